@@ -1,0 +1,23 @@
+# tervian_add_test(NAME name SOURCES ... LIBS ...)
+# Builds one GoogleTest executable and registers it twice with CTest: once on SQLite
+# and once on PostgreSQL. The PostgreSQL run skips itself when no server was given
+# (./test always starts one).
+function(tervian_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${T_NAME} PRIVATE tervian_testing ${T_LIBS} GTest::gtest GTest::gtest_main)
+  foreach(engine sqlite postgres)
+    add_test(NAME ${T_NAME}.${engine} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME}.${engine} PROPERTIES
+      ENVIRONMENT "TERVIAN_TEST_ENGINE=${engine};QT_QPA_PLATFORM=offscreen;TERVIAN_BIN=${TERVIAN_BIN_DIR}"
+      TIMEOUT 600)
+  endforeach()
+endfunction()
+
+# tervian_program(NAME name SOURCES ... LIBS ...): one of the suite's executables.
+function(tervian_program)
+  cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${P_NAME} ${P_SOURCES})
+  target_link_libraries(${P_NAME} PRIVATE tervian_runtime ${P_LIBS})
+endfunction()

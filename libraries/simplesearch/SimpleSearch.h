@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace tervian::simplesearch {
+
+// The version of the search wizard library.
+QString libraryVersion();
+
+}  // namespace tervian::simplesearch

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/db/ConnectionSettings.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace tervian::db {
+
+// One connection of a program to the suite's database. Every statement goes through
+// exec(), which binds every value; table and column names come only from code.
+// Failures are thrown as DbError.
+class Database {
+public:
+    explicit Database(ConnectionSettings settings);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the connection: SQLite in WAL mode with a busy timeout and foreign keys
+    // on; PostgreSQL with a connect time-out. Throws DbError::Kind::OpenFailed with a
+    // message a user can act on.
+    void open();
+    bool isOpen() const;
+    void close();
+
+    Engine engine() const { return settings_.engine; }
+    const Dialect& dialect() const { return dialect_; }
+    const ConnectionSettings& settings() const { return settings_; }
+    QSqlDatabase handle() const;
+
+    // Runs one statement with positional ("?") values.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+    // Runs one statement with named (":name") values.
+    QSqlQuery execNamed(const QString& sql, const QVariantMap& values) const;
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
+    // Runs a statement and returns the rows it changed.
+    int execute(const QString& sql, const QVariantList& values = {}) const;
+
+    // True when the named table exists.
+    bool hasTable(const QString& table) const;
+    // True when the table has the column (names compared case-blind).
+    bool hasColumn(const QString& table, const QString& column) const;
+
+    int transactionDepth() const { return transactionDepth_; }
+
+    // The file an SQLite connection uses (empty for PostgreSQL).
+    QString sqliteFile() const;
+    // The SQLite file a settings block names, resolved against the program folder.
+    static QString resolveSqliteFile(const ConnectionSettings& settings);
+
+private:
+    friend class Transaction;
+    void openSqlite(QSqlDatabase& db);
+    void openPostgres(QSqlDatabase& db);
+    void ensureOpen() const;
+    QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
+
+    ConnectionSettings settings_;
+    Dialect dialect_;
+    QString connectionName_;
+    int transactionDepth_ = 0;
+    bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
+};
+
+}  // namespace tervian::db

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/ConnectionSettings.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace tervian::db {
+
+// A condition with the values it binds, in the order of its placeholders.
+struct Condition {
+    QString sql;
+    QVariantList values;
+};
+
+// The few places where SQLite and PostgreSQL differ. Nothing outside platform/db
+// writes engine-specific SQL.
+class Dialect {
+public:
+    explicit Dialect(Engine engine) : engine_(engine) {}
+
+    Engine engine() const { return engine_; }
+
+    // Opens a transaction that will write. SQLite takes the database's write lock at
+    // once, so a number read inside the transaction stays ours until commit.
+    QString beginWrite() const;
+
+    // The statement that locks a table against other writers until the transaction
+    // ends; empty where beginWrite() already holds such a lock.
+    QString lockTable(const QString& table) const;
+
+    // Case-blind "begins with" on an expression, usable by an index on UPPER(expr).
+    // An empty prefix matches every row.
+    Condition startsWith(const QString& expression, const QString& prefix) const;
+
+    // Case-blind equality of a text expression and a bound value.
+    QString equalsIgnoringCase(const QString& expression) const;
+
+    // "LIMIT n OFFSET m" in the engine's words.
+    QString limit(int rows, int offset = 0) const;
+
+    // A date expression moved by a whole number of days (bound).
+    QString addDays(const QString& dateExpression) const;
+
+    // True for a plain SQL identifier (letters, digits, underscore; not starting with a digit).
+    static bool isIdentifier(const QString& name);
+
+private:
+    Engine engine_;
+};
+
+}  // namespace tervian::db

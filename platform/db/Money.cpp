@@ -1,0 +1,64 @@
+#include "platform/db/Money.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace tervian::db {
+
+Money Money::fromString(const QString& text, bool* ok) {
+    static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    QString clean = text.trimmed();
+    clean.remove(QLatin1Char(','));
+    const auto match = pattern.match(clean);
+    if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty())) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    const std::int64_t whole = match.captured(2).isEmpty() ? 0 : match.captured(2).toLongLong();
+    QString fraction = match.captured(3);
+    // Round the third decimal and beyond half away from zero.
+    const bool roundUp = fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5');
+    fraction = (fraction + QStringLiteral("00")).left(2);
+    std::int64_t paise = whole * 100 + fraction.toLongLong() + (roundUp ? 1 : 0);
+    if (match.captured(1) == QLatin1String("-"))
+        paise = -paise;
+    if (ok)
+        *ok = true;
+    return Money(paise);
+}
+
+Money Money::fromDouble(double value) { return Money(static_cast<std::int64_t>(std::llround(value * 100.0))); }
+
+Money Money::fromVariant(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Money(value.toLongLong() * 100);
+    default:
+        return fromString(value.toString());
+    }
+}
+
+QString Money::toString() const {
+    const std::int64_t magnitude = paise_ < 0 ? -paise_ : paise_;
+    return QStringLiteral("%1%2.%3")
+        .arg(paise_ < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+Money Money::percent(double rate) const { return times(rate / 100.0); }
+
+Money Money::times(double factor) const {
+    return Money(static_cast<std::int64_t>(std::llround(static_cast<double>(paise_) * factor)));
+}
+
+}  // namespace tervian::db

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+namespace tervian::db {
+
+// An amount in paise: bills add up exactly. Stored as NUMERIC, bound as decimal text.
+class Money {
+public:
+    constexpr Money() = default;
+    static constexpr Money fromPaise(std::int64_t paise) { return Money(paise); }
+    // "12.50", "-3", "1,234.5" (commas ignored); ok is false for anything else.
+    static Money fromString(const QString& text, bool* ok = nullptr);
+    // A value read from the database: decimal text, integer or (SQLite) a double.
+    static Money fromVariant(const QVariant& value);
+    // Rounds half away from zero to the paisa.
+    static Money fromDouble(double value);
+
+    constexpr std::int64_t paise() const { return paise_; }
+    QString toString() const;   // "12.50"
+    QVariant toVariant() const { return toString(); }
+    double toDouble() const { return static_cast<double>(paise_) / 100.0; }
+
+    constexpr Money operator+(Money o) const { return Money(paise_ + o.paise_); }
+    constexpr Money operator-(Money o) const { return Money(paise_ - o.paise_); }
+    constexpr Money operator-() const { return Money(-paise_); }
+    Money& operator+=(Money o) { paise_ += o.paise_; return *this; }
+    Money& operator-=(Money o) { paise_ -= o.paise_; return *this; }
+    // A share of an amount, e.g. a percentage: rounds half away from zero.
+    Money percent(double rate) const;
+    Money times(double factor) const;
+    constexpr auto operator<=>(const Money&) const = default;
+    constexpr bool isZero() const { return paise_ == 0; }
+
+private:
+    constexpr explicit Money(std::int64_t paise) : paise_(paise) {}
+    std::int64_t paise_ = 0;
+};
+
+}  // namespace tervian::db

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <vector>
+
+namespace tervian::db {
+
+// One append-only step of the schema: applied once, recorded in SchemaVersion.
+struct SchemaStep {
+    int version;
+    QString name;
+    QString sql;  // statements ended by ';' at a line end; "@sqlite" / "@postgres" prefix one engine's statement
+};
+
+// Brings a database up to the given steps inside one locked transaction, so two
+// programs starting together on a fresh database do not race.
+class SchemaUpgrade {
+public:
+    static void apply(Database& db, const std::vector<SchemaStep>& steps);
+    static int currentVersion(Database& db);
+    // The statements of one step for an engine, comments and empty ones dropped.
+    static QStringList statements(const QString& sql, Engine engine);
+};
+
+}  // namespace tervian::db

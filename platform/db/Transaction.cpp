@@ -1,0 +1,62 @@
+#include "platform/db/Transaction.h"
+
+namespace tervian::db {
+
+Transaction::Transaction(Database& db) : db_(db) {
+    if (db_.transactionDepth_ == 0) {
+        db_.rollbackOnly_ = false;
+        db_.exec(db_.dialect().beginWrite());
+        outermost_ = true;
+    }
+    ++db_.transactionDepth_;
+}
+
+Transaction::~Transaction() {
+    if (!finished_) {
+        try {
+            rollback();
+        } catch (...) {
+            // A connection that broke has no transaction left to undo.
+        }
+    }
+}
+
+void Transaction::lockTable(const QString& table) {
+    if (!Dialect::isIdentifier(table))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
+    const QString sql = db_.dialect().lockTable(table);
+    if (!sql.isEmpty())
+        db_.exec(sql);
+}
+
+void Transaction::commit() {
+    if (finished_)
+        return;
+    finished_ = true;
+    --db_.transactionDepth_;
+    if (!outermost_)
+        return;
+    if (db_.rollbackOnly_) {
+        db_.rollbackOnly_ = false;
+        db_.exec(QStringLiteral("ROLLBACK"));
+        throw DbError(DbError::Kind::Other, QStringLiteral("Part of the work failed; nothing was saved."));
+    }
+    db_.exec(QStringLiteral("COMMIT"));
+}
+
+void Transaction::rollback() {
+    if (finished_)
+        return;
+    finished_ = true;
+    --db_.transactionDepth_;
+    // An inner guard that fails leaves the outer one to roll back the whole unit.
+    if (!outermost_) {
+        db_.rollbackOnly_ = true;
+        return;
+    }
+    db_.rollbackOnly_ = false;
+    if (db_.isOpen())
+        db_.exec(QStringLiteral("ROLLBACK"));
+}
+
+}  // namespace tervian::db

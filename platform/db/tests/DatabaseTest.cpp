@@ -1,0 +1,176 @@
+#include "platform/db/SchemaUpgrade.h"
+#include "platform/db/Transaction.h"
+#include "schema/Schema.h"
+#include "testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::db;
+using tervian::testing::FreshDatabase;
+
+namespace {
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TERVIAN_REQUIRE_ENGINE();
+        fresh = std::make_unique<FreshDatabase>();
+        db = fresh->connect();
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'Kerala')");
+        db->exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (1, 'Kochi', 1)");
+    }
+    std::unique_ptr<FreshDatabase> fresh;
+    std::unique_ptr<Database> db;
+};
+
+}  // namespace
+
+TEST_F(DbTest, DeleteRefusedByReferenceIsTheIntegrityViolation) {
+    try {
+        db->exec("DELETE FROM Gen_State WHERE Statecode = 1");
+        FAIL() << "the delete went through";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::IntegrityViolation) << e.description().toStdString();
+        EXPECT_LT(e.number(), 0);
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = 1").toInt(), 1);
+    db->exec("DELETE FROM Gen_City WHERE Citycode = 1");
+    EXPECT_EQ(db->execute("DELETE FROM Gen_State WHERE Statecode = 1"), 1);
+}
+
+TEST_F(DbTest, RepeatedKeyIsTheUniqueViolation) {
+    try {
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'Again')");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation);
+    }
+}
+
+TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
+    {
+        Transaction tx(*db);
+        tx.lockTable("Gen_State");
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (2, 'Goa')");
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = 2").toInt(), 0);
+    {
+        Transaction tx(*db);
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (2, 'Goa')");
+        tx.commit();
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = 2").toInt(), 1);
+}
+
+TEST_F(DbTest, FailedInnerUnitUndoesTheWholeSave) {
+    Transaction outer(*db);
+    db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (3, 'Assam')");
+    {
+        Transaction inner(*db);
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (4, 'Bihar')");
+    }  // inner left without commit
+    EXPECT_THROW(outer.commit(), DbError);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode IN (3, 4)").toInt(), 0);
+}
+
+TEST_F(DbTest, LockTableRefusesNamesThatAreNotIdentifiers) {
+    Transaction tx(*db);
+    EXPECT_THROW(tx.lockTable("Gen_State; DROP TABLE Gen_City"), DbError);
+}
+
+TEST_F(DbTest, StartsWithIsCaseBlindAndTakesTypedTextLiterally) {
+    const char* names[] = {"Alappuzha", "ALUVA", "aluva east", "Al%ta", "Al_x", "Kannur", "Al'Qasr"};
+    int code = 10;
+    for (const char* name : names)
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {code++, QString::fromUtf8(name)});
+    const struct {
+        QString prefix;
+        int expected;
+    } cases[] = {{"al", 6}, {"ALU", 2}, {"aluva ", 1}, {"Al%", 1}, {"Al_", 1}, {"Al'", 1}, {"", 8}, {"x", 0}};
+    for (const auto& c : cases) {
+        const Condition where = db->dialect().startsWith("Statename", c.prefix);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE " + where.sql, where.values).toInt(), c.expected)
+            << c.prefix.toStdString();
+    }
+}
+
+TEST_F(DbTest, ValuesTravelAsDataWhateverTheyHold) {
+    const QString nasty = "O'Brien \\ \"x\" -- ; DROP TABLE Gen_City; ? :name '' \u20b9";
+    db->exec("INSERT INTO Gen_State (Statecode, Statename, Createddt) VALUES (?, ?, ?)", {9, nasty, QDate(2026, 12, 18)});
+    EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statename = ?", {nasty}).toString(), nasty);
+    EXPECT_EQ(db->scalar("SELECT Createddt FROM Gen_State WHERE Statecode = ?", {9}).toDate(), QDate(2026, 12, 18));
+    EXPECT_EQ(db->execNamed("SELECT Statename FROM Gen_State WHERE Statecode = :code AND Statename = :name",
+                            {{"code", 9}, {"name", nasty}})
+                  .next(),
+              true);
+    EXPECT_TRUE(db->hasTable("Gen_City"));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statename = ? OR Statename IS NULL", {QVariant()}).toInt(), 0);
+}
+
+TEST(SchemaUpgrade, SplitsStatementsAndKeepsOneEnginesLines) {
+    const QString sql = "-- a comment\nCREATE TABLE a (x INTEGER);\n@sqlite CREATE INDEX i ON a (x);\n"
+                        "@postgres CREATE INDEX j ON a (x);\n\nINSERT INTO a VALUES (1);\n";
+    EXPECT_EQ(SchemaUpgrade::statements(sql, Engine::Sqlite),
+              QStringList({"CREATE TABLE a (x INTEGER)", "CREATE INDEX i ON a (x)", "INSERT INTO a VALUES (1)"}));
+    EXPECT_EQ(SchemaUpgrade::statements(sql, Engine::Postgres),
+              QStringList({"CREATE TABLE a (x INTEGER)", "CREATE INDEX j ON a (x)", "INSERT INTO a VALUES (1)"}));
+}
+
+TEST(SchemaUpgrade, AppliesOnceAndRecordsTheVersion) {
+    TERVIAN_REQUIRE_ENGINE();
+    FreshDatabase fresh;
+    auto db = fresh.connect(false);
+    EXPECT_EQ(SchemaUpgrade::currentVersion(*db), 0);
+    schema::upgrade(*db);
+    const int version = SchemaUpgrade::currentVersion(*db);
+    EXPECT_EQ(version, schema::steps().back().version);
+    schema::upgrade(*db);  // nothing left to do
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SchemaVersion").toInt(), int(schema::steps().size()));
+    EXPECT_TRUE(db->hasTable("ERRENTRY"));
+    EXPECT_TRUE(db->hasColumn("Gen_Area", "Pincode"));
+}
+
+TEST(SchemaUpgrade, TwoConnectionsUpgradingAtOnceBothSucceed) {
+    TERVIAN_REQUIRE_ENGINE();
+    FreshDatabase fresh;
+    std::atomic<int> failures{0};
+    auto worker = [&] {
+        try {
+            Database db(fresh.settings());
+            db.open();
+            schema::upgrade(db);
+        } catch (const std::exception& e) {
+            ++failures;
+            ADD_FAILURE() << e.what();
+        }
+    };
+    QThread* a = QThread::create(worker);
+    QThread* b = QThread::create(worker);
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
+    delete a;
+    delete b;
+    EXPECT_EQ(failures.load(), 0);
+    auto db = fresh.connect(false);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SchemaVersion").toInt(), int(schema::steps().size()));
+}
+
+TEST(Database, UsingAConnectionThatIsNotOpenIsThePositiveNotOpenError) {
+    ConnectionSettings settings;
+    settings.database = "x.db";
+    Database db(settings);
+    try {
+        db.exec("SELECT 1");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotOpen);
+        EXPECT_GT(e.number(), 0);
+    }
+}

@@ -1,0 +1,36 @@
+#include "platform/db/Money.h"
+
+#include <gtest/gtest.h>
+
+using tervian::db::Money;
+
+TEST(Money, ParsesAndPrintsToThePaisa) {
+    const struct {
+        const char* text;
+        bool ok;
+        std::int64_t paise;
+        const char* printed;
+    } cases[] = {
+        {"12.50", true, 1250, "12.50"}, {"12.5", true, 1250, "12.50"},   {"0.1", true, 10, "0.10"},
+        {"-3", true, -300, "-3.00"},    {"1,234.5", true, 123450, "1234.50"}, {".75", true, 75, "0.75"},
+        {"2.345", true, 235, "2.35"},   {"-0.05", true, -5, "-0.05"},    {"", false, 0, "0.00"},
+        {"12a", false, 0, "0.00"},      {"1.2.3", false, 0, "0.00"},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        const Money m = Money::fromString(QString::fromLatin1(c.text), &ok);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(m.paise(), c.paise) << c.text;
+        EXPECT_EQ(m.toString().toStdString(), c.printed) << c.text;
+    }
+}
+
+TEST(Money, SumsOfTenthsDoNotDrift) {
+    Money total;
+    for (int i = 0; i < 1000; ++i)
+        total += Money::fromString("0.10");
+    EXPECT_EQ(total.toString(), "100.00");
+    EXPECT_EQ(Money::fromVariant(QVariant(0.1 + 0.2)).toString(), "0.30");
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("12.50"))).paise(), 1250);
+    EXPECT_EQ(Money::fromString("200").percent(12.5).toString(), "25.00");
+}

@@ -1,0 +1,174 @@
+#include "platform/ui/Form.h"
+
+#include "platform/ui/KeyScheme.h"
+#include "platform/ui/Messages.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace tervian::ui {
+
+namespace {
+
+Form::FocusColouring& focusColouring() {
+    static Form::FocusColouring colouring;
+    return colouring;
+}
+
+Form::KeyHelp& keyHelp() {
+    static Form::KeyHelp help;
+    return help;
+}
+
+// The button names that stand for each function key when none was bound.
+QStringList buttonNamesFor(int key) {
+    switch (key) {
+    case Qt::Key_F3: return {QStringLiteral("btnNew"), QStringLiteral("cmdNew")};
+    case Qt::Key_F7: return {QStringLiteral("btnSearch"), QStringLiteral("cmdSearch"), QStringLiteral("btnFind")};
+    case Qt::Key_F10: return {QStringLiteral("btnSave"), QStringLiteral("cmdSave")};
+    case Qt::Key_F11: return {QStringLiteral("btnPreview"), QStringLiteral("cmdPreview")};
+    case Qt::Key_F12: return {QStringLiteral("btnPrint"), QStringLiteral("cmdPrint")};
+    case Qt::Key_F8: return {QStringLiteral("btnSMS"), QStringLiteral("cmdSMS")};
+    case Qt::Key_F9: return {QStringLiteral("btnEmail"), QStringLiteral("cmdEmail"), QStringLiteral("btnMail")};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+Form::Form(QWidget* parent) : QDialog(parent) {
+    KeyScheme::install();
+    // Forms are windows of their own even when a main window owns them.
+    setWindowFlag(Qt::Window, true);
+}
+
+Form::~Form() = default;
+
+void Form::bindKey(int key, QAbstractButton* button) { boundKeys_.insert(key, button); }
+
+void Form::setFocusColouring(FocusColouring colouring) { focusColouring() = std::move(colouring); }
+void Form::setKeyHelp(KeyHelp help) { keyHelp() = std::move(help); }
+
+Form* Form::formOf(QObject* object) {
+    for (QObject* o = object; o; o = o->parent())
+        if (auto* form = qobject_cast<Form*>(o))
+            return form;
+    return nullptr;
+}
+
+bool Form::isEntryField(const QWidget* widget) {
+    if (qobject_cast<const QLineEdit*>(widget)) {
+        // The line edit inside a combo or spin box is coloured through its owner.
+        const QWidget* parent = widget->parentWidget();
+        return !(qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent));
+    }
+    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+}
+
+void Form::focusChanged(QWidget& control, bool gotFocus) {
+    if (focusColouring())
+        focusColouring()(*this, control, gotFocus);
+}
+
+QAbstractButton* Form::buttonFor(int key) const {
+    if (const auto it = boundKeys_.constFind(key); it != boundKeys_.cend())
+        return it->data();
+    const QStringList names = buttonNamesFor(key);
+    const auto buttons = findChildren<QAbstractButton*>();
+    for (const QString& name : names)
+        for (QAbstractButton* button : buttons)
+            if (button->objectName().compare(name, Qt::CaseInsensitive) == 0 && formOf(button) == this)
+                return button;
+    return nullptr;
+}
+
+bool Form::pressButtonFor(int key) {
+    QAbstractButton* button = buttonFor(key);
+    if (!button || !button->isEnabled() || !button->isVisibleTo(this))
+        return false;
+    button->click();
+    return true;
+}
+
+void Form::moveToNextField() {
+    focusNextChild();
+    QWidget* next = focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(next))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(next))
+        spin->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(next); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
+bool Form::previewKey(QKeyEvent* event) {
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_K && mods == Qt::ControlModifier) {
+        if (keyHelp())
+            keyHelp()(*this);
+        return true;
+    }
+    if (mods != Qt::NoModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QWidget* focus = focusWidget();
+        if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
+            return false;
+        if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+            button->click();
+            return true;
+        }
+        moveToNextField();
+        return true;
+    }
+    case Qt::Key_Escape:
+    case Qt::Key_F4:
+        close();
+        return true;
+    case Qt::Key_F3:
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+    case Qt::Key_F10:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+        return pressButtonFor(key);
+    default:
+        return false;
+    }
+}
+
+void Form::closeWithoutAsking() {
+    closingConfirmed_ = true;
+    close();
+    closingConfirmed_ = false;
+}
+
+void Form::reject() {
+    // Esc inside QDialog comes here; it closes like the window's close box.
+    close();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (confirmClose_ && !closingConfirmed_
+        && Messages::show(QStringLiteral("Exit (Y/N)"), {}, Messages::Icon::Question, Messages::Buttons::YesNo)
+               != Messages::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // A modal form ends its loop with the close.
+    QDialog::done(QDialog::Rejected);
+}
+
+}  // namespace tervian::ui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <functional>
+
+class QAbstractButton;
+class QKeyEvent;
+
+namespace tervian::ui {
+
+// The base of every entry form. It carries the suite's keyboard scheme through key
+// preview (the form sees each key before its controls):
+//   Enter  next field, its text selected (a focused button is pressed)
+//   Esc/F4 close                 F3  new          F7  search
+//   F10    save                  F11 preview (while its button is enabled)
+//   F12    print                 F8  SMS          F9  e-mail
+//   Ctrl+K keyboard help
+// The function keys press the form's button for the function: the one bound with
+// bindKey(), else the button named btnNew/cmdNew, btnSave/cmdSave and so on. The field
+// with the focus takes the focus colour. Shown modally only through Modal::exec().
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Presses this button for the key (Qt::Key_F10 and so on).
+    void bindKey(int key, QAbstractButton* button);
+    // Whether closing asks "Exit (Y/N)" (entry forms do; the default).
+    void setConfirmClose(bool confirm) { confirmClose_ = confirm; }
+    bool confirmsClose() const { return confirmClose_; }
+    // Closes without the question (after a Yes elsewhere, or by code).
+    void closeWithoutAsking();
+
+    // Called for each key before the control with the focus gets it; true when used.
+    virtual bool previewKey(QKeyEvent* event);
+
+    // Colours an entry field when it gets (true) or loses (false) the focus.
+    using FocusColouring = std::function<void(Form& form, QWidget& control, bool gotFocus)>;
+    static void setFocusColouring(FocusColouring colouring);
+    // Shows the keyboard help of a form (Ctrl+K).
+    using KeyHelp = std::function<void(Form& form)>;
+    static void setKeyHelp(KeyHelp help);
+
+    // The nearest form that holds the widget, or nullptr.
+    static Form* formOf(QObject* object);
+    // True for the controls that take the focus colour.
+    static bool isEntryField(const QWidget* widget);
+
+    void focusChanged(QWidget& control, bool gotFocus);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+    // Moves the focus to the next field and selects its text.
+    void moveToNextField();
+    // Presses the form's button for a function key; false when it has none enabled.
+    bool pressButtonFor(int key);
+
+private:
+    QAbstractButton* buttonFor(int key) const;
+
+    QHash<int, QPointer<QAbstractButton>> boundKeys_;
+    bool confirmClose_ = true;
+    bool closingConfirmed_ = false;
+};
+
+}  // namespace tervian::ui

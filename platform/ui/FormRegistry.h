@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+namespace tervian::ui {
+
+// Forms are opened by name. A menu item whose form has not registered stays disabled.
+class FormRegistry {
+public:
+    using Factory = std::function<QWidget*(QWidget* parent)>;
+
+    static void add(const QString& name, Factory factory);
+    static bool has(const QString& name);
+    // A new instance of the named form, or nullptr when none is registered.
+    static QWidget* create(const QString& name, QWidget* parent = nullptr);
+    static QStringList names();
+};
+
+}  // namespace tervian::ui

@@ -1,0 +1,11 @@
+#include "runtime/LoginContext.h"
+#include "runtime/ProgramShell.h"
+
+int main(int argc, char** argv) {
+    using namespace tervian::runtime;
+    ProgramInfo info;
+    info.name = QStringLiteral("TervianIns");
+    info.title = QStringLiteral("Tervian Insurance");
+    info.moduleCode = Module::Insurance;
+    return runProgram(argc, argv, info);
+}

@@ -1,0 +1,11 @@
+#include "runtime/LoginContext.h"
+#include "runtime/ProgramShell.h"
+
+int main(int argc, char** argv) {
+    using namespace tervian::runtime;
+    ProgramInfo info;
+    info.name = QStringLiteral("TervianIP");
+    info.title = QStringLiteral("Tervian IP");
+    info.moduleCode = Module::InPatient;
+    return runProgram(argc, argv, info);
+}

@@ -1,0 +1,11 @@
+#include "runtime/LoginContext.h"
+#include "runtime/ProgramShell.h"
+
+int main(int argc, char** argv) {
+    using namespace tervian::runtime;
+    ProgramInfo info;
+    info.name = QStringLiteral("TervianSetup");
+    info.title = QStringLiteral("Tervian Setup");
+    info.moduleCode = Module::Administration;
+    return runProgram(argc, argv, info);
+}

@@ -1,0 +1,138 @@
+#include "runtime/CommandLine.h"
+
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <limits>
+#include <sodium.h>
+
+namespace tervian::runtime {
+
+namespace {
+
+// Converts a command-line field the way a whole-number conversion does: decimal text,
+// rounded to even; anything else is a type mismatch, too large a value an overflow.
+template <typename Int>
+Int toWholeNumber(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || text.trimmed().isEmpty() || !std::isfinite(value))
+        throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
+    const double rounded = std::nearbyint(value);
+    if (rounded < double(std::numeric_limits<Int>::min()) || rounded > double(std::numeric_limits<Int>::max()))
+        throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
+    return static_cast<Int>(rounded);
+}
+
+QString field(const QStringList& parts, int index) {
+    if (index >= parts.size())
+        throw AppError(9, QStringLiteral("Subscript out of range"));
+    return parts.at(index);
+}
+
+QString hashTicket(const QString& ticket) {
+    const QByteArray bytes = ticket.toUtf8();
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex());
+}
+
+constexpr qint64 TicketLifetimeSeconds = 120;
+
+}  // namespace
+
+void Split_Para(const QString& commandLine) {
+    LoginContext& ctx = loginContext();
+    Handle(QStringLiteral("modCommandLine"), QStringLiteral("Split_Para"), OnFailure::LogOnly, [&] {
+        const QStringList parts = commandLine.split(QLatin1Char(' '));
+        ctx.UserCode = toWholeNumber<qint32>(field(parts, 0));
+        ctx.YearCode = toWholeNumber<qint16>(field(parts, 1));
+        ctx.ShiftCode = toWholeNumber<qint16>(field(parts, 2));
+        ctx.ShiftDate = field(parts, 3);
+        ctx.UserName = field(parts, 4);
+    });
+}
+
+void fngateShift(qint16 shiftCode) {
+    LoginContext& ctx = loginContext();
+    switch (shiftCode) {
+    case 0: ctx.ShiftName = QStringLiteral("General Shift"); break;
+    case 1: ctx.ShiftName = QStringLiteral("First Shift"); break;
+    case 2: ctx.ShiftName = QStringLiteral("Second Shift"); break;
+    case 3: ctx.ShiftName = QStringLiteral("Third Shift"); break;
+    default: break;
+    }
+}
+
+bool userMayOpenModule(qint32 userCode, int moduleCode) {
+    db::Database& db = dbConn();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Adm_user WHERE Usercode = ? AND Activeflag = 1"), {userCode})
+            .toInt() == 0)
+        return false;
+    if (userCode == 1)
+        return true;
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ?"),
+                     {userCode, moduleCode})
+               .toInt() > 0;
+}
+
+bool Accept_CommandLine(const QString& commandLine, int moduleCode, const QString& ticket) {
+    LoginContext& ctx = loginContext();
+    const qint32 userCode = ctx.UserCode;
+    const qint16 yearCode = ctx.YearCode;
+    const qint16 shiftCode = ctx.ShiftCode;
+    const QString shiftDate = ctx.ShiftDate;
+    const QString userName = ctx.UserName;
+
+    Split_Para(commandLine);
+    bool accepted = false;
+    Handle(QStringLiteral("modCommandLine"), QStringLiteral("Split_Para"), OnFailure::LogOnly, [&] {
+        accepted = !ticket.isEmpty() && userMayOpenModule(ctx.UserCode, moduleCode)
+            && redeemSignInTicket(ticket, ctx.UserCode, moduleCode);
+    });
+    if (!accepted) {
+        ctx.UserCode = userCode;
+        ctx.YearCode = yearCode;
+        ctx.ShiftCode = shiftCode;
+        ctx.ShiftDate = shiftDate;
+        ctx.UserName = userName;
+    }
+    return accepted;
+}
+
+QString issueSignInTicket(qint32 userCode, int moduleCode) {
+    if (sodium_init() < 0)
+        throw AppError(AppError::InvalidCall, QStringLiteral("The random source is not available."));
+    unsigned char random[32];
+    randombytes_buf(random, sizeof random);
+    const QString ticket =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex());
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    db::Database& db = dbConn();
+    db.exec(QStringLiteral("DELETE FROM Adm_SignInTicket WHERE ExpiresAt < ?"), {now});
+    db.exec(QStringLiteral("INSERT INTO Adm_SignInTicket (TicketHash, UserCode, ModuleCode, IssuedAt, ExpiresAt) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {hashTicket(ticket), userCode, moduleCode, now, now + TicketLifetimeSeconds});
+    return ticket;
+}
+
+bool redeemSignInTicket(const QString& ticket, qint32 userCode, int moduleCode) {
+    if (ticket.isEmpty())
+        return false;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    // One statement marks the ticket used, so a ticket serves one start only.
+    return dbConn().execute(QStringLiteral("UPDATE Adm_SignInTicket SET UsedAt = ? WHERE TicketHash = ? AND "
+                                           "UserCode = ? AND ModuleCode = ? AND UsedAt IS NULL AND ExpiresAt >= ?"),
+                            {now, hashTicket(ticket), userCode, moduleCode, now})
+        == 1;
+}
+
+QString takeSignInTicketFromEnvironment() {
+    const QString ticket = qEnvironmentVariable(SignInTicketVariable);
+    qunsetenv(SignInTicketVariable);
+    return ticket;
+}
+
+}  // namespace tervian::runtime

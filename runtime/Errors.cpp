@@ -1,0 +1,104 @@
+#include "runtime/Errors.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Messages.h"
+#include "runtime/LoginContext.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTime>
+
+namespace tervian::runtime {
+
+using ui::Messages;
+
+AppError::AppError(long number, const QString& description, const QString& source)
+    : std::runtime_error(description.toStdString()),
+      number_(number),
+      description_(description),
+      source_(source.isEmpty() ? QCoreApplication::applicationName() : source) {}
+
+ErrorInfo ErrorInfo::from(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&e))
+        return {db->number(), db->description(), db::DbError::source()};
+    if (const auto* app = dynamic_cast<const AppError*>(&e))
+        return {app->number(), app->description(), app->source()};
+    return {AppError::InvalidCall, QString::fromLocal8Bit(e.what()), QCoreApplication::applicationName()};
+}
+
+ErrorInfo ErrorInfo::current() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return from(e);
+    } catch (...) {
+        return {AppError::InvalidCall, QStringLiteral("Unknown failure"), QCoreApplication::applicationName()};
+    }
+}
+
+namespace {
+
+// The database password must never reach the log or the screen, whatever a driver
+// put into its text.
+QString withoutSecrets(QString text) {
+    const LoginContext& ctx = loginContext();
+    for (const QString& secret : {ctx.DbPassword, ctx.SMSPassword})
+        if (secret.size() >= 3)
+            text.replace(secret, QStringLiteral("****"));
+    return text;
+}
+
+void recordInLog(const ErrorInfo& error, const QString& description, const QString& first, const QString& second) {
+    db::Database& db = dbConn();
+    const QDate today = QDate::currentDate();
+    const QVariant found = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM ERRENTRY WHERE ErrDate = ? AND FormName = ? AND ErrDescription = ?"),
+        {today, first, description});
+    if (found.toInt() > 0)
+        return;
+    db.exec(QStringLiteral("INSERT INTO ERRENTRY (ErrNo, ErrDate, ErrTime, ErrDescription, FormName, ModuleName, "
+                           "UserCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {qint64(error.number), today, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), description,
+             first, second, loginContext().UserCode});
+}
+
+}  // namespace
+
+void Log_Error(const QString& firstLabel, const QString& secondLabel, const ErrorInfo& error) {
+    if (error.number == 0)
+        return;
+    QString description = withoutSecrets(error.description);
+    description.replace(QLatin1Char('\''), QLatin1Char('`'));
+    try {
+        recordInLog(error, description, firstLabel, secondLabel);
+    } catch (...) {
+        const ErrorInfo failure = ErrorInfo::current();
+        if (failure.number <= 0)
+            return;
+        const QString text = withoutSecrets(failure.description);
+        if (loginContext().UserCode == 100001)
+            Messages::show(QString::number(failure.number) + QLatin1Char(' ') + text, failure.source);
+        else
+            Messages::show(unhandledErrorText(text), {}, Messages::Icon::Critical);
+    }
+}
+
+QString unhandledErrorText(const QString& description) {
+    return QStringLiteral("UnHandled Error Occured\r\n") + withoutSecrets(description);
+}
+
+bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
+            const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (...) {
+        const ErrorInfo error = ErrorInfo::current();
+        Log_Error(formName, procedureName, error);
+        if (onFailure == OnFailure::Tell)
+            Messages::show(unhandledErrorText(error.description), {}, Messages::Icon::Critical);
+        return false;
+    }
+}
+
+}  // namespace tervian::runtime

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace tervian::runtime {
+
+// A failure of the programs' own code, numbered as the error log expects.
+class AppError : public std::runtime_error {
+public:
+    // Numbers used by the suite's own checks.
+    static constexpr long TypeMismatch = 13;
+    static constexpr long Overflow = 6;
+    static constexpr long InvalidUseOfNull = 94;
+    static constexpr long InvalidCall = 5;
+
+    AppError(long number, const QString& description, const QString& source = {});
+    long number() const { return number_; }
+    QString description() const { return description_; }
+    QString source() const { return source_; }
+
+private:
+    long number_;
+    QString description_;
+    QString source_;
+};
+
+// The error a handler caught: number, description and where it came from.
+struct ErrorInfo {
+    long number = 0;
+    QString description;
+    QString source;
+
+    static ErrorInfo from(const std::exception& e);
+    static ErrorInfo current();  // of the exception being handled (inside a catch)
+};
+
+// Records a failure in ERRENTRY, once per day, window and description. Shows nothing
+// unless recording itself fails.
+void Log_Error(const QString& firstLabel, const QString& secondLabel, const ErrorInfo& error);
+
+// What a failed handler tells the user beyond the log.
+enum class OnFailure {
+    LogOnly,  // handlers that fill lists or move the focus
+    Tell,     // handlers that save, delete, post, print or send: the user must know
+};
+
+// Runs the work of an event handler. A failure is logged under the two labels and,
+// with OnFailure::Tell, shown as "UnHandled Error Occured" and its description.
+// Returns true when the work finished.
+bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
+            const std::function<void()>& work);
+
+// The user-facing text of a failure that the user must see.
+QString unhandledErrorText(const QString& description);
+
+}  // namespace tervian::runtime

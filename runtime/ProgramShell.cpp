@@ -1,0 +1,76 @@
+#include "runtime/ProgramShell.h"
+
+#include "platform/ui/Messages.h"
+#include "runtime/CommandLine.h"
+#include "runtime/Errors.h"
+#include "runtime/FocusColour.h"
+#include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace tervian::runtime {
+
+using ui::Messages;
+
+QWidget* makeBasicMainWindow(const QString& title) {
+    auto* window = new QMainWindow;
+    window->setObjectName(QStringLiteral("MainWindow"));
+    window->setWindowTitle(title);
+    window->resize(900, 600);
+    const LoginContext& ctx = loginContext();
+    fngateShift(ctx.ShiftCode);
+    window->statusBar()->addWidget(new QLabel(QStringLiteral("User: %1").arg(ctx.UserName)));
+    window->statusBar()->addWidget(new QLabel(ctx.ShiftName));
+    window->statusBar()->addWidget(new QLabel(QStringLiteral("Year: %1").arg(ctx.YearCode)));
+    return window;
+}
+
+int runProgram(int argc, char** argv, const ProgramInfo& info) {
+    QApplication app(argc, argv);
+    // The connection must close while the application still exists.
+    struct CloseConnection {
+        ~CloseConnection() { loginContext().DbConn.reset(); }
+    } closeConnection;
+    QApplication::setApplicationName(info.name);
+    QApplication::setApplicationDisplayName(info.title);
+    Messages::setProgramTitle(info.title);
+    if (qEnvironmentVariable("TERVIAN_MESSAGES") == QLatin1String("stderr"))
+        Messages::useStandardError();
+    loginContext().ModuleCode = info.moduleCode;
+
+    try {
+        Open_Connection();
+    } catch (...) {
+        const ErrorInfo error = ErrorInfo::current();
+        Log_Error(QStringLiteral("frmSplash"), QStringLiteral("Form_Load"), error);
+        Messages::show(QStringLiteral("The program cannot start:\r\n") + error.description, {},
+                       Messages::Icon::Critical);
+        return 1;
+    }
+    installFocusColouring();
+
+    const QString ticket = takeSignInTicketFromEnvironment();
+    const QStringList args = QApplication::arguments().mid(1);
+    const QString tail = args.join(QLatin1Char(' '));
+    bool signedIn = false;
+    if (!tail.trimmed().isEmpty())
+        signedIn = Accept_CommandLine(tail, info.moduleCode, ticket);
+    if (!signedIn && info.signIn && !info.signIn())
+        return 0;
+
+    QWidget* window = info.mainWindow ? info.mainWindow() : makeBasicMainWindow(info.title);
+    loginContext().MainWindow = window;
+    window->show();
+    if (qEnvironmentVariable("TERVIAN_QUIT_AFTER_START") == QLatin1String("1"))
+        QTimer::singleShot(0, &app, &QApplication::quit);
+    const int code = app.exec();
+    delete window;
+    return code;
+}
+
+}  // namespace tervian::runtime

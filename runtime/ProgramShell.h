@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace tervian::runtime {
+
+// What a program's start-up needs to know of it.
+struct ProgramInfo {
+    QString name;        // executable name, e.g. "TervianOP"
+    QString title;       // default title of its message boxes, e.g. "Tervian OP"
+    int moduleCode = 0;  // its Adm_UserModule code (0: no module check)
+    // Signs a user in when no command line was handed over; false ends the program.
+    // Empty while a program has no login window of its own yet.
+    std::function<bool()> signIn;
+    // Builds the main window once the user is known.
+    std::function<QWidget*()> mainWindow;
+};
+
+// The common start of every program: the application, the message title, the set-up
+// (Open_Connection), the launcher's command line or the login, the main window.
+// A set-up failure is logged, shown with its cause and ends the program with exit
+// code 1. With TERVIAN_MESSAGES=stderr messages go to standard error; with
+// TERVIAN_QUIT_AFTER_START=1 the program leaves as soon as its main window shows.
+int runProgram(int argc, char** argv, const ProgramInfo& info);
+
+// A main window for programs whose own window is not built yet: title and status bar.
+QWidget* makeBasicMainWindow(const QString& title);
+
+}  // namespace tervian::runtime

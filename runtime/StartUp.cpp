@@ -1,0 +1,158 @@
+#include "runtime/StartUp.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Dates.h"
+#include "runtime/Errors.h"
+#include "runtime/IniFile.h"
+#include "runtime/LoginContext.h"
+#include "schema/Schema.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace tervian::runtime {
+
+using db::Database;
+using ui::Messages;
+
+db::ConnectionSettings connectionSettingsFromContext() {
+    const LoginContext& ctx = loginContext();
+    db::ConnectionSettings settings;
+    const QString provider = ctx.DbProvider.trimmed().toLower();
+    if (provider.isEmpty() || provider == QLatin1String("sqlite"))
+        settings.engine = db::Engine::Sqlite;
+    else if (provider == QLatin1String("postgres") || provider == QLatin1String("postgresql"))
+        settings.engine = db::Engine::Postgres;
+    else
+        throw db::DbError(db::DbError::Kind::OpenFailed,
+                          QStringLiteral("dbconfig.ini names an unknown PROVIDER \"%1\" (use sqlite or postgres).")
+                              .arg(ctx.DbProvider.trimmed()));
+    settings.server = ctx.DbServer;
+    settings.database = ctx.DbName;
+    settings.user = ctx.DbUser;
+    settings.password = ctx.DbPassword;
+    settings.programFolder = programFolder();
+    return settings;
+}
+
+namespace {
+
+void readOptions() {
+    LoginContext& ctx = loginContext();
+    Database& db = dbConn();
+    ctx.FocusIn = db.scalar(QStringLiteral("SELECT Propertyvalue FROM Phma_property WHERE Propertyname = ?"),
+                            {QStringLiteral("Focusin")})
+                      .toString();
+    QSqlQuery discount = db.exec(
+        QStringLiteral("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ?"),
+        {QStringLiteral("DISCOUNT")});
+    ctx.DiscountAllowed = discount.next() && discount.value(0).toString() == QLatin1String("Yes");
+}
+
+void readBarcodeOption() {
+    QSqlQuery query = dbConn().exec(
+        QStringLiteral("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?"),
+        {QStringLiteral("Barcode")});
+    if (query.next())
+        loginContext().BarcodeEnabled = query.value(1).toInt() == 1;
+}
+
+}  // namespace
+
+void Open_Connection() {
+    LoginContext& ctx = loginContext();
+    Get_IniValue(QStringLiteral("dbconfig.ini"));
+
+    ctx.DbConn = std::make_unique<Database>(connectionSettingsFromContext());
+    ctx.DbConn->open();
+    schema::upgrade(*ctx.DbConn);
+
+    ctx.CompanyCode = 1;
+    Get_CurrentYear();
+    ctx.MsgTitle = QStringLiteral("Tervian");
+    ctx.UserName = QStringLiteral("1");
+    readOptions();
+    ctx.ReportPath = QDir(programFolder()).filePath(QStringLiteral("Reports"));
+    ctx.CompanyCode = 1;
+    Set_DateFormat(QStringLiteral("dd/MM/yyyy"));
+
+    // Two programs starting at once on a fresh database must not both insert the
+    // defaults: the check and the insert happen under one lock.
+    {
+        db::Transaction tx(*ctx.DbConn);
+        tx.lockTable(QStringLiteral("Gen_RegConfig"));
+        Get_RegConfig();
+        Create_DefaultMasters();
+        tx.commit();
+    }
+    readBarcodeOption();
+}
+
+void Get_CurrentYear() {
+    LoginContext& ctx = loginContext();
+    QSqlQuery query = dbConn().exec(
+        QStringLiteral("SELECT Yearcode FROM Gen_Year WHERE Companycode = ? AND Activeflag = 1"), {ctx.CompanyCode});
+    if (!query.next()) {
+        Messages::show(QStringLiteral("Current year is not set \r\nContact software group"), QStringLiteral("Tervian"),
+                       Messages::Icon::Information);
+        return;
+    }
+    ctx.YearCode = static_cast<qint16>(query.value(0).toInt());
+}
+
+void Add_RegConfig(const QString& optionName, qint16 value) {
+    dbConn().exec(QStringLiteral("INSERT INTO Gen_RegConfig (Option_desc, Option_Value) VALUES (?, ?)"),
+                  {optionName, value});
+}
+
+void Get_RegConfig() {
+    static const std::pair<const char*, qint16> options[] = {
+        {"BloodGroup", 1}, {"Occupation", 1}, {"Occupation_Father", 1}, {"IsFree", 1}, {"RegFees", 1}, {"Barcode", 0},
+    };
+    for (const auto& [name, value] : options) {
+        const QString option = QString::fromLatin1(name);
+        QSqlQuery query = dbConn().exec(
+            QStringLiteral("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?"), {option});
+        if (!query.next())
+            Add_RegConfig(option, value);
+    }
+}
+
+void Create_DefaultMasters() {
+    Database& db = dbConn();
+    const QVariant by = loginContext().UserCode;
+    const QVariant today = QDate::currentDate();
+    const QString notRequired = QStringLiteral("Not Required");
+    struct DefaultRow {
+        const char* lookup;
+        const char* insert;
+        QVariantList values;
+    };
+    const DefaultRow rows[] = {
+        {"SELECT COUNT(*) FROM Gen_BloodGroup WHERE BloodGroupCode = 0",
+         "INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc, IsDefault, Createdby, Createddt) "
+         "VALUES (0, ?, 0, ?, ?)",
+         {notRequired, by, today}},
+        {"SELECT COUNT(*) FROM Gen_Occupation WHERE OccupationCode = 0",
+         "INSERT INTO Gen_Occupation (Occupationcode, Occupation, IsDefault, Createdby, Createddt) "
+         "VALUES (0, ?, 0, ?, ?)",
+         {notRequired, by, today}},
+        {"SELECT COUNT(*) FROM Gen_State WHERE statecode = 0",
+         "INSERT INTO Gen_State (Statecode, Statename, Createdby, Createddt) VALUES (0, ?, ?, ?)",
+         {notRequired, by, today}},
+        {"SELECT COUNT(*) FROM Gen_City WHERE Citycode = 0",
+         "INSERT INTO Gen_City (Citycode, Cityname, Statecode, IsDefault, Createdby, Createddt) "
+         "VALUES (0, ?, 0, 0, ?, ?)",
+         {notRequired, by, today}},
+        {"SELECT COUNT(*) FROM Gen_Area WHERE Areacode = 0",
+         "INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode, IsDefault, Createdby, Createddt) "
+         "VALUES (0, ?, '0', 0, 0, ?, ?)",
+         {notRequired, by, today}},
+    };
+    for (const DefaultRow& row : rows)
+        if (db.scalar(QString::fromLatin1(row.lookup)).toInt() == 0)
+            db.exec(QString::fromLatin1(row.insert), row.values);
+}
+
+}  // namespace tervian::runtime

@@ -1,0 +1,29 @@
+#pragma once
+// Tests that build widgets need an application object; gtest_main gives none, so each
+// such test file creates one through this environment.
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace tervian::testing {
+
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "tervian-tests";
+            static char* argv[] = {name, nullptr};
+            app_ = new QApplication(argc, argv);
+        }
+    }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+// Registers the application environment once per test program.
+inline const bool applicationRegistered =
+    (::testing::AddGlobalTestEnvironment(new ApplicationEnvironment), true);
+
+}  // namespace tervian::testing
