@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace tervian::db {
 
@@ -56,9 +57,11 @@ void SchemaUpgrade::apply(Database& db, const std::vector<SchemaStep>& steps) {
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {SchemaLockKey});
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion ("
                            "Version INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(100), AppliedAt VARCHAR(30))"));
-    const int have = db.scalar(QStringLiteral("SELECT COALESCE(MAX(Version), 0) FROM SchemaVersion")).toInt();
+    QSet<int> applied;
+    for (QSqlQuery done = db.exec(QStringLiteral("SELECT Version FROM SchemaVersion")); done.next();)
+        applied.insert(done.value(0).toInt());
     for (const SchemaStep& step : steps) {
-        if (step.version <= have)
+        if (applied.contains(step.version))
             continue;
         for (const QString& statement : statements(step.sql, db.engine())) {
             try {

@@ -6,7 +6,8 @@
 
 namespace tervian::db {
 
-// One append-only step of the schema: applied once, recorded in SchemaVersion.
+// One append-only step of the schema: applied once, recorded in SchemaVersion. A step
+// is never changed once it has landed; changes come as new steps.
 struct SchemaStep {
     int version;
     QString name;

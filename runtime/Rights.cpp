@@ -1,0 +1,71 @@
+#include "runtime/Rights.h"
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+
+#include <QDateTime>
+
+namespace tervian::runtime {
+
+namespace {
+
+const char* rightColumn(int rightNumber) {
+    static const char* columns[] = {"DataAccess",  "DataSave",   "DataUpdate", "DataDelete",
+                                    "DataProcess", "DataPrint",  "DataExport", "DataPreview",
+                                    "DataSMS",     "DataEmail",  "DataCancel", "DataAuthorise"};
+    if (rightNumber < 1 || rightNumber > 12)
+        throw AppError(AppError::InvalidCall, QStringLiteral("There is no right number %1.").arg(rightNumber));
+    return columns[rightNumber - 1];
+}
+
+}  // namespace
+
+bool Get_UserRights(const QString& formName, int rightNumber) {
+    bool granted = false;
+    Handle(QStringLiteral("Public_Dec"), QStringLiteral("Get_UserRights"), OnFailure::LogOnly, [&] {
+        const QString column = QString::fromLatin1(rightColumn(rightNumber));
+        const LoginContext& ctx = loginContext();
+        QSqlQuery query = dbConn().exec(
+            QStringLiteral("SELECT %1 FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?)")
+                .arg(column),
+            {ctx.UserCode, formName});
+        granted = query.next() && !query.value(0).isNull() && query.value(0).toInt() == 1;
+        if (ctx.UserCode == 1)
+            granted = true;
+    });
+    return granted;
+}
+
+void User_Action(qint32 userCode, const QString& formName, const QVariant& reference, qint32 branchCode,
+                 qint32 finYearCode, int actionNumber) {
+    Handle(QString(), QStringLiteral("User_Action"), OnFailure::LogOnly, [&] {
+        const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        dbConn().exec(QStringLiteral("INSERT INTO USERACTIONS (UserCode, UserAction, ActionDateTime, RefNumber, "
+                                     "FormName, FinYearCode, BranchCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {userCode, actionNumber, when, reference.isNull() ? QString() : reference.toString(), formName,
+                       finYearCode, branchCode});
+    });
+}
+
+void Record_Action(const QString& formName, int actionNumber, const QVariant& reference) {
+    const LoginContext& ctx = loginContext();
+    User_Action(ctx.UserCode, formName, reference, ctx.BranchCode, ctx.FinYearCode, actionNumber);
+}
+
+void Terminate(bool ask, QWidget& window) {
+    Handle(QStringLiteral("modGenRoutines"), QStringLiteral("Terminate"), OnFailure::LogOnly, [&] {
+        if (ask
+            && ui::Messages::show(QStringLiteral("Are you sure to Exit"), window.windowTitle(),
+                                  ui::Messages::Icon::Question, ui::Messages::Buttons::YesNo)
+                   != ui::Messages::Answer::Yes)
+            return;
+        if (auto* form = qobject_cast<ui::Form*>(&window))
+            form->closeWithoutAsking();
+        else
+            window.close();
+    });
+}
+
+}  // namespace tervian::runtime

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+namespace tervian::runtime {
+
+// The right numbers, which are also the action numbers of the user-action log.
+enum FormRight : int {
+    RightAccess = 1,
+    RightSave = 2,
+    RightUpdate = 3,
+    RightDelete = 4,
+    RightProcess = 5,
+    RightPrint = 6,
+    RightExport = 7,
+    RightPreview = 8,
+    RightSMS = 9,
+    RightEmail = 10,
+    RightCancel = 11,
+    RightAuthorise = 12,
+};
+
+// True when the signed-in user holds the right on the window (user 1 holds every
+// right). A failed look-up is logged and refuses, for user 1 too.
+bool Get_UserRights(const QString& formName, int rightNumber);
+
+// Records one action in USERACTIONS; a failure is logged and the caller goes on.
+void User_Action(qint32 userCode, const QString& formName, const QVariant& reference, qint32 branchCode,
+                 qint32 finYearCode, int actionNumber);
+
+// The usual call: the signed-in user, the login context's branch and year.
+void Record_Action(const QString& formName, int actionNumber, const QVariant& reference = QString());
+
+// Closes a window, after "Are you sure to Exit" when asked; No keeps it open.
+void Terminate(bool ask, QWidget& window);
+
+// The refusal text of the main windows' menu items.
+inline const QString AccessDenied = QStringLiteral("Access Deneid ");
+
+}  // namespace tervian::runtime
