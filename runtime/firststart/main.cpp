@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tervian-firststart"));
     ui::Messages::useStandardError();
     runtime::LoginContext& ctx = runtime::loginContext();
+    // The connection must close while the application object still exists.
+    struct CloseConnection {
+        ~CloseConnection() { runtime::loginContext().DbConn.reset(); }
+    } closeConnection;
     try {
         runtime::Get_IniValue(QStringLiteral("dbconfig.ini"));
         ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
