@@ -205,8 +205,12 @@ TEST(ProgramStart, ReadOnlyDatabaseFolderIsRefusedAndNothingIsWritten) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", home.path());
     p.setProcessEnvironment(env);
-    if (geteuid() == 0)
-        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", program("TervianOP")});
+    if (geteuid() == 0) {
+        // The build folder may not be open to that user: run a copy from the program folder.
+        const QString copy = QDir(home.path()).filePath("TervianOP");
+        ASSERT_TRUE(QFile::copy(program("TervianOP"), copy));
+        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", copy});
+    }
     else
         p.start(program("TervianOP"), {});
     ASSERT_TRUE(p.waitForFinished(60000));
