@@ -111,7 +111,7 @@ void Form::moveToNextField() {
 bool Form::previewKey(QKeyEvent* event) {
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_K && mods == Qt::ControlModifier) {
+    if (key == Qt::Key_K && (mods & Qt::ControlModifier)) {
         if (keyHelp())
             keyHelp()(*this);
         return true;
