@@ -1,6 +1,7 @@
 #include "runtime/ProgramShell.h"
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
 #include "runtime/CommandLine.h"
 #include "runtime/Errors.h"
 #include "runtime/FocusColour.h"
@@ -8,14 +9,23 @@
 #include "runtime/StartUp.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
+#include <cstdio>
+#include <memory>
 
 namespace tervian::runtime {
 
 using ui::Messages;
+
+ProgramState& programState() {
+    static ProgramState state;
+    return state;
+}
 
 QWidget* makeBasicMainWindow(const QString& title) {
     auto* window = new QMainWindow;
@@ -42,6 +52,24 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
     if (qEnvironmentVariable("TERVIAN_MESSAGES") == QLatin1String("stderr"))
         Messages::useStandardError();
     loginContext().ModuleCode = info.moduleCode;
+    const bool quitAfterStart = qEnvironmentVariable("TERVIAN_QUIT_AFTER_START") == QLatin1String("1");
+    auto reportShown = [](const QWidget& window) {
+        fprintf(stderr, "shown: %s\n", qPrintable(window.objectName()));
+        fflush(stderr);
+    };
+    if (quitAfterStart)
+        ui::Modal::setHandler([&](QDialog& dialog) {
+            reportShown(dialog);
+            return int(QDialog::Rejected);
+        });
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    std::unique_ptr<QWidget> splash(info.splash ? info.splash() : nullptr);
+    if (splash) {
+        splash->show();
+        QApplication::processEvents();
+    }
 
     try {
         Open_Connection();
@@ -53,6 +81,8 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
         return 1;
     }
     installFocusColouring();
+    if (info.afterConnection)
+        info.afterConnection();
 
     const QString ticket = takeSignInTicketFromEnvironment();
     const QStringList args = QApplication::arguments().mid(1);
@@ -60,14 +90,27 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
     bool signedIn = false;
     if (!tail.trimmed().isEmpty())
         signedIn = Accept_CommandLine(tail, info.moduleCode, ticket);
-    if (!signedIn && info.signIn && !info.signIn())
-        return 0;
+    if (!signedIn && info.signIn) {
+        // The splash stays its time before the login replaces it.
+        const qint64 wait = info.splashMilliseconds - sinceStart.elapsed();
+        if (splash && wait > 0 && !quitAfterStart) {
+            QEventLoop pause;
+            QTimer::singleShot(int(wait), &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+        splash.reset();
+        if (!info.signIn())
+            return 0;
+    }
+    splash.reset();
 
     QWidget* window = info.mainWindow ? info.mainWindow() : makeBasicMainWindow(info.title);
     loginContext().MainWindow = window;
     window->show();
-    if (qEnvironmentVariable("TERVIAN_QUIT_AFTER_START") == QLatin1String("1"))
+    if (quitAfterStart) {
+        reportShown(*window);
         QTimer::singleShot(0, &app, &QApplication::quit);
+    }
     const int code = app.exec();
     delete window;
     return code;

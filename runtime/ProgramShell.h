@@ -16,13 +16,30 @@ struct ProgramInfo {
     std::function<bool()> signIn;
     // Builds the main window once the user is known.
     std::function<QWidget*()> mainWindow;
+    // Runs right after the set-up, before the command line or the login (e.g. the SMS
+    // readers); it handles its own failures.
+    std::function<void()> afterConnection;
+    // The splash shown while the program starts; it closes when the login or the main
+    // window opens. The login opens no sooner than splashMilliseconds after the start.
+    std::function<QWidget*()> splash;
+    int splashMilliseconds = 0;
 };
+
+// Program-wide values a window sets just before it shows another that reads them.
+struct ProgramState {
+    qint16 ReportType = 0;  // the report the report form runs; 0 when none
+    bool IsInsuranceRegistration = false;
+    bool IsFollowUpRegistration = false;
+    bool IsShortRegistration = false;
+};
+ProgramState& programState();
 
 // The common start of every program: the application, the message title, the set-up
 // (Open_Connection), the launcher's command line or the login, the main window.
 // A set-up failure is logged, shown with its cause and ends the program with exit
 // code 1. With TERVIAN_MESSAGES=stderr messages go to standard error; with
-// TERVIAN_QUIT_AFTER_START=1 the program leaves as soon as its main window shows.
+// TERVIAN_QUIT_AFTER_START=1 the program leaves as soon as its first window (the login
+// or the main window) would show, after writing "shown: <window name>" to standard error.
 int runProgram(int argc, char** argv, const ProgramInfo& info);
 
 // A main window for programs whose own window is not built yet: title and status bar.

@@ -40,7 +40,7 @@ bool Get_UserRights(const QString& formName, int rightNumber) {
 
 void User_Action(qint32 userCode, const QString& formName, const QVariant& reference, qint32 branchCode,
                  qint32 finYearCode, int actionNumber) {
-    Handle(QString(), QStringLiteral("User_Action"), OnFailure::LogOnly, [&] {
+    Handle(QStringLiteral(""), QStringLiteral("User_Action"), OnFailure::LogOnly, [&] {
         const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         dbConn().exec(QStringLiteral("INSERT INTO USERACTIONS (UserCode, UserAction, ActionDateTime, RefNumber, "
                                      "FormName, FinYearCode, BranchCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),

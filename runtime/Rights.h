@@ -36,7 +36,9 @@ void Record_Action(const QString& formName, int actionNumber, const QVariant& re
 // Closes a window, after "Are you sure to Exit" when asked; No keeps it open.
 void Terminate(bool ask, QWidget& window);
 
-// The refusal text of the main windows' menu items.
+// The refusal text of a window's buttons (save, update, delete, print, ...).
 inline const QString AccessDenied = QStringLiteral("Access Deneid ");
+// The refusal text of the main windows' menu items and toolbar buttons.
+inline const QString AccessDeniedMenu = QStringLiteral("Access Deneid");
 
 }  // namespace tervian::runtime

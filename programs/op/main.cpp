@@ -1,11 +1,3 @@
-#include "runtime/LoginContext.h"
-#include "runtime/ProgramShell.h"
+#include "programs/op/OpShell.h"
 
-int main(int argc, char** argv) {
-    using namespace tervian::runtime;
-    ProgramInfo info;
-    info.name = QStringLiteral("TervianOP");
-    info.title = QStringLiteral("Tervian OP");
-    info.moduleCode = Module::OutPatient;
-    return runProgram(argc, argv, info);
-}
+int main(int argc, char** argv) { return tervian::runtime::runProgram(argc, argv, tervian::op::opProgramInfo()); }

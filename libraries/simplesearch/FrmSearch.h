@@ -1,0 +1,112 @@
+#pragma once
+
+#include "libraries/simplesearch/SearchSettings.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QHash>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace tervian::simplesearch {
+
+// The rows of the wizard's grid, fetched a page at a time as the user scrolls.
+class PagedRows : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Gives up to `rows` rows from `offset`; sets *more when further rows wait.
+    using Fetch = std::function<std::vector<QStringList>(int offset, int rows, bool* more)>;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Starts over with new column headings and the first page of rows.
+    void reset(const QStringList& headings, std::vector<QStringList> rows, bool more, Fetch fetch);
+    void clear();
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // The displayed text of a cell, from 0; empty outside the rows and columns.
+    QString text(int row, int column) const;
+    bool hasMore() const { return more_; }
+
+signals:
+    void fetchFailed(const QString& description);
+    void rowsFetched();
+
+private:
+    QStringList headings_;
+    std::vector<QStringList> rows_;
+    bool more_ = false;
+    Fetch fetch_;
+};
+
+// The wizard's modal dialog. It reads the object's settings and writes only the return
+// status and the return value.
+class FrmSearch : public QDialog {
+    Q_OBJECT
+public:
+    // Rows fetched by one page of the grid.
+    static constexpr int PageRows = 100;
+
+    explicit FrmSearch(SearchSettings& settings, QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Fill_SearchColumns();
+    void Load_List();
+    void Search_List();
+    void Hide_Columns();
+    void Resize_Columns();
+    void pick();
+    bool keyDown(QWidget* control, int key);
+    void colour(QWidget* control, bool gotFocus);
+
+    // Runs a procedure; a failure is shown with its description and ends the procedure.
+    void guarded(const std::function<void()>& procedure);
+    // Lists the rows of a statement; false when none came back.
+    bool list(const QString& sql, const QVariantList& values);
+    void showCount();
+    // Learns which result columns are text, so a search column is matched and sorted
+    // as text and an index on UPPER(column) serves both.
+    void learnColumns();
+    bool isTextColumn(const QString& expression) const;
+    QString orderBy(const QString& column) const;
+    QString nullsOrder() const;
+    int gridRows() const;
+
+    SearchSettings& s;
+    QString statement_;
+    QHash<QString, bool> textColumns_;
+    bool columnsKnown_ = false;
+    bool activated_ = false;
+
+    QLabel* lblSearchTitle = nullptr;
+    QLabel* lblSearchcolumn = nullptr;
+    QComboBox* CmbSearchCol = nullptr;
+    QLabel* lblSearchvalue = nullptr;
+    QLineEdit* TxtSearchValue = nullptr;
+    QPushButton* CmdSearch = nullptr;
+    QCheckBox* ChkInstantSearch = nullptr;
+    QTableView* FpsList = nullptr;
+    PagedRows* rows_ = nullptr;
+    QPushButton* CmbSelect = nullptr;
+    QPushButton* CmdCancel = nullptr;
+    QLabel* lblRecords = nullptr;
+};
+
+}  // namespace tervian::simplesearch

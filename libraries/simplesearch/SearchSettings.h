@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tervian::db {
+class Database;
+}
+
+namespace tervian::simplesearch {
+
+// What one wizard object was told for its next search, and what the last search gave.
+struct SearchSettings {
+    db::Database* connection = nullptr;
+    QString query;
+    qint16 defaultSearchColumn = 0;
+    qint16 defaultSortColumn = 0;
+    bool instantSearch = false;
+    QString orderClause;  // " Asc ", " Desc ", or empty (ascending)
+    std::optional<QStringList> hideList;
+    std::optional<QStringList> resizeColumns;
+    std::optional<QStringList> resizeWidths;
+    std::optional<QStringList> criteria;
+    QString title;
+    int maxRows = 0;
+    bool queryHasWhere = false;
+
+    bool returnStatus = false;
+    QStringList returnValue;
+
+    // Forgets everything a search was told; the connection and the result stay.
+    void forgetSearch();
+};
+
+// The list rule: a blank text leaves the list as it was; otherwise the text is split at
+// every comma into untrimmed items (blank items count).
+void setList(std::optional<QStringList>& list, const QString& text);
+
+// An item read as a number: its leading digits, blanks ignored, one decimal point
+// allowed; 0 without leading digits.
+double numberOf(const QString& item);
+
+// True when the statement has a WHERE of its own, outside parentheses, literals and
+// quoted names (a WHERE inside a subquery does not count).
+bool hasOwnWhere(const QString& sql);
+
+// The query narrowed by a condition: joined to the query's own condition (kept whole in
+// parentheses) or as a condition of its own, before any GROUP BY or HAVING.
+QString withCondition(const QString& query, const QString& condition);
+
+}  // namespace tervian::simplesearch

@@ -1,0 +1,322 @@
+#include "libraries/simplesearch/SimpleSearch.h"
+
+#include "runtime/LoginContext.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using simplesearch::clsSimpleSearch;
+using tervian::testing::FormDriver;
+using tervian::testing::ScriptedMessages;
+using tervian::testing::ScriptedModals;
+using Answer = ui::Messages::Answer;
+
+namespace {
+
+const QString PatientQuery =
+    QStringLiteral("SELECT Patientcode, Patientname, Lastname, Areacode, MobileNo FROM tst_Patient WHERE Activeflag = 1");
+
+class SimpleSearchTest : public tervian::testing::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        db().exec("CREATE TABLE tst_Patient (Patientcode INTEGER, Patientname VARCHAR(50), Lastname VARCHAR(50),"
+                  " Areacode INTEGER, MobileNo VARCHAR(15), Activeflag SMALLINT)");
+        db().exec("CREATE INDEX ix_tst_patient_name ON tst_Patient (UPPER(Patientname))");
+        const struct {
+            int code;
+            const char* name;
+            const char* last;
+            int area;
+            int active;
+        } rows[] = {{1, "Abraham", "Lincoln", 3, 1}, {2, "abel", "Cain", 4, 1},      {3, "ABBOT", "Costello", 3, 1},
+                    {4, "Ab Lane", "Smith", 5, 1},   {5, "Baker", "Street", 3, 1},   {6, "O`Brien", "Pat", 4, 1},
+                    {7, "D'Souza", "Ann", 4, 1},     {10, "Abigail", "Gone", 3, 0}, {11, "van Dyke", "Dick", 5, 1}};
+        for (const auto& r : rows)
+            db().exec("INSERT INTO tst_Patient VALUES (?, ?, ?, ?, ?, ?)",
+                      {r.code, r.name, r.last, r.area, QString("98%1").arg(r.code), r.active});
+        db().exec("INSERT INTO tst_Patient VALUES (12, NULL, 'Nameless', 3, NULL, 1)");
+    }
+
+    void patientSearch(clsSimpleSearch& search) {
+        search.ConnectionString(runtime::dbConn());
+        search.SearchQuery(PatientQuery);
+        search.Order(simplesearch::Asc);
+        search.InstantSearch(true);
+        search.DefaultSearchColNo(2);
+        search.LoadCriteria(" Patientcode, Patientname, Lastname,,MobileNo ");
+        search.SearchTitle("Patient Search Wizard");
+    }
+
+    static QStringList column(FormDriver& dialog, int c) {
+        auto& grid = dialog.find<QTableView>("FpsList");
+        QStringList values;
+        for (int r = 0; r < grid.model()->rowCount(); ++r)
+            values << grid.model()->index(r, c).data().toString();
+        return values;
+    }
+};
+
+}  // namespace
+
+TEST_F(SimpleSearchTest, NarrowsCaseBlindByPrefixAndReturnsTheAcceptedRow) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        EXPECT_EQ(window.windowTitle(), "Search");
+        EXPECT_EQ(dialog.text("lblSearchTitle"), "Patient Search Wizard");
+        EXPECT_EQ(dialog.text("CmbSearchCol"), " Patientname");
+        EXPECT_EQ(dialog.find<QComboBox>("CmbSearchCol").count(), 5);
+        EXPECT_TRUE(dialog.find<QCheckBox>("ChkInstantSearch").isChecked());
+        EXPECT_FALSE(dialog.find<QPushButton>("CmdSearch").isEnabled());
+        EXPECT_EQ(dialog.focused()->objectName(), "TxtSearchValue");
+        // The first list has no condition: the nameless row too, sorted without regard to case.
+        EXPECT_EQ(column(dialog, 1), QStringList({"", "Ab Lane", "ABBOT", "abel", "Abraham", "Baker", "D'Souza",
+                                                  "O`Brien", "van Dyke"}));
+        EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 9");
+
+        dialog.type("TxtSearchValue", "ab");
+        EXPECT_EQ(column(dialog, 1), QStringList({"Ab Lane", "ABBOT", "abel", "Abraham"}));
+        dialog.type("TxtSearchValue", "ab ");  // a blank is part of the prefix
+        EXPECT_EQ(column(dialog, 1), QStringList({"Ab Lane"}));
+        dialog.type("TxtSearchValue", "VAN d");
+        EXPECT_EQ(column(dialog, 1), QStringList({"van Dyke"}));
+        dialog.type("TxtSearchValue", "o'");  // a typed apostrophe becomes a backquote
+        EXPECT_EQ(dialog.text("TxtSearchValue"), "o`");
+        EXPECT_EQ(column(dialog, 1), QStringList({"O`Brien"}));
+        dialog.type("TxtSearchValue", "");
+        // An empty search text lists the rows whose column is not null.
+        EXPECT_EQ(column(dialog, 1).size(), 8);
+        EXPECT_TRUE(messages.shown().empty());
+
+        dialog.type("TxtSearchValue", "AB");
+        dialog.press(Qt::Key_Down);
+        EXPECT_EQ(dialog.focused()->objectName(), "FpsList");
+        dialog.press(Qt::Key_Up);  // on the first row: back to the search text
+        EXPECT_EQ(dialog.focused()->objectName(), "TxtSearchValue");
+        dialog.press(Qt::Key_Down);
+        dialog.press(Qt::Key_Down);
+        dialog.press(Qt::Key_Return);
+        EXPECT_FALSE(window.isVisible());
+        return window.result();
+    });
+    clsSimpleSearch search;
+    patientSearch(search);
+    search.Execute();
+    ASSERT_EQ(modals.shown(), QStringList({"FrmSearch"}));
+    EXPECT_TRUE(search.Returnstatus());
+    // Element 0 stays empty; then the query's first five columns, the blank item's too.
+    EXPECT_EQ(search.Returnvalue(), QStringList({"", "3", "ABBOT", "Costello", "3", "983"}));
+    EXPECT_EQ(search.Returnvalue(2), "ABBOT");
+}
+
+TEST_F(SimpleSearchTest, EscReturnsNothingAndNothingLeaksIntoTheNextSearch) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    clsSimpleSearch search;
+
+    // A first search that hides columns, sets widths and accepts a row.
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        auto& grid = dialog.find<QTableView>("FpsList");
+        EXPECT_TRUE(grid.isColumnHidden(0));
+        EXPECT_FALSE(grid.isColumnHidden(1));
+        EXPECT_TRUE(grid.isColumnHidden(2));
+        dialog.click("CmbSelect");
+        return window.result();
+    });
+    patientSearch(search);
+    search.HideColumnNo("1, 3");
+    search.ResizeColumnNo("2");
+    search.ResizeColumnSize("50");
+    search.Execute();
+    EXPECT_TRUE(search.Returnstatus());
+    // A hidden column is still returned.
+    EXPECT_EQ(search.Returnvalue(1), "12");
+
+    // The second search on the same object gives only a query and its columns.
+    modals.setHandler([&](QDialog& window) {
+        FormDriver dialog(window);
+        auto& grid = dialog.find<QTableView>("FpsList");
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            EXPECT_FALSE(grid.isColumnHidden(c)) << c;
+        EXPECT_EQ(dialog.text("lblSearchTitle"), "");
+        EXPECT_FALSE(dialog.find<QCheckBox>("ChkInstantSearch").isChecked());
+        EXPECT_TRUE(dialog.find<QPushButton>("CmdSearch").isEnabled());
+        EXPECT_EQ(dialog.text("CmbSearchCol"), "Lastname");
+        EXPECT_EQ(column(dialog, 2).first(), "Ann");
+        // Instant search off: typing does not search, Enter does and moves into the grid.
+        dialog.type("TxtSearchValue", "sm");
+        EXPECT_EQ(column(dialog, 2).size(), 9);
+        dialog.press(Qt::Key_Return);
+        EXPECT_EQ(column(dialog, 2), QStringList({"Smith"}));
+        EXPECT_EQ(dialog.focused()->objectName(), "FpsList");
+
+        messages.answer(Answer::Cancel);
+        dialog.press(Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(messages.last().text, "Want to close the search screen ???");
+        dialog.press(Qt::Key_Escape);  // answered OK
+        EXPECT_FALSE(window.isVisible());
+        return window.result();
+    });
+    search.ConnectionString(runtime::dbConn());
+    search.SearchQuery(PatientQuery);
+    search.LoadCriteria("Lastname");
+    search.Execute();
+    EXPECT_EQ(modals.shown().size(), 2);
+    EXPECT_FALSE(search.Returnstatus());
+    EXPECT_TRUE(search.Returnvalue().isEmpty());
+    EXPECT_EQ(search.Returnvalue(1), "");
+
+    // A third search that was told nothing does not open.
+    search.Execute();
+    EXPECT_EQ(messages.last().text, " Sql query parameter is missing");
+    EXPECT_EQ(modals.shown().size(), 2);
+}
+
+TEST_F(SimpleSearchTest, RefusesIncompleteSettingsWithoutOpening) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    ScriptedModals modals;
+    db::Database closed(database().settings());
+    const struct {
+        const char* name;
+        std::function<void(clsSimpleSearch&)> setUp;
+        QString message;
+    } cases[] = {
+        {"closed connection", [&](clsSimpleSearch& s) { s.ConnectionString(closed); }, " Connection parameter is missing"},
+        {"blank query", [](clsSimpleSearch& s) { s.SearchQuery("   "); }, " Sql query parameter is missing"},
+        {"widths without columns", [](clsSimpleSearch& s) { s.ResizeColumnSize("50,50"); },
+         " Number of resize colunms and number of resize columns size mismatch"},
+        {"fewer widths", [](clsSimpleSearch& s) { s.ResizeColumnNo("1,2"); s.ResizeColumnSize("50"); },
+         " Number of resize colunms and number of resize columns size mismatch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsSimpleSearch search;
+        patientSearch(search);
+        c.setUp(search);
+        messages.clear();
+        search.Execute();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().text, c.message);
+        EXPECT_EQ(messages.last().title, "Search");
+        EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Information);
+        EXPECT_FALSE(search.Returnstatus());
+    }
+    // A blank list text leaves the earlier list in force: still no widths for column 2.
+    clsSimpleSearch blank;
+    patientSearch(blank);
+    blank.ResizeColumnNo("1,2");
+    blank.ResizeColumnSize("50,50");
+    blank.ResizeColumnSize("  ");
+    messages.clear();
+    blank.Execute();
+    EXPECT_TRUE(messages.shown().empty());
+
+    // Never given a connection: an error for the caller's handler, and nothing shown.
+    clsSimpleSearch none;
+    none.SearchQuery(PatientQuery);
+    messages.clear();
+    try {
+        none.Execute();
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::NotOpen);
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(modals.shown().size(), 1);  // only the complete search opened
+}
+
+TEST_F(SimpleSearchTest, JoinsItsConditionToTheQueryAndSearchesNumbers) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    db().exec("CREATE TABLE tst_Area (Areacode INTEGER, Areaname VARCHAR(50))");
+    db().exec("INSERT INTO tst_Area VALUES (3, 'North'), (4, 'South')");
+    const struct {
+        const char* name;
+        QString query;
+        QStringList codes;  // rows whose code begins with 1, in code order
+    } cases[] = {
+        // Its only WHERE is inside a subquery: the search adds one of its own.
+        {"subquery", "SELECT p.Patientcode, p.Patientname FROM (SELECT * FROM tst_Patient WHERE Areacode = 3) p",
+         {"1", "10", "12"}},
+        // Its own WHERE has an OR: the search's condition still narrows all of it.
+        {"own where", "SELECT Pat.Patientcode, Pat.Patientname FROM tst_Patient Pat WHERE Pat.Areacode = 3 OR "
+                      "Pat.Areacode IN (SELECT Areacode FROM tst_Area WHERE Areaname = 'South')",
+         {"1", "10", "12"}},
+        {"no where", "SELECT Patientcode, Patientname FROM tst_Patient", {"1", "10", "11", "12"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedModals modals([&](QDialog& window) {
+            FormDriver dialog(window);
+            dialog.type("TxtSearchValue", "1");
+            EXPECT_EQ(column(dialog, 0), c.codes);
+            dialog.find<QTableView>("FpsList").setCurrentIndex(
+                dialog.find<QTableView>("FpsList").model()->index(1, 0));
+            dialog.click("CmbSelect");
+            return window.result();
+        });
+        clsSimpleSearch search;
+        search.ConnectionString(runtime::dbConn());
+        search.SearchQuery(c.query);
+        search.InstantSearch(true);
+        search.LoadCriteria(c.name == QString("own where") ? "Pat.Patientcode" : "Patientcode");
+        search.Execute();
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join("|").toStdString();
+        EXPECT_EQ(search.Returnvalue(1), "10");
+        messages.clear();
+    }
+}
+
+TEST_F(SimpleSearchTest, ListsAPageAtATimeWithinTheCallersLimit) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    db().exec("DELETE FROM tst_Patient");
+    for (int i = 1; i <= 250; ++i)
+        db().exec("INSERT INTO tst_Patient VALUES (?, ?, 'X', 1, NULL, 1)", {i, QString("Name %1").arg(i, 3, 10, QChar('0'))});
+    for (const int limit : {0, 150}) {
+        SCOPED_TRACE(limit);
+        ScriptedModals modals([&](QDialog& window) {
+            FormDriver dialog(window);
+            auto& grid = dialog.find<QTableView>("FpsList");
+            EXPECT_EQ(grid.model()->rowCount(), 100);
+            EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 100+");
+            while (grid.model()->canFetchMore({}))
+                grid.model()->fetchMore({});
+            EXPECT_EQ(grid.model()->rowCount(), limit ? limit : 250);
+            EXPECT_EQ(dialog.text("lblRecords"), QString("Total number of records : %1").arg(limit ? limit : 250));
+            EXPECT_EQ(column(dialog, 1).last(), limit ? "Name 150" : "Name 250");
+            EXPECT_EQ(column(dialog, 1).removeDuplicates(), 0);  // no row twice
+
+            dialog.type("TxtSearchValue", "zz");
+            EXPECT_EQ(messages.last().text, "Record Not Found");
+            EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 0");
+            EXPECT_EQ(dialog.focused()->objectName(), "TxtSearchValue");
+            dialog.click("CmbSelect");
+            EXPECT_EQ(messages.last().text, "Nothing to Select");
+            EXPECT_FALSE(window.isVisible());
+            return window.result();
+        });
+        clsSimpleSearch search;
+        search.ConnectionString(runtime::dbConn());
+        search.SearchQuery("SELECT Patientcode, Patientname FROM tst_Patient");
+        search.InstantSearch(true);
+        search.LoadCriteria("Patientname");
+        search.MaxRows(limit);
+        search.Execute();
+        EXPECT_FALSE(search.Returnstatus());
+    }
+}

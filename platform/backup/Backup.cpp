@@ -1,0 +1,345 @@
+#include "platform/backup/Backup.h"
+
+#include "platform/backup/BackupFile.h"
+#include "platform/db/Database.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace tervian::backup {
+
+namespace {
+
+using Kind = BackupError::Kind;
+
+constexpr qint64 ReadPiece = 256 * 1024;
+
+void tell(const Progress& progress, double done) {
+    if (progress)
+        progress(done);
+}
+
+// --- SQLite: the online backup of the engine, page by page ---------------------------
+
+class SqliteFile {
+public:
+    SqliteFile(const QString& path, int flags) {
+        const QByteArray name = QFile::encodeName(path);
+        if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK)
+            throw BackupError(Kind::FileFailed, QStringLiteral("The database %1 cannot be opened: %2")
+                                                    .arg(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+        sqlite3_busy_timeout(db_, 10000);
+    }
+    ~SqliteFile() { sqlite3_close(db_); }
+    SqliteFile(const SqliteFile&) = delete;
+    SqliteFile& operator=(const SqliteFile&) = delete;
+    sqlite3* handle() const { return db_; }
+    QString lastError() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Copies every page of one database into another; the destination ends up identical.
+void copyPages(const SqliteFile& source, const SqliteFile& destination, const Progress& progress, double from,
+               double to) {
+    sqlite3_backup* copy = sqlite3_backup_init(destination.handle(), "main", source.handle(), "main");
+    if (!copy)
+        throw BackupError(Kind::FileFailed, QStringLiteral("The database copy cannot start: %1")
+                                                .arg(destination.lastError()));
+    int rc = SQLITE_OK;
+    int busyRounds = 0;
+    for (;;) {
+        rc = sqlite3_backup_step(copy, 512);
+        const int total = sqlite3_backup_pagecount(copy);
+        if (total > 0)
+            tell(progress, from + (to - from) * double(total - sqlite3_backup_remaining(copy)) / total);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            // Another program is writing: wait for it, but not for ever.
+            if (++busyRounds > 600)
+                break;
+            sqlite3_sleep(100);
+            continue;
+        }
+        if (rc != SQLITE_OK)
+            break;
+    }
+    sqlite3_backup_finish(copy);
+    if (rc != SQLITE_DONE)
+        throw BackupError(Kind::FileFailed, QStringLiteral("The database copy failed: %1")
+                                                .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+void checkSqliteFile(const QString& path) {
+    SqliteFile file(path, SQLITE_OPEN_READWRITE);
+    sqlite3_stmt* statement = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(file.handle(), "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        ok = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
+    sqlite3_finalize(statement);
+    if (!ok)
+        throw BackupError(Kind::Damaged, QStringLiteral("The backup file holds no usable database."));
+}
+
+QString sqliteTarget(const db::ConnectionSettings& settings) {
+    const QString file = db::Database::resolveSqliteFile(settings);
+    if (file.isEmpty())
+        throw BackupError(Kind::FileFailed, QStringLiteral("No database is named in dbconfig.ini (DATABASE)."));
+    return file;
+}
+
+// The plain copy lives only in a folder that its owner alone can enter.
+void checkPrivateFolder(const QTemporaryDir& folder) {
+    if (!folder.isValid())
+        throw BackupError(Kind::FileFailed, QStringLiteral("No temporary folder can be made for the backup."));
+}
+
+// --- PostgreSQL: its own dump and restore programs ------------------------------------
+
+// The newest installed version's program, else one on the PATH.
+QString postgresTool(const QString& name) {
+    QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCollator numeric;
+    numeric.setNumericMode(true);
+    std::sort(found.begin(), found.end(), [&](const QString& a, const QString& b) { return numeric.compare(a, b) > 0; });
+    for (const QString& version : found) {
+        const QFileInfo tool(versions.filePath(version + QStringLiteral("/bin/") + name));
+        if (tool.isFile() && tool.isExecutable())
+            return tool.absoluteFilePath();
+    }
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (onPath.isEmpty())
+        throw BackupError(Kind::ToolFailed, QStringLiteral("The program %1 is not installed.").arg(name));
+    return onPath;
+}
+
+QString conninfoValue(QString value) {
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+// Host, port, database and user as one connection string: the names never become options.
+QString conninfo(const db::ConnectionSettings& settings) {
+    QString host = settings.server.trimmed();
+    QString port = QStringLiteral("5432");
+    const int colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        bool ok = false;
+        host.mid(colon + 1).toInt(&ok);
+        if (ok) {
+            port = host.mid(colon + 1);
+            host = host.left(colon);
+        }
+    }
+    if (host.isEmpty())
+        host = QStringLiteral("localhost");
+    QString info = QStringLiteral("host=%1 port=%2 dbname=%3 connect_timeout=10")
+                       .arg(conninfoValue(host), conninfoValue(port), conninfoValue(settings.database.trimmed()));
+    if (!settings.user.isEmpty())
+        info += QStringLiteral(" user=") + conninfoValue(settings.user);
+    return info;
+}
+
+// The child alone gets the password, in its environment, never on its command line.
+void prepare(QProcess& process, const db::ConnectionSettings& settings) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"PGPASSWORD", "PGSERVICE", "PGOPTIONS", "PGDATABASE", "PGHOST", "PGPORT", "PGUSER"})
+        env.remove(QString::fromLatin1(name));
+    if (!settings.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), settings.password);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+void start(QProcess& process, const QString& tool, const QStringList& arguments) {
+    process.start(tool, arguments);
+    if (!process.waitForStarted(30000))
+        throw BackupError(Kind::ToolFailed,
+                          QStringLiteral("%1 cannot be started: %2").arg(QFileInfo(tool).fileName(), process.errorString()));
+}
+
+void checkFinished(QProcess& process, const QString& tool, const QByteArray& errors) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw BackupError(Kind::ToolFailed, QStringLiteral("%1 failed: %2")
+                                                .arg(QFileInfo(tool).fileName(),
+                                                     QString::fromLocal8Bit(errors).trimmed()));
+}
+
+void stop(QProcess& process) {
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+}
+
+void dumpPostgres(const db::ConnectionSettings& settings, BackupWriter& writer, const Progress& progress) {
+    const QString tool = postgresTool(QStringLiteral("pg_dump"));
+    QProcess dump;
+    prepare(dump, settings);
+    start(dump, tool, {QStringLiteral("--format=custom"), QStringLiteral("--dbname=") + conninfo(settings)});
+    QByteArray errors;
+    try {
+        for (;;) {
+            dump.waitForReadyRead(200);
+            writer.write(dump.readAllStandardOutput());
+            errors += dump.readAllStandardError();
+            tell(progress, -1);
+            if (dump.state() == QProcess::NotRunning)
+                break;
+        }
+        writer.write(dump.readAllStandardOutput());
+        errors += dump.readAllStandardError();
+    } catch (...) {
+        stop(dump);
+        throw;
+    }
+    checkFinished(dump, tool, errors);
+}
+
+void restorePostgres(const db::ConnectionSettings& settings, BackupReader& reader, const Progress& progress) {
+    // The first piece proves the password before anything touches the database.
+    QByteArray piece;
+    bool more = reader.next(piece);
+    const QString tool = postgresTool(QStringLiteral("pg_restore"));
+    QProcess restore;
+    prepare(restore, settings);
+    // One transaction: a restore that fails or is stopped leaves the database as it was.
+    start(restore, tool,
+          {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+           QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+           QStringLiteral("--dbname=") + conninfo(settings)});
+    QByteArray errors;
+    try {
+        while (more) {
+            restore.write(piece);
+            while (restore.bytesToWrite() > 4 * ReadPiece && restore.state() == QProcess::Running)
+                restore.waitForBytesWritten(200);
+            errors += restore.readAllStandardError();
+            tell(progress, -1);
+            if (restore.state() != QProcess::Running)
+                break;
+            more = reader.next(piece);
+        }
+        restore.closeWriteChannel();
+        restore.waitForFinished(-1);
+        errors += restore.readAllStandardError();
+    } catch (...) {
+        stop(restore);
+        throw;
+    }
+    checkFinished(restore, tool, errors);
+}
+
+QFile& openForReading(QFile& file) {
+    if (!file.exists())
+        throw BackupError(Kind::FileFailed, QStringLiteral("The backup file %1 does not exist.").arg(file.fileName()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw BackupError(Kind::FileFailed,
+                          QStringLiteral("The backup file %1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+    return file;
+}
+
+}  // namespace
+
+QString backupFolder(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("Backup")); }
+
+QString backupFileName(const QString& databaseName, const QDateTime& when) {
+    return databaseName + QLatin1Char('_') + when.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".Bak");
+}
+
+QString backupPassword(const db::Database& db) {
+    const QString stored = db.scalar(QStringLiteral("SELECT BackupPassword FROM SETTINGS")).toString();
+    return stored.trimmed().isEmpty() ? QStringLiteral("580") : stored;
+}
+
+void backupDatabase(const db::ConnectionSettings& database, const QString& file, const QString& password,
+                    const Progress& progress) {
+    tell(progress, 0);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw BackupError(Kind::FileFailed,
+                          QStringLiteral("The backup file %1 cannot be written: %2").arg(file, out.errorString()));
+    try {
+        BackupWriter writer(out, password, database.engine);
+        if (database.engine == db::Engine::Sqlite) {
+            QTemporaryDir folder;
+            checkPrivateFolder(folder);
+            const QString copy = QDir(folder.path()).filePath(QStringLiteral("copy.db"));
+            {
+                SqliteFile source(sqliteTarget(database), SQLITE_OPEN_READONLY);
+                SqliteFile destination(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                copyPages(source, destination, progress, 0.0, 0.6);
+            }
+            QFile plain(copy);
+            if (!plain.open(QIODevice::ReadOnly))
+                throw BackupError(Kind::FileFailed, QStringLiteral("The database copy cannot be read."));
+            const qint64 size = qMax<qint64>(1, plain.size());
+            while (!plain.atEnd()) {
+                writer.write(plain.read(ReadPiece));
+                tell(progress, 0.6 + 0.4 * double(plain.pos()) / double(size));
+            }
+        } else {
+            dumpPostgres(database, writer, progress);
+        }
+        writer.finish();
+    } catch (...) {
+        out.cancelWriting();
+        throw;
+    }
+    if (!out.commit())
+        throw BackupError(Kind::FileFailed,
+                          QStringLiteral("The backup file %1 cannot be written: %2").arg(file, out.errorString()));
+    tell(progress, 1);
+}
+
+void restoreDatabase(const db::ConnectionSettings& database, const QString& file, const QString& password,
+                     const Progress& progress) {
+    tell(progress, 0);
+    QFile in(file);
+    BackupReader reader(openForReading(in), password);
+    if (reader.engine() != database.engine)
+        throw BackupError(Kind::WrongEngine, reader.engine() == db::Engine::Sqlite
+                                                 ? QStringLiteral("The backup was taken from an SQLite database.")
+                                                 : QStringLiteral("The backup was taken from a PostgreSQL database."));
+    if (database.engine == db::Engine::Postgres) {
+        restorePostgres(database, reader, progress);
+        tell(progress, 1);
+        return;
+    }
+    // The whole file is decrypted and checked before the database is touched.
+    QTemporaryDir folder;
+    checkPrivateFolder(folder);
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("restore.db"));
+    {
+        QFile plain(copy);
+        if (!plain.open(QIODevice::WriteOnly))
+            throw BackupError(Kind::FileFailed, QStringLiteral("The backup cannot be unpacked."));
+        const qint64 size = qMax<qint64>(1, in.size());
+        QByteArray piece;
+        while (reader.next(piece)) {
+            if (plain.write(piece) != piece.size())
+                throw BackupError(Kind::FileFailed, QStringLiteral("The backup cannot be unpacked."));
+            tell(progress, 0.5 * double(in.pos()) / double(size));
+        }
+    }
+    checkSqliteFile(copy);
+    const QString target = sqliteTarget(database);
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        throw BackupError(Kind::FileFailed, QStringLiteral("The database folder of %1 cannot be created.").arg(target));
+    SqliteFile source(copy, SQLITE_OPEN_READWRITE);
+    SqliteFile destination(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    copyPages(source, destination, progress, 0.5, 1.0);
+    tell(progress, 1);
+}
+
+}  // namespace tervian::backup

@@ -1,0 +1,163 @@
+#include "platform/backup/Backup.h"
+
+#include "runtime/LoginContext.h"
+#include "testing/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using backup::BackupError;
+
+namespace {
+
+class BackupTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (int code = 1; code <= 300; ++code)
+            db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)",
+                      {code, QStringLiteral("State %1 with a longer name").arg(code)});
+        // Enough text that does not compress for the file to need several pieces.
+        for (int row = 0; row < 200; ++row) {
+            QByteArray noise(600, Qt::Uninitialized);
+            for (char& c : noise)
+                c = char(QRandomGenerator::global()->bounded(256));
+            db().exec("INSERT INTO ERRENTRY (ErrNo, ErrDescription) VALUES (?, ?)",
+                      {row, QString::fromLatin1(noise.toBase64())});
+        }
+        file = QDir(database().programFolder()).filePath("Clinic_18122026150709.Bak");
+    }
+
+    static QStringList states(db::Database& on) {
+        QStringList names;
+        QSqlQuery q = on.exec("SELECT Statecode, Statename FROM Gen_State ORDER BY Statecode");
+        while (q.next())
+            names << q.value(0).toString() + '=' + q.value(1).toString();
+        return names;
+    }
+
+    static BackupError::Kind restoreFails(const tt::FreshDatabase& into, const QString& path,
+                                          const QString& password) {
+        try {
+            backup::restoreDatabase(into.settings(), path, password);
+        } catch (const BackupError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            return e.kind();
+        }
+        ADD_FAILURE() << "the restore went through";
+        return BackupError::Kind::FileFailed;
+    }
+
+    QString file;
+};
+
+}  // namespace
+
+TEST(BackupNames, FolderAndFileFollowTheDatabaseAndTheMoment) {
+    EXPECT_EQ(backup::backupFileName("Clinic", QDateTime(QDate(2026, 12, 18), QTime(15, 7, 9))),
+              "Clinic_18122026150709.Bak");
+    EXPECT_EQ(backup::backupFolder("/opt/tervian"), "/opt/tervian/Backup");
+}
+
+TEST_F(BackupTest, PasswordSettingDefaultsWhenEmpty) {
+    EXPECT_EQ(backup::backupPassword(db()), "580") << "no settings row";
+    db().exec("INSERT INTO SETTINGS (BackupPassword) VALUES ('')");
+    EXPECT_EQ(backup::backupPassword(db()), "580");
+    db().exec("UPDATE SETTINGS SET BackupPassword = 'k33p-0ut'");
+    EXPECT_EQ(backup::backupPassword(db()), "k33p-0ut");
+}
+
+TEST_F(BackupTest, RestoresIntoAFreshDatabaseOnlyWithTheRightPassword) {
+    const QStringList before = states(db());
+    std::vector<double> progress;
+    backup::backupDatabase(database().settings(), file, "580", [&](double d) { progress.push_back(d); });
+    ASSERT_TRUE(QFile::exists(file));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 1.0);
+
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray content = written.readAll();
+    EXPECT_TRUE(content.startsWith("TVBACKUP"));
+    EXPECT_FALSE(content.contains("State 17 with a longer name")) << "the rows are readable in the file";
+    EXPECT_FALSE(content.contains("CREATE TABLE"));
+
+    tt::FreshDatabase target;
+    auto targetDb = target.connect();
+    targetDb->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (900, 'only in the target')");
+    targetDb->close();
+
+    EXPECT_EQ(restoreFails(target, file, "581"), BackupError::Kind::WrongPassword);
+    EXPECT_EQ(restoreFails(target, file, ""), BackupError::Kind::WrongPassword);
+    targetDb->open();
+    EXPECT_EQ(states(*targetDb), QStringList{"900=only in the target"}) << "a refused restore changed the database";
+    targetDb->close();
+
+    backup::restoreDatabase(target.settings(), file, "580");
+    targetDb->open();
+    EXPECT_EQ(states(*targetDb), before);
+}
+
+TEST_F(BackupTest, ChangedOrCutFilesAreRefused) {
+    backup::backupDatabase(database().settings(), file, "580");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+    tt::FreshDatabase target;
+
+    const struct {
+        const char* what;
+        QByteArray content;
+        BackupError::Kind expected;
+    } cases[] = {
+        {"not a backup", QByteArray("SQLite format 3") + QByteArray(200, '\0'), BackupError::Kind::NotABackup},
+        {"cut short", good.left(good.size() - 40), BackupError::Kind::Damaged},
+        {"last piece dropped", good.left(good.size() / 2), BackupError::Kind::Damaged},
+        {"a byte changed", [&] {
+             QByteArray c = good;
+             c[c.size() - 100] = char(c[c.size() - 100] ^ 0x01);
+             return c;
+         }(),
+         BackupError::Kind::Damaged},
+        {"salt changed", [&] {
+             QByteArray c = good;
+             c[30] = char(c[30] ^ 0x01);
+             return c;
+         }(),
+         BackupError::Kind::WrongPassword},
+        {"extra bytes", good + "trailing", BackupError::Kind::Damaged},
+    };
+    const QString bad = file + ".bad";
+    for (const auto& c : cases) {
+        QFile out(bad);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.content);
+        out.close();
+        EXPECT_EQ(restoreFails(target, bad, "580"), c.expected) << c.what;
+    }
+    EXPECT_EQ(restoreFails(target, file + ".missing", "580"), BackupError::Kind::FileFailed);
+}
+
+TEST_F(BackupTest, FailedBackupLeavesNoFileAndKeepsAnOldOne) {
+    db::ConnectionSettings missing = database().settings();
+    missing.database = missing.engine == db::Engine::Sqlite ? QStringLiteral("/nonexistent/folder/x.db")
+                                                            : QStringLiteral("no_such_database_here");
+    EXPECT_THROW(backup::backupDatabase(missing, file, "580"), BackupError);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(QDir(database().programFolder()).entryList({"*.Bak*"}, QDir::Files).isEmpty())
+        << "a partial file was left behind";
+
+    backup::backupDatabase(database().settings(), file, "580");
+    const qint64 size = QFileInfo(file).size();
+    EXPECT_THROW(backup::backupDatabase(missing, file, "580"), BackupError);
+    EXPECT_EQ(QFileInfo(file).size(), size) << "a failed backup damaged the earlier one";
+    tt::FreshDatabase target;
+    backup::restoreDatabase(target.settings(), file, "580");
+    EXPECT_EQ(states(*target.connect(false)).size(), 300) << "restored into a database that did not exist yet";
+}

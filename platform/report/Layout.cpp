@@ -1,0 +1,632 @@
+#include "platform/report/Layout.h"
+
+#include "platform/db/Money.h"
+#include "platform/report/NamedQueries.h"
+#include "platform/report/SelectionFormula.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <deque>
+
+namespace tervian::report {
+
+using db::Money;
+
+namespace {
+
+// One section to draw, with the row its fields show and, for a footer, the totals of
+// the group it closes.
+struct Band {
+    bool pageBreak = false;
+    int section = -1;
+    int row = -1;
+    int record = 0;
+    int group = 0;
+    bool hasTotals = false;
+    QVector<Money> sums;
+    QVector<qint64> counts;
+};
+
+struct Resolved {
+    const ReportItem* item = nullptr;
+    int column = -1;  // Field
+    int slot = -1;    // Sum, Count
+};
+
+bool isNumberFormat(const QString& format) {
+    static const QRegularExpression pattern(QStringLiteral("^[#0,]*0(\\.0+)?$"));
+    return pattern.match(format).hasMatch();
+}
+
+QString grouped(const QString& digits) {
+    QString out;
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits[i];
+    }
+    return out;
+}
+
+QString formatNumber(const QVariant& value, const QString& format) {
+    bool ok = false;
+    const double asDouble = value.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        return value.toString();
+    const int dot = format.indexOf(QLatin1Char('.'));
+    const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+    QString text;
+    if (decimals <= 2) {
+        // Amounts are exact to the paisa: round from the fixed-point value.
+        const Money money = Money::fromVariant(value);
+        std::int64_t p = money.paise();
+        const bool negative = p < 0;
+        if (negative)
+            p = -p;
+        const std::int64_t unit = decimals == 0 ? 100 : decimals == 1 ? 10 : 1;
+        p = (p + unit / 2) / unit;
+        const std::int64_t whole = p / (100 / unit);
+        const std::int64_t fraction = p % (100 / unit);
+        text = QString::number(whole);
+        if (format.contains(QLatin1Char(',')))
+            text = grouped(text);
+        if (decimals > 0)
+            text += QLatin1Char('.') + QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
+        if (negative && p != 0)
+            text.prepend(QLatin1Char('-'));
+        return text;
+    }
+    text = QString::number(asDouble, 'f', decimals);
+    if (format.contains(QLatin1Char(','))) {
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        const int point = text.indexOf(QLatin1Char('.'));
+        const QString whole = text.mid(negative ? 1 : 0, point - (negative ? 1 : 0));
+        text = (negative ? QStringLiteral("-") : QString()) + grouped(whole) + text.mid(point);
+    }
+    return text;
+}
+
+QDate asDate(const QVariant& value) {
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    const QString text = value.toString().trimmed();
+    if (text.size() >= 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-'))
+        return QDate::fromString(text.left(10), Qt::ISODate);
+    return {};
+}
+
+QString formatValue(const QVariant& value, const QString& format) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (format.isEmpty()) {
+        const int type = value.metaType().id();
+        if (type == QMetaType::QDate)
+            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (type == QMetaType::QDateTime) {
+            const QDateTime dt = value.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                            : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        }
+        if (type == QMetaType::Double)
+            return QString::number(value.toDouble(), 'g', 15);
+        if (type == QMetaType::QString) {
+            static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(T00:00:00(\\.000)?)?$"));
+            const QString text = value.toString();
+            if (isoDate.match(text).hasMatch())
+                return QDate::fromString(text.left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+            return text;
+        }
+        return value.toString();
+    }
+    if (isNumberFormat(format))
+        return formatNumber(value, format);
+    const QDate date = asDate(value);
+    if (date.isValid()) {
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value.toDateTime().toString(format);
+        return date.toString(format);
+    }
+    return value.toString();
+}
+
+}  // namespace
+
+struct ReportLayout::State {
+    enum class Phase { Start, Rows, Done } phase = Phase::Start;
+    int nextRow = 0;
+    int records = 0;
+    QVector<QVariant> keys;               // per group level
+    QVector<int> groupNumbers;            // per level 0..G
+    QVector<QVector<Money>> sums;         // per level 0..G, per slot
+    QVector<QVector<qint64>> counts;
+    std::deque<Band> pending;
+
+    bool finished() const { return phase == Phase::Done && pending.empty(); }
+};
+
+struct ReportLayout::Impl {
+    ReportDefinition def;
+    QHash<QString, QVariant> parameters;  // by formula name
+
+    // Rows, read as the pages need them.
+    QSqlQuery query;
+    bool hasQuery = false;
+    bool exhausted = true;
+    QStringList columns;
+    SelectionFormula selection;
+    QVector<QVector<QVariant>> rows;
+
+    // Resolved sections.
+    QVector<QVector<Resolved>> items;  // per section
+    int reportHeader = -1, pageHeader = -1, detail = -1, pageFooter = -1, reportFooter = -1, noData = -1;
+    QVector<int> groupHeader, groupFooter, groupColumn;  // per level 1..G at [level-1]
+    QVector<int> slotColumn;                             // column per aggregate slot (-1: every row)
+    QVector<bool> slotFractional;
+    bool usesTotalPages = false;
+
+    // Pages: where each starts.
+    std::vector<State> pages;
+    bool complete = false;
+
+    QSizeF paper;  // twips
+    double bodyBottom = 0;
+
+    int columnOf(const QString& name) const {
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    int requireColumn(const QString& name) const {
+        const int c = columnOf(name);
+        if (c < 0)
+            throw ReportError(QStringLiteral("The report's rows have no field %1").arg(name));
+        return c;
+    }
+
+    bool ensureRow(int index) {
+        while (rows.size() <= index && !exhausted) {
+            if (!query.next()) {
+                exhausted = true;
+                query.finish();
+                break;
+            }
+            QVector<QVariant> row(columns.size());
+            for (int c = 0; c < columns.size(); ++c)
+                row[c] = query.value(c);
+            if (selection.accepts(row))
+                rows.append(std::move(row));
+        }
+        return index < rows.size();
+    }
+
+    int height(int section) const {
+        if (section < 0)
+            return 0;
+        const SectionDefinition& s = def.sections[section];
+        return s.suppressed ? 0 : s.height;
+    }
+
+    Band band(int section, int row, const State& s) const {
+        Band b;
+        b.section = section;
+        b.row = row;
+        b.record = s.records;
+        return b;
+    }
+
+    Band totalsBand(int section, int row, const State& s, int level) const {
+        Band b = band(section, row, s);
+        b.hasTotals = true;
+        b.sums = s.sums[level];
+        b.counts = s.counts[level];
+        b.group = s.groupNumbers[level];
+        return b;
+    }
+
+    void produce(State& s) {
+        const int levels = int(def.groups.size());
+        switch (s.phase) {
+        case State::Phase::Start:
+            if (reportHeader >= 0)
+                s.pending.push_back(band(reportHeader, ensureRow(0) ? 0 : -1, s));
+            s.phase = State::Phase::Rows;
+            return;
+        case State::Phase::Done:
+            return;
+        case State::Phase::Rows:
+            break;
+        }
+        if (!ensureRow(s.nextRow)) {
+            const int last = s.nextRow - 1;
+            if (s.nextRow == 0) {
+                if (noData >= 0)
+                    s.pending.push_back(band(noData, -1, s));
+            } else {
+                for (int level = levels; level >= 1; --level)
+                    if (groupFooter[level - 1] >= 0)
+                        s.pending.push_back(totalsBand(groupFooter[level - 1], last, s, level));
+            }
+            if (reportFooter >= 0)
+                s.pending.push_back(totalsBand(reportFooter, last, s, 0));
+            s.phase = State::Phase::Done;
+            return;
+        }
+        const int r = s.nextRow;
+        const QVector<QVariant>& row = rows[r];
+        int brk = levels + 1;
+        for (int level = 1; level <= levels; ++level)
+            if (r == 0 || row[groupColumn[level - 1]] != s.keys[level - 1]) {
+                brk = level;
+                break;
+            }
+        if (r > 0 && brk <= levels) {
+            bool newPage = false;
+            for (int level = levels; level >= brk; --level) {
+                if (groupFooter[level - 1] >= 0)
+                    s.pending.push_back(totalsBand(groupFooter[level - 1], r - 1, s, level));
+                newPage = newPage || def.groups[level - 1].newPageAfter;
+            }
+            if (newPage) {
+                Band b;
+                b.pageBreak = true;
+                s.pending.push_back(b);
+            }
+        }
+        for (int level = brk; level <= levels; ++level) {
+            s.sums[level].fill(Money());
+            s.counts[level].fill(0);
+            s.keys[level - 1] = row[groupColumn[level - 1]];
+            ++s.groupNumbers[level];
+            if (groupHeader[level - 1] >= 0) {
+                Band b = band(groupHeader[level - 1], r, s);
+                b.group = s.groupNumbers[level];
+                s.pending.push_back(b);
+            }
+        }
+        for (int slot = 0; slot < slotColumn.size(); ++slot) {
+            const int c = slotColumn[slot];
+            const QVariant& v = c < 0 ? QVariant() : row[c];
+            if (c >= 0 && v.isNull())
+                continue;
+            const Money m = c < 0 ? Money() : Money::fromVariant(v);
+            if (m.paise() % 100 != 0)
+                slotFractional[slot] = true;
+            for (int level = 0; level <= levels; ++level) {
+                s.sums[level][slot] += m;
+                ++s.counts[level][slot];
+            }
+        }
+        ++s.records;
+        if (detail >= 0)
+            s.pending.push_back(band(detail, r, s));
+        ++s.nextRow;
+    }
+
+    // Places the bands of one page, drawing them when a painter is given; returns
+    // where the next page starts.
+    State layoutPage(const State& start, int pageIndex, QPainter* painter, double dpiX, double dpiY) {
+        State s = start;
+        bool placed = false;
+        int firstRow = -1, lastRow = -1;
+        struct Placed {
+            Band band;
+            double y;
+        };
+        std::vector<Placed> drawn;
+        // The report header opens the first page, above its page header.
+        double y = def.margins.top();
+        if (s.phase == State::Phase::Start) {
+            produce(s);
+            if (!s.pending.empty() && s.pending.front().section == reportHeader) {
+                const int h = height(reportHeader);
+                if (painter && h > 0)
+                    drawn.push_back({s.pending.front(), y});
+                y += h;
+                s.pending.pop_front();
+            }
+        }
+        const double pageHeaderTop = y;
+        y += height(pageHeader);
+        const double bodyEnd = bodyBottom;
+        for (;;) {
+            if (s.pending.empty()) {
+                if (s.phase == State::Phase::Done)
+                    break;
+                produce(s);
+                continue;
+            }
+            const Band& b = s.pending.front();
+            if (b.pageBreak) {
+                if (placed)
+                    break;
+                s.pending.pop_front();
+                continue;
+            }
+            const int h = height(b.section);
+            if (placed && y + h > bodyEnd)
+                break;
+            if (h > 0) {
+                if (painter)
+                    drawn.push_back({b, y});
+                if (b.row >= 0) {
+                    if (firstRow < 0)
+                        firstRow = b.row;
+                    lastRow = b.row;
+                }
+                y += h;
+                placed = true;
+            }
+            s.pending.pop_front();
+        }
+        if (painter) {
+            const int total = usesTotalPages ? totalPages() : 0;
+            Draw draw{*this, *painter, dpiX, dpiY, pageIndex, total, s};
+            if (pageHeader >= 0 && height(pageHeader) > 0)
+                draw.band(band(pageHeader, firstRow, start), pageHeaderTop);
+            for (const Placed& p : drawn)
+                draw.band(p.band, p.y);
+            if (pageFooter >= 0 && height(pageFooter) > 0)
+                draw.band(band(pageFooter, lastRow, s), paper.height() - def.margins.bottom() - height(pageFooter));
+        }
+        return s;
+    }
+
+    bool layoutNext() {
+        if (complete)
+            return false;
+        State next = layoutPage(pages.back(), int(pages.size()) - 1, nullptr, 0, 0);
+        if (next.finished()) {
+            complete = true;
+            return false;
+        }
+        pages.push_back(std::move(next));
+        return true;
+    }
+
+    int totalPages() {
+        while (layoutNext()) {
+        }
+        return int(pages.size());
+    }
+
+    struct Draw {
+        Impl& d;
+        QPainter& painter;
+        double dpiX, dpiY;
+        int pageIndex;
+        int total;
+        const State& state;
+
+        double px(double twips) const { return twips * dpiX / TwipsPerInch; }
+        double py(double twips) const { return twips * dpiY / TwipsPerInch; }
+
+        QFont font(const FontSpec& f) const {
+            QFont font(f.family);
+            font.setPixelSize(qMax(1, qRound(f.points * dpiY / 72.0)));
+            font.setBold(f.bold);
+            font.setItalic(f.italic);
+            font.setUnderline(f.underline);
+            return font;
+        }
+
+        QString text(const Resolved& r, const Band& b) const {
+            const ReportItem& it = *r.item;
+            switch (it.kind) {
+            case ReportItem::Kind::Text:
+                return it.value;
+            case ReportItem::Kind::Field:
+                return b.row < 0 ? QString() : formatValue(d.rows[b.row][r.column], it.format);
+            case ReportItem::Kind::Parameter:
+                return formatValue(d.parameters.value(it.value), it.format);
+            case ReportItem::Kind::Special: {
+                const QString w = it.value.toLower();
+                if (w == "pagenumber") return QString::number(pageIndex + 1);
+                if (w == "totalpages") return QString::number(total);
+                if (w == "pagenofm") return QStringLiteral("Page %1 of %2").arg(pageIndex + 1).arg(total);
+                if (w == "printdate") return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+                if (w == "printtime") return QTime::currentTime().toString(QStringLiteral("hh:mm"));
+                if (w == "title") return d.def.title;
+                if (w == "recordnumber") return QString::number(b.record);
+                if (w == "groupnumber") return QString::number(b.group);
+                return {};
+            }
+            case ReportItem::Kind::Sum: {
+                const Money m = b.hasTotals ? b.sums.value(r.slot) : state.sums[0].value(r.slot);
+                QString format = it.format;
+                if (format.isEmpty())
+                    format = d.slotFractional[r.slot] ? QStringLiteral("0.00") : QStringLiteral("0");
+                return formatNumber(m.toVariant(), format);
+            }
+            case ReportItem::Kind::Count:
+                return QString::number(b.hasTotals ? b.counts.value(r.slot) : state.counts[0].value(r.slot));
+            case ReportItem::Kind::Line:
+                return {};
+            }
+            return {};
+        }
+
+        void band(const Band& b, double top) {
+            const SectionDefinition& s = d.def.sections[b.section];
+            for (const Resolved& r : d.items[b.section]) {
+                const ReportItem& it = *r.item;
+                if (it.y >= s.height)
+                    continue;
+                const QRectF box(px(d.def.margins.left() + it.x), py(top + it.y), px(it.width), py(it.height));
+                if (it.kind == ReportItem::Kind::Line) {
+                    painter.setPen(QPen(Qt::black, qMax(1.0, py(15))));
+                    painter.drawLine(box.topLeft(), box.topRight());
+                    continue;
+                }
+                const QString value = text(r, b);
+                if (value.isEmpty())
+                    continue;
+                painter.setFont(font(it.hasFont ? it.font : d.def.font));
+                painter.setPen(Qt::black);
+                const QFontMetricsF metrics(painter.font(), painter.device());
+                const QString shown = metrics.horizontalAdvance(value) > box.width()
+                                          ? metrics.elidedText(value, Qt::ElideRight, box.width())
+                                          : value;
+                const Qt::Alignment align = it.align == Align::Right    ? Qt::AlignRight
+                                            : it.align == Align::Center ? Qt::AlignHCenter
+                                                                        : Qt::AlignLeft;
+                painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+            }
+        }
+    };
+};
+
+ReportLayout::ReportLayout(const Report& report) : d(std::make_unique<Impl>()) {
+    d->def = report.definition();
+    for (int i = 1; i <= const_cast<Report&>(report).parameterFieldCount(); ++i) {
+        const ParameterField& p = const_cast<Report&>(report).parameterField(i);
+        d->parameters.insert(p.name(), p.value());
+    }
+
+    // The page.
+    QSizeF size = QPageSize(d->def.paper).size(QPageSize::Point) * TwipsPerPoint;
+    if (d->def.orientation == QPageLayout::Landscape)
+        size.transpose();
+    d->paper = size;
+
+    // The rows.
+    d->selection = SelectionFormula::parse(report.recordSelectionFormula());
+    if (report.tableCount() > 0) {
+        ReportTable& table = const_cast<Report&>(report).table(1);
+        if (!table.connection())
+            throw ReportError(QStringLiteral("The report is not logged on to the database"));
+        QHash<QString, QVariant> values;
+        for (int i = 1; i <= report.parameterFieldCount(); ++i) {
+            const ParameterField& p = const_cast<Report&>(report).parameterField(i);
+            values.insert(p.shortName(), p.value());
+        }
+        d->query = NamedQueries::run(*table.connection(), NamedQueries::nameOfLocation(table.location()), values);
+        d->hasQuery = true;
+        d->exhausted = false;
+        const QSqlRecord record = d->query.record();
+        for (int c = 0; c < record.count(); ++c)
+            d->columns.append(record.fieldName(c));
+        d->selection.bind(d->columns);
+    } else if (!d->selection.selectsAll()) {
+        d->selection.bind({});
+    }
+
+    // The sections.
+    const int levels = int(d->def.groups.size());
+    d->groupHeader.fill(-1, levels);
+    d->groupFooter.fill(-1, levels);
+    for (const GroupDefinition& g : d->def.groups)
+        d->groupColumn.append(d->requireColumn(g.field));
+    QHash<int, int> slotOf;  // column -> slot
+    d->items.resize(d->def.sections.size());
+    for (int i = 0; i < d->def.sections.size(); ++i) {
+        const SectionDefinition& s = d->def.sections[i];
+        switch (s.kind) {
+        case SectionKind::ReportHeader: d->reportHeader = i; break;
+        case SectionKind::PageHeader: d->pageHeader = i; break;
+        case SectionKind::Detail: d->detail = i; break;
+        case SectionKind::PageFooter: d->pageFooter = i; break;
+        case SectionKind::ReportFooter: d->reportFooter = i; break;
+        case SectionKind::NoData: d->noData = i; break;
+        case SectionKind::GroupHeader: d->groupHeader[s.group - 1] = i; break;
+        case SectionKind::GroupFooter: d->groupFooter[s.group - 1] = i; break;
+        }
+        for (const ReportItem& it : s.items) {
+            Resolved r;
+            r.item = &it;
+            if (it.kind == ReportItem::Kind::Field)
+                r.column = d->requireColumn(it.value);
+            if (it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count) {
+                const int column = it.value.isEmpty() ? -1 : d->requireColumn(it.value);
+                if (!slotOf.contains(column)) {
+                    slotOf.insert(column, int(d->slotColumn.size()));
+                    d->slotColumn.append(column);
+                    d->slotFractional.append(false);
+                }
+                r.slot = slotOf.value(column);
+            }
+            if (it.kind == ReportItem::Kind::Special
+                && (it.value.compare("TotalPages", Qt::CaseInsensitive) == 0
+                    || it.value.compare("PageNofM", Qt::CaseInsensitive) == 0))
+                d->usesTotalPages = true;
+            d->items[i].append(r);
+        }
+    }
+    d->bodyBottom = d->paper.height() - d->def.margins.bottom() - d->height(d->pageFooter);
+
+    State first;
+    first.keys.resize(levels);
+    first.groupNumbers.fill(0, levels + 1);
+    first.sums.fill(QVector<Money>(d->slotColumn.size()), levels + 1);
+    first.counts.fill(QVector<qint64>(d->slotColumn.size(), 0), levels + 1);
+    d->pages.push_back(std::move(first));
+}
+
+ReportLayout::~ReportLayout() = default;
+
+QSizeF ReportLayout::pageSize() const { return d->paper; }
+
+bool ReportLayout::hasPage(int index) {
+    if (index < 0)
+        return false;
+    while (int(d->pages.size()) <= index && d->layoutNext()) {
+    }
+    return index < int(d->pages.size());
+}
+
+int ReportLayout::pageCount() { return d->totalPages(); }
+
+bool ReportLayout::layoutMore(int pages) {
+    for (int i = 0; i < pages && d->layoutNext(); ++i) {
+    }
+    return d->complete;
+}
+
+bool ReportLayout::isComplete() const { return d->complete; }
+int ReportLayout::pagesKnown() const { return int(d->pages.size()); }
+int ReportLayout::rowsRead() const { return int(d->rows.size()); }
+
+void ReportLayout::drawPage(int index, QPainter& painter, double dpiX, double dpiY) {
+    if (!hasPage(index))
+        throw ReportError(QStringLiteral("The report has no page %1").arg(index + 1));
+    const State start = d->pages[index];
+    d->layoutPage(start, index, &painter, dpiX, dpiY);
+}
+
+QImage ReportLayout::renderPage(int index, double dpi) {
+    const QSize size(qRound(d->paper.width() * dpi / TwipsPerInch), qRound(d->paper.height() * dpi / TwipsPerInch));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawPage(index, painter, dpi, dpi);
+    return image;
+}
+
+void ReportLayout::paint(QPagedPaintDevice& device, double dpi, int firstPage, int lastPage) {
+    const int first = firstPage > 0 ? firstPage - 1 : 0;
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ReportError(QStringLiteral("The report cannot be written to its output"));
+    bool any = false;
+    for (int page = first; (lastPage <= 0 || page < lastPage) && hasPage(page); ++page) {
+        if (any && !device.newPage())
+            throw ReportError(QStringLiteral("The output refused a new page"));
+        drawPage(page, painter, dpi, dpi);
+        any = true;
+    }
+    painter.end();
+}
+
+}  // namespace tervian::report

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/report/Report.h"
+
+#include <QImage>
+#include <QSizeF>
+#include <memory>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace tervian::report {
+
+// The pages of one reading of a report. Rows are read from the query as the pages
+// need them and kept once (values, not layout); for each page only where it starts is
+// kept (the next row, the open groups and their running totals), so a page is drawn by
+// replaying its rows from there. The first page shows after reading its own rows.
+class ReportLayout {
+public:
+    // Runs the report's query. Throws ReportError or DbError.
+    explicit ReportLayout(const Report& report);
+    ~ReportLayout();
+
+    // The paper, in twips.
+    QSizeF pageSize() const;
+    // Lays out pages up to and including the index (from 0); false past the last page.
+    bool hasPage(int index);
+    // Lays out every page and counts them.
+    int pageCount();
+    // Lays out up to `pages` further pages; true when every page is laid out.
+    bool layoutMore(int pages);
+    bool isComplete() const;
+    // The pages laid out so far.
+    int pagesKnown() const;
+    // Rows read from the query so far (after the selection formula).
+    int rowsRead() const;
+
+    // Draws a page onto a painter whose device has the given resolution; the page's
+    // top-left corner is the device's origin.
+    void drawPage(int index, QPainter& painter, double dpiX, double dpiY);
+    // The page as an image at a resolution (96 dots an inch is 100 per cent on screen).
+    QImage renderPage(int index, double dpi);
+    // Draws pages first..last (from 1; 0 = all) onto a paged device, one copy.
+    void paint(QPagedPaintDevice& device, double dpi, int firstPage = 0, int lastPage = 0);
+
+    struct State;
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace tervian::report

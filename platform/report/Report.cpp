@@ -1,0 +1,152 @@
+#include "platform/report/Report.h"
+
+#include "platform/report/Layout.h"
+#include "platform/report/NamedQueries.h"
+#include "platform/report/SelectionFormula.h"
+#include "platform/ui/Modal.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace tervian::report {
+
+void ReportTable::setLocation(const QString& location) {
+    const QString name = NamedQueries::nameOfLocation(location);
+    if (!NamedQueries::find(name))
+        throw ReportError(QStringLiteral("The report source \"%1\" is not known").arg(name));
+    location_ = location.trimmed();
+}
+
+void ReportTable::setConnectionProperty(const QString& name, const QVariant& value) {
+    if (name.compare(QStringLiteral("Password"), Qt::CaseInsensitive) == 0)
+        return;
+    properties_.insert(name.toLower(), value);
+}
+
+QVariant ReportTable::connectionProperty(const QString& name) const { return properties_.value(name.toLower()); }
+
+QString ParameterField::shortName() const {
+    QString name = definition_.name.trimmed();
+    if (name.startsWith(QStringLiteral("{?")))
+        name = name.mid(2);
+    if (name.endsWith(QLatin1Char('}')))
+        name.chop(1);
+    return name;
+}
+
+void ParameterField::addCurrentValue(const QVariant& value) {
+    if (value.isValid())
+        values_.append(value);
+}
+
+Report::Report() = default;
+
+Report::Report(ReportDefinition definition) : definition_(std::move(definition)) {
+    for (const QString& table : definition_.tables)
+        tables_.emplace_back(table);
+    for (const ParameterDefinition& p : definition_.parameters)
+        parameters_.emplace_back(p);
+}
+
+std::shared_ptr<Report> Report::fromFile(const QString& path) {
+    ReportDefinition definition = loadTemplateFile(path);
+    // A file without a source still has a table for the run to point at its query.
+    if (definition.tables.isEmpty())
+        definition.tables.append(QStringLiteral("Table1"));
+    return std::make_shared<Report>(std::move(definition));
+}
+
+ReportTable& Report::table(int position) {
+    if (position < 1 || position > tableCount())
+        throw ReportError(QStringLiteral("The report has no table %1").arg(position));
+    return tables_[position - 1];
+}
+
+ParameterField& Report::parameterField(int position) {
+    if (position < 1 || position > parameterFieldCount())
+        throw ReportError(QStringLiteral("The report has no parameter field %1").arg(position));
+    return parameters_[position - 1];
+}
+
+ParameterField& Report::parameterFieldByName(const QString& shortName) {
+    for (ParameterField& p : parameters_)
+        if (p.shortName() == shortName)
+            return p;
+    throw ReportError(QStringLiteral("The report has no parameter field %1").arg(shortName));
+}
+
+void Report::setRecordSelectionFormula(const QString& formula) {
+    SelectionFormula::parse(formula);  // refuses what cannot be read, now rather than at output
+    selection_ = formula;
+}
+
+SectionDefinition& Report::section(const QString& name) {
+    for (SectionDefinition& s : definition_.sections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return s;
+    throw ReportError(QStringLiteral("The report has no section %1").arg(name));
+}
+
+std::unique_ptr<ReportLayout> Report::layout() const { return std::make_unique<ReportLayout>(*this); }
+
+namespace {
+
+Report::PrinterProvider& printerProvider() {
+    static Report::PrinterProvider provider;
+    return provider;
+}
+
+QPageLayout pageLayoutOf(const ReportDefinition& def) {
+    return QPageLayout(QPageSize(def.paper), def.orientation, QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+void Report::setPrinterProvider(PrinterProvider provider) { printerProvider() = std::move(provider); }
+
+std::unique_ptr<QPrinter> Report::configuredPrinter() {
+    if (printerProvider())
+        return printerProvider()();
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        throw ReportError(QStringLiteral("No printer is installed"));
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+void Report::printOut(bool promptUser, int copies, bool collated, int firstPage, int lastPage) {
+    std::unique_ptr<QPrinter> printer = configuredPrinter();
+    if (!printer)
+        throw ReportError(QStringLiteral("No printer is installed"));
+    printer->setFullPage(true);
+    printer->setPageLayout(pageLayoutOf(definition_));
+    printer->setCopyCount(qMax(1, copies));
+    printer->setCollateCopies(collated);
+    std::unique_ptr<ReportLayout> pages = layout();
+    if (promptUser) {
+        QPrintDialog dialog(printer.get());
+        if (ui::Modal::exec(dialog) != QDialog::Accepted)
+            return;
+        if (printer->printRange() == QPrinter::PageRange) {
+            firstPage = printer->fromPage();
+            lastPage = printer->toPage();
+        }
+    }
+    const int copyLoops = printer->supportsMultipleCopies() ? 1 : qMax(1, printer->copyCount());
+    for (int i = 0; i < copyLoops; ++i)
+        pages->paint(*printer, printer->resolution(), firstPage, lastPage);
+}
+
+void Report::exportToPdf(const QString& path) const {
+    std::unique_ptr<ReportLayout> pages = layout();
+    QPdfWriter writer(path);
+    writer.setTitle(definition_.title);
+    writer.setCreator(QStringLiteral("Tervian"));
+    writer.setResolution(600);
+    writer.setPageLayout(pageLayoutOf(definition_));
+    pages->paint(writer, writer.resolution());
+}
+
+}  // namespace tervian::report

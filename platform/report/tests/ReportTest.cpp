@@ -1,0 +1,261 @@
+#include "platform/report/Layout.h"
+#include "platform/report/NamedQueries.h"
+#include "platform/report/Report.h"
+#include "platform/report/SelectionFormula.h"
+#include "platform/report/builtin/StateList.h"
+#include "platform/report/tests/ReportFixture.h"
+#include "platform/db/Transaction.h"
+#include "testing/TestMain.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::report;
+using namespace tervian::testing;
+
+namespace {
+
+class ReportTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        createFixture(db());
+        addFixtureRow(db(), 1, 1, "A", "10.25");
+        addFixtureRow(db(), 2, 1, "A", "20.50");
+        addFixtureRow(db(), 3, 1, "B", "1000.00");
+        addFixtureRow(db(), 4, 1, "B", "0.05");
+        addFixtureRow(db(), 5, 2, "A", "99.00");
+    }
+    void TearDown() override {
+        Report::setPrinterProvider({});
+        DatabaseTest::TearDown();
+    }
+
+    QStringList exported(Report& report) {
+        const QString path = dir.filePath(QStringLiteral("out%1.pdf").arg(++files));
+        report.exportToPdf(path);
+        EXPECT_TRUE(isPdf(path));
+        return pdfLines(path);
+    }
+
+    QTemporaryDir dir;
+    int files = 0;
+};
+
+TEST_F(ReportTest, RendersTheRowsOfItsQueryForItsParameters) {
+    auto report = fixtureReport(db(), 1);
+    const QStringList all = exported(*report);
+    const QStringList expected{"HEADER-MARK", "Dept A",         "1 A 10.25",   "2 A 20.50",  "Total A 30.75 2",
+                               "Dept B",      "3 B 1000.00",    "4 B 0.05",    "Total B 1,000.05 2",
+                               "Grand 1,030.80", "Page 1 of 1"};
+    EXPECT_EQ(all, expected);
+
+    // A second value after clearing: only department B, and its own totals.
+    report->parameterFieldByName("@Dept").addCurrentValue("A");
+    report->parameterFieldByName("@Dept").clearCurrentValueAndRange();
+    report->parameterFieldByName("@Dept").addCurrentValue("B");
+    const QStringList onlyB = exported(*report);
+    EXPECT_FALSE(onlyB.contains("1 A 10.25"));
+    EXPECT_TRUE(onlyB.contains("Total B 1,000.05 2"));
+    EXPECT_TRUE(onlyB.contains("Grand 1,000.05"));
+
+    // The company's parameter picks the other company's row.
+    auto other = fixtureReport(db(), 2);
+    EXPECT_TRUE(exported(*other).contains("5 A 99.00"));
+}
+
+TEST_F(ReportTest, AnEmptyResultShowsTheNoDataForm) {
+    auto report = fixtureReport(db(), 3);
+    const QStringList lines = exported(*report);
+    EXPECT_TRUE(lines.contains("No Records Found"));
+    EXPECT_TRUE(lines.contains("HEADER-MARK"));
+    EXPECT_TRUE(lines.contains("Page 1 of 1"));
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.startsWith("Total") || line.startsWith("Dept")) << line.toStdString();
+}
+
+TEST_F(ReportTest, PagesAreLaidOutAsNeededAndReplayTheSame) {
+    {
+        db::Transaction tx(db());
+        for (int code = 100; code < 600; ++code)
+            addFixtureRow(db(), code, 7, code < 350 ? "C" : "D", "1.10");
+        tx.commit();
+    }
+    auto report = fixtureReport(db(), 7);
+    std::unique_ptr<ReportLayout> layout = report->layout();
+    ASSERT_TRUE(layout->hasPage(0));
+    EXPECT_LT(layout->rowsRead(), 100);  // the first page did not need every row
+    EXPECT_FALSE(layout->isComplete());
+    const QImage first = layout->renderPage(0, 48);
+
+    const int pages = layout->pageCount();
+    EXPECT_GT(pages, 5);
+    EXPECT_EQ(layout->rowsRead(), 500);
+    EXPECT_FALSE(layout->hasPage(pages));
+    EXPECT_EQ(layout->renderPage(3, 48), layout->renderPage(3, 48));
+    EXPECT_EQ(layout->renderPage(0, 48), first);
+
+    // Every row once, a header and a page number on each page, totals over pages.
+    const QStringList lines = exported(*report);
+    for (int code = 100; code < 600; ++code) {
+        const QString row = QStringLiteral("%1 %2 1.10").arg(code).arg(code < 350 ? "C" : "D");
+        EXPECT_EQ(lines.count(row), 1) << row.toStdString();
+    }
+    EXPECT_EQ(lines.count("HEADER-MARK"), pages);
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_TRUE(lines.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages))) << page;
+    EXPECT_TRUE(lines.contains("Total C 275.00 250"));
+    EXPECT_TRUE(lines.contains("Total D 275.00 250"));
+    EXPECT_TRUE(lines.contains("Grand 550.00"));
+}
+
+TEST_F(ReportTest, SectionHeightsAreSetByName) {
+    auto report = fixtureReport(db(), 1);
+    report->section("TervianHeader").height = 0;
+    report->section("tervianfooter").height = 600;
+    const QStringList lines = exported(*report);
+    EXPECT_FALSE(lines.contains("HEADER-MARK"));
+    EXPECT_TRUE(lines.contains("Page 1 of 1"));
+    EXPECT_THROW(report->section("NoSuchSection"), ReportError);
+}
+
+TEST_F(ReportTest, PrintsWithoutADialogOnTheConfiguredPrinter) {
+    const QString path = dir.filePath("printed.pdf");
+    Report::setPrinterProvider([path] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return printer;
+    });
+    auto report = fixtureReport(db(), 1);
+    report->printOut(false, 1, false);
+    ASSERT_TRUE(isPdf(path));
+    const QStringList lines = pdfLines(path);
+    EXPECT_TRUE(lines.contains("3 B 1000.00"));
+    EXPECT_TRUE(lines.contains("Grand 1,030.80"));
+}
+
+TEST_F(ReportTest, TheSelectionFormulaFiltersTheRows) {
+    struct Case {
+        const char* formula;
+        int rows;
+    } cases[] = {
+        {"", 4},
+        {"{vw_Fixture.Dept} = 'A'", 2},
+        {"{Rpt_Fixture.Amount} > 15 And {Rpt_Fixture.Dept} <> 'B'", 1},
+        {"{x.Code} = 1 Or {x.Code} = 4", 2},
+        {"Not ({Dept} = 'A') And {Code} >= 4", 1},
+        {"{Dept} = 'a'", 0},  // texts compare with their letter case
+    };
+    for (const Case& c : cases) {
+        auto report = fixtureReport(db(), 1);
+        report->setRecordSelectionFormula(c.formula);
+        std::unique_ptr<ReportLayout> layout = report->layout();
+        layout->pageCount();
+        EXPECT_EQ(layout->rowsRead(), c.rows) << c.formula;
+    }
+    for (const char* bad : {"{Dept = 'A'", "{Dept} 'A'", "{Dept} = 'A' And", "({Code} = 1"})
+        EXPECT_THROW(SelectionFormula::parse(bad), ReportError) << bad;
+    auto report = fixtureReport(db(), 1);
+    report->setRecordSelectionFormula("{Missing} = 1");
+    EXPECT_THROW(report->layout(), ReportError);
+}
+
+TEST_F(ReportTest, RefusesUnknownSourcesAndFields) {
+    auto report = fixtureReport(db(), 1);
+    EXPECT_THROW(report->table(1).setLocation("Hospital.dbo.SP_NoSuchReport"), ReportError);
+    report->table(1).setLocation("Hospital.dbo.sp_rpt_fixturelist");  // names compare without case
+    EXPECT_EQ(report->table(1).location(), "Hospital.dbo.sp_rpt_fixturelist");
+
+    QString text = fixtureTemplate;
+    text.replace("Field = 0, 0, 1500, 300, Code", "Field = 0, 0, 1500, 300, Codes");
+    Report misspelt(parseTemplate(text));
+    misspelt.table(1).setConnection(&db());
+    try {
+        misspelt.layout();
+        FAIL() << "a field the rows lack was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.description().contains("Codes"));
+    }
+
+    Report notLoggedOn(parseTemplate(fixtureTemplate));
+    EXPECT_THROW(notLoggedOn.layout(), ReportError);
+}
+
+TEST(ReportTemplate, WritesWhatItReads) {
+    const ReportDefinition def = parseTemplate(builtin::stateListTemplate());
+    EXPECT_EQ(def.title, "State List");
+    EXPECT_EQ(def.tables, QStringList{"SP_Rpt_StateList"});
+    ASSERT_EQ(def.parameters.size(), 1);
+    EXPECT_EQ(def.parameters[0].name, "{?@companycode}");
+    ASSERT_NE(def.find(SectionKind::PageHeader), nullptr);
+    EXPECT_EQ(def.find(SectionKind::PageHeader)->name, "TervianHeader");
+    const QString written = writeTemplate(def);
+    EXPECT_EQ(writeTemplate(parseTemplate(written)), written);
+
+    ReportDefinition quoted;
+    quoted.sections.append({SectionKind::Detail, 0, "Detail", 300, false,
+                            {{ReportItem::Kind::Text, 0, 0, 100, 100, "say \"hi\"; bye", false, {}, Align::Right, {}}}});
+    const ReportDefinition back = parseTemplate(writeTemplate(quoted));
+    ASSERT_EQ(back.sections.size(), 1);
+    EXPECT_EQ(back.sections[0].items[0].value, "say \"hi\"; bye");
+    EXPECT_EQ(back.sections[0].items[0].align, Align::Right);
+}
+
+TEST(ReportTemplate, NamesTheLineOfAFault) {
+    struct Case {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"Title = x", 1},
+        {"[Report]\nTitle = x\n[Detials]", 3},
+        {"[Report]\n\n[Detail]\nHeight = tall", 4},
+        {"[Detail]\nField = 0, 0, 100", 2},
+        {"[Detail]\nText = 0, 0, 100, 100, \"open", 2},
+        {"[Detail]\nField = 0, 0, 100, 100, Code; colour = red", 2},
+        {"[Report]\nParameter = Companycode", 2},
+        {"[Detail]\nSpecial = 0, 0, 100, 100, PageCount", 2},
+        {"[Detail]\n[Detail]", 2},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseTemplate(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Report template line %1:").arg(c.line)))
+                << e.description().toStdString();
+        }
+    }
+    EXPECT_THROW(parseTemplate("[GroupFooter 1]\nHeight = 10"), ReportError);  // no such group
+}
+
+TEST_F(ReportTest, TheStateListListsTheStatesByName) {
+    db().exec("DELETE FROM Gen_State");
+    db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (0, 'Not Required')");
+    db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'KERALA'), (2, 'GOA'), (3, 'TAMIL NADU')");
+    db().exec("DELETE FROM Gen_Company");
+    db().exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'CITY HOSPITAL')");
+
+    std::shared_ptr<Report> report = builtin::crpStatelistReport();
+    EXPECT_EQ(report, builtin::crpStatelistReport());  // one template for the program
+    report->table(1).setConnection(&db());
+    report->table(1).setLocation("Tervian.dbo.SP_Rpt_StateList");
+    report->parameterField(1).clearCurrentValueAndRange();
+    report->parameterFieldByName("@companycode").addCurrentValue(1);
+    QStringList lines = exported(*report);
+    const QStringList body = lines.mid(0, 8);
+    EXPECT_EQ(body, (QStringList{"CITY HOSPITAL", "State List", "Sl. State Code State Name", "1 2 GOA", "2 1 KERALA",
+                                 "3 3 TAMIL NADU", "Number of states 3", body.value(7)}));
+    EXPECT_TRUE(body.value(7).endsWith("Page 1 of 1"));
+    EXPECT_FALSE(lines.join('\n').contains("Not Required"));
+
+    db().exec("DELETE FROM Gen_State WHERE Statecode <> 0");
+    report->discardSavedData();
+    EXPECT_TRUE(exported(*report).contains("No Records Found"));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "programs/op/OpShell.h"
+
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Modal.h"
+#include "programs/op/FrmReg_Config.h"
+#include "programs/op/frmBackup.h"
+#include "programs/op/frmConfigPhy.h"
+#include "programs/op/frmLoginOP.h"
+#include "programs/op/frmMainOP.h"
+#include "programs/op/frmSplashOP.h"
+#include "runtime/LoginContext.h"
+#include "shared/printing/SmsSettings.h"
+
+namespace tervian::op {
+
+void registerOpForms() {
+    ui::FormRegistry::add(FrmReg_Config::FormName, [](QWidget* parent) { return new FrmReg_Config(parent); });
+    ui::FormRegistry::add(frmConfigPhy::FormName, [](QWidget* parent) { return new frmConfigPhy(parent); });
+    ui::FormRegistry::add(frmBackup::FormName, [](QWidget* parent) { return new frmBackup(parent); });
+}
+
+runtime::ProgramInfo opProgramInfo() {
+    runtime::ProgramInfo info;
+    info.name = QStringLiteral("TervianOP");
+    info.title = QStringLiteral("Tervian OP");
+    info.moduleCode = runtime::Module::OutPatient;
+    info.splash = [] { return new frmSplashOP; };
+    info.splashMilliseconds = frmSplashOP::Timer1Interval;
+    info.afterConnection = [] {
+        printing::SMSSetting();
+        printing::SMSAutoManual();
+    };
+    info.signIn = [] {
+        frmLoginOP login;
+        return ui::Modal::exec(login) == QDialog::Accepted;
+    };
+    info.mainWindow = [] {
+        registerOpForms();
+        return new frmMainOP;
+    };
+    return info;
+}
+
+}  // namespace tervian::op

@@ -1,0 +1,208 @@
+#include "programs/op/frmBackup.h"
+
+#include "platform/backup/Backup.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tervian::op {
+
+using namespace tervian::runtime;
+using ui::Messages;
+
+const QString frmBackup::FormName = QStringLiteral("frmBackup");
+
+namespace {
+
+frmBackup::FilePicker& filePicker() {
+    static frmBackup::FilePicker picker;
+    return picker;
+}
+
+QString backupFolder() { return backup::backupFolder(programFolder()); }
+
+}  // namespace
+
+void frmBackup::setFilePicker(FilePicker picker) { filePicker() = std::move(picker); }
+
+frmBackup::frmBackup(QWidget* parent) : ui::Form(parent) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Backup Data"));
+    setConfirmClose(false);
+
+    auto* frame = new QGroupBox(QStringLiteral("DataBase Path"), this);
+    txtPath = new QPlainTextEdit(frame);
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    txtPath->setReadOnly(true);
+    txtPath->setStyleSheet(QStringLiteral("color: red;"));
+    txtPath->setMaximumHeight(60);
+    btnChange = new QPushButton(QStringLiteral("..."), frame);
+    btnChange->setObjectName(QStringLiteral("btnChange"));
+    btnChange->setToolTip(QStringLiteral("Select the Media & Folder Where to Process"));
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->addWidget(txtPath);
+    frameLayout->addWidget(btnChange, 0, Qt::AlignTop);
+
+    btnBackup = new QPushButton(QStringLiteral("&Backup"), this);
+    btnBackup->setObjectName(QStringLiteral("btnBackup"));
+    btnBackup->setToolTip(QStringLiteral("Take a backup of Tervian Data"));
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    for (QPushButton* button : {btnChange, btnBackup, btnClose})
+        button->setAutoDefault(false);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setMaximum(10);
+    ProgressBar1->setValue(0);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnBackup);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addWidget(new QLabel(QStringLiteral("Process Status"), this));
+    layout->addWidget(ProgressBar1);
+    layout->addLayout(buttons);
+
+    connect(btnBackup, &QPushButton::clicked, this, &frmBackup::btnBackup_Click);
+    connect(btnChange, &QPushButton::clicked, this, &frmBackup::btnChange_Click);
+    connect(btnClose, &QPushButton::clicked, this, &frmBackup::btnClose_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmBackup::Timer1_Timer);
+
+    Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
+        txtPath->setPlainText(proposedPath());
+        ProgressBar1->setMaximum(10);
+    });
+}
+
+QString frmBackup::path() const { return txtPath->toPlainText(); }
+
+QString frmBackup::proposedPath() const {
+    return QDir(backupFolder())
+        .filePath(backup::backupFileName(loginContext().DbName, QDateTime::currentDateTime()));
+}
+
+void frmBackup::btnChange_Click() {
+    Handle(FormName, QStringLiteral("btnChange_Click"), OnFailure::LogOnly, [&] {
+        const QString proposed = QFileInfo(proposedPath()).fileName();
+        QString chosen;
+        if (filePicker()) {
+            chosen = filePicker()(backupFolder(), proposed);
+        } else {
+            QFileDialog dialog(this, windowTitle(), backupFolder(), QStringLiteral("Backup File (*.Bak)"));
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+            dialog.selectFile(proposed);
+            if (ui::Modal::exec(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                chosen = dialog.selectedFiles().constFirst();
+        }
+        if (!chosen.isEmpty())
+            txtPath->setPlainText(QFileInfo(chosen).absoluteFilePath());
+    });
+}
+
+void frmBackup::btnBackup_Click() {
+    // A failed backup is told: the user must not believe there is one.
+    Handle(FormName, QStringLiteral("btnBackup_Click"), OnFailure::Tell, [&] {
+        if (!Get_UserRights(FormName, RightProcess)) {
+            Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
+            return;
+        }
+        if (Messages::show(QStringLiteral("Are you sure to take Backup?"), windowTitle(), Messages::Icon::Question,
+                           Messages::Buttons::YesNo)
+            != Messages::Answer::Yes)
+            return;
+        if (!QDir().mkpath(backupFolder()))
+            throw AppError(75, QStringLiteral("The folder %1 cannot be created.").arg(backupFolder()));
+        const QString file = path();
+        if (!QFileInfo(file).absoluteDir().exists()) {
+            Messages::show(QStringLiteral("Folder Does not Exist.\r\nBackup operation terminated"), windowTitle(),
+                           Messages::Icon::Critical);
+            txtPath->setFocus();
+            txtPath->selectAll();
+            return;
+        }
+        bool take = true;
+        if (QFileInfo::exists(file))
+            take = Messages::show(QStringLiteral("File with the same name exists. Overwrite ?"), windowTitle(),
+                                  Messages::Icon::Question, Messages::Buttons::YesNo)
+                == Messages::Answer::Yes;
+        if (take) {
+            db::Database& db = dbConn();
+            const QString password = backup::backupPassword(db);
+            ProgressBar1->setValue(0);
+            // The backup is written beside the file and takes its place only when complete;
+            // the window keeps painting while it works.
+            try {
+                backup::backupDatabase(db.settings(), file, password, [&](double done) {
+                    if (done >= 0)
+                        ProgressBar1->setValue(int(done * 10));
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                });
+            } catch (const backup::BackupError& e) {
+                ProgressBar1->setValue(0);
+                throw AppError(AppError::InvalidCall, e.message());
+            }
+            ProgressBar1->setValue(0);
+            completion_ = QStringLiteral("Backup Created Successfully!");
+            Timer1->start();
+        }
+        Record_Action(FormName, RightProcess, 1);
+    });
+}
+
+void frmBackup::Timer1_Timer() {
+    Handle(FormName, QStringLiteral("Timer1_Timer"), OnFailure::LogOnly, [&] {
+        if (ProgressBar1->value() >= 10) {
+            Timer1->stop();
+            Messages::show(completion_, windowTitle(), Messages::Icon::Information);
+            return;
+        }
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+    });
+}
+
+void frmBackup::btnClose_Click() {
+    Handle(FormName, QStringLiteral("btnClose_Click"), OnFailure::LogOnly, [&] { Terminate(true, *this); });
+}
+
+bool frmBackup::previewKey(QKeyEvent* event) {
+    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::ShiftModifier)
+        return ui::Form::previewKey(event);
+    switch (event->key()) {
+    case Qt::Key_F6:
+        btnBackup_Click();
+        return true;
+    case Qt::Key_F4:
+        closeWithoutAsking();
+        return true;
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Apostrophe:
+        return true;
+    default:
+        return ui::Form::previewKey(event);
+    }
+}
+
+}  // namespace tervian::op

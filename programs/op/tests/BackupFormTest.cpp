@@ -1,0 +1,132 @@
+#include "programs/op/frmBackup.h"
+
+#include "platform/backup/Backup.h"
+#include "runtime/LoginContext.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using runtime::loginContext;
+using Answer = ui::Messages::Answer;
+
+namespace {
+
+class BackupFormTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        loginContext().UserCode = 1;
+        loginContext().DbName = "Clinic";
+        for (int code = 1; code <= 20; ++code)
+            db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)",
+                      {code, QStringLiteral("State %1").arg(code)});
+    }
+    void tickUntilDone(op::frmBackup& form) {
+        for (int tick = 0; tick < 11; ++tick)
+            form.Timer1_Timer();
+    }
+    int actions() { return db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 5").toInt(); }
+    QString folder() { return QDir(database().programFolder()).filePath("Backup"); }
+
+    tt::ScriptedMessages messages;
+};
+
+}  // namespace
+
+TEST_F(BackupFormTest, BacksUpIntoTheBackupFolderAndRestoresWithTheSetting) {
+    db().exec("INSERT INTO SETTINGS (BackupPassword) VALUES ('n3w-secret')");
+    op::frmBackup form;
+    tt::FormDriver drive(form);
+    const QString path = form.path();
+    EXPECT_TRUE(path.startsWith(folder() + "/Clinic_")) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(".Bak"));
+    EXPECT_FALSE(QDir(folder()).exists());
+
+    drive.press(Qt::Key_F6);
+    EXPECT_EQ(messages.texts(), QStringList{"Are you sure to take Backup?"});
+    ASSERT_TRUE(QFile::exists(path)) << "the first backup creates the folder";
+    EXPECT_EQ(drive.find<QProgressBar>("ProgressBar1").value(), 0);
+    tickUntilDone(form);
+    EXPECT_EQ(messages.texts().last(), "Backup Created Successfully!");
+    EXPECT_EQ(messages.last().title, "Backup Data");
+    EXPECT_EQ(actions(), 1);
+
+    // The same window writes to the same file: the overwrite question, No skips the backup.
+    const QDateTime written = QFileInfo(path).lastModified();
+    messages.clear();
+    messages.answer(Answer::Yes);
+    messages.answer(Answer::No);
+    drive.click("btnBackup");
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Are you sure to take Backup?", "File with the same name exists. Overwrite ?"}));
+    EXPECT_EQ(QFileInfo(path).lastModified(), written);
+    EXPECT_EQ(actions(), 2) << "the action is recorded also without a backup";
+
+    tt::FreshDatabase target;
+    EXPECT_THROW(backup::restoreDatabase(target.settings(), path, "580"), backup::BackupError);
+    backup::restoreDatabase(target.settings(), path, "n3w-secret");
+    EXPECT_EQ(target.connect(false)->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 20);
+}
+
+TEST_F(BackupFormTest, RefusalsAndFailures) {
+    op::frmBackup form;
+    tt::FormDriver drive(form);
+
+    // No at the question: nothing happens.
+    messages.answer(Answer::No);
+    drive.click("btnBackup");
+    EXPECT_FALSE(QFile::exists(form.path()));
+    EXPECT_EQ(actions(), 0);
+
+    // A path into a folder that does not exist.
+    op::frmBackup::setFilePicker([](const QString&, const QString&) { return QStringLiteral("/nonexistent/x.Bak"); });
+    drive.click("btnChange");
+    op::frmBackup::setFilePicker([](const QString&, const QString&) { return QString(); });
+    drive.click("btnChange");
+    op::frmBackup::setFilePicker({});
+    EXPECT_EQ(form.path(), "/nonexistent/x.Bak") << "Cancel keeps the path";
+    messages.clear();
+    drive.click("btnBackup");
+    EXPECT_EQ(messages.texts().last(), "Folder Does not Exist.\r\nBackup operation terminated");
+    EXPECT_EQ(drive.focused()->objectName(), "txtPath");
+    EXPECT_EQ(actions(), 0);
+
+    // A backup that fails says so, records nothing and leaves no file.
+    const QString file = QDir(folder()).filePath("Taken.Bak");
+    ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file should go
+    op::frmBackup::setFilePicker([&](const QString&, const QString&) { return file; });
+    drive.click("btnChange");
+    op::frmBackup::setFilePicker({});
+    messages.clear();
+    drive.click("btnBackup");
+    ASSERT_EQ(messages.shown().size(), 3u);
+    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured")) << messages.last().text.toStdString();
+    EXPECT_EQ(actions(), 0);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 0) << "a partial file was left behind";
+    for (int tick = 0; tick < 11; ++tick)
+        form.Timer1_Timer();
+    EXPECT_FALSE(messages.saw("Backup Created Successfully!"));
+}
+
+TEST_F(BackupFormTest, ProcessRightIsAsked) {
+    addUser(5, "clerk", "pass5", {3});
+    loginContext().UserCode = 5;
+    op::frmBackup form;
+    tt::FormDriver drive(form);
+    drive.click("btnBackup");
+    EXPECT_EQ(messages.texts(), QStringList{"Access Deneid "});
+    EXPECT_EQ(messages.last().title, "Backup Data");
+    db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataProcess) VALUES (5, 'frmBackup', 1)");
+    messages.clear();
+    drive.click("btnBackup");
+    EXPECT_TRUE(QFile::exists(form.path()));
+}

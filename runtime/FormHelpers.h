@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
+
+namespace tervian::runtime {
+
+// True when the text holds a special character (! " # $ % & ( ) * + / < = > ? @ [ \ ] ^
+// { | }, and anything the single-byte code page cannot hold) that is not in the allowed
+// list. Every character of the list is allowed, commas included.
+bool Check_SpecialChars(const QString& text, const QString& allowed);
+
+// True when the text holds a character that is neither a digit 0-9 nor in the allowed list.
+bool Check_Digits(const QString& text, const QString& allowed);
+
+// Fills a text box from the first row of a select statement: its "tag" property takes
+// the first column, its text the second (Null gives empty text). No row leaves the text
+// empty and the tag as it was. A failure is shown in a box titled MsgTitle.
+void Fill_TextBox(const QString& sql, QLineEdit& box, const QVariantList& values = {});
+
+// Fills a combo box from every row: the second column as the item's text, the first (a
+// 32-bit code) as its data; the first item is selected. A failure is shown in a box
+// titled MsgTitle; the items added before it stay.
+void Fill_Combo(const QString& sql, QComboBox& combo, const QVariantList& values = {});
+
+// Lays out a list grid: one column per caption of the "~"-separated list, in the grid's
+// header, bold and centred, each as wide as the matching entry of the width list in
+// twips (15 twips a pixel; 0 hides the column). The grid is emptied of rows. A failure
+// (fewer widths than captions) is shown in a box titled MsgTitle; the columns laid out
+// so far stay.
+void Set_GridHeader(const QString& captions, const QString& widths, QTableWidget& grid);
+
+// The pixels of a width in twips.
+int twipsToPixels(double twips);
+
+// Prints one line of text printing: flag -1 writes the text and a line end to the
+// print file of that number; any other flag prints it on the default printer's page.
+// A failure is logged and the line is lost.
+void PrintLine(qint16 toFile, qint32 fileNumber, const QString& text);
+
+// The print files PrintLine writes to, opened and closed by the text printer. Lines
+// are written in the printers' single-byte code page, ending in CR LF.
+bool openPrintFile(qint32 fileNumber, const QString& path);
+void closePrintFile(qint32 fileNumber);
+
+// Where lines for the default printer go while a page is open; an empty sink closes it.
+void setPrinterPage(std::function<void(const QString&)> sink);
+
+}  // namespace tervian::runtime

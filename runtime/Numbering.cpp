@@ -1,0 +1,158 @@
+#include "runtime/Numbering.h"
+
+#include "platform/db/Transaction.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/SearchSettings.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace tervian::runtime {
+
+namespace {
+
+AppError invalidName(const QString& what, const QString& name) {
+    return AppError(AppError::InvalidCall, QStringLiteral("%1 \"%2\" is not in the database.").arg(what, name));
+}
+
+// Names the schema was found to hold, per database: the catalogue is asked once, not
+// at every number a counter takes. Only plain identifiers ever get here.
+bool knownName(db::Database& db, const QString& table, const QString& column) {
+    static std::mutex guard;
+    static QSet<QString> known;
+    const db::ConnectionSettings& s = db.settings();
+    const QString key = QStringList{QString::number(int(s.engine)), s.server, s.database, s.programFolder,
+                                    table.toLower(), column.toLower()}
+                            .join(QChar(0));
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (known.contains(key))
+            return true;
+    }
+    if (!db.hasTable(table) || !db.hasColumn(table, column))
+        return false;
+    std::lock_guard<std::mutex> lock(guard);
+    known.insert(key);
+    return true;
+}
+
+// Names reach the statement text, so only names the schema knows are accepted.
+void checkSchemaName(db::Database& db, const QString& table, const QString& column) {
+    if (!db::Dialect::isIdentifier(table) || !db::Dialect::isIdentifier(column) || !knownName(db, table, column))
+        throw invalidName(QStringLiteral("Table or column"), table + QLatin1Char('.') + column);
+}
+
+qint64 wholeNumber(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return 0;
+    bool ok = false;
+    qint64 number = value.toLongLong(&ok);
+    if (!ok) {
+        const double asDouble = value.toDouble(&ok);
+        if (!ok || !std::isfinite(asDouble))
+            throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
+        number = std::llround(asDouble);
+    }
+    return number;
+}
+
+qint32 nextOf(qint64 largest) {
+    if (largest >= std::numeric_limits<qint32>::max())
+        throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
+    return qint32(largest + 1);
+}
+
+// A column name as a search may give it: a name, or alias and name.
+bool isColumnReference(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return pattern.match(text.trimmed()).hasMatch();
+}
+
+// Statement pieces that come from code never end a statement or open a comment.
+bool isSingleClause(const QString& text) {
+    return !text.contains(QLatin1Char(';')) && !text.contains(QLatin1String("--"))
+           && !text.contains(QLatin1String("/*"));
+}
+
+}  // namespace
+
+qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableFlag) {
+    db::Database& db = dbConn();
+    checkSchemaName(db, table, column);
+    const bool withinYear = wholeTableFlag != WholeTable;
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table);
+    QVariantList values;
+    if (withinYear) {
+        if (!knownName(db, table, QStringLiteral("Yearcode")) || !knownName(db, table, QStringLiteral("Companycode")))
+            throw invalidName(QStringLiteral("Year or company column of"), table);
+        sql += QStringLiteral(" WHERE Yearcode = ? AND Companycode = ?");
+        const LoginContext& ctx = loginContext();
+        values = {ctx.YearCode, ctx.CompanyCode};
+    }
+    if (db.transactionDepth() == 0)
+        return nextOf(wholeNumber(db.scalar(sql, values)));  // provisional: shown, not saved
+
+    // Joins the caller's saving transaction; the lock lasts until that one ends.
+    db::Transaction unit(db);
+    unit.lockTable(table);
+    const qint32 next = nextOf(wholeNumber(db.scalar(sql, values)));
+    unit.commit();
+    return next;
+}
+
+qint32 Get_SerialKey(qint32 formId) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    unit.lockTable(QStringLiteral("Phma_Serialkey"));
+    const QVariant current = db.scalar(
+        QStringLiteral("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = ?"),
+        {loginContext().YearCode, formId});
+    unit.commit();
+    if (!current.isValid())
+        return 0;
+    return nextOf(wholeNumber(current));
+}
+
+void Update_SerialKey(qint32 formId, qint32 value) {
+    dbConn().exec(QStringLiteral("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?"),
+                  {value, loginContext().YearCode, formId});
+}
+
+bool Record_Exists(const QString& sql, const QVariantList& values) {
+    const QString statement = sql.trimmed();
+    if (!statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || !isSingleClause(statement))
+        throw AppError(AppError::InvalidCall, QStringLiteral("Record_Exists takes one select statement."));
+    QSqlQuery query = dbConn().exec(statement, values);
+    return query.next();
+}
+
+bool CheckEntry_Exist() {
+    bool found = false;
+    Handle(QStringLiteral("Public_Dec"), QStringLiteral("CheckEntry_Exist"), OnFailure::LogOnly, [&] {
+        SearchSettings& settings = searchSettings();
+        if (!isColumnReference(settings.returnField) || !isColumnReference(settings.searchField))
+            throw AppError(AppError::InvalidCall, QStringLiteral("The search columns are not set."));
+        if (settings.table.trimmed().isEmpty() || !isSingleClause(settings.table)
+            || settings.table.contains(QLatin1Char('\'')) || !isSingleClause(settings.extraCondition))
+            throw AppError(AppError::InvalidCall, QStringLiteral("The search table or condition is not usable."));
+        db::Database& db = dbConn();
+        const db::Condition match = db.dialect().startsWith(settings.searchField.trimmed(), settings.searchText);
+        const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 %5")
+                                .arg(settings.returnField.trimmed(), settings.searchField.trimmed(),
+                                     settings.table, match.sql, settings.extraCondition)
+                            + db.dialect().limit(1);
+        QSqlQuery query = db.exec(sql, match.values + settings.extraValues);
+        found = query.next();
+        if (!found)
+            settings.clear();
+    });
+    return found;
+}
+
+}  // namespace tervian::runtime

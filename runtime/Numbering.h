@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace tervian::runtime {
+
+// Whole-table flag of Get_MaxNo: number over every row (masters, patient and ledger codes).
+constexpr qint16 WholeTable = -1;
+
+// The next value of a code or document number: the largest value of the column plus
+// one (1 for none). Flag -1 numbers over the whole table; any other flag within the
+// company and year of the login. Inside the caller's saving transaction the table
+// stays locked against other writers until that transaction ends; outside one the
+// number is only provisional. Table and column must be names of the schema (from
+// code); anything else is refused.
+qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableFlag);
+
+// The next value of a serial-key series of the current year (Currentvalue plus one),
+// read under the table lock; 0 when the year has no row for the form id.
+qint32 Get_SerialKey(qint32 formId);
+
+// Sets the series of the form id in the current year to the value; a missing row
+// stays missing.
+void Update_SerialKey(qint32 formId, qint32 value);
+
+// True when the statement returns at least one row (even of Nulls). The statement is
+// built in code; every compared value goes in values.
+bool Record_Exists(const QString& sql, const QVariantList& values = {});
+
+// True when the one-column search as set up in searchSettings() finds a row. Finding
+// none empties the settings; a failure is logged and gives false.
+bool CheckEntry_Exist();
+
+}  // namespace tervian::runtime

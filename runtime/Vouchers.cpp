@@ -1,0 +1,127 @@
+#include "runtime/Vouchers.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+
+#include <QDate>
+
+namespace tervian::runtime {
+
+namespace {
+
+AppError refused(const QString& why) { return AppError(AppError::InvalidCall, why); }
+
+void checkLine(const QString& lineType, db::Money debit, db::Money credit) {
+    if (lineType == Debit) {
+        if (!credit.isZero())
+            throw refused(QStringLiteral("A debit line carries no credit."));
+    } else if (lineType == Credit) {
+        if (!debit.isZero())
+            throw refused(QStringLiteral("A credit line carries no debit."));
+    } else {
+        throw refused(QStringLiteral("A voucher line is \"Dr.\" or \"Cr.\"."));
+    }
+}
+
+void checkBalanced(const std::vector<VoucherLine>& lines) {
+    if (lines.empty())
+        throw refused(QStringLiteral("A voucher has at least one line."));
+    if (lines.size() > 32767)
+        throw refused(QStringLiteral("A voucher has too many lines."));
+    db::Money debits;
+    db::Money credits;
+    for (const VoucherLine& line : lines) {
+        checkLine(line.lineType, line.debit, line.credit);
+        debits += line.debit;
+        credits += line.credit;
+    }
+    if (debits != credits)
+        throw refused(QStringLiteral("The voucher does not balance: debits %1, credits %2.")
+                          .arg(debits.toString(), credits.toString()));
+}
+
+// The books follow the working date: a bill saved on a back-dated shift belongs to
+// that day. Without a working date (a tool run), the calendar date.
+QDate bookDate() {
+    const QDate working = shiftDate();
+    return working.isValid() ? working : QDate::currentDate();
+}
+
+void insertLines(qint32 voucherNo, const std::vector<VoucherLine>& lines) {
+    qint16 lineNo = 0;
+    for (const VoucherLine& line : lines)
+        Post_VoucherLine(0, 0, voucherNo, ++lineNo, line.ledgerCode, line.lineType, line.debit, line.credit);
+}
+
+}  // namespace
+
+qint32 Create_Ledger(const QString& ledgerName, const QString& remarks, qint32 groupCode, const QString& openingType,
+                     db::Money openingBalance) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const qint32 code = Get_MaxNo(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode"), WholeTable);
+    db.exec(QStringLiteral("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, "
+                           "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+            {code, ledgerName, remarks, groupCode, openingType, openingBalance.toVariant(), loginContext().UserCode,
+             QDate::currentDate()});
+    unit.commit();
+    return code;
+}
+
+qint32 Post_Voucher(qint16 companyCode, qint16 yearCode, const QString& voucherType, const QString& narration,
+                    db::Money amount) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const qint32 number = Get_MaxNo(QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo"), 0);
+    db.exec(QStringLiteral("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, "
+                           "IssysPosted, Amount, Activeflag, Createdby, Createddt) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)"),
+            {companyCode, yearCode, number, bookDate(), voucherType, narration.trimmed(), amount.toVariant(),
+             loginContext().UserCode, QDate::currentDate()});
+    unit.commit();
+    return number;
+}
+
+void Post_VoucherLine(qint16, qint16, qint32 voucherNo, qint16 lineNo, qint32 ledgerCode, const QString& lineType,
+                      db::Money debit, db::Money credit) {
+    checkLine(lineType, debit, credit);
+    const LoginContext& ctx = loginContext();
+    dbConn().exec(QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, "
+                                 "Debit, Credit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {ctx.CompanyCode, ctx.YearCode, voucherNo, lineNo, ledgerCode, lineType, debit.toVariant(),
+                   credit.toVariant()});
+}
+
+qint32 Post_BalancedVoucher(const Voucher& voucher) {
+    checkBalanced(voucher.lines);
+    db::Transaction unit(dbConn());
+    const qint32 number =
+        Post_Voucher(voucher.companyCode, voucher.yearCode, voucher.type, voucher.narration, voucher.amount);
+    insertLines(number, voucher.lines);
+    unit.commit();
+    return number;
+}
+
+void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines) {
+    checkBalanced(lines);
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const LoginContext& ctx = loginContext();
+    db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+            {voucherNo, ctx.CompanyCode, ctx.YearCode});
+    insertLines(voucherNo, lines);
+    unit.commit();
+}
+
+qint32 Get_BankLedger() {
+    QSqlQuery query = dbConn().exec(QStringLiteral("Select Ledgercode from Acc_Ledger where Groupcode in ( 1,2)"));
+    if (query.next())
+        return query.value(0).toInt();
+    ui::Messages::information(QStringLiteral("No Bank ledger found, Entry posted as cash "));
+    return Ledger::Cash;
+}
+
+}  // namespace tervian::runtime

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <vector>
+
+namespace tervian::runtime {
+
+// Ledgers the postings rely on.
+namespace Ledger {
+constexpr qint32 Cash = 8;
+constexpr qint32 Discount = 11;
+constexpr qint32 OPBillIncome = 13;
+}  // namespace Ledger
+
+// Line types of a voucher line.
+inline const QString Debit = QStringLiteral("Dr.");
+inline const QString Credit = QStringLiteral("Cr.");
+
+// Opens a ledger account under the next code of the whole table and returns the code.
+qint32 Create_Ledger(const QString& ledgerName, const QString& remarks, qint32 groupCode, const QString& openingType,
+                     db::Money openingBalance);
+
+// Writes a voucher header numbered within the login's company and year, dated with the
+// working date, and returns its number. Use Post_BalancedVoucher to write a voucher
+// with its lines; this one is for callers that post the lines themselves.
+qint32 Post_Voucher(qint16 companyCode, qint16 yearCode, const QString& voucherType, const QString& narration,
+                    db::Money amount);
+
+// Writes one line of a voucher, for the login's company and year (the first two
+// arguments are not used). A "Dr." line carries only a debit, a "Cr." line only a credit.
+void Post_VoucherLine(qint16 companyCode, qint16 yearCode, qint32 voucherNo, qint16 lineNo, qint32 ledgerCode,
+                      const QString& lineType, db::Money debit, db::Money credit);
+
+// One line of a voucher.
+struct VoucherLine {
+    qint32 ledgerCode = 0;
+    QString lineType;  // "Dr." or "Cr."
+    db::Money debit;
+    db::Money credit;
+
+    static VoucherLine debitTo(qint32 ledger, db::Money amount) { return {ledger, Debit, amount, {}}; }
+    static VoucherLine creditTo(qint32 ledger, db::Money amount) { return {ledger, Credit, {}, amount}; }
+};
+
+// A voucher with its lines, numbered 1 upward in order.
+struct Voucher {
+    qint16 companyCode = 0;
+    qint16 yearCode = 0;
+    QString type;  // "Receipt", "Journal", "Sales", "Purchase", "Payment"
+    QString narration;
+    db::Money amount;
+    std::vector<VoucherLine> lines;
+};
+
+// Writes the header and every line of a voucher inside the caller's transaction and
+// returns its number. A voucher whose debits differ from its credits, that has no
+// line, or a line of the wrong shape is refused before anything is written.
+qint32 Post_BalancedVoucher(const Voucher& voucher);
+
+// Replaces the lines of a saved voucher of the login's company and year (a changed
+// document): the same checks, then the old lines are deleted and the new ones posted.
+void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines);
+
+// The ledger a non-cash payment goes to: the first ledger of the bank groups 1 and 2,
+// or, after telling the user, the cash ledger 8. It may show a box: call it before the
+// saving transaction takes its locks.
+qint32 Get_BankLedger();
+
+}  // namespace tervian::runtime

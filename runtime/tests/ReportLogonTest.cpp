@@ -1,0 +1,239 @@
+#include "runtime/ReportLogon.h"
+
+#include "platform/report/NamedQueries.h"
+#include "platform/report/ReportViewer.h"
+#include "runtime/LoginContext.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::runtime;
+using tervian::testing::ScriptedMessages;
+using tervian::testing::ScriptedModals;
+
+namespace {
+
+const char* listTemplate = R"([Report]
+Title = Ward list
+Source = Old.dbo.SP_Old, SecondTable
+Parameter = {?@Companycode}, number
+Parameter = {?@Entryno}, number
+Parameter = {?@companycode}, number
+Parameter = {?@Unlisted}, text
+
+[PageHeader]
+Name = TervianHeader
+Height = 300
+Text = 0, 0, 3000, 300, "WARDS"
+
+[Detail]
+Height = 300
+Field = 0, 0, 3000, 300, Wardname
+
+[PageFooter]
+Name = TervianFooter
+Height = 300
+Special = 0, 0, 3000, 300, PageNumber
+)";
+
+class ReportLogonTest : public tervian::testing::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        loginContext().DbServer = "dbhost";
+        loginContext().DbUser = "clerk";
+        loginContext().DbPassword = "s3cret-pass";
+        loginContext().DbName = "Hospital";
+        db().exec("CREATE TABLE Rpt_Ward (Wardcode INTEGER, Wardname VARCHAR(30))");
+        db().exec("INSERT INTO Rpt_Ward VALUES (1, 'GENERAL WARD'), (2, 'ICU')");
+        if (!db().hasTable("PRINTSETTINGS"))
+            db().exec("CREATE TABLE PRINTSETTINGS (PrintFormCode SMALLINT, PrintType SMALLINT, PrintDesignCode "
+                      "VARCHAR(20), PrintFormatFileName VARCHAR(250), PageHeaderSize NUMERIC(18,2), "
+                      "PageFooterSize NUMERIC(18,2))");
+        report::NamedQueries::add({"SP_Rpt_WardList", {}, "SELECT Wardname FROM Rpt_Ward ORDER BY Wardcode"});
+        builtin = std::make_shared<report::Report>(report::parseTemplate(listTemplate));
+        report::setCurrentReport(nullptr);
+    }
+    void TearDown() override {
+        report::setCurrentReport(nullptr);
+        report::Report::setPrinterProvider({});
+        DatabaseTest::TearDown();
+    }
+
+    ReportRun run(QList<ReportParameter> parameters = {}) {
+        ReportRun r;
+        r.formName = "frmWardList";
+        r.procedureName = "btnPreview_Click";
+        r.formCaption = "Ward List";
+        r.builtin = [this] { return builtin; };
+        r.procedure = "SP_Rpt_WardList";
+        r.parameters = std::move(parameters);
+        return r;
+    }
+    QStringList errorRows() {
+        QStringList rows;
+        QSqlQuery q = db().exec("SELECT FormName, ModuleName, ErrDescription FROM ERRENTRY");
+        while (q.next())
+            rows << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        return rows;
+    }
+    void printToPdf(const QString& path) {
+        report::Report::setPrinterProvider([path] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            return printer;
+        });
+    }
+    static QString pdfText(const QString& path) {
+        QProcess p;
+        p.start("pdftotext", {path, "-"});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    std::shared_ptr<report::Report> builtin;
+    ScriptedMessages messages;
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportLogonTest, LogsTheFirstTableOnAndKeepsNoPassword) {
+    report::setCurrentReport(builtin);
+    const int before = builtin->dataGeneration();
+    Get_ReportConnectionString();
+    report::ReportTable& first = builtin->table(1);
+    EXPECT_EQ(first.connectionProperty("Data source").toString(), "dbhost");
+    EXPECT_EQ(first.connectionProperty("User ID").toString(), "clerk");
+    EXPECT_EQ(first.connectionProperty("Initial catalog").toString(), "Hospital");
+    EXPECT_FALSE(first.connectionProperty("Password").isValid());
+    EXPECT_EQ(first.connection(), &db());
+    EXPECT_GT(builtin->dataGeneration(), before);
+    EXPECT_EQ(builtin->table(2).connection(), nullptr);  // only the first table
+    EXPECT_FALSE(builtin->table(2).connectionProperty("Data source").isValid());
+    EXPECT_TRUE(errorRows().isEmpty());
+
+    report::setCurrentReport(nullptr);
+    Get_ReportConnectionString();  // no report: logged, nothing shown
+    ASSERT_EQ(errorRows().size(), 1);
+    EXPECT_TRUE(errorRows()[0].startsWith("|Get_ReportConnectionString|"));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(ReportLogonTest, AnyPrintFormatBodyCanBeWalked) {
+    for (const char* body : {"", "Plain text", "[Name", "[Name,20,L] and [Amount,10,R]", "[[,]"})
+        EXPECT_TRUE(Data_Check_Preformat(body)) << body;
+    EXPECT_EQ(placeholderCaption("x[Bill No,10,L]", 1), "Bill No");
+    EXPECT_EQ(placeholderCaption("[Name", 0), "");
+}
+
+TEST_F(ReportLogonTest, APreviewFillsTheParametersByExactNameAndShowsTheViewer) {
+    builtin->parameterFieldByName("@Unlisted").addCurrentValue("left from an earlier run");
+    QStringList shown;
+    std::shared_ptr<report::Report> inViewer;
+    ScriptedModals modals([&](QDialog& dialog) {
+        shown << dialog.windowTitle();
+        inViewer = static_cast<report::frmReportViewer&>(dialog).viewer().reportSource();
+        return int(QDialog::Accepted);
+    });
+    runReport(false, run({{"{?@Companycode}", "@Companycode", reportValue(qint16(1))},
+                          {"{?@Entryno}", "@Entryno", reportValue(0.0)},
+                          {"{?@COMPANYCODE}", "@companycode", reportValue(5)}}));
+    EXPECT_EQ(shown, QStringList{"Report Viewer"});
+    EXPECT_EQ(inViewer, builtin);
+    EXPECT_EQ(report::currentReport(), builtin);
+    EXPECT_EQ(builtin->table(1).location(), "Hospital.dbo.SP_Rpt_WardList");
+    EXPECT_FALSE(builtin->parameterPrompting());
+    EXPECT_EQ(builtin->parameterFieldByName("@Companycode").currentValues(), QVariantList{1});
+    EXPECT_TRUE(builtin->parameterFieldByName("@Entryno").currentValues().isEmpty());     // 0: the empty value
+    EXPECT_TRUE(builtin->parameterFieldByName("@companycode").currentValues().isEmpty());  // letter case counts
+    EXPECT_TRUE(builtin->parameterFieldByName("@Unlisted").currentValues().isEmpty());     // cleared
+    EXPECT_TRUE(errorRows().isEmpty()) << errorRows().join('\n').toStdString();
+}
+
+TEST_F(ReportLogonTest, PrintNowGoesToThePrinterWithHeightsFromThePrintSettings) {
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize, PageFooterSize) "
+              "VALUES (4, 2, 2, 0)");
+    const QString path = dir.filePath("print.pdf");
+    printToPdf(path);
+    ScriptedModals modals;
+    ReportRun r = run();
+    r.printCode = 4;
+    runReport(true, r);
+    EXPECT_TRUE(modals.shown().isEmpty());
+    EXPECT_EQ(builtin->section("TervianHeader").height, 400);
+    EXPECT_EQ(builtin->section("TervianFooter").height, 0);
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains("GENERAL WARD"));
+    EXPECT_TRUE(text.contains("ICU"));
+    EXPECT_TRUE(text.contains("WARDS"));
+    EXPECT_TRUE(errorRows().isEmpty()) << errorRows().join('\n').toStdString();
+}
+
+TEST_F(ReportLogonTest, ATemplateFileIsReadAfreshAndKeepsItsHeights) {
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize, PageFooterSize) "
+              "VALUES (4, 3, 5, 5)");
+    const QString file = dir.filePath("wards.rpt");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(listTemplate);
+    out.close();
+    ScriptedModals modals([](QDialog&) { return int(QDialog::Accepted); });
+    ReportRun r = run();
+    r.reportFromFile = true;
+    r.reportFileName = file;
+    r.printCode = 4;
+    runReport(false, r);
+    std::shared_ptr<report::Report> first = report::currentReport();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, builtin);
+    EXPECT_EQ(first->section("TervianHeader").height, 300);
+    runReport(false, r);
+    EXPECT_NE(report::currentReport(), first);  // each run opens the file anew
+    EXPECT_EQ(modals.shown().size(), 2);
+
+    // A missing file: the box, nothing shown, the previous report stays current.
+    const std::shared_ptr<report::Report> before = report::currentReport();
+    r.reportFileName = dir.filePath("missing.rpt");
+    runReport(false, r);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.last().text, "File  Not found");
+    EXPECT_EQ(messages.last().title, "Ward List");
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Information);
+    EXPECT_EQ(modals.shown().size(), 2);
+    EXPECT_EQ(report::currentReport(), before);
+    EXPECT_TRUE(errorRows().isEmpty()) << errorRows().join('\n').toStdString();
+}
+
+TEST_F(ReportLogonTest, AFailedRunIsLoggedForTheFormAndShowsNothing) {
+    ScriptedModals modals;
+    ReportRun r = run();
+    r.procedure = "SP_Rpt_NoSuchList";
+    runReport(false, r);
+    EXPECT_TRUE(modals.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().empty());
+    ASSERT_EQ(errorRows().size(), 1);
+    EXPECT_TRUE(errorRows()[0].startsWith("frmWardList|btnPreview_Click|")) << errorRows()[0].toStdString();
+
+    // No printer: logged the same way, and the password never reaches the log.
+    report::Report::setPrinterProvider([]() -> std::unique_ptr<QPrinter> {
+        throw report::ReportError("No printer at s3cret-pass");
+    });
+    r = run();
+    r.procedureName = "btnPrint_Click";
+    runReport(true, r);
+    const QStringList rows = errorRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.join('\n').contains("frmWardList|btnPrint_Click|No printer at ****"));
+    EXPECT_FALSE(rows.join('\n').contains("s3cret-pass"));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "platform/db/Transaction.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Vouchers.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::runtime;
+using db::Money;
+
+namespace {
+
+Money rupees(const char* text) { return Money::fromString(text); }
+
+class VouchersTest : public tervian::testing::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        LoginContext& ctx = loginContext();
+        ctx.YearCode = 24;
+        ctx.UserCode = 3;
+        ctx.ShiftDate = "31/03/2024";
+    }
+    // The out-patient bill's receipt: cash and discount against the bill income.
+    static Voucher billReceipt(Money received, Money discount) {
+        Voucher v{1, 24, "Receipt", "  OP Collection Entry - Bill Number : 17 ", received + discount, {}};
+        v.lines.push_back(VoucherLine::debitTo(Ledger::Cash, received));
+        if (!discount.isZero())
+            v.lines.push_back(VoucherLine::debitTo(Ledger::Discount, discount));
+        v.lines.push_back(VoucherLine::creditTo(Ledger::OPBillIncome, received + discount));
+        return v;
+    }
+    int count(const char* table) { return db().scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
+    tervian::testing::ScriptedMessages messages;
+};
+
+}  // namespace
+
+TEST_F(VouchersTest, ABalancedVoucherIsWrittenWithItsLinesInTheWorkingDaysBooks) {
+    const qint32 number = Post_BalancedVoucher(billReceipt(rupees("450.10"), rupees("0.20")));
+    EXPECT_EQ(number, 1);
+    QSqlQuery header = db().exec("SELECT CompanyCode, Yearcode, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
+                                 "Activeflag, Createdby, Createddt FROM Acc_Voucher WHERE VchNo = ?",
+                                 {number});
+    ASSERT_TRUE(header.next());
+    EXPECT_EQ(header.value(0).toInt(), 1);
+    EXPECT_EQ(header.value(1).toInt(), 24);
+    EXPECT_EQ(header.value(2).toDate(), QDate(2024, 3, 31)) << "the working date, not the clock";
+    EXPECT_EQ(header.value(3).toString(), "Receipt");
+    EXPECT_EQ(header.value(4).toString(), "OP Collection Entry - Bill Number : 17");
+    EXPECT_EQ(header.value(5).toInt(), 1);
+    EXPECT_EQ(Money::fromVariant(header.value(6)), rupees("450.30"));
+    EXPECT_EQ(header.value(7).toInt(), 1);
+    EXPECT_EQ(header.value(8).toInt(), 3);
+    EXPECT_EQ(header.value(9).toDate(), QDate::currentDate());
+
+    QSqlQuery lines = db().exec("SELECT Sno, Ledgercode, Linetype, Debit, Credit FROM Acc_Voucherdtl "
+                                "WHERE Vchno = ? AND Companycode = 1 AND Yearcode = 24 ORDER BY Sno",
+                                {number});
+    struct Line {
+        int sno, ledger;
+        QString type;
+        const char *debit, *credit;
+    };
+    for (const Line& l : {Line{1, 8, "Dr.", "450.10", "0"}, Line{2, 11, "Dr.", "0.20", "0"},
+                          Line{3, 13, "Cr.", "0", "450.30"}}) {
+        ASSERT_TRUE(lines.next());
+        EXPECT_EQ(lines.value(0).toInt(), l.sno);
+        EXPECT_EQ(lines.value(1).toInt(), l.ledger);
+        EXPECT_EQ(lines.value(2).toString(), l.type);
+        EXPECT_EQ(Money::fromVariant(lines.value(3)), rupees(l.debit)) << "line " << l.sno;
+        EXPECT_EQ(Money::fromVariant(lines.value(4)), rupees(l.credit)) << "line " << l.sno;
+    }
+    EXPECT_FALSE(lines.next());
+}
+
+TEST_F(VouchersTest, AVoucherThatDoesNotBalanceIsRefusedWhole) {
+    Voucher unbalanced = billReceipt(rupees("100.00"), rupees("5.00"));
+    unbalanced.lines.back().credit = rupees("104.99");
+    Voucher wrongShape = billReceipt(rupees("100.00"), {});
+    wrongShape.lines.front().credit = rupees("1.00");
+    wrongShape.lines.back().credit = rupees("99.00");  // balances, but a debit line with a credit
+    Voucher unknownType = billReceipt(rupees("100.00"), {});
+    unknownType.lines.front().lineType = "Dr";
+    Voucher empty = billReceipt({}, {});
+    empty.lines.clear();
+
+    for (const Voucher* v : {&unbalanced, &wrongShape, &unknownType, &empty}) {
+        db::Transaction save(db());
+        EXPECT_THROW(Post_BalancedVoucher(*v), AppError);
+        save.commit();
+    }
+    EXPECT_EQ(count("Acc_Voucher"), 0);
+    EXPECT_EQ(count("Acc_Voucherdtl"), 0);
+    EXPECT_EQ(Post_BalancedVoucher(billReceipt(rupees("1.00"), {})), 1) << "no number was used up";
+}
+
+TEST_F(VouchersTest, AFailingLineTakesTheWholeSaveBack) {
+    db().exec("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno) VALUES (1, 24, 1, 2)");
+    {
+        db::Transaction save(db());
+        EXPECT_ANY_THROW(Post_BalancedVoucher(billReceipt(rupees("10.00"), {})));
+    }
+    EXPECT_EQ(count("Acc_Voucher"), 0);
+    EXPECT_EQ(count("Acc_Voucherdtl"), 1);
+}
+
+TEST_F(VouchersTest, NumbersRunPerCompanyAndYearOfTheLogin) {
+    db().exec("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo) VALUES (1, 23, 90), (2, 24, 40)");
+    EXPECT_EQ(Post_BalancedVoucher(billReceipt(rupees("1.00"), {})), 1) << "the first voucher of a new year";
+    // The header takes the given codes but the number follows the login's company and year.
+    Voucher other = billReceipt(rupees("1.00"), {});
+    other.companyCode = 2;
+    EXPECT_EQ(Post_BalancedVoucher(other), 2);
+    // Lines carry the login's company and year whatever they are given.
+    Post_VoucherLine(5, 5, 2, 9, Ledger::Cash, Debit, rupees("1.00"), {});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = 2 AND Sno = 9 AND Companycode = 1 "
+                          "AND Yearcode = 24").toInt(),
+              1);
+}
+
+TEST_F(VouchersTest, AChangedDocumentRepostsItsLines) {
+    const qint32 number = Post_BalancedVoucher(billReceipt(rupees("100.00"), rupees("10.00")));
+    EXPECT_THROW(Repost_VoucherLines(number, {VoucherLine::debitTo(Ledger::Cash, rupees("5.00"))}), AppError);
+    EXPECT_EQ(count("Acc_Voucherdtl"), 3) << "a refused repost leaves the old lines";
+    Repost_VoucherLines(number, billReceipt(rupees("80.00"), {}).lines);
+    EXPECT_EQ(db().scalar("SELECT SUM(Debit) FROM Acc_Voucherdtl WHERE Vchno = ?", {number}).toDouble(), 80.0);
+    EXPECT_EQ(count("Acc_Voucherdtl"), 2);
+}
+
+TEST_F(VouchersTest, LedgerCodesRunOverTheWholeTable) {
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (57, 'Round off', 5)");
+    const qint32 code = Create_Ledger("Ravi-15/24-25", "Patient code: 9IP No 15/24-25", 27, "Dr.", {});
+    EXPECT_EQ(code, 58);
+    QSqlQuery row = db().exec("SELECT Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, Activeflag, Createdby, "
+                              "Createddt FROM Acc_Ledger WHERE Ledgercode = ?",
+                              {code});
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), "Ravi-15/24-25");
+    EXPECT_EQ(row.value(1).toString(), "Patient code: 9IP No 15/24-25");
+    EXPECT_EQ(row.value(2).toInt(), 27);
+    EXPECT_EQ(row.value(3).toString(), "Dr.");
+    EXPECT_TRUE(Money::fromVariant(row.value(4)).isZero());
+    EXPECT_EQ(row.value(5).toInt(), 1);
+    EXPECT_EQ(row.value(6).toInt(), 3);
+    EXPECT_EQ(row.value(7).toDate(), QDate::currentDate());
+    loginContext().YearCode = 25;
+    EXPECT_EQ(Create_Ledger("Next", "", 26, "Cr.", {}), 59) << "ledger codes never restart";
+}
+
+TEST_F(VouchersTest, BankLedgerFallsBackToCashAfterSayingSo) {
+    EXPECT_EQ(Get_BankLedger(), Ledger::Cash);
+    EXPECT_EQ(Get_BankLedger(), Ledger::Cash);
+    ASSERT_EQ(messages.shown().size(), 2u) << "told at every call";
+    EXPECT_EQ(messages.last().text, "No Bank ledger found, Entry posted as cash ");
+    EXPECT_EQ(messages.last().title, ui::Messages::programTitle()) << "no title of its own";
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Information);
+
+    messages.clear();
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'Bank', 2)");
+    EXPECT_EQ(Get_BankLedger(), 60);
+    EXPECT_TRUE(messages.shown().empty());
+}

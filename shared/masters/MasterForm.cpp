@@ -1,0 +1,828 @@
+#include "shared/masters/MasterForm.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Errors.h"
+#include "runtime/FormHelpers.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/ReportLogon.h"
+#include "runtime/Rights.h"
+#include "shared/masters/reports/MasterListReports.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace tervian::masters {
+
+using namespace tervian::runtime;
+using ui::Messages;
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {}) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    return button;
+}
+
+QLineEdit* makeBox(QWidget* parent, const QString& name, int limit, const QString& tip = {}) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (limit > 0)
+        box->setMaxLength(limit);
+    if (!tip.isEmpty())
+        box->setToolTip(tip);
+    return box;
+}
+
+QLabel* heading(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+// The numeric value of a box's text, as the checks read it: 0 for empty or other text.
+qint32 numberOf(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? qint32(std::lround(value)) : 0;
+}
+
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+}  // namespace
+
+MasterForm::MasterForm(MasterConfig config, QWidget* parent) : ui::Form(parent), config_(std::move(config)) {
+    setObjectName(config_.windowName);
+    setWindowTitle(config_.caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+MasterForm::~MasterForm() = default;
+
+QString MasterForm::messageTitle() const { return loginContext().MsgTitle; }
+
+bool MasterForm::handle(const QString& label, bool tell, const std::function<void()>& work) {
+    return Handle(config_.windowName, label, tell ? OnFailure::Tell : OnFailure::LogOnly, work);
+}
+
+void MasterForm::build() {
+    if (built_)
+        return;
+    built_ = true;
+    const MasterConfig& c = config_;
+
+    // Entry face: the search side and the fields of one row.
+    fraEntry = new QFrame(this);
+    fraEntry->setObjectName(QStringLiteral("fraEntry"));
+    txtSearch = makeBox(fraEntry, QStringLiteral("txtSearch"), 15, c.searchTip);
+    lvwSearch = new QTreeWidget(fraEntry);
+    lvwSearch->setObjectName(QStringLiteral("lvwSearch"));
+    lvwSearch->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+    lvwSearch->setRootIsDecorated(false);
+    lvwSearch->setToolTip(c.listTip);
+    auto* search = new QVBoxLayout;
+    search->addWidget(new QLabel(c.searchLabel, fraEntry));
+    search->addWidget(txtSearch);
+    search->addWidget(heading(fraEntry, c.listTitle));
+    search->addWidget(lvwSearch);
+
+    txtcode = makeBox(fraEntry, c.codeBox, 5, c.codeTip);
+    txtcode->setReadOnly(true);
+    txtname = makeBox(fraEntry, c.nameBox, c.nameLimit, c.nameTip);
+    auto* fields = new QFormLayout;
+    fields->addRow(c.codeLabel, txtcode);
+    fields->addRow(c.nameLabel, txtname);
+    buildOwnFields(*fields);
+    if (!c.defaultColumn.isEmpty()) {
+        chkDefault = new QCheckBox(QStringLiteral("Default"), fraEntry);
+        chkDefault->setObjectName(QStringLiteral("chkDefault"));
+        fields->addRow(QString(), chkDefault);
+    }
+    auto* entryFields = new QVBoxLayout;
+    entryFields->addWidget(heading(fraEntry, c.entryHeading));
+    entryFields->addLayout(fields);
+    entryFields->addStretch();
+    auto* entry = new QHBoxLayout(fraEntry);
+    entry->addLayout(search, 1);
+    entry->addLayout(entryFields, 2);
+
+    // View face: the paged grid.
+    fraView = new QFrame(this);
+    fraView->setObjectName(QStringLiteral("fraView"));
+    flgView = new QTableWidget(fraView);
+    flgView->setObjectName(QStringLiteral("flgView"));
+    flgView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    flgView->verticalHeader()->hide();
+    txtView = makeBox(fraView, c.viewBox, 0);
+    cmdShow = makeButton(fraView, QStringLiteral("cmdShow"), QStringLiteral("Show"));
+    txtPageno = makeBox(fraView, c.pageBox, 0);
+    cmdGo = makeButton(fraView, QStringLiteral("cmdGo"), QStringLiteral("Go"));
+    cmdFirst = makeButton(fraView, QStringLiteral("cmdFirst"), QStringLiteral("First"),
+                          QStringLiteral("Click to view the first page"));
+    cmdPrevious = makeButton(fraView, QStringLiteral("cmdPrevious"), QStringLiteral("Prev"),
+                             QStringLiteral("Click to view the previous page"));
+    cmdNext = makeButton(fraView, QStringLiteral("cmdNext"), QStringLiteral("Next"),
+                         QStringLiteral("Click to view the next page"));
+    cmdLast = makeButton(fraView, QStringLiteral("cmdLast"), QStringLiteral("Last"),
+                         QStringLiteral("Click to view the Last page"));
+    lblRecords = new QLabel(fraView);
+    lblRecords->setObjectName(QStringLiteral("lblRecords"));
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(c.viewLabel, fraView));
+    filter->addWidget(txtView);
+    filter->addWidget(cmdShow);
+    filter->addWidget(new QLabel(c.pageLabel, fraView));
+    filter->addWidget(txtPageno);
+    filter->addWidget(cmdGo);
+    auto* paging = new QHBoxLayout;
+    for (QPushButton* button : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+        paging->addWidget(button);
+    paging->addStretch();
+    paging->addWidget(lblRecords);
+    auto* view = new QVBoxLayout(fraView);
+    view->addWidget(heading(fraView, c.viewHeading));
+    view->addWidget(flgView);
+    view->addLayout(filter);
+    view->addLayout(paging);
+
+    // The command buttons of both faces.
+    btnNew = makeButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
+    btnDelete = makeButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"));
+    btnSave = makeButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"),
+                         QStringLiteral("Click Here to Save/Update Information"));
+    btnSearch = makeButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"));
+    btnView = makeButton(this, QStringLiteral("btnView"), QStringLiteral("&View"), QStringLiteral("Click Here to View"));
+    btnPreview = makeButton(this, QStringLiteral("btnPreview"), QStringLiteral("&Preview"),
+                            QStringLiteral("Click Here To Preview"));
+    btnExit = makeButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
+                         QStringLiteral("Click Here To Close The Window"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {btnNew, btnDelete, btnSave, btnSearch, btnView, btnPreview, btnExit})
+        buttons->addWidget(button);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (const char* panel : {"F1 - Help", "F3 - New", "F4 - Close", "F7 - Search", "F10 - Save", "F11 - Preview"})
+        StatusBar1->addWidget(new QLabel(QString::fromLatin1(panel), StatusBar1), 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraEntry);
+    layout->addWidget(fraView);
+    layout->addLayout(buttons);
+    layout->addWidget(StatusBar1);
+
+    connect(btnNew, &QPushButton::clicked, this, &MasterForm::btnNew_Click);
+    connect(btnSave, &QPushButton::clicked, this, &MasterForm::btnSave_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &MasterForm::btnDelete_Click);
+    connect(btnSearch, &QPushButton::clicked, this, &MasterForm::btnSearch_Click);
+    connect(btnView, &QPushButton::clicked, this, &MasterForm::btnView_Click);
+    connect(btnPreview, &QPushButton::clicked, this, &MasterForm::btnPreview_Click);
+    connect(btnExit, &QPushButton::clicked, this, &MasterForm::btnExit_Click);
+    connect(cmdShow, &QPushButton::clicked, this, &MasterForm::cmdShow_Click);
+    connect(cmdGo, &QPushButton::clicked, this, &MasterForm::cmdGo_Click);
+    connect(cmdFirst, &QPushButton::clicked, this, &MasterForm::cmdFirst_Click);
+    connect(cmdPrevious, &QPushButton::clicked, this, &MasterForm::cmdPrevious_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &MasterForm::cmdNext_Click);
+    connect(cmdLast, &QPushButton::clicked, this, &MasterForm::cmdLast_Click);
+    connect(txtSearch, &QLineEdit::textChanged, this, &MasterForm::txtSearch_Change);
+    connect(lvwSearch, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwSearch_Click(item); });
+    // Moving through the list with Up and Down shows the row under the selection.
+    connect(lvwSearch, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && lvwSearch->hasFocus())
+            handle(QStringLiteral("lvwSearch_KeyUp"), false, [&] { displayCode(numberOf(item->text(0))); });
+    });
+    txtcode->installEventFilter(this);
+    txtname->installEventFilter(this);
+    txtSearch->installEventFilter(this);
+    lvwSearch->installEventFilter(this);
+
+    setEntryFace(true);
+    btnDelete->setEnabled(false);
+}
+
+void MasterForm::showEvent(QShowEvent* event) {
+    ui::Form::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+}
+
+void MasterForm::setEntryFace(bool entry) {
+    fraView->setVisible(!entry);
+    fraEntry->setVisible(entry);
+}
+
+bool MasterForm::askRight(int right) {
+    if (Get_UserRights(config_.windowName, right))
+        return true;
+    Messages::show(AccessDenied, config_.caption, Messages::Icon::Critical);
+    return false;
+}
+
+void MasterForm::failCheck(const QString& message, QWidget& box) {
+    Messages::show(message, messageTitle(), Messages::Icon::Information);
+    box.setEnabled(true);
+    box.setFocus(Qt::OtherFocusReason);
+}
+
+// 1. Opening.
+void MasterForm::Form_Load() {
+    handle(QStringLiteral("Form_Load"), false, [&] {
+        setEntryFace(true);
+        mode_ = QStringLiteral("A");
+        formLoaded();
+        fnLoad(QString());
+        currentCode_ = 0;
+        Record_Action(config_.windowName, RightAccess, QString());
+        btnSave->setText(QStringLiteral("&Save"));
+        btnDelete->setEnabled(false);
+        btnPreview->setEnabled(true);
+    });
+}
+
+// 2. The search list: every row (but the code-0 row) whose name begins with the text.
+void MasterForm::fnLoad(const QString& text) {
+    handle(QStringLiteral("fnLoad"), false, [&] {
+        lvwSearch->clear();
+        db::Database& db = dbConn();
+        const db::Condition match = db.dialect().startsWith(config_.nameColumn, text);
+        QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(config_.codeColumn, config_.nameColumn, config_.table);
+        if (config_.hasNotRequiredRow)
+            sql += QStringLiteral("%1 <> 0 AND ").arg(config_.codeColumn);
+        sql += match.sql;
+        sql += QStringLiteral(" ORDER BY %1").arg(config_.orderSearchByName ? config_.nameColumn : config_.codeColumn);
+        QSqlQuery query = db.exec(sql, match.values);
+        bool first = true;
+        while (query.next()) {
+            auto* item = new QTreeWidgetItem(lvwSearch, {textOf(query.value(0)), textOf(query.value(1))});
+            if (first) {
+                firstListedCode_ = item->text(0);
+                lvwSearch->setCurrentItem(item);
+                first = false;
+            }
+        }
+    });
+}
+
+// 3. Every change of the search box reloads the list.
+void MasterForm::txtSearch_Change() {
+    handle(QStringLiteral("txtSearch_Change"), false, [&] {
+        fnLoad(txtSearch->text().trimmed());
+        lvwSearch->setEnabled(true);
+    });
+}
+
+// 4. A click on a line shows its row.
+void MasterForm::lvwSearch_Click(QTreeWidgetItem* item) {
+    handle(QStringLiteral("lvwSearch_Click"), false, [&] {
+        if (lvwSearch->topLevelItemCount() == 0 || !item) {
+            currentCode_ = 0;
+            return;
+        }
+        currentCode_ = numberOf(item->text(0));
+        fnDisplayDetails();
+        txtname->setFocus(Qt::OtherFocusReason);
+        txtname->selectAll();
+    });
+}
+
+QString MasterForm::displayFrom() const { return config_.table; }
+
+bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQuery&)>& show) {
+    const QString code = qualified(config_.codeColumn);
+    QStringList columns{QStringLiteral("%1 AS Code").arg(code),
+                        QStringLiteral("%1 AS Name").arg(qualified(config_.nameColumn))};
+    if (!config_.defaultColumn.isEmpty())
+        columns << QStringLiteral("%1 AS IsDefault").arg(qualified(config_.defaultColumn));
+    columns << ownDisplayColumns();
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(columns.join(QStringLiteral(", ")), displayFrom());
+    if (config_.hasNotRequiredRow)
+        sql += QStringLiteral("%1 <> 0 AND ").arg(code);
+    sql += QStringLiteral("%1 = ?").arg(code);
+    QSqlQuery query = dbConn().exec(sql, {codeValue});
+    if (!query.next()) {
+        Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
+        return false;
+    }
+    txtcode->setText(textOf(query.value(QStringLiteral("Code"))));
+    txtname->setText(textOf(query.value(QStringLiteral("Name"))));
+    show(query);
+    return true;
+}
+
+// 5. Shows the current row and switches to mode "C".
+void MasterForm::fnDisplayDetails() {
+    handle(QStringLiteral("fnDisplayDetails"), false, [&] {
+        const bool found = readRow(currentCode_, [&](const QSqlQuery& row) {
+            if (chkDefault)
+                chkDefault->setChecked(row.value(QStringLiteral("IsDefault")).toInt() == 1);
+            showOwnFields(row);
+        });
+        if (!found)
+            return;
+        mode_ = QStringLiteral("C");
+        btnSave->setText(QStringLiteral("&Update"));
+        btnDelete->setEnabled(true);
+        btnPreview->setEnabled(true);
+    });
+}
+
+void MasterForm::displayCode(qint32 code) {
+    currentCode_ = code;
+    fnDisplayDetails();
+}
+
+// 6. Leaving the code box while it shows a code reads that row again.
+void MasterForm::txtCode_Validate() {
+    handle(QStringLiteral("txtCode_Validate"), false, [&] {
+        if (txtcode->text().trimmed().isEmpty())
+            return;
+        currentCode_ = numberOf(txtcode->text());
+        const bool found = readRow(currentCode_, [&](const QSqlQuery& row) {
+            if (chkDefault)
+                chkDefault->setChecked(row.value(QStringLiteral("IsDefault")).toInt() == 1);
+            showOwnFields(row);
+        });
+        if (!found) {
+            txtcode->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // Tab now cycles through the fields; the search box takes it back when entered.
+        txtSearch->setFocusPolicy(Qt::ClickFocus);
+        lvwSearch->setFocusPolicy(Qt::ClickFocus);
+    });
+}
+
+void MasterForm::nameLostFocus() {
+    handle(QStringLiteral("txtName_LostFocus"), false, [&] {
+        txtname->setText(txtname->text().toUpper());
+        if (config_.checkNameOnLeave && Check_SpecialChars(txtname->text(), config_.allowedChars)) {
+            Messages::show(config_.msgInvalidChars, messageTitle(), Messages::Icon::Information);
+            txtname->setEnabled(true);
+            txtname->clear();
+            txtname->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+// 7. New.
+void MasterForm::btnNew_Click() {
+    handle(QStringLiteral("btnNew_Click"), false, [&] {
+        setEntryFace(true);
+        mode_ = QStringLiteral("A");
+        txtcode->clear();
+        txtname->clear();
+        clearOwnFields();
+        if (chkDefault)
+            chkDefault->setChecked(false);
+        txtname->setFocus(Qt::OtherFocusReason);
+        btnSave->setText(QStringLiteral("&Save"));
+        txtSearch->clear();
+        btnDelete->setEnabled(false);
+    });
+}
+
+// 8. The checks before a save or a delete.
+bool MasterForm::fnValidation() {
+    bool passed = false;
+    handle(QStringLiteral("fnValidation"), false, [&] {
+        db::Database& db = dbConn();
+        if (mode_ == QLatin1String("A") && config_.hasNotRequiredRow
+            && !Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(config_.codeColumn, config_.table),
+                              {numberOf(txtcode->text())})) {
+            failCheck(config_.msgInvalidCode, *txtcode);
+            return;
+        }
+        const QString name = txtname->text().trimmed();
+        if (name.isEmpty()) {
+            failCheck(config_.msgBlankName, *txtname);
+            return;
+        }
+        if (Check_SpecialChars(name, config_.allowedChars)) {
+            if (config_.emptyNameOnInvalidChars)
+                txtname->clear();
+            failCheck(config_.msgInvalidChars, *txtname);
+            return;
+        }
+        const CheckResult own = ownChecks();
+        if (own == CheckResult::Fail)
+            return;
+        // A new row must not repeat any row's name; a changed row any other row's.
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                          .arg(config_.codeColumn, config_.table, db.dialect().equalsIgnoringCase(config_.nameColumn));
+        QVariantList values{name};
+        if (mode_ == QLatin1String("C")) {
+            sql += QStringLiteral(" AND %1 <> ?").arg(config_.codeColumn);
+            values << currentCode_;
+        }
+        const db::Condition scope = duplicateScope();
+        if (!scope.sql.isEmpty()) {
+            sql += QStringLiteral(" AND ") + scope.sql;
+            values << scope.values;
+        }
+        if (Record_Exists(sql, values)) {
+            failCheck(config_.msgNameExists, *txtname);
+            return;
+        }
+        passed = own == CheckResult::Pass;
+    });
+    return passed;
+}
+
+// 9. Save: a new row under the next code, or the change of the displayed row; each with
+// its default reset in one transaction.
+void MasterForm::btnSave_Click() {
+    beforeSave();
+    if (!fnValidation())
+        return;
+    handle(QStringLiteral("btnSave_Click"), true, [&] {
+        txtname->setText(txtname->text().trimmed());
+        trimOwnFields();
+        const bool adding = mode_ == QLatin1String("A");
+        if (!askRight(adding ? RightSave : RightUpdate)) {
+            if (config_.newAfterRefusedSave) {
+                btnNew_Click();
+                fnLoad(QString());
+            }
+            return;
+        }
+        db::Database& db = dbConn();
+        const QVariant user = loginContext().UserCode;
+        const QVariant today = QDate::currentDate();
+        QList<ColumnValue> values{{config_.nameColumn, txtname->text()}};
+        if (chkDefault)
+            values.append({config_.defaultColumn, chkDefault->isChecked() ? 1 : 0});
+        values << ownValues();
+        bool missing = false;
+        {
+            db::Transaction unit(db);
+            qint32 code = currentCode_;
+            if (adding) {
+                code = Get_MaxNo(config_.table, config_.codeColumn, WholeTable);
+                values.prepend({config_.codeColumn, code});
+                values << ColumnValue{QStringLiteral("Createdby"), user} << ColumnValue{QStringLiteral("Createddt"), today};
+                QStringList columns, marks;
+                QVariantList bound;
+                for (const ColumnValue& value : values) {
+                    columns << value.first;
+                    marks << QStringLiteral("?");
+                    bound << value.second;
+                }
+                db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(config_.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                        bound);
+            } else {
+                values << ColumnValue{QStringLiteral("Modifiedby"), user} << ColumnValue{QStringLiteral("Modifieddt"), today};
+                QStringList sets;
+                QVariantList bound;
+                for (const ColumnValue& value : values) {
+                    sets << QStringLiteral("%1 = ?").arg(value.first);
+                    bound << value.second;
+                }
+                bound << code;
+                if (db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                   .arg(config_.table, sets.join(QStringLiteral(", ")), config_.codeColumn),
+                               bound)
+                    == 0)
+                    missing = true;  // removed meanwhile at another desk
+            }
+            if (missing) {
+                unit.rollback();
+            } else {
+                if (chkDefault && chkDefault->isChecked())
+                    db.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 <> ?")
+                                .arg(config_.table, config_.defaultColumn, config_.codeColumn),
+                            {code});
+                unit.commit();
+                currentCode_ = code;
+            }
+        }
+        if (missing) {
+            Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
+            return;
+        }
+        Messages::show(adding ? config_.msgSaved : config_.msgUpdated, messageTitle(), Messages::Icon::Information);
+        Record_Action(config_.windowName, adding ? RightSave : RightUpdate, 0);
+        btnNew_Click();
+        fnLoad(QString());
+    });
+}
+
+// 10. Delete, refused by the database while other rows refer to the code.
+void MasterForm::btnDelete_Click() {
+    if (!askRight(RightDelete))
+        return;
+    if (!fnValidation())
+        return;
+    handle(QStringLiteral("btnDelete_Click"), true, [&] {
+        db::Database& db = dbConn();
+        if (!config_.patientColumn.isEmpty() && db.hasTable(QStringLiteral("Gen_Patient"))
+            && Record_Exists(QStringLiteral("SELECT %1 FROM Gen_Patient WHERE %1 = ?").arg(config_.patientColumn),
+                             {currentCode_})) {
+            Messages::show(config_.msgPatientRefusal, config_.caption, Messages::Icon::Critical);
+            return;
+        }
+        const QString questionTitle = config_.deleteQuestionUnderCaption ? config_.caption : messageTitle();
+        if (Messages::show(config_.msgDeleteQuestion, questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo)
+            == Messages::Answer::Yes) {
+            try {
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(config_.table, config_.codeColumn),
+                        {currentCode_});
+            } catch (const db::DbError& error) {
+                if (error.kind() != db::DbError::Kind::IntegrityViolation)
+                    throw;
+                Messages::show(ReferencedRowRefusal, messageTitle(), Messages::Icon::Critical);
+                return;
+            }
+            Messages::show(QStringLiteral("Data Deleted Successfully"), messageTitle(), Messages::Icon::Information);
+            Record_Action(config_.windowName, RightDelete, 0);
+        } else {
+            Messages::show(config_.msgDeleteIgnored, config_.caption, Messages::Icon::Critical);
+        }
+        btnNew_Click();
+        fnLoad(QString());
+    });
+}
+
+// 11. Search: back to the entry face with the whole list.
+void MasterForm::btnSearch_Click() {
+    handle(QStringLiteral("btnSearch_Click"), false, [&] {
+        setEntryFace(true);
+        fnLoad(QString());
+        if (config_.searchEmptiesBox)
+            txtSearch->clear();
+        txtSearch->setFocusPolicy(Qt::StrongFocus);
+        lvwSearch->setFocusPolicy(Qt::StrongFocus);
+        txtSearch->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void MasterForm::layOutGrid(const QString& captions, const QString& widths) {
+    flgView->clearSpans();
+    Set_GridHeader(captions, widths, *flgView);
+}
+
+// 12.1 View.
+void MasterForm::btnView_Click() {
+    handle(QStringLiteral("btnView_Click"), false, [&] {
+        setEntryFace(false);
+        if (!config_.keepViewFilter) {
+            txtPageno->clear();
+            txtView->clear();
+        }
+        layOutGrid(config_.viewCaptions, config_.viewWidths);
+        cmdShow_Click();
+    });
+}
+
+// 12.2 Show: a snapshot of the rows whose name begins with the filter, code 0 included.
+void MasterForm::cmdShow_Click() {
+    handle(QStringLiteral("cmdShow_Click"), false, [&] {
+        txtView->setText(txtView->text().trimmed());
+        db::Database& db = dbConn();
+        const QString nameExpression =
+            config_.viewNameExpression.isEmpty() ? config_.nameColumn : config_.viewNameExpression;
+        const db::Condition match = db.dialect().startsWith(nameExpression, txtView->text());
+        const QString from = config_.viewFrom.isEmpty() ? config_.table : config_.viewFrom;
+        QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                      .arg(config_.viewColumns.join(QStringLiteral(", ")), from, match.sql,
+                                           config_.viewColumns.first()),
+                                  match.values);
+        QVector<QVariantList> rows;
+        while (query.next()) {
+            QVariantList row;
+            for (int column = 0; column < config_.viewColumns.size(); ++column)
+                row << query.value(column);
+            rows << row;
+        }
+        viewRows_ = std::move(rows);
+        flgView->clearSpans();
+        flgView->setRowCount(0);
+        if (viewRows_.isEmpty()) {
+            layOutGrid(config_.emptyCaptions, config_.emptyWidths);
+            fnGridNoRecords(*flgView, 20);
+            lblRecords->setText(QStringLiteral(" "));
+            return;
+        }
+        totalRows_ = int(viewRows_.size());
+        pageCount_ = (totalRows_ + MasterPageRows - 1) / MasterPageRows;
+        currentPage_ = 1;
+        fnDisplayPagewise();
+        if (currentPage_ < pageCount_)
+            setPageButtons(true, false);
+        else
+            setPageButtons(false, false);
+    });
+}
+
+void MasterForm::setPageButtons(bool forward, bool back) {
+    cmdNext->setEnabled(forward);
+    cmdLast->setEnabled(forward);
+    cmdPrevious->setEnabled(back);
+    cmdFirst->setEnabled(back);
+}
+
+// 12.3 One page of the snapshot and the record label.
+void MasterForm::fnDisplayPagewise() {
+    if (viewRows_.isEmpty())
+        return;
+    const int start = (currentPage_ - 1) * MasterPageRows;
+    if (start < 0 || start >= viewRows_.size())
+        return;  // past the last row: the grid keeps what it shows
+    flgView->setUpdatesEnabled(false);
+    flgView->clearSpans();
+    flgView->setRowCount(0);
+    int written = 0;
+    for (int index = start; index < viewRows_.size() && written < MasterPageRows; ++index, ++written) {
+        flgView->insertRow(written);
+        auto* number = new QTableWidgetItem(QString::number(written + 1));
+        flgView->setItem(written, 0, number);
+        const QVariantList& row = viewRows_[index];
+        for (int column = 0; column < row.size(); ++column) {
+            auto* cell = new QTableWidgetItem(textOf(row[column]));
+            cell->setTextAlignment(config_.cellAlignment);
+            flgView->setItem(written, column + 1, cell);
+        }
+    }
+    flgView->setUpdatesEnabled(true);
+    lblRecords->setText(QStringLiteral("%1 of %2 Records / %3 of %4 Pages")
+                            .arg(start + written)
+                            .arg(totalRows_)
+                            .arg(currentPage_)
+                            .arg(pageCount_));
+}
+
+// 12.4 The row that says the filter found nothing.
+void MasterForm::fnGridNoRecords(QTableWidget& grid, int fontSize) {
+    handle(QStringLiteral("fnGridNoRecords"), false, [&] {
+        grid.setUpdatesEnabled(false);
+        grid.setRowCount(1);
+        auto* item = new QTableWidgetItem(QStringLiteral("No Records to display"));
+        QFont font = item->font();
+        font.setBold(true);
+        font.setPointSize(fontSize);
+        item->setFont(font);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid.setItem(0, 0, item);
+        if (grid.columnCount() > 1)
+            grid.setSpan(0, 0, 1, grid.columnCount());
+        grid.setRowHeight(0, grid.viewport()->height());
+        grid.setUpdatesEnabled(true);
+    });
+}
+
+// 12.5 The page buttons.
+void MasterForm::cmdFirst_Click() {
+    handle(QStringLiteral("cmdFirst_Click"), false, [&] {
+        currentPage_ = 1;
+        setPageButtons(true, false);
+        fnDisplayPagewise();
+    });
+}
+
+void MasterForm::cmdLast_Click() {
+    handle(QStringLiteral("cmdLast_Click"), false, [&] {
+        currentPage_ = pageCount_;
+        setPageButtons(false, true);
+        fnDisplayPagewise();
+    });
+}
+
+void MasterForm::cmdNext_Click() {
+    handle(QStringLiteral("CmdNext_Click"), false, [&] {
+        currentPage_ = std::min(currentPage_ + 1, std::max(pageCount_, 1));
+        if (currentPage_ == pageCount_)
+            setPageButtons(false, true);
+        fnDisplayPagewise();
+    });
+}
+
+void MasterForm::cmdPrevious_Click() {
+    handle(QStringLiteral("cmdPrevious_Click"), false, [&] {
+        currentPage_ = std::max(currentPage_ - 1, 1);
+        if (currentPage_ == 1)
+            setPageButtons(true, false);
+        fnDisplayPagewise();
+    });
+}
+
+// 12.6 Go: a page by its number.
+void MasterForm::cmdGo_Click() {
+    handle(QStringLiteral("cmdGo_Click"), false, [&] {
+        bool ok = false;
+        const double value = txtPageno->text().trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return;
+        const int page = int(std::nearbyint(value));  // a half goes to the even page
+        if (page < 1)
+            return;
+        if (value > pageCount_) {
+            Messages::show(QStringLiteral("Maximum page is %1").arg(pageCount_), messageTitle(),
+                           Messages::Icon::Information);
+            return;
+        }
+        currentPage_ = page;
+        fnDisplayPagewise();
+    });
+}
+
+// 15. Preview of the list report.
+void MasterForm::btnPreview_Click() {
+    handle(QStringLiteral("btnPreview_Click"), true, [&] {
+        if (!askRight(RightPreview))
+            return;
+        ReportRun run;
+        run.formName = config_.windowName;
+        run.procedureName = QStringLiteral("btnPreview_Click");
+        run.formCaption = config_.caption;
+        run.parent = this;
+        run.builtin = [name = config_.reportTemplate] { return masterListReport(name); };
+        run.procedure = config_.reportQuery;
+        run.parameters = {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
+                           reportValue(loginContext().CompanyCode)}};
+        runReport(false, run);
+        Record_Action(config_.windowName, RightPreview, 0);
+    });
+}
+
+// 16. Close, after "Exit (Y/N)".
+void MasterForm::btnExit_Click() { close(); }
+
+bool MasterForm::previewKey(QKeyEvent* event) {
+    QWidget* focus = focusWidget();
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (focus == lvwSearch && lvwSearch->topLevelItemCount() > 0 && lvwSearch->currentItem()) {
+            handle(QStringLiteral("lvwSearch_KeyDown"), false, [&] {
+                displayCode(numberOf(lvwSearch->currentItem()->text(0)));
+            });
+        } else if (focus == txtcode && config_.codeBoxEnterDisplays) {
+            handle(QStringLiteral("txtCode_KeyDown"), false, [&] { displayCode(numberOf(txtcode->text())); });
+        }
+    }
+    // No box takes an apostrophe: it becomes a backquote.
+    if (event->text() == QLatin1String("'")) {
+        if (auto* box = qobject_cast<QLineEdit*>(focus); box && !box->isReadOnly())
+            box->insert(QStringLiteral("`"));
+        return true;
+    }
+    return ui::Form::previewKey(event);
+}
+
+bool MasterForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtname)
+            nameLostFocus();
+        else if (watched == txtcode)
+            txtCode_Validate();
+    } else if (event->type() == QEvent::FocusIn && watched == txtSearch) {
+        txtSearch->setFocusPolicy(Qt::StrongFocus);
+        lvwSearch->setFocusPolicy(Qt::StrongFocus);
+    } else if (event->type() == QEvent::KeyPress && watched == txtSearch) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+            handle(QStringLiteral("txtSearch_KeyDown"), false, [&] {
+                lvwSearch->setFocus(Qt::TabFocusReason);
+                if (!lvwSearch->currentItem() && lvwSearch->topLevelItemCount() > 0)
+                    lvwSearch->setCurrentItem(lvwSearch->topLevelItem(0));
+            });
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == lvwSearch) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up) {
+            QTreeWidgetItem* item = lvwSearch->currentItem();
+            if (lvwSearch->topLevelItemCount() == 0 || (item && item->text(0) == firstListedCode_)) {
+                txtSearch->setEnabled(true);
+                txtSearch->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+}  // namespace tervian::masters

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "platform/db/Dialect.h"
+#include "platform/ui/Form.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QCheckBox;
+class QFormLayout;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSqlQuery;
+class QStatusBar;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tervian::masters {
+
+// Rows the view face shows at a time.
+constexpr int MasterPageRows = 15;
+
+// The text of the delete that the database refuses because other rows refer to the code.
+inline const QString ReferencedRowRefusal =
+    QStringLiteral("Cannot Remove This Informations . Because It Contains One or More Of Your Enteries");
+
+// Everything that makes one master of the master window: its table, texts, messages,
+// rules, grid and list report. The window itself is the same for all of them.
+struct MasterConfig {
+    QString windowName;  // object name; the name of its rights, actions and log rows
+    QString caption;
+
+    QString table;
+    QString codeColumn;
+    QString nameColumn;
+    int nameLimit = 50;
+    QString defaultColumn;          // empty: the master has no Default box
+    bool hasNotRequiredRow = true;  // the code-0 row: never in the entry face; new rows need it
+    QString allowedChars;           // special characters the name may hold all the same
+
+    // Control names that differ between masters.
+    QString codeBox = QStringLiteral("txtcode");
+    QString nameBox = QStringLiteral("txtname");
+    QString viewBox = QStringLiteral("txtView");
+    QString pageBox = QStringLiteral("txtPageno");
+
+    // Labels and headings.
+    QString searchLabel, listTitle, entryHeading, codeLabel, nameLabel, viewHeading, viewLabel;
+    QString pageLabel = QStringLiteral("Page No");
+    QString searchTip, listTip, codeTip, nameTip;
+
+    // Messages of the checks, the save and the delete.
+    QString msgInvalidCode, msgBlankName, msgInvalidChars, msgNameExists;
+    QString msgSaved = QStringLiteral("Data Saved Successfully");
+    QString msgUpdated = QStringLiteral("Data Updated Successfully");
+    QString msgDeleteQuestion;
+    QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
+    bool deleteQuestionUnderCaption = false;  // else under the message title
+
+    // The master's own look at the patients before a delete (empty: left to the database).
+    QString patientColumn;
+    QString msgPatientRefusal;
+
+    // Departures from the pattern.
+    bool orderSearchByName = false;       // else by code
+    bool newAfterRefusedSave = true;      // a refused right 2 or 3 starts a new entry
+    bool keepViewFilter = false;          // View keeps the filter and page boxes
+    bool emptyNameOnInvalidChars = false; // the invalid-characters failure empties the name
+    bool checkNameOnLeave = false;        // leaving the name box runs the character check
+    bool codeBoxEnterDisplays = false;    // Enter in the code box shows the row of its number
+    bool searchEmptiesBox = false;        // Search also empties the search box
+
+    // The view face: the select list (first column = column 1 of the grid), the FROM
+    // clause (empty: the table), the name expression the filter matches, the layouts.
+    QStringList viewColumns;
+    QString viewFrom;
+    QString viewNameExpression;
+    QString viewCaptions, viewWidths;
+    QString emptyCaptions, emptyWidths;
+    Qt::Alignment cellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+    // The list report: its template and the named query that gives its rows.
+    QString reportTemplate;
+    QString reportQuery;
+};
+
+// One column value that a master writes besides code, name and default.
+using ColumnValue = QPair<QString, QVariant>;
+
+// The master window: an entry face (search box and list, the fields of one row) and a
+// view face (a read-only grid paged over a snapshot), modes "A" (new) and "C" (change),
+// numbering inside the insert's transaction, name checks, the Default rule, rights 2, 3,
+// 4 and 8 with the user actions, and the list report preview. A master configures it
+// and adds its own fields through the hooks below.
+class MasterForm : public ui::Form {
+    Q_OBJECT
+public:
+    explicit MasterForm(MasterConfig config, QWidget* parent = nullptr);
+    ~MasterForm() override;
+
+    const MasterConfig& config() const { return config_; }
+    QString mode() const { return mode_; }
+    qint32 currentCode() const { return currentCode_; }
+
+    bool previewKey(QKeyEvent* event) override;
+
+protected:
+    enum class CheckResult { Pass, Fail, FailAndGoOn };
+
+    // Builds the controls; a master's constructor calls it once, after its own members
+    // exist, so the hooks below can add its fields.
+    void build();
+
+    // Hooks of a master with fields of its own.
+    virtual void buildOwnFields(QFormLayout& fields) { Q_UNUSED(fields); }
+    virtual void formLoaded() {}
+    // Select list and FROM clause of the display of a row (code, name, default first).
+    virtual QStringList ownDisplayColumns() const { return {}; }
+    virtual QString displayFrom() const;
+    // A column of the master's table as the display statement names it (joins qualify it).
+    virtual QString qualified(const QString& column) const { return column; }
+    virtual void showOwnFields(const QSqlQuery& row) { Q_UNUSED(row); }
+    virtual void clearOwnFields() {}
+    // Checks between the character check and the duplicate check.
+    virtual CheckResult ownChecks() { return CheckResult::Pass; }
+    // The duplicate name is sought within this condition (areas: their city).
+    virtual db::Condition duplicateScope() const { return {}; }
+    virtual QList<ColumnValue> ownValues() const { return {}; }
+    virtual void trimOwnFields() {}
+    virtual void beforeSave() {}
+
+    // Shows a failed check: the message, the box enabled and focused.
+    void failCheck(const QString& message, QWidget& box);
+    QString messageTitle() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    // The pattern's procedures and handlers, named as the window has them.
+    void Form_Load();
+    bool fnValidation();
+    void fnLoad(const QString& text);
+    void fnDisplayDetails();
+    void fnGridNoRecords(QTableWidget& grid, int fontSize);
+    void fnDisplayPagewise();
+    void btnNew_Click();
+    void btnSave_Click();
+    void btnDelete_Click();
+    void btnSearch_Click();
+    void btnView_Click();
+    void btnPreview_Click();
+    void btnExit_Click();
+    void cmdShow_Click();
+    void cmdGo_Click();
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void lvwSearch_Click(QTreeWidgetItem* item);
+    void txtSearch_Change();
+    void txtCode_Validate();
+    void nameLostFocus();
+
+    // Controls of the pattern.
+    QFrame* fraEntry = nullptr;
+    QFrame* fraView = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QTreeWidget* lvwSearch = nullptr;
+    QLineEdit* txtcode = nullptr;
+    QLineEdit* txtname = nullptr;
+    QCheckBox* chkDefault = nullptr;
+    QTableWidget* flgView = nullptr;
+    QLineEdit* txtView = nullptr;
+    QPushButton* cmdShow = nullptr;
+    QLineEdit* txtPageno = nullptr;
+    QPushButton* cmdGo = nullptr;
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QLabel* lblRecords = nullptr;
+    QPushButton* btnNew = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QPushButton* btnView = nullptr;
+    QPushButton* btnPreview = nullptr;
+    QPushButton* btnExit = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+private:
+    bool handle(const QString& label, bool tell, const std::function<void()>& work);
+    bool askRight(int right);
+    void displayCode(qint32 code);
+    // Reads the row of the code for display; false (and "Record not found") without one.
+    bool readRow(qint32 code, const std::function<void(const QSqlQuery&)>& show);
+    void setPageButtons(bool forward, bool back);
+    void setEntryFace(bool entry);
+    void layOutGrid(const QString& captions, const QString& widths);
+
+    MasterConfig config_;
+    QString mode_ = QStringLiteral("A");
+    qint32 currentCode_ = 0;
+    QString firstListedCode_;
+    bool loaded_ = false;
+    bool built_ = false;
+
+    QVector<QVariantList> viewRows_;  // the snapshot of the last Show
+    int totalRows_ = 0;
+    int pageCount_ = 0;
+    int currentPage_ = 0;
+};
+
+// Adds the six patient masters to the form registry under their window names.
+void registerPatientMasters();
+
+}  // namespace tervian::masters

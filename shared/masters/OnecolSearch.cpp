@@ -1,0 +1,325 @@
+#include "shared/masters/OnecolSearch.h"
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervian::masters {
+
+using runtime::AppError;
+using runtime::Handle;
+using runtime::OnFailure;
+using runtime::searchSettings;
+
+namespace {
+
+const QString FormName = QStringLiteral("frmSearch");
+
+AppError unusable(const QString& what) {
+    return AppError(AppError::InvalidCall, QStringLiteral("The search %1 is not usable.").arg(what));
+}
+
+// A column as code names it: a name, or a table or alias and a name.
+bool isColumnReference(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return pattern.match(text).hasMatch();
+}
+
+// Pieces of statement text from code never end the statement or open a comment.
+bool isSingleClause(const QString& text) {
+    return !text.contains(QLatin1Char(';')) && !text.contains(QLatin1String("--"))
+        && !text.contains(QLatin1String("/*"));
+}
+
+// The "?" placeholders of a condition, those inside quoted literals not counted.
+int placeholders(const QString& condition) {
+    int count = 0;
+    bool inLiteral = false;
+    for (const QChar c : condition) {
+        if (c == QLatin1Char('\''))
+            inLiteral = !inLiteral;
+        else if (c == QLatin1Char('?') && !inLiteral)
+            ++count;
+    }
+    return count;
+}
+
+// A column's value as the list shows it: a Null is an empty text on either engine.
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+void clearCondition() {
+    searchSettings().extraCondition.clear();
+    searchSettings().extraValues.clear();
+}
+
+}  // namespace
+
+OnecolSearchState& onecolSearchState() {
+    static OnecolSearchState state;
+    return state;
+}
+
+db::Condition onecolSearchStatement(const db::Database& db, const runtime::SearchSettings& settings,
+                                    bool withCondition) {
+    const QString returnField = settings.returnField.trimmed();
+    const QString searchField = settings.searchField.trimmed();
+    if (!isColumnReference(returnField) || !isColumnReference(searchField))
+        throw unusable(QStringLiteral("field"));
+    const QString table = settings.table.trimmed();
+    if (table.isEmpty() || !isSingleClause(table))
+        throw unusable(QStringLiteral("table"));
+
+    db::Condition match = db.dialect().startsWith(searchField, settings.searchText);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(returnField, searchField, table, match.sql);
+    if (settings.searchText.isEmpty())
+        sql += QStringLiteral(" AND %1 IS NOT NULL").arg(searchField);
+
+    if (withCondition && !settings.extraCondition.trimmed().isEmpty()) {
+        if (!isSingleClause(settings.extraCondition)
+            || placeholders(settings.extraCondition) != settings.extraValues.size())
+            throw unusable(QStringLiteral("condition"));
+        sql += QLatin1Char(' ') + settings.extraCondition.trimmed();
+        match.values += settings.extraValues;
+    }
+
+    if (!settings.groupBy.trimmed().isEmpty()) {
+        QStringList columns;
+        for (const QString& column : settings.groupBy.split(QLatin1Char(','))) {
+            if (!isColumnReference(column.trimmed()))
+                throw unusable(QStringLiteral("grouping"));
+            columns << column.trimmed();
+        }
+        sql += QStringLiteral(" GROUP BY ") + columns.join(QStringLiteral(", "));
+    }
+    sql += db.dialect().limit(OnecolSearchRowLimit);
+    return {sql, match.values};
+}
+
+// ---- clsOnecolSearch ----
+
+void clsOnecolSearch::ConnectionString(db::Database&) {}
+void clsOnecolSearch::IsMulticondition(bool value) { onecolSearchState().isMulticondition = value; }
+void clsOnecolSearch::MulticonditionValue(const QString& condition, const QVariantList& values) {
+    searchSettings().extraCondition = condition;
+    searchSettings().extraValues = values;
+}
+void clsOnecolSearch::SearchValue(const QString& value) { searchSettings().searchText = value; }
+void clsOnecolSearch::Returnfield(const QString& field) { searchSettings().returnField = field; }
+void clsOnecolSearch::SearchField(const QString& field) { searchSettings().searchField = field; }
+void clsOnecolSearch::Tablename(const QString& table) { searchSettings().table = table; }
+
+QString clsOnecolSearch::ReturnStatus() const {
+    return onecolSearchState().returnStatus ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString clsOnecolSearch::Returnvalue() const { return onecolSearchState().returnValue; }
+
+bool clsOnecolSearch::Validate_Parameters() {
+    const runtime::SearchSettings& settings = searchSettings();
+    QString missing;
+    if (!runtime::loginContext().DbConn)
+        missing = QStringLiteral(" Connection parameter is missing");
+    else if (settings.returnField.trimmed().isEmpty())
+        missing = QStringLiteral(" Returnfield parameter is missing");
+    else if (settings.searchField.trimmed().isEmpty())
+        missing = QStringLiteral(" Searchfield parameter is missing");
+    else if (settings.table.trimmed().isEmpty())
+        missing = QStringLiteral(" Tablename parameter is missing");
+    if (missing.isEmpty())
+        return false;
+    ui::Messages::show(missing, QStringLiteral("Search"), ui::Messages::Icon::Information);
+    return true;
+}
+
+void clsOnecolSearch::Execute() {
+    if (Validate_Parameters()) {
+        onecolSearchState().returnStatus = false;
+        return;
+    }
+    frmSearch dialog;
+    ui::Modal::exec(dialog);
+    // However the window ended, the extra condition served this search only.
+    clearCondition();
+}
+
+// ---- frmSearch ----
+
+frmSearch::frmSearch(QWidget* parent) : ui::Form(parent) {
+    setObjectName(FormName);
+    setConfirmClose(false);
+    setWindowTitle(QStringLiteral("Search Details"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+
+    lblSearch_ = new QLabel(QStringLiteral("Search by "));
+    lblSearch_->setObjectName(QStringLiteral("lblSearch"));
+    lblSearch_->setAlignment(Qt::AlignCenter);
+    lblSearch_->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(0, 0, 160); color: white;"
+                                             " font-weight: bold; padding: 3px; }"));
+
+    txtSearch_ = new QLineEdit;
+    txtSearch_->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch_->setMaxLength(30);
+    txtSearch_->setToolTip(QStringLiteral("Enter Search Value"));
+
+    lstSearch_ = new QTreeWidget;
+    lstSearch_->setObjectName(QStringLiteral("lstSearch"));
+    lstSearch_->setColumnCount(2);
+    lstSearch_->setHeaderLabels({QString(), QStringLiteral("Name")});
+    lstSearch_->setRootIsDecorated(false);
+    lstSearch_->setUniformRowHeights(true);
+    lstSearch_->setAllColumnsShowFocus(true);
+    lstSearch_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstSearch_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstSearch_->header()->setStretchLastSection(true);
+    lstSearch_->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    lstSearch_->setColumnWidth(0, 0);
+    // Reached by Enter or Down from the box, not by Tab, until then.
+    lstSearch_->setFocusPolicy(Qt::ClickFocus);
+    connect(lstSearch_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        Handle(FormName, QStringLiteral("lstSearch_DblClick"), OnFailure::LogOnly,
+               [&] { lstSearch_DblClick(item); });
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblSearch_);
+    layout->addWidget(txtSearch_);
+    layout->addWidget(lstSearch_, 1);
+    setFixedSize(320, 360);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] { Form_Load(); });
+    connect(txtSearch_, &QLineEdit::textChanged, this, [this] {
+        Handle(FormName, QStringLiteral("txtSearch_Change"), OnFailure::LogOnly, [this] { txtSearch_Change(); });
+    });
+}
+
+void frmSearch::Form_Load() {
+    onecolSearchState().returnValue = QStringLiteral("0");
+    onecolSearchState().returnStatus = false;
+    txtSearch_->setText(searchSettings().searchText);
+    fnLoad();
+    setTabOrder(txtSearch_, lstSearch_);
+    txtSearch_->setFocus(Qt::OtherFocusReason);
+}
+
+void frmSearch::txtSearch_Change() {
+    searchSettings().searchText = txtSearch_->text();
+    fnLoad();
+}
+
+void frmSearch::fnLoad() {
+    lstSearch_->clear();
+    firstValue_.clear();
+    Handle(FormName, QStringLiteral("fnLoad"), OnFailure::LogOnly, [this] {
+        runtime::SearchSettings& settings = searchSettings();
+        if (!onecolSearchState().isMulticondition)
+            clearCondition();
+        db::Database& db = runtime::dbConn();
+        const db::Condition statement = onecolSearchStatement(db, settings, true);
+        QSqlQuery query = db.exec(statement.sql, statement.values);
+        if (!query.next()) {
+            lstSearch_->hide();
+            return;
+        }
+        firstValue_ = textOf(query.value(0));
+        lstSearch_->show();
+        do {
+            auto* item = new QTreeWidgetItem(lstSearch_, {textOf(query.value(0)), textOf(query.value(1))});
+            if (lstSearch_->topLevelItemCount() == 1)
+                lstSearch_->setCurrentItem(item);
+        } while (query.next());
+    });
+    if (lstSearch_->topLevelItemCount() == 0)
+        lstSearch_->hide();
+}
+
+bool frmSearch::moveToList() {
+    // Nothing to move to while nothing matches: the focus stays in the box.
+    if (lstSearch_->isHidden() || lstSearch_->topLevelItemCount() == 0)
+        return false;
+    lstSearch_->setFocusPolicy(Qt::StrongFocus);
+    lstSearch_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmSearch::lstSearch_DblClick(QTreeWidgetItem* item) {
+    if (item)
+        lstSearch_->setCurrentItem(item);
+    pick();
+}
+
+void frmSearch::pick() {
+    const QTreeWidgetItem* item = lstSearch_->currentItem();
+    const QString value = item ? item->text(0) : QString();
+    OnecolSearchState& state = onecolSearchState();
+    if (value.trimmed().isEmpty()) {
+        state.returnValue = QStringLiteral("0");
+        state.returnStatus = false;
+    } else {
+        state.returnValue = value;
+        state.returnStatus = true;
+    }
+    clearCondition();
+    done(QDialog::Accepted);
+}
+
+bool frmSearch::previewKey(QKeyEvent* event) {
+    const int key = event->key();
+    bool used = false;
+    Handle(FormName, QStringLiteral("Form_KeyDown"), OnFailure::LogOnly, [&] {
+        const bool inList = focusWidget() == lstSearch_;
+        switch (key) {
+        case Qt::Key_Escape:
+        case Qt::Key_F4:
+            close();
+            used = true;
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (inList)
+                pick();
+            else
+                moveToList();
+            used = true;
+            return;
+        case Qt::Key_Down:
+            // In the list Down moves the selection as usual.
+            if (!inList) {
+                moveToList();
+                used = true;
+            }
+            return;
+        case Qt::Key_Up:
+            if (inList && lstSearch_->currentItem() && lstSearch_->currentItem()->text(0) == firstValue_) {
+                txtSearch_->setFocus(Qt::OtherFocusReason);
+                used = true;
+            }
+            return;
+        default:
+            break;
+        }
+        // The box never takes an apostrophe: it becomes a backquote.
+        if (event->text() == QLatin1String("'")) {
+            if (focusWidget() == txtSearch_)
+                txtSearch_->insert(QStringLiteral("`"));
+            used = true;
+        }
+    });
+    return used;
+}
+
+}  // namespace tervian::masters

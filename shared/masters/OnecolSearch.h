@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+#include "runtime/SearchSettings.h"
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tervian::masters {
+
+// What the one-column search keeps beside the shared search settings: whether the
+// extra condition applies and the result of the last search. One set per program.
+struct OnecolSearchState {
+    bool isMulticondition = false;
+    bool returnStatus = false;  // true when the last search ended with a pick
+    QString returnValue;        // the picked row's return field, "0" without a pick
+};
+OnecolSearchState& onecolSearchState();
+
+// The most rows the search list shows; the user narrows the list by typing on.
+constexpr int OnecolSearchRowLimit = 1000;
+
+// The list statement of the one-column search and its values: the return and search
+// fields of the rows whose search field, in capitals, begins with the search text in
+// capitals, then the extra condition when it applies, then the group-by columns.
+// Throws AppError when a field or group-by column is not a (qualified) name, when a
+// piece of code's text would end the statement or open a comment, or when the
+// condition's placeholders and values do not pair up.
+db::Condition onecolSearchStatement(const db::Database& db, const runtime::SearchSettings& settings,
+                                    bool withCondition);
+
+// Picks one row of a table by the first letters of one column. The setters write the
+// program's shared search settings; the object itself keeps nothing.
+class clsOnecolSearch {
+public:
+    // Accepted and not kept: the search always runs on the program's connection.
+    void ConnectionString(db::Database& connection);
+    void IsMulticondition(bool value);
+    // Extra condition from code, beginning with " and"; every value in it is a "?"
+    // placeholder whose value is given, in order, in values.
+    void MulticonditionValue(const QString& condition, const QVariantList& values = {});
+    void SearchValue(const QString& value);
+    void Returnfield(const QString& field);
+    void SearchField(const QString& field);
+    void Tablename(const QString& table);
+
+    // "True" when the last search ended with a pick, else "False".
+    QString ReturnStatus() const;
+    // The picked row's return field as text; "0" without a pick.
+    QString Returnvalue() const;
+
+    // Checks the settings (telling the user what is missing) and shows the search
+    // window modally.
+    void Execute();
+
+private:
+    bool Validate_Parameters();
+};
+
+// The search window: a text box and the list of rows beginning with its text.
+class frmSearch : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmSearch(QWidget* parent = nullptr);
+
+    bool previewKey(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+    void fnLoad();
+    void txtSearch_Change();
+    void lstSearch_DblClick(QTreeWidgetItem* item);
+    void pick();
+    bool moveToList();
+
+    QLabel* lblSearch_ = nullptr;
+    QLineEdit* txtSearch_ = nullptr;
+    QTreeWidget* lstSearch_ = nullptr;
+    QString firstValue_;  // the return field of the list's first row
+};
+
+}  // namespace tervian::masters

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shared/masters/MasterForm.h"
+
+class QComboBox;
+
+namespace tervian::masters {
+
+// The city master: a city's name, telephone code and state, and a default city. F3 in
+// the state box adds a state on the spot through the state master.
+class frmCity : public MasterForm {
+    Q_OBJECT
+public:
+    explicit frmCity(QWidget* parent = nullptr);
+
+    static MasterConfig masterConfig();
+    bool previewKey(QKeyEvent* event) override;
+
+protected:
+    void buildOwnFields(QFormLayout& fields) override;
+    void formLoaded() override;
+    QString displayFrom() const override;
+    QString qualified(const QString& column) const override;
+    QStringList ownDisplayColumns() const override;
+    void showOwnFields(const QSqlQuery& row) override;
+    void clearOwnFields() override;
+    CheckResult ownChecks() override;
+    db::Condition duplicateScope() const override;
+    QList<ColumnValue> ownValues() const override;
+    void trimOwnFields() override;
+
+private:
+    void fillStates();
+    void cboState_QuickAdd();
+    QVariant stateCode() const;
+
+    QLineEdit* txtTelephonecode = nullptr;
+    QComboBox* cboState = nullptr;
+};
+
+}  // namespace tervian::masters

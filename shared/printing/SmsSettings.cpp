@@ -1,0 +1,56 @@
+#include "shared/printing/SmsSettings.h"
+
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+
+namespace tervian::printing {
+
+using runtime::AppError;
+using runtime::Handle;
+using runtime::loginContext;
+using runtime::OnFailure;
+
+namespace {
+
+// A Null where a value is needed stops the reader, as a failed conversion would.
+QString textOf(const QVariant& value) {
+    if (value.isNull())
+        throw AppError(AppError::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    return value.toString();
+}
+
+}  // namespace
+
+void SMSSetting() {
+    Handle(QStringLiteral("Public_Dec"), QStringLiteral("SMSSetting"), OnFailure::LogOnly, [] {
+        QSqlQuery query = runtime::dbConn().exec(
+            QStringLiteral("SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID FROM SMSSETTINGS"));
+        if (!query.next())
+            return;
+        runtime::LoginContext& ctx = loginContext();
+        ctx.SMSUserName = textOf(query.value(1));
+        ctx.SMSPassword = textOf(query.value(2));
+    });
+}
+
+void SMSAutoManual() {
+    Handle(QStringLiteral("Public_Dec"), QStringLiteral("SMSAutoManual"), OnFailure::LogOnly, [] {
+        QSqlQuery query = runtime::dbConn().exec(QStringLiteral("SELECT SMSSettings, SMSRequired FROM SETTINGS"));
+        if (!query.next())
+            return;
+        const QVariant mode = query.value(0);
+        if (mode.isNull())
+            throw AppError(AppError::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+        bool ok = false;
+        const int value = mode.toInt(&ok);
+        if (!ok)
+            throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
+        if (value < -32768 || value > 32767)
+            throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
+        runtime::LoginContext& ctx = loginContext();
+        ctx.SMSMode = static_cast<qint16>(value);
+        ctx.SMSRequired = !query.value(1).isNull() && query.value(1).toInt() == 1;
+    });
+}
+
+}  // namespace tervian::printing
