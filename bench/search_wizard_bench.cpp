@@ -62,7 +62,7 @@ void generatePatients(const db::Database& db, int patients) {
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                 "SELECT i, CASE WHEN i % 17 = 0 THEN UPPER(f.Name || ' ' || l.Name)"
                 " WHEN i % 13 = 0 THEN LOWER(f.Name || ' ' || l.Name) ELSE f.Name || ' ' || l.Name END,"
-                " l.Name, '9' || (400000000 + i), CASE WHEN i % 50 = 0 THEN 0 ELSE 1 END "
+                " l.Name, '9' || (400000000 + i), CASE WHEN i % 47 = 0 THEN 0 ELSE 1 END "
                 "FROM n JOIN bench_Name f ON f.Kind = 1 AND f.Position = i % ? "
                 "JOIN bench_Name l ON l.Kind = 2 AND l.Position = (i / ?) % ?"),
             {patients, firstCount, firstCount, lastCount});
