@@ -4,6 +4,7 @@
 // and a first refresh of the day counters. Beside it, the bare engine opening the same
 // database and running the same reads. The target is under half a second.
 
+#include "platform/ui/Messages.h"
 #include "programs/op/frmMainOP.h"
 #include "runtime/CommandLine.h"
 #include "runtime/DayCounts.h"
@@ -41,8 +42,12 @@ void prepare() {
     ini.open(QIODevice::WriteOnly);
     ini.write("[Default]\nPROVIDER=sqlite\nDATABASE=tervian.db\n");
     ini.close();
+    // No message box may wait for a person here.
+    ui::Messages::useStandardError();
     runtime::Open_Connection();
     db::Database& db = runtime::dbConn();
+    db.exec("INSERT INTO Gen_Year (Yearcode, Companycode, Activeflag) VALUES (1, 1, 1)");
+    db.exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'City Hospital')");
     db.exec("BEGIN");
     db.exec("INSERT INTO Adm_user (Usercode, Username, Loginname, Password, Usertype, Activeflag) "
             "VALUES (5, 'Clerk', 'clerk', ?, 1, 1)",

@@ -41,8 +41,9 @@ namespace {
 void readOptions() {
     LoginContext& ctx = loginContext();
     Database& db = dbConn();
-    ctx.FocusIn = db.scalar(QStringLiteral("SELECT Propertyvalue FROM Phma_property WHERE Propertyname = ?"),
-                            {QStringLiteral("Focusin")})
+    // Names compare case-blind, as the options form writes "FocusIn".
+    ctx.FocusIn = db.scalar(QStringLiteral("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ?"),
+                            {QStringLiteral("FOCUSIN")})
                       .toString();
     QSqlQuery discount = db.exec(
         QStringLiteral("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ?"),

@@ -1,3 +1,4 @@
+#include "shared/admin/KeyboardHelp.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 
@@ -7,5 +8,6 @@ int main(int argc, char** argv) {
     info.name = QStringLiteral("TervianGateway");
     info.title = QStringLiteral("Tervian");
     info.moduleCode = 0;
+    tervian::admin::installKeyboardHelp();
     return runProgram(argc, argv, info);
 }

@@ -1,3 +1,4 @@
+#include "shared/admin/KeyboardHelp.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 
@@ -7,5 +8,6 @@ int main(int argc, char** argv) {
     info.name = QStringLiteral("TervianIns");
     info.title = QStringLiteral("Tervian Insurance");
     info.moduleCode = Module::Insurance;
+    tervian::admin::installKeyboardHelp();
     return runProgram(argc, argv, info);
 }

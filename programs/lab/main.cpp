@@ -1,3 +1,4 @@
+#include "shared/admin/KeyboardHelp.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 
@@ -7,5 +8,6 @@ int main(int argc, char** argv) {
     info.name = QStringLiteral("TervianLab");
     info.title = QStringLiteral("Tervian Lab");
     info.moduleCode = Module::Laboratory;
+    tervian::admin::installKeyboardHelp();
     return runProgram(argc, argv, info);
 }

@@ -1,3 +1,4 @@
+#include "shared/admin/KeyboardHelp.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     info.name = QStringLiteral("Pathlex");
     info.title = QStringLiteral("Pathlex");
     info.moduleCode = Module::Laboratory;
+    tervian::admin::installKeyboardHelp();
     return runProgram(argc, argv, info);
 }

@@ -9,6 +9,7 @@
 #include "programs/op/frmMainOP.h"
 #include "programs/op/frmSplashOP.h"
 #include "runtime/LoginContext.h"
+#include "shared/masters/MasterForm.h"
 #include "shared/printing/SmsSettings.h"
 
 namespace tervian::op {
@@ -17,6 +18,7 @@ void registerOpForms() {
     ui::FormRegistry::add(FrmReg_Config::FormName, [](QWidget* parent) { return new FrmReg_Config(parent); });
     ui::FormRegistry::add(frmConfigPhy::FormName, [](QWidget* parent) { return new frmConfigPhy(parent); });
     ui::FormRegistry::add(frmBackup::FormName, [](QWidget* parent) { return new frmBackup(parent); });
+    masters::registerPatientMasters();
 }
 
 runtime::ProgramInfo opProgramInfo() {
