@@ -5,7 +5,6 @@
 #include "runtime/LoginContext.h"
 #include "runtime/SearchSettings.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <cmath>
@@ -67,18 +66,7 @@ qint32 nextOf(qint64 largest) {
     return qint32(largest + 1);
 }
 
-// A column name as a search may give it: a name, or alias and name.
-bool isColumnReference(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    return pattern.match(text.trimmed()).hasMatch();
-}
 
-// Statement pieces that come from code never end a statement or open a comment.
-bool isSingleClause(const QString& text) {
-    return !text.contains(QLatin1Char(';')) && !text.contains(QLatin1String("--"))
-           && !text.contains(QLatin1String("/*"));
-}
 
 }  // namespace
 
@@ -126,7 +114,7 @@ void Update_SerialKey(qint32 formId, qint32 value) {
 
 bool Record_Exists(const QString& sql, const QVariantList& values) {
     const QString statement = sql.trimmed();
-    if (!statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || !isSingleClause(statement))
+    if (!statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || !db::Dialect::isSingleClause(statement))
         throw AppError(AppError::InvalidCall, QStringLiteral("Record_Exists takes one select statement."));
     QSqlQuery query = dbConn().exec(statement, values);
     return query.next();
@@ -136,10 +124,10 @@ bool CheckEntry_Exist() {
     bool found = false;
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("CheckEntry_Exist"), OnFailure::LogOnly, [&] {
         SearchSettings& settings = searchSettings();
-        if (!isColumnReference(settings.returnField) || !isColumnReference(settings.searchField))
+        if (!db::Dialect::isColumnReference(settings.returnField) || !db::Dialect::isColumnReference(settings.searchField))
             throw AppError(AppError::InvalidCall, QStringLiteral("The search columns are not set."));
-        if (settings.table.trimmed().isEmpty() || !isSingleClause(settings.table)
-            || settings.table.contains(QLatin1Char('\'')) || !isSingleClause(settings.extraCondition))
+        if (settings.table.trimmed().isEmpty() || !db::Dialect::isSingleClause(settings.table)
+            || settings.table.contains(QLatin1Char('\'')) || !db::Dialect::isSingleClause(settings.extraCondition))
             throw AppError(AppError::InvalidCall, QStringLiteral("The search table or condition is not usable."));
         db::Database& db = dbConn();
         const db::Condition match = db.dialect().startsWith(settings.searchField.trimmed(), settings.searchText);

@@ -52,4 +52,19 @@ bool Dialect::isIdentifier(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
+bool Dialect::isColumnReference(const QString& text) {
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() > 2)
+        return false;
+    for (const QString& part : parts)
+        if (!isIdentifier(part))
+            return false;
+    return true;
+}
+
+bool Dialect::isSingleClause(const QString& text) {
+    return !text.contains(QLatin1Char(';')) && !text.contains(QLatin1String("--"))
+        && !text.contains(QLatin1String("/*"));
+}
+
 }  // namespace tervian::db

@@ -44,6 +44,11 @@ public:
 
     // True for a plain SQL identifier (letters, digits, underscore; not starting with a digit).
     static bool isIdentifier(const QString& name);
+    // True for a column as code names it: a name, or a table or alias, a full stop and a name.
+    static bool isColumnReference(const QString& text);
+    // True for a piece of statement text from code that neither ends the statement nor
+    // opens a comment.
+    static bool isSingleClause(const QString& text);
 
 private:
     Engine engine_;

@@ -33,22 +33,7 @@ const QString Caption = QStringLiteral("Search");
 // Rows Page Down and Page Up move by.
 constexpr int PageStep = 20;
 
-// A column as code names it: a name, or a table or alias and a name.
-bool isColumnReference(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() > 2)
-        return false;
-    for (const QString& part : parts)
-        if (!db::Dialect::isIdentifier(part))
-            return false;
-    return true;
-}
 
-// Text from code that never ends the statement or opens a comment.
-bool isSingleClause(const QString& text) {
-    return !text.contains(QLatin1Char(';')) && !text.contains(QLatin1String("--"))
-        && !text.contains(QLatin1String("/*"));
-}
 
 QString cellText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -192,8 +177,8 @@ bool frmSearch1::Make_SearchQry(int box, const db::Condition& match) {
         return false;
     // Names and the condition are code's; anything that would change the statement's
     // shape is refused like a missing setting.
-    if (!isColumnReference(code) || !isColumnReference(id) || !isColumnReference(name) || !isSingleClause(table)
-        || !isSingleClause(condition) || (!desc.isEmpty() && !isColumnReference(desc)))
+    if (!db::Dialect::isColumnReference(code) || !db::Dialect::isColumnReference(id) || !db::Dialect::isColumnReference(name) || !db::Dialect::isSingleClause(table)
+        || !db::Dialect::isSingleClause(condition) || (!desc.isEmpty() && !db::Dialect::isColumnReference(desc)))
         return false;
 
     db::Condition statement{QStringLiteral("SELECT %1, %2, %3 FROM %4").arg(code, id, name, table), {}};

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,18 +29,7 @@ AppError unusable(const QString& what) {
     return AppError(AppError::InvalidCall, QStringLiteral("The search %1 is not usable.").arg(what));
 }
 
-// A column as code names it: a name, or a table or alias and a name.
-bool isColumnReference(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    return pattern.match(text).hasMatch();
-}
 
-// Pieces of statement text from code never end the statement or open a comment.
-bool isSingleClause(const QString& text) {
-    return !text.contains(QLatin1Char(';')) && !text.contains(QLatin1String("--"))
-        && !text.contains(QLatin1String("/*"));
-}
 
 // The "?" placeholders of a condition, those inside quoted literals not counted.
 int placeholders(const QString& condition) {
@@ -75,10 +63,10 @@ db::Condition onecolSearchStatement(const db::Database& db, const runtime::Searc
                                     bool withCondition) {
     const QString returnField = settings.returnField.trimmed();
     const QString searchField = settings.searchField.trimmed();
-    if (!isColumnReference(returnField) || !isColumnReference(searchField))
+    if (!db::Dialect::isColumnReference(returnField) || !db::Dialect::isColumnReference(searchField))
         throw unusable(QStringLiteral("field"));
     const QString table = settings.table.trimmed();
-    if (table.isEmpty() || !isSingleClause(table))
+    if (table.isEmpty() || !db::Dialect::isSingleClause(table))
         throw unusable(QStringLiteral("table"));
 
     db::Condition match = db.dialect().startsWith(searchField, settings.searchText);
@@ -87,7 +75,7 @@ db::Condition onecolSearchStatement(const db::Database& db, const runtime::Searc
         sql += QStringLiteral(" AND %1 IS NOT NULL").arg(searchField);
 
     if (withCondition && !settings.extraCondition.trimmed().isEmpty()) {
-        if (!isSingleClause(settings.extraCondition)
+        if (!db::Dialect::isSingleClause(settings.extraCondition)
             || placeholders(settings.extraCondition) != settings.extraValues.size())
             throw unusable(QStringLiteral("condition"));
         sql += QLatin1Char(' ') + settings.extraCondition.trimmed();
@@ -97,7 +85,7 @@ db::Condition onecolSearchStatement(const db::Database& db, const runtime::Searc
     if (!settings.groupBy.trimmed().isEmpty()) {
         QStringList columns;
         for (const QString& column : settings.groupBy.split(QLatin1Char(','))) {
-            if (!isColumnReference(column.trimmed()))
+            if (!db::Dialect::isColumnReference(column.trimmed()))
                 throw unusable(QStringLiteral("grouping"));
             columns << column.trimmed();
         }
