@@ -9,6 +9,7 @@
 #include "programs/op/frmMainOP.h"
 #include "programs/op/frmSplashOP.h"
 #include "runtime/LoginContext.h"
+#include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/MasterForm.h"
 #include "shared/printing/SmsSettings.h"
 
@@ -19,6 +20,7 @@ void registerOpForms() {
     ui::FormRegistry::add(frmConfigPhy::FormName, [](QWidget* parent) { return new frmConfigPhy(parent); });
     ui::FormRegistry::add(frmBackup::FormName, [](QWidget* parent) { return new frmBackup(parent); });
     masters::registerPatientMasters();
+    masters::registerClinicalMasters();
 }
 
 runtime::ProgramInfo opProgramInfo() {

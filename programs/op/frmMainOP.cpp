@@ -241,10 +241,12 @@ void frmMainOP::buildToolbar() {
     for (const auto& button : keys)
         addButton(QString::fromLatin1(button[0]), QString::fromLatin1(button[1]));
 
-    auto* spacer = new QWidget(Toolbar2);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    Toolbar2->addWidget(spacer);
-    auto* counters = new QWidget(Toolbar2);
+    // The counters sit in a bar of their own at the right end, so a narrow window folds
+    // the buttons away but never the counts.
+    QToolBar* countsBar = addToolBar(QStringLiteral("Counts"));
+    countsBar->setObjectName(QStringLiteral("CountsBar"));
+    countsBar->setMovable(false);
+    auto* counters = new QWidget(countsBar);
     counters->setObjectName(QStringLiteral("picCounts"));
     auto* column = new QVBoxLayout(counters);
     column->setContentsMargins(4, 0, 4, 0);
@@ -257,7 +259,7 @@ void frmMainOP::buildToolbar() {
         text->setObjectName(QString::fromLatin1(label[0]));
         column->addWidget(text);
     }
-    Toolbar2->addWidget(counters);
+    countsBar->addWidget(counters);
 }
 
 void frmMainOP::buildStatusBar() {

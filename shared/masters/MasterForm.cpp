@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -66,6 +67,16 @@ qint32 numberOf(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? qint32(std::lround(value)) : 0;
+}
+
+// The number at the start of a box's text, blanks ignored ("2 pages" reads 2); 0 when
+// the text does not begin with one.
+double leadingNumber(const QString& text) {
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch match = number.match(compact);
+    return match.hasMatch() ? match.captured(0).toDouble() : 0.0;
 }
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -410,7 +421,8 @@ bool MasterForm::fnValidation() {
     bool passed = false;
     handle(QStringLiteral("fnValidation"), false, [&] {
         db::Database& db = dbConn();
-        if (mode_ == QLatin1String("A") && config_.hasNotRequiredRow
+        const bool codeNeeded = mode_ == QLatin1String("A") ? config_.hasNotRequiredRow : config_.changeNeedsCode;
+        if (codeNeeded
             && !Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(config_.codeColumn, config_.table),
                               {numberOf(txtcode->text())})) {
             failCheck(config_.msgInvalidCode, *txtcode);
@@ -539,8 +551,9 @@ void MasterForm::btnDelete_Click() {
         return;
     handle(QStringLiteral("btnDelete_Click"), true, [&] {
         db::Database& db = dbConn();
-        if (!config_.patientColumn.isEmpty() && db.hasTable(QStringLiteral("Gen_Patient"))
-            && Record_Exists(QStringLiteral("SELECT %1 FROM Gen_Patient WHERE %1 = ?").arg(config_.patientColumn),
+        if (!config_.patientColumn.isEmpty() && db.hasTable(config_.referenceTable)
+            && Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                                 .arg(config_.patientColumn, config_.referenceTable),
                              {currentCode_})) {
             Messages::show(config_.msgPatientRefusal, config_.caption, Messages::Icon::Critical);
             return;
@@ -631,7 +644,9 @@ void MasterForm::cmdShow_Click() {
         pageCount_ = (totalRows_ + MasterPageRows - 1) / MasterPageRows;
         currentPage_ = 1;
         fnDisplayPagewise();
-        if (currentPage_ < pageCount_)
+        if (config_.pageButtonsFollowPage)
+            pageButtonsForCurrentPage();
+        else if (currentPage_ < pageCount_)
             setPageButtons(true, false);
         else
             setPageButtons(false, false);
@@ -644,6 +659,8 @@ void MasterForm::setPageButtons(bool forward, bool back) {
     cmdPrevious->setEnabled(back);
     cmdFirst->setEnabled(back);
 }
+
+void MasterForm::pageButtonsForCurrentPage() { setPageButtons(currentPage_ < pageCount_, currentPage_ > 1); }
 
 // 12.3 One page of the snapshot and the record label.
 void MasterForm::fnDisplayPagewise() {
@@ -698,7 +715,10 @@ void MasterForm::fnGridNoRecords(QTableWidget& grid, int fontSize) {
 void MasterForm::cmdFirst_Click() {
     handle(QStringLiteral("cmdFirst_Click"), false, [&] {
         currentPage_ = 1;
-        setPageButtons(true, false);
+        if (config_.pageButtonsFollowPage)
+            pageButtonsForCurrentPage();
+        else
+            setPageButtons(true, false);
         fnDisplayPagewise();
     });
 }
@@ -706,7 +726,10 @@ void MasterForm::cmdFirst_Click() {
 void MasterForm::cmdLast_Click() {
     handle(QStringLiteral("cmdLast_Click"), false, [&] {
         currentPage_ = pageCount_;
-        setPageButtons(false, true);
+        if (config_.pageButtonsFollowPage)
+            pageButtonsForCurrentPage();
+        else
+            setPageButtons(false, true);
         fnDisplayPagewise();
     });
 }
@@ -714,7 +737,9 @@ void MasterForm::cmdLast_Click() {
 void MasterForm::cmdNext_Click() {
     handle(QStringLiteral("CmdNext_Click"), false, [&] {
         currentPage_ = std::min(currentPage_ + 1, std::max(pageCount_, 1));
-        if (currentPage_ == pageCount_)
+        if (config_.pageButtonsFollowPage)
+            pageButtonsForCurrentPage();
+        else if (currentPage_ == pageCount_)
             setPageButtons(false, true);
         fnDisplayPagewise();
     });
@@ -723,7 +748,9 @@ void MasterForm::cmdNext_Click() {
 void MasterForm::cmdPrevious_Click() {
     handle(QStringLiteral("cmdPrevious_Click"), false, [&] {
         currentPage_ = std::max(currentPage_ - 1, 1);
-        if (currentPage_ == 1)
+        if (config_.pageButtonsFollowPage)
+            pageButtonsForCurrentPage();
+        else if (currentPage_ == 1)
             setPageButtons(true, false);
         fnDisplayPagewise();
     });
@@ -732,19 +759,20 @@ void MasterForm::cmdPrevious_Click() {
 // 12.6 Go: a page by its number.
 void MasterForm::cmdGo_Click() {
     handle(QStringLiteral("cmdGo_Click"), false, [&] {
-        bool ok = false;
-        const double value = txtPageno->text().trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            return;
-        const int page = int(std::nearbyint(value));  // a half goes to the even page
-        if (page < 1)
-            return;
+        const double value = leadingNumber(txtPageno->text());
+        if (!std::isfinite(value) || value < 0.5)
+            return;  // 0, no number, or a page before the first: nothing to show
         if (value > pageCount_) {
             Messages::show(QStringLiteral("Maximum page is %1").arg(pageCount_), messageTitle(),
                            Messages::Icon::Information);
             return;
         }
+        const int page = int(std::nearbyint(value));  // a half goes to the even page
+        if (page < 1)
+            return;
         currentPage_ = page;
+        if (config_.pageButtonsFollowPage)
+            pageButtonsForCurrentPage();
         fnDisplayPagewise();
     });
 }
@@ -759,7 +787,7 @@ void MasterForm::btnPreview_Click() {
         run.procedureName = QStringLiteral("btnPreview_Click");
         run.formCaption = config_.caption;
         run.parent = this;
-        run.builtin = [name = config_.reportTemplate] { return masterListReport(name); };
+        run.builtin = [this] { return listReport(); };
         run.procedure = config_.reportQuery;
         run.parameters = {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
                            reportValue(loginContext().CompanyCode)}};
@@ -767,6 +795,8 @@ void MasterForm::btnPreview_Click() {
         Record_Action(config_.windowName, RightPreview, 0);
     });
 }
+
+std::shared_ptr<report::Report> MasterForm::listReport() const { return masterListReport(config_.reportTemplate); }
 
 // 16. Close, after "Exit (Y/N)".
 void MasterForm::btnExit_Click() { close(); }

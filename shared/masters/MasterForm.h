@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 class QCheckBox;
 class QFormLayout;
@@ -20,6 +21,10 @@ class QStatusBar;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace tervian::report {
+class Report;
+}
 
 namespace tervian::masters {
 
@@ -63,8 +68,11 @@ struct MasterConfig {
     QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
     bool deleteQuestionUnderCaption = false;  // else under the message title
 
-    // The master's own look at the patients before a delete (empty: left to the database).
-    QString patientColumn;
+    // The master's own look at a table that refers to it before a delete (empty column:
+    // left to the database); the refusal is titled with the caption. A table that does
+    // not exist in the database holds no references.
+    QString referenceTable = QStringLiteral("Gen_Patient");
+    QString patientColumn;  // the referring column of referenceTable
     QString msgPatientRefusal;
 
     // Departures from the pattern.
@@ -75,6 +83,10 @@ struct MasterConfig {
     bool checkNameOnLeave = false;        // leaving the name box runs the character check
     bool codeBoxEnterDisplays = false;    // Enter in the code box shows the row of its number
     bool searchEmptiesBox = false;        // Search also empties the search box
+    bool changeNeedsCode = false;         // mode "C": the code shown must still be in the table
+    // The page buttons follow the page after every change of page (First and Prev while
+    // past page 1, Next and Last while before the last); else the pattern's rule.
+    bool pageButtonsFollowPage = false;
 
     // The view face: the select list (first column = column 1 of the grid), the FROM
     // clause (empty: the table), the name expression the filter matches, the layouts.
@@ -134,6 +146,8 @@ protected:
     virtual QList<ColumnValue> ownValues() const { return {}; }
     virtual void trimOwnFields() {}
     virtual void beforeSave() {}
+    // The list report template the preview shows (made once and reused).
+    virtual std::shared_ptr<report::Report> listReport() const;
 
     // Shows a failed check: the message, the box enabled and focused.
     void failCheck(const QString& message, QWidget& box);
@@ -201,6 +215,7 @@ private:
     // Reads the row of the code for display; false (and "Record not found") without one.
     bool readRow(qint32 code, const std::function<void(const QSqlQuery&)>& show);
     void setPageButtons(bool forward, bool back);
+    void pageButtonsForCurrentPage();
     void setEntryFace(bool entry);
     void layOutGrid(const QString& captions, const QString& widths);
 

@@ -3,6 +3,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
+#include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
@@ -35,6 +36,8 @@ struct MasterCase {
     QString insertSql;
     // Fills the fields a new row needs besides its name.
     std::function<void(FormDriver&, ScriptedModals&)> fillOwn;
+    // The page buttons follow the page both ways (else Next from page 1 leaves Prev off).
+    bool pagingBothWays = false;
 };
 
 inline void PrintTo(const MasterCase& c, std::ostream* os) { *os << c.window.toStdString(); }
@@ -55,6 +58,7 @@ protected:
         runtime::Create_DefaultMasters();
         db().exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'CITY HOSPITAL')");
         registerPatientMasters();
+        registerClinicalMasters();
     }
 
     // State 1, and city 1 in it: what a city and an area need to be saved under.

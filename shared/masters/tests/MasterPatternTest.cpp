@@ -1,4 +1,4 @@
-// The master-form pattern, run over the six patient masters.
+// The master-form pattern, run over the patient and the clinical masters.
 #include "MasterFixture.h"
 
 #include "platform/report/Layout.h"
@@ -73,6 +73,23 @@ const QList<MasterCase>& masterCases() {
          "Data Saved Successfully", "Data Updated Successfully", "Are Sure You Sure To Delete This Blood Group",
          "Deletion Ingorned", "Blood Group List",
          "INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc, IsDefault) VALUES (?, ?, 0)", {}},
+        {"frmDiagnosis", "Gen_Diagnosis", "Diagnosiscode", "Diagnosisname", "txtcode", "txtname", "txtView",
+         "txtPageno", false, "", "Diagnosis name should not be blank",
+         "Diagnosis name should not contain invalid characters", "Diagnosis name already exists",
+         "Data Saved Successfully", "Data Updated Successfully", "Are You Sure To Delete This Diagnosis",
+         "Deletion Ignored", "Diagnosis List",
+         "INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname) VALUES (?, ?)", {}, true},
+        {"frmDepartment", "Gen_Department", "Departmentcode", "Departmentname", "txtcode", "txtname", "txtView",
+         "txtPageno", false, "", "Department name should not be blank",
+         "Department name should not contain invalid characters", "Department name already exists",
+         "Data Saved Successfullty", "Data Updated Successfully", "Are you Sure To Delete This Deapartment",
+         "Deletion Ignored", "Department List",
+         "INSERT INTO Gen_Department (Departmentcode, Departmentname) VALUES (?, ?)", {}, true},
+        {"frmDoctorDept", "Gen_DrDept", "DrDeptcode", "DrDeptname", "txtcode", "txtname", "txtView", "txtPageno",
+         false, "", "Dept name should not be blank", "Dept name should not contain invalid characters",
+         "Dept name already exists", "Data Saved Successfully", "Data Updated Successfully",
+         "Are You Sure To Delete This Doctor Department", "Deletion Ignored", "Doctor Department List",
+         "INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (?, ?)", {}, true},
     };
     return cases;
 }
@@ -337,7 +354,7 @@ TEST_P(MasterPatternTest, ViewPagesFifteenRowsOfTheSnapshot) {
     driver.click("cmdNext");
     EXPECT_EQ(driver.text("lblRecords"), "30 of 40 Records / 2 of 3 Pages");
     EXPECT_EQ(cell(driver, 0, 0), "1");  // numbering starts again on every page
-    EXPECT_FALSE(enabled("cmdPrevious"));
+    EXPECT_EQ(enabled("cmdPrevious"), c().pagingBothWays);
     driver.click("cmdNext");
     EXPECT_EQ(grid.rowCount(), 10);
     EXPECT_EQ(driver.text("lblRecords"), "40 of 40 Records / 3 of 3 Pages");

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tervian::masters {
+
+// Adds the diagnosis, department and doctor department masters to the form registry
+// under their window names.
+void registerClinicalMasters();
+
+}  // namespace tervian::masters
