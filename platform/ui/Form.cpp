@@ -111,7 +111,8 @@ void Form::moveToNextField() {
 bool Form::previewKey(QKeyEvent* event) {
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_K && (mods & Qt::ControlModifier)) {
+    // The status bars of the entry forms promise "F1 - Help": F1 shows the same help.
+    if ((key == Qt::Key_K && (mods & Qt::ControlModifier)) || (key == Qt::Key_F1 && mods == Qt::NoModifier)) {
         if (keyHelp())
             keyHelp()(*this);
         return true;

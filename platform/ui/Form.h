@@ -16,7 +16,7 @@ namespace tervian::ui {
 //   Esc/F4 close                 F3  new          F7  search
 //   F10    save                  F11 preview (while its button is enabled)
 //   F12    print                 F8  SMS          F9  e-mail
-//   Ctrl+K keyboard help
+//   Ctrl+K keyboard help (F1 too, as the status bars promise)
 // The function keys press the form's button for the function: the one bound with
 // bindKey(), else the button named btnNew/cmdNew, btnSave/cmdSave and so on. The field
 // with the focus takes the focus colour. Shown modally only through Modal::exec().

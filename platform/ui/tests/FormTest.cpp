@@ -113,6 +113,9 @@ TEST(Form, CtrlKShowsTheFormsKeyboardHelp) {
     driver.press(Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(helpedForm, "frmSample");
     EXPECT_EQ(driver.text("txtCode"), "") << "the key did not reach the field";
+    helpedForm.clear();
+    driver.press(Qt::Key_F1);
+    EXPECT_EQ(helpedForm, "frmSample");
     ui::Form::setKeyHelp({});
     form.closeWithoutAsking();
 }
