@@ -35,3 +35,42 @@ build_suite() {
   cmake -S "$TERVIAN_ROOT" -B "$TERVIAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
   cmake --build "$TERVIAN_BUILD" -j "$(nproc)"
 }
+
+# Starts a private PostgreSQL server for this run: its own data folder and port, run as an
+# ordinary user (the server refuses root), stopped when the calling script exits. Exports
+# TERVIAN_TEST_PG_HOST/PORT/USER. With "durable", commits are flushed to disk as a
+# hospital's server would; tests run without that.
+start_private_postgres() {
+  local durability=${1:-fast}
+  pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  pg_dir=$(mktemp -d /tmp/tervian-pg.XXXXXX)
+  local port=$(( 56000 + RANDOM % 4000 ))
+  while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
+  local user
+  user=$(id -un)
+  run_pg() { "$@"; }
+  if [ "$(id -u)" -eq 0 ]; then
+    user=postgres
+    id postgres >/dev/null 2>&1 || useradd --system --no-create-home postgres
+    chown postgres "$pg_dir"
+    run_pg() { runuser -u postgres -- "$@"; }
+  fi
+  trap stop_private_postgres EXIT
+  local options="-p $port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_connections=200"
+  [ "$durability" = durable ] || options="$options -c fsync=off"
+  run_pg "$pg_bin/initdb" -D "$pg_dir/data" -U "$user" --auth=trust --locale=C --encoding=UTF8 >/dev/null
+  run_pg "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w -o "$options" start >/dev/null
+  export TERVIAN_TEST_PG_HOST=127.0.0.1 TERVIAN_TEST_PG_PORT=$port TERVIAN_TEST_PG_USER=$user
+}
+
+stop_private_postgres() {
+  run_pg "$pg_bin/pg_ctl" -D "$pg_dir/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$pg_dir"
+}
+
+# Builds the benchmarks (Release, in their own build folder).
+build_benchmarks() {
+  TERVIAN_BUILD=${TERVIAN_BENCH_BUILD:-$TERVIAN_ROOT/build-bench}
+  cmake -S "$TERVIAN_ROOT" -B "$TERVIAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERVIAN_BENCH=ON >/dev/null
+  cmake --build "$TERVIAN_BUILD" -j "$(nproc)" --target bench
+}
