@@ -130,21 +130,10 @@ QString conninfoValue(QString value) {
 
 // Host, port, database and user as one connection string: the names never become options.
 QString conninfo(const db::ConnectionSettings& settings) {
-    QString host = settings.server.trimmed();
-    QString port = QStringLiteral("5432");
-    const int colon = host.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0) {
-        bool ok = false;
-        host.mid(colon + 1).toInt(&ok);
-        if (ok) {
-            port = host.mid(colon + 1);
-            host = host.left(colon);
-        }
-    }
-    if (host.isEmpty())
-        host = QStringLiteral("localhost");
+    const db::ServerAddress address = db::serverAddress(settings.server);
     QString info = QStringLiteral("host=%1 port=%2 dbname=%3 connect_timeout=10")
-                       .arg(conninfoValue(host), conninfoValue(port), conninfoValue(settings.database.trimmed()));
+                       .arg(conninfoValue(address.host), conninfoValue(QString::number(address.port)),
+                            conninfoValue(settings.database.trimmed()));
     if (!settings.user.isEmpty())
         info += QStringLiteral(" user=") + conninfoValue(settings.user);
     return info;

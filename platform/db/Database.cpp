@@ -108,21 +108,11 @@ void Database::openSqlite(QSqlDatabase& db) {
 }
 
 void Database::openPostgres(QSqlDatabase& db) {
-    QString host = settings_.server.trimmed();
-    int port = 5432;
-    const int colon = host.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0) {
-        bool ok = false;
-        const int parsed = host.mid(colon + 1).toInt(&ok);
-        if (ok) {
-            port = parsed;
-            host = host.left(colon);
-        }
-    }
+    const ServerAddress address = serverAddress(settings_.server);
     if (settings_.database.trimmed().isEmpty())
         throw DbError(DbError::Kind::OpenFailed, QStringLiteral("No database is named in dbconfig.ini (DATABASE)."));
-    db.setHostName(host.isEmpty() ? QStringLiteral("localhost") : host);
-    db.setPort(port);
+    db.setHostName(address.host);
+    db.setPort(address.port);
     db.setDatabaseName(settings_.database.trimmed());
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
@@ -134,7 +124,7 @@ void Database::openPostgres(QSqlDatabase& db) {
                                                                                   : db.lastError().databaseText();
         throw DbError(DbError::Kind::OpenFailed,
                       QStringLiteral("The database server %1 cannot be reached: %2")
-                          .arg(db.hostName() + QLatin1Char(':') + QString::number(port), reason.trimmed()));
+                          .arg(address.host + QLatin1Char(':') + QString::number(address.port), reason.trimmed()));
     }
     exec(QStringLiteral("SET client_min_messages TO WARNING"));
 }
