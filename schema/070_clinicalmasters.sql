@@ -25,17 +25,6 @@ CREATE TABLE Gen_Department (
     Modifieddt DATE
 );
 
--- The registration tables may have brought it already.
-CREATE TABLE IF NOT EXISTS Gen_DrDept (
-    DrDeptcode INTEGER NOT NULL PRIMARY KEY,
-    DrDeptname VARCHAR(50),
-    Createdby INTEGER,
-    Createddt DATE,
-    Modifiedby INTEGER,
-    Modifieddt DATE
-);
-
 -- Searched and checked for duplicates by their name in capitals.
 CREATE INDEX ix_gen_diagnosis_name ON Gen_Diagnosis (UPPER(Diagnosisname));
 CREATE INDEX ix_gen_department_name ON Gen_Department (UPPER(Departmentname));
-CREATE INDEX IF NOT EXISTS ix_gen_drdept_name ON Gen_DrDept (UPPER(DrDeptname));

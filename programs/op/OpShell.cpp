@@ -12,6 +12,7 @@
 #include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/MasterForm.h"
 #include "shared/printing/SmsSettings.h"
+#include "shared/registration/Registration.h"
 
 namespace tervian::op {
 
@@ -21,6 +22,7 @@ void registerOpForms() {
     ui::FormRegistry::add(frmBackup::FormName, [](QWidget* parent) { return new frmBackup(parent); });
     masters::registerPatientMasters();
     masters::registerClinicalMasters();
+    registration::registerRegistrationForms();
 }
 
 runtime::ProgramInfo opProgramInfo() {

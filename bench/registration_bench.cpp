@@ -1,0 +1,188 @@
+// Saving a registration: a new patient with the day's visit, one transaction each, as
+// the counter's Save does it (numbers under the table locks, the test for a visit
+// today, the visit, the admissions' discharged mark). Printed beside the bare engine
+// doing the same locked numbering and the same two inserts with prepared statements in
+// the same run; the ratio is the records code's own cost and must stay at 0.5 or more.
+//
+//   tervian-bench-registration [--registrations N] [--patients P]
+//
+// The database first holds P earlier patients with a visit each. PostgreSQL runs when
+// TERVIAN_TEST_PG_HOST/PORT/USER name a server (./test and bench/run-numbering start one).
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "runtime/Dates.h"
+#include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
+#include "shared/registration/PatientRecords.h"
+#include "testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace tervian;
+using namespace tervian::registration;
+
+namespace {
+
+struct Options {
+    int registrations = 2000;
+    int patients = 50000;
+};
+
+registration::PatientParticulars particulars(int i) {
+    PatientParticulars p;
+    p.titleCode = 1;
+    p.firstName = QStringLiteral("PATIENT %1").arg(i);
+    p.lastName = QStringLiteral("FAMILY");
+    p.age = QString::number(20 + i % 60);
+    p.dob = QDate::currentDate().addYears(-(20 + i % 60));
+    p.gender = i % 2 ? QStringLiteral("MALE") : QStringLiteral("FEMALE");
+    p.maritalStatus = QStringLiteral("Single");
+    p.mobile = QStringLiteral("98%1").arg(i, 8, 10, QLatin1Char('0'));
+    p.doctorCode = 1 + i % 5;
+    p.drDeptCode = 1;
+    p.fee = db::Money::fromPaise(5000);
+    return p;
+}
+
+// Earlier years of patients, each with one visit in an earlier year.
+void generatePatients(db::Database& db, int patients) {
+    db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Areacode, "
+                           "Occupationcode, BloodGroupCode, Father_SpouseOccupation, Activeflag, IsCompany) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT i, 1, 'EARLIER PATIENT', '40', 'MALE', 0, 0, 0, 0, 1, 0 FROM n"),
+            {patients});
+    db.exec(QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, "
+                           "RegnDayCount, IsFollowup, Regnfees) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT 1, 0, i, i, ?, i % 300 + 1, 0, 50 FROM n"),
+            {patients, QDate::currentDate().addYears(-1)});
+}
+
+double recordsRate(int registrations) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < registrations; ++i) {
+        const PatientParticulars p = particulars(i);
+        PatientRecords::saveNewPatient(p, false, VisitDetails::of(p, false, false));
+    }
+    return registrations * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+// The same unit of work written straight against the engine: the locked numbering and
+// the two inserts, statements prepared once.
+double bareRate(db::Database& db, int registrations) {
+    QSqlDatabase handle = db.handle();
+    const auto prepare = [&](const char* sql) {
+        QSqlQuery q(handle);
+        if (!q.prepare(QString::fromLatin1(sql)))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        return q;
+    };
+    QSqlQuery maxPatient = prepare("SELECT MAX(Patientcode) FROM Gen_Patient");
+    QSqlQuery insertPatient = prepare(
+        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, MaritalStatus, DOB, "
+        "Occupationcode, Areacode, Mobileno, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
+        "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, Pat_Category, Createdby, "
+        "Createddt, AgeType) VALUES (?, 1, ?, 'FAMILY', ?, ?, 'Single', ?, 0, 0, ?, ?, 1, 0, ?, 0, 0, 1, ?, 0, 0, 1, "
+        "'C', 1, ?, 3)");
+    QSqlQuery maxBill = prepare("SELECT MAX(Billno) FROM Gtr_Registration WHERE Yearcode = ? AND Companycode = ?");
+    QSqlQuery maxDay = prepare(
+        "SELECT MAX(RegnDayCount) FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND Regndate = ?");
+    QSqlQuery insertVisit = prepare(
+        "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
+        "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
+        "Createddt) VALUES (1, 1, ?, ?, ?, ?, ?, 1, 0, ?, 1, ?, 0, 0, 0, 1, ?)");
+    const auto run = [](QSqlQuery& q, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    };
+    const QDate today = QDate::currentDate();
+    const QString lockPatient = db.dialect().lockTable(QStringLiteral("Gen_Patient"));
+    const QString lockVisit = db.dialect().lockTable(QStringLiteral("Gtr_Registration"));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < registrations; ++i) {
+        const PatientParticulars p = particulars(i);
+        db::Transaction unit(db);
+        if (!lockPatient.isEmpty())
+            db.exec(lockPatient);
+        run(maxPatient, {});
+        maxPatient.next();
+        const int code = maxPatient.value(0).toInt() + 1;
+        maxPatient.finish();
+        run(insertPatient, {code, p.firstName, p.age, p.gender, p.dob, p.mobile, p.doctorCode, p.fee.toVariant(), today,
+                            today});
+        if (!lockVisit.isEmpty())
+            db.exec(lockVisit);
+        run(maxBill, {1, 1});
+        maxBill.next();
+        const int bill = maxBill.value(0).toInt() + 1;
+        maxBill.finish();
+        run(maxDay, {1, 1, today});
+        maxDay.next();
+        const int dayCount = maxDay.value(0).toInt() + 1;
+        maxDay.finish();
+        run(insertVisit, {code, bill, today, dayCount, p.doctorCode, p.fee.toVariant(), today, today});
+        unit.commit();
+    }
+    return registrations * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+bool runEngine(const char* name, const Options& o) {
+    tervian::testing::FreshDatabase fresh;
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = fresh.connect();
+    ctx.UserCode = 1;
+    ctx.CompanyCode = 1;
+    ctx.YearCode = 1;
+    ctx.ShiftCode = 1;
+    ctx.ShiftDate = runtime::dateText(QDate::currentDate());
+    db::Database& db = *ctx.DbConn;
+    runtime::Create_DefaultMasters();
+    db.exec(QStringLiteral("INSERT INTO Gen_Title (Titlecode, Titledesc, IsDefault) VALUES (1, 'Mr.', 1)"));
+    generatePatients(db, o.patients);
+
+    // Alternate halves so that neither side profits from a warmer cache or a shorter table.
+    const int half = std::max(1, o.registrations / 2);
+    double records = recordsRate(half);
+    double bare = bareRate(db, half);
+    records = (records + recordsRate(half)) / 2;
+    bare = (bare + bareRate(db, half)) / 2;
+    const double ratio = bare > 0 ? records / bare : 0;
+    std::printf("%-10s registrations/s  records %8.1f   bare engine %8.1f   ratio %.2f %s\n", name, records, bare,
+                ratio, ratio >= 0.5 ? "" : "(below 0.5)");
+    std::fflush(stdout);
+    ctx.DbConn.reset();
+    return ratio >= 0.5;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Options o;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--registrations"))
+            o.registrations = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--patients"))
+            o.patients = args[i + 1].toInt();
+    }
+    bool ok = true;
+    qputenv("TERVIAN_TEST_ENGINE", "sqlite");
+    ok = runEngine("sqlite", o) && ok;
+    if (tervian::testing::postgresConfigured()) {
+        qputenv("TERVIAN_TEST_ENGINE", "postgres");
+        ok = runEngine("postgres", o) && ok;
+    } else {
+        std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
+    }
+    return ok ? 0 : 1;
+}

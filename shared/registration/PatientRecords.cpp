@@ -1,0 +1,179 @@
+#include "shared/registration/PatientRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+
+#include <QSqlQuery>
+
+namespace tervian::registration {
+
+using runtime::dbConn;
+using runtime::Get_MaxNo;
+using runtime::loginContext;
+
+namespace {
+
+std::function<QDate()>& clock() {
+    static std::function<QDate()> current;
+    return current;
+}
+
+QVariant dateValue(const QDate& date) {
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+QVariant flag(bool on) { return qint16(on ? 1 : 0); }
+
+// Tables of other subsystems whose rows name a patient and so hold it against removal.
+// Those not yet in the database are skipped.
+const char* const HoldingTables[] = {"IP_Admission", "OP_Billing", "LABInvoice", "OP_Casesheet", "OP_Diagnosis",
+                                     "OP_Prescription", "OP_Appointment"};
+
+bool heldElsewhere(db::Database& db, qint32 patientCode) {
+    for (const char* name : HoldingTables) {
+        const QString table = QString::fromLatin1(name);
+        if (!db.hasTable(table) || !db.hasColumn(table, QStringLiteral("Patientcode")))
+            continue;
+        QSqlQuery row = db.exec(QStringLiteral("SELECT 1 FROM %1 WHERE Patientcode = ?").arg(table) + db.dialect().limit(1),
+                                {patientCode});
+        if (row.next())
+            return true;
+    }
+    return false;
+}
+
+// The visit of an open transaction: numbers under the lock of Gtr_Registration.
+SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDetails& visit) {
+    SaveOutcome outcome;
+    outcome.patientCode = patientCode;
+    if (PatientRecords::hasVisitOrAdmission(patientCode)) {
+        outcome.visit = VisitOutcome::AlreadyRegistered;
+        return outcome;
+    }
+    const runtime::LoginContext& ctx = loginContext();
+    const QDate today = PatientRecords::today();
+    // Get_MaxNo locks the table, so the day's largest number read next is ours too.
+    outcome.billNo = Get_MaxNo(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
+    const QVariant largest = db.scalar(QStringLiteral("SELECT MAX(RegnDayCount) FROM Gtr_Registration "
+                                                      "WHERE Companycode = ? AND Yearcode = ? AND Regndate = ?"),
+                                       {ctx.CompanyCode, ctx.YearCode, today});
+    outcome.dayCount = (largest.isNull() ? 0 : largest.toInt()) + 1;
+    db.exec(QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "
+                           "RegnDayCount, Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, "
+                           "InsCmpCode, IsFollowup, Createdby, Createddt) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {ctx.CompanyCode, ctx.YearCode, patientCode, outcome.billNo, today, outcome.dayCount, visit.doctorCode,
+             visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(), ctx.ShiftCode,
+             dateValue(runtime::shiftDate()), flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0,
+             flag(visit.isFollowup), ctx.UserCode, today});
+    // A new visit makes a discharged patient admissible again, in every company and year.
+    db.exec(QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?"), {patientCode});
+    outcome.visit = VisitOutcome::Registered;
+    return outcome;
+}
+
+}  // namespace
+
+VisitDetails VisitDetails::of(const PatientParticulars& patient, bool insurance, bool followUp) {
+    VisitDetails visit;
+    visit.doctorCode = patient.doctorCode;
+    visit.drDeptCode = patient.drDeptCode;
+    visit.isFree = patient.isFree;
+    visit.fee = patient.fee;
+    visit.isCompany = insurance;
+    visit.insCmpCode = insurance ? patient.insCmpCode : 0;
+    visit.isFollowup = followUp;
+    return visit;
+}
+
+QDate PatientRecords::today() { return clock() ? clock()() : QDate::currentDate(); }
+
+void PatientRecords::setClock(std::function<QDate()> next) { clock() = std::move(next); }
+
+qint32 PatientRecords::nextPatientCode() {
+    return Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable);
+}
+
+bool PatientRecords::hasVisitOrAdmission(qint32 patientCode) {
+    const runtime::LoginContext& ctx = loginContext();
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT Billno FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND Patientcode = ? "
+                       "AND Regndate = ? "
+                       "UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = ? AND Yearcode = ? "
+                       "AND PatientCode = ? AND AdmissionStatus = 1"),
+        {ctx.CompanyCode, ctx.YearCode, patientCode, today(), ctx.CompanyCode, ctx.YearCode, patientCode});
+    return rows.next();
+}
+
+SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool insurance,
+                                           const std::optional<VisitDetails>& visit) {
+    db::Database& db = dbConn();
+    const runtime::LoginContext& ctx = loginContext();
+    const QDate today = PatientRecords::today();
+    db::Transaction unit(db);
+    const qint32 code = Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable);
+    db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
+                           "MaritalStatus, DOB, Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, "
+                           "Mobileno, Email, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
+                           "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, "
+                           "Pat_Category, Createdby, Createddt, AgeType) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
+                           "?, ?, ?, ?)"),
+            {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, dateValue(p.dob),
+             p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
+             p.doctorCode, p.drDeptCode, flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode,
+             ctx.ShiftCode, dateValue(runtime::shiftDate()), flag(insurance), insurance ? p.insCmpCode : 0,
+             p.category, ctx.UserCode, today, p.ageType});
+    SaveOutcome outcome;
+    outcome.patientCode = code;
+    if (visit)
+        outcome = registerInside(db, code, *visit);
+    unit.commit();
+    return outcome;
+}
+
+SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails& visit) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    // The lock first, so the test for today's visit and the numbers see every counter's rows.
+    unit.lockTable(QStringLiteral("Gtr_Registration"));
+    const SaveOutcome outcome = registerInside(db, patientCode, visit);
+    unit.commit();
+    return outcome;
+}
+
+void PatientRecords::updatePatient(qint32 code, const PatientParticulars& p) {
+    dbConn().exec(QStringLiteral("UPDATE Gen_Patient SET Titlecode = ?, Patientname = ?, Lastname = ?, Age = ?, "
+                                 "Gender = ?, MaritalStatus = ?, DOB = ?, Occupationcode = ?, Father_Spouse = ?, "
+                                 "Doorno = ?, Street = ?, Areacode = ?, Phoneno = ?, Mobileno = ?, Email = ?, "
+                                 "Doctorcode = ?, DrDeptcode = ?, IsFree = ?, RegnFees = ?, BloodGroupCode = ?, "
+                                 "Father_SpouseOccupation = ?, InsCmpCode = ?, Pat_Category = ?, AgeType = ?, "
+                                 "Modifiedby = ?, Modifieddt = ? WHERE Patientcode = ?"),
+                  {p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, dateValue(p.dob),
+                   p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
+                   p.doctorCode, p.drDeptCode, flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode,
+                   p.fatherOccupationCode, p.insCmpCode, p.category, p.ageType, loginContext().UserCode, today(),
+                   code});
+}
+
+DeleteOutcome PatientRecords::deletePatient(qint32 code) {
+    db::Database& db = dbConn();
+    try {
+        db::Transaction unit(db);
+        unit.lockTable(QStringLiteral("Gen_Patient"));
+        if (heldElsewhere(db, code))
+            return DeleteOutcome::Refused;
+        db.exec(QStringLiteral("DELETE FROM Gtr_Registration WHERE Patientcode = ?"), {code});
+        db.exec(QStringLiteral("DELETE FROM Gen_Patient WHERE Patientcode = ?"), {code});
+        unit.commit();
+    } catch (const db::DbError& e) {
+        // A reference declared by another table refuses the delete the same way.
+        if (e.kind() == db::DbError::Kind::IntegrityViolation)
+            return DeleteOutcome::Refused;
+        throw;
+    }
+    return DeleteOutcome::Deleted;
+}
+
+}  // namespace tervian::registration

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tervian::registration {
+
+// A patient's particulars as the registration form collects them; codes are those of
+// the look-up masters (0 for "Not Required").
+struct PatientParticulars {
+    qint32 titleCode = 0;
+    QString firstName;
+    QString lastName;
+    QString age;
+    qint16 ageType = 3;  // 1 days, 2 months, 3 years
+    QDate dob;
+    QString gender;
+    QString maritalStatus;
+    qint32 occupationCode = 0;
+    QString fatherSpouse;
+    qint32 fatherOccupationCode = 0;
+    QString doorNo;
+    QString street;
+    qint32 areaCode = 0;
+    QString phone;
+    QString mobile;
+    QString email;
+    qint32 doctorCode = 0;
+    qint32 drDeptCode = 0;
+    qint32 bloodGroupCode = 0;
+    bool isFree = false;
+    db::Money fee;
+    qint32 insCmpCode = 0;  // the insurance company held by the form
+    QString category = QStringLiteral("C");
+};
+
+// What a visit registration records beside the patient.
+struct VisitDetails {
+    qint32 doctorCode = 0;
+    qint32 drDeptCode = 0;
+    bool isFree = false;
+    db::Money fee;
+    bool isCompany = false;  // registered by the insurance program
+    qint32 insCmpCode = 0;   // 0 unless isCompany
+    bool isFollowup = false;
+
+    // The visit a patient's particulars give.
+    static VisitDetails of(const PatientParticulars& patient, bool insurance, bool followUp);
+};
+
+enum class VisitOutcome {
+    NotRegistered,      // no visit was asked for
+    Registered,
+    AlreadyRegistered,  // a visit today or an admission in force: nothing written for it
+};
+
+struct SaveOutcome {
+    qint32 patientCode = 0;
+    VisitOutcome visit = VisitOutcome::NotRegistered;
+    qint32 billNo = 0;    // the visit number
+    qint32 dayCount = 0;  // the day number
+};
+
+enum class DeleteOutcome {
+    Deleted,
+    Refused,  // other records of the patient hold it
+};
+
+// The saving side of patient registration, without widgets. Every statement runs on
+// the program's connection with the company, year, user and shift of the login; every
+// save is one transaction whose numbers are taken under the table locks, and nothing
+// here waits for the user.
+class PatientRecords {
+public:
+    // The code the next new patient will probably get (read without a lock).
+    static qint32 nextPatientCode();
+
+    // True when the patient has a visit today in the login's company and year, or an
+    // admission in force there.
+    static bool hasVisitOrAdmission(qint32 patientCode);
+
+    // Inserts a new patient under the next code and, when a visit is given, registers
+    // it in the same transaction. A failure anywhere rolls both back and reaches the
+    // caller; nothing is left half saved.
+    static SaveOutcome saveNewPatient(const PatientParticulars& patient, bool insurance,
+                                      const std::optional<VisitDetails>& visit);
+
+    // Registers today's visit of a known patient in a transaction of its own.
+    static SaveOutcome registerVisit(qint32 patientCode, const VisitDetails& visit);
+
+    // Writes a shown patient's particulars back (creation details and IsCompany stay).
+    static void updatePatient(qint32 patientCode, const PatientParticulars& patient);
+
+    // Removes the patient with its visit registrations, unless admissions, bills or
+    // other records still name the patient; then nothing is removed.
+    static DeleteOutcome deletePatient(qint32 patientCode);
+
+    // The machine's date as the registrations see it; tests move it.
+    static QDate today();
+    static void setClock(std::function<QDate()> clock);
+};
+
+}  // namespace tervian::registration

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/report/Report.h"
+
+#include <QString>
+#include <memory>
+
+namespace tervian::registration {
+
+// The print code of the registration in the print settings ("NEW REGISTRATION").
+constexpr qint16 RegistrationPrintCode = 1;
+
+// Registers the named query behind the registration print: the patient given by
+// "@Patientcode" with title, address, doctor, department and latest visit, the company
+// given by "@companycode" and the father's or spouse's occupation as "@FatherOccupation".
+void registerPatientDetailQuery();
+
+// The registration print template carried in the program; made on first use (which
+// also registers its query) and kept, so each print reuses it.
+std::shared_ptr<report::Report> crpOPPatientDetail();
+
+// The layout of the registration print in the report template format.
+QString patientDetailTemplate();
+
+}  // namespace tervian::registration

@@ -1,0 +1,207 @@
+#include "RegistrationFixture.h"
+
+#include "platform/db/Database.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlRecord>
+
+using namespace tervian;
+using namespace tervian::registration;
+using tervian::db::Money;
+
+namespace {
+
+class PatientRecordsTest : public registration::testing::RegistrationTest {};
+
+QDate day(int offset) { return QDate(2026, 3, 10).addDays(offset); }
+
+TEST_F(PatientRecordsTest, NumbersFollowTheirSeries) {
+    TERVIAN_REQUIRE_ENGINE();
+    EXPECT_EQ(PatientRecords::nextPatientCode(), 1);
+    PatientRecords::setClock([] { return day(0); });
+    struct Step {
+        int company, year, dayOffset;
+        int patient, billNo, dayCount;
+    };
+    // First of the table, of the day, of the company and year; a new day restarts the
+    // day numbers but not the visit numbers; another company or year counts apart.
+    const Step steps[] = {
+        {1, 1, 0, 1, 1, 1}, {1, 1, 0, 2, 2, 2}, {1, 1, 1, 3, 3, 1}, {1, 1, 1, 4, 4, 2},
+        {2, 1, 1, 5, 1, 1}, {1, 2, 1, 6, 1, 1}, {1, 1, 1, 7, 5, 3},
+    };
+    for (const Step& s : steps) {
+        runtime::loginContext().CompanyCode = qint16(s.company);
+        runtime::loginContext().YearCode = qint16(s.year);
+        PatientRecords::setClock([s] { return day(s.dayOffset); });
+        const PatientParticulars p = patient(QStringLiteral("P%1").arg(s.patient));
+        const SaveOutcome saved = PatientRecords::saveNewPatient(p, false, visitOf(p));
+        EXPECT_EQ(saved.patientCode, s.patient);
+        EXPECT_EQ(saved.visit, VisitOutcome::Registered);
+        EXPECT_EQ(saved.billNo, s.billNo) << s.patient;
+        EXPECT_EQ(saved.dayCount, s.dayCount) << s.patient;
+    }
+    // The machine's date for the visit, the working date for the counters.
+    runtime::loginContext().ShiftDate = QStringLiteral("09/03/2026");
+    runtime::loginContext().CompanyCode = 1;
+    runtime::loginContext().YearCode = 1;
+    const PatientParticulars p = patient(QStringLiteral("LATE"));
+    const SaveOutcome saved = PatientRecords::saveNewPatient(p, false, visitOf(p));
+    const QVariantMap visit = row("SELECT Regndate, Shiftdate, Shift, Createdby FROM Gtr_Registration WHERE Patientcode = ?",
+                                  {saved.patientCode});
+    EXPECT_EQ(visit.value("regndate").toDate(), day(1));
+    EXPECT_EQ(visit.value("shiftdate").toDate(), QDate(2026, 3, 9));
+    EXPECT_EQ(visit.value("shift").toInt(), 1);
+}
+
+TEST_F(PatientRecordsTest, WritesEveryColumnAndKeepsTheFeeExact) {
+    TERVIAN_REQUIRE_ENGINE();
+    PatientParticulars p = patient(QStringLiteral("ANU"));
+    p.fee = Money::fromString(QStringLiteral("12.50"));
+    p.isFree = true;
+    p.insCmpCode = 1;
+    p.ageType = 2;
+    p.category = QStringLiteral("M");
+    const SaveOutcome saved = PatientRecords::saveNewPatient(p, true, VisitDetails::of(p, true, true));
+    const QVariantMap stored = row("SELECT * FROM Gen_Patient WHERE Patientcode = ?", {saved.patientCode});
+    EXPECT_EQ(Money::fromVariant(stored.value("regnfees")).toString(), "12.50");
+    EXPECT_EQ(stored.value("patientname").toString(), "ANU");
+    EXPECT_EQ(stored.value("dob").toDate(), p.dob);
+    EXPECT_EQ(stored.value("isfree").toInt(), 1);
+    EXPECT_EQ(stored.value("iscompany").toInt(), 1);
+    EXPECT_EQ(stored.value("inscmpcode").toInt(), 1);
+    EXPECT_EQ(stored.value("agetype").toInt(), 2);
+    EXPECT_EQ(stored.value("pat_category").toString(), "M");
+    EXPECT_EQ(stored.value("activeflag").toInt(), 1);
+    const QVariantMap visit = row("SELECT * FROM Gtr_Registration WHERE Patientcode = ?", {saved.patientCode});
+    EXPECT_EQ(Money::fromVariant(visit.value("regnfees")).toString(), "12.50");
+    EXPECT_EQ(visit.value("isfree").toInt(), 1);
+    EXPECT_EQ(visit.value("iscompany").toInt(), 1);
+    EXPECT_EQ(visit.value("inscmpcode").toInt(), 1);
+    EXPECT_EQ(visit.value("isfollowup").toInt(), 1);
+    EXPECT_EQ(visit.value("doctorcode").toInt(), 1);
+    EXPECT_EQ(visit.value("drdeptcode").toInt(), 1);
+
+    // A change keeps how and when the patient was created.
+    p.firstName = QStringLiteral("ANU MARY");
+    p.insCmpCode = 0;
+    PatientRecords::updatePatient(saved.patientCode, p);
+    const QVariantMap changed = row("SELECT * FROM Gen_Patient WHERE Patientcode = ?", {saved.patientCode});
+    EXPECT_EQ(changed.value("patientname").toString(), "ANU MARY");
+    EXPECT_EQ(changed.value("iscompany").toInt(), 1);
+    EXPECT_EQ(changed.value("inscmpcode").toInt(), 0);
+    EXPECT_EQ(changed.value("modifiedby").toInt(), 1);
+    EXPECT_EQ(changed.value("shift").toInt(), 1);
+}
+
+TEST_F(PatientRecordsTest, AVisitTodayOrAnAdmissionInForceRefusesTheNextVisit) {
+    TERVIAN_REQUIRE_ENGINE();
+    PatientRecords::setClock([] { return day(0); });
+    const PatientParticulars p = patient(QStringLiteral("RAVI"));
+    const qint32 code = PatientRecords::saveNewPatient(p, false, visitOf(p)).patientCode;
+    EXPECT_EQ(PatientRecords::registerVisit(code, visitOf(p)).visit, VisitOutcome::AlreadyRegistered);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ?", {code}), 1);
+
+    PatientRecords::setClock([] { return day(1); });
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, PatientCode, AdmissionStatus, IsDischarge) "
+              "VALUES (1, 1, 1, ?, 1, 0)", {code});
+    EXPECT_EQ(PatientRecords::registerVisit(code, visitOf(p)).visit, VisitOutcome::AlreadyRegistered);
+
+    // Discharged: registered again, and every admission of the patient becomes admissible.
+    db().exec("UPDATE IP_Admission SET AdmissionStatus = 0, IsDischarge = 1 WHERE PatientCode = ?", {code});
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, PatientCode, AdmissionStatus, IsDischarge) "
+              "VALUES (2, 5, 1, ?, 0, 1)", {code});
+    const SaveOutcome again = PatientRecords::registerVisit(code, visitOf(p));
+    EXPECT_EQ(again.visit, VisitOutcome::Registered);
+    EXPECT_EQ(again.dayCount, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND IsDischarge = 0", {code}), 2);
+}
+
+TEST_F(PatientRecordsTest, AFailedVisitLeavesNoPatientBehind) {
+    TERVIAN_REQUIRE_ENGINE();
+    // The visit's statements fail after the patient row went in.
+    db().exec("DROP TABLE IP_Admission");
+    const PatientParticulars p = patient(QStringLiteral("LOST"));
+    EXPECT_THROW(PatientRecords::saveNewPatient(p, false, visitOf(p)), std::exception);
+    EXPECT_EQ(rows("Gen_Patient"), 0);
+    EXPECT_EQ(rows("Gtr_Registration"), 0);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_F(PatientRecordsTest, ADeleteIsRefusedWhileOtherRecordsNameThePatient) {
+    TERVIAN_REQUIRE_ENGINE();
+    const PatientParticulars p = patient(QStringLiteral("GONE"));
+    const qint32 kept = PatientRecords::saveNewPatient(p, false, visitOf(p)).patientCode;
+    const qint32 removed = PatientRecords::saveNewPatient(p, false, visitOf(p)).patientCode;
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, PatientCode, AdmissionStatus) "
+              "VALUES (1, 1, 1, ?, 0)", {kept});
+    EXPECT_EQ(PatientRecords::deletePatient(kept), DeleteOutcome::Refused);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ?", {kept}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_Patient WHERE Patientcode = ?", {kept}), 1);
+
+    EXPECT_EQ(PatientRecords::deletePatient(removed), DeleteOutcome::Deleted);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ?", {removed}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_Patient WHERE Patientcode = ?", {removed}), 0);
+
+    // A master that a patient names is held by the patient too.
+    EXPECT_THROW(db().exec("DELETE FROM Gen_Area WHERE Areacode = 1"), db::DbError);
+}
+
+// ---- two counters at once: separate processes, each with its own connection ----
+
+constexpr int PerCounter = 25;
+
+TEST(RegistrationCounter, SavesRegistrations) {
+    const QString engine = qEnvironmentVariable("TERVIAN_REG_COUNTER");
+    if (engine.isEmpty())
+        GTEST_SKIP() << "runs as a counter of the concurrency test only";
+    db::ConnectionSettings settings;
+    settings.engine = engine == QLatin1String("postgres") ? db::Engine::Postgres : db::Engine::Sqlite;
+    settings.server = qEnvironmentVariable("TERVIAN_REG_SERVER");
+    settings.database = qEnvironmentVariable("TERVIAN_REG_DATABASE");
+    settings.user = qEnvironmentVariable("TERVIAN_REG_USER");
+    settings.programFolder = qEnvironmentVariable("TERVIAN_HOME");
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = std::make_unique<db::Database>(settings);
+    ctx.DbConn->open();
+    ctx.UserCode = 1;
+    ctx.CompanyCode = 1;
+    ctx.YearCode = 1;
+    ctx.ShiftCode = 1;
+    ctx.ShiftDate = runtime::dateText(QDate::currentDate());
+    for (int i = 0; i < PerCounter; ++i) {
+        PatientParticulars p = registration::testing::RegistrationTest::patient(QStringLiteral("COUNTER %1").arg(i));
+        ASSERT_EQ(PatientRecords::saveNewPatient(p, false, VisitDetails::of(p, false, false)).visit,
+                  VisitOutcome::Registered);
+    }
+    ctx.DbConn.reset();
+}
+
+TEST_F(PatientRecordsTest, TwoCountersAtOnceTakeDistinctNumbers) {
+    TERVIAN_REQUIRE_ENGINE();
+    const db::ConnectionSettings& s = database().settings();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TERVIAN_REG_COUNTER", s.engine == db::Engine::Postgres ? "postgres" : "sqlite");
+    env.insert("TERVIAN_REG_SERVER", s.server);
+    env.insert("TERVIAN_REG_DATABASE", s.database);
+    env.insert("TERVIAN_REG_USER", s.user);
+    env.insert("TERVIAN_HOME", database().programFolder());
+    QProcess counters[2];
+    for (QProcess& counter : counters) {
+        counter.setProcessEnvironment(env);
+        counter.setProcessChannelMode(QProcess::MergedChannels);
+        counter.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RegistrationCounter.*"});
+    }
+    for (QProcess& counter : counters) {
+        ASSERT_TRUE(counter.waitForFinished(120000));
+        EXPECT_EQ(counter.exitCode(), 0) << counter.readAll().toStdString();
+    }
+    EXPECT_EQ(rows("Gen_Patient"), 2 * PerCounter);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Patientcode) FROM Gtr_Registration"), 2 * PerCounter);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT RegnDayCount) FROM Gtr_Registration"), 2 * PerCounter);
+    EXPECT_EQ(count("SELECT MAX(RegnDayCount) FROM Gtr_Registration"), 2 * PerCounter);
+    EXPECT_EQ(count("SELECT MAX(Patientcode) FROM Gen_Patient"), 2 * PerCounter);
+}
+
+}  // namespace
