@@ -1169,17 +1169,17 @@ void FrmRegistration::printOrPreview(bool toPrinter) {
     if (row.next()) {
         const int type = row.value(0).toInt();
         if (type == 2)
-            Crystal_Report_Print(toPrinter, false, QString());
+            Report_Print(toPrinter, false, QString());
         else if (type == 3)
-            Crystal_Report_Print(toPrinter, true, textOf(row.value(2)).trimmed());
+            Report_Print(toPrinter, true, textOf(row.value(2)).trimmed());
     }
     Record_Action(FormName, toPrinter ? RightPrint : RightPreview, 0);
 }
 
-void FrmRegistration::Crystal_Report_Print(bool toPrinter, bool fromFile, const QString& fileName) {
+void FrmRegistration::Report_Print(bool toPrinter, bool fromFile, const QString& fileName) {
     ReportRun run;
     run.formName = FormName;
-    run.procedureName = QStringLiteral("Crystal_Report_Print");
+    run.procedureName = QStringLiteral("Report_Print");
     run.formCaption = windowTitle();
     run.parent = this;
     run.reportFromFile = fromFile;

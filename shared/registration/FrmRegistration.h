@@ -73,7 +73,7 @@ private:
 
     void fnDisplayDetails();
     void loadTypedPatient();
-    void Crystal_Report_Print(bool toPrinter, bool fromFile, const QString& fileName);
+    void Report_Print(bool toPrinter, bool fromFile, const QString& fileName);
     void printOrPreview(bool toPrinter);
 
     void runLookup(Lookup which, bool fromKey);
