@@ -73,7 +73,9 @@ bool userMayOpenModule(qint32 userCode, int moduleCode) {
         return false;
     if (userCode == 1)
         return true;
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ?"),
+    // The user master withdraws a module by setting Activeflag 0; it never deletes the row.
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ? "
+                                    "AND Activeflag = 1"),
                      {userCode, moduleCode})
                .toInt() > 0;
 }

@@ -243,7 +243,10 @@ QFile& openForReading(QFile& file) {
 QString backupFolder(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("Backup")); }
 
 QString backupFileName(const QString& databaseName, const QDateTime& when) {
-    return databaseName + QLatin1Char('_') + when.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".Bak");
+    // An SQLite DATABASE may be a path: the backup is named after the file alone, so it
+    // lands in the backup folder and not beside the database or in a missing subfolder.
+    const QString name = QFileInfo(databaseName.trimmed()).fileName();
+    return name + QLatin1Char('_') + when.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".Bak");
 }
 
 QString backupPassword(const db::Database& db) {

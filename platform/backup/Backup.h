@@ -33,12 +33,14 @@ private:
     QString message_;
 };
 
-// Told how far the work is, from 0 to 1; called on the caller's thread.
+// Told how far the work is, from 0 to 1, or a negative value while that is not known
+// (a PostgreSQL dump); called on the caller's thread.
 using Progress = std::function<void(double done)>;
 
 // The folder backups go to: the program folder's "Backup".
 QString backupFolder(const QString& programFolder);
-// "<database>_<ddMMyyyyHHmmss>.Bak", e.g. Clinic_18122026150709.Bak.
+// "<database>_<ddMMyyyyHHmmss>.Bak", e.g. Clinic_18122026150709.Bak; a database named
+// by a path gives its file name alone.
 QString backupFileName(const QString& databaseName, const QDateTime& when);
 
 // The installation's backup password: SETTINGS.BackupPassword, or "580" when none is set.

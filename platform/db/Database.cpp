@@ -2,10 +2,12 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace tervian::db {
 
@@ -97,13 +99,31 @@ void Database::openSqlite(QSqlDatabase& db) {
         throw DbError(DbError::Kind::OpenFailed,
                       QStringLiteral("The database %1 cannot be opened: %2").arg(file, db.lastError().text()));
     try {
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        switchToWal();
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } catch (const DbError& e) {
         db.close();
         throw DbError(DbError::Kind::OpenFailed,
                       QStringLiteral("The database %1 cannot be used: %2").arg(file, e.description()));
+    }
+}
+
+void Database::switchToWal() const {
+    // Turning a new file to WAL needs it alone for a moment, and SQLite does not wait for
+    // that with the busy timeout: a second program opening the same new file at the same
+    // time would fail its start. Wait here instead, as long as the busy timeout allows.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            return;
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::Busy || waited.elapsed() > BusyTimeoutMs)
+                throw;
+        }
+        QThread::msleep(20);
     }
 }
 

@@ -58,6 +58,7 @@ private:
     friend class Transaction;
     void openSqlite(QSqlDatabase& db);
     void openPostgres(QSqlDatabase& db);
+    void switchToWal() const;
     void ensureOpen() const;
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
 

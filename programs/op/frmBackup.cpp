@@ -125,7 +125,10 @@ void frmBackup::btnBackup_Click() {
     // A failed backup is told: the user must not believe there is one.
     Handle(FormName, QStringLiteral("btnBackup_Click"), OnFailure::Tell, [&] {
         if (!Get_UserRights(FormName, RightProcess)) {
-            Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
+            // The laboratory and pharmacy programs spell the refusal without its trailing blank.
+            const int module = loginContext().ModuleCode;
+            const bool plain = module == Module::Laboratory || module == Module::Pharmacy;
+            Messages::show(plain ? AccessDeniedMenu : AccessDenied, windowTitle(), Messages::Icon::Critical);
             return;
         }
         if (Messages::show(QStringLiteral("Are you sure to take Backup?"), windowTitle(), Messages::Icon::Question,
@@ -150,6 +153,9 @@ void frmBackup::btnBackup_Click() {
         if (take) {
             db::Database& db = dbConn();
             const QString password = backup::backupPassword(db);
+            // The progress of an earlier backup starts again after this one; its
+            // message must not come up while this one is being written.
+            Timer1->stop();
             ProgressBar1->setValue(0);
             // The backup is written beside the file and takes its place only when complete;
             // the window keeps painting while it works.

@@ -12,7 +12,6 @@
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -263,14 +262,5 @@ void frmConfigPhy::cmdUpdate_Click() {
 }
 
 void frmConfigPhy::cmdClose_Click() { closeWithoutAsking(); }
-
-bool frmConfigPhy::previewKey(QKeyEvent* event) {
-    // F1 on the status bar means the keyboard help, as Ctrl+K does.
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        QKeyEvent help(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
-        return ui::Form::previewKey(&help);
-    }
-    return ui::Form::previewKey(event);
-}
 
 }  // namespace tervian::op

@@ -18,7 +18,6 @@ class frmConfigPhy : public ui::Form {
 public:
     explicit frmConfigPhy(QWidget* parent = nullptr);
     static const QString FormName;
-    bool previewKey(QKeyEvent* event) override;
     // The colour the colour box holds, as a decimal colour number (red in the low byte).
     QString focusColourNumber() const;
 

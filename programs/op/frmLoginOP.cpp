@@ -8,6 +8,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Password.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -121,7 +122,9 @@ bool frmLoginOP::previewKey(QKeyEvent* event) {
     QWidget* focus = focusWidget();
     if (focus == dtpDate || (focus && focus->parentWidget() == dtpDate)) {
         dtpDate_KeyDown(key);
-        return enter;
+        // Esc in the date ends nothing (only the name box and the window end the
+        // program); an open calendar still closes on it.
+        return enter || (key == Qt::Key_Escape && !QApplication::activePopupWidget());
     }
     if (focus == Txt_User) {
         if (key == Qt::Key_Escape) {

@@ -388,7 +388,7 @@ void frmMainOP::menuItemClick(const QString& name) {
 void frmMainOP::openChecked(const QString& procedure, const Opening& opening) {
     Handle(FormName, procedure, OnFailure::LogOnly, [&] {
         if (!Get_UserRights(opening.rightsName, RightAccess)) {
-            Messages::show(QStringLiteral("Access Deneid"), windowTitle(), Messages::Icon::Critical);
+            Messages::show(AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
             return;
         }
         ProgramState& state = programState();

@@ -122,6 +122,10 @@ TEST_F(CommandLineTest, TheTailIsTakenOnlyWithAValidTicketForAnAllowedUser) {
     EXPECT_FALSE(Accept_CommandLine("8 3 1 18/12/2026 ASHA", Module::OutPatient, issueSignInTicket(8, Module::OutPatient)));
     EXPECT_FALSE(Accept_CommandLine("9 3 1 18/12/2026 GONE", Module::OutPatient, issueSignInTicket(9, Module::OutPatient)));
     EXPECT_EQ(loginContext().UserCode, 0);
+    // Used to let a user in whose module had been withdrawn (the row kept with Activeflag 0).
+    db().exec("UPDATE Adm_UserModule SET Activeflag = 0 WHERE UserCode = 7");
+    EXPECT_FALSE(Accept_CommandLine(tail7, Module::OutPatient, issueSignInTicket(7, Module::OutPatient)));
+    EXPECT_EQ(loginContext().UserCode, 0);
 
     // User 1 may open every program.
     EXPECT_TRUE(Accept_CommandLine("1 3 0 18/12/2026 ADMIN", Module::Insurance, issueSignInTicket(1, Module::Insurance)));

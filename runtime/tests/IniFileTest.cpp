@@ -41,7 +41,7 @@ TEST(ReadIniKey, FollowsTheReadersRules) {
         {"[Other]\nSERVER=o\n[Default]\nSERVER=d\n", "SERVER", "d", "other sections ignored"},
         {"[Default]\nA=1\n[Other]\nB=2\n[Default]\nSERVER=second\n", "SERVER", "second", "two Default sections"},
         {"[Default]\nSERVER=first\n[Default]\nSERVER=second\n", "SERVER", "first", "first match wins"},
-        {"[Default]\r\nSERVER=crlf\r\n", "SERVER", "crlf", "Windows line ends"},
+        {"[Default]\r\nSERVER=crlf\r\n", "SERVER", "crlf", "CR LF line ends"},
         {"[Default]\nSERVERX=no\n", "SERVER", "", "a longer key is another key"},
         {"SERVER=outside\n", "SERVER", "", "keys outside any section"},
     };

@@ -923,7 +923,11 @@ void FrmRegistration::saveChange() {
                        Messages::Buttons::YesNo)
         != Messages::Answer::Yes)
         return;
-    PatientRecords::updatePatient(currentPatientCode_, particulars());
+    if (!PatientRecords::updatePatient(currentPatientCode_, particulars())) {
+        // Removed at another counter since it was shown: nothing was written.
+        Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
     TxtPatientID->setText(QString::number(currentPatientCode_));
     if (!IsFollowUpRegistration())
         Messages::show(QStringLiteral("Information Updated Successfully "), loginContext().MsgTitle,

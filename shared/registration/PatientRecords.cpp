@@ -27,8 +27,9 @@ QVariant flag(bool on) { return qint16(on ? 1 : 0); }
 
 // Tables of other subsystems whose rows name a patient and so hold it against removal.
 // Those not yet in the database are skipped.
-const char* const HoldingTables[] = {"IP_Admission", "OP_Billing", "LABInvoice", "OP_Casesheet", "OP_Diagnosis",
-                                     "OP_Prescription", "OP_Appointment"};
+const char* const HoldingTables[] = {"IP_Admission", "IP_Diagnosis", "IP_FinalBill", "IP_Receipt",
+                                     "IP_MedicalCertificate", "OP_Billing", "OP_Diagnosis", "LABInvoice",
+                                     "Phma_Prescription", "Gen_Appointment"};
 
 bool heldElsewhere(db::Database& db, qint32 patientCode) {
     for (const char* name : HoldingTables) {
@@ -143,18 +144,18 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     return outcome;
 }
 
-void PatientRecords::updatePatient(qint32 code, const PatientParticulars& p) {
-    dbConn().exec(QStringLiteral("UPDATE Gen_Patient SET Titlecode = ?, Patientname = ?, Lastname = ?, Age = ?, "
-                                 "Gender = ?, MaritalStatus = ?, DOB = ?, Occupationcode = ?, Father_Spouse = ?, "
-                                 "Doorno = ?, Street = ?, Areacode = ?, Phoneno = ?, Mobileno = ?, Email = ?, "
-                                 "Doctorcode = ?, DrDeptcode = ?, IsFree = ?, RegnFees = ?, BloodGroupCode = ?, "
-                                 "Father_SpouseOccupation = ?, InsCmpCode = ?, Pat_Category = ?, AgeType = ?, "
-                                 "Modifiedby = ?, Modifieddt = ? WHERE Patientcode = ?"),
-                  {p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, dateValue(p.dob),
-                   p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
-                   p.doctorCode, p.drDeptCode, flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode,
-                   p.fatherOccupationCode, p.insCmpCode, p.category, p.ageType, loginContext().UserCode, today(),
-                   code});
+bool PatientRecords::updatePatient(qint32 code, const PatientParticulars& p) {
+    const int changed = dbConn().execute(
+        QStringLiteral("UPDATE Gen_Patient SET Titlecode = ?, Patientname = ?, Lastname = ?, Age = ?, Gender = ?, "
+                       "MaritalStatus = ?, DOB = ?, Occupationcode = ?, Father_Spouse = ?, Doorno = ?, Street = ?, "
+                       "Areacode = ?, Phoneno = ?, Mobileno = ?, Email = ?, Doctorcode = ?, DrDeptcode = ?, IsFree = ?, "
+                       "RegnFees = ?, BloodGroupCode = ?, Father_SpouseOccupation = ?, InsCmpCode = ?, "
+                       "Pat_Category = ?, AgeType = ?, Modifiedby = ?, Modifieddt = ? WHERE Patientcode = ?"),
+        {p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, dateValue(p.dob), p.occupationCode,
+         p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email, p.doctorCode, p.drDeptCode,
+         flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, p.insCmpCode, p.category,
+         p.ageType, loginContext().UserCode, today(), code});
+    return changed > 0;
 }
 
 DeleteOutcome PatientRecords::deletePatient(qint32 code) {

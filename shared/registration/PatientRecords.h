@@ -93,7 +93,8 @@ public:
     static SaveOutcome registerVisit(qint32 patientCode, const VisitDetails& visit);
 
     // Writes a shown patient's particulars back (creation details and IsCompany stay).
-    static void updatePatient(qint32 patientCode, const PatientParticulars& patient);
+    // False when no row has the code (removed meanwhile at another counter).
+    static bool updatePatient(qint32 patientCode, const PatientParticulars& patient);
 
     // Removes the patient with its visit registrations, unless admissions, bills or
     // other records still name the patient; then nothing is removed.

@@ -59,8 +59,19 @@ protected:
 }  // namespace
 
 TEST(BackupNames, FolderAndFileFollowTheDatabaseAndTheMoment) {
-    EXPECT_EQ(backup::backupFileName("Clinic", QDateTime(QDate(2026, 12, 18), QTime(15, 7, 9))),
-              "Clinic_18122026150709.Bak");
+    const QDateTime when(QDate(2026, 12, 18), QTime(15, 7, 9));
+    const struct {
+        const char* database;
+        const char* file;
+    } cases[] = {
+        {"Clinic", "Clinic_18122026150709.Bak"},
+        {"tervian.db", "tervian.db_18122026150709.Bak"},
+        // Used to name a file beside the database, or in a folder of Backup that is not there.
+        {"/srv/tervian/clinic.db", "clinic.db_18122026150709.Bak"},
+        {"archive/clinic.db", "clinic.db_18122026150709.Bak"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backup::backupFileName(c.database, when), c.file) << c.database;
     EXPECT_EQ(backup::backupFolder("/opt/tervian"), "/opt/tervian/Backup");
 }
 

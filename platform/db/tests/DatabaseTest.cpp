@@ -162,6 +162,39 @@ TEST(SchemaUpgrade, TwoConnectionsUpgradingAtOnceBothSucceed) {
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SchemaVersion").toInt(), int(schema::steps().size()));
 }
 
+// Used to fail the start of a program with "database is locked" now and then, when
+// another program opened the same new file at the same moment.
+TEST(Database, ConnectionsOpeningOneNewFileTogetherAllSucceed) {
+    if (tervian::testing::testEngine() != Engine::Sqlite)
+        GTEST_SKIP() << "an SQLite file only";
+    for (int round = 0; round < 20; ++round) {
+        FreshDatabase fresh;
+        std::atomic<int> inWal{0};
+        std::vector<std::string> failures(4);
+        std::vector<QThread*> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.push_back(QThread::create([&, i] {
+                try {
+                    Database db(fresh.settings());
+                    db.open();
+                    if (db.scalar("PRAGMA journal_mode").toString() == "wal")
+                        ++inWal;
+                } catch (const std::exception& e) {
+                    failures[i] = e.what();
+                }
+            }));
+        for (QThread* t : threads)
+            t->start();
+        for (QThread* t : threads) {
+            t->wait();
+            delete t;
+        }
+        for (const std::string& failure : failures)
+            ASSERT_EQ(failure, "") << "round " << round;
+        ASSERT_EQ(inWal.load(), 4);
+    }
+}
+
 TEST(Database, UsingAConnectionThatIsNotOpenIsThePositiveNotOpenError) {
     ConnectionSettings settings;
     settings.database = "x.db";

@@ -122,9 +122,20 @@ TEST_F(BackupFormTest, ProcessRightIsAsked) {
     loginContext().UserCode = 5;
     op::frmBackup form;
     tt::FormDriver drive(form);
-    drive.click("btnBackup");
-    EXPECT_EQ(messages.texts(), QStringList{"Access Deneid "});
-    EXPECT_EQ(messages.last().title, "Backup Data");
+    const std::pair<int, const char*> refusals[] = {
+        {runtime::Module::OutPatient, "Access Deneid "},
+        {runtime::Module::Administration, "Access Deneid "},
+        {runtime::Module::Laboratory, "Access Deneid"},
+        {runtime::Module::Pharmacy, "Access Deneid"},
+    };
+    for (const auto& [module, text] : refusals) {
+        loginContext().ModuleCode = module;
+        messages.clear();
+        drive.click("btnBackup");
+        EXPECT_EQ(messages.texts(), QStringList{text}) << "module " << module;
+        EXPECT_EQ(messages.last().title, "Backup Data");
+    }
+    EXPECT_FALSE(QFile::exists(form.path()));
     db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataProcess) VALUES (5, 'frmBackup', 1)");
     messages.clear();
     drive.click("btnBackup");

@@ -8,10 +8,12 @@
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QProcess>
+#include <QTest>
 
 using namespace tervian;
 namespace tt = tervian::testing;
@@ -133,9 +135,22 @@ TEST_F(LoginTest, EscInTheNameBoxAndCancelEndTheProgram) {
         QObject::connect(&login, &QDialog::finished, [&](int r) { ended = r; });
         tt::FormDriver form(login);
         if (QString(how) == "esc") {
-            form.focus("Txt_Pass");
-            form.press(Qt::Key_Escape);
-            EXPECT_EQ(ended, -1) << "Esc in the password box ends nothing";
+            // Only the name box and the window itself end the program on Esc; Esc in the
+            // date used to end it too.
+            for (const char* field : {"Txt_Pass", "cboShift", "dtpDate"}) {
+                form.focus(field);
+                form.press(Qt::Key_Escape);
+                EXPECT_EQ(ended, -1) << "Esc in " << field << " ended the program";
+            }
+            // An open calendar still closes on Esc.
+            form.focus("dtpDate");
+            auto& date = form.find<QDateEdit>("dtpDate");
+            QTest::mouseClick(&date, Qt::LeftButton, {}, QPoint(date.width() - 4, date.height() / 2));
+            QWidget* calendar = QApplication::activePopupWidget();
+            ASSERT_TRUE(calendar);
+            QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Escape);
+            EXPECT_FALSE(QApplication::activePopupWidget());
+            EXPECT_EQ(ended, -1);
             form.focus("Txt_User");
             form.press(Qt::Key_Escape);
         } else {

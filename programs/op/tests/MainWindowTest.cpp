@@ -120,6 +120,23 @@ TEST_F(MainWindowTest, MenuRightsHideAndDisableExactlyWhatTheRowsSay) {
     EXPECT_TRUE(main.button("StateMaster")->isVisible());
 }
 
+TEST_F(MainWindowTest, AFailingRowEndsTheLoadButTheWindowOpens) {
+    menuRow(1, "mnuOPBilling", 1, 0);
+    menuRow(2, "mnuEnquiry", QVariant(), 1);
+    menuRow(3, "mnuPrescription", 0, 0);
+    db().exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'City Hospital')");
+    op::frmMainOP main;
+    EXPECT_EQ(state(main.item("mnuOPBilling")), "shown,off");
+    EXPECT_EQ(state(main.item("mnuPrescription")), "shown") << "a row after the failure was applied";
+    EXPECT_EQ(main.panelText(1), "Company Name");
+    EXPECT_EQ(main.panelText(2), "") << "the status bar was filled after the failure";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'frmMainOP' AND ModuleName = "
+                          "'MDIForm_Load'")
+                  .toInt(),
+              1);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(MainWindowTest, WithoutRowsOnlyExitStaysAndUserOneSeesAll) {
     {
         op::frmMainOP main;

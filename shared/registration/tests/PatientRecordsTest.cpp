@@ -86,7 +86,9 @@ TEST_F(PatientRecordsTest, WritesEveryColumnAndKeepsTheFeeExact) {
     // A change keeps how and when the patient was created.
     p.firstName = QStringLiteral("ANU MARY");
     p.insCmpCode = 0;
-    PatientRecords::updatePatient(saved.patientCode, p);
+    EXPECT_TRUE(PatientRecords::updatePatient(saved.patientCode, p));
+    // A patient removed at another counter is not reported as changed.
+    EXPECT_FALSE(PatientRecords::updatePatient(saved.patientCode + 1, p));
     const QVariantMap changed = row("SELECT * FROM Gen_Patient WHERE Patientcode = ?", {saved.patientCode});
     EXPECT_EQ(changed.value("patientname").toString(), "ANU MARY");
     EXPECT_EQ(changed.value("iscompany").toInt(), 1);
