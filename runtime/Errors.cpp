@@ -36,8 +36,6 @@ ErrorInfo ErrorInfo::current() {
     }
 }
 
-namespace {
-
 // The database password must never reach the log or the screen, whatever a driver
 // put into its text.
 QString withoutSecrets(QString text) {
@@ -47,6 +45,8 @@ QString withoutSecrets(QString text) {
             text.replace(secret, QStringLiteral("****"));
     return text;
 }
+
+namespace {
 
 void recordInLog(const ErrorInfo& error, const QString& description, const QString& first, const QString& second) {
     db::Database& db = dbConn();

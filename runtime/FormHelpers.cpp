@@ -53,7 +53,7 @@ bool holdsRefused(const QString& text, const QString& allowed, bool (*acceptable
 }
 
 void showFailure() {
-    ui::Messages::show(ErrorInfo::current().description, loginContext().MsgTitle, ui::Messages::Icon::Critical);
+    ui::Messages::show(withoutSecrets(ErrorInfo::current().description), loginContext().MsgTitle, ui::Messages::Icon::Critical);
 }
 
 AppError noSuchColumn() {

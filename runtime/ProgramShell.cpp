@@ -75,8 +75,8 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
         Open_Connection();
     } catch (...) {
         const ErrorInfo error = ErrorInfo::current();
-        Log_Error(QStringLiteral("frmSplash"), QStringLiteral("Form_Load"), error);
-        Messages::show(QStringLiteral("The program cannot start:\r\n") + error.description, {},
+        Log_Error(splash ? splash->objectName() : QStringLiteral("frmSplash"), QStringLiteral("Form_Load"), error);
+        Messages::show(QStringLiteral("The program cannot start:\r\n") + withoutSecrets(error.description), {},
                        Messages::Icon::Critical);
         return 1;
     }

@@ -125,7 +125,8 @@ bool Form::previewKey(QKeyEvent* event) {
         QWidget* focus = focusWidget();
         if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
             return false;
-        if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+        // A push button is pressed; a check box or option button is passed like a field.
+        if (auto* button = qobject_cast<QAbstractButton*>(focus); button && !button->isCheckable()) {
             button->click();
             return true;
         }

@@ -5,6 +5,7 @@
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -80,10 +81,18 @@ TEST(Form, EnterMovesToTheNextFieldWithItsTextSelected) {
     driver.press(Qt::Key_Return);
     EXPECT_EQ(driver.focused()->objectName(), "txtName");
     EXPECT_EQ(driver.find<QLineEdit>("txtName").selectedText(), "Kerala");
-    // Enter on a button presses it.
+    // Enter on a button presses it; on a check box it moves on like a field.
     driver.focus("btnSave");
     driver.press(Qt::Key_Return);
     EXPECT_EQ(form.clicks, QStringList({"btnSave"}));
+    auto* check = new QCheckBox(&form);
+    check->setObjectName("chkDefault");
+    form.layout()->addWidget(check);
+    check->show();
+    driver.focus("chkDefault");
+    driver.press(Qt::Key_Return);
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_NE(driver.focused(), check);
     form.closeWithoutAsking();
 }
 
