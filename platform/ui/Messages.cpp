@@ -47,6 +47,12 @@ Messages::Answer showBox(const Messages::Message& m) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (m.defaultAnswer == Messages::Answer::No)
+        box.setDefaultButton(QMessageBox::No);
+    else if (m.defaultAnswer == Messages::Answer::Yes)
+        box.setDefaultButton(QMessageBox::Yes);
+    else if (m.defaultAnswer == Messages::Answer::Cancel)
+        box.setDefaultButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes: return Messages::Answer::Yes;
     case QMessageBox::No: return Messages::Answer::No;
@@ -57,8 +63,9 @@ Messages::Answer showBox(const Messages::Message& m) {
 
 }  // namespace
 
-Messages::Answer Messages::show(const QString& text, const QString& title, Icon icon, Buttons buttons) {
-    const Message message{text, title.isEmpty() ? titleStore() : title, icon, buttons};
+Messages::Answer Messages::show(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                                Answer defaultAnswer) {
+    const Message message{text, title.isEmpty() ? titleStore() : title, icon, buttons, defaultAnswer};
     if (handlerStore())
         return handlerStore()(message);
     return showBox(message);

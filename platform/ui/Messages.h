@@ -17,12 +17,14 @@ public:
         QString title;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
+        Answer defaultAnswer = Answer::Ok;  // Ok: the box's first button
     };
     using Handler = std::function<Answer(const Message&)>;
 
     // Shows a message; an empty title gives the program's title.
+    // defaultAnswer names the button Enter presses (No for questions whose Yes destroys).
     static Answer show(const QString& text, const QString& title = {}, Icon icon = Icon::None,
-                       Buttons buttons = Buttons::Ok);
+                       Buttons buttons = Buttons::Ok, Answer defaultAnswer = Answer::Ok);
     static void information(const QString& text, const QString& title = {});
     static void warning(const QString& text, const QString& title = {});
     static void critical(const QString& text, const QString& title = {});

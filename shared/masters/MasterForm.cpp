@@ -559,7 +559,8 @@ void MasterForm::btnDelete_Click() {
             return;
         }
         const QString questionTitle = config_.deleteQuestionUnderCaption ? config_.caption : messageTitle();
-        if (Messages::show(config_.msgDeleteQuestion, questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo)
+        if (Messages::show(config_.msgDeleteQuestion, questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo,
+                           config_.deleteQuestionDefault)
             == Messages::Answer::Yes) {
             try {
                 db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(config_.table, config_.codeColumn),

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Messages.h"
 
 #include <QList>
 #include <QPair>
@@ -65,6 +66,8 @@ struct MasterConfig {
     QString msgSaved = QStringLiteral("Data Saved Successfully");
     QString msgUpdated = QStringLiteral("Data Updated Successfully");
     QString msgDeleteQuestion;
+    // The button Enter presses on the delete question.
+    ui::Messages::Answer deleteQuestionDefault = ui::Messages::Answer::No;
     QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
     bool deleteQuestionUnderCaption = false;  // else under the message title
 

@@ -24,6 +24,7 @@ MasterConfig frmDoctorDept::masterConfig() {
     c.msgInvalidChars = QStringLiteral("Dept name should not contain invalid characters");
     c.msgNameExists = QStringLiteral("Dept name already exists");
     c.msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Doctor Department");
+    c.deleteQuestionDefault = ui::Messages::Answer::Yes;
     // Every link of a doctor to the department keeps it, in force or not.
     c.referenceTable = QStringLiteral("Gen_Doctor_Dept");
     c.patientColumn = QStringLiteral("DrDeptcode");

@@ -1134,7 +1134,7 @@ void FrmRegistration::btnDelete_Click() {
         if (fnValidation())
             return;
         if (Messages::show(QStringLiteral("Are You Sure To Delete This Registration"), loginContext().MsgTitle,
-                           Messages::Icon::Question, Messages::Buttons::YesNo)
+                           Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No)
             == Messages::Answer::Yes) {
             if (PatientRecords::deletePatient(currentPatientCode_) == DeleteOutcome::Refused) {
                 Messages::show(QStringLiteral("Cannot Remove This Informations . Because It Contains One or More Of "

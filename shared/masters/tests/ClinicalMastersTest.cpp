@@ -244,6 +244,9 @@ TEST_F(ClinicalMastersTest, ADiagnosisOrDepartmentInUseIsNotDeleted) {
         messages.clear();
         driver.click("btnDelete");
         EXPECT_EQ(messages.texts(), QStringList({form->config().msgDeleteQuestion, "Data Deleted Successfully"}));
+        // Enter on the question keeps the row, except on the doctor departments.
+        EXPECT_EQ(messages.shown().front().defaultAnswer,
+                  QString(entry.window) == "frmDoctorDept" ? ui::Messages::Answer::Yes : ui::Messages::Answer::No);
         EXPECT_EQ(count(rowsOf, {2}), 0);
         EXPECT_EQ(actions(entry.window, 4), 1);
     }
