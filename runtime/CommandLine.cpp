@@ -1,5 +1,6 @@
 #include "runtime/CommandLine.h"
 
+#include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 
@@ -11,20 +12,6 @@
 namespace tervian::runtime {
 
 namespace {
-
-// Converts a command-line field the way a whole-number conversion does: decimal text,
-// rounded to even; anything else is a type mismatch, too large a value an overflow.
-template <typename Int>
-Int toWholeNumber(const QString& text) {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || text.trimmed().isEmpty() || !std::isfinite(value))
-        throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
-    const double rounded = std::nearbyint(value);
-    if (rounded < double(std::numeric_limits<Int>::min()) || rounded > double(std::numeric_limits<Int>::max()))
-        throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
-    return static_cast<Int>(rounded);
-}
 
 QString field(const QStringList& parts, int index) {
     if (index >= parts.size())

@@ -1,6 +1,7 @@
 #include "runtime/FormHelpers.h"
 
 #include "platform/ui/Messages.h"
+#include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 
@@ -118,16 +119,7 @@ void Fill_Combo(const QString& sql, QComboBox& combo, const QVariantList& values
         if (query.record().count() < 2)
             throw noSuchColumn();
         while (query.next()) {
-            const QVariant code = query.value(0);
-            if (code.isNull())
-                throw AppError(AppError::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-            bool ok = false;
-            const qint64 number = code.toLongLong(&ok);
-            if (!ok)
-                throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
-            if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
-                throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
-            combo.addItem(textOf(query.value(1)), qint32(number));
+            combo.addItem(textOf(query.value(1)), toWholeNumber<qint32>(query.value(0)));
         }
         combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Modal.h"
 #include "runtime/CommandLine.h"
 #include "runtime/DayCounts.h"
+#include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
@@ -53,17 +54,7 @@ QString key(const QString& name) { return name.trimmed().toUpper(); }
 const char* const Calculators[] = {"gnome-calculator", "kcalc", "qalculate-qt", "qalculate-gtk", "galculator",
                                    "mate-calc", "xcalc"};
 
-qint16 smallInteger(const QVariant& value) {
-    if (value.isNull())
-        throw AppError(AppError::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    if (!ok)
-        throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
-    if (number < -32768 || number > 32767)
-        throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
-    return static_cast<qint16>(number);
-}
+qint16 smallInteger(const QVariant& value) { return toWholeNumber<qint16>(value); }
 
 }  // namespace
 

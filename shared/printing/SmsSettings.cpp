@@ -1,5 +1,6 @@
 #include "shared/printing/SmsSettings.h"
 
+#include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 
@@ -38,17 +39,9 @@ void SMSAutoManual() {
         QSqlQuery query = runtime::dbConn().exec(QStringLiteral("SELECT SMSSettings, SMSRequired FROM SETTINGS"));
         if (!query.next())
             return;
-        const QVariant mode = query.value(0);
-        if (mode.isNull())
-            throw AppError(AppError::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-        bool ok = false;
-        const int value = mode.toInt(&ok);
-        if (!ok)
-            throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
-        if (value < -32768 || value > 32767)
-            throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
+        const qint16 mode = runtime::toWholeNumber<qint16>(query.value(0));
         runtime::LoginContext& ctx = loginContext();
-        ctx.SMSMode = static_cast<qint16>(value);
+        ctx.SMSMode = mode;
         ctx.SMSRequired = !query.value(1).isNull() && query.value(1).toInt() == 1;
     });
 }
