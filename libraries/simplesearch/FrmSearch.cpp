@@ -1,5 +1,7 @@
 #include "libraries/simplesearch/FrmSearch.h"
 
+#include "platform/ui/TextNumbers.h"
+
 #include "platform/db/Database.h"
 #include "platform/ui/Messages.h"
 
@@ -436,7 +438,7 @@ void FrmSearch::Hide_Columns() {
     if (!s.hideList)
         return;
     for (const QString& item : *s.hideList) {
-        const int column = qRound(numberOf(item));
+        const int column = qRound(ui::leadingNumber(item));
         if (column >= 1 && column <= rows_->columnCount())
             FpsList->setColumnHidden(column - 1, true);
     }
@@ -447,8 +449,8 @@ void FrmSearch::Resize_Columns() {
         return;
     const int unit = FpsList->fontMetrics().averageCharWidth();
     for (qsizetype k = 0; k < s.resizeColumns->size(); ++k) {
-        const int column = qRound(numberOf(s.resizeColumns->at(k)));
-        const double width = numberOf(s.resizeWidths->value(k));
+        const int column = qRound(ui::leadingNumber(s.resizeColumns->at(k)));
+        const double width = ui::leadingNumber(s.resizeWidths->value(k));
         if (column >= 1 && column <= rows_->columnCount())
             FpsList->setColumnWidth(column - 1, qRound(width * unit));
     }

@@ -37,10 +37,6 @@ struct SearchSettings {
 // every comma into untrimmed items (blank items count).
 void setList(std::optional<QStringList>& list, const QString& text);
 
-// An item read as a number: its leading digits, blanks ignored, one decimal point
-// allowed; 0 without leading digits.
-double numberOf(const QString& item);
-
 // True when the statement has a WHERE of its own, outside parentheses, literals and
 // quoted names (a WHERE inside a subquery does not count).
 bool hasOwnWhere(const QString& sql);

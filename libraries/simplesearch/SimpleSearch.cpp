@@ -1,5 +1,7 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 
+#include "platform/ui/TextNumbers.h"
+
 #include "libraries/simplesearch/FrmSearch.h"
 #include "libraries/simplesearch/SearchSettings.h"
 #include "platform/db/Database.h"
@@ -28,24 +30,6 @@ void setList(std::optional<QStringList>& list, const QString& text) {
     list = items;
 }
 
-double numberOf(const QString& item) {
-    QString digits;
-    bool point = false;
-    for (const QChar c : item) {
-        if (c.isSpace())
-            continue;
-        if (c.isDigit() && c.unicode() < 128)
-            digits += c;
-        else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            digits += c;
-        } else
-            break;
-    }
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    return ok ? value : 0.0;
-}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "programs/op/FrmReg_Config.h"
 
+#include "platform/ui/TextNumbers.h"
+
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
@@ -34,12 +36,6 @@ constexpr Option Options[] = {{"BloodGroup", 1}, {"Occupation", 1}, {"Occupation
                               {"IsFree", 1},     {"RegFees", 1},    {"Barcode", 0}};
 constexpr int RegFees = 4;
 
-// The number a text begins with; 0 when it begins with none.
-Money leadingAmount(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const auto match = number.match(text);
-    return match.hasMatch() ? Money::fromString(match.captured(0).trimmed()) : Money();
-}
 
 }  // namespace
 
@@ -162,7 +158,7 @@ void FrmReg_Config::cmdUpdate_Click() {
     const bool saved = Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell, [&] {
         db::Transaction tx(dbConn());
         for (int i = 0; i < int(std::size(Options)); ++i) {
-            const Money fee = i == RegFees ? leadingAmount(txtRegistrationFees->text()) : Money();
+            const Money fee = i == RegFees ? Money::fromString(ui::leadingNumberText(txtRegistrationFees->text())) : Money();
             fnUpdateValues(QString::fromLatin1(Options[i].name), boxOf(i)->isChecked() ? 1 : 0, fee.toVariant());
         }
         tx.commit();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TextNumbers.h"
 #include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
@@ -69,15 +70,6 @@ qint32 numberOf(const QString& text) {
     return ok && std::isfinite(value) ? qint32(std::lround(value)) : 0;
 }
 
-// The number at the start of a box's text, blanks ignored ("2 pages" reads 2); 0 when
-// the text does not begin with one.
-double leadingNumber(const QString& text) {
-    QString compact = text;
-    compact.remove(QLatin1Char(' '));
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(compact);
-    return match.hasMatch() ? match.captured(0).toDouble() : 0.0;
-}
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -760,7 +752,7 @@ void MasterForm::cmdPrevious_Click() {
 // 12.6 Go: a page by its number.
 void MasterForm::cmdGo_Click() {
     handle(QStringLiteral("cmdGo_Click"), false, [&] {
-        const double value = leadingNumber(txtPageno->text());
+        const double value = ui::leadingNumber(txtPageno->text());
         if (!std::isfinite(value) || value < 0.5)
             return;  // 0, no number, or a page before the first: nothing to show
         if (value > pageCount_) {

@@ -1,5 +1,7 @@
 #include "shared/registration/FrmRegistration.h"
 
+#include "platform/ui/TextNumbers.h"
+
 #include "platform/db/Money.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
@@ -49,12 +51,6 @@ namespace {
 constexpr int Twips = 15;  // twips to a pixel
 const QString NotRequired = QStringLiteral("Not Required");
 
-// The number a text begins with (blanks around it ignored); 0 when it begins with none.
-double leadingValue(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const auto match = number.match(text);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
-}
 
 qint32 leadingNumber(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d+"));
@@ -68,11 +64,6 @@ qint32 leadingNumber(const QString& text) {
                : 0;
 }
 
-Money leadingAmount(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const auto match = number.match(text);
-    return match.hasMatch() ? Money::fromString(match.captured(0).trimmed()) : Money();
-}
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -723,7 +714,7 @@ void FrmRegistration::DTPDOB_Validate() {
 }
 
 void FrmRegistration::TxtAge_Validate() {
-    const double age = leadingValue(TxtAge->text());
+    const double age = ui::leadingNumber(TxtAge->text());
     if (TxtAge->text().trimmed().size() <= 3) {
         const QDate today = QDate::currentDate();
         const QDate shown = DTPDOB->date();
@@ -746,7 +737,7 @@ void FrmRegistration::TxtAge_Validate() {
 }
 
 void FrmRegistration::TxtAge_LostFocus() {
-    if (leadingValue(TxtAge->text()) > 120) {
+    if (ui::leadingNumber(TxtAge->text()) > 120) {
         TxtAge->clear();
         Messages::show(QStringLiteral("Invalid Age"), windowTitle(), Messages::Icon::Critical);
         TxtAge->setFocus();
@@ -850,7 +841,7 @@ PatientParticulars FrmRegistration::particulars() const {
     p.drDeptCode = codeOf(TxtDrDept);
     p.bloodGroupCode = codeOf(txtBloodGrp);
     p.isFree = ChkFreePatient->isChecked();
-    p.fee = leadingAmount(TxtRegFees->text());
+    p.fee = Money::fromString(ui::leadingNumberText(TxtRegFees->text()));
     p.insCmpCode = codeOf(txtInsCompany);
     p.category = cboSpecial->currentText();
     return p;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace tervian::ui {
+
+// The number a typed text begins with, read the way the entry forms read their boxes:
+// blanks anywhere are skipped, a sign may lead, then digits with at most one decimal
+// point; reading stops at any other character ("2 pages" is 2, "12.5kg" is 12.5). Empty
+// text when the text begins with no number.
+inline QString leadingNumberText(const QString& text) {
+    QString number;
+    bool digits = false;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && number.isEmpty()) {
+            number += c;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number += c;
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            number += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    return digits ? number : QString();
+}
+
+// The same as a number; 0 when the text begins with none.
+inline double leadingNumber(const QString& text) {
+    const QString number = leadingNumberText(text);
+    return number.isEmpty() ? 0.0 : number.toDouble();
+}
+
+}  // namespace tervian::ui
