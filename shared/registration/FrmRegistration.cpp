@@ -439,6 +439,21 @@ void FrmRegistration::buildControls() {
 
 // ---- opening, New and the defaults ----
 
+// The defaults that the mode and the registration options give a fresh entry.
+void FrmRegistration::applyModeDefaults() {
+    if (IsShortRegistration()) {
+        fnShortRegisSetup();
+        for (int i : {BloodGroup, Occupation, FatherOccupation}) {
+            setTabStop(lookupField_[i], false);
+            setTabStop(searchButton_[i], false);
+        }
+    } else {
+        optionDefaults();
+    }
+    applyFreeAndFeeOptions();
+    fillTitles(true);
+}
+
 void FrmRegistration::Form_Load() {
     cmbAge->setCurrentIndex(0);
     TxtPatientID->setText(QString::number(PatientRecords::nextPatientCode()));
@@ -457,17 +472,7 @@ void FrmRegistration::Form_Load() {
     }
     formMode_ = QStringLiteral("A");
     Record_Action(FormName, RightAccess);
-    if (IsShortRegistration()) {
-        fnShortRegisSetup();
-        for (int i : {BloodGroup, Occupation, FatherOccupation}) {
-            setTabStop(lookupField_[i], false);
-            setTabStop(searchButton_[i], false);
-        }
-    } else {
-        optionDefaults();
-    }
-    applyFreeAndFeeOptions();
-    fillTitles(true);
+    applyModeDefaults();
     RegistrationFess();
     DTPDOB->setDate(QDate::currentDate());
     cboSpecial->setCurrentIndex(0);
@@ -640,17 +645,7 @@ void FrmRegistration::btnNew_Click() {
         fnCleartext();
         cboSpecial->setCurrentIndex(0);
         TxtPatientID->setText(QString::number(PatientRecords::nextPatientCode()));
-        if (IsShortRegistration()) {
-            fnShortRegisSetup();
-            for (int i : {BloodGroup, Occupation, FatherOccupation}) {
-                setTabStop(lookupField_[i], false);
-                setTabStop(searchButton_[i], false);
-            }
-        } else {
-            optionDefaults();
-        }
-        applyFreeAndFeeOptions();
-        fillTitles(true);
+        applyModeDefaults();
         if (loginContext().BarcodeEnabled) {
             TxtPatientID->setEnabled(true);
             TxtPatientID->setFocus();

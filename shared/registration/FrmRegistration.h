@@ -47,6 +47,7 @@ private:
     enum Lookup { Area, BloodGroup, Occupation, FatherOccupation, Doctor, Department, InsCompany, LookupCount };
 
     void buildControls();
+    void applyModeDefaults();
     void Form_Load();
     void Form_Activate();
     void fnCleartext();
