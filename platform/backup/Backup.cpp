@@ -195,38 +195,56 @@ void dumpPostgres(const db::ConnectionSettings& settings, BackupWriter& writer, 
     checkFinished(dump, tool, errors);
 }
 
+// Empties the database's schema first, so tables that a later upgrade added do not outlive
+// a restore of an older backup (their schema steps would then fail at the next start).
+const QString DropEveryTable = QStringLiteral(
+    "DO $$DECLARE r record; BEGIN "
+    "FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = current_schema() LOOP "
+    "EXECUTE format('DROP TABLE IF EXISTS %I CASCADE', r.tablename); END LOOP; "
+    "FOR r IN SELECT sequence_name FROM information_schema.sequences WHERE sequence_schema = current_schema() LOOP "
+    "EXECUTE format('DROP SEQUENCE IF EXISTS %I CASCADE', r.sequence_name); END LOOP; END$$");
+
 void restorePostgres(const db::ConnectionSettings& settings, BackupReader& reader, const Progress& progress) {
     // The first piece proves the password before anything touches the database.
     QByteArray piece;
     bool more = reader.next(piece);
-    const QString tool = postgresTool(QStringLiteral("pg_restore"));
-    QProcess restore;
-    prepare(restore, settings);
-    // One transaction: a restore that fails or is stopped leaves the database as it was.
-    start(restore, tool,
-          {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-           QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-           QStringLiteral("--dbname=") + conninfo(settings)});
+    // pg_restore turns the archive into statements; psql runs the emptying and all of them
+    // as one transaction, so a restore that fails or is stopped leaves the database as it was.
+    const QString extractTool = postgresTool(QStringLiteral("pg_restore"));
+    const QString loadTool = postgresTool(QStringLiteral("psql"));
+    QProcess extract;
+    QProcess load;
+    prepare(extract, settings);
+    prepare(load, settings);
+    extract.setStandardOutputProcess(&load);
+    start(load, loadTool,
+          {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
+           QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--command=") + DropEveryTable,
+           QStringLiteral("--file=-"), QStringLiteral("--dbname=") + conninfo(settings)});
+    start(extract, extractTool, {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-")});
     QByteArray errors;
     try {
         while (more) {
-            restore.write(piece);
-            while (restore.bytesToWrite() > 4 * ReadPiece && restore.state() == QProcess::Running)
-                restore.waitForBytesWritten(200);
-            errors += restore.readAllStandardError();
+            extract.write(piece);
+            while (extract.bytesToWrite() > 4 * ReadPiece && extract.state() == QProcess::Running)
+                extract.waitForBytesWritten(200);
+            errors += extract.readAllStandardError() + load.readAllStandardError();
             tell(progress, -1);
-            if (restore.state() != QProcess::Running)
+            if (extract.state() != QProcess::Running || load.state() != QProcess::Running)
                 break;
             more = reader.next(piece);
         }
-        restore.closeWriteChannel();
-        restore.waitForFinished(-1);
-        errors += restore.readAllStandardError();
+        extract.closeWriteChannel();
+        extract.waitForFinished(-1);
+        load.waitForFinished(-1);
+        errors += extract.readAllStandardError() + load.readAllStandardError();
     } catch (...) {
-        stop(restore);
+        stop(extract);
+        stop(load);
         throw;
     }
-    checkFinished(restore, tool, errors);
+    checkFinished(extract, extractTool, errors);
+    checkFinished(load, loadTool, errors);
 }
 
 QFile& openForReading(QFile& file) {

@@ -109,9 +109,17 @@ TEST_F(BackupTest, RestoresIntoAFreshDatabaseOnlyWithTheRightPassword) {
     EXPECT_EQ(states(*targetDb), QStringList{"900=only in the target"}) << "a refused restore changed the database";
     targetDb->close();
 
+    // A table and a schema step that came after the backup do not outlive its restore.
+    targetDb->open();
+    targetDb->exec("CREATE TABLE Later_Table (x INTEGER)");
+    targetDb->exec("INSERT INTO SchemaVersion (Version, Name) VALUES (9999, 'later')");
+    targetDb->close();
+
     backup::restoreDatabase(target.settings(), file, "580");
     targetDb->open();
     EXPECT_EQ(states(*targetDb), before);
+    EXPECT_FALSE(targetDb->hasTable("Later_Table"));
+    EXPECT_EQ(targetDb->scalar("SELECT COUNT(*) FROM SchemaVersion WHERE Version = 9999").toInt(), 0);
 }
 
 TEST_F(BackupTest, ChangedOrCutFilesAreRefused) {
