@@ -10,7 +10,7 @@ TERVIAN_PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  postgresql poppler-utils cups-client
+  postgresql poppler-utils cups-client fonts-dejavu-core
 )
 
 as_root() {
