@@ -131,6 +131,23 @@ TEST_F(PatientRecordsTest, AFailedVisitLeavesNoPatientBehind) {
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
+// Used to write a visit of a patient who did not exist (code 0, a mistyped code, or a
+// patient removed meanwhile at another counter).
+TEST_F(PatientRecordsTest, AVisitNamesAnExistingPatient) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 code = PatientRecords::saveNewPatient(patient("GONE"), false, std::nullopt).patientCode;
+    ASSERT_EQ(PatientRecords::deletePatient(code), DeleteOutcome::Deleted);
+    for (const qint32 missing : {0, code, 999}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(PatientRecords::registerVisit(missing, visitOf(patient("GONE"))).visit, VisitOutcome::NoSuchPatient);
+    }
+    EXPECT_EQ(rows("Gtr_Registration"), 0);
+    // The table refuses it too, whoever writes it.
+    EXPECT_THROW(db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) "
+                           "VALUES (1, 1, 1, 999)"),
+                 db::DbError);
+}
+
 TEST_F(PatientRecordsTest, ADeleteIsRefusedWhileOtherRecordsNameThePatient) {
     TERVIAN_REQUIRE_ENGINE();
     const PatientParticulars p = patient(QStringLiteral("GONE"));
