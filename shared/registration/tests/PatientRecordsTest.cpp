@@ -1,6 +1,8 @@
 #include "RegistrationFixture.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SchemaUpgrade.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -146,6 +148,31 @@ TEST_F(PatientRecordsTest, AVisitNamesAnExistingPatient) {
     EXPECT_THROW(db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) "
                            "VALUES (1, 1, 1, 999)"),
                  db::DbError);
+}
+
+// Visits written before the reference existed keep their rows; those of no patient
+// stop naming one.
+TEST(RegistrationUpgrade, KeepsEarlierVisitsAndClearsCodesOfNoPatient) {
+    TERVIAN_REQUIRE_ENGINE();
+    tervian::testing::FreshDatabase fresh;
+    auto db = fresh.connect(false);
+    std::vector<tervian::db::SchemaStep> earlier;
+    for (const auto& step : tervian::schema::steps())
+        if (step.version < 80)
+            earlier.push_back(step);
+    tervian::db::SchemaUpgrade::apply(*db, earlier);
+    db->exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Areacode, Occupationcode, Father_SpouseOccupation, "
+             "BloodGroupCode) VALUES (7, 'KNOWN', NULL, NULL, NULL, NULL)");
+    db->exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, RegnDayCount) "
+             "VALUES (1, 1, 1, 7, 1), (1, 1, 2, 0, 2), (1, 1, 3, 999, 3)");
+    tervian::schema::upgrade(*db);
+    QStringList visits;
+    for (QSqlQuery q = db->exec("SELECT Billno, Patientcode FROM Gtr_Registration ORDER BY Billno"); q.next();)
+        visits << q.value(0).toString() + "=" + (q.value(1).isNull() ? QString("null") : q.value(1).toString());
+    EXPECT_EQ(visits, (QStringList{"1=7", "2=null", "3=null"}));
+    EXPECT_THROW(db->exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) "
+                          "VALUES (1, 1, 4, 999)"),
+                 tervian::db::DbError);
 }
 
 TEST_F(PatientRecordsTest, ADeleteIsRefusedWhileOtherRecordsNameThePatient) {
