@@ -40,7 +40,7 @@ void Set_GridHeader(const QString& captions, const QString& widths, QTableWidget
 // titled MsgTitle; it is never cut. True when the box now holds the capitals.
 bool upperCaseBox(QLineEdit& box);
 
-// The pixels of a width in twips.
+// The pixels of a width in twips (ui::twipsToPixels on the primary screen).
 int twipsToPixels(double twips);
 
 // Prints one line of text printing: flag -1 writes the text and a line end to the
