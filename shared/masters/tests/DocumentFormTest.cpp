@@ -145,6 +145,9 @@ protected:
         ctx.FinYearCode = 1;
         ctx.MsgTitle = "Tervian";
         ctx.DbName = "Hospital";
+        // The slips are visits, which name existing patients.
+        db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Areacode, Occupationcode, Father_SpouseOccupation, "
+                  "BloodGroupCode) VALUES (11, 'ASHA', NULL, NULL, NULL, NULL), (12, 'RAVI', NULL, NULL, NULL, NULL)");
         report::NamedQueries::add(
             {"SP_Rpt_VisitSlip", {}, "SELECT Billno FROM Gtr_Registration ORDER BY Companycode, Yearcode, Billno"});
         form = std::make_unique<frmVisitSlip>();
