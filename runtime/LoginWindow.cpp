@@ -36,6 +36,7 @@ LoginWindow::LoginWindow(SignInConfig config, const QString& caption, QWidget* p
     cboShift->setObjectName(QStringLiteral("cboShift"));
     cboShift->addItems({QStringLiteral("First Shift"), QStringLiteral("Second Shift"), QStringLiteral("Third Shift"),
                         QStringLiteral("General Shift")});
+    cboShift->setEditable(signIn_.config().shiftTyped);
     cboShift->installEventFilter(this);
     dtpDate = new QDateEdit(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
@@ -87,7 +88,7 @@ void LoginWindow::showEvent(QShowEvent* event) {
 }
 
 bool LoginWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cboShift && event->type() == QEvent::FocusOut && cboShift->currentText().isEmpty()) {
+    if (watched == cboShift && event->type() == QEvent::FocusOut && cboShift->currentText().trimmed().isEmpty()) {
         Handle(formName(), QStringLiteral("cboShift_Validate"), OnFailure::LogOnly, [&] {
             Messages::show(QStringLiteral("Shift cannot be blank"), {}, Messages::Icon::Information);
             QTimer::singleShot(0, cboShift, [combo = cboShift] { combo->setFocus(); });
@@ -100,6 +101,10 @@ bool LoginWindow::previewKey(QKeyEvent* event) {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     QWidget* focus = focusWidget();
+    if (key == Qt::Key_Escape && config().escapeEndsAnywhere && !QApplication::activePopupWidget()) {
+        Handle(formName(), QStringLiteral("Form_KeyDown"), OnFailure::LogOnly, [&] { endProgram(); });
+        return true;
+    }
     if (focus == dtpDate || (focus && focus->parentWidget() == dtpDate)) {
         dtpDate_KeyDown(key);
         // Esc in the date ends nothing (only the name box and the window end the
@@ -120,7 +125,7 @@ bool LoginWindow::previewKey(QKeyEvent* event) {
         }
         return false;
     }
-    if (focus == Txt_Pass || focus == cboShift) {
+    if (focus == Txt_Pass || focus == cboShift || (focus && focus->parentWidget() == cboShift)) {
         if (enter) {
             moveToNextField();
             return true;

@@ -14,6 +14,10 @@ struct SignInConfig {
     bool readsDiscount = false;  // DiscountRequired after a sign-in and after the hand-over
     int maxAttempts = 3;         // the refused attempt that ends the program
     QString shiftDateFormat = QStringLiteral("dd/MM/yyyy");  // how ShiftDate holds the working date
+
+    // The login window's own differences.
+    bool escapeEndsAnywhere = false;  // Esc in any field ends the program (else in the name box and on the window)
+    bool shiftTyped = false;          // the shift box takes typed text (else a list without typing)
 };
 
 // The user a sign-in found, as Adm_user holds it.

@@ -1,9 +1,13 @@
 #include "runtime/CommandLine.h"
 #include "runtime/LoginContext.h"
+#include "runtime/LoginWindow.h"
 #include "runtime/SignIn.h"
+#include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
+
+#include <QComboBox>
 
 using namespace tervian;
 using namespace tervian::runtime;
@@ -122,4 +126,33 @@ TEST_F(SignInTest, TheHandOverReadsTheDiscountSwitchAsTheLoginDoes) {
     freshContext();
     EXPECT_FALSE(acceptHandOver("5 3 1 09/03/2026 clerk", {}, config(Module::OutPatient, true)));
     EXPECT_EQ(loginContext().DiscountSwitch, 0) << "a refused hand-over reads nothing";
+}
+
+TEST_F(SignInTest, TheLoginWindowTakesTheProgramsOwnKeysAndShiftBox) {
+    SignInConfig launcher = config(0);
+    launcher.escapeEndsAnywhere = true;
+    LoginWindow anywhere(launcher, "Login");
+    int ended = -1;
+    QObject::connect(&anywhere, &QDialog::finished, [&](int r) { ended = r; });
+    tt::FormDriver form(anywhere);
+    form.focus("Txt_Pass");
+    form.press(Qt::Key_Escape);
+    EXPECT_EQ(ended, int(QDialog::Rejected)) << "Esc in the password ends this program";
+
+    // A shift box that takes typed text: a text naming no shift keeps the shift code.
+    SignInConfig lab = config(Module::Laboratory);
+    lab.shiftTyped = true;
+    freshContext();
+    loginContext().ShiftCode = 3;
+    LoginWindow typed(lab, "Login");
+    tt::FormDriver labForm(typed);
+    auto& shift = labForm.find<QComboBox>("cboShift");
+    ASSERT_TRUE(shift.isEditable());
+    shift.setCurrentText("Night");
+    labForm.type("Txt_User", "lab");
+    labForm.type("Txt_Pass", "pass6");
+    labForm.click("cmdLogin");
+    EXPECT_EQ(loginContext().UserCode, 6);
+    EXPECT_EQ(loginContext().ShiftCode, 3);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join(" | ").toStdString();
 }
