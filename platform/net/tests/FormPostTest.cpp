@@ -1,7 +1,6 @@
 #include "platform/net/Net.h"
+#include "FakeGateway.h"
 #include "FakePeers.h"
-
-#include <httplib.h>
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -10,55 +9,9 @@
 using namespace tervian;
 using namespace std::chrono_literals;
 namespace tt = tervian::testing;
+using tt::FakeGateway;
 
 namespace {
-
-// A gateway of cpp-httplib on the loopback interface.
-class FakeGateway {
-public:
-    FakeGateway() {
-        server_.Post("/WebServiceSMS.aspx", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            bodies_.push_back(request.body);
-            contentTypes_.push_back(request.get_header_value("Content-Type"));
-            agents_.push_back(request.get_header_value("User-Agent"));
-            response.set_content(reply_, "text/plain");
-        });
-        server_.Post("/missing", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 404;
-            response.set_content("<html>not here</html>", "text/html");
-        });
-        server_.Post("/broken", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 500;
-            response.set_content("Server Error in '/' Application.", "text/html");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(1ms);
-    }
-    ~FakeGateway() {
-        server_.stop();
-        thread_.join();
-    }
-    int port() const { return port_; }
-    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path); }
-    void setReply(std::string reply) { reply_ = std::move(reply); }
-    std::vector<std::string> bodies() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return bodies_;
-    }
-    std::string lastContentType() { return contentTypes_.back(); }
-    std::string lastAgent() { return agents_.back(); }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::string reply_ = "ok";
-    std::vector<std::string> bodies_, contentTypes_, agents_;
-};
 
 // Sets (or clears) an environment variable for the life of the object.
 class ScopedEnv {
@@ -103,12 +56,15 @@ TEST(FormPost, SendsTheBodyAsAFormAndReturnsTheWholeAnswer) {
     EXPECT_EQ(reply.body.toStdString(), longReply + "END");
     ASSERT_EQ(gateway.bodies().size(), 1u);
     EXPECT_EQ(gateway.bodies()[0], "MOBILENUMBER=%2B91&MESSAGE=Hb+9%2E5");
-    EXPECT_EQ(gateway.lastContentType(), "application/x-www-form-urlencoded");
-    EXPECT_EQ(gateway.lastAgent(), "tervian-test");
+    EXPECT_EQ(gateway.requests()[0].path, "/WebServiceSMS.aspx");
+    EXPECT_EQ(gateway.requests()[0].contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(gateway.requests()[0].userAgent, "tervian-test");
 }
 
 TEST(FormPost, ErrorStatusesTimeOutsAndRefusalsAreFailures) {
     FakeGateway gateway;
+    gateway.setStatus("/missing", 404);
+    gateway.setStatus("/broken", 500);
     tt::SilentServer silent;
     const struct {
         const char* name;
