@@ -1,5 +1,8 @@
 #include "programs/gateway/frmLoginTervian.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace tervian::gateway {
 
 runtime::SignInConfig gatewaySignIn() {
@@ -14,6 +17,14 @@ runtime::SignInConfig gatewaySignIn() {
 frmLoginTervian::frmLoginTervian(QWidget* parent)
     : runtime::LoginWindow(gatewaySignIn(), QStringLiteral("Tervian Gateway Login"), parent) {
     setWindowFlag(Qt::FramelessWindowHint);
+}
+
+bool frmLoginTervian::previewKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !QApplication::activePopupWidget()) {
+        cmdCancel_Click();
+        return true;
+    }
+    return runtime::LoginWindow::previewKey(event);
 }
 
 }  // namespace tervian::gateway

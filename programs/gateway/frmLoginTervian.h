@@ -15,6 +15,9 @@ class frmLoginTervian : public runtime::LoginWindow {
     Q_OBJECT
 public:
     explicit frmLoginTervian(QWidget* parent = nullptr);
+
+    // Esc anywhere in the window ends the launcher (an open calendar closes first).
+    bool previewKey(QKeyEvent* event) override;
 };
 
 }  // namespace tervian::gateway

@@ -118,6 +118,16 @@ TEST_F(GatewayTest, ThreeRefusedTriesEndTheLauncherAndNoModuleIsAsked) {
         EXPECT_EQ(result, int(QDialog::Rejected));
         EXPECT_EQ(messages.texts(), QStringList(3, "Invalid login and password "));
     }
+    for (const char* field : {"Txt_User", "Txt_Pass", "cboShift"}) {  // Esc anywhere ends the launcher
+        gateway::frmLoginTervian login;
+        login.show();
+        int result = -1;
+        QObject::connect(&login, &QDialog::finished, [&](int r) { result = r; });
+        tt::FormDriver form(login);
+        form.focus(field);
+        form.press(Qt::Key_Escape);
+        EXPECT_EQ(result, int(QDialog::Rejected)) << field;
+    }
     messages.clear();
     gateway::frmLoginTervian login;
     int result = -1;
