@@ -150,8 +150,9 @@ TEST_F(QuillpostTest, LongMessagesAskTheCaller) {
         EXPECT_EQ(asked, c.asks) << c.message.size();
         EXPECT_EQ(reply.ok, c.sent);
         EXPECT_EQ(gateway.requests().size() - before, c.sent ? 1u : 0u);
-        if (!c.sent)
+        if (!c.sent) {
             EXPECT_EQ(reply.error, "Message Cancelled!!!");
+        }
     }
     EXPECT_EQ(question, "Message Length is more then 160 characters.\nDo You Want To Proceed?");
     EXPECT_EQ(title, "SMS Application");

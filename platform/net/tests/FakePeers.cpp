@@ -1,5 +1,7 @@
 #include "FakePeers.h"
 
+#include <QRegularExpression>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -209,6 +211,17 @@ void FakeSmtpServer::serve(int connection) {
             sendAll(connection, "500 unknown\r\n");
         }
     }
+}
+
+QByteArray attachmentOf(const std::string& mail, const QString& fileName) {
+    const QString text = QString::fromStdString(mail);
+    const qsizetype named = text.indexOf(QStringLiteral("filename=\"%1\"").arg(fileName));
+    if (named < 0)
+        return {};
+    const qsizetype start = text.indexOf(QStringLiteral("\r\n\r\n"), named) + 4;
+    QString base64 = text.mid(start, text.indexOf(QStringLiteral("\r\n--"), start) - start);
+    base64.remove(QRegularExpression(QStringLiteral("\\s")));
+    return QByteArray::fromBase64(base64.toLatin1());
 }
 
 }  // namespace tervian::testing

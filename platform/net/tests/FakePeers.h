@@ -3,6 +3,9 @@
 // answers, a port that refuses, an HTTP peer that records what it is sent (it serves as
 // the proxy), and an SMTP server that records the conversation.
 
+#include <QByteArray>
+#include <QString>
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -84,5 +87,9 @@ private:
     std::vector<std::string> commands_;
     std::vector<std::string> messages_;
 };
+
+// The decoded body of the MIME part of a received mail that names this file; empty
+// when there is none.
+QByteArray attachmentOf(const std::string& mail, const QString& fileName);
 
 }  // namespace tervian::testing

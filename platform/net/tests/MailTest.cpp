@@ -2,7 +2,6 @@
 #include "FakePeers.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,19 +21,6 @@ net::MailServer serverAt(int port, net::MailSecurity security) {
     server.password = QStringLiteral("m4il-secret");
     server.timeouts = {2000ms, 5000ms};
     return server;
-}
-
-// The decoded body of the MIME part whose headers name the file.
-QByteArray attachmentNamed(const std::string& message, const QString& fileName) {
-    const QString text = QString::fromStdString(message);
-    const qsizetype named = text.indexOf(QStringLiteral("filename=\"%1\"").arg(fileName));
-    if (named < 0)
-        return {};
-    const qsizetype start = text.indexOf(QStringLiteral("\r\n\r\n"), named) + 4;
-    const qsizetype end = text.indexOf(QStringLiteral("\r\n--"), start);
-    QString base64 = text.mid(start, end - start);
-    base64.remove(QRegularExpression(QStringLiteral("\\s")));
-    return QByteArray::fromBase64(base64.toLatin1());
 }
 
 }  // namespace
@@ -72,7 +58,7 @@ TEST(Mail, ArrivesWithRecipientsSubjectTextAndAttachment) {
     EXPECT_NE(mail.find("From: Lab <lab@clinic.test>\r\n"), std::string::npos);
     EXPECT_NE(mail.find("Subject: =?UTF-8?B?"), std::string::npos) << "a non-ASCII subject is encoded";
     EXPECT_NE(mail.find("your result is attached."), std::string::npos);
-    EXPECT_EQ(attachmentNamed(mail, "Result - 12.pdf"), pdf);
+    EXPECT_EQ(tt::attachmentOf(mail, "Result - 12.pdf"), pdf);
 }
 
 TEST(Mail, WithTlsRequiredAServerWithoutItGetsNoPasswordAndNoMail) {

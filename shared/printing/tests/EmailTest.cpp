@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace tervian;
@@ -54,18 +53,6 @@ protected:
     int logged(const char* procedure) {
         return db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE ModuleName = ?", {QString(procedure)}).toInt();
     }
-    // The decoded attachment of that name in a received mail.
-    static QByteArray attachment(const std::string& mail, const QString& fileName) {
-        const QString text = QString::fromStdString(mail);
-        const qsizetype named = text.indexOf(QStringLiteral("filename=\"%1\"").arg(fileName));
-        if (named < 0)
-            return {};
-        const qsizetype start = text.indexOf("\r\n\r\n", named) + 4;
-        QString base64 = text.mid(start, text.indexOf("\r\n--", start) - start);
-        base64.remove(QRegularExpression("\\s"));
-        return QByteArray::fromBase64(base64.toLatin1());
-    }
-
     tt::ScriptedMessages messages;
 };
 
@@ -99,7 +86,7 @@ TEST_F(EmailTest, TheReportArrivesAsAPdfWithRecipientSubjectAndText) {
     EXPECT_TRUE(smtp.sawCommand("MAIL FROM:<lab@clinic.test>"));
     EXPECT_NE(mail.find("Subject: Your invoice\r\n"), std::string::npos);
     EXPECT_NE(mail.find("Dear Asha, invoice 12."), std::string::npos);
-    EXPECT_TRUE(attachment(mail, "INVOICE - 12.pdf").startsWith("%PDF"));
+    EXPECT_TRUE(tt::attachmentOf(mail, "INVOICE - 12.pdf").startsWith("%PDF"));
     EXPECT_TRUE(messages.shown().empty());
 
     // The next e-mail offers the subject again; a cancelled one sends nothing and
@@ -141,7 +128,7 @@ TEST_F(EmailTest, AnEmptyRecipientKeepsThePromptOpenAndABlankNameBecomesDocument
     EXPECT_EQ(tries, 1);
     EXPECT_EQ(name, "Document");
     ASSERT_EQ(smtp.messages().size(), 1u);
-    EXPECT_TRUE(attachment(smtp.messages()[0], "Document.pdf").startsWith("%PDF"));
+    EXPECT_TRUE(tt::attachmentOf(smtp.messages()[0], "Document.pdf").startsWith("%PDF"));
     EXPECT_TRUE(smtp.sawCommand("RCPT TO:<typed@patient.test>"));
 }
 
@@ -245,7 +232,7 @@ TEST_F(EmailTest, ComposerSendsWithAndWithoutAnAttachment) {
     driver.find<QPlainTextEdit>("txtComments").setPlainText("private note");
     driver.press(Qt::Key_F5);
     ASSERT_EQ(smtp.messages().size(), 1u) << messages.texts().join('|').toStdString();
-    EXPECT_EQ(attachment(smtp.messages()[0], "result-sheet.pdf"), "%PDF-1.4 sheet");
+    EXPECT_EQ(tt::attachmentOf(smtp.messages()[0], "result-sheet.pdf"), "%PDF-1.4 sheet");
     EXPECT_EQ(smtp.messages()[0].find("private note"), std::string::npos);
     EXPECT_TRUE(smtp.sawCommand("RCPT TO:<b@patient.test>"));
 
