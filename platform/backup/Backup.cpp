@@ -202,7 +202,12 @@ const QString DropEveryTable = QStringLiteral(
     "FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = current_schema() LOOP "
     "EXECUTE format('DROP TABLE IF EXISTS %I CASCADE', r.tablename); END LOOP; "
     "FOR r IN SELECT sequence_name FROM information_schema.sequences WHERE sequence_schema = current_schema() LOOP "
-    "EXECUTE format('DROP SEQUENCE IF EXISTS %I CASCADE', r.sequence_name); END LOOP; END$$");
+    "EXECUTE format('DROP SEQUENCE IF EXISTS %I CASCADE', r.sequence_name); END LOOP; "
+    // The schema's own functions (unicode_upper) come back with the backup as well.
+    "FOR r IN SELECT p.oid::regprocedure AS f FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+    "WHERE n.nspname = current_schema() "
+    "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') LOOP "
+    "EXECUTE format('DROP FUNCTION IF EXISTS %s CASCADE', r.f); END LOOP; END$$");
 
 void restorePostgres(const db::ConnectionSettings& settings, BackupReader& reader, const Progress& progress) {
     // The first piece proves the password before anything touches the database.

@@ -27,7 +27,7 @@ protected:
         runtime::searchSettings().clear();
         masters::onecolSearchState() = {};
         db().exec("CREATE TABLE tst_Item (Code INTEGER, Name VARCHAR(50), Flag SMALLINT)");
-        db().exec("CREATE INDEX ix_tst_item_name ON tst_Item (UPPER(Name))");
+        db().exec("CREATE INDEX ix_tst_item_name ON tst_Item (" + db::Dialect::caseKey("Name") + ")");
         const struct {
             int code;
             const char* name;
@@ -215,9 +215,11 @@ TEST_F(OnecolSearchTest, TypedQuotesAndStatementTextAreSearchedAsText) {
             {"\"; DELETE FROM tst_Item; --", "\"; DELETE FROM tst_Item; --", {}},
             {"a'; DROP TABLE tst_Item --", "a`; DROP TABLE tst_Item --", {}},
             {"--", "--", {}},
-            {"%", "%", {}},  // no name begins with a percent sign
+            // A typed percent sign or underscore is a wildcard, yet still a bound value.
+            {"%", "%", {"1", "2", "3", "4", "5", "7", "8"}},
             {"100%", "100%", {"8"}},
-            {"_", "_", {}},
+            {"_b", "_b", {"1", "2", "3", "4"}},
+            {"%lane", "%lane", {"4"}},
         };
         for (const auto& c : cases) {
             dialog.type("txtSearch", c.typed);
