@@ -281,7 +281,8 @@ void backupDatabase(const db::ConnectionSettings& database, const QString& file,
                     const Progress& progress) {
     tell(progress, 0);
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    // A backup holds the whole database: readable by its owner only, like the database.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         throw BackupError(Kind::FileFailed,
                           QStringLiteral("The backup file %1 cannot be written: %2").arg(file, out.errorString()));
     try {
@@ -352,6 +353,12 @@ void restoreDatabase(const db::ConnectionSettings& database, const QString& file
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw BackupError(Kind::FileFailed, QStringLiteral("The database folder of %1 cannot be created.").arg(target));
     SqliteFile source(copy, SQLITE_OPEN_READWRITE);
+    if (!QFileInfo::exists(target)) {
+        // A database restored where none was is the owner's alone, as a new one is.
+        QFile created(target);
+        if (!created.open(QIODevice::WriteOnly) || !created.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+            throw BackupError(Kind::FileFailed, QStringLiteral("The database %1 cannot be created.").arg(target));
+    }
     SqliteFile destination(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     copyPages(source, destination, progress, 0.5, 1.0);
     tell(progress, 1);

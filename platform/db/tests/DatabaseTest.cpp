@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QThread>
 #include <atomic>
 #include <iostream>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -247,5 +249,22 @@ TEST(Database, UsingAConnectionThatIsNotOpenIsThePositiveNotOpenError) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::NotOpen);
         EXPECT_GT(e.number(), 0);
+    }
+}
+
+// Used to create the database, its WAL and its shared-memory file readable by every
+// user of the machine (0644).
+TEST(SqliteFiles, AreTheOwnersAlone) {
+    if (tervian::testing::testEngine() != Engine::Sqlite)
+        GTEST_SKIP() << "files of SQLite";
+    tervian::testing::FreshDatabase fresh;
+    auto db = fresh.connect();
+    db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (77, 'KERALA')");
+    const QString file = db->sqliteFile();
+    ASSERT_FALSE(file.isEmpty());
+    for (const QString& path : {file, file + "-wal", file + "-shm"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << path.toStdString();
     }
 }
