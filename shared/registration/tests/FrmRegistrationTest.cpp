@@ -438,6 +438,7 @@ TEST_F(FrmRegistrationTest, AFeeTooLargeToStoreIsRefused) {
     auto form = open();
     FormDriver d(*form);
     fillNew(d, "RAJAN");
+    // The box's own length keeps typed fees short; the check must hold without it.
     d.find<QLineEdit>("TxtRegFees").setEnabled(true);
     d.find<QLineEdit>("TxtRegFees").setMaxLength(32767);
     for (const char* fee : {"100000000000000000", "99999999999999999999"}) {
