@@ -1,6 +1,7 @@
 #include "runtime/Errors.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
 #include "runtime/LoginContext.h"
 
@@ -11,6 +12,17 @@
 namespace tervian::runtime {
 
 using ui::Messages;
+
+namespace {
+
+// Every entry form asks "Exit (Y/N)" under the program's message title, in every
+// process that carries the general module.
+const bool closeQuestionTitled = [] {
+    ui::Form::setCloseQuestionTitle([] { return loginContext().MsgTitle; });
+    return true;
+}();
+
+}  // namespace
 
 AppError::AppError(long number, const QString& description, const QString& source)
     : std::runtime_error(description.toStdString()),

@@ -41,4 +41,17 @@ void ensureFirstYear() {
     tx.commit();
 }
 
+void ensureSettingsRow() {
+    db::Database& db = dbConn();
+    db::Transaction tx(db);
+    tx.lockTable(QStringLiteral("SETTINGS"));
+    // The colour number of light yellow, RGB(255, 255, 128).
+    const QString lightYellow = QString::number(255 + 255 * 256 + 128 * 65536);
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM SETTINGS")).toInt() == 0)
+        db.exec(QStringLiteral("INSERT INTO SETTINGS (FocusColor, DiscountRequired, SMSSettings, SMSRequired) "
+                               "VALUES (?, 0, 0, 0)"),
+                {lightYellow});
+    tx.commit();
+}
+
 }  // namespace tervian::runtime

@@ -40,15 +40,20 @@ QWidget* makeBasicMainWindow(const QString& title) {
     return window;
 }
 
+void setUpApplication(const ProgramInfo& info) {
+    QApplication::setApplicationName(info.name);
+    // No display name: Qt would add it to every window caption and message title, and
+    // the windows carry exactly their own captions.
+    Messages::setProgramTitle(info.title);
+}
+
 int runProgram(int argc, char** argv, const ProgramInfo& info) {
     QApplication app(argc, argv);
     // The connection must close while the application still exists.
     struct CloseConnection {
         ~CloseConnection() { loginContext().DbConn.reset(); }
     } closeConnection;
-    QApplication::setApplicationName(info.name);
-    QApplication::setApplicationDisplayName(info.title);
-    Messages::setProgramTitle(info.title);
+    setUpApplication(info);
     if (qEnvironmentVariable("TERVIAN_MESSAGES") == QLatin1String("stderr"))
         Messages::useStandardError();
     loginContext().ModuleCode = info.moduleCode;

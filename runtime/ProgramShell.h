@@ -38,6 +38,10 @@ struct ProgramState {
 };
 ProgramState& programState();
 
+// Names the application and the default title of its message boxes; window captions
+// stay exactly as the windows set them.
+void setUpApplication(const ProgramInfo& info);
+
 // The common start of every program: the application, the message title, the set-up
 // (Open_Connection), the launcher's command line or the login, the main window.
 // A set-up failure is logged, shown with its cause and ends the program with exit

@@ -18,6 +18,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace tervian::simplesearch {
@@ -45,7 +46,30 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-QString cellText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+// A cell as the list shows it: dates as "dd/MM/yyyy". SQLite hands dates back as the
+// ISO text they were stored as, so that text is read as a date too.
+QString cellText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        if (text.size() == 10 && isoDate.match(text).hasMatch()) {
+            const QDate date = QDate::fromString(text, Qt::ISODate);
+            if (date.isValid())
+                return date.toString(QStringLiteral("dd/MM/yyyy"));
+        }
+        return text;
+    }
+    default:
+        return value.toString();
+    }
+}
 
 struct Page {
     QStringList headings;
@@ -242,8 +266,8 @@ FrmSearch::FrmSearch(SearchSettings& settings, QWidget* parent) : QDialog(parent
     lblRecords->setObjectName(QStringLiteral("lblRecords"));
     lblRecords->setFont(verdana(9.75, true));
     lblRecords->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblRecords->setGeometry(CmdCancel->geometry().right() + 8, 6450 / 15,
-                            width() - CmdCancel->geometry().right() - 20, 360 / 15);
+    // Left of the buttons, where the count has room to the last digit.
+    lblRecords->setGeometry(120 / 15, 6450 / 15, CmbSelect->geometry().left() - 120 / 15 - 8, 360 / 15);
     setTextColour(lblRecords, QColor(64, 0, 0));
 
     for (QPushButton* button : {CmdSearch, CmbSelect, CmdCancel}) {
@@ -315,9 +339,8 @@ void FrmSearch::Fill_SearchColumns() {
 int FrmSearch::gridRows() const { return rows_->rowCount(); }
 
 void FrmSearch::showCount() {
-    lblRecords->setText(QStringLiteral("Total number of records : %1%2")
-                            .arg(gridRows())
-                            .arg(rows_->hasMore() ? QStringLiteral("+") : QString()));
+    // The rows the list holds, also those it fetches only as it scrolls.
+    lblRecords->setText(QStringLiteral("Total number of records : %1").arg(rows_->hasMore() ? listed_ : gridRows()));
 }
 
 void FrmSearch::learnColumns() {
@@ -327,6 +350,7 @@ void FrmSearch::learnColumns() {
     const QSqlRecord record = db.exec(s.query + db.dialect().limit(0)).record();
     for (int c = 0; c < record.count(); ++c)
         textColumns_.insert(record.fieldName(c).toLower(), record.field(c).metaType().id() == QMetaType::QString);
+    resultColumns_ = record.count();
     columnsKnown_ = true;
 }
 
@@ -344,6 +368,11 @@ bool FrmSearch::list(const QString& sql, const QVariantList& values) {
     Page first = fetchPage(db, sql, values, 0, maxRows);
     if (first.rows.empty())
         return false;
+    listed_ = int(first.rows.size());
+    if (first.more) {
+        const QString limited = maxRows > 0 ? sql + db.dialect().limit(maxRows) : sql;
+        listed_ = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(limited), values).toInt();
+    }
     rows_->reset(first.headings, std::move(first.rows), first.more,
                  [&db, sql, values, maxRows](int offset, int, bool* more) {
                      Page next = fetchPage(db, sql, values, offset, maxRows);
@@ -370,8 +399,7 @@ void FrmSearch::Load_List() {
         const QString column = CmbSearchCol->currentIndex() >= 0 ? CmbSearchCol->currentText() : QString();
         if (!column.trimmed().isEmpty()) {
             learnColumns();
-            const QString sql =
-                s.query + QStringLiteral(" order by ") + orderBy(column) + s.orderClause + nullsOrder();
+            const QString sql = aroundResult({}) + orderBy(column);
             if (list(sql, {})) {
                 showCount();
             } else {
@@ -387,20 +415,34 @@ void FrmSearch::Load_List() {
     });
 }
 
-QString FrmSearch::orderBy(const QString& column) const {
-    // Rows are matched case-blind, so text columns are sorted case-blind as well; an
-    // index on UPPER(column) then serves the match, the order and the page limit.
-    // SELECT DISTINCT allows only its own columns in the order.
-    const bool distinct = s.query.trimmed().startsWith(QLatin1String("SELECT DISTINCT"), Qt::CaseInsensitive);
-    if (isTextColumn(column) && !distinct)
-        return QStringLiteral("UPPER(%1)").arg(column.trimmed());
-    return column;
+QString FrmSearch::resultColumn(const QString& expression) {
+    // The list runs over the query's result, where "Pat.MobileNo" is the column MobileNo.
+    const QString name = expression.trimmed().section(QLatin1Char('.'), -1);
+    return db::Dialect::isIdentifier(name) ? QStringLiteral("w.") + name : expression.trimmed();
 }
 
-QString FrmSearch::nullsOrder() const {
-    // Empty values come first in ascending order and last in descending, on both engines.
-    return s.orderClause.contains(QLatin1String("Desc")) ? QStringLiteral(" NULLS LAST")
-                                                        : QStringLiteral(" NULLS FIRST");
+QString FrmSearch::aroundResult(const QString& condition) const {
+    // The condition goes around the query's result, whatever its shape (UNION, GROUP BY,
+    // a computed column), so it narrows exactly the rows the query gives.
+    QString sql = QStringLiteral("SELECT * FROM (%1) w").arg(s.query);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    return sql;
+}
+
+QString FrmSearch::orderBy(const QString& column) const {
+    // Rows are matched case-blind, so text columns are sorted case-blind as well; an
+    // index on the key of the column then serves the match and the order. Empty values
+    // come first in ascending order and last in descending, on both engines. Every
+    // column of the result follows, so rows that tie on the search column keep one
+    // order from page to page and no row is listed twice or left out.
+    const QString key = isTextColumn(column) ? db::Dialect::caseKey(resultColumn(column)) : resultColumn(column);
+    const bool descending = s.orderClause.contains(QLatin1String("Desc"));
+    QString sql = QStringLiteral(" ORDER BY ") + key + s.orderClause
+        + (descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+    for (int c = 1; c <= resultColumns_; ++c)
+        sql += QStringLiteral(", %1").arg(c);
+    return sql;
 }
 
 void FrmSearch::Search_List() {
@@ -410,14 +452,14 @@ void FrmSearch::Search_List() {
             learnColumns();
             const db::Database& db = *s.connection;
             // A column that is not text is matched by its text form.
-            const QString matched = isTextColumn(column) ? column.trimmed()
-                                                         : QStringLiteral("CAST(%1 AS TEXT)").arg(column.trimmed());
+            const QString matched = isTextColumn(column)
+                ? resultColumn(column)
+                : QStringLiteral("CAST(%1 AS TEXT)").arg(resultColumn(column));
             const QString typed = TxtSearchValue->text();
             db::Condition condition = typed.isEmpty()
                 ? db::Condition{QStringLiteral("%1 IS NOT NULL").arg(matched), {}}
                 : db.dialect().startsWith(matched, typed);
-            const QString sql = withCondition(s.query, condition.sql) + QStringLiteral(" Order by ")
-                + orderBy(column) + s.orderClause + nullsOrder();
+            const QString sql = aroundResult(condition.sql) + orderBy(column);
             rows_->clear();
             if (list(sql, condition.values)) {
                 showCount();

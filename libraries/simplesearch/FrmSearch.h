@@ -85,14 +85,20 @@ private:
     // as text and an index on UPPER(column) serves both.
     void learnColumns();
     bool isTextColumn(const QString& expression) const;
+    // The ORDER BY of the list sorted by a search column, ending in a total order.
     QString orderBy(const QString& column) const;
-    QString nullsOrder() const;
+    // The query's result, narrowed by the condition when one is given.
+    QString aroundResult(const QString& condition) const;
+    // A search column as the query's result names it.
+    static QString resultColumn(const QString& expression);
     int gridRows() const;
 
     SearchSettings& s;
     QString statement_;
     QHash<QString, bool> textColumns_;
     bool columnsKnown_ = false;
+    int resultColumns_ = 0;
+    int listed_ = 0;  // the rows of the last list, also those not fetched yet
     bool activated_ = false;
 
     QLabel* lblSearchTitle = nullptr;

@@ -41,8 +41,5 @@ void setList(std::optional<QStringList>& list, const QString& text);
 // quoted names (a WHERE inside a subquery does not count).
 bool hasOwnWhere(const QString& sql);
 
-// The query narrowed by a condition: joined to the query's own condition (kept whole in
-// parentheses) or as a condition of its own, before any GROUP BY or HAVING.
-QString withCondition(const QString& query, const QString& condition);
 
 }  // namespace tervian::simplesearch

@@ -79,34 +79,6 @@ bool hasOwnWhere(const QString& sql) {
     return false;
 }
 
-QString withCondition(const QString& query, const QString& condition) {
-    const QList<Word> words = outerWords(query);
-    qsizetype whereEnd = -1;
-    qsizetype tail = query.size();
-    for (const Word& word : words) {
-        if (word.text == QLatin1String("UNION") || word.text == QLatin1String("INTERSECT")
-            || word.text == QLatin1String("EXCEPT")) {
-            // A compound statement is left as it stands: the condition goes at its end.
-            return query + (whereEnd >= 0 ? QStringLiteral(" and (") : QStringLiteral(" where (")) + condition
-                + QLatin1Char(')');
-        }
-        if (word.text == QLatin1String("WHERE") && whereEnd < 0)
-            whereEnd = word.at + word.text.size();
-        else if (tail == query.size()
-                 && (word.text == QLatin1String("GROUP") || word.text == QLatin1String("HAVING")
-                     || word.text == QLatin1String("WINDOW") || word.text == QLatin1String("ORDER")
-                     || word.text == QLatin1String("LIMIT")))
-            tail = word.at;
-    }
-    const QString rest = query.mid(tail);
-    if (whereEnd >= 0 && whereEnd <= tail) {
-        // The query's own condition is kept whole, so an OR in it cannot escape the search.
-        return query.left(whereEnd) + QStringLiteral(" (") + query.mid(whereEnd, tail - whereEnd).trimmed()
-            + QStringLiteral(") and (") + condition + QStringLiteral(") ") + rest;
-    }
-    return query.left(tail) + QStringLiteral(" where (") + condition + QStringLiteral(") ") + rest;
-}
-
 // ---- clsSimpleSearch ----
 
 clsSimpleSearch::clsSimpleSearch() : d(std::make_unique<SearchSettings>()) {}

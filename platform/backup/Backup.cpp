@@ -202,7 +202,12 @@ const QString DropEveryTable = QStringLiteral(
     "FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = current_schema() LOOP "
     "EXECUTE format('DROP TABLE IF EXISTS %I CASCADE', r.tablename); END LOOP; "
     "FOR r IN SELECT sequence_name FROM information_schema.sequences WHERE sequence_schema = current_schema() LOOP "
-    "EXECUTE format('DROP SEQUENCE IF EXISTS %I CASCADE', r.sequence_name); END LOOP; END$$");
+    "EXECUTE format('DROP SEQUENCE IF EXISTS %I CASCADE', r.sequence_name); END LOOP; "
+    // The schema's own functions (unicode_upper) come back with the backup as well.
+    "FOR r IN SELECT p.oid::regprocedure AS f FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+    "WHERE n.nspname = current_schema() "
+    "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') LOOP "
+    "EXECUTE format('DROP FUNCTION IF EXISTS %s CASCADE', r.f); END LOOP; END$$");
 
 void restorePostgres(const db::ConnectionSettings& settings, BackupReader& reader, const Progress& progress) {
     // The first piece proves the password before anything touches the database.
@@ -276,7 +281,8 @@ void backupDatabase(const db::ConnectionSettings& database, const QString& file,
                     const Progress& progress) {
     tell(progress, 0);
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    // A backup holds the whole database: readable by its owner only, like the database.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         throw BackupError(Kind::FileFailed,
                           QStringLiteral("The backup file %1 cannot be written: %2").arg(file, out.errorString()));
     try {
@@ -347,6 +353,12 @@ void restoreDatabase(const db::ConnectionSettings& database, const QString& file
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw BackupError(Kind::FileFailed, QStringLiteral("The database folder of %1 cannot be created.").arg(target));
     SqliteFile source(copy, SQLITE_OPEN_READWRITE);
+    if (!QFileInfo::exists(target)) {
+        // A database restored where none was is the owner's alone, as a new one is.
+        QFile created(target);
+        if (!created.open(QIODevice::WriteOnly) || !created.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+            throw BackupError(Kind::FileFailed, QStringLiteral("The database %1 cannot be created.").arg(target));
+    }
     SqliteFile destination(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     copyPages(source, destination, progress, 0.5, 1.0);
     tell(progress, 1);

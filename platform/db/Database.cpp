@@ -3,11 +3,16 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tervian::db {
 
@@ -80,6 +85,23 @@ void Database::open() {
         openPostgres(db);
 }
 
+namespace {
+
+// A new database file is readable by its owner only; SQLite gives its WAL and
+// shared-memory files the mode of the database file. An existing file keeps its mode
+// (an administrator may have opened it to a group).
+void createPrivately(const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != EEXIST)
+        throw DbError(DbError::Kind::OpenFailed, QStringLiteral("The database %1 cannot be created: %2")
+                                                     .arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+}  // namespace
+
 void Database::openSqlite(QSqlDatabase& db) {
     const QString file = resolveSqliteFile(settings_);
     if (file.isEmpty())
@@ -93,12 +115,14 @@ void Database::openSqlite(QSqlDatabase& db) {
     if (!QFileInfo(folder.absolutePath()).isWritable() || (info.exists() && !info.isWritable()))
         throw DbError(DbError::Kind::OpenFailed,
                       QStringLiteral("The database %1 cannot be written: its folder or file is read-only.").arg(file));
+    createPrivately(file);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     if (!db.open())
         throw DbError(DbError::Kind::OpenFailed,
                       QStringLiteral("The database %1 cannot be opened: %2").arg(file, db.lastError().text()));
     try {
+        Dialect::addFunctions(db);
         switchToWal();
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));

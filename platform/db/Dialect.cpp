@@ -1,6 +1,12 @@
 #include "platform/db/Dialect.h"
 
+#include "platform/db/DbError.h"
+
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+#include <sqlite3.h>
 
 namespace tervian::db {
 
@@ -14,24 +20,68 @@ QString Dialect::lockTable(const QString& table) const {
     return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
 }
 
+QString Dialect::caseKey(const QString& expression) { return QStringLiteral("unicode_upper(%1)").arg(expression); }
+
 Condition Dialect::startsWith(const QString& expression, const QString& prefix) const {
     if (prefix.isEmpty())
         return {QStringLiteral("1=1"), {}};
+    const QString key = caseKey(expression);
     const QString upper = prefix.toUpper();
-    if (engine_ == Engine::Sqlite) {
-        // A range on UPPER(expr) uses the expression index; LIKE would not.
-        return {QStringLiteral("UPPER(%1) >= ? AND UPPER(%1) < ?").arg(expression),
-                {upper, upper + QString::fromUcs4(U"\U0010FFFF")}};
+    qsizetype wildcard = upper.indexOf(QLatin1Char('%'));
+    const qsizetype underscore = upper.indexOf(QLatin1Char('_'));
+    if (wildcard < 0 || (underscore >= 0 && underscore < wildcard))
+        wildcard = underscore;
+    const QString fixed = wildcard < 0 ? upper : upper.left(wildcard);
+    QStringList parts;
+    QVariantList values;
+    if (!fixed.isEmpty()) {
+        // A range on the key is what an index serves, with the values bound.
+        parts << QStringLiteral("%1 >= ? AND %1 < ?").arg(key);
+        values << fixed << fixed + QString::fromUcs4(U"\U0010FFFF");
     }
-    QString escaped = upper;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return {QStringLiteral("UPPER(%1) LIKE ? ESCAPE '\\'").arg(expression), {escaped + QLatin1Char('%')}};
+    if (wildcard >= 0) {
+        QString pattern = upper + QLatin1Char('%');
+        // A backslash is PostgreSQL's escape character in LIKE; typed, it is a character.
+        if (engine_ == Engine::Postgres)
+            pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        parts << QStringLiteral("%1 LIKE ?").arg(key);
+        values << pattern;
+    }
+    return {parts.join(QStringLiteral(" AND ")), values};
 }
 
 QString Dialect::equalsIgnoringCase(const QString& expression) const {
-    return QStringLiteral("UPPER(%1) = UPPER(?)").arg(expression);
+    return QStringLiteral("%1 = %2").arg(caseKey(expression), caseKey(QStringLiteral("?")));
+}
+
+namespace {
+
+// unicode_upper(text): the text in capitals by the full Unicode case mapping, the same
+// one Qt applies to what the user types.
+void unicodeUpper(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const int bytes = sqlite3_value_bytes(arguments[0]);
+    const QByteArray upper = QString::fromUtf8(text, bytes).toUpper().toUtf8();
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+void Dialect::addFunctions(const QSqlDatabase& connection) {
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DbError(DbError::Kind::Other, QStringLiteral("The SQLite driver gives no connection handle."));
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    // Deterministic and harmless, so indexes may be built on it.
+    if (sqlite3_create_function_v2(db, "unicode_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, unicodeUpper, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        throw DbError(DbError::Kind::Other, QStringLiteral("unicode_upper cannot be added: %1")
+                                                .arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 QString Dialect::limit(int rows, int offset) const {

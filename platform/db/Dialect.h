@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+class QSqlDatabase;
+
 namespace tervian::db {
 
 // A condition with the values it binds, in the order of its placeholders.
@@ -29,12 +31,22 @@ public:
     // ends; empty where beginWrite() already holds such a lock.
     QString lockTable(const QString& table) const;
 
-    // Case-blind "begins with" on an expression, usable by an index on UPPER(expr).
-    // An empty prefix matches every row.
+    // The expression in capitals for case-blind matching, in every script that has
+    // case ("é" is "É" on both engines, not only a to z). Name indexes are built on it.
+    static QString caseKey(const QString& expression);
+
+    // Case-blind "begins with" on an expression, served by an index on caseKey(expr):
+    // the typed text's fixed start becomes a range on the key. A typed "%" or "_"
+    // keeps its pattern meaning; the text is always a bound value. An empty prefix
+    // matches every row.
     Condition startsWith(const QString& expression, const QString& prefix) const;
 
     // Case-blind equality of a text expression and a bound value.
     QString equalsIgnoringCase(const QString& expression) const;
+
+    // Makes caseKey's function known to a freshly opened SQLite connection (PostgreSQL
+    // has it from the schema). Throws DbError when the driver gives no handle.
+    static void addFunctions(const QSqlDatabase& connection);
 
     // "LIMIT n OFFSET m" in the engine's words.
     QString limit(int rows, int offset = 0) const;

@@ -52,6 +52,15 @@ Form::~Form() = default;
 
 void Form::bindKey(int key, QAbstractButton* button) { boundKeys_.insert(key, button); }
 
+std::function<QString()>& Form::closeQuestionTitle() {
+    static std::function<QString()> title = [] { return QString(); };
+    return title;
+}
+
+void Form::setCloseQuestionTitle(std::function<QString()> title) {
+    closeQuestionTitle() = title ? std::move(title) : [] { return QString(); };
+}
+
 void Form::setFocusColouring(FocusColouring colouring) { focusColouring() = std::move(colouring); }
 void Form::setKeyHelp(KeyHelp help) { keyHelp() = std::move(help); }
 
@@ -166,7 +175,8 @@ void Form::reject() {
 
 void Form::closeEvent(QCloseEvent* event) {
     if (confirmClose_ && !closingConfirmed_
-        && Messages::show(QStringLiteral("Exit (Y/N)"), {}, Messages::Icon::Question, Messages::Buttons::YesNo)
+        && Messages::show(QStringLiteral("Exit (Y/N)"), closeQuestionTitle()(), Messages::Icon::None,
+                          Messages::Buttons::YesNo)
                != Messages::Answer::Yes) {
         event->ignore();
         return;

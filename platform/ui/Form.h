@@ -52,6 +52,8 @@ public:
     // Shows the keyboard help of a form (Ctrl+K).
     using KeyHelp = std::function<void(Form& form)>;
     static void setKeyHelp(KeyHelp help);
+    // The title of the "Exit (Y/N)" question (the program's message title).
+    static void setCloseQuestionTitle(std::function<QString()> title);
 
     // The nearest form that holds the widget, or nullptr.
     static Form* formOf(QObject* object);
@@ -71,6 +73,7 @@ protected:
 
 private:
     QAbstractButton* buttonFor(int key) const;
+    static std::function<QString()>& closeQuestionTitle();
 
     QHash<int, QPointer<QAbstractButton>> boundKeys_;
     bool confirmClose_ = true;

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
         ctx.DbConn->open();
         schema::upgrade(*ctx.DbConn);
         runtime::ensureFirstYear();
+        runtime::ensureSettingsRow();
         if (!runtime::hasAdministrator()) {
             const QString password = choosePassword();
             if (password.trimmed().isEmpty())

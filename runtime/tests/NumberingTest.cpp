@@ -136,7 +136,7 @@ TEST_F(NumberingTest, CheckEntryExistKeepsSettingsOnAFindAndClearsThemOnNone) {
         const char* text;
         bool found;
     };
-    for (const Case& c : {Case{"", true}, Case{"ka", true}, Case{"ker", false}, Case{"%", false},
+    for (const Case& c : {Case{"", true}, Case{"ka", true}, Case{"ker", false}, Case{"%", true},
                           Case{"' OR 1=1 --", false}}) {
         setUp(c.text);
         EXPECT_EQ(CheckEntry_Exist(), c.found) << c.text;

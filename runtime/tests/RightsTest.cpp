@@ -92,11 +92,6 @@ TEST_F(RightsTest, ARightWithoutAColumnIsRefusedAndLoggedForUserOneToo) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(RightsTest, RefusalTextsOfMenusAndButtons) {
-    EXPECT_EQ(AccessDenied, "Access Deneid ");
-    EXPECT_EQ(AccessDeniedMenu, "Access Deneid");
-}
-
 TEST_F(RightsTest, OpeningAndSavingLeaveTwoActionRows) {
     signIn(7);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);

@@ -1,3 +1,4 @@
+#include "runtime/FocusColour.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "testing/ScriptedMessages.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -148,6 +150,26 @@ TEST_F(StartUpTest, TwoProgramsStartingTogetherOnAFreshDatabaseBothSucceed) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_Area"), 1);
 }
 
+// Used to leave SETTINGS empty: a fresh installation coloured no field and logged
+// "Invalid use of Null" for every window.
+TEST_F(StartUpTest, TheFirstStartGivesSettingsItsRow) {
+    for (int run = 0; run < 2; ++run) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TERVIAN_HOME", fresh->programFolder());
+        env.insert("TERVIAN_ADMIN_PASSWORD", "first-start-9");
+        p.setProcessEnvironment(env);
+        p.start(program("tervian-firststart"), {});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SETTINGS"), 1);  // once, however often it runs
+    Open_Connection();
+    QLineEdit field;
+    Set_FocusColor(field, -1);
+    EXPECT_EQ(field.palette().color(QPalette::Base), QColor(255, 255, 128));
+}
+
 TEST(ProgramStart, BadSettingsGiveAClearMessageAndAFailingExit) {
     TERVIAN_REQUIRE_ENGINE();
     if (tervian::testing::testEngine() != db::Engine::Sqlite)
@@ -206,10 +228,17 @@ TEST(ProgramStart, ReadOnlyDatabaseFolderIsRefusedAndNothingIsWritten) {
     env.insert("XDG_RUNTIME_DIR", home.path());
     p.setProcessEnvironment(env);
     if (geteuid() == 0) {
-        // The build folder may not be open to that user: run a copy from the program folder.
-        const QString copy = QDir(home.path()).filePath("TervianOP");
-        ASSERT_TRUE(QFile::copy(program("TervianOP"), copy));
-        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", copy});
+        // The checkout may lie in a folder closed to that user: run a copy of the program
+        // with the suite's libraries beside it, which it finds there first.
+        const QDir bin(qEnvironmentVariable("TERVIAN_BIN"));
+        const QStringList files = QStringList{"TervianOP"} + bin.entryList({"lib*.so*"}, QDir::Files);
+        for (const QString& name : files) {
+            const QString copy = QDir(home.path()).filePath(name);
+            ASSERT_TRUE(QFile::copy(bin.filePath(name), copy)) << name.toStdString();
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        }
+        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QDir(home.path()).filePath("TervianOP")});
     }
     else
         p.start(program("TervianOP"), {});

@@ -75,7 +75,7 @@ db::Condition Match_Condition(const db::Database& db, const QString& column, con
     escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char('%'), QLatin1String("\\%"))
         .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return {QStringLiteral("UPPER(%1) LIKE ? ESCAPE '\\'").arg(asText),
+    return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(db::Dialect::caseKey(asText)),
             {QLatin1Char('%') + escaped + QLatin1Char('%')}};
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -91,7 +92,7 @@ db::Condition onecolSearchStatement(const db::Database& db, const runtime::Searc
         }
         sql += QStringLiteral(" GROUP BY ") + columns.join(QStringLiteral(", "));
     }
-    sql += db.dialect().limit(OnecolSearchRowLimit);
+    sql += QStringLiteral(" ORDER BY %1, %2, %3").arg(db::Dialect::caseKey(searchField), searchField, returnField);
     return {sql, match.values};
 }
 
@@ -176,6 +177,15 @@ frmSearch::frmSearch(QWidget* parent) : ui::Form(parent) {
     lstSearch_->setColumnWidth(0, 0);
     // Reached by Enter or Down from the box, not by Tab, until then.
     lstSearch_->setFocusPolicy(Qt::ClickFocus);
+    // The next rows come as the list scrolls to its end or the selection reaches it.
+    connect(lstSearch_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (more_ && value >= lstSearch_->verticalScrollBar()->maximum())
+            fetchMore();
+    });
+    connect(lstSearch_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (more_ && item && lstSearch_->indexOfTopLevelItem(item) == lstSearch_->topLevelItemCount() - 1)
+            fetchMore();
+    });
     connect(lstSearch_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         Handle(FormName, QStringLiteral("lstSearch_DblClick"), OnFailure::LogOnly,
                [&] { lstSearch_DblClick(item); });
@@ -210,29 +220,44 @@ void frmSearch::txtSearch_Change() {
 }
 
 void frmSearch::fnLoad() {
+    more_ = false;
     lstSearch_->clear();
     firstValue_.clear();
     Handle(FormName, QStringLiteral("fnLoad"), OnFailure::LogOnly, [this] {
         runtime::SearchSettings& settings = searchSettings();
         if (!onecolSearchState().isMulticondition)
             clearCondition();
-        db::Database& db = runtime::dbConn();
-        const db::Condition statement = onecolSearchStatement(db, settings, true);
-        QSqlQuery query = db.exec(statement.sql, statement.values);
-        if (!query.next()) {
-            lstSearch_->hide();
-            return;
-        }
-        firstValue_ = textOf(query.value(0));
-        lstSearch_->show();
-        do {
-            auto* item = new QTreeWidgetItem(lstSearch_, {textOf(query.value(0)), textOf(query.value(1))});
-            if (lstSearch_->topLevelItemCount() == 1)
-                lstSearch_->setCurrentItem(item);
-        } while (query.next());
+        statement_ = onecolSearchStatement(runtime::dbConn(), settings, true);
+        more_ = true;
+        fetchMore();
     });
-    if (lstSearch_->topLevelItemCount() == 0)
+    if (lstSearch_->topLevelItemCount() == 0) {
         lstSearch_->hide();
+        return;
+    }
+    firstValue_ = lstSearch_->topLevelItem(0)->text(0);
+    lstSearch_->setCurrentItem(lstSearch_->topLevelItem(0));
+    lstSearch_->show();
+}
+
+bool frmSearch::fetchMore() {
+    if (!more_)
+        return true;
+    more_ = false;
+    return Handle(FormName, QStringLiteral("fnLoad"), OnFailure::LogOnly, [this] {
+        db::Database& db = runtime::dbConn();
+        QSqlQuery query = db.exec(statement_.sql
+                                      + db.dialect().limit(OnecolSearchPageRows + 1, lstSearch_->topLevelItemCount()),
+                                  statement_.values);
+        int taken = 0;
+        while (query.next()) {
+            if (taken++ == OnecolSearchPageRows) {
+                more_ = true;
+                break;
+            }
+            new QTreeWidgetItem(lstSearch_, {textOf(query.value(0)), textOf(query.value(1))});
+        }
+    });
 }
 
 bool frmSearch::moveToList() {

@@ -21,12 +21,14 @@ struct OnecolSearchState {
 };
 OnecolSearchState& onecolSearchState();
 
-// The most rows the search list shows; the user narrows the list by typing on.
-constexpr int OnecolSearchRowLimit = 1000;
+// Rows the search list fetches at a time; it fetches the next ones as it scrolls.
+constexpr int OnecolSearchPageRows = 200;
 
 // The list statement of the one-column search and its values: the return and search
 // fields of the rows whose search field, in capitals, begins with the search text in
-// capitals, then the extra condition when it applies, then the group-by columns.
+// capitals, then the extra condition when it applies, then the group-by columns,
+// ordered by the search field in capitals and then by both columns, so that pages of
+// it never repeat or skip a row.
 // Throws AppError when a field or group-by column is not a (qualified) name, when a
 // piece of code's text would end the statement or open a comment, or when the
 // condition's placeholders and values do not pair up.
@@ -85,7 +87,12 @@ private:
     QLabel* lblSearch_ = nullptr;
     QLineEdit* txtSearch_ = nullptr;
     QTreeWidget* lstSearch_ = nullptr;
+    // Adds the next page of the list's statement; false when it failed.
+    bool fetchMore();
+
     QString firstValue_;  // the return field of the list's first row
+    db::Condition statement_;  // the statement the list shows
+    bool more_ = false;        // rows of it wait beyond those listed
 };
 
 }  // namespace tervian::masters

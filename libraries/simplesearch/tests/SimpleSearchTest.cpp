@@ -1,5 +1,6 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 
+#include "platform/db/Dialect.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -31,7 +33,7 @@ protected:
         DatabaseTest::SetUp();
         db().exec("CREATE TABLE tst_Patient (Patientcode INTEGER, Patientname VARCHAR(50), Lastname VARCHAR(50),"
                   " Areacode INTEGER, MobileNo VARCHAR(15), Activeflag SMALLINT)");
-        db().exec("CREATE INDEX ix_tst_patient_name ON tst_Patient (UPPER(Patientname))");
+        db().exec("CREATE INDEX ix_tst_patient_name ON tst_Patient (" + db::Dialect::caseKey("Patientname") + ")");
         const struct {
             int code;
             const char* name;
@@ -293,7 +295,8 @@ TEST_F(SimpleSearchTest, ListsAPageAtATimeWithinTheCallersLimit) {
             FormDriver dialog(window);
             auto& grid = dialog.find<QTableView>("FpsList");
             EXPECT_EQ(grid.model()->rowCount(), 100);
-            EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 100+");
+            // The count is of the rows the list holds, also those it fetches on scrolling.
+            EXPECT_EQ(dialog.text("lblRecords"), QString("Total number of records : %1").arg(limit ? limit : 250));
             while (grid.model()->canFetchMore({}))
                 grid.model()->fetchMore({});
             EXPECT_EQ(grid.model()->rowCount(), limit ? limit : 250);
@@ -319,4 +322,124 @@ TEST_F(SimpleSearchTest, ListsAPageAtATimeWithinTheCallersLimit) {
         search.Execute();
         EXPECT_FALSE(search.Returnstatus());
     }
+}
+
+// Used to list rows twice and leave others out on PostgreSQL: pages were cut by
+// LIMIT/OFFSET over an order in which many rows tied.
+TEST_F(SimpleSearchTest, PagesOfTiedRowsListEveryRowOnce) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    db().exec("DELETE FROM tst_Patient");
+    const char* names[] = {"ANIL", "BINDU", "CHANDRAN", "DEVI"};
+    for (int i = 1; i <= 1200; ++i)
+        db().exec("INSERT INTO tst_Patient VALUES (?, ?, 'X', ?, NULL, 1)", {i, names[i % 4], i % 7});
+    db().exec(db().engine() == db::Engine::Sqlite ? "ANALYZE" : "ANALYZE tst_Patient");
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "searched" : "first list");
+        ScriptedModals modals([&](QDialog& window) {
+            FormDriver dialog(window);
+            if (typed)
+                dialog.type("TxtSearchValue", "%");
+            auto& grid = dialog.find<QTableView>("FpsList");
+            EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 500");
+            while (grid.model()->canFetchMore({}))
+                grid.model()->fetchMore({});
+            QStringList codes = column(dialog, 0);
+            EXPECT_EQ(codes.size(), 500);
+            EXPECT_EQ(codes.removeDuplicates(), 0);
+            EXPECT_EQ(column(dialog, 1).count("ANIL"), 300);  // the whole first name, then BINDU
+            dialog.press(Qt::Key_Escape);
+            return window.result();
+        });
+        clsSimpleSearch search;
+        patientSearch(search);
+        search.MaxRows(500);
+        search.Execute();
+    }
+}
+
+// Used to append the condition after the whole query, which broke a UNION and searched
+// an aggregate or computed column before it existed.
+TEST_F(SimpleSearchTest, TheConditionNarrowsTheResultOfAQueryOfAnyShape) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    const struct {
+        const char* name;
+        const char* query;
+        const char* criteria;
+        const char* typed;
+        QStringList found;  // the first column, in list order
+    } cases[] = {
+        {"union", "SELECT Patientcode, Patientname FROM tst_Patient WHERE Areacode = 3 UNION "
+                  "SELECT Patientcode, Patientname FROM tst_Patient WHERE Areacode = 4",
+         "Patientcode, Patientname", "ab", {"3", "2", "10", "1"}},
+        {"group by", "SELECT Areacode, COUNT(*) AS Patients FROM tst_Patient GROUP BY Areacode",
+         "Areacode, Patients", "3", {"4"}},
+        {"computed column", "SELECT Patientcode, (SELECT COUNT(*) FROM tst_Patient q WHERE q.Areacode = p.Areacode) "
+                            "AS Neighbours FROM tst_Patient p WHERE Patientcode < 4",
+         "Patientcode, Neighbours", "5", {"1", "3"}},
+        {"qualified column", "SELECT Pat.Patientcode, Pat.Patientname FROM tst_Patient Pat WHERE Pat.Areacode = 3",
+         "Pat.Patientcode, Pat.Patientname", "ab", {"3", "10", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedModals modals([&](QDialog& window) {
+            FormDriver dialog(window);
+            dialog.type("TxtSearchValue", c.typed);
+            EXPECT_EQ(column(dialog, 0), c.found);
+            dialog.press(Qt::Key_Escape);
+            return window.result();
+        });
+        clsSimpleSearch search;
+        search.ConnectionString(runtime::dbConn());
+        search.SearchQuery(c.query);
+        search.InstantSearch(true);
+        search.LoadCriteria(c.criteria);
+        search.DefaultSearchColNo(2);
+        search.Execute();
+        EXPECT_EQ(messages.texts(), QStringList{"Want to close the search screen ???"});
+        messages.clear();
+    }
+}
+
+// Used to show "2026-03-10", a count cut off at the dialog's edge, and to take a typed
+// "%" or "_" literally.
+TEST_F(SimpleSearchTest, ShowsDatesAndTheWholeCountAndKeepsWildcards) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    db().exec("CREATE TABLE tst_Visit (Billno INTEGER, Patientname VARCHAR(50), Regndate DATE)");
+    for (int i = 1; i <= 12345; ++i)
+        db().exec("INSERT INTO tst_Visit VALUES (?, ?, ?)",
+                  {i, QString::fromUtf8(i == 1 ? "émile" : i == 2 ? "Émilie" : i == 3 ? "राम" : "Name"),
+                   QDate(2026, 3, 10)});
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        auto& label = dialog.find<QLabel>("lblRecords");
+        EXPECT_EQ(label.text(), "Total number of records : 12345");
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+        EXPECT_EQ(column(dialog, 2).first(), "10/03/2026");
+        const struct {
+            const char* typed;
+            QStringList found;
+        } searches[] = {{"é", {"1", "2"}}, {"ÉMILE", {"1"}}, {"रा", {"3"}}, {"_mil", {"1", "2"}},
+                        {"%lie", {"2"}},   {"n_me%", {}}};
+        for (const auto& search : searches) {
+            // Set, not typed: the key simulation knows no keys for these letters.
+            dialog.find<QLineEdit>("TxtSearchValue").setText(QString::fromUtf8(search.typed));
+            QStringList found = column(dialog, 0);
+            if (search.found.isEmpty())
+                EXPECT_EQ(label.text(), "Total number of records : 12342") << search.typed;
+            else
+                EXPECT_EQ(found, search.found) << search.typed;
+        }
+        dialog.press(Qt::Key_Escape);
+        return window.result();
+    });
+    clsSimpleSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.SearchQuery("SELECT Billno, Patientname, Regndate FROM tst_Visit");
+    search.InstantSearch(true);
+    search.LoadCriteria("Billno, Patientname, Regndate");
+    search.DefaultSearchColNo(2);
+    search.Execute();
 }

@@ -11,6 +11,8 @@ using namespace tervian;
 namespace tt = tervian::testing;
 using backup::BackupError;
 
+#include <sys/stat.h>
+
 namespace {
 
 class BackupTest : public tt::DatabaseTest {
@@ -90,6 +92,11 @@ TEST_F(BackupTest, RestoresIntoAFreshDatabaseOnlyWithTheRightPassword) {
     ASSERT_TRUE(QFile::exists(file));
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 1.0);
+
+    // Used to be readable by every user of the machine.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

@@ -5,8 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QThread>
 #include <atomic>
+#include <iostream>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -83,19 +86,60 @@ TEST_F(DbTest, LockTableRefusesNamesThatAreNotIdentifiers) {
     EXPECT_THROW(tx.lockTable("Gen_State; DROP TABLE Gen_City"), DbError);
 }
 
-TEST_F(DbTest, StartsWithIsCaseBlindAndTakesTypedTextLiterally) {
-    const char* names[] = {"Alappuzha", "ALUVA", "aluva east", "Al%ta", "Al_x", "Kannur", "Al'Qasr"};
+// Used to miss "émile" for "é" on SQLite (its UPPER knows a to z only) and to take a
+// typed "%" or "_" literally.
+TEST_F(DbTest, StartsWithIsCaseBlindInEveryScriptAndKeepsWildcards) {
+    const char* names[] = {"Alappuzha", "ALUVA", "aluva east", "Al%ta", "Al_x", "Kannur", "Al'Qasr",
+                           "émile", "Émile Zola", "kérala", "straße", "राम", "रामू", "back\\slash"};
     int code = 10;
     for (const char* name : names)
         db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {code++, QString::fromUtf8(name)});
     const struct {
-        QString prefix;
+        const char* prefix;
         int expected;
-    } cases[] = {{"al", 6}, {"ALU", 2}, {"aluva ", 1}, {"Al%", 1}, {"Al_", 1}, {"Al'", 1}, {"", 8}, {"x", 0}};
+    } cases[] = {{"al", 6},     {"ALU", 2},    {"aluva ", 1},  {"Al%ta", 1}, {"Al_x", 1},   {"Al'", 1},
+                 {"al%", 6},    {"_luva", 2},  {"%east", 1},   {"x", 0},     {"é", 2},      {"É", 2},
+                 {"ÉMILE Z", 1}, {"ké", 1},    {"KÉ", 1},      {"STRASSE", 1}, {"straß", 1}, {"रा", 2},
+                 {"रामू", 1},   {"back\\%", 1}, {"", 15}};
     for (const auto& c : cases) {
-        const Condition where = db->dialect().startsWith("Statename", c.prefix);
+        const Condition where = db->dialect().startsWith("Statename", QString::fromUtf8(c.prefix));
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE " + where.sql, where.values).toInt(), c.expected)
-            << c.prefix.toStdString();
+            << c.prefix;
+    }
+    // Equal in capitals, in any script with case.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE " + db->dialect().equalsIgnoringCase("Statename"),
+                         {QString::fromUtf8("ÉMILE")})
+                  .toInt(),
+              1);
+}
+
+// The list searches run on every key: the prefix test must go through the name index,
+// for names in any script, with the typed text bound.
+TEST_F(DbTest, PrefixSearchGoesThroughTheNameIndex) {
+    for (int i = 0; i < 3000; ++i)
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)",
+                 {100 + i, QString::fromUtf8(i % 500 == 1 ? "émile %1" : i % 500 == 2 ? "राम %1" : "name %1").arg(i)});
+    const bool sqlite = db->engine() == Engine::Sqlite;
+    db->exec(sqlite ? "ANALYZE" : "ANALYZE Gen_State");
+    for (const char* prefix : {"É", "रा", "ém%1"}) {
+        const Condition where = db->dialect().startsWith("Statename", QString::fromUtf8(prefix));
+        const QString sql = "SELECT Statecode FROM Gen_State WHERE " + where.sql;
+        // The search wizard's shape: the condition around a query's result, a total order, a page.
+        const Condition outer = db->dialect().startsWith("w.Statename", QString::fromUtf8(prefix));
+        const QString wizard = "SELECT * FROM (SELECT Statecode, Statename FROM Gen_State WHERE Statecode > 0) w WHERE "
+            + outer.sql + " ORDER BY " + Dialect::caseKey("w.Statename") + " Asc NULLS FIRST, 1, 2"
+            + db->dialect().limit(101);
+        QString wizardPlan;
+        QSqlQuery wizardRows = db->exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + wizard, outer.values);
+        while (wizardRows.next())
+            wizardPlan += wizardRows.value(sqlite ? 3 : 0).toString() + "\n";
+        EXPECT_TRUE(wizardPlan.contains("ix_gen_state_name")) << wizardPlan.toStdString();
+        QString plan;
+        QSqlQuery rows = db->exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql, where.values);
+        while (rows.next())
+            plan += rows.value(sqlite ? 3 : 0).toString() + "\n";
+        std::cout << prefix << ":\n" << plan.toStdString();
+        EXPECT_TRUE(plan.contains("ix_gen_state_name")) << plan.toStdString();
     }
 }
 
@@ -228,5 +272,22 @@ TEST(Database, UsingAConnectionThatIsNotOpenIsThePositiveNotOpenError) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::NotOpen);
         EXPECT_GT(e.number(), 0);
+    }
+}
+
+// Used to create the database, its WAL and its shared-memory file readable by every
+// user of the machine (0644).
+TEST(SqliteFiles, AreTheOwnersAlone) {
+    if (tervian::testing::testEngine() != Engine::Sqlite)
+        GTEST_SKIP() << "files of SQLite";
+    tervian::testing::FreshDatabase fresh;
+    auto db = fresh.connect();
+    db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (77, 'KERALA')");
+    const QString file = db->sqliteFile();
+    ASSERT_FALSE(file.isEmpty());
+    for (const QString& path : {file, file + "-wal", file + "-shm"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << path.toStdString();
     }
 }

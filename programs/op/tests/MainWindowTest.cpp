@@ -262,10 +262,24 @@ TEST_F(MainWindowTest, ExitEndsAtOnceAndTheCalculatorFailureIsLogged) {
     ASSERT_TRUE(main.findChild<QWidget*>("frmState"));
     int ended = 0;
     QObject::connect(&main, &op::frmMainOP::programEnding, [&] { ++ended; });
-    main.item("mnuExit")->trigger();
-    main.Toolbar2_ButtonClick("Close");
+    // In the running event loop, as in the program: the loop ends at once, and the open
+    // master is not asked to close.
+    for (const bool fromMenu : {true, false}) {
+        QTimer::singleShot(0, &main, [&] {
+            if (fromMenu)
+                main.item("mnuExit")->trigger();
+            else
+                main.Toolbar2_ButtonClick("Close");
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(10000);
+        EXPECT_EQ(QApplication::exec(), 0) << (fromMenu ? "Exit" : "Close") << " did not end the program";
+    }
     EXPECT_EQ(ended, 2);
     EXPECT_TRUE(messages.shown().empty()) << "an open form was asked to close";
+    EXPECT_TRUE(main.findChild<QWidget*>("frmState")->isVisible());
 
     db().exec("INSERT INTO SETTINGS (CalculatorProgram) VALUES ('/nonexistent/calculator; rm -rf /')");
     main.Toolbar2_ButtonClick("Calc");

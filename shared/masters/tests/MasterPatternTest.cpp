@@ -540,6 +540,8 @@ TEST_P(MasterPatternTest, ClosingAsksFirstAndTheRegistryOpensTheWindowByName) {
     messages.answer(Answer::No);
     driver.press(Qt::Key_Escape);
     EXPECT_EQ(messages.last().text, "Exit (Y/N)");
+    EXPECT_EQ(messages.last().title, "Tervian");  // the message title, and no icon
+    EXPECT_EQ(messages.last().icon, Icon::None);
     EXPECT_TRUE(form->isVisible());
     driver.click("btnExit");
     EXPECT_FALSE(form->isVisible());

@@ -7,6 +7,7 @@
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSet>
 #include <QTreeWidget>
@@ -27,7 +28,7 @@ protected:
         runtime::searchSettings().clear();
         masters::onecolSearchState() = {};
         db().exec("CREATE TABLE tst_Item (Code INTEGER, Name VARCHAR(50), Flag SMALLINT)");
-        db().exec("CREATE INDEX ix_tst_item_name ON tst_Item (UPPER(Name))");
+        db().exec("CREATE INDEX ix_tst_item_name ON tst_Item (" + db::Dialect::caseKey("Name") + ")");
         const struct {
             int code;
             const char* name;
@@ -215,9 +216,11 @@ TEST_F(OnecolSearchTest, TypedQuotesAndStatementTextAreSearchedAsText) {
             {"\"; DELETE FROM tst_Item; --", "\"; DELETE FROM tst_Item; --", {}},
             {"a'; DROP TABLE tst_Item --", "a`; DROP TABLE tst_Item --", {}},
             {"--", "--", {}},
-            {"%", "%", {}},  // no name begins with a percent sign
+            // A typed percent sign or underscore is a wildcard, yet still a bound value.
+            {"%", "%", {"1", "2", "3", "4", "5", "7", "8"}},
             {"100%", "100%", {"8"}},
-            {"_", "_", {}},
+            {"_b", "_b", {"1", "2", "3", "4"}},
+            {"%lane", "%lane", {"4"}},
         };
         for (const auto& c : cases) {
             dialog.type("txtSearch", c.typed);
@@ -267,6 +270,35 @@ TEST_F(OnecolSearchTest, PrefixSearchUsesTheUpperCaseIndex) {
     while (plan.next())
         text += plan.value(3).toString() + "\n";
     EXPECT_TRUE(text.contains("ix_tst_item_name")) << text.toStdString();
+}
+
+// Used to stop at 1,000 rows: the list now fetches the next rows as it scrolls, and
+// rows whose names tie are each listed once.
+TEST_F(OnecolSearchTest, TheListFetchesRowsAsItScrollsWithoutACap) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    for (int code = 100; code < 100 + 2 * masters::OnecolSearchPageRows + 50; ++code)
+        db().exec("INSERT INTO tst_Item (Code, Name, Flag) VALUES (?, ?, 0)", {code, code % 2 ? "Same" : "SAME"});
+    const int total = 2 * masters::OnecolSearchPageRows + 50;
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        dialog.type("txtSearch", "sa");
+        auto& list = dialog.find<QTreeWidget>("lstSearch");
+        EXPECT_EQ(list.topLevelItemCount(), masters::OnecolSearchPageRows);
+        list.setCurrentItem(list.topLevelItem(list.topLevelItemCount() - 1));  // the selection reaches the end
+        EXPECT_EQ(list.topLevelItemCount(), 2 * masters::OnecolSearchPageRows);
+        QApplication::processEvents();
+        list.scrollToBottom();  // the list scrolls to its end
+        QApplication::processEvents();
+        EXPECT_EQ(list.topLevelItemCount(), total);
+        EXPECT_EQ(listed(dialog).size(), total);  // every row once
+        dialog.press(Qt::Key_Escape);
+        return window.result();
+    });
+    clsOnecolSearch search;
+    setUp(search);
+    search.Execute();
+    EXPECT_EQ(errors(), 0);
 }
 
 TEST_F(OnecolSearchTest, ExtraConditionBindsItsValuesAndServesOneSearch) {

@@ -413,12 +413,32 @@ TEST_F(FrmRegistrationTest, RegisterTakesOnlyThePatientLoadedOnTheForm) {
     EXPECT_EQ(rows("Gtr_Registration"), 0);
 }
 
+// Used to cut the name silently: thirty "ß" became "SS" x 15 in the 30-character box.
+TEST_F(FrmRegistrationTest, ANameThatOutgrowsItsBoxInCapitalsIsKeptAsTyped) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open();
+    FormDriver d(*form);
+    const QString sharpS(30, QChar(0x00DF));
+    d.find<QLineEdit>("txtLastname").setText(sharpS);
+    d.focus("txtLastname");
+    messages.clear();
+    d.focus("txtDoorno");
+    EXPECT_EQ(d.text("txtLastname"), sharpS);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("30")) << messages.last().text.toStdString();
+    d.find<QLineEdit>("TxtFirstName").setText(QString::fromUtf8("émile straße"));
+    d.focus("TxtFirstName");
+    d.focus("txtDoorno");
+    EXPECT_EQ(d.text("TxtFirstName"), QString::fromUtf8("ÉMILE STRASSE"));
+}
+
 // Used to store 100000000000000000 as -84467440737095520 and report success.
 TEST_F(FrmRegistrationTest, AFeeTooLargeToStoreIsRefused) {
     TERVIAN_REQUIRE_ENGINE();
     auto form = open();
     FormDriver d(*form);
     fillNew(d, "RAJAN");
+    // The box's own length keeps typed fees short; the check must hold without it.
     d.find<QLineEdit>("TxtRegFees").setEnabled(true);
     d.find<QLineEdit>("TxtRegFees").setMaxLength(32767);
     for (const char* fee : {"100000000000000000", "99999999999999999999"}) {
