@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <optional>
 
@@ -284,7 +285,18 @@ QString valueText(const QVariant& value) {
     case QMetaType::QDateTime: return value.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::Double:
     case QMetaType::Float: return shortestDecimal(value.toDouble());
-    default: return value.toString();
+    default: {
+        // SQLite hands dates back as their ISO text.
+        static const QRegularExpression isoDate(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})([ T][0-9:.]*)?$"));
+        const QString text = value.toString();
+        const QRegularExpressionMatch match = isoDate.match(text);
+        if (match.hasMatch()) {
+            const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+            if (date.isValid())
+                return date.toString(QStringLiteral("dd/MM/yyyy"));
+        }
+        return text;
+    }
     }
 }
 
