@@ -113,8 +113,15 @@ QVector<DocumentKind> buildKinds() {
 }
 
 // The rows of one document, read once by its kind's query and then from memory.
+struct DocumentKey {
+    const DocumentKind* kind = nullptr;
+    QString docNo, docIPNo;
+    qint16 company = 0, year = 0;
+    bool operator==(const DocumentKey&) const = default;
+};
+
 struct DocumentData {
-    QString key;
+    DocumentKey key;
     QStringList columns;
     QVector<QVector<QVariant>> rows;
     std::optional<ErrorInfo> failure;
@@ -157,9 +164,9 @@ QVariant bindValue(Bind bind) {
 const DocumentData& loadDocument(const DocumentKind& kind) {
     const PrintJobState& job = printJobState();
     const runtime::LoginContext& ctx = runtime::loginContext();
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(kind.name, job.DocNo, job.DocIPNo).arg(ctx.CompanyCode).arg(ctx.YearCode);
+    const DocumentKey key{&kind, job.DocNo, job.DocIPNo, ctx.CompanyCode, ctx.YearCode};
     DocumentData& data = documentData();
-    if (data.key != key) {
+    if (!(data.key == key)) {
         data = DocumentData{};
         data.key = key;
         try {
@@ -271,11 +278,33 @@ const QVector<DocumentKind>& documentKinds() {
 }
 
 const DocumentKind* documentKindOf(const QString& docKind) {
-    for (const DocumentKind& kind : documentKinds())
-        if (kind.name.toUpper() == docKind)
-            return &kind;
-    return nullptr;
+    static const QHash<QString, const DocumentKind*> byName = [] {
+        QHash<QString, const DocumentKind*> names;
+        for (const DocumentKind& kind : documentKinds())
+            names.insert(kind.name.toUpper(), &kind);
+        return names;
+    }();
+    return byName.value(docKind);
 }
+
+namespace {
+
+// The first field of the kind whose caption in capitals is the caption's.
+const KindField* fieldOf(const DocumentKind& kind, const QString& upperCaption) {
+    static const QHash<const DocumentKind*, QHash<QString, const KindField*>> byCaption = [] {
+        QHash<const DocumentKind*, QHash<QString, const KindField*>> all;
+        for (const DocumentKind& k : documentKinds()) {
+            QHash<QString, const KindField*>& fields = all[&k];
+            for (const KindField& field : k.fields)
+                if (!fields.contains(field.caption.toUpper()))
+                    fields.insert(field.caption.toUpper(), &field);
+        }
+        return all;
+    }();
+    return byCaption.value(&kind).value(upperCaption);
+}
+
+}  // namespace
 
 QString valueText(const QVariant& value) {
     if (value.isNull() || !value.isValid())
@@ -312,9 +341,8 @@ QString Get_DBField(const QString& caption) {
         const DocumentKind* kind = documentKindOf(job.DocKind);
         if (!kind)
             return result;
-        for (const KindField& field : kind->fields) {
-            if (field.caption.toUpper() != upper)
-                continue;
+        if (const KindField* found = fieldOf(*kind, upper)) {
+            const KindField& field = *found;
             switch (field.computed) {
             case Computed::None: result = reader(*kind, field.column); break;
             case Computed::RowNumber: result = QString::number(job.CurrentRow); break;
@@ -337,7 +365,6 @@ QString Get_DBField(const QString& caption) {
                 break;
             }
             }
-            break;
         }
     } catch (...) {
         runtime::Log_Error(ModuleLabel, QStringLiteral("Get_DBField"), ErrorInfo::current());
