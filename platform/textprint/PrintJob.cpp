@@ -139,9 +139,38 @@ SectionSink sinkFor(bool preview) {
     return sink;
 }
 
-void tellFailure(const QString& what, const ErrorInfo& error) {
+// Ends a failed job (inside its catch): logged under the routine, the output closed
+// without handing on more, and the user told.
+void failJob(const QString& procedure, const QString& what) {
+    const ErrorInfo error = ErrorInfo::current();
+    runtime::Log_Error(ModuleLabel, procedure, error);
+    if (const auto& output = printJobState().OutputFile)
+        output->abandon();
     Messages::show(QStringLiteral("%1\r\n%2").arg(what, runtime::withoutSecrets(error.description)), {},
                    Messages::Icon::Critical);
+}
+
+// Opens the job's output for PortMode: the text printer, or the system printer in the font.
+void openPrintOutput(const QString& fontName, int size) {
+    PrintJobState& job = printJobState();
+    job.OutputFile.reset();
+    if (PortMode()) {
+        auto port = std::make_shared<PortOutput>();
+        job.OutputPath = port->printer().name();
+        job.OutputFile = port;
+    } else {
+        job.OutputPath.clear();
+        job.OutputFile = std::make_shared<PrinterOutput>(fontName, size);
+    }
+}
+
+// The blank rows that fill the last page, each as many blank lines as a body row has.
+void writeBlankRows(qint32 formatNo, int rows, const std::function<void(const QString&)>& write) {
+    const QString blank = Get_EmptyLine(formatNo, QStringLiteral("PBodyText"));
+    const qint16 linesPerRow = Get_BrCount(formatNo);
+    for (int r = 0; r < rows; ++r)
+        for (int l = 0; l < linesPerRow; ++l)
+            write(blank);
 }
 
 // Header, body rows, blank rows and footer of every page.
@@ -303,16 +332,8 @@ void Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& d
         if (!PortMode() && size <= 6)
             size = 10;
         fontSize = size;
-        job.OutputFile.reset();
-        if (PortMode()) {
-            auto port = std::make_shared<PortOutput>();
-            job.OutputPath = port->printer().name();
-            job.OutputFile = port;
-        } else {
-            const QString stored = Get_Font(formatNo, QStringLiteral("FontName"));
-            job.OutputPath.clear();
-            job.OutputFile = std::make_shared<PrinterOutput>(isFixedFace(stored) ? stored : QStringLiteral("Courier New"), size);
-        }
+        const QString stored = PortMode() ? QString() : Get_Font(formatNo, QStringLiteral("FontName"));
+        openPrintOutput(isFixedFace(stored) ? stored : QStringLiteral("Courier New"), size);
         startDocument(docNo, docKind, ipNo);
         qint16 bodyLines = Get_BodyLines(formatNo);
         const qint16 rowCount = Get_RecCount(docNo);
@@ -320,20 +341,10 @@ void Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& d
             bodyLines = rowCount;
         paginate(
             formatNo, bodyLines, rowCount, [&](const QString& column) { Print_Page(formatNo, column, size); },
-            [&](int rows) {
-                const QString blank = Get_EmptyLine(formatNo, QStringLiteral("PBodyText"));
-                const qint16 linesPerRow = Get_BrCount(formatNo);
-                for (int r = 0; r < rows; ++r)
-                    for (int l = 0; l < linesPerRow; ++l)
-                        printLine(blank);
-            });
+            [&](int rows) { writeBlankRows(formatNo, rows, [](const QString& line) { printLine(line); }); });
         closeJobOutput();
     } catch (...) {
-        const ErrorInfo error = ErrorInfo::current();
-        runtime::Log_Error(ModuleLabel, QStringLiteral("Make_PrintPreFormat"), error);
-        if (job.OutputFile)
-            job.OutputFile->abandon();
-        tellFailure(QStringLiteral("The document was not printed."), error);
+        failJob(QStringLiteral("Make_PrintPreFormat"), QStringLiteral("The document was not printed."));
     }
 }
 
@@ -360,21 +371,13 @@ void Make_PreviewPreFormat(const QString& docNo, qint32 formatNo, const QString&
                 paginate(
                     formatNo, bodyLines, rowCount, [&](const QString& column) { Print_Page_Dup(formatNo, column); },
                     [&](int rows) {
-                        const QString blank = Get_EmptyLine(formatNo, QStringLiteral("PBodyText"));
-                        const qint16 linesPerRow = Get_BrCount(formatNo);
-                        for (int r = 0; r < rows; ++r)
-                            for (int l = 0; l < linesPerRow; ++l)
-                                job.OutputFile->writeLine(blank);
+                        writeBlankRows(formatNo, rows, [&](const QString& line) { job.OutputFile->writeLine(line); });
                     });
             }
             closeJobOutput();
             showTextPreview(job.OutputPath);
         } catch (...) {
-            const ErrorInfo error = ErrorInfo::current();
-            runtime::Log_Error(ModuleLabel, QStringLiteral("Make_PreviewPreFormat"), error);
-            if (job.OutputFile)
-                job.OutputFile->abandon();
-            tellFailure(QStringLiteral("The preview could not be made."), error);
+            failJob(QStringLiteral("Make_PreviewPreFormat"), QStringLiteral("The preview could not be made."));
         }
     }
     PortMode() = wasPortMode;
@@ -421,36 +424,19 @@ void Priview_Page(qint32 formatNo) {
         if (complete)
             showTextPreview(job.OutputPath);
     } catch (...) {
-        runtime::Log_Error(ModuleLabel, QStringLiteral("Priview_Page"), ErrorInfo::current());
-        if (job.OutputFile)
-            job.OutputFile->abandon();
+        failJob(QStringLiteral("Priview_Page"), QStringLiteral("The preview could not be made."));
     }
 }
 
 void Print_Priview_Page(qint32 formatNo) {
-    PrintJobState& job = printJobState();
     try {
         samplePage(
             formatNo, SampleMode::TestPrint, [&](const QString& line) { printLine(line); },
-            [&] {
-                job.OutputFile.reset();
-                if (PortMode()) {
-                    auto port = std::make_shared<PortOutput>();
-                    job.OutputPath = port->printer().name();
-                    job.OutputFile = port;
-                } else {
-                    job.OutputPath.clear();
-                    job.OutputFile = std::make_shared<PrinterOutput>(QStringLiteral("Courier New"), 10);
-                }
-            });
+            [] { openPrintOutput(QStringLiteral("Courier New"), 10); });
         // What was printed before a mark-up error comes out now, not with a later job.
         closeJobOutput();
     } catch (...) {
-        const ErrorInfo error = ErrorInfo::current();
-        runtime::Log_Error(ModuleLabel, QStringLiteral("Print_Priview_Page"), error);
-        if (job.OutputFile)
-            job.OutputFile->abandon();
-        tellFailure(QStringLiteral("The test page was not printed."), error);
+        failJob(QStringLiteral("Print_Priview_Page"), QStringLiteral("The test page was not printed."));
     }
 }
 
