@@ -9,6 +9,7 @@
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/ReportLogon.h"
 
 #include <QDir>
 #include <QSqlRecord>
@@ -228,6 +229,31 @@ bool isFixedFace(const QString& name) {
 }
 
 }  // namespace
+
+bool printThroughFormat(qint16 printFormCode, const QString& docNo, const QString& kindName, const QString& ipNo,
+                        bool preview) {
+    db::Database& db = runtime::dbConn();
+    QSqlQuery settings = db.exec(
+        QStringLiteral("SELECT PrintType, PrinterType, PrintDesignCode FROM PRINTSETTINGS WHERE PrintFormCode = ?"),
+        {printFormCode});
+    if (!settings.next() || settings.value(0).toInt() != 1)
+        return false;
+    const int printerType = settings.value(1).toInt();
+    const qint32 designCode = settings.value(2).toInt();
+    QSqlQuery format = db.exec(QStringLiteral("SELECT FormatNo, PBodyText FROM PRINTINGPREFORMAT WHERE FormatNo = ?"),
+                               {designCode});
+    if (!format.next() || !runtime::Data_Check_Preformat(format.value(1).toString()))
+        return false;
+    const QString kind = kindName.toUpper();
+    if (preview) {
+        Make_PreviewPreFormat(docNo.trimmed(), designCode, kind, 0, 0, ipNo);
+    } else {
+        setPortModeFromPrinterType(printerType);
+        qint16 fontSize = 0;
+        Make_PrintPreFormat(docNo.trimmed(), designCode, kind, fontSize, 0, 0, ipNo);
+    }
+    return true;
+}
 
 QString previewFilePath() { return QDir(runtime::programFolder()).filePath(QStringLiteral("Print3.txt")); }
 

@@ -42,6 +42,16 @@ QString Get_EmptyLine(qint32 formatNo, const QString& column);
 // The lines one blank body row takes.
 qint16 Get_BrCount(qint32 formatNo);
 
+// The front door of the printing forms: prints or previews a document through the text
+// print format that the PRINTSETTINGS row of its print code names, when that row
+// chooses one (PrintType 1) and its format passes Data_Check_Preformat. The print sets
+// PortMode from PrinterType first; the preview only shows the pages, it never prints.
+// The kind is its name ("OP Billing"), passed on in capitals. False when nothing was
+// laid out this way (the form then uses its other print types). Throws DbError when the
+// settings cannot be read.
+bool printThroughFormat(qint16 printFormCode, const QString& docNo, const QString& kindName, const QString& ipNo,
+                        bool preview);
+
 // The preview file: Print3.txt in the program folder.
 QString previewFilePath();
 

@@ -428,4 +428,26 @@ TEST_F(PrintJobTest, TheDesignersSamplePageIsPreviewedOrTestPrinted) {
     EXPECT_EQ(previewWindow(), nullptr);
 }
 
+TEST_F(PrintJobTest, PrintingFormsPrintOrPreviewThroughTheirPrintSettings) {
+    addBill("12", 1);
+    addFormat(7, "{BILL,4,L}<BR>", "[Charges Desc,9,L]<BR>", "", 1);
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, PrintDesignCode) "
+              "VALUES (5, 'OP BILLING', 1, 1, 7)");
+    PortMode() = false;
+    EXPECT_TRUE(printThroughFormat(5, " 12 ", "OP Billing", "", true));
+    EXPECT_EQ(previewLines(), QStringList({"BILL", "SERVICE 1"}));
+    EXPECT_EQ(lpCalls(), 0);  // a preview never prints
+    EXPECT_FALSE(PortMode());
+
+    EXPECT_TRUE(printThroughFormat(5, "12", "OP Billing", "", false));
+    EXPECT_TRUE(PortMode());
+    const QString init = Esc + "@\x12\x12";
+    EXPECT_EQ(lpFile("job"), (init + "BILL\r\n" + init + "SERVICE 1\r\n").toLatin1());
+
+    db().exec("UPDATE PRINTSETTINGS SET PrintType = 2");
+    EXPECT_FALSE(printThroughFormat(5, "12", "OP Billing", "", false));
+    EXPECT_FALSE(printThroughFormat(6, "12", "OP Receipt", "", false));
+    EXPECT_EQ(lpCalls(), 1);
+}
+
 }  // namespace
