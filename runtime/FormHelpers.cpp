@@ -1,5 +1,6 @@
 #include "runtime/FormHelpers.h"
 
+#include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -128,7 +129,22 @@ void Fill_Combo(const QString& sql, QComboBox& combo, const QVariantList& values
     }
 }
 
-int twipsToPixels(double twips) { return int(std::lround(twips / 15.0)); }
+bool upperCaseBox(QLineEdit& box) {
+    const QString upper = box.text().toUpper();
+    if (upper == box.text())
+        return true;
+    if (upper.size() > box.maxLength()) {
+        ui::Messages::show(QStringLiteral("The name in capitals is longer than %1 characters; "
+                                          "please shorten it")
+                               .arg(box.maxLength()),
+                           loginContext().MsgTitle, ui::Messages::Icon::Information);
+        return false;
+    }
+    box.setText(upper);
+    return true;
+}
+
+int twipsToPixels(double twips) { return ui::twipsToPixels(twips); }
 
 void Set_GridHeader(const QString& captions, const QString& widths, QTableWidget& grid) {
     try {

@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QSet>
+#include <QHash>
 
 namespace tervian::db {
 
@@ -51,18 +51,42 @@ int SchemaUpgrade::currentVersion(Database& db) {
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(Version), 0) FROM SchemaVersion")).toInt();
 }
 
+void SchemaUpgrade::checkNumbers(const std::vector<SchemaStep>& steps) {
+    QHash<int, QString> names;
+    for (const SchemaStep& step : steps) {
+        if (step.version <= 0)
+            throw DbError(DbError::Kind::Other,
+                          QStringLiteral("Schema step \"%1\" has no number of its own.").arg(step.name));
+        const auto used = names.constFind(step.version);
+        if (used != names.cend())
+            throw DbError(DbError::Kind::Other, QStringLiteral("Schema step %1 is there twice: %2 and %3.")
+                                                    .arg(step.version)
+                                                    .arg(*used, step.name));
+        names.insert(step.version, step.name);
+    }
+}
+
 void SchemaUpgrade::apply(Database& db, const std::vector<SchemaStep>& steps) {
+    // A number used twice would leave one of the two steps unapplied for ever.
+    checkNumbers(steps);
     Transaction tx(db);
     if (db.engine() == Engine::Postgres)
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {SchemaLockKey});
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion ("
                            "Version INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(100), AppliedAt VARCHAR(30))"));
-    QSet<int> applied;
-    for (QSqlQuery done = db.exec(QStringLiteral("SELECT Version FROM SchemaVersion")); done.next();)
-        applied.insert(done.value(0).toInt());
+    QHash<int, QString> applied;
+    for (QSqlQuery done = db.exec(QStringLiteral("SELECT Version, Name FROM SchemaVersion")); done.next();)
+        applied.insert(done.value(0).toInt(), done.value(1).toString());
     for (const SchemaStep& step : steps) {
-        if (applied.contains(step.version))
+        if (const auto done = applied.constFind(step.version); done != applied.cend()) {
+            // The database ran another step under this number: this one was never applied.
+            if (!done->isEmpty() && *done != step.name)
+                throw DbError(DbError::Kind::Other,
+                              QStringLiteral("Schema step %1 (%2) cannot be applied: the database holds step %1 as %3.")
+                                  .arg(step.version)
+                                  .arg(step.name, *done));
             continue;
+        }
         for (const QString& statement : statements(step.sql, db.engine())) {
             try {
                 db.exec(statement);

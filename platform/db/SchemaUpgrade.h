@@ -18,7 +18,12 @@ struct SchemaStep {
 // programs starting together on a fresh database do not race.
 class SchemaUpgrade {
 public:
+    // Applies the steps not yet recorded. Throws DbError, before changing anything, for a
+    // number used twice among the steps, and for a step whose number the database
+    // recorded under another step's name.
     static void apply(Database& db, const std::vector<SchemaStep>& steps);
+    // Throws DbError for a step number that is not positive or used twice.
+    static void checkNumbers(const std::vector<SchemaStep>& steps);
     static int currentVersion(Database& db);
     // The statements of one step for an engine, comments and empty ones dropped.
     static QStringList statements(const QString& sql, Engine engine);

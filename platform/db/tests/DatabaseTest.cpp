@@ -135,6 +135,29 @@ TEST(SchemaUpgrade, AppliesOnceAndRecordsTheVersion) {
     EXPECT_TRUE(db->hasColumn("Gen_Area", "Pincode"));
 }
 
+// Used to skip the second of two steps with one number, silently and for good.
+TEST(SchemaUpgrade, AStepNumberUsedTwiceIsRefused) {
+    TERVIAN_REQUIRE_ENGINE();
+    EXPECT_NO_THROW(SchemaUpgrade::checkNumbers(schema::steps())) << "the suite's own steps";
+    FreshDatabase fresh;
+    auto db = fresh.connect(false);
+    const std::vector<SchemaStep> twice = {{1, "001_a", "CREATE TABLE t_a (x INTEGER);"},
+                                           {1, "001_b", "CREATE TABLE t_b (x INTEGER);"}};
+    EXPECT_THROW(SchemaUpgrade::apply(*db, twice), DbError);
+    EXPECT_FALSE(db->hasTable("t_a")) << "nothing is applied";
+
+    SchemaUpgrade::apply(*db, {twice[0]});
+    EXPECT_TRUE(db->hasTable("t_a"));
+    SchemaUpgrade::apply(*db, {twice[0]});  // the same step again: nothing to do
+    try {
+        SchemaUpgrade::apply(*db, {twice[1]});
+        ADD_FAILURE() << "a step recorded under another name was skipped";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(QString(e.what()).contains("001_a")) << e.what();
+    }
+    EXPECT_FALSE(db->hasTable("t_b"));
+}
+
 TEST(SchemaUpgrade, TwoConnectionsUpgradingAtOnceBothSucceed) {
     TERVIAN_REQUIRE_ENGINE();
     FreshDatabase fresh;
