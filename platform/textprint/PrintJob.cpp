@@ -230,30 +230,47 @@ bool isFixedFace(const QString& name) {
 
 }  // namespace
 
-bool printThroughFormat(qint16 printFormCode, const QString& docNo, const QString& kindName, const QString& ipNo,
-                        bool preview) {
-    db::Database& db = runtime::dbConn();
-    QSqlQuery settings = db.exec(
-        QStringLiteral("SELECT PrintType, PrinterType, PrintDesignCode FROM PRINTSETTINGS WHERE PrintFormCode = ?"),
-        {printFormCode});
-    if (!settings.next() || settings.value(0).toInt() != 1)
+bool printTextRequest(const runtime::TextPrintRequest& request) {
+    bool ok = false;
+    const qint32 designCode = request.settings.designCode.trimmed().toInt(&ok);
+    if (!ok)
         return false;
-    const int printerType = settings.value(1).toInt();
-    const qint32 designCode = settings.value(2).toInt();
-    QSqlQuery format = db.exec(QStringLiteral("SELECT FormatNo, PBodyText FROM PRINTINGPREFORMAT WHERE FormatNo = ?"),
-                               {designCode});
+    QSqlQuery format = runtime::dbConn().exec(
+        QStringLiteral("SELECT FormatNo, PBodyText FROM PRINTINGPREFORMAT WHERE FormatNo = ?"), {designCode});
     if (!format.next() || !runtime::Data_Check_Preformat(format.value(1).toString()))
         return false;
-    const QString kind = kindName.toUpper();
-    if (preview) {
-        Make_PreviewPreFormat(docNo.trimmed(), designCode, kind, 0, 0, ipNo);
-    } else {
-        setPortModeFromPrinterType(printerType);
+    if (request.toPrinter) {
+        setPortModeFromPrinterType(request.settings.printerType);
         qint16 fontSize = 0;
-        Make_PrintPreFormat(docNo.trimmed(), designCode, kind, fontSize, 0, 0, ipNo);
+        Make_PrintPreFormat(request.documentNo.trimmed(), designCode, request.documentKind, fontSize, 0, 0,
+                            request.admissionNo);
+    } else {
+        Make_PreviewPreFormat(request.documentNo.trimmed(), designCode, request.documentKind, 0, 0, request.admissionNo);
     }
     return true;
 }
+
+bool printThroughFormat(qint16 printFormCode, const QString& docNo, const QString& kindName, const QString& ipNo,
+                        bool preview) {
+    runtime::TextPrintRequest request;
+    request.settings = runtime::Read_PrintSettings(printFormCode);
+    if (!request.settings.found || request.settings.printType != 1)
+        return false;
+    request.toPrinter = !preview;
+    request.documentNo = docNo;
+    request.documentKind = kindName.toUpper();
+    request.admissionNo = ipNo;
+    return printTextRequest(request);
+}
+
+void installTextPrintFormat() {
+    runtime::setTextPrintFormat([](const runtime::TextPrintRequest& request) { printTextRequest(request); });
+}
+
+namespace {
+// Every program that loads the engine prints its documents' text formats through it.
+const bool textPrintFormatInstalled = (installTextPrintFormat(), true);
+}  // namespace
 
 QString previewFilePath() { return QDir(runtime::programFolder()).filePath(QStringLiteral("Print3.txt")); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/DocumentPrint.h"
+
 #include <QString>
 
 namespace tervian::textprint {
@@ -51,6 +53,12 @@ qint16 Get_BrCount(qint32 formatNo);
 // settings cannot be read.
 bool printThroughFormat(qint16 printFormCode, const QString& docNo, const QString& kindName, const QString& ipNo,
                         bool preview);
+
+// The text print-format branch of the document forms' print dispatch (print type 1):
+// prints or previews the request as printThroughFormat does. Installed into the
+// runtime's dispatch when this library is loaded; a program may call it again.
+void installTextPrintFormat();
+bool printTextRequest(const runtime::TextPrintRequest& request);
 
 // The preview file: Print3.txt in the program folder.
 QString previewFilePath();

@@ -1,10 +1,12 @@
 #include "platform/textprint/TextPreview.h"
 
 #include "platform/textprint/TextOutput.h"
+#include "platform/ui/Layout.h"
 #include "runtime/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,15 +25,11 @@ frmTextPreview::frmTextPreview(QWidget* parent) : ui::Form(parent) {
     txtPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtPreview->setFont(fixedPitchFont(QStringLiteral("Courier New"), 10));
     layout->addWidget(txtPreview);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnPrint = new QPushButton(tr("&Print"), this);
-    btnPrint->setObjectName(QStringLiteral("btnPrint"));
-    btnClose = new QPushButton(tr("&Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    buttons->addWidget(btnPrint);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
+    btnPrint = ui::commandButton(this, QStringLiteral("btnPrint"), tr("&Print"), tr("Print the text on the printer"));
+    btnClose = ui::commandButton(this, QStringLiteral("btnClose"), tr("&Close"));
+    QFrame* commands = ui::commandRow(this, QStringLiteral("fraCommands"), {btnPrint, btnClose});
+    qobject_cast<QHBoxLayout*>(commands->layout())->insertStretch(0);
+    layout->addWidget(commands);
     bindKey(Qt::Key_F12, btnPrint);
     connect(btnPrint, &QPushButton::clicked, this, &frmTextPreview::btnPrint_Click);
     connect(btnClose, &QPushButton::clicked, this, &frmTextPreview::closeWithoutAsking);

@@ -9,6 +9,7 @@
 #include "platform/textprint/TaxTotal.h"
 #include "platform/textprint/TextOutput.h"
 #include "platform/textprint/TextPreview.h"
+#include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -402,6 +404,20 @@ TEST_F(PrintJobTest, TheDesignersSamplePageIsPreviewedOrTestPrinted) {
     EXPECT_EQ(previewLines(), page);
     ASSERT_NE(previewWindow(), nullptr);
     EXPECT_EQ(previewWindow()->text(), page.join("\n"));
+    // The preview window is read-only and prints what it shows.
+    const QString pdf = lpDir.filePath("preview.pdf");
+    report::Report::setPrinterProvider([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    tervian::testing::FormDriver driver(*previewWindow());
+    EXPECT_TRUE(driver.find<QPlainTextEdit>("txtPreview").isReadOnly());
+    driver.click("btnPrint");
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
 
     PortMode() = true;
     Print_Priview_Page(5);
@@ -444,10 +460,19 @@ TEST_F(PrintJobTest, PrintingFormsPrintOrPreviewThroughTheirPrintSettings) {
     const QString init = Esc + "@\x12\x12";
     EXPECT_EQ(lpFile("job"), (init + "BILL\r\n" + init + "SERVICE 1\r\n").toLatin1());
 
+    // The document forms' print dispatch reaches the same branch.
+    runtime::TextPrintRequest request;
+    request.toPrinter = true;
+    request.settings = runtime::Read_PrintSettings(5);
+    request.documentNo = "12";
+    request.documentKind = "OP BILLING";
+    EXPECT_TRUE(printTextRequest(request));
+    EXPECT_EQ(lpCalls(), 2);
+
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 2");
     EXPECT_FALSE(printThroughFormat(5, "12", "OP Billing", "", false));
     EXPECT_FALSE(printThroughFormat(6, "12", "OP Receipt", "", false));
-    EXPECT_EQ(lpCalls(), 1);
+    EXPECT_EQ(lpCalls(), 2);
 }
 
 }  // namespace
