@@ -26,15 +26,15 @@ TaxAmounts& taxAmounts() {
     return amounts;
 }
 
-void registerDefaultSource() {
-    if (report::NamedQueries::find(taxSummarySource()))
-        return;
+// Registered when the engine loads; the subsystem that keeps the amounts replaces it.
+const bool defaultSourceRegistered = [] {
     report::NamedQueries::add({taxSummarySource(),
                                {QStringLiteral("@Salesno")},
                                QStringLiteral("SELECT TotalPrice, PFCharges, salestax01, salestax02, salestax03, salestax04, "
                                               "salestax05, salestax06, salestax07, SalesOtherCharges01, SalesOtherCharges02 "
                                               "FROM sales WHERE CAST(salesno AS VARCHAR(40)) = ?")});
-}
+    return true;
+}();
 
 // The amount of a placeholder for the current document; throws when there is none.
 report::Decimal amountOf(int placeholder) {
@@ -44,7 +44,6 @@ report::Decimal amountOf(int placeholder) {
         amounts = TaxAmounts{};
         amounts.docNo = docNo;
         amounts.read = true;
-        registerDefaultSource();
         QSqlQuery q = report::NamedQueries::run(runtime::dbConn(), taxSummarySource(), {{QStringLiteral("@Salesno"), docNo}});
         if (q.next()) {
             QVector<QVariant> row;
