@@ -3,6 +3,7 @@
 #include "platform/textprint/PrintJobState.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
+#include "runtime/ReportLogon.h"
 
 #include <cfenv>
 #include <cmath>
@@ -60,14 +61,7 @@ void checkLength(const QString& t) {
 
 }  // namespace
 
-QString Get_Field(qsizetype position, const QString& text) {
-    if (text.trimmed().isEmpty())
-        return {};
-    const qsizetype comma = text.indexOf(QLatin1Char(','), position);
-    if (comma < 0)
-        return {};
-    return text.mid(position + 1, comma - position - 1);
-}
+QString Get_Field(qsizetype position, const QString& text) { return runtime::placeholderCaption(text, int(position)); }
 
 QString Arange(const QString& value, qint16 width, qint32 alignCode) {
     if (width < 0) {
