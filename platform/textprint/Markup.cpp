@@ -5,7 +5,6 @@
 #include "runtime/Errors.h"
 #include "runtime/ReportLogon.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace tervian::textprint {
@@ -137,7 +136,6 @@ qint16 readWidth(const QString& text) {
     const double value = number.toDouble(&ok);
     if (!ok)
         return 0;
-    std::fesetround(FE_TONEAREST);
     const double rounded = std::nearbyint(value);
     if (rounded > 32767 || rounded < -32768)
         throw AppError(AppError::Overflow, QStringLiteral("Overflow"));

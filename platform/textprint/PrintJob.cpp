@@ -161,7 +161,9 @@ void openPrintOutput(const QString& fontName, int size) {
         job.OutputFile = port;
     } else {
         job.OutputPath.clear();
-        job.OutputFile = std::make_shared<PrinterOutput>(fontName, size);
+        auto printer = std::make_shared<PrinterOutput>(fontName, size);
+        job.OutputFile = printer;
+        printer->begin();  // no printer: the job fails at once and says so
     }
 }
 

@@ -101,15 +101,19 @@ QFont PrinterOutput::fontFor(bool bold, int size) const {
     return font;
 }
 
-void PrinterOutput::writeLine(const QString& line, bool bold, int size) {
+void PrinterOutput::begin() {
     ensureOpen();
-    if (!painter_) {
-        printer_ = report::Report::configuredPrinter();
-        painter_ = std::make_unique<QPainter>();
-        if (!painter_->begin(printer_.get()))
-            throw AppError(482, QStringLiteral("Printer error: the printer cannot be opened."));
-        y_ = 0;
-    }
+    if (painter_)
+        return;
+    printer_ = report::Report::configuredPrinter();
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get()))
+        throw AppError(482, QStringLiteral("Printer error: the printer cannot be opened."));
+    y_ = 0;
+}
+
+void PrinterOutput::writeLine(const QString& line, bool bold, int size) {
+    begin();
     const QFont font = fontFor(bold, size);
     painter_->setFont(font);
     const QFontMetricsF metrics(font, printer_.get());

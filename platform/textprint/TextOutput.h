@@ -70,6 +70,8 @@ public:
     // faces keeps its size for every line.
     PrinterOutput(const QString& fontName, int pointSize);
     ~PrinterOutput() override;
+    // Starts the printer's document; throws when there is no printer or it refuses.
+    void begin();
     void writeLine(const QString& line, bool bold = false, int size = 0) override;
     void close() override;
     void abandon() override;

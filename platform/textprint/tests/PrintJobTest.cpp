@@ -3,6 +3,7 @@
 // system printer, totals fields and the failures a job must tell.
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDefinition.h"
 #include "platform/textprint/DataSources.h"
 #include "platform/textprint/PrintJob.h"
 #include "platform/textprint/PrintJobState.h"
@@ -290,6 +291,14 @@ TEST_F(PrintJobTest, PrintsToADeviceFileOrTheSystemPrinter) {
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+
+    // Without a printer the job ends at once and says so.
+    report::Report::setPrinterProvider([]() -> std::unique_ptr<QPrinter> { throw report::ReportError("No printer is installed"); });
+    print("1", 1, size);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("No printer is installed"));
+    EXPECT_EQ(logged("Make_PrintPreFormat"), 1);
+    EXPECT_EQ(logged("PrintLine"), 0);
 }
 
 TEST_F(PrintJobTest, CaptionsGiveTheirKindsValues) {
