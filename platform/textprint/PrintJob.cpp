@@ -72,6 +72,31 @@ std::optional<FormatRow> readFormat(qint32 formatNo) {
     return cache.row;
 }
 
+// One job at a time: a job that shows a message runs the event loop, and a second job
+// started from there would overwrite the shared state of the first.
+class JobGuard {
+public:
+    JobGuard() : acquired_(!running()) {
+        if (acquired_)
+            running() = true;
+        else
+            Messages::show(QStringLiteral("Another document is being printed. Try again when it is done."), {},
+                           Messages::Icon::Information);
+    }
+    ~JobGuard() {
+        if (acquired_)
+            running() = false;
+    }
+    explicit operator bool() const { return acquired_; }
+
+private:
+    static bool& running() {
+        static bool flag = false;
+        return flag;
+    }
+    bool acquired_;
+};
+
 // A job's set-up: its document and amounts are read afresh, its format once.
 class JobScope {
 public:
@@ -369,6 +394,9 @@ void Print_Page_Dup(qint32 formatNo, const QString& sectionColumn) {
 
 void Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16& fontSize, qint16,
                          qint16, const QString& ipNo) {
+    const JobGuard guard;
+    if (!guard)
+        return;
     PrintJobState& job = printJobState();
     JobScope scope(formatNo);
     try {
@@ -395,6 +423,9 @@ void Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& d
 
 void Make_PreviewPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16, qint16,
                            const QString& ipNo) {
+    const JobGuard guard;
+    if (!guard)
+        return;
     PrintJobState& job = printJobState();
     const bool wasPortMode = PortMode();
     PortMode() = true;
@@ -455,6 +486,9 @@ bool samplePage(qint32 formatNo, SampleMode mode, const std::function<void(const
 }  // namespace
 
 void Priview_Page(qint32 formatNo) {
+    const JobGuard guard;
+    if (!guard)
+        return;
     PrintJobState& job = printJobState();
     try {
         const bool complete = samplePage(
@@ -474,6 +508,9 @@ void Priview_Page(qint32 formatNo) {
 }
 
 void Print_Priview_Page(qint32 formatNo) {
+    const JobGuard guard;
+    if (!guard)
+        return;
     try {
         samplePage(
             formatNo, SampleMode::TestPrint, [&](const QString& line) { printLine(line); },

@@ -453,6 +453,30 @@ TEST_F(PrintJobTest, TheDesignersSamplePageIsPreviewedOrTestPrinted) {
     EXPECT_EQ(previewWindow(), nullptr);
 }
 
+TEST_F(PrintJobTest, ASecondJobStartedWhileOneShowsAMessageIsRefused) {
+    addBill("1", 2);
+    addBill("2", 2);
+    addFormat(1, "{H,1,L}<BOLD>", "[Sno,2,R]<BR>", "", 2);
+    PortMode() = true;
+    QStringList shown;
+    // While the first job's mark-up message is up, the user asks for another print.
+    ui::Messages::setHandler([&](const ui::Messages::Message& m) {
+        shown << m.text;
+        if (shown.size() == 1) {
+            qint16 size = 0;
+            Make_PrintPreFormat("2", 1, "OP BILLING", size, 0, 0, "");
+        }
+        return ui::Messages::Answer::Ok;
+    });
+    qint16 size = 0;
+    print("1", 1, size);
+    ui::Messages::setHandler({});
+    EXPECT_EQ(shown, QStringList({" Error in Codings ", "Another document is being printed. Try again when it is done."}));
+    const QString init = Esc + "@\x12\x12";
+    EXPECT_EQ(lpFile("job"), (init + " 1\r\n" + init + " 2\r\n").toLatin1());  // the first bill, whole
+    EXPECT_EQ(lpCalls(), 1);
+}
+
 TEST_F(PrintJobTest, PrintingFormsPrintOrPreviewThroughTheirPrintSettings) {
     addBill("12", 1);
     addFormat(7, "{BILL,4,L}<BR>", "[Charges Desc,9,L]<BR>", "", 1);
