@@ -40,7 +40,7 @@ struct TextPrinter {
     QString device;
 
     static TextPrinter configured();
-    // The name as the settings give it ("LPT1" stood here once).
+    // The printer as the settings name it, for the job state.
     QString name() const { return device.isEmpty() ? (queue.isEmpty() ? QStringLiteral("lp") : queue) : device; }
     // Hands the bytes to the printer as they are. Throws AppError when the queue or
     // device refuses them, with the printer's own words.
