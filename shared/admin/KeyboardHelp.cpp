@@ -1,5 +1,6 @@
 #include "shared/admin/KeyboardHelp.h"
 
+#include "platform/ui/GridRowColour.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
 
@@ -123,9 +124,8 @@ void frmF1Help::Restore_FormKeyStroke1(QWidget& frm) {
 }
 
 void frmF1Help::paintRow(int row, const QColor& colour) {
-    for (int column = 0; column < grdHelp_->columnCount(); ++column)
-        if (QTableWidgetItem* item = grdHelp_->item(row, column))
-            item->setBackground(colour);
+    Handle(QStringLiteral("Public_Dec"), QStringLiteral("Set_GridRowBackColor"), OnFailure::LogOnly,
+           [&] { ui::Set_GridRowBackColor(grdHelp_, colour, row); });
 }
 
 void frmF1Help::Set_HelpRowColors() {

@@ -1,5 +1,7 @@
 #include "shared/printing/SmsSettings.h"
 
+#include "libraries/quillpost/clsQuillpost.h"
+#include "platform/ui/Messages.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -22,12 +24,26 @@ QString textOf(const QVariant& value) {
 
 }  // namespace
 
+QString Restore_SMSAndEmailText(qint16 comCode, qint16 comType) {
+    QString text;
+    Handle(QStringLiteral("Public_Dec"), QStringLiteral("Restore_SMSAndEmailText"), OnFailure::LogOnly, [&] {
+        QSqlQuery query = runtime::dbConn().exec(
+            QStringLiteral("SELECT ComText FROM COMMASTER WHERE ComCode = ? AND ComType = ?"), {comCode, comType});
+        if (query.next())
+            text = textOf(query.value(0));
+    });
+    return text;
+}
+
 void SMSSetting() {
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("SMSSetting"), OnFailure::LogOnly, [] {
-        QSqlQuery query = runtime::dbConn().exec(
-            QStringLiteral("SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID FROM SMSSETTINGS"));
+        QSqlQuery query = runtime::dbConn().exec(QStringLiteral(
+            "SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID, SMSGatewayAddress FROM SMSSETTINGS"));
         if (!query.next())
             return;
+        // The address first: rows written before it existed hold no address.
+        if (!query.value(4).isNull())
+            quillpost::setGatewayAddress(query.value(4).toString());
         runtime::LoginContext& ctx = loginContext();
         ctx.SMSUserName = textOf(query.value(1));
         ctx.SMSPassword = textOf(query.value(2));
@@ -44,6 +60,11 @@ void SMSAutoManual() {
         ctx.SMSMode = mode;
         ctx.SMSRequired = !query.value(1).isNull() && query.value(1).toInt() == 1;
     });
+}
+
+bool askBeforeLongSms(const QString& text, const QString& title) {
+    return ui::Messages::show(text, title, ui::Messages::Icon::Information, ui::Messages::Buttons::YesNo)
+           == ui::Messages::Answer::Yes;
 }
 
 }  // namespace tervian::printing

@@ -1,6 +1,10 @@
 #include "shared/printing/SmsSettings.h"
 
+#include "libraries/quillpost/clsQuillpost.h"
 #include "runtime/LoginContext.h"
+#include "shared/printing/MailSettings.h"
+
+#include <QFile>
 #include "testing/TestDatabase.h"
 
 using namespace tervian;
@@ -66,4 +70,56 @@ TEST_F(SmsSettingsTest, SwitchesFollowTheSettingsRow) {
     EXPECT_EQ(loginContext().SMSMode, 2);
     EXPECT_TRUE(loginContext().SMSRequired);
     EXPECT_EQ(loggedFailures("SMSAutoManual"), 1);
+}
+
+TEST_F(SmsSettingsTest, TemplatesComeBackExactlyAsStored) {
+    db().exec("INSERT INTO COMMASTER (ComCode, ComType, ComText) VALUES (2, 1, ?), (2, 2, ?), (3, 2, '')",
+              {QString::fromUtf8("  Dear <Patient Name>, invoice <Invoice No> – धन्यवाद  "), "Mail text"});
+    const struct {
+        qint16 code, type;
+        QString text;
+    } cases[] = {
+        {2, 1, QString::fromUtf8("  Dear <Patient Name>, invoice <Invoice No> – धन्यवाद  ")},
+        {2, 2, "Mail text"},
+        {3, 2, ""},
+        {1, 1, ""},  // no template
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printing::Restore_SMSAndEmailText(c.code, c.type), c.text) << c.code << "/" << c.type;
+    EXPECT_EQ(loggedFailures("Restore_SMSAndEmailText"), 0) << "a missing template is no failure";
+}
+
+TEST_F(SmsSettingsTest, TheGatewayAddressComesWithTheAccount) {
+    quillpost::setGatewayAddress("https://before.test");
+    db().exec("INSERT INTO SMSSETTINGS (SMSUserName, SMSPassword) VALUES ('clinic', 'pw')");
+    printing::SMSSetting();
+    EXPECT_EQ(quillpost::gatewayAddress(), "https://before.test") << "a row without an address keeps it";
+    EXPECT_EQ(loginContext().SMSUserName, "clinic");
+
+    db().exec("UPDATE SMSSETTINGS SET SMSGatewayAddress = ' https://sms.gateway.test:8443 '");
+    printing::SMSSetting();
+    EXPECT_EQ(quillpost::gatewayAddress(), "https://sms.gateway.test:8443");
+    EXPECT_EQ(quillpost::clsQuillpost().SendSMS("98", "x").error, "User Name not set")
+        << "a new client is still checked before it posts";
+    EXPECT_EQ(loggedFailures("SMSSetting"), 0);
+    quillpost::setGatewayAddress({});
+}
+
+TEST_F(SmsSettingsTest, MailSettingsKeepThePasswordOutOfTheDatabase) {
+    EXPECT_TRUE(printing::readMailSettings().server.host.isEmpty()) << "no row: no mail server";
+
+    database().writeDbConfig();
+    QFile ini(database().programFolder() + "/dbconfig.ini");
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Mail]\nPASSWORD=m4il-secret\n");
+    ini.close();
+    db().exec("INSERT INTO MAILSETTINGS (SmtpHost, SmtpPort, SmtpSecurity, SmtpLogin, SmtpSender) "
+              "VALUES (' mail.clinic.test ', 0, 2, 'lab', 'lab@clinic.test')");
+    const printing::MailSettings settings = printing::readMailSettings();
+    EXPECT_EQ(settings.server.host, "mail.clinic.test");
+    EXPECT_EQ(settings.server.port, 0);
+    EXPECT_EQ(settings.server.security, net::MailSecurity::Tls);
+    EXPECT_EQ(settings.server.login, "lab");
+    EXPECT_EQ(settings.server.password, "m4il-secret");
+    EXPECT_EQ(settings.sender, "lab@clinic.test");
 }

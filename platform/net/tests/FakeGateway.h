@@ -1,0 +1,83 @@
+#pragma once
+// A web server of cpp-httplib on the loopback interface that records every form post
+// and answers it: by default "200" and the reply set, per path a status of its own.
+
+#include <QString>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tervian::testing {
+
+class FakeGateway {
+public:
+    struct Request {
+        std::string path, body, contentType, userAgent;
+    };
+
+    FakeGateway() {
+        server_.Post(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back({request.path, request.body, request.get_header_value("Content-Type"),
+                                 request.get_header_value("User-Agent")});
+            const auto status = statuses_.find(request.path);
+            if (status != statuses_.end()) {
+                response.status = status->second;
+                response.set_content("<html>error page " + std::to_string(status->second) + "</html>", "text/html");
+            } else {
+                response.set_content(reply_, "text/plain; charset=utf-8");
+            }
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~FakeGateway() {
+        server_.stop();
+        thread_.join();
+    }
+    FakeGateway(const FakeGateway&) = delete;
+    FakeGateway& operator=(const FakeGateway&) = delete;
+
+    int port() const { return port_; }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QString url(const char* path) const { return address() + QLatin1Char('/') + QLatin1String(path); }
+
+    void setReply(std::string reply) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply_ = std::move(reply);
+    }
+    // Answers posts to the path ("/missing") with this status and an error page.
+    void setStatus(const std::string& path, int status) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        statuses_[path] = status;
+    }
+    std::vector<Request> requests() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+    std::vector<std::string> bodies() {
+        std::vector<std::string> result;
+        for (const Request& request : requests())
+            result.push_back(request.body);
+        return result;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::string reply_ = "ok";
+    std::map<std::string, int> statuses_;
+    std::vector<Request> requests_;
+};
+
+}  // namespace tervian::testing

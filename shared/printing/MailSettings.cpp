@@ -1,0 +1,32 @@
+#include "shared/printing/MailSettings.h"
+
+#include "runtime/IniFile.h"
+#include "runtime/LoginContext.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+namespace tervian::printing {
+
+MailSettings readMailSettings() {
+    MailSettings settings;
+    QSqlQuery query = runtime::dbConn().exec(
+        QStringLiteral("SELECT SmtpHost, SmtpPort, SmtpSecurity, SmtpLogin, SmtpSender FROM MAILSETTINGS"));
+    if (!query.next())
+        return settings;
+    settings.server.host = query.value(0).toString().trimmed();
+    settings.server.port = query.value(1).toInt();
+    const int security = query.value(2).toInt();
+    settings.server.security = security == 0   ? net::MailSecurity::None
+                               : security == 2 ? net::MailSecurity::Tls
+                                               : net::MailSecurity::StartTls;
+    settings.server.login = query.value(3).toString().trimmed();
+    settings.sender = query.value(4).toString().trimmed();
+    if (!settings.server.login.isEmpty())
+        settings.server.password = runtime::Read_IniKey(
+            QDir(runtime::programFolder()).filePath(QStringLiteral("dbconfig.ini")), QStringLiteral("Mail"),
+            QStringLiteral("PASSWORD"));
+    return settings;
+}
+
+}  // namespace tervian::printing

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tervian::printing {
+
+// The prompt of a report e-mail: recipient, subject and message. Send with a recipient
+// hides it (its texts stay for the next e-mail of the process); Cancel, F4 or Esc
+// answered Yes close it and its texts are gone.
+class frmSendEmail : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmSendEmail(QWidget* parent = nullptr);
+
+    bool previewKey(QKeyEvent* event) override;
+
+public slots:
+    void cmbSendEmail_Click();
+    void cmdCancel_Click();
+
+private:
+    QLineEdit* txtTo = nullptr;
+    QLineEdit* txtSubject = nullptr;
+    QPlainTextEdit* txtMsg = nullptr;
+    QPushButton* cmbSendEmail = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+// E-mails the current report to a patient as a PDF: the patient's address from
+// Gen_Patient, confirmed or changed with the message and subject in frmSendEmail, sent
+// through the installation's mail server. A blank document name becomes "Document",
+// in the caller's variable too; it names the attachment. An empty recipient sends
+// nothing. A mail that could not go is logged and shown.
+void Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& message);
+
+}  // namespace tervian::printing
