@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
 #include <optional>
 
@@ -126,6 +127,7 @@ struct DocumentData {
     QVector<QVector<QVariant>> rows;
     std::optional<ErrorInfo> failure;
     bool failureLogged = false;
+    QSet<int> amountsCounted;  // rows whose amount is in AmountTotal
 };
 
 DocumentData& documentData() {
@@ -353,7 +355,13 @@ QString Get_DBField(const QString& caption) {
                 const std::optional<report::Decimal> total = amount ? job.AmountTotal.plus(*amount) : std::nullopt;
                 if (!total)
                     throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
-                job.AmountTotal = *total;
+                // Each line's amount counts once, also when a header or a second field
+                // of the row prints it again.
+                const int row = job.InBody ? job.CurrentRow : 1;
+                if (!documentData().amountsCounted.contains(row)) {
+                    documentData().amountsCounted.insert(row);
+                    job.AmountTotal = *total;
+                }
                 break;
             }
             case Computed::PaymentModeWord: {

@@ -9,7 +9,7 @@ namespace tervian::textprint {
 enum class Computed {
     None,             // the column named
     RowNumber,        // CurrentRow
-    AddedAmount,      // the column, and its value is added to AmountTotal
+    AddedAmount,      // the column, and its value is added to AmountTotal once per row
     AmountTotal,      // AmountTotal
     PaymentModeWord,  // "CASH" for mode 2, "CHEQUE" for any other number
 };

@@ -74,12 +74,7 @@ QString Arange(const QString& value, qint16 width, qint32 alignCode) {
     switch (alignCode) {
     case 0: return value + QString(slack, QLatin1Char(' '));
     case 2: return QString(slack, QLatin1Char(' ')) + value;
-    case 1: {
-        int half = slack / 2;
-        if (slack % 2 == 1 && half % 2 == 1)
-            ++half;  // halves round to even
-        return QString(half, QLatin1Char(' ')) + value + QString(half, QLatin1Char(' '));
-    }
+    case 1: return QString(slack / 2, QLatin1Char(' ')) + value + QString(slack - slack / 2, QLatin1Char(' '));
     default: return {};
     }
 }

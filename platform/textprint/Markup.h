@@ -14,7 +14,8 @@ namespace tervian::textprint {
 QString Get_Field(qsizetype position, const QString& text);
 
 // The value fitted to the width: cut when longer; else padded after it (0, left),
-// before it (2, right) or by half the slack, halves to even, on each side (1, centre).
+// before it (2, right) or by half the slack on each side, an odd blank after it (1,
+// centre), so a centred value is exactly as wide as its field.
 // Another code gives an empty text for a value that fits. A negative width is a
 // failure: logged, and the result is empty.
 QString Arange(const QString& value, qint16 width, qint32 alignCode);

@@ -46,6 +46,8 @@ const QString Esc = QStringLiteral("\x1B");
 
 class MarkupTest : public tervian::testing::DatabaseTest {};
 
+// A centred value is exactly as wide as its field: an odd slack used to give one blank
+// too many or too few, and the columns after it moved.
 TEST_F(MarkupTest, FitsValuesToTheirWidths) {
     struct Case {
         const char* value;
@@ -54,10 +56,11 @@ TEST_F(MarkupTest, FitsValuesToTheirWidths) {
         const char* fitted;
     } cases[] = {
         {"RAMACHANDRAN", 5, 0, "RAMAC"}, {"RAMACHANDRAN", 5, 2, "RAMAC"}, {"RAM", 5, 0, "RAM  "},
-        {"RAM", 5, 2, "  RAM"},          {"", 4, 0, "    "},              {"AB", 5, 1, "  AB  "},
-        {"AB", 3, 1, "AB"},              {"AB", 6, 1, "  AB  "},          {"AB", 5, 7, ""},
-        {"CASH BILL", 30, 1, "          CASH BILL          "},
-        {"CASH BILL", 40, 1, "                CASH BILL                "},
+        {"RAM", 5, 2, "  RAM"},          {"", 4, 0, "    "},              {"AB", 5, 1, " AB  "},
+        {"AB", 3, 1, "AB "},             {"AB", 6, 1, "  AB  "},          {"AB", 5, 7, ""},
+        {"AB", 7, 1, "  AB   "},         {"", 3, 1, "   "},
+        {"CASH BILL", 30, 1, "          CASH BILL           "},
+        {"CASH BILL", 40, 1, "               CASH BILL                "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Arange(c.value, qint16(c.width), c.code), QString(c.fitted)) << c.value << " " << c.width << " " << c.code;
@@ -96,7 +99,7 @@ TEST_F(MarkupTest, LaysOutTheWorkedBill) {
     EXPECT_EQ(lay("<PH>{CASH BILL,30,C}<BR>{Bill No : ,10,L}[Bill No,8,L]{Date : ,7,R}[Bill Date,10,R]<BR></PH>",
                   SectionMode::Preview, header)
                   .lines,
-              QStringList({"          CASH BILL          ", "Bill No : 125     Date : 18/12/2026"}));
+              QStringList({"          CASH BILL           ", "Bill No : 125     Date : 18/12/2026"}));
     const QString body = "[Sno,3,R]{ ,1,L}[Charges Desc,16,L][Charges Amt,8,R]<BR>";
     EXPECT_EQ(lay(body, SectionMode::Preview, {{"Sno", "1"}, {"Charges Desc", "CONSULTATION"}, {"Charges Amt", "150"}}).lines,
               QStringList({"  1 CONSULTATION         150"}));
@@ -125,6 +128,7 @@ TEST_F(MarkupTest, ReadsTheCornersOfTheLanguage) {
         {"a width of 0", "[Bill No,0,L]{|,1,L}", {"|"}},
         {"totals field", "$[0]+[1],10,R$<BR>", {"    1075.5"}},
         {"totals field without placeholder adds nothing", "{A,1,L}$100,10,R${B,1,L}", {"AB"}},
+        // The closing "$" used to open a second totals field that swallowed what followed.
         {"the closing $ does not swallow the next field", "$[0],8,R$[Bill No,4,L]<BR>[Bill No,3,L]",
          {"  1075.5125 ", "125"}},
         {"slices of a long value", "[ITEM NOTES LINE01,10,R]<BR>[ITEM NOTES LINE02,10,R]<BR>[ITEM NOTES LINE03,10,R]<BR>",
@@ -211,7 +215,7 @@ TEST_F(MarkupTest, BlankRowsKeepTheTablesColumnLines) {
         {"[Item Name,20,L][Amount,10,R]<BR>", "", 2},
         {"{|,1,L}$[0]+[1],10,R${|,1,L}", "|          |", 1},
         {"{|,1,L}$100,10,R${|,1,L}", "||", 1},
-        {"{Total,8,C}{|,2,R}<br>", "          |", 2},  // centred with slack 3: 9 characters
+        {"{Total,8,C}{|,2,R}<br>", "         |", 2},
         {"   ", "", 0},
     };
     for (const Case& c : cases) {
@@ -241,7 +245,7 @@ QStringList sample(const QString& header, const QString& body, const QString& fo
 
 TEST_F(MarkupTest, TheSamplePageShowsEveryDataFieldAsXs) {
     EXPECT_EQ(sample("{CASH BILL,12,C}<BR>", "[Item,10,L][Amount,6,R]<BR>", "{Total,10,L}[Net Amount,6,R]<BR>", 3),
-              QStringList({"  CASH BILL  ", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "Total     XXXXXX"}));
+              QStringList({" CASH BILL  ", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "Total     XXXXXX"}));
     EXPECT_EQ(sample("[Bill No,10,C][Bill No,10,R][Bill No,0,L]", "", "", 1), QStringList({"XXXXXXXXXXXXXXXXXXXX"}));
     EXPECT_EQ(sample("$[0]+[1],10,R$<BR>$100,10,R$<BR>", "", "", 1), QStringList({"XXXXXXXXXX", ""}));
     EXPECT_EQ(sample("[ITEM NOTES LINE02,20,L]<[Item,5,L]><PF></PH>", "", "", 1), QStringList({"XXXXXXXXXXXXXXXXXXXXXXXXX"}));

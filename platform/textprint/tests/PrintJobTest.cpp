@@ -133,7 +133,7 @@ TEST_F(PrintJobTest, PortModeSendsTheBillWithItsControlCodesToTheRawQueue) {
     print(" 125 ", 7, size);
 
     const QString first = Esc + "@\x12\x0F", later = "\x0F";
-    const QString expected = first + "          CASH BILL          \r\n" +
+    const QString expected = first + "          CASH BILL           \r\n" +
                              first + "Bill No : " + later + "125     " + later + "Date : " + later + "18/12/2026\r\n" +
                              first + "  1" + later + " " + later + "CONSULTATION    " + Esc + "E" + Esc + "M     150\r\n" +
                              first + "  2" + later + " " + later + "X-RAY CHEST PA V" + Esc + "E" + Esc + "M     350\r\n" +
@@ -351,10 +351,13 @@ TEST_F(PrintJobTest, PharmacyAmountsAddUpAndPaymentModesPrintAsWords) {
     addBill("4", 3);
     db().exec("UPDATE Test_BillLine SET ChargesAmt = '10.5' WHERE Sno = 1");
     db().exec("UPDATE Test_BillLine SET ChargesAmt = '2' WHERE Sno = 2");
-    addFormat(1, "[Company Name,13,L]<BR>", "[Sl No,2,R][Amount,6,R]<BR>", "[Sub Total,8,R]", 5);
+    // The header prints the first line's amount, and a row prints its amount twice: each
+    // line still counts once.
+    addFormat(1, "[Company Name,13,L][Amount,5,R]<BR>", "[Sl No,2,R][Amount,6,R][Amount,1,R]<BR>", "[Sub Total,8,R]", 5);
     db().exec("UPDATE PRINTINGPREFORMAT SET FormatCode = 8");
     Make_PreviewPreFormat("4", 1, "PHARMA SALES", 0, 0, "");
-    EXPECT_EQ(previewLines(), QStringList({"CITY PHARMACY", " 1  10.5", " 2     2", " 3    30", "", "", "", "", "    42.5"}));
+    EXPECT_EQ(previewLines(),
+              QStringList({"CITY PHARMACY 10.5", " 1  10.51", " 2     22", " 3    303", "", "", "", "", "    42.5"}));
 
     PrintJobState& job = printJobState();
     job.DocKind = "PHARMA PAYMENT";
@@ -409,7 +412,7 @@ TEST_F(PrintJobTest, TotalsFieldsAreWorkedOutInDecimalFromTheDocumentsAmounts) {
 TEST_F(PrintJobTest, TheDesignersSamplePageIsPreviewedOrTestPrinted) {
     addFormat(5, "{CASH BILL,12,C}<BR>", "[Item,10,L][Amount,6,R]<BR>", "{Total,10,L}[Net Amount,6,R]<BR>", 3);
     Priview_Page(5);
-    const QStringList page{"  CASH BILL  ", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "Total     XXXXXX"};
+    const QStringList page{" CASH BILL  ", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "Total     XXXXXX"};
     EXPECT_EQ(previewLines(), page);
     ASSERT_NE(previewWindow(), nullptr);
     EXPECT_EQ(previewWindow()->text(), page.join("\n"));
