@@ -2,6 +2,8 @@
 
 #include "platform/report/ReportDefinition.h"
 
+#include <vector>
+
 namespace tervian::report {
 
 struct SelectionFormula::Node {
@@ -13,6 +15,10 @@ struct SelectionFormula::Node {
         int column = -1;
         QVariant literal;
         bool text = false;  // a quoted literal
+        QString number;     // a number literal as written
+        // Arithmetic: '+', '-', '*', '/' on two arguments, '~' negates one; 0 for a leaf.
+        char op = 0;
+        std::vector<Operand> args;
     } a, b;
     QString op;
 };
@@ -22,7 +28,7 @@ namespace {
 using Node = SelectionFormula::Node;
 
 struct Token {
-    enum class Kind { Field, Number, Text, Op, Word, Open, Close, End } kind;
+    enum class Kind { Field, Number, Text, Op, Arith, Word, Open, Close, End } kind;
     QString text;
 };
 
@@ -67,13 +73,15 @@ QList<Token> tokenize(const QString& f) {
                 fail(f, QStringLiteral("a text has no closing quote"));
             tokens.append({Token::Kind::Text, text});
             i = j + 1;
-        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < f.size()
-                                   && f[i + 1].isDigit())) {
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < f.size() && f[i + 1].isDigit())) {
             int j = i + 1;
             while (j < f.size() && (f[j].isDigit() || f[j] == QLatin1Char('.')))
                 ++j;
             tokens.append({Token::Kind::Number, f.mid(i, j - i)});
             i = j;
+        } else if (QStringLiteral("+-*/").contains(c)) {
+            tokens.append({Token::Kind::Arith, QString(c)});
+            ++i;
         } else if (c == QLatin1Char('(')) {
             tokens.append({Token::Kind::Open, "("});
             ++i;
@@ -141,6 +149,13 @@ struct FormulaParser {
             return node;
         }
         if (peek().kind == Token::Kind::Open) {
+            // "(" opens either arithmetic ("({a} + 1) > 2") or a group of conditions.
+            const int start = pos;
+            try {
+                return comparison();
+            } catch (const ReportError&) {
+                pos = start;
+            }
             ++pos;
             auto inner = expression();
             if (peek().kind != Token::Kind::Close)
@@ -148,24 +163,76 @@ struct FormulaParser {
             ++pos;
             return inner;
         }
+        return comparison();
+    }
+    std::unique_ptr<Node> comparison() {
         auto node = std::make_unique<Node>();
-        node->a = operand();
+        node->a = sum();
         if (peek().kind != Token::Kind::Op)
             fail(formula, QStringLiteral("a comparison is expected"));
         node->op = tokens[pos++].text;
-        node->b = operand();
+        node->b = sum();
         return node;
+    }
+    bool arith(const char* op) const { return peek().kind == Token::Kind::Arith && peek().text == QLatin1String(op); }
+    static Node::Operand combine(char op, Node::Operand left, Node::Operand right) {
+        Node::Operand o;
+        o.op = op;
+        o.args.push_back(std::move(left));
+        o.args.push_back(std::move(right));
+        return o;
+    }
+    Node::Operand sum() {
+        Node::Operand left = product();
+        while (arith("+") || arith("-")) {
+            const char op = tokens[pos++].text[0].toLatin1();
+            left = combine(op, std::move(left), product());
+        }
+        return left;
+    }
+    Node::Operand product() {
+        Node::Operand left = unary();
+        while (arith("*") || arith("/")) {
+            const char op = tokens[pos++].text[0].toLatin1();
+            left = combine(op, std::move(left), unary());
+        }
+        return left;
+    }
+    Node::Operand unary() {
+        if (arith("-") || arith("+")) {
+            const bool negate = tokens[pos++].text == QLatin1String("-");
+            Node::Operand inner = unary();
+            if (!negate)
+                return inner;
+            Node::Operand o;
+            o.op = '~';
+            o.args.push_back(std::move(inner));
+            return o;
+        }
+        if (peek().kind == Token::Kind::Open) {
+            ++pos;
+            Node::Operand inner = sum();
+            if (peek().kind != Token::Kind::Close)
+                fail(formula, QStringLiteral("a parenthesis is not closed"));
+            ++pos;
+            return inner;
+        }
+        return operand();
     }
     Node::Operand operand() {
         const Token t = tokens[pos];
         Node::Operand o;
         switch (t.kind) {
         case Token::Kind::Field: o.field = t.text; break;
-        case Token::Kind::Number: o.literal = t.text.toDouble(); break;
+        case Token::Kind::Number:
+            o.literal = t.text.toDouble();
+            o.number = t.text;
+            break;
         case Token::Kind::Text: o.literal = t.text; o.text = true; break;
         case Token::Kind::Word:
             if (t.text == "true" || t.text == "false") {
                 o.literal = t.text == "true" ? 1.0 : 0.0;
+                o.number = t.text == "true" ? QStringLiteral("1") : QStringLiteral("0");
                 break;
             }
             [[fallthrough]];
@@ -177,24 +244,61 @@ struct FormulaParser {
     }
 };
 
+void bindOperand(Node::Operand& o, const QStringList& columns) {
+    for (Node::Operand& arg : o.args)
+        bindOperand(arg, columns);
+    if (o.field.isEmpty())
+        return;
+    o.column = -1;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(o.field, Qt::CaseInsensitive) == 0)
+            o.column = i;
+    if (o.column < 0)
+        throw ReportError(QStringLiteral("Record selection: the report's rows have no field %1").arg(o.field));
+}
+
 void bindNode(Node* node, const QStringList& columns) {
     if (!node)
         return;
     bindNode(node->left.get(), columns);
     bindNode(node->right.get(), columns);
-    for (Node::Operand* o : {&node->a, &node->b}) {
-        if (o->field.isEmpty())
-            continue;
-        o->column = -1;
-        for (int i = 0; i < columns.size(); ++i)
-            if (columns[i].compare(o->field, Qt::CaseInsensitive) == 0)
-                o->column = i;
-        if (o->column < 0)
-            throw ReportError(QStringLiteral("Record selection: the report's rows have no field %1").arg(o->field));
+    bindOperand(node->a, columns);
+    bindOperand(node->b, columns);
+}
+
+// The decimal value of an arithmetic operand; nothing when a part is no number (a
+// Null field, a text) or the arithmetic fails. Without a row, fields have no value.
+std::optional<Decimal> decimalOf(const Node::Operand& o, const QVector<QVariant>* row) {
+    if (o.op == 0) {
+        if (!o.field.isEmpty()) {
+            if (!row)
+                return std::nullopt;
+            const QVariant v = row->value(o.column);
+            return v.isNull() ? std::nullopt : Decimal::parse(v.toString());
+        }
+        return o.number.isEmpty() ? std::nullopt : Decimal::parse(o.number);
+    }
+    const std::optional<Decimal> left = decimalOf(o.args[0], row);
+    if (!left)
+        return std::nullopt;
+    if (o.op == '~')
+        return left->negated();
+    const std::optional<Decimal> right = decimalOf(o.args[1], row);
+    if (!right)
+        return std::nullopt;
+    switch (o.op) {
+    case '+': return left->plus(*right);
+    case '-': return left->minus(*right);
+    case '*': return left->times(*right);
+    default: return left->dividedBy(*right);
     }
 }
 
 QVariant valueOf(const Node::Operand& o, const QVector<QVariant>& row) {
+    if (o.op != 0) {
+        const std::optional<Decimal> value = decimalOf(o, &row);
+        return value ? QVariant(value->toString()) : QVariant();
+    }
     return o.field.isEmpty() ? o.literal : row.value(o.column);
 }
 
@@ -230,6 +334,160 @@ bool evaluate(const Node& n, const QVector<QVariant>& row) {
 }
 
 }  // namespace
+
+namespace {
+
+using Units = __int128;
+
+constexpr Units scaleOf(int places) {
+    Units s = 1;
+    for (int i = 0; i < places; ++i)
+        s *= 10;
+    return s;
+}
+constexpr Units Scale = scaleOf(Decimal::Places);
+
+// a / b rounded half away from zero.
+Units divideRounded(Units a, Units b) {
+    Units q = a / b;
+    const Units r = a % b;
+    const Units twice = (r < 0 ? -r : r) * 2;
+    const Units absB = b < 0 ? -b : b;
+    if (twice >= absB)
+        q += ((a < 0) != (b < 0)) ? -1 : 1;
+    return q;
+}
+
+}  // namespace
+
+Decimal Decimal::fromInteger(long long value) {
+    Decimal d;
+    d.units_ = Units(value) * Scale;
+    return d;
+}
+
+std::optional<Decimal> Decimal::parse(const QString& text) {
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        negative = t[i++] == QLatin1Char('-');
+    Units whole = 0;
+    int digits = 0;
+    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i, ++digits) {
+        if (__builtin_mul_overflow(whole, Units(10), &whole) || __builtin_add_overflow(whole, Units(t[i].unicode() - '0'), &whole))
+            return std::nullopt;
+    }
+    Units fraction = 0;
+    int places = 0;
+    bool roundUp = false;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        for (++i; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i, ++digits) {
+            const int digit = t[i].unicode() - '0';
+            if (places < Places) {
+                fraction = fraction * 10 + digit;
+                ++places;
+            } else if (places == Places) {
+                roundUp = digit >= 5;
+                ++places;
+            }
+        }
+    }
+    if (i != t.size() || digits == 0)
+        return std::nullopt;
+    Decimal d;
+    if (__builtin_mul_overflow(whole, Scale, &d.units_))
+        return std::nullopt;
+    d.units_ += fraction * scaleOf(Places - qMin(places, int(Places))) + (roundUp ? 1 : 0);
+    if (negative)
+        d.units_ = -d.units_;
+    return d;
+}
+
+std::optional<Decimal> Decimal::plus(const Decimal& other) const {
+    Decimal d;
+    if (__builtin_add_overflow(units_, other.units_, &d.units_))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<Decimal> Decimal::minus(const Decimal& other) const {
+    Decimal d;
+    if (__builtin_sub_overflow(units_, other.units_, &d.units_))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<Decimal> Decimal::times(const Decimal& other) const {
+    Units product;
+    if (__builtin_mul_overflow(units_, other.units_, &product))
+        return std::nullopt;
+    Decimal d;
+    d.units_ = divideRounded(product, Scale);
+    return d;
+}
+
+std::optional<Decimal> Decimal::dividedBy(const Decimal& other) const {
+    if (other.units_ == 0)
+        return std::nullopt;
+    Units scaled;
+    if (__builtin_mul_overflow(units_, Scale, &scaled))
+        return std::nullopt;
+    Decimal d;
+    d.units_ = divideRounded(scaled, other.units_);
+    return d;
+}
+
+Decimal Decimal::negated() const {
+    Decimal d;
+    d.units_ = -units_;
+    return d;
+}
+
+Decimal Decimal::rounded(int places) const {
+    const Units step = scaleOf(Places - qBound(0, places, int(Places)));
+    Decimal d;
+    d.units_ = divideRounded(units_, step) * step;
+    return d;
+}
+
+QString Decimal::toString() const {
+    Units v = units_ < 0 ? -units_ : units_;
+    const Units whole = v / Scale;
+    Units fraction = v % Scale;
+    QString digits;
+    Units w = whole;
+    do {
+        digits.prepend(QChar(char('0' + int(w % 10))));
+        w /= 10;
+    } while (w > 0);
+    QString text = digits;
+    if (fraction != 0) {
+        QString f;
+        for (int i = 0; i < Places; ++i) {
+            f.prepend(QChar(char('0' + int(fraction % 10))));
+            fraction /= 10;
+        }
+        while (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
+        text += QLatin1Char('.') + f;
+    }
+    return units_ < 0 ? QLatin1Char('-') + text : text;
+}
+
+double Decimal::toDouble() const { return double(units_) / double(Scale); }
+
+std::optional<Decimal> evaluateArithmetic(const QString& expression) {
+    try {
+        FormulaParser parser{expression, tokenize(expression)};
+        const Node::Operand term = parser.sum();
+        if (parser.peek().kind != Token::Kind::End)
+            return std::nullopt;
+        return decimalOf(term, nullptr);
+    } catch (const ReportError&) {
+        return std::nullopt;
+    }
+}
 
 SelectionFormula::SelectionFormula() = default;
 SelectionFormula::~SelectionFormula() = default;

@@ -1,0 +1,57 @@
+// The one expression evaluator: arithmetic worked out in decimal, alone (totals of
+// printed bills) and inside record-selection formulas.
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/SelectionFormula.h"
+
+#include <gtest/gtest.h>
+
+using namespace tervian::report;
+
+namespace {
+
+TEST(ArithmeticTest, WorksOutInDecimal) {
+    struct Case {
+        const char* expression;
+        const char* value;  // nullptr: cannot be worked out
+    } cases[] = {
+        {"1000+50+25.5", "1075.5"},     {"1250/3", "416.666666667"}, {"1000*12.5/100", "125"},
+        {"0.1+0.2", "0.3"},             {"2-5", "-3"},               {"-(2+3)*4", "-20"},
+        {" ( 1 + 2 ) * ( 3 - 1 ) ", "6"}, {"10/4", "2.5"},            {"7", "7"},
+        {"1/0", nullptr},               {"1+", nullptr},             {"(1", nullptr},
+        {"{Amount}+1", nullptr},        {"'1'+1", nullptr},          {"1 2", nullptr},
+        {"99999999999999999999*99999999999999999999", nullptr},      {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Decimal> value = evaluateArithmetic(c.expression);
+        if (!c.value) {
+            EXPECT_FALSE(value.has_value()) << c.expression;
+            continue;
+        }
+        ASSERT_TRUE(value.has_value()) << c.expression;
+        EXPECT_EQ(value->toString().toStdString(), c.value) << c.expression;
+    }
+    EXPECT_EQ(evaluateArithmetic("1250/3")->rounded(2).toString().toStdString(), "416.67");
+    EXPECT_EQ(evaluateArithmetic("1250.5/3")->rounded(2).toString().toStdString(), "416.83");
+    EXPECT_EQ(Decimal::parse("-0.125")->rounded(2).toString().toStdString(), "-0.13");  // halves away from zero
+    EXPECT_EQ(Decimal::parse(" 12.50 ")->toString().toStdString(), "12.5");
+    EXPECT_FALSE(Decimal::parse("1,000").has_value());
+}
+
+TEST(ArithmeticTest, SelectionFormulasCompareArithmetic) {
+    struct Case {
+        const char* formula;
+        bool accepted;
+    } cases[] = {
+        {"{Amount} - {Paid} > 0", true},  {"{Amount} - {Paid} = 0.1", true},   {"({Amount} + 1) * 2 = 2.6", true},
+        {"{Amount} * 3 = 0.9", true},     {"({Paid} = 0.2 Or {Paid} = 9)", true}, {"-{Paid} < 0", true},
+        {"{Amount} / 0 > 0", false},      {"{Name} + 1 > 0", false},
+    };
+    for (const Case& c : cases) {
+        SelectionFormula formula = SelectionFormula::parse(c.formula);
+        formula.bind({"Amount", "Paid", "Name"});
+        EXPECT_EQ(formula.accepts({QString("0.3"), 0.2, QString("RAMAN")}), c.accepted) << c.formula;
+    }
+    EXPECT_THROW(SelectionFormula::parse("({Amount} + 1"), ReportError);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace tervian::textprint {
+
+// What a caption of a document kind stands for besides a column of its data.
+enum class Computed {
+    None,             // the column named
+    RowNumber,        // CurrentRow
+    AddedAmount,      // the column, and its value is added to AmountTotal once per row
+    AmountTotal,      // AmountTotal
+    PaymentModeWord,  // "CASH" for mode 2, "CHEQUE" for any other number
+};
+
+struct KindField {
+    QString caption;  // as templates spell it; matched in capitals
+    QString column;   // of the kind's data (names matched case-blind)
+    Computed computed = Computed::None;
+};
+
+// The values a data source's parameters take from the job.
+enum class Bind { CompanyCode, YearCode, DocNo, DocIPNo, DocNoAsNumber };
+
+struct KindParameter {
+    QString name;  // "@Billno"
+    Bind value;
+};
+
+// A document kind that text print formats serve. Its data is the named query `source`
+// (report::NamedQueries): the subsystem that keeps the document registers a query of
+// that name with these parameters, whose rows are the document's lines in print order
+// and whose columns are the captions' columns. A kind whose query is not registered
+// yet prints its computed captions and blanks.
+struct DocumentKind {
+    int formatCode = 0;  // PRINTINGPREFORMAT.FormatCode
+    QString name;        // "OP Billing"; printing forms pass it in capitals
+    QString reader;      // the routine name failures are logged under
+    QString source;      // the named query
+    QVector<KindParameter> parameters;
+    QVector<KindField> fields;
+    bool companyExtras = false;  // outside the body the pharmacy company's phone and address
+};
+
+// The ten kinds, in the order captions are looked up.
+const QVector<DocumentKind>& documentKinds();
+// The kind whose name in capitals is exactly the text; nullptr for none.
+const DocumentKind* documentKindOf(const QString& docKind);
+
+// The text of a caption for the current document of PrintJobState: "PAGE NO" and
+// "TOTAL PAGE COUNT" for every kind, else the kind's vocabulary; empty for a caption
+// the kind does not know. Never throws: failures are logged and give the text found.
+QString Get_DBField(const QString& caption);
+
+// The number of body rows of the current document; throws when its data cannot be read.
+int documentRowCount();
+
+// Forgets the document data read so far: every job reads its document afresh, once.
+void forgetDocumentData();
+
+// The text form of a value of the data: Null empty, dates "dd/MM/yyyy", numbers plain.
+QString valueText(const QVariant& value);
+
+}  // namespace tervian::textprint

@@ -1,0 +1,176 @@
+#include "platform/textprint/TextOutput.h"
+
+#include "platform/report/Report.h"
+#include "runtime/Errors.h"
+#include "runtime/IniFile.h"
+#include "runtime/LoginContext.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace tervian::textprint {
+
+using runtime::AppError;
+
+void TextOutput::ensureOpen() const {
+    if (!open_)
+        throw AppError(52, QStringLiteral("Bad file name or number"));
+}
+
+TextPrinter TextPrinter::configured() {
+    const QString ini = QDir(runtime::programFolder()).filePath(QStringLiteral("dbconfig.ini"));
+    const QString value = runtime::Read_IniKey(ini, QStringLiteral("Printer"), QStringLiteral("TEXTPRINTER")).trimmed();
+    TextPrinter printer;
+    if (value.startsWith(QLatin1Char('/')))
+        printer.device = value;
+    else
+        printer.queue = value;
+    return printer;
+}
+
+void TextPrinter::send(const QByteArray& bytes) const {
+    if (!device.isEmpty()) {
+        QFile file(device);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            throw AppError(57, QStringLiteral("Device I/O error: %1: %2").arg(device, file.errorString()));
+        return;
+    }
+    // The queue name goes to lp as one argument of its own; a name that could be read
+    // as an option or carries anything but a queue's characters is refused.
+    static const QRegularExpression queueName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.@-]*$"));
+    QStringList arguments{QStringLiteral("-o"), QStringLiteral("raw")};
+    if (!queue.isEmpty()) {
+        if (!queueName.match(queue).hasMatch())
+            throw AppError(52, QStringLiteral("The text printer \"%1\" is no print queue name").arg(queue));
+        arguments << QStringLiteral("-d") << queue;
+    }
+    QProcess lp;
+    lp.start(QStringLiteral("lp"), arguments);
+    if (!lp.waitForStarted(10000))
+        throw AppError(57, QStringLiteral("The text printer cannot be reached: lp %1").arg(lp.errorString()));
+    lp.write(bytes);
+    lp.closeWriteChannel();
+    if (!lp.waitForFinished(60000)) {
+        lp.kill();
+        lp.waitForFinished(1000);
+        throw AppError(57, QStringLiteral("The text printer did not take the document in time"));
+    }
+    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
+        throw AppError(57, QStringLiteral("The text printer refused the document: %1")
+                               .arg(QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
+}
+
+void PortOutput::writeLine(const QString& line, bool, int) {
+    ensureOpen();
+    bytes_ += line.toLatin1();
+    bytes_ += "\r\n";
+}
+
+void PortOutput::close() {
+    if (!open_)
+        return;
+    open_ = false;
+    if (!bytes_.isEmpty())
+        printer_.send(bytes_);
+}
+
+QFont fixedPitchFont(const QString& family, int pointSize) {
+    QFont font(family.isEmpty() ? QStringLiteral("Courier New") : family);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(pointSize > 0 ? pointSize : 10);
+    return font;
+}
+
+PrinterOutput::PrinterOutput(const QString& fontName, int pointSize) : fontName_(fontName), pointSize_(pointSize) {}
+
+PrinterOutput::~PrinterOutput() {
+    if (painter_ && painter_->isActive())
+        painter_->end();
+}
+
+QFont PrinterOutput::fontFor(bool bold, int size) const {
+    const QString upper = fontName_.toUpper();
+    const bool fixedFace = upper == QLatin1String("COURIER NEW") || upper == QLatin1String("LUCIDA CONSOLE");
+    QFont font = fixedPitchFont(fontName_, fixedFace && size > 0 ? size : pointSize_);
+    font.setBold(bold);
+    return font;
+}
+
+void PrinterOutput::begin() {
+    ensureOpen();
+    if (painter_)
+        return;
+    printer_ = report::Report::configuredPrinter();
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get()))
+        throw AppError(482, QStringLiteral("Printer error: the printer cannot be opened."));
+    y_ = 0;
+}
+
+void PrinterOutput::writeLine(const QString& line, bool bold, int size) {
+    begin();
+    const QFont font = fontFor(bold, size);
+    painter_->setFont(font);
+    const QFontMetricsF metrics(font, printer_.get());
+    const double pageHeight = printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
+    if (y_ > 0 && y_ + metrics.lineSpacing() > pageHeight) {
+        if (!printer_->newPage())
+            throw AppError(482, QStringLiteral("Printer error: no new sheet."));
+        y_ = 0;
+    }
+    painter_->drawText(QPointF(0, y_ + metrics.ascent()), line);
+    y_ += metrics.lineSpacing();
+}
+
+void PrinterOutput::close() {
+    if (!open_)
+        return;
+    open_ = false;
+    if (painter_ && painter_->isActive() && !painter_->end())
+        throw AppError(482, QStringLiteral("Printer error: the document could not be finished."));
+}
+
+void PrinterOutput::abandon() {
+    open_ = false;
+    if (painter_ && painter_->isActive()) {
+        printer_->abort();
+        painter_->end();
+    }
+}
+
+FileOutput::FileOutput(const QString& path) : file_(path) {
+    QFile::remove(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw AppError(75, QStringLiteral("Path/File access error: %1: %2").arg(path, file_.errorString()));
+}
+
+void FileOutput::writeLine(const QString& line, bool, int) {
+    ensureOpen();
+    const QByteArray bytes = line.toUtf8() + "\r\n";
+    if (file_.write(bytes) != bytes.size())
+        throw AppError(57, QStringLiteral("Device I/O error: ") + file_.errorString());
+}
+
+void FileOutput::close() {
+    open_ = false;
+    file_.close();
+}
+
+void printLines(const QStringList& lines, const QFont& font) {
+    PrinterOutput output(font.family(), font.pointSize());
+    try {
+        for (const QString& line : lines)
+            output.writeLine(line);
+        output.close();
+    } catch (...) {
+        output.abandon();
+        throw;
+    }
+}
+
+}  // namespace tervian::textprint

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace tervian::textprint {
+
+// Where the lines of a text document go. Writing to an output that is closed fails
+// (AppError 52), as writing to a closed port did.
+class TextOutput {
+public:
+    virtual ~TextOutput() = default;
+    // Writes one finished line; bold and size matter only on the system printer
+    // (size 0: the output's own size).
+    virtual void writeLine(const QString& line, bool bold = false, int size = 0) = 0;
+    // Finishes the output: the port's text goes to the printer, the printer's document
+    // ends, the file is closed. Throws AppError when the printer refuses it.
+    virtual void close() = 0;
+    // Closes without handing anything more on (after a failure).
+    virtual void abandon() { open_ = false; }
+    bool isOpen() const { return open_; }
+
+protected:
+    void ensureOpen() const;
+    bool open_ = true;
+};
+
+// The text printer of this machine: a raw print queue (through lp -o raw) or a device
+// file, named in dbconfig.ini, section [Printer], key TEXTPRINTER. An empty value is
+// the system's default queue; a value starting with "/" is a device file.
+struct TextPrinter {
+    QString queue;
+    QString device;
+
+    static TextPrinter configured();
+    // The printer as the settings name it, for the job state.
+    QString name() const { return device.isEmpty() ? (queue.isEmpty() ? QStringLiteral("lp") : queue) : device; }
+    // Hands the bytes to the printer as they are. Throws AppError when the queue or
+    // device refuses them, with the printer's own words.
+    void send(const QByteArray& bytes) const;
+};
+
+// Port mode: lines with their control codes, each ended by CR LF, in the printers'
+// single-byte code page; the whole text goes to the text printer when closed.
+class PortOutput : public TextOutput {
+public:
+    explicit PortOutput(TextPrinter printer = TextPrinter::configured()) : printer_(std::move(printer)) {}
+    void writeLine(const QString& line, bool bold = false, int size = 0) override;
+    void close() override;
+    const QByteArray& bytes() const { return bytes_; }
+    const TextPrinter& printer() const { return printer_; }
+
+private:
+    TextPrinter printer_;
+    QByteArray bytes_;
+};
+
+// Printer mode: lines drawn one below the other on the system printer in a fixed-pitch
+// font, a new sheet when one is full.
+class PrinterOutput : public TextOutput {
+public:
+    // The font's name and size in points; a name other than the two fixed-pitch
+    // faces keeps its size for every line.
+    PrinterOutput(const QString& fontName, int pointSize);
+    ~PrinterOutput() override;
+    // Starts the printer's document; throws when there is no printer or it refuses.
+    void begin();
+    void writeLine(const QString& line, bool bold = false, int size = 0) override;
+    void close() override;
+    void abandon() override;
+    const QString& fontName() const { return fontName_; }
+    int pointSize() const { return pointSize_; }
+
+private:
+    QFont fontFor(bool bold, int size) const;
+
+    QString fontName_;
+    int pointSize_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    double y_ = 0;
+};
+
+// A plain text file, each line ended by CR LF (the preview file).
+class FileOutput : public TextOutput {
+public:
+    // Replaces the file. Throws AppError when it cannot be written.
+    explicit FileOutput(const QString& path);
+    void writeLine(const QString& line, bool bold = false, int size = 0) override;
+    void close() override;
+    void abandon() override { close(); }
+    QString path() const { return file_.fileName(); }
+
+private:
+    QFile file_;
+};
+
+// The fixed-pitch font for text documents on a printer or screen.
+QFont fixedPitchFont(const QString& family, int pointSize);
+
+// Prints lines of text on the system printer in a fixed-pitch font (the preview
+// window's print). Throws AppError or ReportError when there is no printer.
+void printLines(const QStringList& lines, const QFont& font);
+
+}  // namespace tervian::textprint

@@ -1,0 +1,514 @@
+// Print jobs end to end on both engines: a saved format, a registered data source, the
+// raw output reaching a stand-in lp first on PATH, the preview file and window, the
+// system printer, totals fields and the failures a job must tell.
+#include "platform/report/NamedQueries.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/textprint/DataSources.h"
+#include "platform/textprint/PrintJob.h"
+#include "platform/textprint/PrintJobState.h"
+#include "platform/textprint/TaxTotal.h"
+#include "platform/textprint/TextOutput.h"
+#include "platform/textprint/TextPreview.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::textprint;
+using tervian::testing::ScriptedMessages;
+
+namespace {
+
+const QString Esc = QStringLiteral("\x1B");
+
+class PrintJobTest : public tervian::testing::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec("CREATE TABLE Test_BillLine (Billno VARCHAR(20), Billdate DATE, Sno INTEGER, ChargesDesc VARCHAR(60), "
+                  "ChargesAmt VARCHAR(20), NetAmount VARCHAR(20), PatientName VARCHAR(60))");
+        report::NamedQueries::add({"SP_RptOP_Billingdetail", {"@Billno"},
+                                   "SELECT Billno, Billdate, Sno, ChargesDesc, ChargesAmt, NetAmount, PatientName "
+                                   "FROM Test_BillLine WHERE Billno = ? ORDER BY Sno"});
+        // The stand-in raw printer: records its arguments and the job it was given.
+        const QString script = lpDir.filePath("lp");
+        QFile file(script);
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$LP_DIR/args\"\ncat > \"$LP_DIR/job\"\necho x >> \"$LP_DIR/calls\"\n"
+                   "[ -n \"$LP_FAIL\" ] && { echo 'lp: queue is stopped' >&2; exit 1; }\nexit 0\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        oldPath = qgetenv("PATH");
+        qputenv("PATH", lpDir.path().toLocal8Bit() + ":" + oldPath);
+        qputenv("LP_DIR", lpDir.path().toLocal8Bit());
+        qunsetenv("LP_FAIL");
+        setTextPrinter("TESTQ");
+        PortMode() = false;
+    }
+    void TearDown() override {
+        if (!oldPath.isEmpty())
+            qputenv("PATH", oldPath);
+        report::Report::setPrinterProvider({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmTextPreview*>(w))
+                delete w;
+        DatabaseTest::TearDown();
+    }
+
+    void setTextPrinter(const QString& name) {
+        QFile ini(QDir(database().programFolder()).filePath("dbconfig.ini"));
+        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ini.write(("[Printer]\nTEXTPRINTER=" + name + "\n").toUtf8());
+    }
+    void addFormat(int no, const QString& header, const QString& body, const QString& footer, int bodyLines,
+                   const QString& fontName = "Courier New", const QString& fontSize = "10") {
+        db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatName, FormatID, PHeaderText, PBodyText, PFooterText, "
+                  "PBodyLines, FontName, FontSize, FormatCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)",
+                  {no, "F", "F", header, body, footer, bodyLines, fontName, fontSize});
+    }
+    void addBill(const QString& billNo, int lines) {
+        for (int i = 1; i <= lines; ++i)
+            db().exec("INSERT INTO Test_BillLine VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      {billNo, QDate(2026, 12, 18), i, QString("SERVICE %1").arg(i), QString::number(i * 10), "500",
+                       "RAMAN"});
+    }
+    QByteArray lpFile(const char* name) const {
+        QFile f(lpDir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    int lpCalls() const { return int(lpFile("calls").count('\n')); }
+    QStringList previewLines() const {
+        QFile f(previewFilePath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {"<no preview file>"};
+        QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.isEmpty() || text.endsWith("\r\n"));
+        text.chop(2);
+        return text.split("\r\n");
+    }
+    int logged(const QString& procedure) {
+        return db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE ModuleName = ?", {procedure}).toInt();
+    }
+    static void closePreviews() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmTextPreview*>(w))
+                delete w;
+    }
+    static frmTextPreview* previewWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<frmTextPreview*>(w))
+                return preview;
+        return nullptr;
+    }
+    void print(const QString& billNo, int formatNo, qint16& size) {
+        Make_PrintPreFormat(billNo, formatNo, "OP BILLING", size, 0, 0, "");
+    }
+
+    QTemporaryDir lpDir;
+    QByteArray oldPath;
+};
+
+TEST_F(PrintJobTest, PortModeSendsTheBillWithItsControlCodesToTheRawQueue) {
+    addFormat(7, "<PH>{CASH BILL,30,C}<BR>{Bill No : ,10,L}[Bill No,8,L]{Date : ,7,R}[Bill Date,10,R]<BR></PH>",
+              "[Sno,3,R]{ ,1,L}[Charges Desc,16,L][Charges Amt,8,R,B,2]<BR>", "[Net Amount,28,R]<BR>{Page ,5,L}[PAGE NO,2,L]",
+              2, "Small Size", "1");
+    db().exec("INSERT INTO Test_BillLine VALUES ('125', ?, 1, 'CONSULTATION', '150', '500', 'RAMAN')", {QDate(2026, 12, 18)});
+    db().exec("INSERT INTO Test_BillLine VALUES ('125', ?, 2, 'X-RAY CHEST PA VIEW', '350', '500', 'RAMAN')",
+              {QDate(2026, 12, 18)});
+    ScriptedMessages messages;
+    setPortModeFromPrinterType(1);
+    qint16 size = 0;
+    print(" 125 ", 7, size);
+
+    const QString first = Esc + "@\x12\x0F", later = "\x0F";
+    const QString expected = first + "          CASH BILL           \r\n" +
+                             first + "Bill No : " + later + "125     " + later + "Date : " + later + "18/12/2026\r\n" +
+                             first + "  1" + later + " " + later + "CONSULTATION    " + Esc + "E" + Esc + "M     150\r\n" +
+                             first + "  2" + later + " " + later + "X-RAY CHEST PA V" + Esc + "E" + Esc + "M     350\r\n" +
+                             first + "                         500\r\n" +
+                             first + "Page " + later + "1 \r\n";
+    EXPECT_EQ(lpFile("job"), expected.toLatin1());
+    EXPECT_EQ(lpFile("args"), QByteArray("-o\nraw\n-d\nTESTQ\n"));
+    EXPECT_EQ(size, 1);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(printJobState().DocNo, QString("125"));
+    EXPECT_FALSE(QFile::exists(previewFilePath()));
+}
+
+// The page plan of a document: for each page its body rows and its blank rows.
+QStringList pagesOf(const QList<QPair<QList<int>, int>>& plan) {
+    QStringList lines;
+    for (int p = 0; p < plan.size(); ++p) {
+        lines << QString("P%1/%2").arg(p + 1).arg(plan.size());
+        for (int row : plan[p].first)
+            lines << QString("|%1|").arg(row, 3);
+        for (int b = 0; b < plan[p].second * 2; ++b)
+            lines << "|   |";
+        lines << "END";
+    }
+    return lines;
+}
+
+QList<int> range(int from, int to) {
+    QList<int> rows;
+    for (int i = from; i <= to; ++i)
+        rows << i;
+    return rows;
+}
+
+TEST_F(PrintJobTest, PaginatesIntoPagesAndFillsTheLastWithBlankRows) {
+    struct Case {
+        int rows, bodyLines;
+        QList<QPair<QList<int>, int>> plan;
+    } cases[] = {
+        {25, 10, {{range(1, 10), 0}, {range(11, 20), 0}, {range(21, 25), 5}}},
+        {20, 10, {{range(1, 10), 0}, {range(11, 20), 0}}},
+        {10, 10, {{range(1, 10), 0}}},
+        {9, 10, {{range(1, 9), 1}}},
+        {3, 10, {{range(1, 3), 7}}},
+        {25, 1, {{range(1, 25), 0}}},
+        {0, 3, {{{}, 3}}},
+        {0, 1, {{{}, 0}}},
+    };
+    int format = 100;
+    for (const Case& c : cases) {
+        ++format;
+        const QString billNo = QString::number(format);
+        addBill(billNo, c.rows);
+        // Each body row is one line; each blank row two (its template has two line ends).
+        addFormat(format, "{P,1,L}[PAGE NO,1,L]{/,1,L}[TOTAL PAGE COUNT,1,L]<BR>",
+                  "<PB>{|,1,L}[Sno,3,R]{|,1,L}<BR></PB>", "{END,3,L}", c.bodyLines);
+        PortMode() = false;
+        closePreviews();
+        Make_PreviewPreFormat(billNo, format, "OP BILLING", 0, 0, "");
+        EXPECT_EQ(previewLines(), pagesOf(c.plan)) << c.rows << " rows at " << c.bodyLines;
+        EXPECT_FALSE(PortMode());
+    }
+    // The preview shows in the suite's text window and never prints.
+    ASSERT_NE(previewWindow(), nullptr);
+    EXPECT_EQ(previewWindow()->text(), previewLines().join("\n"));
+    EXPECT_EQ(lpCalls(), 0);
+
+    PortMode() = true;
+    Make_PreviewPreFormat("101", 101, "OP BILLING", 0, 0, "");
+    EXPECT_TRUE(PortMode());
+    EXPECT_EQ(lpCalls(), 0);
+}
+
+TEST_F(PrintJobTest, ADocumentWithoutDataOrKindPrintsOnePageOfBlankRows) {
+    // Every "<BR>" of the body, and one more, make the lines of a blank row.
+    addFormat(3, "[PAGE NO,1,L][Patient Name,5,L]<BR>", "{|,1,L}[Sno,2,R]{|,1,L}<BR>", "[TOTAL PAGE COUNT,1,L]", 2);
+    Make_PreviewPreFormat("999", 3, "OP BILLING", 0, 0, "");
+    const QStringList blankPage{"1     ", "|  |", "|  |", "|  |", "|  |", "1"};
+    EXPECT_EQ(previewLines(), blankPage);
+    // A kind passed in another case matches none of the kinds.
+    addBill("5", 1);
+    Make_PreviewPreFormat("5", 3, "OP Billing", 0, 0, "");
+    EXPECT_EQ(previewLines(), blankPage);
+}
+
+TEST_F(PrintJobTest, BadFormatsAndRefusingPrintersEndTheJobAndSaySo) {
+    addBill("1", 3);
+    addFormat(1, "{H,1,L}<BR>", "[Sno,2,L]<BR>", "{F,1,L}", 0);
+    ScriptedMessages messages;
+    PortMode() = true;
+    qint16 size = 0;
+    print("1", 1, size);
+    EXPECT_EQ(lpCalls(), 0);
+    EXPECT_EQ(logged("Make_PrintPreFormat"), 1);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.startsWith("The document was not printed.")) << messages.last().text.toStdString();
+
+    // The queue refuses the job: told with its own words, the job closed.
+    addFormat(2, "{H,1,L}<BR>", "[Sno,2,L]<BR>", "{F,1,L}", 5);
+    qputenv("LP_FAIL", "1");
+    messages.clear();
+    print("1", 2, size);
+    EXPECT_EQ(lpCalls(), 1);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("lp: queue is stopped")) << messages.last().text.toStdString();
+    EXPECT_FALSE(printJobState().OutputFile->isOpen());
+    qunsetenv("LP_FAIL");
+
+    // A queue name that lp could read as an option is refused before lp runs.
+    setTextPrinter("-oraw");
+    messages.clear();
+    print("1", 2, size);
+    EXPECT_EQ(lpCalls(), 1);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("no print queue name"));
+
+    // A totals field with a bad letter closes the port: what came before is sent, the
+    // lines after it are lost and logged.
+    setTextPrinter("TESTQ");
+    addFormat(3, "{H,1,L}<BR>$[0],4,X<BR>", "[Sno,2,L]<BR>", "{F,1,L}", 5);
+    messages.clear();
+    print("1", 3, size);
+    EXPECT_EQ(lpFile("job"), (Esc + "@\x12\x12H\r\n").toLatin1());
+    EXPECT_EQ(messages.texts(), QStringList({"Error in Codings"}));
+    EXPECT_GE(logged("PrintLine"), 1);
+}
+
+TEST_F(PrintJobTest, PrintsToADeviceFileOrTheSystemPrinter) {
+    addBill("1", 2);
+    addFormat(1, "{HEAD,4,L}<BR>", "[Sno,2,R]<BR>", "", 5, "Arial", "6");
+    const QString device = lpDir.filePath("device");
+    setTextPrinter(device);
+    PortMode() = true;
+    qint16 size = 0;
+    print("1", 1, size);
+    EXPECT_EQ(size, 6);  // the port takes the format's size code as it stands
+    const QString init = Esc + "@\x12\x12";
+    QFile out(device);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), (init + "HEAD\r\n" + init + " 1\r\n" + init + " 2\r\n" + QString("\r\n").repeated(6)).toLatin1());
+    EXPECT_EQ(lpCalls(), 0);
+
+    const QString pdf = lpDir.filePath("printed.pdf");
+    report::Report::setPrinterProvider([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    setPortModeFromPrinterType(2);
+    ScriptedMessages messages;
+    print("1", 1, size);
+    EXPECT_EQ(size, 10);  // sizes of 6 or less print at 10 points
+    EXPECT_TRUE(messages.shown().empty());
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+
+    // Without a printer the job ends at once and says so.
+    report::Report::setPrinterProvider([]() -> std::unique_ptr<QPrinter> { throw report::ReportError("No printer is installed"); });
+    print("1", 1, size);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("No printer is installed"));
+    EXPECT_EQ(logged("Make_PrintPreFormat"), 1);
+    EXPECT_EQ(logged("PrintLine"), 0);
+}
+
+TEST_F(PrintJobTest, CaptionsGiveTheirKindsValues) {
+    addBill("9", 2);
+    db().exec("UPDATE Test_BillLine SET PatientName = NULL WHERE Sno = 2");
+    PrintJobState& job = printJobState();
+    job.DocKind = "OP BILLING";
+    job.DocNo = "9";
+    job.PageNo = 2;
+    job.TotalPages = 3;
+    job.InBody = false;
+    forgetDocumentData();
+    struct Case {
+        bool inBody;
+        int row;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {false, 0, "page no", "2"},         {false, 0, "TOTAL PAGE COUNT", "3"}, {false, 0, "Charges Desc", "SERVICE 1"},
+        {true, 2, "charges desc", "SERVICE 2"}, {true, 2, "Patient Name", ""},   {true, 3, "Charges Desc", ""},
+        {false, 0, "Invoice No", ""},       {false, 0, "Bill No ", ""},          {false, 0, "Bill Date", "18/12/2026"},
+        {false, 0, "ITEM NOTES LINE01", ""},
+    };
+    for (const Case& c : cases) {
+        job.InBody = c.inBody;
+        job.CurrentRow = qint16(c.row);
+        EXPECT_EQ(Get_DBField(c.caption), QString(c.text)) << c.caption << " row " << c.row;
+    }
+    job.DocKind = "NO SUCH KIND";
+    EXPECT_EQ(Get_DBField("Charges Desc"), QString());
+    EXPECT_EQ(Get_DBField("Page No"), QString("2"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+
+    // A kind whose source no subsystem has registered yet: blanks, logged once per document.
+    job.DocKind = "LAB INVOICE";
+    job.InBody = true;
+    job.CurrentRow = 4;
+    EXPECT_EQ(Get_DBField("Invoice No"), QString());
+    EXPECT_EQ(Get_DBField("Test Name"), QString());
+    EXPECT_EQ(Get_DBField("Sl No"), QString("4"));
+    EXPECT_EQ(logged("Get_LabInvoice"), 1);
+}
+
+TEST_F(PrintJobTest, PharmacyAmountsAddUpAndPaymentModesPrintAsWords) {
+    report::NamedQueries::add({"SP_Rpt_SalesBill", {"@Billno"},
+                               "SELECT 'CITY PHARMACY' AS CompanyName, Sno, ChargesAmt AS Amount FROM Test_BillLine "
+                               "WHERE Billno = ? ORDER BY Sno"});
+    report::NamedQueries::add({"Sp_RptPharmaPaymenyDetails", {"@Paymentno"},
+                               "SELECT ChargesAmt AS Paymode FROM Test_BillLine WHERE Billno = ? ORDER BY Sno"});
+    addBill("4", 3);
+    db().exec("UPDATE Test_BillLine SET ChargesAmt = '10.5' WHERE Sno = 1");
+    db().exec("UPDATE Test_BillLine SET ChargesAmt = '2' WHERE Sno = 2");
+    // The header prints the first line's amount, and a row prints its amount twice: each
+    // line still counts once.
+    addFormat(1, "[Company Name,13,L][Amount,5,R]<BR>", "[Sl No,2,R][Amount,6,R][Amount,1,R]<BR>", "[Sub Total,8,R]", 5);
+    db().exec("UPDATE PRINTINGPREFORMAT SET FormatCode = 8");
+    Make_PreviewPreFormat("4", 1, "PHARMA SALES", 0, 0, "");
+    EXPECT_EQ(previewLines(),
+              QStringList({"CITY PHARMACY 10.5", " 1  10.51", " 2     22", " 3    303", "", "", "", "", "    42.5"}));
+
+    PrintJobState& job = printJobState();
+    job.DocKind = "PHARMA PAYMENT";
+    job.InBody = true;
+    for (const auto& [row, word] : {std::pair{1, "CHEQUE"}, {2, "CASH"}, {3, "CHEQUE"}}) {
+        job.CurrentRow = qint16(row);
+        EXPECT_EQ(Get_DBField("Payment Mode"), QString(word));
+    }
+    db().exec("UPDATE Test_BillLine SET ChargesAmt = 'CARD' WHERE Sno = 1");
+    forgetDocumentData();
+    job.CurrentRow = 1;
+    EXPECT_EQ(Get_DBField("Payment Mode"), QString("CARD"));
+    EXPECT_EQ(logged("Get_DBField"), 1);
+}
+
+TEST_F(PrintJobTest, TotalsFieldsAreWorkedOutInDecimalFromTheDocumentsAmounts) {
+    QString columns = "salesno VARCHAR(20), TotalPrice NUMERIC(18,2), PFCharges NUMERIC(18,2)";
+    for (int i = 1; i <= 7; ++i)
+        columns += QString(", salestax0%1 NUMERIC(18,2)").arg(i);
+    columns += ", SalesOtherCharges01 NUMERIC(18,2), SalesOtherCharges02 NUMERIC(18,2)";
+    db().exec("CREATE TABLE sales (" + columns + ")");
+    db().exec("INSERT INTO sales VALUES ('1', 1000, 5, 50, 25.5, 0, 0, 0, 0, 7, 8, 9)");
+    db().exec("INSERT INTO sales VALUES ('2', 1250, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    db().exec("INSERT INTO sales VALUES ('3', 1250.5, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    struct Case {
+        const char* docNo;
+        const char* field;
+        const char* value;
+    } cases[] = {
+        {"1", "$[0]+[2]+[3]$", "1075.5"},  {"2", "$[0]/3$", "416.67"},     {"3", "$[0]/3", "416.83"},
+        {"1", "$[0]*12.5/100$", "125"},     {"1", "$[11]$", "9"},           {"1", "$[10]+[1]$", "14"},
+        {"1", "$([0]-[2])*2 - [0]$", "900"}, {"1", "$[2]-[0]$", "-950"},    {"2", "$[0]/0$", "0"},
+    };
+    PrintJobState& job = printJobState();
+    for (const Case& c : cases) {
+        job.DocNo = c.docNo;
+        EXPECT_EQ(Get_TaxTotal(c.field, "$").toString(), QString(c.value)) << c.field << " of " << c.docNo;
+    }
+    EXPECT_EQ(logged("Get_TaxTotal"), 1);  // the division by zero
+
+    struct Failure {
+        const char* docNo;
+        const char* field;
+    } failures[] = {{"1", "[0]+[1]"}, {"1", "$[12]$"}, {"1", "$[0]+x$"}, {"1", "$[0];1$"}, {"9", "$[0]$"}, {"3", "$[1]$"}};
+    for (const Failure& f : failures) {
+        job.DocNo = f.docNo;
+        EXPECT_TRUE(Get_TaxTotal(f.field, "$").isZero()) << f.field;
+    }
+    EXPECT_GE(logged("Get_TaxTotal"), 4);
+}
+
+TEST_F(PrintJobTest, TheDesignersSamplePageIsPreviewedOrTestPrinted) {
+    addFormat(5, "{CASH BILL,12,C}<BR>", "[Item,10,L][Amount,6,R]<BR>", "{Total,10,L}[Net Amount,6,R]<BR>", 3);
+    Priview_Page(5);
+    const QStringList page{" CASH BILL  ", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "Total     XXXXXX"};
+    EXPECT_EQ(previewLines(), page);
+    ASSERT_NE(previewWindow(), nullptr);
+    EXPECT_EQ(previewWindow()->text(), page.join("\n"));
+    // The preview window is read-only and prints what it shows.
+    const QString pdf = lpDir.filePath("preview.pdf");
+    report::Report::setPrinterProvider([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    tervian::testing::FormDriver driver(*previewWindow());
+    EXPECT_TRUE(driver.find<QPlainTextEdit>("txtPreview").isReadOnly());
+    driver.click("btnPrint");
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+
+    PortMode() = true;
+    Print_Priview_Page(5);
+    EXPECT_EQ(QString::fromLatin1(lpFile("job")), page.join("\r\n") + "\r\n");
+
+    // A format not saved yet does nothing; one with no body lines says so and does not loop.
+    QFile::remove(previewFilePath());
+    ScriptedMessages messages;
+    Priview_Page(6);
+    EXPECT_FALSE(QFile::exists(previewFilePath()));
+    EXPECT_TRUE(messages.shown().empty());
+    addFormat(6, "{H,1,L}", "[Item,1,L]", "", 0);
+    Priview_Page(6);
+    EXPECT_FALSE(QFile::exists(previewFilePath()));
+    EXPECT_EQ(messages.shown().size(), 1u);
+
+    // A mark-up error: the message, the file closed with what was written, no window.
+    closePreviews();
+    messages.clear();
+    addFormat(8, "{H,1,L}<BR>", "<BOLD>", "", 1);
+    Priview_Page(8);
+    EXPECT_EQ(messages.texts(), QStringList({" Error in Page Body Codings [ ] "}));
+    EXPECT_EQ(previewLines(), QStringList({"H"}));
+    EXPECT_EQ(previewWindow(), nullptr);
+}
+
+TEST_F(PrintJobTest, ASecondJobStartedWhileOneShowsAMessageIsRefused) {
+    addBill("1", 2);
+    addBill("2", 2);
+    addFormat(1, "{H,1,L}<BOLD>", "[Sno,2,R]<BR>", "", 2);
+    PortMode() = true;
+    QStringList shown;
+    // While the first job's mark-up message is up, the user asks for another print.
+    ui::Messages::setHandler([&](const ui::Messages::Message& m) {
+        shown << m.text;
+        if (shown.size() == 1) {
+            qint16 size = 0;
+            Make_PrintPreFormat("2", 1, "OP BILLING", size, 0, 0, "");
+        }
+        return ui::Messages::Answer::Ok;
+    });
+    qint16 size = 0;
+    print("1", 1, size);
+    ui::Messages::setHandler({});
+    EXPECT_EQ(shown, QStringList({" Error in Codings ", "Another document is being printed. Try again when it is done."}));
+    const QString init = Esc + "@\x12\x12";
+    EXPECT_EQ(lpFile("job"), (init + " 1\r\n" + init + " 2\r\n").toLatin1());  // the first bill, whole
+    EXPECT_EQ(lpCalls(), 1);
+}
+
+TEST_F(PrintJobTest, PrintingFormsPrintOrPreviewThroughTheirPrintSettings) {
+    addBill("12", 1);
+    addFormat(7, "{BILL,4,L}<BR>", "[Charges Desc,9,L]<BR>", "", 1);
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, PrintDesignCode) "
+              "VALUES (5, 'OP BILLING', 1, 1, 7)");
+    PortMode() = false;
+    EXPECT_TRUE(printThroughFormat(5, " 12 ", "OP Billing", "", true));
+    EXPECT_EQ(previewLines(), QStringList({"BILL", "SERVICE 1"}));
+    EXPECT_EQ(lpCalls(), 0);  // a preview never prints
+    EXPECT_FALSE(PortMode());
+
+    EXPECT_TRUE(printThroughFormat(5, "12", "OP Billing", "", false));
+    EXPECT_TRUE(PortMode());
+    const QString init = Esc + "@\x12\x12";
+    EXPECT_EQ(lpFile("job"), (init + "BILL\r\n" + init + "SERVICE 1\r\n").toLatin1());
+
+    // The document forms' print dispatch reaches the same branch.
+    runtime::TextPrintRequest request;
+    request.toPrinter = true;
+    request.settings = runtime::Read_PrintSettings(5);
+    request.documentNo = "12";
+    request.documentKind = "OP BILLING";
+    EXPECT_TRUE(printTextRequest(request));
+    EXPECT_EQ(lpCalls(), 2);
+
+    db().exec("UPDATE PRINTSETTINGS SET PrintType = 2");
+    EXPECT_FALSE(printThroughFormat(5, "12", "OP Billing", "", false));
+    EXPECT_FALSE(printThroughFormat(6, "12", "OP Receipt", "", false));
+    EXPECT_EQ(lpCalls(), 2);
+}
+
+}  // namespace
