@@ -48,6 +48,7 @@ struct LoginContext {
 
     QString SMSUserName;
     QString SMSPassword;  // never logged or shown
+    QString SMSSenderID;  // set only by the SMS settings window's save
     qint16 SMSMode = 0;
     bool SMSRequired = false;
 

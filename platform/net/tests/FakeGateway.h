@@ -26,10 +26,15 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back({request.path, request.body, request.get_header_value("Content-Type"),
                                  request.get_header_value("User-Agent")});
-            const auto status = statuses_.find(request.path);
-            if (status != statuses_.end()) {
-                response.status = status->second;
-                response.set_content("<html>error page " + std::to_string(status->second) + "</html>", "text/html");
+            int code = 0;
+            if (const auto status = statuses_.find(request.path); status != statuses_.end())
+                code = status->second;
+            for (const auto& [needle, status] : bodyStatuses_)
+                if (request.body.find(needle) != std::string::npos)
+                    code = status;
+            if (code != 0) {
+                response.status = code;
+                response.set_content("<html>error page " + std::to_string(code) + "</html>", "text/html");
             } else {
                 response.set_content(reply_, "text/plain; charset=utf-8");
             }
@@ -59,6 +64,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         statuses_[path] = status;
     }
+    // Answers posts whose body holds the text ("MOBILENUMBER=98") with this status.
+    void setStatusForBody(const std::string& needle, int status) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bodyStatuses_[needle] = status;
+    }
     std::vector<Request> requests() {
         std::lock_guard<std::mutex> lock(mutex_);
         return requests_;
@@ -77,6 +87,7 @@ private:
     std::mutex mutex_;
     std::string reply_ = "ok";
     std::map<std::string, int> statuses_;
+    std::map<std::string, int> bodyStatuses_;
     std::vector<Request> requests_;
 };
 

@@ -1,0 +1,147 @@
+#include "shared/printing/PatientCommunication.h"
+
+#include "libraries/quillpost/clsQuillpost.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/TextNumbers.h"
+#include "runtime/LoginContext.h"
+#include "shared/masters/MultiColumnSearch.h"
+#include "shared/printing/SmsSettings.h"
+#include "shared/printing/frmCommMaster.h"
+#include "shared/printing/frmCustomerReport.h"
+#include "shared/printing/frmLabelPrintSimple.h"
+#include "shared/printing/frmSMSSettings.h"
+#include "shared/printing/frmSmsReminder.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace tervian::printing {
+
+void registerPatientCommunicationForms() {
+    const auto add = [](const char* name, ui::FormRegistry::Factory factory) {
+        ui::FormRegistry::add(QLatin1String(name), std::move(factory));
+    };
+    add("frmCommMaster", [](QWidget* parent) { return new frmCommMaster(parent); });
+    add("frmSMSSettings", [](QWidget* parent) { return new frmSMSSettings(parent); });
+    add("frmLabelPrintSimple", [](QWidget* parent) { return new frmLabelPrintSimple(parent); });
+    add("frmCustomerReport", [](QWidget* parent) { return new frmCustomerReport(parent); });
+    add("frmAppointmentRemainder", [](QWidget* parent) { return new frmAppointmentRemainder(parent); });
+    add("frmNextConsulatingReport", [](QWidget* parent) { return new frmNextConsulatingReport(parent); });
+}
+
+const QVector<MessagePurpose>& messagePurposes() {
+    static const QVector<MessagePurpose> purposes = {
+        {1, QStringLiteral("Discharge Summary"),
+         {QStringLiteral("Entry No"), QStringLiteral("OP No"), QStringLiteral("IP No"), QStringLiteral("Patient Name"),
+          QStringLiteral("Type"), QStringLiteral("Admission Date"), QStringLiteral("Doctor Name")}},
+        {2, QStringLiteral("Lab Invoice"),
+         {QStringLiteral("Invoice No"), QStringLiteral("Invoice Date"), QStringLiteral("OP No"), QStringLiteral("IP No"),
+          QStringLiteral("Patient Name"), QStringLiteral("Net Amount"), QStringLiteral("Doctor Name"),
+          QStringLiteral("Result Date")}},
+        {3, QStringLiteral("Lab Result"),
+         {QStringLiteral("Result No"), QStringLiteral("Result Date"), QStringLiteral("Invoice No"),
+          QStringLiteral("Invoice Date"), QStringLiteral("Patient Name"), QStringLiteral("Doctor Name")}},
+        {4, QStringLiteral("Appointment Entry"),
+         {QStringLiteral("AppDate"), QStringLiteral("AppSlot"), QStringLiteral("Doctor Name")}},
+        {5, QStringLiteral("Appointment Remainder"),
+         {QStringLiteral("AppNo"), QStringLiteral("AppDate"), QStringLiteral("AppTime"), QStringLiteral("Patient Name"),
+          QStringLiteral("Doctor Name")}},
+        {6, QStringLiteral("Next Consulating "),
+         {QStringLiteral("OP No"), QStringLiteral("IP No"), QStringLiteral("Patient Name"),
+          QStringLiteral("Last Visit Date"), QStringLiteral("Last Visit Doctor"),
+          QStringLiteral("Next Consulating Date")}},
+    };
+    return purposes;
+}
+
+QString replacePlaceholders(QString text, const QVector<std::pair<QString, QString>>& values) {
+    for (const auto& [caption, value] : values)
+        text.replace(QLatin1Char('<') + caption + QLatin1Char('>'), value, Qt::CaseSensitive);
+    return text;
+}
+
+QString mobileDigits(const QString& text) {
+    QString number = ui::leadingNumberText(text);
+    if (number.startsWith(QLatin1Char('-')))
+        return {};
+    if (number.startsWith(QLatin1Char('+')))
+        number.remove(0, 1);
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        number.truncate(point);
+    while (number.startsWith(QLatin1Char('0')))
+        number.remove(0, 1);
+    return number;
+}
+
+bool SmsSending::send(const QString& mobileNumber, const QString& text) {
+    const runtime::LoginContext& ctx = runtime::loginContext();
+    quillpost::clsQuillpost client;
+    client.UserName(ctx.SMSUserName);
+    client.Passwd(ctx.SMSPassword);
+    client.setLongMessageQuestion(askBeforeLongSms);
+    const bool ok = client.SendSMS(mobileNumber, text, ctx.SMSSenderID).ok;
+    ++(ok ? sent_ : failed_);
+    return ok;
+}
+
+QString SmsSending::summary(const QString& confirmation) const {
+    return QStringLiteral("%1\nSent: %2\nFailed: %3").arg(confirmation).arg(sent_).arg(failed_);
+}
+
+bool gatewayIsSet(const QString& caption) {
+    if (!quillpost::gatewayAddress().trimmed().isEmpty())
+        return true;
+    ui::Messages::show(QStringLiteral("The SMS gateway address is not set"), caption, ui::Messages::Icon::Critical);
+    return false;
+}
+
+qint32 searchMaster(const QString& table, const QString& codeColumn, const QString& nameColumn,
+                    const QString& startText, QLineEdit& codeBox, QLineEdit& nameBox, const QString& condition,
+                    const QVariantList& conditionValues) {
+    masters::MultiSearchSettings& s = masters::multiSearchSettings();
+    s.MultiSearchTable = table;
+    s.MultiSearchCodeField = codeColumn;
+    s.MultiSearchIdField = codeColumn;
+    s.MultiSearchNameField = nameColumn;
+    s.MultiSearchCondition = condition;
+    s.MultiSearchConditionValues = conditionValues;
+    s.MultiSearchDescField.clear();
+    s.MultiSearchCodeAsText = false;
+    s.clearResults();
+    {
+        masters::frmSearch1 search(codeBox.window());
+        search.txtId()->setText(startText.trimmed());
+        ui::Modal::exec(search);
+    }
+    const qint32 code = s.MultiSearchCode;
+    if (code == 0)
+        return 0;
+    QSqlQuery row = runtime::dbConn().exec(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?").arg(codeColumn, nameColumn, table), {code});
+    if (!row.next()) {
+        codeBox.clear();
+        nameBox.clear();
+        return 0;
+    }
+    codeBox.setText(row.value(0).toString());
+    nameBox.setText(row.value(1).toString().trimmed());
+    return code;
+}
+
+bool keyStartsSearch(const QString& keyText, bool* dropped) {
+    *dropped = false;
+    if (keyText.isEmpty())
+        return false;
+    const QChar c = keyText.at(0);
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(' ') || c == QLatin1Char('\b'))
+        return false;
+    *dropped = true;
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || (c.unicode() >= 1 && c.unicode() <= 27))
+        return false;
+    return true;
+}
+
+}  // namespace tervian::printing

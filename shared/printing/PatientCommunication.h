@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+#include <utility>
+
+class QLineEdit;
+class QWidget;
+
+namespace tervian::printing {
+
+// Registers the message-template, SMS-settings, label and SMS-list windows.
+void registerPatientCommunicationForms();
+
+// A message purpose of COMMASTER.ComCode with the entry "Message For" shows and the
+// captions its placeholders are made of, in list order.
+struct MessagePurpose {
+    qint16 comCode;
+    QString entry;
+    QStringList captions;
+};
+const QVector<MessagePurpose>& messagePurposes();
+
+// The text with every "<caption>" of the pairs replaced by its value, pair after pair
+// in order, matched exactly (letter case and blanks included).
+QString replacePlaceholders(QString text, const QVector<std::pair<QString, QString>>& values);
+
+// The mobile number an SMS list sends to: the number a text begins with (blanks skipped,
+// a leading sign and zeros dropped, nothing after a point) as plain digits; empty when
+// the text begins with no number above 0.
+QString mobileDigits(const QString& text);
+
+// The SMS of one list sending: every ticked row with a number is handed to the gateway
+// client with the program's account, and the gateway's answer decides whether it
+// counts as sent or as failed.
+class SmsSending {
+public:
+    // Sends one message; true when the gateway took it.
+    bool send(const QString& mobileNumber, const QString& text);
+    int sent() const { return sent_; }
+    int failed() const { return failed_; }
+    // The closing box's text: the form's own confirmation, then both counts.
+    QString summary(const QString& confirmation) const;
+
+private:
+    int sent_ = 0;
+    int failed_ = 0;
+};
+
+// True when an SMS gateway is set; otherwise tells the user (error icon, titled with
+// the caption) and the caller sends nothing.
+bool gatewayIsSet(const QString& caption);
+
+// The area-code and doctor-code boxes of the SMS lists: a search over a master by its
+// code and name (the two-box search window), started with the text given. Returns the
+// chosen code (0 when nothing was chosen); on a row found again by that code the boxes
+// show the code and the trimmed name, otherwise both are emptied and 0 is returned.
+// The condition (from code, "?" for its values) narrows the rows offered.
+qint32 searchMaster(const QString& table, const QString& codeColumn, const QString& nameColumn,
+                    const QString& startText, QLineEdit& codeBox, QLineEdit& nameBox,
+                    const QString& condition = {}, const QVariantList& conditionValues = {});
+
+// What a key typed into such a code box does: true when the key is one that opens the
+// search with itself as the start text (anything but Enter, blank, backspace, an
+// apostrophe, a double quote and the control characters 1 to 27); *dropped says that
+// the key must go no further.
+bool keyStartsSearch(const QString& keyText, bool* dropped);
+
+}  // namespace tervian::printing
