@@ -129,6 +129,21 @@ void Fill_Combo(const QString& sql, QComboBox& combo, const QVariantList& values
     }
 }
 
+bool upperCaseBox(QLineEdit& box) {
+    const QString upper = box.text().toUpper();
+    if (upper == box.text())
+        return true;
+    if (upper.size() > box.maxLength()) {
+        ui::Messages::show(QStringLiteral("The name in capitals is longer than %1 characters; "
+                                          "please shorten it")
+                               .arg(box.maxLength()),
+                           loginContext().MsgTitle, ui::Messages::Icon::Information);
+        return false;
+    }
+    box.setText(upper);
+    return true;
+}
+
 int twipsToPixels(double twips) { return ui::twipsToPixels(twips); }
 
 void Set_GridHeader(const QString& captions, const QString& widths, QTableWidget& grid) {

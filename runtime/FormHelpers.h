@@ -35,6 +35,11 @@ void Fill_Combo(const QString& sql, QComboBox& combo, const QVariantList& values
 // so far stay.
 void Set_GridHeader(const QString& captions, const QString& widths, QTableWidget& grid);
 
+// Turns a text box's text into capitals. When the capitals no longer fit the box's
+// length ("ß" becomes "SS"), the text stays as typed and the user is told in a box
+// titled MsgTitle; it is never cut. True when the box now holds the capitals.
+bool upperCaseBox(QLineEdit& box);
+
 // The pixels of a width in twips (ui::twipsToPixels on the primary screen).
 int twipsToPixels(double twips);
 

@@ -42,10 +42,13 @@ void User_Action(qint32 userCode, const QString& formName, const QVariant& refer
                  qint32 finYearCode, int actionNumber) {
     Handle(QStringLiteral(""), QStringLiteral("User_Action"), OnFailure::LogOnly, [&] {
         const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        // An empty reference is stored as empty text, not as a missing value.
+        QString referenceText = reference.isNull() ? QString() : reference.toString();
+        if (referenceText.isNull())
+            referenceText = QStringLiteral("");
         dbConn().exec(QStringLiteral("INSERT INTO USERACTIONS (UserCode, UserAction, ActionDateTime, RefNumber, "
                                      "FormName, FinYearCode, BranchCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {userCode, actionNumber, when, reference.isNull() ? QString() : reference.toString(), formName,
-                       finYearCode, branchCode});
+                      {userCode, actionNumber, when, referenceText, formName, finYearCode, branchCode});
     });
 }
 

@@ -5,27 +5,51 @@
 
 namespace tervian::db {
 
-Money Money::fromString(const QString& text, bool* ok) {
+Money::Parse Money::parse(const QString& text, Money& result) {
     static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    result = Money();
     QString clean = text.trimmed();
     clean.remove(QLatin1Char(','));
     const auto match = pattern.match(clean);
-    if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty())) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    const std::int64_t whole = match.captured(2).isEmpty() ? 0 : match.captured(2).toLongLong();
+    if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
+        return Parse::NotAnAmount;
+    QString digits = match.captured(2);
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    // More whole digits than MaxPaise has would wrap the 64-bit arithmetic below.
+    constexpr int MaxWholeDigits = 13;
+    if (digits.size() > MaxWholeDigits)
+        return Parse::TooLarge;
+    const std::int64_t whole = digits.isEmpty() ? 0 : digits.toLongLong();
     QString fraction = match.captured(3);
     // Round the third decimal and beyond half away from zero.
     const bool roundUp = fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5');
     fraction = (fraction + QStringLiteral("00")).left(2);
     std::int64_t paise = whole * 100 + fraction.toLongLong() + (roundUp ? 1 : 0);
+    if (paise > MaxPaise)
+        return Parse::TooLarge;
     if (match.captured(1) == QLatin1String("-"))
         paise = -paise;
+    result = Money(paise);
+    return Parse::Ok;
+}
+
+Money Money::fromString(const QString& text, bool* ok) {
+    Money result;
+    const Parse outcome = parse(text, result);
     if (ok)
-        *ok = true;
-    return Money(paise);
+        *ok = outcome == Parse::Ok;
+    return result;
+}
+
+bool Money::tooLarge(const QString& text) {
+    Money ignored;
+    return parse(text, ignored) == Parse::TooLarge;
+}
+
+QString Money::tooLargeMessage() {
+    return QStringLiteral("The amount is too large: at most %1 can be stored")
+        .arg(fromPaise(MaxPaise).toString());
 }
 
 Money Money::fromDouble(double value) { return Money(static_cast<std::int64_t>(std::llround(value * 100.0))); }

@@ -11,8 +11,18 @@ class Money {
 public:
     constexpr Money() = default;
     static constexpr Money fromPaise(std::int64_t paise) { return Money(paise); }
-    // "12.50", "-3", "1,234.5" (commas ignored); ok is false for anything else.
+    // The largest amount, in paise, that both engines store and read back exactly
+    // (SQLite keeps a NUMERIC with a fraction as a double); far within NUMERIC(18,2)
+    // and the 64-bit sums of a bill.
+    static constexpr std::int64_t MaxPaise = 999'999'999'999'999;
+    // "12.50", "-3", "1,234.5" (commas ignored); ok is false for anything else and for
+    // an amount beyond MaxPaise either way (then the result is 0, never a wrapped value).
     static Money fromString(const QString& text, bool* ok = nullptr);
+    // True when the text is an amount, but one beyond MaxPaise: what a form refuses
+    // (a text that is no amount at all is not too large).
+    static bool tooLarge(const QString& text);
+    // The message for an amount typed beyond MaxPaise.
+    static QString tooLargeMessage();
     // A value read from the database: decimal text, integer or (SQLite) a double.
     static Money fromVariant(const QVariant& value);
     // Rounds half away from zero to the paisa.
@@ -35,6 +45,8 @@ public:
     constexpr bool isZero() const { return paise_ == 0; }
 
 private:
+    enum class Parse { Ok, NotAnAmount, TooLarge };
+    static Parse parse(const QString& text, Money& result);
     constexpr explicit Money(std::int64_t paise) : paise_(paise) {}
     std::int64_t paise_ = 0;
 };

@@ -125,6 +125,8 @@ void FrmReg_Config::Form_Load() {
         }
         tx.commit();
     });
+    // Options that failed to load are not known: an update would overwrite them all.
+    cmdUpdate->setEnabled(loaded);
     if (loaded)
         Record_Action(FormName, RightAccess, QString());
 }
@@ -149,15 +151,24 @@ void FrmReg_Config::ChkFees_Click() {
 }
 
 void FrmReg_Config::cmdUpdate_Click() {
+    if (!cmdUpdate->isEnabled())
+        return;
     if (!Get_UserRights(FormName, RightUpdate)) {
         Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
+        return;
+    }
+    const QString feeText = ui::leadingNumberText(txtRegistrationFees->text());
+    if (Money::tooLarge(feeText)) {
+        // Refused rather than stored wrapped round: nothing is written.
+        Messages::show(Money::tooLargeMessage(), windowTitle(), Messages::Icon::Information);
+        txtRegistrationFees->setFocus();
         return;
     }
     // All six options are stored together or not at all.
     const bool saved = Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell, [&] {
         db::Transaction tx(dbConn());
         for (int i = 0; i < int(std::size(Options)); ++i) {
-            const Money fee = i == RegFees ? Money::fromString(ui::leadingNumberText(txtRegistrationFees->text())) : Money();
+            const Money fee = i == RegFees ? Money::fromString(feeText) : Money();
             fnUpdateValues(QString::fromLatin1(Options[i].name), boxOf(i)->isChecked() ? 1 : 0, fee.toVariant());
         }
         tx.commit();

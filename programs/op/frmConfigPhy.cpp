@@ -134,8 +134,10 @@ QVariant frmConfigPhy::property(const QString& name) const {
     return row.value(0).isNull() ? QVariant(QString()) : row.value(0);
 }
 
-void frmConfigPhy::writeProperty(const QString& name, const QString& value) {
+void frmConfigPhy::writeProperty(const QString& name, const QString& text) {
     db::Database& db = dbConn();
+    // No type ticked is stored as empty text, not as a missing value.
+    const QString value = text.isNull() ? QStringLiteral("") : text;
     // An existing row keeps the letter case of its stored name.
     if (db.execute(QStringLiteral("UPDATE Phma_property SET Propertyvalue = ? WHERE UPPER(Propertyname) = UPPER(?)"),
                    {value, name})
@@ -190,6 +192,8 @@ void frmConfigPhy::Form_Load() {
                 optGeneral->setChecked(true);
         }
     });
+    // Options that failed to load are not known: an update would overwrite them all.
+    cmdUpdate->setEnabled(loaded);
     if (loaded)
         Record_Action(FormName, RightAccess, QString());
 }
@@ -205,6 +209,8 @@ void frmConfigPhy::cmdShowcolor_Click() {
 }
 
 void frmConfigPhy::cmdUpdate_Click() {
+    if (!cmdUpdate->isEnabled())
+        return;
     if (!Get_UserRights(FormName, RightUpdate)) {
         Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
         return;

@@ -380,7 +380,7 @@ void MasterForm::txtCode_Validate() {
 
 void MasterForm::nameLostFocus() {
     handle(QStringLiteral("txtName_LostFocus"), false, [&] {
-        txtname->setText(txtname->text().toUpper());
+        upperCaseBox(*txtname);
         if (config_.checkNameOnLeave && Check_SpecialChars(txtname->text(), config_.allowedChars)) {
             Messages::show(config_.msgInvalidChars, messageTitle(), Messages::Icon::Information);
             txtname->setEnabled(true);
@@ -410,7 +410,15 @@ void MasterForm::btnNew_Click() {
 // 8. The checks before a save or a delete.
 bool MasterForm::fnValidation() {
     bool passed = false;
-    handle(QStringLiteral("fnValidation"), false, [&] {
+    handle(QStringLiteral("fnValidation"), false, [&] { passed = checksPass(); });
+    return passed;
+}
+
+// The checks themselves; a database failure reaches the caller, so a save or delete
+// whose checks fail on the database tells it as its own failure.
+bool MasterForm::checksPass() {
+    bool passed = false;
+    [&] {
         db::Database& db = dbConn();
         const bool codeNeeded = mode_ == QLatin1String("A") ? config_.hasNotRequiredRow : config_.changeNeedsCode;
         if (codeNeeded
@@ -451,7 +459,7 @@ bool MasterForm::fnValidation() {
             return;
         }
         passed = own == CheckResult::Pass;
-    });
+    }();
     return passed;
 }
 
@@ -459,9 +467,9 @@ bool MasterForm::fnValidation() {
 // its default reset in one transaction.
 void MasterForm::btnSave_Click() {
     beforeSave();
-    if (!fnValidation())
-        return;
     handle(QStringLiteral("btnSave_Click"), true, [&] {
+        if (!checksPass())
+            return;
         txtname->setText(txtname->text().trimmed());
         trimOwnFields();
         const bool adding = mode_ == QLatin1String("A");
@@ -538,9 +546,9 @@ void MasterForm::btnSave_Click() {
 void MasterForm::btnDelete_Click() {
     if (!askRight(RightDelete))
         return;
-    if (!fnValidation())
-        return;
     handle(QStringLiteral("btnDelete_Click"), true, [&] {
+        if (!checksPass())
+            return;
         db::Database& db = dbConn();
         if (!config_.patientColumn.isEmpty() && db.hasTable(config_.referenceTable)
             && Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")

@@ -213,6 +213,7 @@ protected:
 
 private:
     bool handle(const QString& label, bool tell, const std::function<void()>& work);
+    bool checksPass();
     bool askRight(int right);
     void displayCode(qint32 code);
     // Reads the row of the code for display; false (and "Record not found") without one.

@@ -640,6 +640,7 @@ void FrmRegistration::btnNew_Click() {
         btnPreview->setEnabled(false);
         btnPrint->setEnabled(false);
         formMode_ = QStringLiteral("A");
+        currentPatientCode_ = 0;  // nobody is loaded any more
         btnSave->setText(QStringLiteral("&Save"));
         btnDelete->setEnabled(false);
         fnCleartext();
@@ -845,7 +846,7 @@ PatientParticulars FrmRegistration::particulars() const {
 void FrmRegistration::btnSave_Click() {
     handle("btnSave_Click", [this] {
         searchButton_[Area]->hide();
-        if (fnValidation())
+        if (fnValidation() || feeTooLarge())
             return;
         if (TxtFirstName->text().trimmed().isEmpty()) {
             Messages::show(QStringLiteral("Patient First Name Is Empty"), windowTitle(), Messages::Icon::Information);
@@ -922,7 +923,16 @@ void FrmRegistration::saveChange() {
     btnNew_Click();
 }
 
+bool FrmRegistration::feeTooLarge() {
+    if (!Money::tooLarge(ui::leadingNumberText(TxtRegFees->text())))
+        return false;
+    // Refused rather than stored wrapped round or as 0.
+    return refuse(TxtRegFees, Money::tooLargeMessage(), int(Messages::Icon::Information), true);
+}
+
 void FrmRegistration::fnRegisterPatient() {
+    if (feeTooLarge())
+        return;
     if (PatientRecords::hasVisitOrAdmission(currentPatientCode_)) {
         Messages::show(QStringLiteral("Patient already registered / admitted "), {}, Messages::Icon::Information);
         return;
@@ -937,6 +947,11 @@ void FrmRegistration::fnRegisterPatient() {
         Messages::show(QStringLiteral("Patient already registered / admitted "), {}, Messages::Icon::Information);
         return;
     }
+    if (saved.visit == VisitOutcome::NoSuchPatient) {
+        // Removed at another counter since it was shown: nothing was written.
+        Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
     Messages::show(QStringLiteral(" Patient registered, Day count = ") + QString::number(saved.dayCount), {},
                    Messages::Icon::Information);
     Show_DayCounts();
@@ -949,7 +964,10 @@ void FrmRegistration::cmdRegister_Click() {
             btnSearch->setFocus();
             return;
         }
-        if (leadingNumber(TxtPatientID->text()) > 0) {
+        // Only the patient loaded on the form, whose code the box still shows, is registered.
+        const bool loaded = formMode_ == QLatin1String("C") && currentPatientCode_ > 0
+            && currentPatientCode_ == leadingNumber(TxtPatientID->text());
+        if (loaded) {
             if (IsFollowUpRegistration())
                 formMode_ = QStringLiteral("C");
             // A failed registration is told and logged; the patient stays on the form.
@@ -1047,6 +1065,7 @@ void FrmRegistration::fnDisplayDetails() {
                 "INNER JOIN Gen_Title Title ON Pat.Titlecode = Title.Titlecode WHERE Pat.Patientcode = ?"),
             {currentPatientCode_});
         if (!row.next()) {
+            currentPatientCode_ = 0;  // a code that names nobody loads nobody
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
@@ -1381,9 +1400,9 @@ bool FrmRegistration::eventFilter(QObject* watched, QEvent* event) {
     } else if (in && (watched == searchButton_[Area] || watched == searchButton_[Occupation])) {
         keyStarted_ = false;
     } else if (watched == TxtFirstName && !in) {
-        handle("TxtFirstName_LostFocus", [this] { TxtFirstName->setText(TxtFirstName->text().toUpper()); });
+        handle("TxtFirstName_LostFocus", [this] { upperCaseBox(*TxtFirstName); });
     } else if (watched == txtLastname && !in) {
-        handle("txtLastname_LostFocus", [this] { txtLastname->setText(txtLastname->text().toUpper()); });
+        handle("txtLastname_LostFocus", [this] { upperCaseBox(*txtLastname); });
     } else if (watched == TxtAge && !in) {
         handle("TxtAge_Validate", [this] { TxtAge_Validate(); });
         handle("txtage_LostFocus", [this] { TxtAge_LostFocus(); });

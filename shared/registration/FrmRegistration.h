@@ -62,6 +62,8 @@ private:
     QString titlePrefix() const;
 
     bool fnValidation();
+    // True (and told) when the fee box holds an amount too large to store.
+    bool feeTooLarge();
     bool refuse(QWidget* field, const QString& text, int icon, bool titled, bool enable = true);
     void DTPDOB_Validate();
     void TxtAge_Validate();

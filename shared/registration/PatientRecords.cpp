@@ -49,6 +49,12 @@ bool heldElsewhere(db::Database& db, qint32 patientCode) {
 SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDetails& visit) {
     SaveOutcome outcome;
     outcome.patientCode = patientCode;
+    // Read inside the transaction: a patient removed at another counter gets no visit
+    // (the table's reference to Gen_Patient refuses it too).
+    if (!db.exec(QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}).next()) {
+        outcome.visit = VisitOutcome::NoSuchPatient;
+        return outcome;
+    }
     if (PatientRecords::hasVisitOrAdmission(patientCode)) {
         outcome.visit = VisitOutcome::AlreadyRegistered;
         return outcome;

@@ -62,6 +62,7 @@ enum class VisitOutcome {
     NotRegistered,      // no visit was asked for
     Registered,
     AlreadyRegistered,  // a visit today or an admission in force: nothing written for it
+    NoSuchPatient,      // no patient has the code (removed meanwhile): nothing written
 };
 
 struct SaveOutcome {
@@ -95,7 +96,8 @@ public:
     static SaveOutcome saveNewPatient(const PatientParticulars& patient, bool insurance,
                                       const std::optional<VisitDetails>& visit);
 
-    // Registers today's visit of a known patient in a transaction of its own.
+    // Registers today's visit of a known patient in a transaction of its own; a code
+    // that no patient has (any more) writes nothing.
     static SaveOutcome registerVisit(qint32 patientCode, const VisitDetails& visit);
 
     // The particulars of a stored patient, as saveNewPatient takes them; none when no

@@ -25,6 +25,33 @@ TEST(Money, ParsesAndPrintsToThePaisa) {
     }
 }
 
+// Used to wrap round silently: 100000000000000000 became -84467440737095520.
+TEST(Money, RefusesWhatAnAmountColumnCannotHold) {
+    const struct {
+        const char* text;
+        bool ok;
+        bool tooLarge;
+        const char* printed;
+    } cases[] = {
+        {"9999999999999.99", true, false, "9999999999999.99"},
+        {"-9999999999999.99", true, false, "-9999999999999.99"},
+        {"0000000000000000000012.5", true, false, "12.50"},
+        {"9999999999999.995", false, true, "0.00"},
+        {"10000000000000", false, true, "0.00"},
+        {"100000000000000000", false, true, "0.00"},
+        {"-100000000000000000", false, true, "0.00"},
+        {"99999999999999999999", false, true, "0.00"},
+        {"abc", false, false, "0.00"},
+    };
+    for (const auto& c : cases) {
+        bool ok = true;
+        const Money m = Money::fromString(QString::fromLatin1(c.text), &ok);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(Money::tooLarge(QString::fromLatin1(c.text)), c.tooLarge) << c.text;
+        EXPECT_EQ(m.toString().toStdString(), c.printed) << c.text;
+    }
+}
+
 TEST(Money, SumsOfTenthsDoNotDrift) {
     Money total;
     for (int i = 0; i < 1000; ++i)

@@ -217,3 +217,56 @@ TEST_F(OptionsTest, PharmacyOptionsRollBackWhole) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured"));
 }
+
+// Used to store 100000000000000000 as -84467440737095520 and say "Updates complete".
+TEST_F(OptionsTest, AFeeTooLargeToStoreIsRefusedAndNothingIsWritten) {
+    op::FrmReg_Config form;
+    tt::FormDriver drive(form);
+    drive.find<QCheckBox>("ChkFree").setChecked(false);
+    const QStringList before = regConfig();
+    for (const char* fee : {"100000000000000000", "99999999999999999999"}) {
+        SCOPED_TRACE(fee);
+        drive.type("txtRegistrationFees", fee);
+        messages.clear();
+        drive.click("cmdUpdate");
+        EXPECT_EQ(messages.texts(), QStringList{db::Money::tooLargeMessage()});
+        EXPECT_EQ(regConfig(), before);
+    }
+    drive.type("txtRegistrationFees", "9999999999999.99");  // the largest amount, stored exactly
+    messages.clear();
+    drive.click("cmdUpdate");
+    EXPECT_EQ(messages.texts(), QStringList{"Updates complete"});
+    EXPECT_TRUE(regConfig().contains("RegFees=1/9999999999999.99")) << regConfig().join(' ').toStdString();
+}
+
+// Used to leave Update enabled, which then wrote every option as 0 or "No".
+TEST_F(OptionsTest, ADialogWhoseLoadFailedCannotSave) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES ('Discount', 'Yes')");
+    db().exec("ALTER TABLE Phma_property RENAME COLUMN Propertyvalue TO Hidden");
+    db().exec("ALTER TABLE Gen_RegConfig RENAME COLUMN RegistrationFees TO Hidden");
+    op::frmConfigPhy phy;
+    op::FrmReg_Config reg;
+    for (ui::Form* form : std::initializer_list<ui::Form*>{&phy, &reg}) {
+        tt::FormDriver drive(*form);
+        EXPECT_FALSE(drive.find("cmdUpdate").isEnabled()) << form->objectName().toStdString();
+        drive.press(Qt::Key_F10);
+    }
+    db().exec("ALTER TABLE Phma_property RENAME COLUMN Hidden TO Propertyvalue");
+    EXPECT_EQ(properties(), QStringList{"Discount=Yes"});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+// Used to store NULL where the options and the opening action store empty text.
+TEST_F(OptionsTest, EmptyTextIsStoredAsEmptyText) {
+    TERVIAN_REQUIRE_ENGINE();
+    {
+        op::FrmReg_Config reg;
+        op::frmConfigPhy phy;
+        tt::FormDriver(phy).click("cmdUpdate");  // no patient type, no default
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Phma_property WHERE Propertyvalue IS NULL").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Phma_property WHERE Propertyvalue = ''").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 1").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE RefNumber IS NULL").toInt(), 0);
+}

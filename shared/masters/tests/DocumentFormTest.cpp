@@ -96,7 +96,7 @@ protected:
         return ui::Messages::ask("Save this slip");
     }
     qint32 saveDocument(db::Transaction&, qint32 number) override {
-        dbConn().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regnfees) "
+        dbConn().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode, Regnfees) "
                       "VALUES (1, 1, ?, ?, ?)",
                       {number, txtPatientcode->text().toInt(), txtFees->text()});
         if (failLines)
@@ -205,7 +205,7 @@ TEST_F(DocumentFormTest, ANewDocumentIsNumberedSavedAndThenShownForChange) {
     driver->press(Qt::Key_F10);
     EXPECT_EQ(messages.texts(), (QStringList{"Save this slip", "Data Saved Successfully", "Do You Want Print"}));
     EXPECT_EQ(form->depthAtQuestion, 0) << "the question comes before the transaction";
-    EXPECT_EQ(db().scalar("SELECT Patientcode FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND "
+    EXPECT_EQ(db().scalar("SELECT Doctorcode FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND "
                           "Billno = 1")
                   .toInt(),
               11)
@@ -284,7 +284,7 @@ TEST_F(DocumentFormTest, AFailedSaveRollsBackIsShownAndKeepsTheEntry) {
 
 TEST_F(DocumentFormTest, EachButtonAsksItsRight) {
     TERVIAN_REQUIRE_ENGINE();
-    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) VALUES (1, 1, 1, 11)");
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode) VALUES (1, 1, 1, 11)");
     const struct {
         const char* column;
         const char* button;
@@ -310,7 +310,7 @@ TEST_F(DocumentFormTest, EachButtonAsksItsRight) {
 
 TEST_F(DocumentFormTest, DeleteAsksFirstAndDefaultsToNo) {
     TERVIAN_REQUIRE_ENGINE();
-    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) VALUES (1, 1, 3, 11)");
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode) VALUES (1, 1, 3, 11)");
     form->showDocument(3);
     enter("11", "1");
     messages.answer(Answer::No);
@@ -331,7 +331,7 @@ TEST_F(DocumentFormTest, DeleteAsksFirstAndDefaultsToNo) {
 
 TEST_F(DocumentFormTest, PreviewAndPrintFollowThePrintSettings) {
     TERVIAN_REQUIRE_ENGINE();
-    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) VALUES (1, 1, 4, 11)");
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode) VALUES (1, 1, 4, 11)");
     QList<TextPrintRequest> texts;
     setTextPrintFormat([&](const TextPrintRequest& request) { texts << request; });
     QStringList viewers;

@@ -545,6 +545,51 @@ TEST_P(MasterPatternTest, ClosingAsksFirstAndTheRegistryOpensTheWindowByName) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// Used to cut a name silently: "ß" turns into "SS", and the box kept only its limit.
+TEST_P(MasterPatternTest, ANameThatOutgrowsItsBoxInCapitalsIsKeptAsTypedAndTold) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    ScriptedModals modals;
+    auto form = open(c().window);
+    FormDriver driver(*form);
+    const int limit = driver.find<QLineEdit>(c().nameBox).maxLength();
+    const QString sharpS(limit, QChar(0x00DF));
+    enterNew(c(), driver, modals, sharpS);
+    FormDriver{*form};  // active again after a look-up window
+    messages.clear();
+    driver.focus("btnSave");  // the name box loses the focus
+    EXPECT_EQ(driver.text(c().nameBox), sharpS);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains(QString::number(limit))) << messages.last().text.toStdString();
+
+    // Half as many fit exactly once in capitals.
+    const QString half(limit / 2, QChar(0x00DF));
+    enterNew(c(), driver, modals, half);
+    FormDriver{*form};
+    messages.clear();
+    driver.focus("btnSave");
+    EXPECT_EQ(driver.text(c().nameBox), QString(limit / 2 * 2, QLatin1Char('S')));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// Used to do nothing and show nothing: a failure of the checks was only logged.
+TEST_P(MasterPatternTest, ADatabaseFailureInTheChecksIsToldAsTheSavesFailure) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    ScriptedModals modals;
+    auto form = open(c().window);
+    FormDriver driver(*form);
+    enterNew(c(), driver, modals, "GAMMA");
+    // The duplicate-name check is the last statement before the insert; a column it
+    // reads that is missing makes it fail on the database.
+    db().exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO Renamedname").arg(c().table, c().name));
+    messages.clear();
+    driver.click("btnSave");
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured")) << messages.last().text.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY WHERE ModuleName = 'btnSave_Click'"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(PatientMasters, MasterPatternTest, ::testing::ValuesIn(masterCases()),
                          [](const ::testing::TestParamInfo<MasterCase>& info) {
                              return info.param.window.toStdString();

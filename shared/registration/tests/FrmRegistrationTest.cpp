@@ -144,8 +144,8 @@ TEST_P(ModeSaveTest, SavesThePatientWithItsVisit) {
                                              "Information Saved Successfully ", "Do You Want Print"}));
     EXPECT_EQ(messages.shown()[2].title, "Tervian");
     EXPECT_EQ(form->FormMode(), "A");
-    EXPECT_EQ(form->CurrentPatientCode(), 1);
-    EXPECT_EQ(d.text("TxtPatientID"), "2");  // re-armed for the next patient
+    EXPECT_EQ(form->CurrentPatientCode(), 0);  // re-armed for the next patient: nobody loaded
+    EXPECT_EQ(d.text("TxtPatientID"), "2");
     EXPECT_EQ(d.text("TxtFirstName"), "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'FrmRegistration' AND UserAction = 2"), 1);
 }
@@ -369,6 +369,67 @@ TEST_F(FrmRegistrationTest, FollowUpOfAKnownPatient) {
     d.type("TxtPatientID", "99");
     d.press(Qt::Key_Return);
     EXPECT_EQ(messages.texts(), QStringList{"Record not found"});
+}
+
+// Used to register patient 0 for a hand-typed name, the patient shown before New, a
+// typed code that names nobody, and a patient removed meanwhile at another counter.
+TEST_F(FrmRegistrationTest, RegisterTakesOnlyThePatientLoadedOnTheForm) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 code = PatientRecords::saveNewPatient(patient("SUMA"), false, std::nullopt).patientCode;
+    auto form = open(false, true);
+    FormDriver d(*form);
+    const auto load = [&](const QString& typed) {
+        d.focus("TxtPatientID");
+        d.type("TxtPatientID", typed);
+        d.press(Qt::Key_Return);
+    };
+    const QStringList refused{"Please select patient to register"};
+
+    d.type("TxtFirstName", "TYPED BY HAND");
+    messages.clear();
+    d.click("cmdRegister");
+    EXPECT_EQ(messages.texts(), refused);
+
+    load(QString::number(code));
+    ASSERT_EQ(d.text("TxtFirstName"), "SUMA");
+    d.click("btnNew");
+    d.type("TxtFirstName", "SOMEONE ELSE");
+    messages.clear();
+    d.click("cmdRegister");
+    EXPECT_EQ(messages.texts(), refused);
+
+    load(QString::number(code));
+    load("999");
+    messages.clear();
+    d.click("cmdRegister");
+    EXPECT_EQ(messages.texts(), refused);
+    EXPECT_EQ(rows("Gtr_Registration"), 0);
+
+    load(QString::number(code));
+    ASSERT_EQ(PatientRecords::deletePatient(code), DeleteOutcome::Deleted);  // at another counter
+    messages.clear();
+    d.click("cmdRegister");
+    EXPECT_EQ(messages.texts(), (QStringList{"Want to Register", "Record not found"}));
+    EXPECT_EQ(rows("Gtr_Registration"), 0);
+}
+
+// Used to store 100000000000000000 as -84467440737095520 and report success.
+TEST_F(FrmRegistrationTest, AFeeTooLargeToStoreIsRefused) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open();
+    FormDriver d(*form);
+    fillNew(d, "RAJAN");
+    d.find<QLineEdit>("TxtRegFees").setEnabled(true);
+    d.find<QLineEdit>("TxtRegFees").setMaxLength(32767);
+    for (const char* fee : {"100000000000000000", "99999999999999999999"}) {
+        SCOPED_TRACE(fee);
+        d.type("TxtRegFees", fee);
+        messages.clear();
+        d.click("btnSave");
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().text, db::Money::tooLargeMessage());
+        EXPECT_EQ(rows("Gen_Patient"), 0);
+    }
 }
 
 TEST_F(FrmRegistrationTest, TheSearchListsThePatientsOfTheProgramAndShowsThePick) {

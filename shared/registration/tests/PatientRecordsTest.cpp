@@ -1,6 +1,8 @@
 #include "RegistrationFixture.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SchemaUpgrade.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -177,6 +179,48 @@ TEST_F(PatientRecordsTest, AFailedVisitLeavesNoPatientBehind) {
     EXPECT_EQ(rows("Gen_Patient"), 0);
     EXPECT_EQ(rows("Gtr_Registration"), 0);
     EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+// Used to write a visit of a patient who did not exist (code 0, a mistyped code, or a
+// patient removed meanwhile at another counter).
+TEST_F(PatientRecordsTest, AVisitNamesAnExistingPatient) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 code = PatientRecords::saveNewPatient(patient("GONE"), false, std::nullopt).patientCode;
+    ASSERT_EQ(PatientRecords::deletePatient(code), DeleteOutcome::Deleted);
+    for (const qint32 missing : {0, code, 999}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(PatientRecords::registerVisit(missing, visitOf(patient("GONE"))).visit, VisitOutcome::NoSuchPatient);
+    }
+    EXPECT_EQ(rows("Gtr_Registration"), 0);
+    // The table refuses it too, whoever writes it.
+    EXPECT_THROW(db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) "
+                           "VALUES (1, 1, 1, 999)"),
+                 db::DbError);
+}
+
+// Visits written before the reference existed keep their rows; those of no patient
+// stop naming one.
+TEST(RegistrationUpgrade, KeepsEarlierVisitsAndClearsCodesOfNoPatient) {
+    TERVIAN_REQUIRE_ENGINE();
+    tervian::testing::FreshDatabase fresh;
+    auto db = fresh.connect(false);
+    std::vector<tervian::db::SchemaStep> earlier;
+    for (const auto& step : tervian::schema::steps())
+        if (step.version < 80)
+            earlier.push_back(step);
+    tervian::db::SchemaUpgrade::apply(*db, earlier);
+    db->exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Areacode, Occupationcode, Father_SpouseOccupation, "
+             "BloodGroupCode) VALUES (7, 'KNOWN', NULL, NULL, NULL, NULL)");
+    db->exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, RegnDayCount) "
+             "VALUES (1, 1, 1, 7, 1), (1, 1, 2, 0, 2), (1, 1, 3, 999, 3)");
+    tervian::schema::upgrade(*db);
+    QStringList visits;
+    for (QSqlQuery q = db->exec("SELECT Billno, Patientcode FROM Gtr_Registration ORDER BY Billno"); q.next();)
+        visits << q.value(0).toString() + "=" + (q.value(1).isNull() ? QString("null") : q.value(1).toString());
+    EXPECT_EQ(visits, (QStringList{"1=7", "2=null", "3=null"}));
+    EXPECT_THROW(db->exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) "
+                          "VALUES (1, 1, 4, 999)"),
+                 tervian::db::DbError);
 }
 
 TEST_F(PatientRecordsTest, ADeleteIsRefusedWhileOtherRecordsNameThePatient) {
