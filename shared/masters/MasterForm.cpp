@@ -1,5 +1,6 @@
 #include "shared/masters/MasterForm.h"
 
+#include "runtime/Conversions.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
@@ -70,7 +71,6 @@ qint32 numberOf(const QString& text) {
 }
 
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "shared/masters/frmArea.h"
 
+#include "runtime/Conversions.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
@@ -118,7 +119,6 @@ QStringList frmArea::ownDisplayColumns() const {
 }
 
 namespace {
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 }  // namespace
 
 void frmArea::showOwnFields(const QSqlQuery& row) {

@@ -1,5 +1,6 @@
 #include "shared/masters/frmDepartment.h"
 
+#include "runtime/Conversions.h"
 #include "runtime/FormHelpers.h"
 #include "shared/masters/reports/ClinicalListReports.h"
 
@@ -25,7 +26,6 @@ QLineEdit* makeField(QWidget* parent, const char* name, int limit) {
     return box;
 }
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 }  // namespace
 

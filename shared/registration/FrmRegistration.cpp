@@ -1,9 +1,11 @@
 #include "shared/registration/FrmRegistration.h"
 
+#include "runtime/Conversions.h"
 #include "platform/ui/TextNumbers.h"
 
 #include "platform/db/Money.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -48,24 +50,11 @@ const QString FrmRegistration::FormName = QStringLiteral("FrmRegistration");
 
 namespace {
 
-constexpr int Twips = 15;  // twips to a pixel
 const QString NotRequired = QStringLiteral("Not Required");
 
 
-qint32 leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d+"));
-    const auto match = number.match(text);
-    if (!match.hasMatch())
-        return 0;
-    bool ok = false;
-    const qint64 value = match.captured(0).trimmed().toLongLong(&ok);
-    return ok && value <= std::numeric_limits<qint32>::max() && value >= std::numeric_limits<qint32>::min()
-               ? qint32(value)
-               : 0;
-}
 
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 // The option row of Gen_RegConfig: its value and fee, or nothing when it is missing.
 struct RegOption {
@@ -156,7 +145,7 @@ FrmRegistration::FrmRegistration(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     buildControls();
-    setFixedSize(13650 / Twips, 8760 / Twips);
+    setFixedSize(ui::twipsSize(13650, 8760, this));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     handle("Form_Load", [this] { Form_Load(); });
@@ -468,7 +457,7 @@ void FrmRegistration::Form_Load() {
     }
     if (IsShortRegistration()) {
         fnShortRegistration();
-        setFixedSize(13650 / Twips, 4940 / Twips);
+        setFixedSize(ui::twipsSize(13650, 4940, this));
     }
     formMode_ = QStringLiteral("A");
     Record_Action(FormName, RightAccess);
@@ -759,7 +748,7 @@ bool FrmRegistration::fnValidation() {
                           true, false);
         if (formMode_ == QLatin1String("C")) {
             if (!Record_Exists(QStringLiteral("SELECT Patientcode FROM Gen_Patient WHERE Patientcode = ?"),
-                               {leadingNumber(TxtPatientID->text())}))
+                               {ui::leadingWholeNumber(TxtPatientID->text())}))
                 return refuse(TxtPatientID, QStringLiteral("Invalid patient code"), info, true);
         } else if (formMode_ == QLatin1String("A")) {
             const QString phoneChars = QStringLiteral(" ,-/");
@@ -966,7 +955,7 @@ void FrmRegistration::cmdRegister_Click() {
         }
         // Only the patient loaded on the form, whose code the box still shows, is registered.
         const bool loaded = formMode_ == QLatin1String("C") && currentPatientCode_ > 0
-            && currentPatientCode_ == leadingNumber(TxtPatientID->text());
+            && currentPatientCode_ == ui::leadingWholeNumber(TxtPatientID->text());
         if (loaded) {
             if (IsFollowUpRegistration())
                 formMode_ = QStringLiteral("C");
@@ -1029,7 +1018,7 @@ void FrmRegistration::btnSearch_Click() {
         search.Execute();
         if (!search.Returnstatus())
             return;
-        currentPatientCode_ = leadingNumber(search.Returnvalue(1));
+        currentPatientCode_ = ui::leadingWholeNumber(search.Returnvalue(1));
         fnDisplayDetails();
         if (IsFollowUpRegistration()) {
             cmdRegister->setEnabled(true);
@@ -1043,7 +1032,7 @@ void FrmRegistration::btnSearch_Click() {
 }
 
 void FrmRegistration::loadTypedPatient() {
-    currentPatientCode_ = leadingNumber(TxtPatientID->text());
+    currentPatientCode_ = ui::leadingWholeNumber(TxtPatientID->text());
     fnDisplayDetails();
     cmdRegister->setEnabled(true);
     cmdRegister->setFocus();
@@ -1113,7 +1102,7 @@ void FrmRegistration::fnDisplayDetails() {
                                                                                             : category.toString()));
         const auto master = [](QLineEdit* field, const QVariant& code, const char* sql) {
             field->setProperty("tag", textOf(code));
-            Fill_TextBox(QString::fromLatin1(sql), *field, {leadingNumber(textOf(code))});
+            Fill_TextBox(QString::fromLatin1(sql), *field, {ui::leadingWholeNumber(textOf(code))});
         };
         master(TxtDrName, row.value(23), "SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?");
         master(TxtDrDept, row.value(24), "SELECT DrDeptcode, DrDeptname FROM Gen_DrDept WHERE DrDeptcode = ?");
@@ -1209,7 +1198,7 @@ void FrmRegistration::Report_Print(bool toPrinter, bool fromFile, const QString&
 
 // ---- look-ups ----
 
-qint32 FrmRegistration::codeOf(const QLineEdit* field) const { return leadingNumber(field->property("tag").toString()); }
+qint32 FrmRegistration::codeOf(const QLineEdit* field) const { return ui::leadingWholeNumber(field->property("tag").toString()); }
 
 void FrmRegistration::setLookup(QLineEdit* field, const QVariant& code, const QString& text) {
     field->setProperty("tag", textOf(code));
@@ -1253,7 +1242,7 @@ void FrmRegistration::runLookup(Lookup which, bool fromKey) {
         if (which == Doctor || which == Department || which == InsCompany)
             return;
     }
-    QSqlQuery row = dbConn().exec(QString::fromLatin1(spec.readSql), {leadingNumber(picked)});
+    QSqlQuery row = dbConn().exec(QString::fromLatin1(spec.readSql), {ui::leadingWholeNumber(picked)});
     if (!row.next()) {
         Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
         return;
