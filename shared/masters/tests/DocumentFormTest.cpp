@@ -55,14 +55,18 @@ Special = 0, 0, 3000, 300, PageNumber
 // patient code and a fee; printed through print code 40.
 class frmVisitSlip : public masters::DocumentForm {
 public:
-    frmVisitSlip()
-        : DocumentForm({.windowName = "frmVisitSlip",
-                        .caption = "Visit Slip",
-                        .numberTable = "Gtr_Registration",
-                        .numberColumn = "Billno",
-                        .printCode = 40,
-                        .documentKind = "Visit Slip",
-                        .msgUpdateQuestion = "Update   (Y/N)"}) {
+    static masters::DocumentConfig slipConfig() {
+        masters::DocumentConfig c;
+        c.windowName = "frmVisitSlip";
+        c.caption = "Visit Slip";
+        c.numberTable = "Gtr_Registration";
+        c.numberColumn = "Billno";
+        c.printCode = 40;
+        c.documentKind = "Visit Slip";
+        c.msgUpdateQuestion = "Update   (Y/N)";
+        return c;
+    }
+    frmVisitSlip() : DocumentForm(slipConfig()) {
         setConfirmClose(false);
         auto* box = ui::groupBox(this, "fraSlip", "Slip");
         ui::FieldRows rows(*box);
@@ -109,8 +113,9 @@ protected:
                                 {txtFees->text(), number})
                > 0;
     }
-    void deleteDocument(db::Transaction&, qint32 number) override {
+    bool deleteDocument(db::Transaction&, qint32 number) override {
         dbConn().exec("DELETE FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND Billno = ?", {number});
+        return true;
     }
     void clearDocument() override {
         hooks << "clear";
