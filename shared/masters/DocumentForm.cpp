@@ -163,19 +163,13 @@ void DocumentForm::btnDelete_Click() {
             return;
         }
         const qint32 number = documentNo_;
-        bool removed = false;
         try {
             db::Transaction unit(dbConn());
-            removed = deleteDocument(unit, number);
-            if (removed)
-                unit.commit();
-            else
-                unit.rollback();
+            deleteDocument(unit, number);
+            unit.commit();
         } catch (const db::DbError& error) {
             if (error.kind() != db::DbError::Kind::IntegrityViolation)
                 throw;
-        }
-        if (!removed) {
             Messages::show(ReferencedRowRefusal, loginContext().MsgTitle, Messages::Icon::Critical);
             return;
         }

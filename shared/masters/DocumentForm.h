@@ -95,9 +95,9 @@ protected:
     virtual qint32 saveDocument(db::Transaction& unit, qint32 number) = 0;
     // Writes the shown document back; false when it is no longer there.
     virtual bool updateDocument(db::Transaction& unit, qint32 number) { return false; }
-    // Removes the shown document inside the transaction; false when other records still
-    // hold it (nothing is removed and the user is told).
-    virtual bool deleteDocument(db::Transaction& unit, qint32 number) { return true; }
+    // Removes the shown document inside the transaction. A db::DbError of the kind
+    // IntegrityViolation (other records still hold it) removes nothing and is told.
+    virtual void deleteDocument(db::Transaction& unit, qint32 number) {}
     // Empties the fields for a new document.
     virtual void clearDocument() {}
     // After the saved or updated message (the print question follows a new document).

@@ -1,6 +1,7 @@
 #include "shared/registration/FrmRegistration.h"
 
 #include "libraries/simplesearch/SimpleSearch.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LookupField.h"
@@ -879,8 +880,9 @@ void FrmRegistration::ChkFreePatient_Click() {
 
 // ---- deleting and the registration print ----
 
-bool FrmRegistration::deleteDocument(db::Transaction&, qint32 number) {
-    return PatientRecords::deletePatient(number) != DeleteOutcome::Refused;
+void FrmRegistration::deleteDocument(db::Transaction&, qint32 number) {
+    if (PatientRecords::deletePatient(number) == DeleteOutcome::Refused)
+        throw db::DbError(db::DbError::Kind::IntegrityViolation, QStringLiteral("the patient has other records"));
 }
 
 runtime::ReportRun FrmRegistration::reportRun() const {

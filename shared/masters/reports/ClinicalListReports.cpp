@@ -33,12 +33,7 @@ const QList<ListReportSpec>& clinicalReports() {
     return reports;
 }
 
-const ListReportSpec& findReport(const QString& templateName) {
-    for (const ListReportSpec& report : clinicalReports())
-        if (templateName == report.templateName)
-            return report;
-    throw report::ReportError(QStringLiteral("The program carries no report \"%1\".").arg(templateName));
-}
+const ListReportSpec& findReport(const QString& templateName) { return findListReport(clinicalReports(), templateName); }
 
 }  // namespace
 

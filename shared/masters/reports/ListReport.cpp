@@ -66,6 +66,13 @@ QString listReportLayout(const ListReportSpec& r) {
     return text;
 }
 
+const ListReportSpec& findListReport(const QList<ListReportSpec>& lists, const QString& templateName) {
+    for (const ListReportSpec& list : lists)
+        if (templateName == list.templateName)
+            return list;
+    throw report::ReportError(QStringLiteral("The program carries no report \"%1\".").arg(templateName));
+}
+
 void registerListQuery(const ListReportSpec& spec) {
     report::NamedQueries::add({spec.query, {QStringLiteral("@companycode")}, spec.sql});
 }

@@ -35,6 +35,9 @@ QString companyNameColumn();
 QString companyHeading(const QString& title);
 // The report template text of a list report.
 QString listReportLayout(const ListReportSpec& spec);
+// The list of the template name among the lists; throws report::ReportError for a name
+// the program does not carry.
+const ListReportSpec& findListReport(const QList<ListReportSpec>& lists, const QString& templateName);
 // Registers the list's named query.
 void registerListQuery(const ListReportSpec& spec);
 // The list report made from the specification on first use and kept, so each preview

@@ -54,12 +54,7 @@ const QList<ListReportSpec>& listReports() {
     return reports;
 }
 
-const ListReportSpec& findReport(const QString& templateName) {
-    for (const ListReportSpec& report : listReports())
-        if (templateName == report.templateName)
-            return report;
-    throw report::ReportError(QStringLiteral("The program carries no report \"%1\".").arg(templateName));
-}
+const ListReportSpec& findReport(const QString& templateName) { return findListReport(listReports(), templateName); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "shared/masters/DocumentForm.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "shared/masters/MasterForm.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDefinition.h"
@@ -84,6 +86,7 @@ public:
     using DocumentForm::showDocument;
 
     bool failLines = false;
+    bool heldElsewhere = false;
     int depthAtQuestion = -1;
     QStringList hooks;
 
@@ -113,9 +116,10 @@ protected:
                                 {txtFees->text(), number})
                > 0;
     }
-    bool deleteDocument(db::Transaction&, qint32 number) override {
+    void deleteDocument(db::Transaction&, qint32 number) override {
+        if (heldElsewhere)
+            throw db::DbError(db::DbError::Kind::IntegrityViolation, "held by a bill");
         dbConn().exec("DELETE FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND Billno = ?", {number});
-        return true;
     }
     void clearDocument() override {
         hooks << "clear";
@@ -323,6 +327,17 @@ TEST_F(DocumentFormTest, DeleteAsksFirstAndDefaultsToNo) {
     EXPECT_EQ(messages.shown().front().defaultAnswer, Answer::No);
     EXPECT_EQ(messages.last().text, "Deletion Ignored");
     EXPECT_EQ(slips(), 1);
+
+    // A document that other records hold is refused, and stays on the form.
+    form->showDocument(3);
+    enter("11", "1");
+    form->heldElsewhere = true;
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete", masters::ReferencedRowRefusal}));
+    EXPECT_EQ(form->mode(), "C");
+    EXPECT_TRUE(actions().isEmpty());
+    form->heldElsewhere = false;
     form->showDocument(3);
     enter("11", "1");
     messages.clear();
