@@ -18,8 +18,9 @@ TEST(Layout, TwipsFollowTheScreensResolution) {
     const double dpi = window.screen()->logicalDotsPerInchX();
     for (double twips : {0.0, 15.0, 1440.0, 13650.0, 4940.0, -300.0})
         EXPECT_EQ(ui::twipsToPixels(twips, &window), int(std::lround(twips * dpi / 1440.0))) << twips;
-    if (dpi == 96.0)
+    if (dpi == 96.0) {
         EXPECT_EQ(ui::twipsSize(13650, 4940), QSize(910, 329)) << "15 twips a pixel on a 96-dpi screen";
+    }
 }
 
 TEST(Layout, FieldRowsFillPairsLeftToRight) {
