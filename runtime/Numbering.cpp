@@ -66,7 +66,59 @@ qint32 nextOf(qint64 largest) {
     return qint32(largest + 1);
 }
 
+// The records each laboratory series numbers: the tables whose column takes the
+// number, and whether the number runs within the company and year (documents) or over
+// the whole table (masters). The doctor series numbers both doctor tables.
+struct LabSeries {
+    qint32 formId;
+    QStringList tables;
+    QString column;
+    bool perYear;
+};
 
+const QList<LabSeries>& labSeries() {
+    static const QList<LabSeries> series = {
+        {5, {QStringLiteral("LAB_depart")}, QStringLiteral("DeptCode"), false},
+        {6, {QStringLiteral("LAB_SAMPLE")}, QStringLiteral("SampleCode"), false},
+        {10, {QStringLiteral("Gen_Doctor"), QStringLiteral("lab_Doctor")}, QStringLiteral("Doctorcode"), false},
+        {14, {QStringLiteral("LAB_TestMaster")}, QStringLiteral("TestCode"), false},
+        {16, {QStringLiteral("LAB_PROFILE")}, QStringLiteral("ProfileNo"), false},
+        {17, {QStringLiteral("LAB_OtherLab")}, QStringLiteral("OLabcode"), false},
+        {101, {QStringLiteral("LABInvoice")}, QStringLiteral("InvoiceNo"), true},
+        {103, {QStringLiteral("LABDUEENTY")}, QStringLiteral("EntryNo"), true},
+        {107, {QStringLiteral("lab_ResultEntry")}, QStringLiteral("EntryNo"), true},
+        {108, {QStringLiteral("LAB_PropertyList")}, QStringLiteral("DescriptionID"), false},
+        {109, {QStringLiteral("LAB_TestMethod")}, QStringLiteral("MethodCode"), false},
+        {802, {QStringLiteral("Lab_Company")}, QStringLiteral("Companycode"), false},
+    };
+    return series;
+}
+
+const LabSeries* findLabSeries(qint32 formId) {
+    for (const LabSeries& s : labSeries())
+        if (s.formId == formId)
+            return &s;
+    return nullptr;
+}
+
+// The largest number the series' records hold (0 for none). A table another part of
+// the suite has not created yet holds none.
+qint64 largestRecorded(db::Database& db, const LabSeries& series) {
+    qint64 largest = 0;
+    const LoginContext& ctx = loginContext();
+    for (const QString& table : series.tables) {
+        if (!knownName(db, table, series.column))
+            continue;
+        QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(series.column, table);
+        QVariantList values;
+        if (series.perYear) {
+            sql += QStringLiteral(" WHERE CompanyCode = ? AND Yearcode = ?");
+            values = {ctx.CompanyCode, ctx.YearCode};
+        }
+        largest = std::max(largest, wholeNumber(db.scalar(sql, values)));
+    }
+    return largest;
+}
 
 }  // namespace
 
@@ -111,6 +163,48 @@ void Update_SerialKey(qint32 formId, qint32 value) {
     dbConn().exec(QStringLiteral("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?"),
                   {value, loginContext().YearCode, formId});
 }
+
+}  // namespace tervian::runtime
+
+namespace tervian::lab {
+
+using runtime::dbConn;
+using runtime::loginContext;
+
+qint32 Get_SerialKey(qint32 formId) {
+    db::Database& db = dbConn();
+    const qint16 year = loginContext().YearCode;
+    const bool saving = db.transactionDepth() > 0;
+    db::Transaction unit(db);
+    unit.lockTable(QStringLiteral("Lab_Serialkey"));
+    const QVariant current = db.scalar(
+        QStringLiteral("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = ?"), {year, formId});
+    qint64 next = current.isValid() ? runtime::wholeNumber(current) + 1 : 1;
+    if (const runtime::LabSeries* series = runtime::findLabSeries(formId))
+        next = std::max(next, runtime::largestRecorded(db, *series) + 1);
+    if (!current.isValid() && saving)
+        db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, ?)"),
+                {year, formId, next - 1});
+    unit.commit();
+    return runtime::nextOf(next - 1);
+}
+
+void Update_SerialKey(qint32 formId, qint32 value) {
+    db::Database& db = dbConn();
+    const qint16 year = loginContext().YearCode;
+    db::Transaction unit(db);
+    unit.lockTable(QStringLiteral("Lab_Serialkey"));
+    if (db.execute(QStringLiteral("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?"),
+                   {value, year, formId})
+        == 0)
+        db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, ?)"),
+                {year, formId, value});
+    unit.commit();
+}
+
+}  // namespace tervian::lab
+
+namespace tervian::runtime {
 
 bool Record_Exists(const QString& sql, const QVariantList& values) {
     const QString statement = sql.trimmed();
