@@ -3,6 +3,7 @@
 #include "runtime/LoginContext.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
 
 #include <QComboBox>
 #include <QDate>
