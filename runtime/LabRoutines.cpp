@@ -289,8 +289,7 @@ void Open_MasterByType(const QString& kind) {
 }
 
 QDate countingDate() {
-    const LabContext& lab = labContext();
-    const QDate signedIn = runtime::parseDateText(lab.LoginDate.trimmed());
+    const QDate signedIn = runtime::parseDateText(loginContext().LoginDate.trimmed());
     if (signedIn.isValid())
         return signedIn;
     // The command-line path has no sign-in: the launcher's working date counts.

@@ -45,7 +45,6 @@ struct LabContext {
     bool StandAloneLab = false;  // true in the edition that runs on its own
     QString MainFormName;
     QString SplashFormName;
-    QString LoginDate;  // the date chosen at sign-in, "dd/MM/yyyy"
     QString CreatedByText;
     DoctorICCharges DoctorCharges;
     QString ReportFooterText;

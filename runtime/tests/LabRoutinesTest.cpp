@@ -232,13 +232,13 @@ TEST_F(LabRoutinesTest, DayCountersFollowTheWorkingDateOnBothPaths) {
     Show_DayCounts();
     EXPECT_EQ(text("lblRegCount"), "Test Registered : 0") << "no working date matches no day";
 
-    loginContext().ShiftDate = "05/03/2026";  // the launcher's date, no sign-in
+    loginContext().ShiftDate = "05/03/2026 00:00:00";  // the launcher's date, no sign-in
     Show_DayCounts();
     EXPECT_EQ(text("lblRegCount"), "Test Registered : 2");
     EXPECT_EQ(text("lblFollowupCount"), "Result Pending : 2");
     EXPECT_EQ(text("lblAdmissioncount"), "Result Completed : 1");
 
-    labContext().LoginDate = "04/03/2026";  // the sign-in's date wins
+    loginContext().LoginDate = "04/03/2026";  // the sign-in's date wins
     Show_DayCounts();
     EXPECT_EQ(text("lblRegCount"), "Test Registered : 1");
     EXPECT_EQ(text("lblFollowupCount"), "Result Pending : 0");
