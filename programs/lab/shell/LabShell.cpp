@@ -2,6 +2,7 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
+#include "programs/lab/doctor/frmLabDoctor.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
 #include "programs/lab/shell/frmSplashLab.h"
@@ -15,6 +16,8 @@ namespace tervian::lab {
 void registerLabForms(Edition edition) {
     if (edition == Edition::StandAlone)
         admin::registerBackupForm();
+    else
+        registerLabDoctorForm();  // opened by name with right 1; no menu item leads to it
 }
 
 runtime::ProgramInfo labProgramInfo(Edition edition) {

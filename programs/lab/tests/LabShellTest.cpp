@@ -187,6 +187,7 @@ TEST_F(LabShellTest, TheSuiteEditionCarriesNoneOfTheLeftOutWindows) {
     for (const char* form : {"frmCommMaster", "frmBackup", "frmBackUp", "frmRestore", "frmLabCompany", "TestReorder",
                              "frmPreFormat", "frmUser", "frmFormRights", "frmUserAction"})
         EXPECT_FALSE(ui::FormRegistry::has(form)) << form;
+    EXPECT_TRUE(ui::FormRegistry::has("frmLabDoctor"));
     lab::registerLabForms(lab::Edition::StandAlone);
     EXPECT_TRUE(ui::FormRegistry::has("frmBackup"));
 }
