@@ -101,23 +101,32 @@ const LabSeries* findLabSeries(qint32 formId) {
     return nullptr;
 }
 
-// The largest number the series' records hold (0 for none). A table another part of
-// the suite has not created yet holds none.
-qint64 largestRecorded(db::Database& db, const LabSeries& series) {
-    qint64 largest = 0;
+// One statement reads the counter (NULL when the year has no row) and the largest
+// number each of the series' tables holds: a save waits for one round trip, not three.
+// A table another part of the suite has not created yet holds none.
+QString serialKeyStatement(db::Database& db, qint32 formId, const LabSeries* series, QVariantList& values,
+                           int& tables) {
+    tables = 0;
     const LoginContext& ctx = loginContext();
-    for (const QString& table : series.tables) {
-        if (!knownName(db, table, series.column))
+    QString sql = QStringLiteral("SELECT (SELECT COALESCE(Currentvalue, 0) FROM Lab_Serialkey WHERE Yearcode = ? AND "
+                                 "Formid = ?)");
+    values = {ctx.YearCode, formId};
+    if (!series)
+        return sql;
+    for (const QString& table : series->tables) {
+        if (!knownName(db, table, series->column))
             continue;
-        QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(series.column, table);
-        QVariantList values;
-        if (series.perYear) {
-            sql += QStringLiteral(" WHERE CompanyCode = ? AND Yearcode = ?");
-            values = {ctx.CompanyCode, ctx.YearCode};
+        // The largest as the first row from the top of the key: without statistics (a
+        // table just filled) the engine would otherwise add up the whole year.
+        sql += QStringLiteral(", (SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(series->column, table);
+        if (series->perYear) {
+            sql += QStringLiteral(" AND CompanyCode = ? AND Yearcode = ?");
+            values << ctx.CompanyCode << ctx.YearCode;
         }
-        largest = std::max(largest, wholeNumber(db.scalar(sql, values)));
+        sql += QStringLiteral(" ORDER BY %1 DESC").arg(series->column) + db.dialect().limit(1) + QLatin1Char(')');
+        ++tables;
     }
-    return largest;
+    return sql;
 }
 
 }  // namespace
@@ -177,29 +186,34 @@ qint32 Get_SerialKey(qint32 formId) {
     const bool saving = db.transactionDepth() > 0;
     db::Transaction unit(db);
     unit.lockTable(QStringLiteral("Lab_Serialkey"));
-    const QVariant current = db.scalar(
-        QStringLiteral("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = ?"), {year, formId});
-    qint64 next = current.isValid() ? runtime::wholeNumber(current) + 1 : 1;
-    if (const runtime::LabSeries* series = runtime::findLabSeries(formId))
-        next = std::max(next, runtime::largestRecorded(db, *series) + 1);
-    if (!current.isValid() && saving)
+    const runtime::LabSeries* series = runtime::findLabSeries(formId);
+    QVariantList values;
+    int tables = 0;
+    QSqlQuery read = db.exec(runtime::serialKeyStatement(db, formId, series, values, tables), values);
+    read.next();
+    const QVariant current = read.value(0);
+    const bool hasRow = !current.isNull();
+    qint64 next = hasRow ? runtime::wholeNumber(current) + 1 : 1;
+    for (int column = 1; column <= tables; ++column)
+        next = std::max(next, runtime::wholeNumber(read.value(column)) + 1);
+    read.finish();
+    if (!hasRow && saving)
         db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, ?)"),
                 {year, formId, next - 1});
     unit.commit();
     return runtime::nextOf(next - 1);
 }
 
+// The caller's saving transaction already holds the counter table's lock from
+// Get_SerialKey; the update itself waits for any other holder.
 void Update_SerialKey(qint32 formId, qint32 value) {
     db::Database& db = dbConn();
     const qint16 year = loginContext().YearCode;
-    db::Transaction unit(db);
-    unit.lockTable(QStringLiteral("Lab_Serialkey"));
     if (db.execute(QStringLiteral("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?"),
                    {value, year, formId})
         == 0)
         db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, ?)"),
                 {year, formId, value});
-    unit.commit();
 }
 
 }  // namespace tervian::lab
