@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 namespace tervian::runtime {
 
@@ -101,32 +102,31 @@ const LabSeries* findLabSeries(qint32 formId) {
     return nullptr;
 }
 
-// One statement reads the counter (NULL when the year has no row) and the largest
-// number each of the series' tables holds: a save waits for one round trip, not three.
-// A table another part of the suite has not created yet holds none.
-QString serialKeyStatement(db::Database& db, qint32 formId, const LabSeries* series, QVariantList& values,
-                           int& tables) {
-    tables = 0;
-    const LoginContext& ctx = loginContext();
-    QString sql = QStringLiteral("SELECT (SELECT COALESCE(Currentvalue, 0) FROM Lab_Serialkey WHERE Yearcode = ? AND "
-                                 "Formid = ?)");
-    values = {ctx.YearCode, formId};
+// The largest number the series' tables hold, as one expression (NULL for none). Each
+// table gives the first row from the top of its key: without statistics (a table just
+// filled) the engine would otherwise add up the whole year. A table another part of
+// the suite has not created yet holds none.
+QString largestRecorded(db::Database& db, const LabSeries* series, QVariantList& values) {
     if (!series)
-        return sql;
+        return QStringLiteral("NULL");
+    const LoginContext& ctx = loginContext();
+    QStringList parts;
     for (const QString& table : series->tables) {
         if (!knownName(db, table, series->column))
             continue;
-        // The largest as the first row from the top of the key: without statistics (a
-        // table just filled) the engine would otherwise add up the whole year.
-        sql += QStringLiteral(", (SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(series->column, table);
+        QString part = QStringLiteral("(SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(series->column, table);
         if (series->perYear) {
-            sql += QStringLiteral(" AND CompanyCode = ? AND Yearcode = ?");
+            part += QStringLiteral(" AND CompanyCode = ? AND Yearcode = ?");
             values << ctx.CompanyCode << ctx.YearCode;
         }
-        sql += QStringLiteral(" ORDER BY %1 DESC").arg(series->column) + db.dialect().limit(1) + QLatin1Char(')');
-        ++tables;
+        parts << part + QStringLiteral(" ORDER BY %1 DESC").arg(series->column) + db.dialect().limit(1)
+                     + QLatin1Char(')');
     }
-    return sql;
+    if (parts.isEmpty())
+        return QStringLiteral("NULL");
+    if (parts.size() == 1)
+        return parts.first();
+    return QStringLiteral("(SELECT MAX(n) FROM (SELECT %1 AS n) r)").arg(parts.join(QStringLiteral(" AS n UNION ALL SELECT ")));
 }
 
 }  // namespace
@@ -180,32 +180,63 @@ namespace tervian::lab {
 using runtime::dbConn;
 using runtime::loginContext;
 
+namespace {
+
+// Moves the year's counter of the series on to the next number and returns it; nothing
+// when the year has no row. The row stays locked until the saving transaction ends.
+std::optional<qint64> takeNext(db::Database& db, qint32 formId, const runtime::LabSeries* series) {
+    QVariantList largestValues;
+    const QString largest = QStringLiteral("COALESCE(%1, 0)").arg(runtime::largestRecorded(db, series, largestValues));
+    const QString current = QStringLiteral("COALESCE(Currentvalue, 0)");
+    const QVariantList values = largestValues + largestValues + QVariantList{loginContext().YearCode, formId};
+    QSqlQuery taken = db.exec(QStringLiteral("UPDATE Lab_Serialkey SET Currentvalue = CASE WHEN %1 > %2 THEN %1 + 1 "
+                                             "ELSE %2 + 1 END WHERE Yearcode = ? AND Formid = ? RETURNING Currentvalue")
+                                  .arg(largest, current),
+                              values);
+    if (!taken.next())
+        return std::nullopt;
+    return runtime::wholeNumber(taken.value(0));
+}
+
+}  // namespace
+
 qint32 Get_SerialKey(qint32 formId) {
     db::Database& db = dbConn();
     const qint16 year = loginContext().YearCode;
-    const bool saving = db.transactionDepth() > 0;
-    db::Transaction unit(db);
-    unit.lockTable(QStringLiteral("Lab_Serialkey"));
     const runtime::LabSeries* series = runtime::findLabSeries(formId);
-    QVariantList values;
-    int tables = 0;
-    QSqlQuery read = db.exec(runtime::serialKeyStatement(db, formId, series, values, tables), values);
+    if (db.transactionDepth() > 0) {
+        // Saving: one statement takes the number and moves the counter under the row's
+        // lock, so saves of other series go on meanwhile.
+        if (const std::optional<qint64> next = takeNext(db, formId, series))
+            return runtime::nextOf(*next - 1);
+        // A year without its row: the row is made under the table's lock, once.
+        db::Transaction unit(db);
+        unit.lockTable(QStringLiteral("Lab_Serialkey"));
+        std::optional<qint64> next = takeNext(db, formId, series);
+        if (!next) {
+            QVariantList values;
+            const QString largest = runtime::largestRecorded(db, series, values);
+            next = runtime::wholeNumber(db.scalar(QStringLiteral("SELECT COALESCE(%1, 0)").arg(largest), values)) + 1;
+            db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, ?)"),
+                    {year, formId, *next});
+        }
+        unit.commit();
+        return runtime::nextOf(*next - 1);
+    }
+    // Shown only: read, nothing written.
+    QVariantList values{year, formId};
+    const QString largest = runtime::largestRecorded(db, series, values);
+    QSqlQuery read = db.exec(QStringLiteral("SELECT (SELECT COALESCE(Currentvalue, 0) FROM Lab_Serialkey WHERE "
+                                            "Yearcode = ? AND Formid = ?), COALESCE(%1, 0)")
+                                 .arg(largest),
+                             values);
     read.next();
-    const QVariant current = read.value(0);
-    const bool hasRow = !current.isNull();
-    qint64 next = hasRow ? runtime::wholeNumber(current) + 1 : 1;
-    for (int column = 1; column <= tables; ++column)
-        next = std::max(next, runtime::wholeNumber(read.value(column)) + 1);
-    read.finish();
-    if (!hasRow && saving)
-        db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, ?)"),
-                {year, formId, next - 1});
-    unit.commit();
+    const qint64 next = std::max(runtime::wholeNumber(read.value(0)), runtime::wholeNumber(read.value(1))) + 1;
     return runtime::nextOf(next - 1);
 }
 
-// The caller's saving transaction already holds the counter table's lock from
-// Get_SerialKey; the update itself waits for any other holder.
+// The saving transaction holds the series' row from Get_SerialKey; the update itself
+// waits for any other holder.
 void Update_SerialKey(qint32 formId, qint32 value) {
     db::Database& db = dbConn();
     const qint16 year = loginContext().YearCode;

@@ -453,9 +453,10 @@ CREATE TABLE lab_TableTestResult (
 CREATE INDEX ix_lab_tabletestresult_entry ON lab_TableTestResult (CompanyCode, YearCode, EntryNo, SlNo);
 
 -- Payments to outside laboratories: Paymentno per company and year, Paymentid given
--- by the database.
-@sqlite CREATE TABLE Lab_PaymentMaster (
-    Paymentid INTEGER PRIMARY KEY AUTOINCREMENT,
+-- by the database (SQLite numbers an INTEGER PRIMARY KEY itself; PostgreSQL from a
+-- sequence).
+CREATE TABLE Lab_PaymentMaster (
+    Paymentid INTEGER PRIMARY KEY,
     Companycode SMALLINT NOT NULL,
     Yearcode SMALLINT NOT NULL,
     Paymentno INTEGER NOT NULL,
@@ -475,26 +476,8 @@ CREATE INDEX ix_lab_tabletestresult_entry ON lab_TableTestResult (CompanyCode, Y
     FOREIGN KEY (OLabcode) REFERENCES LAB_OtherLab (OLabcode)
 );
 
-@postgres CREATE TABLE Lab_PaymentMaster (
-    Paymentid SERIAL PRIMARY KEY,
-    Companycode SMALLINT NOT NULL,
-    Yearcode SMALLINT NOT NULL,
-    Paymentno INTEGER NOT NULL,
-    Paymentdt DATE,
-    OLabcode INTEGER NOT NULL,
-    Paymode SMALLINT,
-    TotalAmount NUMERIC(18,2) DEFAULT 0,
-    Chequeno VARCHAR(30),
-    Noofbillset NUMERIC(18,2) DEFAULT 0,
-    Chequedt DATE,
-    Remarks VARCHAR(100),
-    Activeflag SMALLINT DEFAULT 1,
-    Createdby VARCHAR(10),
-    Createddt DATE,
-    Modifiedby VARCHAR(10),
-    Modifieddt DATE,
-    FOREIGN KEY (OLabcode) REFERENCES LAB_OtherLab (OLabcode)
-);
+@postgres CREATE SEQUENCE lab_paymentmaster_paymentid_seq OWNED BY Lab_PaymentMaster.Paymentid;
+@postgres ALTER TABLE Lab_PaymentMaster ALTER COLUMN Paymentid SET DEFAULT nextval('lab_paymentmaster_paymentid_seq');
 
 CREATE UNIQUE INDEX ux_lab_paymentmaster_no ON Lab_PaymentMaster (Companycode, Yearcode, Paymentno);
 

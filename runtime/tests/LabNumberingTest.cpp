@@ -75,12 +75,19 @@ TEST_F(LabNumberingTest, SavingCreatesTheMissingYearRowAndMovesIt) {
         db::Transaction save(db());
         const qint32 code = lab::Get_SerialKey(5);
         EXPECT_EQ(code, 1);
-        EXPECT_EQ(counter(24, 5).toInt(), 0) << "the row appears under the lock, before the number is used";
+        EXPECT_EQ(counter(24, 5).toInt(), 1) << "the row appears under the lock with the number taken";
         addDepartment(code);
         lab::Update_SerialKey(5, code);
         save.commit();
     }
     EXPECT_EQ(counter(24, 5).toInt(), 1);
+    addDepartment(9);  // typed in past the counter
+    {
+        db::Transaction save(db());
+        EXPECT_EQ(lab::Get_SerialKey(5), 10) << "a saved number is never given again";
+        save.commit();
+    }
+    EXPECT_EQ(counter(24, 5).toInt(), 10);
     lab::Update_SerialKey(14, 9);  // no row yet: the update adds it
     EXPECT_EQ(counter(24, 14).toInt(), 9);
     EXPECT_EQ(counter(23, 14).isValid(), false) << "other years stay as they are";
@@ -99,6 +106,14 @@ TEST_F(LabNumberingTest, AFailedSaveLeavesTheCounterAndTakesTheSameNumberAgain) 
     EXPECT_EQ(counter(24, 5).toInt(), 41);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LAB_depart").toInt(), 0);
     EXPECT_EQ(lab::Get_SerialKey(5), 42);
+}
+
+TEST_F(LabNumberingTest, PaymentIdsComeFromTheDatabase) {
+    db().exec("INSERT INTO LAB_OtherLab (OLabcode, OLabname) VALUES (1, 'CITY LAB')");
+    for (int no = 1; no <= 2; ++no)
+        db().exec("INSERT INTO Lab_PaymentMaster (Companycode, Yearcode, Paymentno, OLabcode) VALUES (1, 24, ?, 1)", {no});
+    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT Paymentid) FROM Lab_PaymentMaster WHERE Paymentid IS NOT NULL").toInt(),
+              2);
 }
 
 // Two workstations take series 5 at once, each on its own connection in its own
