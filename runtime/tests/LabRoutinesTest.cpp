@@ -6,6 +6,8 @@
 #include "testing/TestMain.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include "platform/ui/FormRegistry.h"
 #include <QDate>
 #include <QLabel>
 #include <QTableWidget>
@@ -243,4 +245,23 @@ TEST_F(LabRoutinesTest, DayCountersFollowTheWorkingDateOnBothPaths) {
     EXPECT_EQ(text("lblRegCount"), "Test Registered : 1");
     EXPECT_EQ(text("lblFollowupCount"), "Result Pending : 0");
     loginContext().MainWindow = nullptr;
+}
+
+TEST_F(LabRoutinesTest, QuickAddOpensOnlyTheTwoMastersAndGridKeysMoveToTheList) {
+    tervian::testing::ScriptedModals modals;
+    ui::FormRegistry::add("frmSample", [](QWidget* parent) {
+        auto* dialog = new QDialog(parent);
+        dialog->setObjectName("frmSample");
+        return dialog;
+    });
+    for (const char* kind : {"DEPARTMENT", "sample", "AREA", "SAMPLE"})
+        Open_MasterByType(kind);
+    EXPECT_EQ(modals.shown(), QStringList{"frmSample"}) << "only the exact kinds open; the department is not built";
+
+    QTableWidget grid(3, 2);
+    grid.setCurrentCell(2, 1);
+    Grid_KeyHelper(Qt::Key_Left, grid);
+    EXPECT_EQ(grid.currentRow(), 2);
+    Grid_KeyHelper(Qt::Key_Down, grid);
+    EXPECT_EQ(grid.currentRow(), 0);
 }
