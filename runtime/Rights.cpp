@@ -30,13 +30,13 @@ bool Get_UserRights(const QString& formName, int rightNumber) {
         // A form kept under several modules has a row per module: the running program's
         // row decides, else the row of the lowest form code.
         db::Database& db = dbConn();
-        QSqlQuery query = db.exec(
+        const QVariant value = db.scalar(
             QStringLiteral("SELECT %1 FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?) "
                            "ORDER BY CASE WHEN ModuleCode = ? THEN 0 ELSE 1 END, COALESCE(FormCode, 2147483647)")
                     .arg(column)
                 + db.dialect().limit(1),
             {ctx.UserCode, formName, ctx.ModuleCode});
-        granted = query.next() && !query.value(0).isNull() && query.value(0).toInt() == 1;
+        granted = value.isValid() && !value.isNull() && value.toInt() == 1;
         if (ctx.UserCode == 1)
             granted = true;
     });
