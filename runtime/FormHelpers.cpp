@@ -1,5 +1,6 @@
 #include "runtime/FormHelpers.h"
 
+#include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -128,7 +129,7 @@ void Fill_Combo(const QString& sql, QComboBox& combo, const QVariantList& values
     }
 }
 
-int twipsToPixels(double twips) { return int(std::lround(twips / 15.0)); }
+int twipsToPixels(double twips) { return ui::twipsToPixels(twips); }
 
 void Set_GridHeader(const QString& captions, const QString& widths, QTableWidget& grid) {
     try {

@@ -35,7 +35,7 @@ void Fill_Combo(const QString& sql, QComboBox& combo, const QVariantList& values
 // so far stay.
 void Set_GridHeader(const QString& captions, const QString& widths, QTableWidget& grid);
 
-// The pixels of a width in twips.
+// The pixels of a width in twips (ui::twipsToPixels on the primary screen).
 int twipsToPixels(double twips);
 
 // Prints one line of text printing: flag -1 writes the text and a line end to the

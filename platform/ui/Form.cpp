@@ -109,6 +109,9 @@ void Form::moveToNextField() {
 }
 
 bool Form::previewKey(QKeyEvent* event) {
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto* claimer = dynamic_cast<KeyClaimer*>(w); claimer && claimer->claimKey(*event))
+            return true;
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     // The status bars of the entry forms promise "F1 - Help": F1 shows the same help.

@@ -10,6 +10,15 @@ class QKeyEvent;
 
 namespace tervian::ui {
 
+// A control that takes some keys before the form's scheme sees them, while it or a
+// child of it has the focus (the entry grid takes Enter, Tab, Insert, Delete, End).
+class KeyClaimer {
+public:
+    virtual ~KeyClaimer() = default;
+    // True when the control used the key; the form then does nothing with it.
+    virtual bool claimKey(QKeyEvent& event) = 0;
+};
+
 // The base of every entry form. It carries the suite's keyboard scheme through key
 // preview (the form sees each key before its controls):
 //   Enter  next field, its text selected (a focused button is pressed)

@@ -15,6 +15,33 @@ void KeyScheme::install() {
     qApp->installEventFilter(scheme);
 }
 
+QString KeyScheme::keyLabel(int key, const QString& function) {
+    QString name;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        name = QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
+    else if (key == Qt::Key_Escape)
+        name = QStringLiteral("Esc");
+    else
+        return {};
+    return name + QStringLiteral(" - ") + function;
+}
+
+QString KeyScheme::keyLabel(int key) {
+    switch (key) {
+    case Qt::Key_F1: return keyLabel(key, QStringLiteral("Help"));
+    case Qt::Key_F3: return keyLabel(key, QStringLiteral("New"));
+    case Qt::Key_F4: return keyLabel(key, QStringLiteral("Close"));
+    case Qt::Key_F7: return keyLabel(key, QStringLiteral("Search"));
+    case Qt::Key_F8: return keyLabel(key, QStringLiteral("SMS"));
+    case Qt::Key_F9: return keyLabel(key, QStringLiteral("E-mail"));
+    case Qt::Key_F10: return keyLabel(key, QStringLiteral("Save"));
+    case Qt::Key_F11: return keyLabel(key, QStringLiteral("Preview"));
+    case Qt::Key_F12: return keyLabel(key, QStringLiteral("Print"));
+    case Qt::Key_Escape: return keyLabel(key, QStringLiteral("Close"));
+    default: return {};
+    }
+}
+
 bool KeyScheme::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {

@@ -310,4 +310,18 @@ bool frmSearch::previewKey(QKeyEvent* event) {
     return used;
 }
 
+std::optional<QString> oneColumnLookup(const ui::LookupSpec& spec, const QString& typed) {
+    clsOnecolSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.Returnfield(spec.codeColumn);
+    search.SearchField(spec.searchColumn);
+    search.Tablename(spec.table);
+    search.SearchValue(typed);
+    search.IsMulticondition(false);
+    search.Execute();
+    if (search.ReturnStatus() != QLatin1String("True"))
+        return std::nullopt;
+    return search.Returnvalue();
+}
+
 }  // namespace tervian::masters

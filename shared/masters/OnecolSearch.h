@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/LookupField.h"
 #include "runtime/SearchSettings.h"
 
 class QLabel;
@@ -59,6 +60,11 @@ public:
 private:
     bool Validate_Parameters();
 };
+
+// The one-column search as a look-up field's search: the row's table, its searched
+// and returned columns, starting from the typed text. The picked code, or no value when
+// the search ended without a pick.
+std::optional<QString> oneColumnLookup(const ui::LookupSpec& spec, const QString& typed);
 
 // The search window: a text box and the list of rows beginning with its text.
 class frmSearch : public ui::Form {

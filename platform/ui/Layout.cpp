@@ -1,0 +1,132 @@
+#include "platform/ui/Layout.h"
+
+#include "platform/ui/KeyScheme.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QWidget>
+#include <cmath>
+
+namespace tervian::ui {
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+
+double logicalDpi(const QWidget* shownOn) {
+    const QScreen* screen = shownOn ? shownOn->screen() : nullptr;
+    if (!screen && qGuiApp)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchX() : 96.0;
+}
+
+}  // namespace
+
+int twipsToPixels(double twips, const QWidget* shownOn) {
+    return int(std::lround(twips * logicalDpi(shownOn) / TwipsPerInch));
+}
+
+QSize twipsSize(double widthTwips, double heightTwips, const QWidget* shownOn) {
+    return {twipsToPixels(widthTwips, shownOn), twipsToPixels(heightTwips, shownOn)};
+}
+
+QLabel* fieldLabel(QWidget* parent, const QString& text, const QString& name) {
+    auto* label = new QLabel(text, parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& title) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QHBoxLayout* sideBySide(std::initializer_list<QWidget*> widgets, int stretchIndex) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    int index = 0;
+    for (QWidget* widget : widgets)
+        row->addWidget(widget, index++ == stretchIndex ? 1 : 0);
+    return row;
+}
+
+FieldRows::FieldRows(QWidget& owner, int pairs) : owner_(owner), grid_(new QGridLayout(&owner)), pairs_(pairs) {}
+
+void FieldRows::place(QWidget* label, QWidget* field, QLayout* fields, int span) {
+    span = std::max(1, std::min(span, pairs_ - pair_));
+    const int column = pair_ * 2;
+    if (label)
+        grid_->addWidget(label, row_, column);
+    const int fieldSpan = span * 2 - 1;
+    if (field)
+        grid_->addWidget(field, row_, column + 1, 1, fieldSpan);
+    else if (fields)
+        grid_->addLayout(fields, row_, column + 1, 1, fieldSpan);
+    pair_ += span;
+    if (pair_ >= pairs_)
+        newRow();
+}
+
+QLabel* FieldRows::add(const QString& text, QWidget* field, int span) {
+    QLabel* label = fieldLabel(&owner_, text);
+    place(label, field, nullptr, span);
+    return label;
+}
+
+void FieldRows::add(QLabel* label, QWidget* field, int span) { place(label, field, nullptr, span); }
+
+QLabel* FieldRows::add(const QString& text, QLayout* fields, int span) {
+    QLabel* label = fieldLabel(&owner_, text);
+    place(label, nullptr, fields, span);
+    return label;
+}
+
+void FieldRows::addUnlabelled(QWidget* field, int span) { place(nullptr, field, nullptr, span); }
+
+void FieldRows::newRow() {
+    if (pair_ == 0 && grid_->count() == 0)
+        return;
+    ++row_;
+    pair_ = 0;
+}
+
+QPushButton* commandButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    return button;
+}
+
+QFrame* commandRow(QWidget* parent, const QString& name, std::initializer_list<QPushButton*> buttons) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    auto* row = new QHBoxLayout(frame);
+    for (QPushButton* button : buttons) {
+        button->setParent(frame);
+        row->addWidget(button);
+    }
+    return frame;
+}
+
+QStatusBar* keyStatusBar(QWidget* parent, std::initializer_list<int> keys, const QString& name) {
+    auto* bar = new QStatusBar(parent);
+    bar->setObjectName(name);
+    bar->setSizeGripEnabled(false);
+    bar->addWidget(new QLabel(KeyScheme::keyLabel(Qt::Key_F1), bar), 1);
+    for (int key : keys)
+        bar->addWidget(new QLabel(KeyScheme::keyLabel(key), bar), 1);
+    return bar;
+}
+
+}  // namespace tervian::ui

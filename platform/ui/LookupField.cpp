@@ -1,0 +1,183 @@
+#include "platform/ui/LookupField.h"
+
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/TextNumbers.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <memory>
+
+namespace tervian::ui {
+
+namespace {
+
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// Runs a button's action as an event handler of the form that holds the field.
+void runClick(const QWidget& field, const QPushButton& button, const std::function<void()>& action) {
+    const Form* form = Form::formOf(const_cast<QWidget*>(&field));
+    runtime::Handle(form ? form->objectName() : field.objectName(), button.objectName() + QStringLiteral("_Click"),
+                    runtime::OnFailure::LogOnly, action);
+}
+
+QPushButton* smallButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    button->setFixedWidth(26);
+    return button;
+}
+
+}  // namespace
+
+LookupField::LookupField(LookupSpec spec, QWidget* parent) : QWidget(parent), spec_(std::move(spec)) {
+    setObjectName(spec_.field + QStringLiteral("Lookup"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    if (!spec_.codeBox.isEmpty()) {
+        code_ = new QLineEdit(this);
+        code_->setObjectName(spec_.codeBox);
+        code_->setMaximumWidth(70);
+        row->addWidget(code_);
+    }
+    name_ = new QLineEdit(this);
+    name_->setObjectName(spec_.field);
+    if (spec_.maxLength > 0)
+        name_->setMaxLength(spec_.maxLength);
+    name_->setToolTip(spec_.fieldTip);
+    name_->setProperty("tag", QString());
+    row->addWidget(name_, 1);
+    setFocusProxy(name_);
+    if (!spec_.searchButton.isEmpty()) {
+        search_ = smallButton(this, spec_.searchButton, QStringLiteral("..."), spec_.searchTip);
+        row->addWidget(search_);
+        connect(search_, &QPushButton::clicked, this, [this] {
+            runClick(*this, *search_, searchAction_ ? searchAction_ : [this] { runSearch(); });
+        });
+    }
+    if (!spec_.addButton.isEmpty()) {
+        add_ = smallButton(this, spec_.addButton, QStringLiteral("+"), spec_.addTip);
+        add_->setEnabled(!spec_.masterForm.isEmpty() && FormRegistry::has(spec_.masterForm));
+        row->addWidget(add_);
+        connect(add_, &QPushButton::clicked, this, [this] {
+            runClick(*this, *add_, addAction_ ? addAction_ : [this] { openMaster(); });
+        });
+    }
+}
+
+QString LookupField::codeText() const { return code_ ? code_->text() : name_->property("tag").toString(); }
+
+qint32 LookupField::code() const {
+    const QString number = leadingNumberText(codeText());
+    if (number.isEmpty())
+        return 0;
+    try {
+        return runtime::toWholeNumber<qint32>(number);
+    } catch (const runtime::AppError&) {
+        return 0;  // beyond any code: no master row has it
+    }
+}
+
+void LookupField::setValue(const QVariant& code, const QString& name) {
+    if (code_)
+        code_->setText(textOf(code));
+    name_->setProperty("tag", textOf(code));
+    name_->setText(name);
+    name_->setCursorPosition(0);
+}
+
+void LookupField::clear() {
+    name_->clear();
+    name_->setProperty("tag", QString());
+    if (code_)
+        code_->clear();
+    row_.clear();
+}
+
+bool LookupField::showCode(const QVariant& code) {
+    row_.clear();
+    QSqlQuery query = runtime::dbConn().exec(spec_.readSql, {code});
+    if (!query.next())
+        return false;
+    for (int column = 0; column < query.record().count(); ++column)
+        row_ << query.value(column);
+    setValue(row_.value(0), textOf(row_.value(1)));
+    return true;
+}
+
+LookupField::Outcome LookupField::runSearch() {
+    if (!spec_.search)
+        return Outcome::Cancelled;
+    const std::optional<QString> pick = spec_.search(spec_, name_->text());
+    if (!pick)
+        return Outcome::Cancelled;
+    if (*pick == QLatin1String("0"))
+        return Outcome::Nothing;
+    const QString number = leadingNumberText(*pick);
+    if (number.isEmpty() || !showCode(number.toLongLong())) {
+        Messages::show(QStringLiteral("Invalid code"), runtime::loginContext().MsgTitle, Messages::Icon::Information);
+        return Outcome::NotFound;
+    }
+    emit picked();
+    return Outcome::Picked;
+}
+
+bool LookupField::openMaster() {
+    if (spec_.masterForm.isEmpty() || !FormRegistry::has(spec_.masterForm))
+        return false;
+    if (!runtime::Get_UserRights(spec_.masterForm, runtime::RightAccess)) {
+        Messages::show(runtime::AccessDeniedMenu, runtime::loginContext().MsgTitle, Messages::Icon::Critical);
+        return false;
+    }
+    std::unique_ptr<QWidget> form(FormRegistry::create(spec_.masterForm, nullptr));
+    if (auto* dialog = qobject_cast<QDialog*>(form.get())) {
+        Modal::exec(*dialog);
+        return true;
+    }
+    return false;
+}
+
+void LookupField::moveToNextField() {
+    // Past the field's own buttons, to the form's next field.
+    for (int steps = 0; steps < 4; ++steps) {
+        focusNextChild();
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !isAncestorOf(focus))
+            return;
+    }
+}
+
+bool LookupField::claimKey(QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (!spec_.search || !name_->hasFocus())
+            return false;
+        if (runSearch() == Outcome::Picked && event.key() != Qt::Key_F2)
+            moveToNextField();
+        return true;
+    case Qt::Key_F6:
+        openMaster();
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace tervian::ui

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tervian::ui {
+
+struct LookupSpec;
+
+// A search that picks one row of a look-up master: given the row's declaration and the
+// text typed in the name box, the picked code as text ("0" when the search ended on
+// nothing), or no value when it was cancelled. The searches themselves (one-column
+// search, search wizard) live above this layer and are handed in by the declaration.
+using LookupSearch = std::function<std::optional<QString>(const LookupSpec& spec, const QString& typed)>;
+
+// One look-up field, declared by one row: what it searches, how it reads the picked
+// row back and which master adds to it.
+struct LookupSpec {
+    QString field;         // the name box ("txtArea")
+    QString searchButton;  // the "..." button ("cmdArea")
+    QString addButton;     // the "+" quick-add button ("btnArea")
+    QString table;         // searched table, column searched and column returned
+    QString searchColumn;
+    QString codeColumn;
+    QString masterForm;  // window of the master (quick-add and F6)
+    QString fieldTip, searchTip, addTip;
+    int maxLength = 0;  // of the name box; 0 for no limit
+    // Reads the picked row: code and name first, then any columns the form shows
+    // beside them; one "?" for the code.
+    QString readSql;
+    LookupSearch search;  // empty: the field has no search
+    QString codeBox;      // a visible code box; empty: the code is kept in the name box's "tag"
+};
+
+// A code held with a name: the name box (its "tag" property, or a code box, holds the
+// code), the search button, the quick-add button and F6 to the master. Opening the
+// master, by quick-add or F6, asks the master's right 1 first. Keys in the name box
+// (unless the form takes them first): Enter and F2 search, F6 opens the master.
+class LookupField : public QWidget, public KeyClaimer {
+    Q_OBJECT
+public:
+    // Builds the field's controls, named by the declaration, inside the parent.
+    LookupField(LookupSpec spec, QWidget* parent);
+
+    const LookupSpec& spec() const { return spec_; }
+    QLineEdit* nameBox() const { return name_; }
+    QLineEdit* codeBox() const { return code_; }
+    QPushButton* searchButton() const { return search_; }
+    QPushButton* addButton() const { return add_; }
+
+    // The code held, as text and as a number (the number its text begins with).
+    QString codeText() const;
+    qint32 code() const;
+    // Holds the code and shows the name, from its first character.
+    void setValue(const QVariant& code, const QString& name);
+    // Empties name and code.
+    void clear();
+
+    // What a search ended with.
+    enum class Outcome {
+        Cancelled,  // no pick
+        Nothing,    // the search picked "0"
+        NotFound,   // the picked code has no row ("Invalid code" shown)
+        Picked,     // the row was read and shown
+    };
+    // Runs the declared search with the name box's text and shows the pick.
+    Outcome runSearch();
+    // Reads the code's row and shows it; false when there is none.
+    bool showCode(const QVariant& code);
+    // The row last read: code, name and the declaration's further columns.
+    const QVariantList& row() const { return row_; }
+
+    // Opens the master modally after asking its right 1 ("Access Deneid" when refused);
+    // false when it was not opened.
+    bool openMaster();
+    // Gives the focus to the form's next field after this one.
+    void moveToNextField();
+
+    // What the search and quick-add buttons run (runSearch and openMaster unless set);
+    // a failure is logged under the form's name and "<button>_Click".
+    void setSearchAction(std::function<void()> action) { searchAction_ = std::move(action); }
+    void setAddAction(std::function<void()> action) { addAction_ = std::move(action); }
+
+    bool claimKey(QKeyEvent& event) override;
+
+signals:
+    // A search picked a row and showed it.
+    void picked();
+
+private:
+    LookupSpec spec_;
+    QLineEdit* name_ = nullptr;
+    QLineEdit* code_ = nullptr;
+    QPushButton* search_ = nullptr;
+    QPushButton* add_ = nullptr;
+    QVariantList row_;
+    std::function<void()> searchAction_;
+    std::function<void()> addAction_;
+};
+
+}  // namespace tervian::ui

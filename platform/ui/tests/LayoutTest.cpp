@@ -1,0 +1,62 @@
+#include "platform/ui/KeyScheme.h"
+#include "platform/ui/Layout.h"
+#include "testing/TestMain.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+
+TEST(Layout, TwipsFollowTheScreensResolution) {
+    QWidget window;
+    const double dpi = window.screen()->logicalDotsPerInchX();
+    for (double twips : {0.0, 15.0, 1440.0, 13650.0, 4940.0, -300.0})
+        EXPECT_EQ(ui::twipsToPixels(twips, &window), int(std::lround(twips * dpi / 1440.0))) << twips;
+    if (dpi == 96.0)
+        EXPECT_EQ(ui::twipsSize(13650, 4940), QSize(910, 329)) << "15 twips a pixel on a 96-dpi screen";
+}
+
+TEST(Layout, FieldRowsFillPairsLeftToRight) {
+    QGroupBox box;
+    ui::FieldRows rows(box, 2);
+    auto* a = new QLineEdit;
+    auto* b = new QLineEdit;
+    auto* c = new QLineEdit;
+    auto* d = new QLineEdit;
+    QLabel* first = rows.add("Door No", a);
+    rows.add("Street Info", b);
+    rows.add("Email", c, 2);
+    rows.addUnlabelled(d);
+    QGridLayout& grid = rows.grid();
+    const auto at = [&](int row, int column) {
+        QLayoutItem* item = grid.itemAtPosition(row, column);
+        return item ? item->widget() : nullptr;
+    };
+    EXPECT_EQ(at(0, 0), first);
+    EXPECT_EQ(first->text(), "Door No");
+    EXPECT_EQ(at(0, 1), a);
+    EXPECT_EQ(at(0, 3), b);
+    EXPECT_EQ(at(1, 1), c);
+    EXPECT_EQ(at(1, 3), c) << "a field spanning both pairs";
+    EXPECT_EQ(at(2, 1), d);
+    EXPECT_EQ(at(2, 0), nullptr);
+}
+
+TEST(Layout, StatusBarKeysComeFromTheKeyScheme) {
+    QWidget window;
+    QStatusBar* bar = ui::keyStatusBar(&window, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11,
+                                                 Qt::Key_F12});
+    QStringList panels;
+    for (QLabel* panel : bar->findChildren<QLabel*>())
+        panels << panel->text();
+    EXPECT_EQ(panels, (QStringList{"F1 - Help", "F3 - New", "F4 - Close", "F7 - Search", "F10 - Save", "F11 - Preview",
+                                   "F12 - Print"}));
+    EXPECT_EQ(bar->objectName(), "StatusBar1");
+    EXPECT_EQ(ui::KeyScheme::keyLabel(Qt::Key_F10, "Update"), "F10 - Update");
+    EXPECT_EQ(ui::KeyScheme::keyLabel(Qt::Key_A), "");
+}

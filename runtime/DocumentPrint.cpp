@@ -1,0 +1,75 @@
+#include "runtime/DocumentPrint.h"
+
+#include "platform/ui/Messages.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
+
+#include <QSqlQuery>
+
+namespace tervian::runtime {
+
+namespace {
+
+TextPrintFormat& textBranch() {
+    static TextPrintFormat branch;
+    return branch;
+}
+
+}  // namespace
+
+PrintSettingsRow Read_PrintSettings(qint16 printCode) {
+    PrintSettingsRow row;
+    QSqlQuery query = dbConn().exec(QStringLiteral("SELECT PrintType, PrintDesignCode, PrintFormatFileName, PrinterType "
+                                                   "FROM PRINTSETTINGS WHERE PrintFormCode = ?"),
+                                    {printCode});
+    if (!query.next())
+        return row;
+    row.found = true;
+    row.printType = query.value(0).toInt();
+    row.designCode = query.value(1).isNull() ? QString() : query.value(1).toString();
+    row.formatFileName = query.value(2).isNull() ? QString() : query.value(2).toString();
+    row.printerType = query.value(3).toInt();
+    return row;
+}
+
+void setTextPrintFormat(TextPrintFormat branch) { textBranch() = std::move(branch); }
+
+bool Print_Document(bool toPrinter, ReportRun run, TextPrintRequest text) {
+    const int right = toPrinter ? RightPrint : RightPreview;
+    if (!Get_UserRights(run.formName, right)) {
+        ui::Messages::show(AccessDenied, run.formCaption, ui::Messages::Icon::Critical);
+        return false;
+    }
+    if (run.printCode) {
+        const PrintSettingsRow settings = Read_PrintSettings(*run.printCode);
+        if (settings.found) {
+            switch (settings.printType) {
+            case 1:
+                if (textBranch()) {
+                    text.formName = run.formName;
+                    text.parent = run.parent;
+                    text.toPrinter = toPrinter;
+                    text.settings = settings;
+                    textBranch()(text);
+                }
+                break;
+            case 2:
+                run.reportFromFile = false;
+                run.reportFileName.clear();
+                runReport(toPrinter, run);
+                break;
+            case 3:
+                run.reportFromFile = true;
+                run.reportFileName = settings.formatFileName.trimmed();
+                runReport(toPrinter, run);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    Record_Action(run.formName, right, 0);
+    return true;
+}
+
+}  // namespace tervian::runtime

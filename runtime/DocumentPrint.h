@@ -1,0 +1,48 @@
+#pragma once
+
+#include "runtime/ReportLogon.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tervian::runtime {
+
+// The PRINTSETTINGS row of a print code, as the document forms read it.
+struct PrintSettingsRow {
+    bool found = false;
+    int printType = 0;       // 1 text print format, 2 template in the program, 3 template file
+    QString designCode;      // the text print format's FormatNo (type 1)
+    QString formatFileName;  // the template file (type 3), as stored
+    int printerType = 0;     // 1 dot-matrix on the port, 2 other
+};
+
+// Reads the print settings of a print code; found is false without a row.
+PrintSettingsRow Read_PrintSettings(qint16 printCode);
+
+// What a document hands to the text print-format branch (print type 1).
+struct TextPrintRequest {
+    QString formName;
+    QWidget* parent = nullptr;
+    bool toPrinter = false;    // Print (true) sets the port mode from printerType; Preview does not
+    PrintSettingsRow settings;
+    QString documentNo;        // trimmed document number text
+    QString documentKind;      // the document kind's name in capitals ("OP BILLING")
+    QString admissionNo;       // or empty text
+};
+using TextPrintFormat = std::function<void(const TextPrintRequest&)>;
+
+// Installs the branch that prints a document through its text print format; until one
+// is installed, print type 1 prints nothing and shows nothing.
+void setTextPrintFormat(TextPrintFormat branch);
+
+// The print dispatch of a document's Preview (right 8) and Print (right 6) buttons:
+// the right is asked ("Access Deneid " under the form's caption when refused, and
+// nothing more happens); the print settings of run.printCode choose the text print
+// format (1), the template in the program (2) or the trimmed template file (3); any
+// other type, or no row, prints nothing. The user action 8 or 6 is recorded whenever
+// the right was granted. Returns false only when the right was refused.
+bool Print_Document(bool toPrinter, ReportRun run, TextPrintRequest text);
+
+}  // namespace tervian::runtime

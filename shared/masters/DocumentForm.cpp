@@ -1,0 +1,211 @@
+#include "shared/masters/DocumentForm.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/KeyScheme.h"
+#include "platform/ui/Layout.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/Rights.h"
+#include "shared/masters/MasterForm.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace tervian::masters {
+
+using namespace tervian::runtime;
+using ui::Messages;
+
+DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent) : ui::Form(parent), config_(std::move(config)) {
+    setObjectName(config_.windowName);
+    setWindowTitle(config_.caption);
+}
+
+bool DocumentForm::handle(const QString& label, const std::function<void()>& work) {
+    const bool tell = label == QLatin1String("btnSave_Click") || label == QLatin1String("btnDelete_Click");
+    return Handle(config_.windowName, label, tell ? OnFailure::Tell : OnFailure::LogOnly, work);
+}
+
+QFrame* DocumentForm::buildCommandRow(bool withSearch) {
+    btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
+    btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"),
+                                QStringLiteral("Click Here to Save/Update Information"));
+    btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"));
+    if (withSearch)
+        btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"));
+    btnPreview = ui::commandButton(this, QStringLiteral("btnPreview"), QStringLiteral("Pre&view"),
+                                   QStringLiteral("Click Here To Preview"));
+    btnPrint = ui::commandButton(this, QStringLiteral("btnPrint"), QStringLiteral("&Print"));
+    btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
+                                QStringLiteral("Click Here To Close The Window"));
+    QFrame* row = withSearch ? ui::commandRow(this, QStringLiteral("fraButton"),
+                                              {btnNew, btnDelete, btnSave, btnSearch, btnPreview, btnPrint, btnExit})
+                             : ui::commandRow(this, QStringLiteral("fraButton"),
+                                              {btnNew, btnDelete, btnSave, btnPreview, btnPrint, btnExit});
+    connect(btnNew, &QPushButton::clicked, this, &DocumentForm::btnNew_Click);
+    connect(btnSave, &QPushButton::clicked, this, &DocumentForm::btnSave_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &DocumentForm::btnDelete_Click);
+    connect(btnPreview, &QPushButton::clicked, this, &DocumentForm::btnPreview_Click);
+    connect(btnPrint, &QPushButton::clicked, this, &DocumentForm::btnPrint_Click);
+    connect(btnExit, &QPushButton::clicked, this, &DocumentForm::btnExit_Click);
+    for (QPushButton* shown : {btnDelete, btnPreview, btnPrint})
+        shown->setEnabled(false);
+    return row;
+}
+
+QStatusBar* DocumentForm::buildStatusBar() {
+    StatusBar1 = btnSearch ? ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11,
+                                                     Qt::Key_F12})
+                           : ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12});
+    return StatusBar1;
+}
+
+bool DocumentForm::askRight(int right) {
+    if (Get_UserRights(config_.windowName, right))
+        return true;
+    Messages::show(AccessDenied, config_.caption, Messages::Icon::Critical);
+    return false;
+}
+
+void DocumentForm::showDocument(qint32 number) {
+    mode_ = QStringLiteral("C");
+    documentNo_ = number;
+    if (btnSave)
+        btnSave->setText(QStringLiteral("&Update"));
+    for (QPushButton* shown : {btnDelete, btnPreview, btnPrint})
+        if (shown)
+            shown->setEnabled(true);
+}
+
+void DocumentForm::btnNew_Click() {
+    handle(QStringLiteral("btnNew_Click"), [this] {
+        mode_ = QStringLiteral("A");
+        documentNo_ = 0;
+        if (btnSave)
+            btnSave->setText(QStringLiteral("&Save"));
+        for (QPushButton* shown : {btnDelete, btnPreview, btnPrint})
+            if (shown)
+                shown->setEnabled(false);
+        clearDocument();
+    });
+}
+
+void DocumentForm::btnSave_Click() {
+    handle(QStringLiteral("btnSave_Click"), [this] {
+        if (!fnValidation())
+            return;
+        const bool adding = mode_ == QLatin1String("A");
+        if (!askRight(adding ? RightSave : RightUpdate)) {
+            if (config_.newAfterRefusedSave)
+                btnNew_Click();
+            return;
+        }
+        if (!adding && !config_.msgUpdateQuestion.isEmpty()
+            && Messages::show(config_.msgUpdateQuestion, loginContext().MsgTitle, Messages::Icon::Question,
+                              Messages::Buttons::YesNo)
+                   != Messages::Answer::Yes)
+            return;
+        if (!confirmSave())
+            return;
+        qint32 saved = documentNo_;
+        bool found = true;
+        {
+            // A failure anywhere in here rolls the whole document back and is told to the
+            // user; the fields keep the entry for another try.
+            db::Transaction unit(dbConn());
+            if (adding) {
+                const qint32 number = config_.numberTable.isEmpty()
+                                          ? 0
+                                          : Get_MaxNo(config_.numberTable, config_.numberColumn, config_.numberFlag);
+                saved = saveDocument(unit, number);
+            } else {
+                found = updateDocument(unit, documentNo_);
+            }
+            if (found)
+                unit.commit();
+            else
+                unit.rollback();
+        }
+        if (!found) {
+            Messages::show(config_.msgNotFound, loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        documentNo_ = saved;
+        Messages::show(adding ? config_.msgSaved : config_.msgUpdated, loginContext().MsgTitle,
+                       Messages::Icon::Information);
+        afterSave(adding);
+        if (adding && config_.printCode != 0 && !config_.msgPrintQuestion.isEmpty()
+            && Messages::show(config_.msgPrintQuestion, config_.caption, Messages::Icon::Question,
+                              Messages::Buttons::YesNo)
+                   == Messages::Answer::Yes)
+            btnPrint_Click();
+        Record_Action(config_.windowName, adding ? RightSave : RightUpdate, saved);
+        btnNew_Click();
+    });
+}
+
+void DocumentForm::btnDelete_Click() {
+    handle(QStringLiteral("btnDelete_Click"), [this] {
+        if (!askRight(RightDelete))
+            return;
+        if (!fnValidation())
+            return;
+        if (Messages::show(config_.msgDeleteQuestion, loginContext().MsgTitle, Messages::Icon::Question,
+                           Messages::Buttons::YesNo, Messages::Answer::No)
+            != Messages::Answer::Yes) {
+            Messages::show(config_.msgDeleteIgnored, config_.caption, Messages::Icon::Critical);
+            btnNew_Click();
+            return;
+        }
+        const qint32 number = documentNo_;
+        try {
+            db::Transaction unit(dbConn());
+            deleteDocument(unit, number);
+            unit.commit();
+        } catch (const db::DbError& error) {
+            if (error.kind() != db::DbError::Kind::IntegrityViolation)
+                throw;
+            Messages::show(ReferencedRowRefusal, loginContext().MsgTitle, Messages::Icon::Critical);
+            return;
+        }
+        Messages::show(config_.msgDeleted, loginContext().MsgTitle, Messages::Icon::Information);
+        Record_Action(config_.windowName, RightDelete, number);
+        btnNew_Click();
+    });
+}
+
+runtime::ReportRun DocumentForm::reportRun() const { return {}; }
+
+runtime::TextPrintRequest DocumentForm::textPrint() const {
+    runtime::TextPrintRequest request;
+    request.documentNo = QString::number(documentNo_);
+    request.documentKind = config_.documentKind.toUpper();
+    return request;
+}
+
+void DocumentForm::printOrPreview(bool toPrinter) {
+    ReportRun run = reportRun();
+    run.formName = config_.windowName;
+    if (run.procedureName.isEmpty())
+        run.procedureName = QStringLiteral("Crystal_Report_Print");
+    run.formCaption = windowTitle();
+    run.parent = this;
+    if (config_.printCode != 0)
+        run.printCode = config_.printCode;
+    Print_Document(toPrinter, run, textPrint());
+}
+
+void DocumentForm::btnPreview_Click() {
+    handle(QStringLiteral("btnPreview_Click"), [this] { printOrPreview(false); });
+}
+
+void DocumentForm::btnPrint_Click() {
+    handle(QStringLiteral("btnPrint_Click"), [this] { printOrPreview(true); });
+}
+
+void DocumentForm::btnExit_Click() { close(); }
+
+}  // namespace tervian::masters

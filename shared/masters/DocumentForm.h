@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Messages.h"
+#include "runtime/DocumentPrint.h"
+#include "runtime/ReportLogon.h"
+
+#include <QString>
+
+class QFrame;
+class QPushButton;
+class QStatusBar;
+
+namespace tervian::db {
+class Transaction;
+}
+
+namespace tervian::masters {
+
+// What makes one document form: its window, numbering, messages and print code.
+struct DocumentConfig {
+    QString windowName;  // object name; the name of its rights, actions and log rows
+    QString caption;
+
+    // The document number: the next value of this column, taken inside the save's
+    // transaction under the table lock. Empty: the document numbers itself.
+    QString numberTable;
+    QString numberColumn;
+    qint16 numberFlag = 0;  // runtime::WholeTable numbers over the whole table
+
+    qint16 printCode = 0;  // its PRINTSETTINGS row; 0: the document does not print
+    QString documentKind;  // text print format kind, in capitals ("OP BILLING")
+
+    QString msgSaved = QStringLiteral("Data Saved Successfully");
+    QString msgUpdated = QStringLiteral("Data Updated Successfully");
+    QString msgUpdateQuestion;  // asked before an update; empty: none
+    QString msgPrintQuestion = QStringLiteral("Do You Want Print");  // after a new document; empty: none
+    QString msgDeleteQuestion = QStringLiteral("Are You Sure To Delete");
+    QString msgDeleted = QStringLiteral("Data Deleted Successfully");
+    QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
+    QString msgNotFound = QStringLiteral("Record not found");
+    bool newAfterRefusedSave = true;  // a refused right 2 or 3 starts a new document
+};
+
+// The document form: modes "A" (new) and "C" (a shown document), the command buttons
+// New, Save/Update, Delete, Search, Preview, Print and Close with rights 2, 3, 4, 8 and
+// 6, every save one transaction with its number taken inside it, the user actions,
+// questions asked before the transaction starts, a failed save told to the user with
+// the entry kept for another try, and Preview and Print through the print settings.
+// A document form fills its value object from its fields and hands it to its records
+// code in the hooks below.
+class DocumentForm : public ui::Form {
+    Q_OBJECT
+public:
+    explicit DocumentForm(DocumentConfig config, QWidget* parent = nullptr);
+
+    const DocumentConfig& config() const { return config_; }
+    // "A" while a new document is entered, "C" while a saved one is shown.
+    QString mode() const { return mode_; }
+    // The number of the document shown (0 in mode "A" before a save).
+    qint32 documentNo() const { return documentNo_; }
+
+public slots:
+    void btnNew_Click();
+    void btnSave_Click();
+    void btnDelete_Click();
+    void btnPreview_Click();
+    void btnPrint_Click();
+    void btnExit_Click();
+
+protected:
+    // Makes the command buttons (all but Search, unless asked) in a frame "fraButton".
+    QFrame* buildCommandRow(bool withSearch = true);
+    // The status bar naming the keys of the buttons built.
+    QStatusBar* buildStatusBar();
+    // Shows a saved document: mode "C", Update caption, Delete, Preview and Print on.
+    void showDocument(qint32 number);
+
+    // The entry checks: true when the entry passes (each failure shows its message).
+    virtual bool fnValidation() { return true; }
+    // Questions put before the save; false stops it. Nothing waits on the user while
+    // the transaction holds its locks.
+    virtual bool confirmSave() { return true; }
+    // Writes a new document inside the transaction; number is the one taken for it (0
+    // when the document numbers itself). Returns the number it was saved under.
+    virtual qint32 saveDocument(db::Transaction& unit, qint32 number) = 0;
+    // Writes the shown document back; false when it is no longer there.
+    virtual bool updateDocument(db::Transaction& unit, qint32 number) { return false; }
+    // Removes the shown document inside the transaction.
+    virtual void deleteDocument(db::Transaction& unit, qint32 number) {}
+    // Empties the fields for a new document.
+    virtual void clearDocument() {}
+    // After the saved or updated message (the print question follows a new document).
+    virtual void afterSave(bool added) {}
+    // The report run of Preview and Print (template, named query, parameters).
+    virtual runtime::ReportRun reportRun() const;
+    // The request of the text print format (print type 1).
+    virtual runtime::TextPrintRequest textPrint() const;
+
+    // Shows the refusal of a right under the caption; false when refused.
+    bool askRight(int right);
+
+    QPushButton* btnNew = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QPushButton* btnPreview = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnExit = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+private:
+    bool handle(const QString& label, const std::function<void()>& work);
+    void printOrPreview(bool toPrinter);
+
+    DocumentConfig config_;
+    QString mode_ = QStringLiteral("A");
+    qint32 documentNo_ = 0;
+};
+
+}  // namespace tervian::masters
