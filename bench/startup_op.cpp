@@ -78,7 +78,7 @@ void StartUpToMainWindow(benchmark::State& state) {
         runtime::Open_Connection();
         printing::SMSSetting();
         printing::SMSAutoManual();
-        const QString ticket = runtime::issueSignInTicket(5, 3);
+        const QString ticket = runtime::issueSignInTicket({5, 1, 0, QStringLiteral("15/06/2025"), QStringLiteral("Clerk")}, 3);
         if (!runtime::Accept_CommandLine("5 1 0 15/06/2025 Clerk", 3, ticket))
             state.SkipWithError("the hand-over was refused");
         auto* window = new op::frmMainOP;

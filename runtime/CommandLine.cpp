@@ -67,31 +67,42 @@ bool userMayOpenModule(qint32 userCode, int moduleCode) {
                .toInt() > 0;
 }
 
+QStringList handOverArguments(const HandOver& handOver) {
+    // A field cannot hold a blank: a name with blanks travels as its first word.
+    return {QString::number(handOver.userCode), QString::number(handOver.yearCode),
+            QString::number(handOver.shiftCode), handOver.shiftDate,
+            handOver.userName.section(QLatin1Char(' '), 0, 0)};
+}
+
 bool Accept_CommandLine(const QString& commandLine, int moduleCode, const QString& ticket) {
     LoginContext& ctx = loginContext();
-    const qint32 userCode = ctx.UserCode;
-    const qint16 yearCode = ctx.YearCode;
-    const qint16 shiftCode = ctx.ShiftCode;
-    const QString shiftDate = ctx.ShiftDate;
-    const QString userName = ctx.UserName;
+    const LoginContext::UserFields before = ctx.userFields();
 
     Split_Para(commandLine);
     bool accepted = false;
     Handle(QStringLiteral("modCommandLine"), QStringLiteral("Split_Para"), OnFailure::LogOnly, [&] {
-        accepted = !ticket.isEmpty() && userMayOpenModule(ctx.UserCode, moduleCode)
-            && redeemSignInTicket(ticket, ctx.UserCode, moduleCode);
+        if (ticket.isEmpty() || !userMayOpenModule(ctx.UserCode, moduleCode))
+            return;
+        const HandOver claimed{ctx.UserCode, ctx.YearCode, ctx.ShiftCode, ctx.ShiftDate, ctx.UserName};
+        if (!redeemSignInTicket(ticket, claimed, moduleCode))
+            return;
+        // The command line names the user only by code; who that is, the user table says.
+        QSqlQuery user = dbConn().exec(
+            QStringLiteral("SELECT Username, Loginname, Usertype FROM Adm_user WHERE Usercode = ? AND Activeflag = 1"),
+            {ctx.UserCode});
+        if (!user.next())
+            return;
+        ctx.UserName = user.value(0).toString();
+        ctx.LoginName = user.value(1).toString();
+        ctx.UserType = user.value(2).isNull() ? qint16(1) : static_cast<qint16>(user.value(2).toInt());
+        accepted = true;
     });
-    if (!accepted) {
-        ctx.UserCode = userCode;
-        ctx.YearCode = yearCode;
-        ctx.ShiftCode = shiftCode;
-        ctx.ShiftDate = shiftDate;
-        ctx.UserName = userName;
-    }
+    if (!accepted)
+        ctx.setUserFields(before);
     return accepted;
 }
 
-QString issueSignInTicket(qint32 userCode, int moduleCode) {
+QString issueSignInTicket(const HandOver& handOver, int moduleCode) {
     if (sodium_init() < 0)
         throw AppError(AppError::InvalidCall, QStringLiteral("The random source is not available."));
     unsigned char random[32];
@@ -101,20 +112,23 @@ QString issueSignInTicket(qint32 userCode, int moduleCode) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     db::Database& db = dbConn();
     db.exec(QStringLiteral("DELETE FROM Adm_SignInTicket WHERE ExpiresAt < ?"), {now});
-    db.exec(QStringLiteral("INSERT INTO Adm_SignInTicket (TicketHash, UserCode, ModuleCode, IssuedAt, ExpiresAt) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {hashTicket(ticket), userCode, moduleCode, now, now + TicketLifetimeSeconds});
+    db.exec(QStringLiteral("INSERT INTO Adm_SignInTicket (TicketHash, UserCode, ModuleCode, IssuedAt, ExpiresAt, "
+                           "YearCode, ShiftCode, ShiftDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {hashTicket(ticket), handOver.userCode, moduleCode, now, now + TicketLifetimeSeconds, handOver.yearCode,
+             handOver.shiftCode, handOver.shiftDate});
     return ticket;
 }
 
-bool redeemSignInTicket(const QString& ticket, qint32 userCode, int moduleCode) {
+bool redeemSignInTicket(const QString& ticket, const HandOver& claimed, int moduleCode) {
     if (ticket.isEmpty())
         return false;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     // One statement marks the ticket used, so a ticket serves one start only.
     return dbConn().execute(QStringLiteral("UPDATE Adm_SignInTicket SET UsedAt = ? WHERE TicketHash = ? AND "
-                                           "UserCode = ? AND ModuleCode = ? AND UsedAt IS NULL AND ExpiresAt >= ?"),
-                            {now, hashTicket(ticket), userCode, moduleCode, now})
+                                           "UserCode = ? AND ModuleCode = ? AND YearCode = ? AND ShiftCode = ? AND "
+                                           "ShiftDate = ? AND UsedAt IS NULL AND ExpiresAt >= ?"),
+                            {now, hashTicket(ticket), claimed.userCode, moduleCode, claimed.yearCode,
+                             claimed.shiftCode, claimed.shiftDate, now})
         == 1;
 }
 

@@ -30,6 +30,7 @@ struct LoginContext {
     qint16 ShiftCode = 0;
     QString ShiftName;
     QString ShiftDate;  // working date, "dd/MM/yyyy"
+    QString LoginDate;  // the working date as signed in, "dd/MM/yyyy"
 
     QString DbProvider;
     QString DbServer;
@@ -55,6 +56,31 @@ struct LoginContext {
     QPointer<QWidget> MainWindow;
 
     int ModuleCode = 0;  // the module code of the running program
+
+    // The fields a sign-in or hand-over sets, kept to put them back after a refused hand-over.
+    struct UserFields {
+        qint32 UserCode = 0;
+        qint16 YearCode = 0;
+        qint16 ShiftCode = 0;
+        QString ShiftDate;
+        QString LoginDate;
+        QString UserName;
+        QString LoginName;
+        qint16 UserType = 0;
+    };
+    UserFields userFields() const {
+        return {UserCode, YearCode, ShiftCode, ShiftDate, LoginDate, UserName, LoginName, UserType};
+    }
+    void setUserFields(const UserFields& f) {
+        UserCode = f.UserCode;
+        YearCode = f.YearCode;
+        ShiftCode = f.ShiftCode;
+        ShiftDate = f.ShiftDate;
+        LoginDate = f.LoginDate;
+        UserName = f.UserName;
+        LoginName = f.LoginName;
+        UserType = f.UserType;
+    }
 };
 
 LoginContext& loginContext();

@@ -88,8 +88,11 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
     const QStringList args = QApplication::arguments().mid(1);
     const QString tail = args.join(QLatin1Char(' '));
     bool signedIn = false;
-    if (!tail.trimmed().isEmpty())
-        signedIn = Accept_CommandLine(tail, info.moduleCode, ticket);
+    if (!tail.trimmed().isEmpty()) {
+        SignInConfig handOver = info.login;
+        handOver.moduleCode = info.moduleCode;
+        signedIn = acceptHandOver(tail, ticket, handOver);
+    }
     if (!signedIn && info.signIn) {
         // The splash stays its time before the login replaces it.
         const qint64 wait = info.splashMilliseconds - sinceStart.elapsed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/SignIn.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -11,6 +13,8 @@ struct ProgramInfo {
     QString name;        // executable name, e.g. "TervianOP"
     QString title;       // default title of its message boxes, e.g. "Tervian OP"
     int moduleCode = 0;  // its Adm_UserModule code (0: no module check)
+    // The sign-in rules of both roads; its module code is taken from moduleCode.
+    SignInConfig login;
     // Signs a user in when no command line was handed over; false ends the program.
     // Empty while a program has no login window of its own yet.
     std::function<bool()> signIn;

@@ -3,12 +3,12 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
 #include "programs/op/FrmReg_Config.h"
-#include "programs/op/frmBackup.h"
 #include "programs/op/frmConfigPhy.h"
 #include "programs/op/frmLoginOP.h"
 #include "programs/op/frmMainOP.h"
 #include "programs/op/frmSplashOP.h"
 #include "runtime/LoginContext.h"
+#include "shared/admin/frmBackup.h"
 #include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/MasterForm.h"
 #include "shared/printing/SmsSettings.h"
@@ -19,7 +19,7 @@ namespace tervian::op {
 void registerOpForms() {
     ui::FormRegistry::add(FrmReg_Config::FormName, [](QWidget* parent) { return new FrmReg_Config(parent); });
     ui::FormRegistry::add(frmConfigPhy::FormName, [](QWidget* parent) { return new frmConfigPhy(parent); });
-    ui::FormRegistry::add(frmBackup::FormName, [](QWidget* parent) { return new frmBackup(parent); });
+    admin::registerBackupForm();
     masters::registerPatientMasters();
     masters::registerClinicalMasters();
     registration::registerRegistrationForms();
@@ -30,6 +30,7 @@ runtime::ProgramInfo opProgramInfo() {
     info.name = QStringLiteral("TervianOP");
     info.title = QStringLiteral("Tervian OP");
     info.moduleCode = runtime::Module::OutPatient;
+    info.login = opSignIn();
     info.splash = [] { return new frmSplashOP; };
     info.splashMilliseconds = frmSplashOP::Timer1Interval;
     info.afterConnection = [] {

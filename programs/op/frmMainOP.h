@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 
 class QAction;
 class QLabel;
-class QMenu;
 class QTimer;
-class QToolBar;
+
+namespace tervian::runtime {
+class MenuShell;
+}
 
 namespace tervian::op {
 
-// The out-patient program's home window: menus and toolbar that open the program's
-// forms after the access right, menu items hidden and disabled per user, the status
-// bar and the day counters.
+// The out-patient program's home window: menus and toolbar built from the program's
+// menu table (runtime/ProgramMenu.h), the status bar and the day counters.
 class frmMainOP : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,41 +34,19 @@ signals:
     // Exit or Close: the program ends at once.
     void programEnding();
 
-private:
-    enum class Show { Modeless, Modal };
-    struct Opening {
-        QString rightsName;
-        QString formName;
-        Show show = Show::Modeless;
-        int reportType = 0;  // report items: the report the report form runs
-        int registration = 0;  // registration items: 1 new, 2 follow-up, 3 short
-    };
+protected:
+    // Closing by the frame asks nothing: the windows still open stay, and the program
+    // ends once none of them is open.
+    void closeEvent(QCloseEvent* event) override;
 
-    void buildMenus();
-    void buildToolbar();
+private:
+    void buildCounters();
     void buildStatusBar();
     void MDIForm_Load();
-    void applyMenuRights();
     void fillStatusBar();
-    void enableRegisteredForms();
-
-    QMenu* addMenu(QWidget* owner, const QString& name, const QString& caption);
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const Opening& opening,
-                     const QKeySequence& shortcut = {});
-    void addSeparator(QMenu* menu, const QString& name);
-    void addButton(const QString& key, const QString& tooltip);
-
-    void menuItemClick(const QString& name);
-    void openChecked(const QString& procedure, const Opening& opening);
-    void openForm(const QString& formName, Show show);
-    void startCalculator();
     void endProgram();
 
-    QHash<QString, QAction*> items_;  // by name in capitals
-    QHash<QString, Opening> openings_;  // by item name in capitals
-    QHash<QString, QAction*> buttons_;
-    QHash<QString, QPointer<QWidget>> open_;  // forms shown without blocking, by name in lower case
-    QToolBar* Toolbar2 = nullptr;
+    runtime::MenuShell* shell_ = nullptr;
     QLabel* panels_[6] = {};
     QTimer* Timer1 = nullptr;
 };

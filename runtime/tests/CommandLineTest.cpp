@@ -22,6 +22,9 @@ protected:
     tervian::testing::ScriptedMessages messages;
 };
 
+// The hand-over the tail "<user> 3 1 18/12/2026 <name>" describes.
+HandOver handOver(qint32 user, const char* name = "X") { return {user, 3, 1, "18/12/2026", name}; }
+
 struct Fields {
     qint32 user;
     qint16 year;
@@ -96,7 +99,7 @@ TEST_F(CommandLineTest, TheTailIsTakenOnlyWithAValidTicketForAnAllowedUser) {
     // A made-up ticket is refused too.
     EXPECT_FALSE(Accept_CommandLine(tail7, Module::OutPatient, QString(64, 'a')));
 
-    const QString ticket = issueSignInTicket(7, Module::OutPatient);
+    const QString ticket = issueSignInTicket(handOver(7), Module::OutPatient);
     EXPECT_EQ(ticket.size(), 64);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_SignInTicket WHERE TicketHash = ?", {ticket}).toInt(), 0)
         << "the ticket itself is never stored";
@@ -113,27 +116,63 @@ TEST_F(CommandLineTest, TheTailIsTakenOnlyWithAValidTicketForAnAllowedUser) {
     EXPECT_FALSE(Accept_CommandLine(tail7, Module::OutPatient, ticket));
 
     // A ticket of another user, or for another module, does not carry this tail.
-    const QString forAsha = issueSignInTicket(8, Module::OutPatient);
+    const QString forAsha = issueSignInTicket(handOver(8), Module::OutPatient);
     EXPECT_FALSE(Accept_CommandLine(tail7, Module::OutPatient, forAsha));
-    const QString otherModule = issueSignInTicket(7, Module::Pharmacy);
+    const QString otherModule = issueSignInTicket(handOver(7), Module::Pharmacy);
     EXPECT_FALSE(Accept_CommandLine(tail7, Module::OutPatient, otherModule));
 
     // A user without the module, or an inactive one, is refused even with a ticket.
-    EXPECT_FALSE(Accept_CommandLine("8 3 1 18/12/2026 ASHA", Module::OutPatient, issueSignInTicket(8, Module::OutPatient)));
-    EXPECT_FALSE(Accept_CommandLine("9 3 1 18/12/2026 GONE", Module::OutPatient, issueSignInTicket(9, Module::OutPatient)));
+    EXPECT_FALSE(Accept_CommandLine("8 3 1 18/12/2026 ASHA", Module::OutPatient, issueSignInTicket(handOver(8), Module::OutPatient)));
+    EXPECT_FALSE(Accept_CommandLine("9 3 1 18/12/2026 GONE", Module::OutPatient, issueSignInTicket(handOver(9), Module::OutPatient)));
     EXPECT_EQ(loginContext().UserCode, 0);
     // Used to let a user in whose module had been withdrawn (the row kept with Activeflag 0).
     db().exec("UPDATE Adm_UserModule SET Activeflag = 0 WHERE UserCode = 7");
-    EXPECT_FALSE(Accept_CommandLine(tail7, Module::OutPatient, issueSignInTicket(7, Module::OutPatient)));
+    EXPECT_FALSE(Accept_CommandLine(tail7, Module::OutPatient, issueSignInTicket(handOver(7), Module::OutPatient)));
     EXPECT_EQ(loginContext().UserCode, 0);
 
     // User 1 may open every program.
-    EXPECT_TRUE(Accept_CommandLine("1 3 0 18/12/2026 ADMIN", Module::Insurance, issueSignInTicket(1, Module::Insurance)));
+    EXPECT_TRUE(Accept_CommandLine("1 3 0 18/12/2026 ADMIN", Module::Insurance, issueSignInTicket({1, 3, 0, "18/12/2026", "ADMIN"}, Module::Insurance)));
 }
 
 TEST_F(CommandLineTest, AnExpiredTicketIsRefused) {
     addUser(7, "RAVI", "pw", {Module::OutPatient});
-    const QString ticket = issueSignInTicket(7, Module::OutPatient);
+    const QString ticket = issueSignInTicket(handOver(7), Module::OutPatient);
     db().exec("UPDATE Adm_SignInTicket SET ExpiresAt = ExpiresAt - 1000");
     EXPECT_FALSE(Accept_CommandLine("7 3 1 18/12/2026 RAVI", Module::OutPatient, ticket));
+}
+
+TEST_F(CommandLineTest, TheHandOverTakesTheUserFromTheUserTableAndTheTicketsYearShiftAndDate) {
+    addUser(5, "clerk", "pw", {Module::OutPatient});
+    db().exec("UPDATE Adm_user SET Username = 'Clerk Five', Usertype = 2 WHERE Usercode = 5");
+
+    // Used to sign user 5 in shown and recorded as whatever the name field said.
+    const QString ticket = issueSignInTicket(handOver(5, "ADMIN"), Module::OutPatient);
+    ASSERT_TRUE(Accept_CommandLine("5 3 1 18/12/2026 ADMIN", Module::OutPatient, ticket));
+    EXPECT_EQ(loginContext().UserName, "Clerk Five");
+    EXPECT_EQ(loginContext().LoginName, "clerk");
+    EXPECT_EQ(loginContext().UserType, 2);
+
+    // A ticket carries only the year, shift and working date it was issued for.
+    const struct {
+        const char* tail;
+        const char* what;
+    } others[] = {
+        {"5 4 1 18/12/2026 clerk", "another year"},
+        {"5 3 2 18/12/2026 clerk", "another shift"},
+        {"5 3 1 19/12/2026 clerk", "another working date"},
+    };
+    for (const auto& c : others) {
+        resetLoginContext();
+        loginContext().DbConn = database().connect();
+        const QString issued = issueSignInTicket(handOver(5), Module::OutPatient);
+        EXPECT_FALSE(Accept_CommandLine(c.tail, Module::OutPatient, issued)) << c.what;
+        EXPECT_EQ(loginContext().UserCode, 0) << c.what;
+        EXPECT_EQ(loginContext().LoginName, "") << c.what;
+        // The refused tail did not use the ticket up.
+        EXPECT_TRUE(Accept_CommandLine("5 3 1 18/12/2026 clerk", Module::OutPatient, issued)) << c.what;
+    }
+
+    // The launcher's arguments for a hand-over are the five fields, a name cut at its blank.
+    EXPECT_EQ(handOverArguments({5, 3, 1, "18/12/2026", "Clerk Five"}),
+              (QStringList{"5", "3", "1", "18/12/2026", "Clerk"}));
 }

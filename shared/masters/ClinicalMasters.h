@@ -4,6 +4,6 @@ namespace tervian::masters {
 
 // Adds the diagnosis, department and doctor department masters to the form registry
 // under their window names.
-void registerClinicalMasters();
+void registerClinicalMasters();  // with the named queries of their list reports
 
 }  // namespace tervian::masters

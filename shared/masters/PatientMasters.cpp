@@ -7,10 +7,12 @@
 #include "shared/masters/frmTitle.h"
 
 #include "platform/ui/FormRegistry.h"
+#include "shared/masters/reports/MasterListReports.h"
 
 namespace tervian::masters {
 
 void registerPatientMasters() {
+    registerMasterListQueries();
     ui::FormRegistry::add(QStringLiteral("frmTitle"), [](QWidget* parent) { return new frmTitle(parent); });
     ui::FormRegistry::add(QStringLiteral("frmState"), [](QWidget* parent) { return new frmState(parent); });
     ui::FormRegistry::add(QStringLiteral("frmCity"), [](QWidget* parent) { return new frmCity(parent); });

@@ -3,6 +3,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "runtime/ProgramShell.h"
 #include "shared/registration/FrmRegistration.h"
+#include "shared/registration/RegistrationPrint.h"
 
 namespace tervian::registration {
 
@@ -17,6 +18,7 @@ void setRegistrationMode(bool insurance, bool followUp, bool shortRegistration) 
 }
 
 void registerRegistrationForms() {
+    registerPatientDetailQuery();
     ui::FormRegistry::add(FrmRegistration::FormName, [](QWidget* parent) { return new FrmRegistration(parent); });
 }
 

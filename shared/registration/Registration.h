@@ -16,7 +16,7 @@ bool& IsShortRegistration();
 // Sets all three at once, as an opener does.
 void setRegistrationMode(bool insurance, bool followUp, bool shortRegistration);
 
-// Adds FrmRegistration to the form registry.
+// Adds FrmRegistration to the form registry, and the named query of its print.
 void registerRegistrationForms();
 
 }  // namespace tervian::registration

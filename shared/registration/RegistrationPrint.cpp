@@ -112,10 +112,9 @@ Text = 0, 50, 10466, 300, "No Records Found"; align = center
 }
 
 std::shared_ptr<report::Report> crpOPPatientDetail() {
-    static const std::shared_ptr<report::Report> report = [] {
-        registerPatientDetailQuery();
-        return std::make_shared<report::Report>(report::parseTemplate(patientDetailTemplate()));
-    }();
+    // Its query is registered with the registration form, at start-up.
+    static const std::shared_ptr<report::Report> report =
+        std::make_shared<report::Report>(report::parseTemplate(patientDetailTemplate()));
     return report;
 }
 

@@ -60,10 +60,8 @@ Text = 0, 50, 10466, 300, "No Records Found"; align = center
 }
 
 std::shared_ptr<Report> crpStatelistReport() {
-    static const std::shared_ptr<Report> report = [] {
-        registerStateListQuery();
-        return std::make_shared<Report>(parseTemplate(stateListTemplate()));
-    }();
+    // Its query is registered at start-up (registerStateListQuery).
+    static const std::shared_ptr<Report> report = std::make_shared<Report>(parseTemplate(stateListTemplate()));
     return report;
 }
 

@@ -240,6 +240,7 @@ TEST_F(ReportTest, TheStateListListsTheStatesByName) {
     db().exec("DELETE FROM Gen_Company");
     db().exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'CITY HOSPITAL')");
 
+    builtin::registerStateListQuery();  // as the program does at start-up
     std::shared_ptr<Report> report = builtin::crpStatelistReport();
     EXPECT_EQ(report, builtin::crpStatelistReport());  // one template for the program
     report->table(1).setConnection(&db());

@@ -191,10 +191,10 @@ TEST_F(LoginTest, HandOverWithATicketSkipsTheLogin) {
     addUser(6, "pharma", "pass6", {4});
     database().writeDbConfig();
     const QStringList tail = {"5", "1", "2", "09/03/2026", "clerk"};
-    EXPECT_EQ(startOp(database(), tail, runtime::issueSignInTicket(5, 3)), "frmMainOP");
+    EXPECT_EQ(startOp(database(), tail, runtime::issueSignInTicket({5, 1, 2, "09/03/2026", "clerk"}, 3)), "frmMainOP");
     EXPECT_EQ(startOp(database(), tail, {}), "frmLoginOP") << "no ticket";
-    EXPECT_EQ(startOp(database(), tail, runtime::issueSignInTicket(5, 4)), "frmLoginOP") << "ticket of another module";
-    EXPECT_EQ(startOp(database(), {"6", "1", "2", "09/03/2026", "pharma"}, runtime::issueSignInTicket(6, 3)),
+    EXPECT_EQ(startOp(database(), tail, runtime::issueSignInTicket({5, 1, 2, "09/03/2026", "clerk"}, 4)), "frmLoginOP") << "ticket of another module";
+    EXPECT_EQ(startOp(database(), {"6", "1", "2", "09/03/2026", "pharma"}, runtime::issueSignInTicket({6, 1, 2, "09/03/2026", "pharma"}, 3)),
               "frmLoginOP")
         << "a user without the module";
     EXPECT_EQ(startOp(database(), {"   "}, {}), "frmLoginOP") << "a tail of blanks";

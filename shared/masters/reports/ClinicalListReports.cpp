@@ -136,8 +136,8 @@ std::shared_ptr<report::Report> clinicalListReport(const QString& templateName) 
     static QHash<QString, std::shared_ptr<report::Report>> made;
     if (auto found = made.constFind(templateName); found != made.cend())
         return *found;
+    // The queries are registered with the masters, at start-up.
     const QString text = clinicalListTemplate(templateName);
-    registerClinicalListQueries();
     auto report = std::make_shared<report::Report>(report::parseTemplate(text));
     made.insert(templateName, report);
     return report;

@@ -1,6 +1,7 @@
-#include "programs/op/frmBackup.h"
+#include "shared/admin/frmBackup.h"
 
 #include "platform/backup/Backup.h"
+#include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
@@ -21,7 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace tervian::op {
+namespace tervian::admin {
 
 using namespace tervian::runtime;
 using ui::Messages;
@@ -211,4 +212,12 @@ bool frmBackup::previewKey(QKeyEvent* event) {
     }
 }
 
-}  // namespace tervian::op
+}  // namespace tervian::admin
+
+namespace tervian::admin {
+
+void registerBackupForm() {
+    ui::FormRegistry::add(frmBackup::FormName, [](QWidget* parent) { return new frmBackup(parent); });
+}
+
+}  // namespace tervian::admin

@@ -7,7 +7,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-namespace tervian::op {
+namespace tervian::admin {
 
 // Writes an encrypted backup of the suite's database into the program folder's Backup
 // folder (or a file the user picks), then shows a short progress display.
@@ -42,4 +42,11 @@ private:
     QString completion_;
 };
 
-}  // namespace tervian::op
+}  // namespace tervian::admin
+
+namespace tervian::admin {
+
+// Adds frmBackup to the form registry; every program's shell registers it.
+void registerBackupForm();
+
+}  // namespace tervian::admin

@@ -1,4 +1,4 @@
-#include "programs/op/frmBackup.h"
+#include "shared/admin/frmBackup.h"
 
 #include "platform/backup/Backup.h"
 #include "runtime/LoginContext.h"
@@ -30,7 +30,7 @@ protected:
             db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)",
                       {code, QStringLiteral("State %1").arg(code)});
     }
-    void tickUntilDone(op::frmBackup& form) {
+    void tickUntilDone(admin::frmBackup& form) {
         for (int tick = 0; tick < 11; ++tick)
             form.Timer1_Timer();
     }
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(BackupFormTest, BacksUpIntoTheBackupFolderAndRestoresWithTheSetting) {
     db().exec("INSERT INTO SETTINGS (BackupPassword) VALUES ('n3w-secret')");
-    op::frmBackup form;
+    admin::frmBackup form;
     tt::FormDriver drive(form);
     const QString path = form.path();
     EXPECT_TRUE(path.startsWith(folder() + "/Clinic_")) << path.toStdString();
@@ -78,7 +78,7 @@ TEST_F(BackupFormTest, BacksUpIntoTheBackupFolderAndRestoresWithTheSetting) {
 }
 
 TEST_F(BackupFormTest, RefusalsAndFailures) {
-    op::frmBackup form;
+    admin::frmBackup form;
     tt::FormDriver drive(form);
 
     // No at the question: nothing happens.
@@ -88,11 +88,11 @@ TEST_F(BackupFormTest, RefusalsAndFailures) {
     EXPECT_EQ(actions(), 0);
 
     // A path into a folder that does not exist.
-    op::frmBackup::setFilePicker([](const QString&, const QString&) { return QStringLiteral("/nonexistent/x.Bak"); });
+    admin::frmBackup::setFilePicker([](const QString&, const QString&) { return QStringLiteral("/nonexistent/x.Bak"); });
     drive.click("btnChange");
-    op::frmBackup::setFilePicker([](const QString&, const QString&) { return QString(); });
+    admin::frmBackup::setFilePicker([](const QString&, const QString&) { return QString(); });
     drive.click("btnChange");
-    op::frmBackup::setFilePicker({});
+    admin::frmBackup::setFilePicker({});
     EXPECT_EQ(form.path(), "/nonexistent/x.Bak") << "Cancel keeps the path";
     messages.clear();
     drive.click("btnBackup");
@@ -103,9 +103,9 @@ TEST_F(BackupFormTest, RefusalsAndFailures) {
     // A backup that fails says so, records nothing and leaves no file.
     const QString file = QDir(folder()).filePath("Taken.Bak");
     ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file should go
-    op::frmBackup::setFilePicker([&](const QString&, const QString&) { return file; });
+    admin::frmBackup::setFilePicker([&](const QString&, const QString&) { return file; });
     drive.click("btnChange");
-    op::frmBackup::setFilePicker({});
+    admin::frmBackup::setFilePicker({});
     messages.clear();
     drive.click("btnBackup");
     ASSERT_EQ(messages.shown().size(), 3u);
@@ -120,7 +120,7 @@ TEST_F(BackupFormTest, RefusalsAndFailures) {
 TEST_F(BackupFormTest, ProcessRightIsAsked) {
     addUser(5, "clerk", "pass5", {3});
     loginContext().UserCode = 5;
-    op::frmBackup form;
+    admin::frmBackup form;
     tt::FormDriver drive(form);
     const std::pair<int, const char*> refusals[] = {
         {runtime::Module::OutPatient, "Access Deneid "},

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+namespace tervian::runtime {
+
+// How an opened window is shown: masters without blocking, documents modally.
+enum class ShowAs { Modeless, Modal };
+
+// What a menu item or a toolbar button opens, and what it sets first.
+struct MenuOpening {
+    QString rightsName;  // asked with right 1 before the window opens; empty: nothing asked
+    QString formName;    // the window's name in the form registry
+    ShowAs show = ShowAs::Modeless;
+    int reportType = 0;    // report items: ProgramState::ReportType while the report form is open
+    int registration = 0;  // registration items: 1 new, 2 follow-up, 3 short (the three mode flags)
+};
+
+// One row of a program's menu table.
+struct MenuEntry {
+    enum class Kind { Menu, Item, Separator, Exit };
+    Kind kind = Kind::Item;
+    QString name;     // object name, "mnuStateMaster"; the menu rights name the item by it
+    QString parent;   // the menu it belongs to; empty for the menu bar
+    QString caption;  // "&State Master"
+    MenuOpening opening;
+    QKeySequence shortcut;
+    bool hidden = false;    // hidden from the start; no menu-rights row shows it
+    bool governed = true;   // menu-rights rows may hide and disable it
+};
+
+// One button of a program's toolbar.
+struct ToolEntry {
+    enum class Kind { Opens, Calculator, Exit };
+    Kind kind = Kind::Opens;
+    QString key;      // compared exactly, case included
+    QString tooltip;
+    MenuOpening opening;
+};
+
+// A program's menu bar and toolbar as data: the main window is built from it.
+struct ProgramMenu {
+    QString formName;     // the main window's name, the first label of its logged failures
+    int moduleCode = 0;   // the MENUSMASTER module whose rows govern the items
+    QString toolbarName;  // object name of the toolbar ("Toolbar2")
+    std::vector<MenuEntry> menu;
+    std::vector<ToolEntry> toolbar;
+
+    // Row builders that keep the tables short.
+    static MenuEntry menuOf(const QString& parent, const QString& name, const QString& caption);
+    static MenuEntry item(const QString& parent, const QString& name, const QString& caption,
+                          const MenuOpening& opening, const QKeySequence& shortcut = {});
+    static MenuEntry separator(const QString& parent, const QString& name);
+    static MenuEntry exitItem(const QString& name, const QString& caption);
+    static MenuOpening modeless(const QString& rightsName, const QString& formName);
+    static MenuOpening modal(const QString& rightsName, const QString& formName);
+    static ToolEntry button(const QString& key, const QString& tooltip, const MenuOpening& opening);
+
+    // The windows the table opens (menu and toolbar), each once.
+    QStringList formNames() const;
+};
+
+// Builds a main window's menu bar and toolbar from its table and carries out what the
+// items do: menu rights of MENUSMASTER/USERMENURIGHTS for the signed-in user (user 1
+// sees all; without rows the menus of the bar are hidden, only Exit stays), items of
+// windows not registered disabled, right 1 asked before a window opens (refused:
+// "Access Deneid"), masters shown without blocking (each once) and documents modally
+// through the modal hook, the calculator started. Failures are logged with the main
+// window's name and the item's name + "_Click" or "<toolbar>_ButtonClick".
+class MenuShell : public QObject {
+    Q_OBJECT
+public:
+    MenuShell(QMainWindow& window, ProgramMenu table);
+
+    // Applies the menu rights; throws on a failing row (the caller logs; the rows applied
+    // so far stay applied).
+    void applyMenuRights();
+    // Disables the items and buttons whose window is not registered.
+    void enableRegisteredForms();
+
+    QAction* item(const QString& name) const;   // a menu item or menu by its name
+    QAction* button(const QString& key) const;  // a toolbar button by its key
+    QToolBar* toolbar() const { return toolbar_; }
+    const ProgramMenu& table() const { return table_; }
+
+    // Runs a toolbar button's action; a key that matches none does nothing.
+    void buttonClick(const QString& key);
+    // The window a menu or toolbar opening shows (after the right was asked), or the
+    // already open one; nullptr when it was shown modally and is closed again.
+    void open(const MenuOpening& opening, const QString& procedure);
+
+    // The open windows that were shown without blocking.
+    QList<QWidget*> openWindows() const;
+    // The main window closes by its frame: the windows it opened without blocking become
+    // windows of their own, so they stay open (nothing is asked, nothing typed is lost)
+    // and the program ends when the last of them closes.
+    void releaseOpenWindows();
+
+signals:
+    // Exit (menu or toolbar): the program is to end at once.
+    void exitRequested();
+
+private:
+    QMenu* menuNamed(const QString& name) const;
+    void itemClick(const QString& name);
+    void openForm(const QString& formName, ShowAs show);
+
+    QMainWindow& window_;
+    ProgramMenu table_;
+    QHash<QString, QAction*> items_;  // by name in capitals
+    QHash<QString, MenuOpening> openings_;  // by item name in capitals
+    QHash<QString, QMenu*> menus_;     // by name in capitals
+    QHash<QString, QAction*> buttons_;
+    QHash<QString, QPointer<QWidget>> open_;  // windows shown without blocking, by name in lower case
+    QToolBar* toolbar_ = nullptr;
+};
+
+// Starts the configured calculator (SETTINGS.CalculatorProgram, else the first known
+// calculator on PATH), directly and never through a shell. Throws when none starts.
+void startCalculator();
+
+}  // namespace tervian::runtime
