@@ -94,14 +94,8 @@ frmFormMaster::frmFormMaster(QWidget* parent) : ui::Form(parent) {
     lvwFormMaster->setColumnHidden(ColCode, true);
     lvwFormMaster->header()->setSectionsClickable(true);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (const QString& panel : {ui::KeyScheme::keyLabel(Qt::Key_F1), ui::KeyScheme::keyLabel(Qt::Key_F3),
-                                 ui::KeyScheme::keyLabel(Qt::Key_F4),
-                                 ui::KeyScheme::keyLabel(Qt::Key_F2, QStringLiteral("Search")),
-                                 ui::KeyScheme::keyLabel(Qt::Key_F10)})
-        StatusBar1->addWidget(new QLabel(panel, StatusBar1), 1);
+    StatusBar1 = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F10});
+    StatusBar1->insertWidget(3, new QLabel(ui::KeyScheme::keyLabel(Qt::Key_F2, QStringLiteral("Search")), StatusBar1), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(entry);
