@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
-class QLabel;
 
 namespace tervian::runtime {
+class MainStatusBar;
 class MenuShell;
 }
 
@@ -18,6 +19,7 @@ class frmMainSetup : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMainSetup(QWidget* parent = nullptr);
+    ~frmMainSetup() override;
 
     static const QString FormName;
 
@@ -40,12 +42,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildStatusBar();
     void MDIForm_Load();
     void endProgram();
 
     runtime::MenuShell* shell_ = nullptr;
-    QLabel* panels_[6] = {};
+    std::unique_ptr<runtime::MainStatusBar> statusBar_;
 };
 
 }  // namespace tervian::setup

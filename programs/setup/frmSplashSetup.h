@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "runtime/MainWindowParts.h"
 
 namespace tervian::setup {
 
 // The picture the administration program shows while it starts.
-class frmSplashSetup : public QWidget {
+class frmSplashSetup : public runtime::SplashWindow {
     Q_OBJECT
 public:
     explicit frmSplashSetup(QWidget* parent = nullptr);

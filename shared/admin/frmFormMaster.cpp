@@ -6,7 +6,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Rights.h"
 #include "runtime/SetupRoutines.h"
-#include "shared/admin/AdminSearch.h"
+#include "shared/admin/AdminWindows.h"
 #include "shared/admin/FormRecords.h"
 #include "shared/admin/UserRecords.h"
 
@@ -416,18 +416,14 @@ bool frmFormMaster::previewKey(QKeyEvent* event) {
     if (event->modifiers() & ~Qt::KeypadModifier)
         return ui::Form::previewKey(event);
     QWidget* focus = focusWidget();
+    if (closingKey(*this, FormName, key))
+        return true;
     switch (key) {
     case Qt::Key_F2:
         if (focus == txtDescription)
             handle(QStringLiteral("txtDescription_KeyDown"), [&] { searchByDescription(); });
         else if (focus == txtFormName)
             handle(QStringLiteral("txtFormName_KeyDown"), [&] { searchByFormName(); });
-        return true;
-    case Qt::Key_Escape:
-        handle(QStringLiteral("Form_KeyDown"), [&] { Terminate(true, *this); });
-        return true;
-    case Qt::Key_F4:
-        handle(QStringLiteral("Form_KeyDown"), [&] { Terminate(false, *this); });
         return true;
     default:
         return ui::Form::previewKey(event);

@@ -8,7 +8,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "runtime/SetupRoutines.h"
-#include "shared/admin/AdminSearch.h"
+#include "shared/admin/AdminWindows.h"
 #include "shared/admin/FormRecords.h"
 #include "shared/admin/UserRecords.h"
 
@@ -455,18 +455,14 @@ bool frmFormRights::previewKey(QKeyEvent* event) {
     }
     if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
         return ui::Form::previewKey(event);
+    if (closingKey(*this, FormName, key))
+        return true;
     switch (key) {
     case Qt::Key_F2:
         if (focus == txtUserId)
             handle(QStringLiteral("txtUserId_KeyDown"), [&] { searchUser(); });
         else if (focus == txtUserIDCopy)
             handle(QStringLiteral("txtUserIDCopy_KeyDown"), [&] { searchCopySource(); });
-        return true;
-    case Qt::Key_Escape:
-        handle(QStringLiteral("Form_KeyDown"), [&] { Terminate(true, *this); });
-        return true;
-    case Qt::Key_F4:
-        handle(QStringLiteral("Form_KeyDown"), [&] { Terminate(false, *this); });
         return true;
     default:
         break;

@@ -5,7 +5,15 @@
 
 class QWidget;
 
+namespace tervian::ui {
+class Form;
+}
+
 namespace tervian::admin {
+
+// Esc closes the window after "Are you sure to Exit", F4 at once (through Terminate); true
+// when the key was one of them. Failures are logged under the window's name.
+bool closingKey(ui::Form& window, const QString& formName, int key);
 
 // What the multi-column search handed back: code 0 when nothing was picked.
 struct PickedRow {
