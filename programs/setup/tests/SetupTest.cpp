@@ -5,10 +5,12 @@
 #include "programs/setup/frmLoginSetup.h"
 #include "programs/setup/frmMainSetup.h"
 #include "platform/ui/FormRegistry.h"
+#include "runtime/CommandLine.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramMenu.h"
 #include "runtime/Rights.h"
 #include "testing/FormDriver.h"
+#include "testing/ProgramRun.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -250,4 +252,20 @@ TEST_F(SetupTest, TheBackupItemAndButtonAskTheSameRightInEitherSpelling) {
     EXPECT_TRUE(runtime::Get_UserRights("frmBackUp", runtime::RightAccess));
     EXPECT_TRUE(runtime::Get_UserRights("frmBackup", runtime::RightAccess));
     EXPECT_FALSE(runtime::Get_UserRights("frmUser", runtime::RightAccess));
+}
+
+TEST_F(SetupTest, TheProgramTakesTheLaunchersUserOnlyWithTicketAndModuleNine) {
+    addUser(5, "clerk", "p", {9});
+    addUser(6, "nurse", "p", {3});
+    database().writeDbConfig();
+    const auto start = [this](const QStringList& tail, const QString& ticket) {
+        return tt::firstWindowOf(QStringLiteral("TervianSetup"), database(), tail, ticket);
+    };
+    const QStringList clerk = {"5", "4", "0", "19/12/2026", "clerk"};
+    EXPECT_EQ(start(clerk, runtime::issueSignInTicket({5, 4, 0, "19/12/2026", "clerk"}, 9)), "frmMainSetup");
+    EXPECT_EQ(start(clerk, {}), "frmLoginSetup") << "no ticket";
+    EXPECT_EQ(start({"6", "4", "0", "19/12/2026", "nurse"}, runtime::issueSignInTicket({6, 4, 0, "19/12/2026", "nurse"}, 9)),
+              "frmLoginSetup")
+        << "a user without module 9";
+    EXPECT_EQ(start({"  "}, {}), "frmLoginSetup") << "a tail of blanks";
 }
