@@ -639,7 +639,11 @@ bool frmUser::previewKey(QKeyEvent* event) {
             edit->insert(QStringLiteral("`"));
         return true;
     }
-    if (focus == txtcode && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+    // The code box is read-only: a key pressed there reads the code it shows (Enter shows
+    // that user); the form's function keys and Tab keep their meaning.
+    const bool functionKey = (key >= Qt::Key_F1 && key <= Qt::Key_F35) || key == Qt::Key_Escape;
+    if (focus == txtcode && !functionKey && key != Qt::Key_Tab && key != Qt::Key_Backtab
+        && !(event->modifiers() & Qt::ControlModifier)) {
         txtCode_KeyDown(key);
         return true;
     }
