@@ -59,30 +59,30 @@ struct Figures {
     long bareGranted = 0;
 };
 
+// Ours and the bare select take turns user by user, so a change of the machine's load
+// falls on both alike.
 Figures measure(db::Database& db, int users, int forms, int repeat) {
     std::vector<double> ours, bare;
     Figures figures;
     runtime::LoginContext& ctx = runtime::loginContext();
     ctx.ModuleCode = 3;
+    QSqlQuery query(db.handle());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT DataAccess FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?)"));
     for (int r = 0; r < repeat; ++r) {
-        QElapsedTimer timer;
-        timer.start();
+        double oursNs = 0;
+        double bareNs = 0;
         long granted = 0;
+        long bareGranted = 0;
         for (int u = 2; u <= users + 1; ++u) {
+            QElapsedTimer timer;
+            timer.start();
             ctx.UserCode = u;
             for (int f = 1; f <= forms; ++f)
                 granted += runtime::Get_UserRights(formName(f), runtime::RightAccess) ? 1 : 0;
-        }
-        ours.push_back(timer.nsecsElapsed() / 1e6);
-        figures.granted = granted;
+            oursNs += double(timer.nsecsElapsed());
 
-        timer.restart();
-        long bareGranted = 0;
-        QSqlQuery query(db.handle());
-        query.setForwardOnly(true);
-        query.prepare(QStringLiteral(
-            "SELECT DataAccess FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?)"));
-        for (int u = 2; u <= users + 1; ++u) {
+            timer.restart();
             for (int f = 1; f <= forms; ++f) {
                 query.bindValue(0, u);
                 query.bindValue(1, formName(f));
@@ -90,8 +90,11 @@ Figures measure(db::Database& db, int users, int forms, int repeat) {
                 bareGranted += query.next() && query.value(0).toInt() == 1 ? 1 : 0;
                 query.finish();
             }
+            bareNs += double(timer.nsecsElapsed());
         }
-        bare.push_back(timer.nsecsElapsed() / 1e6);
+        ours.push_back(oursNs / 1e6);
+        bare.push_back(bareNs / 1e6);
+        figures.granted = granted;
         figures.bareGranted = bareGranted;
     }
     figures.oursMs = median(ours);

@@ -245,7 +245,7 @@ QSqlQuery Database::execNamed(const QString& sql, const QVariantMap& values) con
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) const {
-    if (settings_.engine == Engine::Sqlite && !values.isEmpty()) {
+    if (!values.isEmpty()) {
         // The kept statement's result never leaves this function, so reusing it cannot
         // disturb a caller still reading an earlier one.
         ensureOpen();

@@ -38,8 +38,8 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
     // Runs one statement with named (":name") values.
     QSqlQuery execNamed(const QString& sql, const QVariantMap& values) const;
-    // First column of the first row, or an invalid QVariant when there is no row. On
-    // SQLite the statement is prepared once per connection and kept (the rights and
+    // First column of the first row, or an invalid QVariant when there is no row. A
+    // statement with values is prepared once per connection and kept (the rights and
     // look-ups ask the same question many times).
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
     // Runs a statement and returns the rows it changed.
@@ -68,7 +68,7 @@ private:
     ConnectionSettings settings_;
     Dialect dialect_;
     QString connectionName_;
-    mutable QHash<QString, QSqlQuery> scalarStatements_;  // SQLite: kept prepared, never handed out
+    mutable QHash<QString, QSqlQuery> scalarStatements_;  // kept prepared, never handed out
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
 };

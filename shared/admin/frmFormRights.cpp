@@ -438,8 +438,10 @@ bool frmFormRights::userBoxKey(QLineEdit* box, QKeyEvent* event) {
         return true;  // dropped
     if (typed.isEmpty() || !typed.at(0).isPrint())
         return false;
-    // A typed character starts the search with it as the box's whole text.
+    // A typed character starts the search with it as the box's whole text; the box no
+    // longer names the user picked before, so only a new pick selects one.
     box->setText(typed);
+    selectedUser_ = 0;
     handle(box->objectName() + QStringLiteral("_KeyPress"), [&] { searchUser(); });
     return true;
 }
