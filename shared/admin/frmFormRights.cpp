@@ -217,6 +217,8 @@ QList<FormRightsLine> frmFormRights::gridLines() const {
     for (int row = 0; row < FpFormRights->rowCount(); ++row) {
         FormRightsLine line{qint32(FpFormRights->number(row, ColCode)), FpFormRights->text(row, ColName),
                             FpFormRights->text(row, ColDescription), {}};
+        if (line.formCode <= 0 || line.formName.isEmpty())
+            continue;  // a row the grid's Insert key added names no form
         for (int i = 0; i < RightsColumns; ++i)
             line.rights[i] = FpFormRights->isChecked(row, ColFirstRight + i);
         lines.append(line);

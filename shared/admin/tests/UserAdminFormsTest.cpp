@@ -265,8 +265,12 @@ TEST_F(UserAdminFormsTest, RightsColumnTicksCopyAndTheEmptyGrid) {
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.item(0, 5)->checkState(), Qt::Checked);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS WHERE UserCode = 5").toInt(), 0);
+    form.focus("FpFormRights");
+    form.press(Qt::Key_Insert);  // an empty row names no form and is not stored
+    EXPECT_EQ(grid.rowCount(), 2);
     form.click("cmdSave");
     EXPECT_TRUE(messages.saw("Save Successfully"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS WHERE UserCode = 5").toInt(), 1);
     loginContext().UserCode = 5;
     loginContext().ModuleCode = 3;
     EXPECT_TRUE(runtime::Get_UserRights("frmCity", runtime::RightSave));
