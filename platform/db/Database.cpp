@@ -32,6 +32,7 @@ Database::Database(ConnectionSettings settings)
     : settings_(std::move(settings)), dialect_(settings_.engine), connectionName_(nextConnectionName()) {}
 
 Database::~Database() {
+    scalarStatements_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen())
@@ -47,6 +48,7 @@ bool Database::isOpen() const {
 }
 
 void Database::close() {
+    scalarStatements_.clear();
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = handle();
         db.close();
@@ -267,6 +269,35 @@ QSqlQuery Database::execNamed(const QString& sql, const QVariantMap& values) con
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) const {
+    if (!values.isEmpty()) {
+        // The kept statement's result never leaves this function, so reusing it cannot
+        // disturb a caller still reading an earlier one.
+        ensureOpen();
+        constexpr int KeptStatements = 64;
+        auto kept = scalarStatements_.find(sql);
+        if (kept == scalarStatements_.end()) {
+            if (scalarStatements_.size() >= KeptStatements)
+                scalarStatements_.clear();
+            QSqlQuery query(handle());
+            query.setForwardOnly(true);
+            if (!query.prepare(sql))
+                throw DbError::fromSql(query.lastError());
+            kept = scalarStatements_.insert(sql, query);
+        }
+        QSqlQuery& query = kept.value();
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        if (!query.exec()) {
+            const QSqlError error = query.lastError();
+            scalarStatements_.erase(kept);
+            throw DbError::fromSql(error);
+        }
+        QVariant value;
+        if (query.next())
+            value = query.value(0);
+        query.finish();  // the statement holds no read lock between uses
+        return value;
+    }
     QSqlQuery query = exec(sql, values);
     if (query.next())
         return query.value(0);

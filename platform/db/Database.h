@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -37,7 +38,9 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
     // Runs one statement with named (":name") values.
     QSqlQuery execNamed(const QString& sql, const QVariantMap& values) const;
-    // First column of the first row, or an invalid QVariant when there is no row.
+    // First column of the first row, or an invalid QVariant when there is no row. A
+    // statement with values is prepared once per connection and kept (the rights and
+    // look-ups ask the same question many times).
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
     // Runs a statement and returns the rows it changed.
     int execute(const QString& sql, const QVariantList& values = {}) const;
@@ -65,6 +68,7 @@ private:
     ConnectionSettings settings_;
     Dialect dialect_;
     QString connectionName_;
+    mutable QHash<QString, QSqlQuery> scalarStatements_;  // kept prepared, never handed out
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
 };
