@@ -8,7 +8,7 @@ TERVIAN_BUILD=${TERVIAN_BUILD:-$TERVIAN_ROOT/build}
 TERVIAN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-  libsqlite3-dev libsodium-dev libcurl4-openssl-dev libxlsxwriter-dev
+  libsqlite3-dev libpq-dev libsodium-dev libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   postgresql poppler-utils cups-client fonts-dejavu-core
 )

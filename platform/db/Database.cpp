@@ -1,6 +1,9 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/PgStatements.h"
+
 #include <QAtomicInt>
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -27,6 +30,7 @@ Database::Database(ConnectionSettings settings)
     : settings_(std::move(settings)), dialect_(settings_.engine), connectionName_(nextConnectionName()) {}
 
 Database::~Database() {
+    pg_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen())
@@ -42,6 +46,7 @@ bool Database::isOpen() const {
 }
 
 void Database::close() {
+    pg_.reset();
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = handle();
         db.close();
@@ -65,6 +70,7 @@ QString Database::sqliteFile() const {
 void Database::open() {
     if (isOpen())
         return;
+    secrets::remember(settings_.password);
     if (!QSqlDatabase::contains(connectionName_)) {
         const QString driver =
             settings_.engine == Engine::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
@@ -146,8 +152,11 @@ void Database::openPostgres(QSqlDatabase& db) {
                       QStringLiteral("The database server %1 cannot be reached: %2")
                           .arg(address.host + QLatin1Char(':') + QString::number(address.port), reason.trimmed()));
     }
+    pg_ = std::make_unique<PgStatements>(db.driver());
     exec(QStringLiteral("SET client_min_messages TO WARNING"));
 }
+
+int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : 0; }
 
 void Database::ensureOpen() const {
     if (!isOpen())
@@ -156,70 +165,37 @@ void Database::ensureOpen() const {
 
 namespace {
 
-// The driver's own quoting of one value, as its prepared statements use it.
-QString literal(const QSqlDriver* driver, const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("NULL");
-    QSqlField field(QString(), value.metaType());
-    field.setValue(value);
-    return driver->formatValue(field);
+bool holdsNul(const QVariant& value) {
+    return value.metaType().id() == QMetaType::QString && value.toString().contains(QChar(0));
 }
 
-// Puts each value in place of its placeholder ("?" in order, or ":name"), skipping
-// quoted texts, quoted names and comments. PostgreSQL statements then travel in one
-// round trip instead of a server-side prepare, execute and deallocate.
-QString inlineValues(const QSqlDriver* driver, const QString& sql, const QVariantList* positional,
-                     const QVariantMap* named) {
-    QString out;
-    out.reserve(sql.size() + 32);
-    int next = 0;
-    const int n = int(sql.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const int end = sql.indexOf(c, i + 1);
-            const int stop = end < 0 ? n - 1 : end;
-            out += QStringView(sql).mid(i, stop - i + 1);
-            i = stop;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            const int end = sql.indexOf(QLatin1Char('\n'), i);
-            const int stop = end < 0 ? n - 1 : end;
-            out += QStringView(sql).mid(i, stop - i + 1);
-            i = stop;
-        } else if (c == QLatin1Char('?') && positional) {
-            if (next >= positional->size())
-                throw DbError(DbError::Kind::Other, QStringLiteral("A statement has more placeholders than values."));
-            out += literal(driver, positional->at(next++));
-        } else if (c == QLatin1Char(':') && named && i + 1 < n
-                   && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))
-                   && (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
-            int j = i + 1;
-            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
-                ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
-            if (!named->contains(name))
-                throw DbError(DbError::Kind::Other, QStringLiteral("No value for :%1.").arg(name));
-            out += literal(driver, named->value(name));
-            i = j - 1;
-        } else {
-            out += c;
-        }
-    }
-    if (positional && next != positional->size())
-        throw DbError(DbError::Kind::Other, QStringLiteral("A statement has fewer placeholders than values."));
-    return out;
+// A NUL cannot be stored in a text on PostgreSQL and would cut it short there; it is
+// refused on both engines alike, before the statement runs.
+void refuseNul(const QVariantList* positional, const QVariantMap* named) {
+    bool found = false;
+    if (positional)
+        found = std::any_of(positional->cbegin(), positional->cend(), holdsNul);
+    if (named && !found)
+        found = std::any_of(named->cbegin(), named->cend(), holdsNul);
+    if (found)
+        throw DbError(DbError::Kind::Other, QStringLiteral("A text holds a NUL character, which cannot be stored."));
 }
 
 }  // namespace
 
 QSqlQuery Database::run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
     ensureOpen();
+    refuseNul(positional, named);
+    if (settings_.engine == Engine::Postgres) {
+        if (!pg_)
+            throw DbError::notOpen();
+        return pg_->run(sql, positional, named, transactionDepth_ > 0);
+    }
     QSqlQuery query(handle());
     query.setForwardOnly(true);
     const bool hasValues = (positional && !positional->isEmpty()) || (named && !named->isEmpty());
-    if (settings_.engine == Engine::Postgres || !hasValues) {
-        const QString text = hasValues ? inlineValues(handle().driver(), sql, positional, named) : sql;
-        if (!query.exec(text))
+    if (!hasValues) {
+        if (!query.exec(sql))
             throw DbError::fromSql(query.lastError());
         return query;
     }

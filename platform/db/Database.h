@@ -8,12 +8,15 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 
 namespace tervian::db {
 
 // One connection of a program to the suite's database. Every statement goes through
 // exec(), which binds every value; table and column names come only from code.
 // Failures are thrown as DbError.
+class PgStatements;
+
 class Database {
 public:
     explicit Database(ConnectionSettings settings);
@@ -33,7 +36,9 @@ public:
     const ConnectionSettings& settings() const { return settings_; }
     QSqlDatabase handle() const;
 
-    // Runs one statement with positional ("?") values.
+    // Runs one statement with positional ("?") values. On both engines the values are
+    // bound beside the statement, never written into it; a text holding a NUL character
+    // is refused before anything runs.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
     // Runs one statement with named (":name") values.
     QSqlQuery execNamed(const QString& sql, const QVariantMap& values) const;
@@ -48,6 +53,9 @@ public:
     bool hasColumn(const QString& table, const QString& column) const;
 
     int transactionDepth() const { return transactionDepth_; }
+
+    // Statements this PostgreSQL connection keeps prepared (0 on SQLite).
+    int preparedStatements() const;
 
     // The file an SQLite connection uses (empty for PostgreSQL).
     QString sqliteFile() const;
@@ -65,6 +73,7 @@ private:
     ConnectionSettings settings_;
     Dialect dialect_;
     QString connectionName_;
+    std::unique_ptr<PgStatements> pg_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
 };
