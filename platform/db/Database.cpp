@@ -153,7 +153,9 @@ void Database::openPostgres(QSqlDatabase& db) {
                           .arg(address.host + QLatin1Char(':') + QString::number(address.port), reason.trimmed()));
     }
     pg_ = std::make_unique<PgStatements>(db.driver());
-    exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    // The suite's statements are written for standard strings (a backslash is a plain
+    // character), whatever the server's own default.
+    exec(QStringLiteral("SET client_min_messages TO WARNING; SET standard_conforming_strings TO on"));
 }
 
 int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : 0; }

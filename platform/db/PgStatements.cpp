@@ -123,7 +123,9 @@ protected:
         case QMetaType::QString:
             return QString::fromUtf8(value);
         case QMetaType::LongLong:
-            return QByteArray(value).toLongLong();
+            if (value[0] == '-')
+                return QByteArray(value).toLongLong();
+            return QByteArray(value).toULongLong();
         case QMetaType::Int:
             return QByteArray(value).toInt();
         case QMetaType::Double: {
