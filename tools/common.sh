@@ -36,6 +36,18 @@ build_suite() {
   cmake --build "$TERVIAN_BUILD" -j "$(nproc)"
 }
 
+# Prepares the database of the program folder $1 (tables and, on a fresh database, the
+# administrator) and starts the out-patient program with the remaining arguments. The
+# administrator's password that TERVIAN_ADMIN_PASSWORD may give reaches the first start
+# alone: neither the program nor anything it starts inherits it.
+start_suite() {
+  local bin=$1
+  shift
+  "$bin/tervian-firststart"
+  unset TERVIAN_ADMIN_PASSWORD
+  exec "$bin/TervianOP" "$@"
+}
+
 # Starts a private PostgreSQL server for this run: its own data folder and port, run as an
 # ordinary user (the server refuses root), stopped when the calling script exits. Exports
 # TERVIAN_TEST_PG_HOST/PORT/USER. With "durable", commits are flushed to disk as a

@@ -142,7 +142,7 @@ QString conninfo(const db::ConnectionSettings& settings) {
 // The child alone gets the password, in its environment, never on its command line.
 void prepare(QProcess& process, const db::ConnectionSettings& settings) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"PGPASSWORD", "PGSERVICE", "PGOPTIONS", "PGDATABASE", "PGHOST", "PGPORT", "PGUSER"})
+    for (const char* name : {"TERVIAN_ADMIN_PASSWORD", "PGPASSWORD", "PGSERVICE", "PGOPTIONS", "PGDATABASE", "PGHOST", "PGPORT", "PGUSER"})
         env.remove(QString::fromLatin1(name));
     if (!settings.password.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), settings.password);
@@ -269,7 +269,9 @@ QString backupFileName(const QString& databaseName, const QDateTime& when) {
 
 QString backupPassword(const db::Database& db) {
     const QString stored = db.scalar(QStringLiteral("SELECT BackupPassword FROM SETTINGS")).toString();
-    return stored.trimmed().isEmpty() ? QStringLiteral("580") : stored;
+    const QString password = stored.trimmed().isEmpty() ? QStringLiteral("580") : stored;
+    db::secrets::remember(password);
+    return password;
 }
 
 void backupDatabase(const db::ConnectionSettings& database, const QString& file, const QString& password,

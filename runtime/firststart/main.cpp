@@ -40,8 +40,7 @@ QString askHidden(const char* prompt) {
     return QString::fromStdString(line);
 }
 
-QString choosePassword() {
-    const QString given = qEnvironmentVariable("TERVIAN_ADMIN_PASSWORD");
+QString choosePassword(const QString& given) {
     if (!given.isEmpty())
         return given;
     if (!isatty(STDIN_FILENO)) {
@@ -65,6 +64,8 @@ QString choosePassword() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Taken before anything else runs, used or not.
+    const QString givenPassword = runtime::takeAdministratorPasswordFromEnvironment();
     QCoreApplication::setApplicationName(QStringLiteral("tervian-firststart"));
     ui::Messages::useStandardError();
     runtime::LoginContext& ctx = runtime::loginContext();
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
         schema::upgrade(*ctx.DbConn);
         runtime::ensureFirstYear();
         if (!runtime::hasAdministrator()) {
-            const QString password = choosePassword();
+            const QString password = choosePassword(givenPassword);
             if (password.trimmed().isEmpty())
                 return 2;
             runtime::createAdministrator(password);
