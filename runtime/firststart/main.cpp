@@ -2,6 +2,7 @@
 // first financial year and, when there is none, the administrator (user 1, "ADMIN").
 // The password comes from TERVIAN_ADMIN_PASSWORD or is asked on the terminal.
 
+#include "platform/backup/Backup.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/FirstStart.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         ~CloseConnection() { runtime::loginContext().DbConn.reset(); }
     } closeConnection;
     try {
+        backup::removeLeftoverCopies();
         runtime::Get_IniValue(QStringLiteral("dbconfig.ini"));
         ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
         ctx.DbConn->open();
