@@ -458,6 +458,8 @@ bool MasterForm::fnValidation() {
 // 9. Save: a new row under the next code, or the change of the displayed row; each with
 // its default reset in one transaction.
 void MasterForm::btnSave_Click() {
+    if (refuseControlCharacters())
+        return;
     beforeSave();
     if (!fnValidation())
         return;

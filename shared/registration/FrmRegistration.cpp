@@ -845,7 +845,7 @@ PatientParticulars FrmRegistration::particulars() const {
 void FrmRegistration::btnSave_Click() {
     handle("btnSave_Click", [this] {
         searchButton_[Area]->hide();
-        if (fnValidation())
+        if (refuseControlCharacters() || fnValidation())
             return;
         if (TxtFirstName->text().trimmed().isEmpty()) {
             Messages::show(QStringLiteral("Patient First Name Is Empty"), windowTitle(), Messages::Icon::Information);
