@@ -31,6 +31,7 @@ Database::Database(ConnectionSettings settings)
 
 Database::~Database() {
     pg_.reset();
+    sqliteStatements_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen())
@@ -47,6 +48,7 @@ bool Database::isOpen() const {
 
 void Database::close() {
     pg_.reset();
+    sqliteStatements_.clear();
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = handle();
         db.close();
@@ -158,7 +160,7 @@ void Database::openPostgres(QSqlDatabase& db) {
     exec(QStringLiteral("SET client_min_messages TO WARNING; SET standard_conforming_strings TO on"));
 }
 
-int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : 0; }
+int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : int(sqliteStatements_.size()); }
 
 void Database::ensureOpen() const {
     if (!isOpen())
@@ -183,7 +185,45 @@ void refuseNul(const QVariantList* positional, const QVariantMap* named) {
         throw DbError(DbError::Kind::Other, QStringLiteral("A text holds a NUL character, which cannot be stored."));
 }
 
+constexpr int MaxKeptStatements = 200;
+
+// Statements whose result is only a count of changed rows: a kept statement can serve
+// them again, as nobody reads rows from the query they return.
+bool writesOnly(const QString& sql) {
+    static const QStringList verbs = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                      QStringLiteral("BEGIN"),  QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+                                      QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QString& verb : verbs)
+        if (text.startsWith(verb, Qt::CaseInsensitive)
+            && (text.size() == verb.size() || text.at(verb.size()).isSpace()))
+            return !text.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+    return false;
+}
+
+void bindAll(QSqlQuery& query, const QVariantList* positional, const QVariantMap* named) {
+    if (positional)
+        for (int i = 0; i < positional->size(); ++i)
+            query.bindValue(i, positional->at(i));
+    if (named)
+        for (auto it = named->cbegin(); it != named->cend(); ++it)
+            query.bindValue(QLatin1Char(':') + it.key(), it.value());
+}
+
 }  // namespace
+
+QSqlQuery& Database::sqliteStatement(const QString& sql) const {
+    auto found = sqliteStatements_.find(sql);
+    if (found != sqliteStatements_.end())
+        return *found;
+    if (sqliteStatements_.size() >= MaxKeptStatements)
+        sqliteStatements_.clear();
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    return *sqliteStatements_.insert(sql, query);
+}
 
 QSqlQuery Database::run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
     ensureOpen();
@@ -192,6 +232,16 @@ QSqlQuery Database::run(const QString& sql, const QVariantList* positional, cons
         if (!pg_)
             throw DbError::notOpen();
         return pg_->run(sql, positional, named, transactionDepth_ > 0);
+    }
+    if (writesOnly(sql)) {
+        QSqlQuery& kept = sqliteStatement(sql);
+        bindAll(kept, positional, named);
+        if (!kept.exec()) {
+            const DbError error = DbError::fromSql(kept.lastError());
+            kept.finish();
+            throw error;
+        }
+        return kept;
     }
     QSqlQuery query(handle());
     query.setForwardOnly(true);
@@ -203,12 +253,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList* positional, cons
     }
     if (!query.prepare(sql))
         throw DbError::fromSql(query.lastError());
-    if (positional)
-        for (int i = 0; i < positional->size(); ++i)
-            query.bindValue(i, positional->at(i));
-    if (named)
-        for (auto it = named->cbegin(); it != named->cend(); ++it)
-            query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    bindAll(query, positional, named);
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
     return query;
@@ -221,6 +266,21 @@ QSqlQuery Database::execNamed(const QString& sql, const QVariantMap& values) con
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) const {
+    if (settings_.engine == Engine::Sqlite && !writesOnly(sql)) {
+        // The kept statement is read here and let go at once, so it can serve again.
+        ensureOpen();
+        refuseNul(&values, nullptr);
+        QSqlQuery& kept = sqliteStatement(sql);
+        bindAll(kept, &values, nullptr);
+        if (!kept.exec()) {
+            const DbError error = DbError::fromSql(kept.lastError());
+            kept.finish();
+            throw error;
+        }
+        QVariant value = kept.next() ? kept.value(0) : QVariant();
+        kept.finish();
+        return value;
+    }
     QSqlQuery query = exec(sql, values);
     if (query.next())
         return query.value(0);

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -54,7 +55,7 @@ public:
 
     int transactionDepth() const { return transactionDepth_; }
 
-    // Statements this PostgreSQL connection keeps prepared (0 on SQLite).
+    // Statements this connection keeps prepared.
     int preparedStatements() const;
 
     // The file an SQLite connection uses (empty for PostgreSQL).
@@ -69,11 +70,15 @@ private:
     void switchToWal() const;
     void ensureOpen() const;
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
+    QSqlQuery& sqliteStatement(const QString& sql) const;
 
     ConnectionSettings settings_;
     Dialect dialect_;
     QString connectionName_;
     std::unique_ptr<PgStatements> pg_;
+    // SQLite statements kept prepared: those whose result nobody reads row by row
+    // (writes, transaction control, and the selects of scalar()).
+    mutable QHash<QString, QSqlQuery> sqliteStatements_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
 };
