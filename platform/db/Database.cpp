@@ -3,7 +3,6 @@
 #include "platform/db/PgStatements.h"
 
 #include <QAtomicInt>
-#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QThread>
+#include <algorithm>
 
 namespace tervian::db {
 
