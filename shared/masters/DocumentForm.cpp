@@ -97,7 +97,7 @@ void DocumentForm::btnNew_Click() {
 
 void DocumentForm::btnSave_Click() {
     handle(QStringLiteral("btnSave_Click"), [this] {
-        if (!fnValidation() || !saveChecks())
+        if (refuseControlCharacters() || !fnValidation() || !saveChecks())
             return;
         const bool adding = mode_ == QLatin1String("A");
         if (!askRight(adding ? RightSave : RightUpdate)) {

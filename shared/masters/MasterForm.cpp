@@ -453,6 +453,8 @@ bool MasterForm::checksPass() {
 // 9. Save: a new row under the next code, or the change of the displayed row; each with
 // its default reset in one transaction.
 void MasterForm::btnSave_Click() {
+    if (refuseControlCharacters())
+        return;
     beforeSave();
     handle(QStringLiteral("btnSave_Click"), true, [&] {
         if (!checksPass())

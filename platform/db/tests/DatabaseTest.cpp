@@ -290,6 +290,7 @@ TEST(SqliteFiles, AreTheOwnersAlone) {
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
         EXPECT_EQ(info.st_mode & 0777, 0600u) << path.toStdString();
     }
+}
 
 TEST_F(DbTest, AKeptScalarStatementAnswersEachValueAndRecoversFromAFailure) {
     const QString sql = "SELECT Statename FROM Gen_State WHERE Statecode = ?";
