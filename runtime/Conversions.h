@@ -8,6 +8,9 @@
 
 namespace tervian::runtime {
 
+// A value from the database as text: Null (and no value) gives empty text.
+inline QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
 // A value (from the database, a field or the command line) as a whole number of the
 // given type, the way the programs' number conversions behave: decimals round to even,
 // Null is "Invalid use of Null", anything not a number "Type mismatch", a value outside

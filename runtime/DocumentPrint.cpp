@@ -34,7 +34,7 @@ PrintSettingsRow Read_PrintSettings(qint16 printCode) {
 
 void setTextPrintFormat(TextPrintFormat branch) { textBranch() = std::move(branch); }
 
-bool Print_Document(bool toPrinter, ReportRun run, TextPrintRequest text) {
+bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintRequest> text) {
     const int right = toPrinter ? RightPrint : RightPreview;
     if (!Get_UserRights(run.formName, right)) {
         ui::Messages::show(AccessDenied, run.formCaption, ui::Messages::Icon::Critical);
@@ -45,12 +45,12 @@ bool Print_Document(bool toPrinter, ReportRun run, TextPrintRequest text) {
         if (settings.found) {
             switch (settings.printType) {
             case 1:
-                if (textBranch()) {
-                    text.formName = run.formName;
-                    text.parent = run.parent;
-                    text.toPrinter = toPrinter;
-                    text.settings = settings;
-                    textBranch()(text);
+                if (text && textBranch()) {
+                    text->formName = run.formName;
+                    text->parent = run.parent;
+                    text->toPrinter = toPrinter;
+                    text->settings = settings;
+                    textBranch()(*text);
                 }
                 break;
             case 2:

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -42,7 +43,8 @@ void setTextPrintFormat(TextPrintFormat branch);
 // nothing more happens); the print settings of run.printCode choose the text print
 // format (1), the template in the program (2) or the trimmed template file (3); any
 // other type, or no row, prints nothing. The user action 8 or 6 is recorded whenever
-// the right was granted. Returns false only when the right was refused.
-bool Print_Document(bool toPrinter, ReportRun run, TextPrintRequest text);
+// the right was granted. A document without a text print format (no request) prints
+// nothing for type 1. Returns false only when the right was refused.
+bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintRequest> text);
 
 }  // namespace tervian::runtime

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TextNumbers.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -63,22 +64,6 @@ AppError noSuchColumn() {
                                          "name or ordinal."));
 }
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-
-// The leading number of a text, 0 when it has none.
-double leadingNumber(const QString& text) {
-    const QString trimmed = text.trimmed();
-    int end = 0;
-    bool seenPoint = false;
-    if (end < trimmed.size() && (trimmed[end] == QLatin1Char('-') || trimmed[end] == QLatin1Char('+')))
-        ++end;
-    while (end < trimmed.size()
-           && (trimmed[end].isDigit() || (!seenPoint && trimmed[end] == QLatin1Char('.') && (seenPoint = true))))
-        ++end;
-    bool ok = false;
-    const double value = trimmed.left(end).toDouble(&ok);
-    return ok ? value : 0.0;
-}
 
 std::map<qint32, std::unique_ptr<QFile>>& printFiles() {
     static std::map<qint32, std::unique_ptr<QFile>> files;
@@ -162,7 +147,7 @@ void Set_GridHeader(const QString& captions, const QString& widths, QTableWidget
             grid.setHorizontalHeaderItem(column, header);
             if (column >= widthList.size())
                 throw AppError(9, QStringLiteral("Subscript out of range"));
-            const long twips = std::lround(leadingNumber(widthList[column]));
+            const long twips = std::lround(ui::leadingNumber(widthList[column]));
             grid.setColumnHidden(column, twips == 0);
             if (twips != 0)
                 grid.setColumnWidth(column, twipsToPixels(double(twips)));

@@ -77,7 +77,10 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
     }
 
     try {
-        Open_Connection();
+        if (info.setUp)
+            info.setUp();
+        else
+            Open_Connection();
     } catch (...) {
         const ErrorInfo error = ErrorInfo::current();
         Log_Error(splash ? splash->objectName() : QStringLiteral("frmSplash"), QStringLiteral("Form_Load"), error);

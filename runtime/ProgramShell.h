@@ -20,6 +20,9 @@ struct ProgramInfo {
     std::function<bool()> signIn;
     // Builds the main window once the user is known.
     std::function<QWidget*()> mainWindow;
+    // The program's own set-up in place of the general Open_Connection (the laboratory
+    // programs read their own options); it throws on failure.
+    std::function<void()> setUp;
     // Runs right after the set-up, before the command line or the login (e.g. the SMS
     // readers); it handles its own failures.
     std::function<void()> afterConnection;

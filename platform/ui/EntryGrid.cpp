@@ -1,6 +1,9 @@
 #include "platform/ui/EntryGrid.h"
 
 #include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
 #include "platform/ui/TextNumbers.h"
 
 #include <QApplication>
@@ -9,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -119,6 +124,30 @@ EntryGrid::EntryGrid(QWidget* parent, const QString& name, QList<GridColumn> col
 }
 
 void EntryGrid::setLookup(int column, CellAction openLookup) { lookups_.insert(column, std::move(openLookup)); }
+void EntryGrid::setLookup(int nameColumn, int codeColumn, LookupSpec spec) {
+    setLookup(nameColumn, [this, nameColumn, codeColumn, spec](int row) {
+        if (!spec.search)
+            return;
+        const std::optional<QString> pick = spec.search(spec, text(row, nameColumn));
+        if (!pick || *pick == QLatin1String("0"))
+            return;
+        QSqlQuery query = runtime::dbConn().exec(spec.readSql, {leadingWholeNumber(*pick)});
+        if (!query.next()) {
+            Messages::show(QStringLiteral("Invalid code"), runtime::loginContext().MsgTitle,
+                           Messages::Icon::Information);
+            return;
+        }
+        QVariantList values;
+        for (int c = 0; c < query.record().count(); ++c)
+            values << query.value(c);
+        setText(row, codeColumn, runtime::textOf(values.value(0)));
+        setText(row, nameColumn, runtime::textOf(values.value(1)));
+        emit lookedUp(row, values);
+        if (currentRow() == row && currentColumn() == nameColumn)
+            moveToNextCell();
+    });
+}
+
 void EntryGrid::setMaster(int column, CellAction openMaster) { masters_.insert(column, std::move(openMaster)); }
 void EntryGrid::setEnterRule(int column, EnterRule rule) { enterRules_.insert(column, std::move(rule)); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Money.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/LookupField.h"
 
 #include <QColor>
 #include <QHash>
@@ -22,14 +23,14 @@ enum class CellKind {
 
 // One column of an entry grid, as a form declares it.
 struct GridColumn {
-    QString header;
+    QString header = {};
     CellKind kind = CellKind::Text;
     double widthTwips = 1500;  // 0 hides the column (a code kept beside the name)
     int decimals = 2;          // Number: digits after the point
     double minimum = 0;        // Number: the range a typed value must keep
     double maximum = 99999999.99;
     int maxLength = 0;  // Text: 0 for no limit
-    QStringList items;  // Combo
+    QStringList items = {};  // Combo
     bool locked = false;  // filled by the form; Enter and Tab pass it over
 };
 
@@ -57,6 +58,11 @@ public:
 
     // Enter and F2 in the column run the look-up (the name cell of a line).
     void setLookup(int column, CellAction openLookup);
+    // The same with a declared look-up: its search starts from the cell's text, and a
+    // pick writes the code into codeColumn and the name into the cell, emits lookedUp
+    // with the row read (code, name, further columns) and moves on; a code without a
+    // row shows "Invalid code".
+    void setLookup(int nameColumn, int codeColumn, LookupSpec spec);
     // F6 in the column opens its master.
     void setMaster(int column, CellAction openMaster);
     // Enter in the column runs the rule first; the grid moves on when it answers false.
@@ -111,6 +117,8 @@ signals:
     void rowRemoved(int row);
     // The grid gave the focus away with End.
     void left();
+    // A declared look-up picked a row for the line.
+    void lookedUp(int row, const QVariantList& values);
 
 private:
     void prepareRow(int row);

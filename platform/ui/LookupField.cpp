@@ -22,7 +22,6 @@ namespace tervian::ui {
 
 namespace {
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 // Runs a button's action as an event handler of the form that holds the field.
 void runClick(const QWidget& field, const QPushButton& button, const std::function<void()>& action) {
@@ -80,21 +79,12 @@ LookupField::LookupField(LookupSpec spec, QWidget* parent) : QWidget(parent), sp
 
 QString LookupField::codeText() const { return code_ ? code_->text() : name_->property("tag").toString(); }
 
-qint32 LookupField::code() const {
-    const QString number = leadingNumberText(codeText());
-    if (number.isEmpty())
-        return 0;
-    try {
-        return runtime::toWholeNumber<qint32>(number);
-    } catch (const runtime::AppError&) {
-        return 0;  // beyond any code: no master row has it
-    }
-}
+qint32 LookupField::code() const { return leadingWholeNumber(codeText()); }
 
 void LookupField::setValue(const QVariant& code, const QString& name) {
     if (code_)
-        code_->setText(textOf(code));
-    name_->setProperty("tag", textOf(code));
+        code_->setText(runtime::textOf(code));
+    name_->setProperty("tag", runtime::textOf(code));
     name_->setText(name);
     name_->setCursorPosition(0);
 }
@@ -114,7 +104,7 @@ bool LookupField::showCode(const QVariant& code) {
         return false;
     for (int column = 0; column < query.record().count(); ++column)
         row_ << query.value(column);
-    setValue(row_.value(0), textOf(row_.value(1)));
+    setValue(row_.value(0), runtime::textOf(row_.value(1)));
     return true;
 }
 
@@ -126,8 +116,8 @@ LookupField::Outcome LookupField::runSearch() {
         return Outcome::Cancelled;
     if (*pick == QLatin1String("0"))
         return Outcome::Nothing;
-    const QString number = leadingNumberText(*pick);
-    if (number.isEmpty() || !showCode(number.toLongLong())) {
+    const qint32 number = leadingWholeNumber(*pick);
+    if (number == 0 || !showCode(number)) {
         Messages::show(QStringLiteral("Invalid code"), runtime::loginContext().MsgTitle, Messages::Icon::Information);
         return Outcome::NotFound;
     }

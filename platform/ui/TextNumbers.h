@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <limits>
 
 namespace tervian::ui {
 
@@ -34,6 +35,19 @@ inline QString leadingNumberText(const QString& text) {
 inline double leadingNumber(const QString& text) {
     const QString number = leadingNumberText(text);
     return number.isEmpty() ? 0.0 : number.toDouble();
+}
+
+// The whole number a text begins with (the digits before any point: "12.7" is 12,
+// "4 OR 1=1" is 4); 0 when it begins with none or the number does not fit 32 bits.
+inline qint32 leadingWholeNumber(const QString& text) {
+    QString number = leadingNumberText(text);
+    if (const qsizetype point = number.indexOf(QLatin1Char('.')); point >= 0)
+        number.truncate(point);
+    bool ok = false;
+    const qint64 value = number.toLongLong(&ok);
+    return ok && value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()
+               ? qint32(value)
+               : 0;
 }
 
 }  // namespace tervian::ui

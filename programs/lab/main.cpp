@@ -1,13 +1,8 @@
+#include "programs/lab/shell/LabShell.h"
 #include "shared/admin/KeyboardHelp.h"
-#include "runtime/LoginContext.h"
-#include "runtime/ProgramShell.h"
 
+// The suite's laboratory program, started by the launcher.
 int main(int argc, char** argv) {
-    using namespace tervian::runtime;
-    ProgramInfo info;
-    info.name = QStringLiteral("TervianLab");
-    info.title = QStringLiteral("Tervian Lab");
-    info.moduleCode = Module::Laboratory;
     tervian::admin::installKeyboardHelp();
-    return runProgram(argc, argv, info);
+    return tervian::runtime::runProgram(argc, argv, tervian::lab::labProgramInfo(tervian::lab::Edition::Suite));
 }

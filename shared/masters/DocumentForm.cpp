@@ -25,7 +25,9 @@ DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent) : ui::Form(pa
 }
 
 bool DocumentForm::handle(const QString& label, const std::function<void()>& work) {
-    const bool tell = label == QLatin1String("btnSave_Click") || label == QLatin1String("btnDelete_Click");
+    const bool printing = label == QLatin1String("btnPreview_Click") || label == QLatin1String("btnPrint_Click");
+    const bool tell = printing ? config_.tellPrintFailures
+                               : label == QLatin1String("btnSave_Click") || label == QLatin1String("btnDelete_Click");
     return Handle(config_.windowName, label, tell ? OnFailure::Tell : OnFailure::LogOnly, work);
 }
 
@@ -66,7 +68,7 @@ QStatusBar* DocumentForm::buildStatusBar() {
 bool DocumentForm::askRight(int right) {
     if (Get_UserRights(config_.windowName, right))
         return true;
-    Messages::show(AccessDenied, config_.caption, Messages::Icon::Critical);
+    Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
     return false;
 }
 
@@ -95,7 +97,7 @@ void DocumentForm::btnNew_Click() {
 
 void DocumentForm::btnSave_Click() {
     handle(QStringLiteral("btnSave_Click"), [this] {
-        if (!fnValidation())
+        if (refuseControlCharacters() || !fnValidation() || !saveChecks())
             return;
         const bool adding = mode_ == QLatin1String("A");
         if (!askRight(adding ? RightSave : RightUpdate)) {
@@ -134,15 +136,15 @@ void DocumentForm::btnSave_Click() {
             return;
         }
         documentNo_ = saved;
-        Messages::show(adding ? config_.msgSaved : config_.msgUpdated, loginContext().MsgTitle,
-                       Messages::Icon::Information);
+        if (const QString& told = adding ? config_.msgSaved : config_.msgUpdated; !told.isEmpty())
+            Messages::show(told, loginContext().MsgTitle, Messages::Icon::Information);
         afterSave(adding);
         if (adding && config_.printCode != 0 && !config_.msgPrintQuestion.isEmpty()
-            && Messages::show(config_.msgPrintQuestion, config_.caption, Messages::Icon::Question,
+            && Messages::show(config_.msgPrintQuestion, windowTitle(), Messages::Icon::Question,
                               Messages::Buttons::YesNo)
                    == Messages::Answer::Yes)
             btnPrint_Click();
-        Record_Action(config_.windowName, adding ? RightSave : RightUpdate, saved);
+        Record_Action(config_.windowName, adding ? RightSave : RightUpdate, actionReference(saved));
         btnNew_Click();
     });
 }
@@ -156,7 +158,7 @@ void DocumentForm::btnDelete_Click() {
         if (Messages::show(config_.msgDeleteQuestion, loginContext().MsgTitle, Messages::Icon::Question,
                            Messages::Buttons::YesNo, Messages::Answer::No)
             != Messages::Answer::Yes) {
-            Messages::show(config_.msgDeleteIgnored, config_.caption, Messages::Icon::Critical);
+            Messages::show(config_.msgDeleteIgnored, windowTitle(), Messages::Icon::Critical);
             btnNew_Click();
             return;
         }
@@ -172,9 +174,13 @@ void DocumentForm::btnDelete_Click() {
             return;
         }
         Messages::show(config_.msgDeleted, loginContext().MsgTitle, Messages::Icon::Information);
-        Record_Action(config_.windowName, RightDelete, number);
+        Record_Action(config_.windowName, RightDelete, actionReference(number));
         btnNew_Click();
     });
+}
+
+QVariant DocumentForm::actionReference(qint32 number) const {
+    return config_.actionCarriesNumber ? number : 0;
 }
 
 runtime::ReportRun DocumentForm::reportRun() const { return {}; }
@@ -195,7 +201,10 @@ void DocumentForm::printOrPreview(bool toPrinter) {
     run.parent = this;
     if (config_.printCode != 0)
         run.printCode = config_.printCode;
-    Print_Document(toPrinter, run, textPrint());
+    std::optional<TextPrintRequest> text;
+    if (config_.textPrintFormat)
+        text = textPrint();
+    Print_Document(toPrinter, run, text);
 }
 
 void DocumentForm::btnPreview_Click() {

@@ -31,6 +31,7 @@ struct DocumentConfig {
     qint16 printCode = 0;  // its PRINTSETTINGS row; 0: the document does not print
     QString documentKind;  // text print format kind, in capitals ("OP BILLING")
 
+    // Empty saved or updated text: the form tells the user itself in afterSave.
     QString msgSaved = QStringLiteral("Data Saved Successfully");
     QString msgUpdated = QStringLiteral("Data Updated Successfully");
     QString msgUpdateQuestion;  // asked before an update; empty: none
@@ -40,6 +41,9 @@ struct DocumentConfig {
     QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
     QString msgNotFound = QStringLiteral("Record not found");
     bool newAfterRefusedSave = true;  // a refused right 2 or 3 starts a new document
+    bool actionCarriesNumber = true;  // the user actions name the document number (else 0)
+    bool textPrintFormat = true;      // print type 1 prints the text print format (else nothing)
+    bool tellPrintFailures = false;   // a failed Preview or Print is shown besides logged
 };
 
 // The document form: modes "A" (new) and "C" (a shown document), the command buttons
@@ -75,9 +79,14 @@ protected:
     QStatusBar* buildStatusBar();
     // Shows a saved document: mode "C", Update caption, Delete, Preview and Print on.
     void showDocument(qint32 number);
+    // Changes the mode or the number alone (a document that turned out not to exist).
+    void setMode(const QString& mode) { mode_ = mode; }
+    void setDocumentNo(qint32 number) { documentNo_ = number; }
 
     // The entry checks: true when the entry passes (each failure shows its message).
     virtual bool fnValidation() { return true; }
+    // Checks only a save makes, after fnValidation and before the right: true to go on.
+    virtual bool saveChecks() { return true; }
     // Questions put before the save; false stops it. Nothing waits on the user while
     // the transaction holds its locks.
     virtual bool confirmSave() { return true; }
@@ -86,7 +95,8 @@ protected:
     virtual qint32 saveDocument(db::Transaction& unit, qint32 number) = 0;
     // Writes the shown document back; false when it is no longer there.
     virtual bool updateDocument(db::Transaction& unit, qint32 number) { return false; }
-    // Removes the shown document inside the transaction.
+    // Removes the shown document inside the transaction. A db::DbError of the kind
+    // IntegrityViolation (other records still hold it) removes nothing and is told.
     virtual void deleteDocument(db::Transaction& unit, qint32 number) {}
     // Empties the fields for a new document.
     virtual void clearDocument() {}
@@ -97,7 +107,7 @@ protected:
     // The request of the text print format (print type 1).
     virtual runtime::TextPrintRequest textPrint() const;
 
-    // Shows the refusal of a right under the caption; false when refused.
+    // Shows the refusal of a right under the window's title; false when refused.
     bool askRight(int right);
 
     QPushButton* btnNew = nullptr;
@@ -111,6 +121,7 @@ protected:
 
 private:
     bool handle(const QString& label, const std::function<void()>& work);
+    QVariant actionReference(qint32 number) const;
     void printOrPreview(bool toPrinter);
 
     DocumentConfig config_;

@@ -1,6 +1,8 @@
 #include "shared/masters/MasterForm.h"
 
+#include "runtime/Conversions.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
 #include "runtime/Errors.h"
@@ -13,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QDate>
-#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,15 +35,6 @@ using namespace tervian::runtime;
 using ui::Messages;
 
 namespace {
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {}) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    if (!tip.isEmpty())
-        button->setToolTip(tip);
-    return button;
-}
 
 QLineEdit* makeBox(QWidget* parent, const QString& name, int limit, const QString& tip = {}) {
     auto* box = new QLineEdit(parent);
@@ -70,7 +62,6 @@ qint32 numberOf(const QString& text) {
 }
 
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 }  // namespace
 
@@ -112,18 +103,20 @@ void MasterForm::build() {
     txtcode = makeBox(fraEntry, c.codeBox, 5, c.codeTip);
     txtcode->setReadOnly(true);
     txtname = makeBox(fraEntry, c.nameBox, c.nameLimit, c.nameTip);
-    auto* fields = new QFormLayout;
-    fields->addRow(c.codeLabel, txtcode);
-    fields->addRow(c.nameLabel, txtname);
-    buildOwnFields(*fields);
+    auto* fieldBox = new QWidget(fraEntry);
+    ui::FieldRows fields(*fieldBox, 1);
+    fields.grid().setContentsMargins(0, 0, 0, 0);
+    fields.add(c.codeLabel, txtcode);
+    fields.add(c.nameLabel, txtname);
+    buildOwnFields(fields);
     if (!c.defaultColumn.isEmpty()) {
         chkDefault = new QCheckBox(QStringLiteral("Default"), fraEntry);
         chkDefault->setObjectName(QStringLiteral("chkDefault"));
-        fields->addRow(QString(), chkDefault);
+        fields.addUnlabelled(chkDefault);
     }
     auto* entryFields = new QVBoxLayout;
     entryFields->addWidget(heading(fraEntry, c.entryHeading));
-    entryFields->addLayout(fields);
+    entryFields->addWidget(fieldBox);
     entryFields->addStretch();
     auto* entry = new QHBoxLayout(fraEntry);
     entry->addLayout(search, 1);
@@ -137,16 +130,16 @@ void MasterForm::build() {
     flgView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flgView->verticalHeader()->hide();
     txtView = makeBox(fraView, c.viewBox, 0);
-    cmdShow = makeButton(fraView, QStringLiteral("cmdShow"), QStringLiteral("Show"));
+    cmdShow = ui::commandButton(fraView, QStringLiteral("cmdShow"), QStringLiteral("Show"));
     txtPageno = makeBox(fraView, c.pageBox, 0);
-    cmdGo = makeButton(fraView, QStringLiteral("cmdGo"), QStringLiteral("Go"));
-    cmdFirst = makeButton(fraView, QStringLiteral("cmdFirst"), QStringLiteral("First"),
+    cmdGo = ui::commandButton(fraView, QStringLiteral("cmdGo"), QStringLiteral("Go"));
+    cmdFirst = ui::commandButton(fraView, QStringLiteral("cmdFirst"), QStringLiteral("First"),
                           QStringLiteral("Click to view the first page"));
-    cmdPrevious = makeButton(fraView, QStringLiteral("cmdPrevious"), QStringLiteral("Prev"),
+    cmdPrevious = ui::commandButton(fraView, QStringLiteral("cmdPrevious"), QStringLiteral("Prev"),
                              QStringLiteral("Click to view the previous page"));
-    cmdNext = makeButton(fraView, QStringLiteral("cmdNext"), QStringLiteral("Next"),
+    cmdNext = ui::commandButton(fraView, QStringLiteral("cmdNext"), QStringLiteral("Next"),
                          QStringLiteral("Click to view the next page"));
-    cmdLast = makeButton(fraView, QStringLiteral("cmdLast"), QStringLiteral("Last"),
+    cmdLast = ui::commandButton(fraView, QStringLiteral("cmdLast"), QStringLiteral("Last"),
                          QStringLiteral("Click to view the Last page"));
     lblRecords = new QLabel(fraView);
     lblRecords->setObjectName(QStringLiteral("lblRecords"));
@@ -169,30 +162,24 @@ void MasterForm::build() {
     view->addLayout(paging);
 
     // The command buttons of both faces.
-    btnNew = makeButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
-    btnDelete = makeButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"));
-    btnSave = makeButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"),
+    btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
+    btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"));
+    btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"),
                          QStringLiteral("Click Here to Save/Update Information"));
-    btnSearch = makeButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"));
-    btnView = makeButton(this, QStringLiteral("btnView"), QStringLiteral("&View"), QStringLiteral("Click Here to View"));
-    btnPreview = makeButton(this, QStringLiteral("btnPreview"), QStringLiteral("&Preview"),
+    btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"));
+    btnView = ui::commandButton(this, QStringLiteral("btnView"), QStringLiteral("&View"), QStringLiteral("Click Here to View"));
+    btnPreview = ui::commandButton(this, QStringLiteral("btnPreview"), QStringLiteral("&Preview"),
                             QStringLiteral("Click Here To Preview"));
-    btnExit = makeButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
+    btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
                          QStringLiteral("Click Here To Close The Window"));
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {btnNew, btnDelete, btnSave, btnSearch, btnView, btnPreview, btnExit})
-        buttons->addWidget(button);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (const char* panel : {"F1 - Help", "F3 - New", "F4 - Close", "F7 - Search", "F10 - Save", "F11 - Preview"})
-        StatusBar1->addWidget(new QLabel(QString::fromLatin1(panel), StatusBar1), 1);
+    QFrame* buttons =
+        ui::commandRow(this, QStringLiteral("fraButton"), {btnNew, btnDelete, btnSave, btnSearch, btnView, btnPreview, btnExit});
+    StatusBar1 = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraEntry);
     layout->addWidget(fraView);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->addWidget(StatusBar1);
 
     connect(btnNew, &QPushButton::clicked, this, &MasterForm::btnNew_Click);
@@ -466,6 +453,8 @@ bool MasterForm::checksPass() {
 // 9. Save: a new row under the next code, or the change of the displayed row; each with
 // its default reset in one transaction.
 void MasterForm::btnSave_Click() {
+    if (refuseControlCharacters())
+        return;
     beforeSave();
     handle(QStringLiteral("btnSave_Click"), true, [&] {
         if (!checksPass())

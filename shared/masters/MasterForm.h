@@ -12,7 +12,6 @@
 #include <memory>
 
 class QCheckBox;
-class QFormLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,6 +24,10 @@ class QTreeWidgetItem;
 
 namespace tervian::report {
 class Report;
+}
+
+namespace tervian::ui {
+class FieldRows;
 }
 
 namespace tervian::masters {
@@ -133,7 +136,7 @@ protected:
     void build();
 
     // Hooks of a master with fields of its own.
-    virtual void buildOwnFields(QFormLayout& fields) { Q_UNUSED(fields); }
+    virtual void buildOwnFields(ui::FieldRows& fields) { Q_UNUSED(fields); }
     virtual void formLoaded() {}
     // Select list and FROM clause of the display of a row (code, name, default first).
     virtual QStringList ownDisplayColumns() const { return {}; }

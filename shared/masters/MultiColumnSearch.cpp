@@ -1,5 +1,7 @@
 #include "shared/masters/MultiColumnSearch.h"
 
+#include "platform/ui/Layout.h"
+
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -87,10 +89,10 @@ frmSearch1::frmSearch1(QWidget* parent) : ui::Form(parent) {
 
     txtId_ = new QLineEdit;
     txtId_->setObjectName(QStringLiteral("txtId"));
-    txtId_->setFixedWidth(2175 / 15);
+    txtId_->setFixedWidth(ui::twipsToPixels(2175, this));
     txtName_ = new QLineEdit;
     txtName_->setObjectName(QStringLiteral("txtName"));
-    txtName_->setFixedWidth(4965 / 15);
+    txtName_->setFixedWidth(ui::twipsToPixels(4965, this));
     cmdClear_ = new QPushButton;
     cmdClear_->setObjectName(QStringLiteral("cmdClear"));
     cmdClear_->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
@@ -101,8 +103,8 @@ frmSearch1::frmSearch1(QWidget* parent) : ui::Form(parent) {
     grdSearch_->horizontalHeader()->hide();
     grdSearch_->verticalHeader()->hide();
     grdSearch_->setColumnHidden(0, true);
-    grdSearch_->setColumnWidth(1, 2100 / 15);
-    grdSearch_->setColumnWidth(2, 4600 / 15);
+    grdSearch_->setColumnWidth(1, ui::twipsToPixels(2100, this));
+    grdSearch_->setColumnWidth(2, ui::twipsToPixels(4600, this));
     grdSearch_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdSearch_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSearch_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -139,7 +141,7 @@ frmSearch1::frmSearch1(QWidget* parent) : ui::Form(parent) {
     layout->addLayout(boxes);
     layout->addWidget(grdSearch_, 1);
     layout->addWidget(method);
-    resize(7500 / 15 + 40, 5400 / 15);
+    resize(ui::twipsToPixels(7500, this) + 40, ui::twipsToPixels(5400, this));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -219,8 +221,8 @@ void frmSearch1::Fill_Grid() {
         grdSearch_->setRowCount(int(rows.size()));
         grdSearch_->setColumnCount(3);
         grdSearch_->setColumnHidden(0, true);
-        grdSearch_->setColumnWidth(1, 2100 / 15);
-        grdSearch_->setColumnWidth(2, 4600 / 15);
+        grdSearch_->setColumnWidth(1, ui::twipsToPixels(2100, this));
+        grdSearch_->setColumnWidth(2, ui::twipsToPixels(4600, this));
         for (int r = 0; r < int(rows.size()); ++r)
             for (int c = 0; c < 3; ++c) {
                 auto* item = new QTableWidgetItem(rows[size_t(r)][size_t(c)]);

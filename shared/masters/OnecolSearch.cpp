@@ -1,5 +1,6 @@
 #include "shared/masters/OnecolSearch.h"
 
+#include "runtime/Conversions.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
@@ -21,6 +22,7 @@ using runtime::AppError;
 using runtime::Handle;
 using runtime::OnFailure;
 using runtime::searchSettings;
+using runtime::textOf;
 
 namespace {
 
@@ -46,7 +48,6 @@ int placeholders(const QString& condition) {
 }
 
 // A column's value as the list shows it: a Null is an empty text on either engine.
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 void clearCondition() {
     searchSettings().extraCondition.clear();
@@ -127,13 +128,13 @@ bool clsOnecolSearch::Validate_Parameters() {
     else if (settings.table.trimmed().isEmpty())
         missing = QStringLiteral(" Tablename parameter is missing");
     if (missing.isEmpty())
-        return false;
+        return true;
     ui::Messages::show(missing, QStringLiteral("Search"), ui::Messages::Icon::Information);
-    return true;
+    return false;
 }
 
 void clsOnecolSearch::Execute() {
-    if (Validate_Parameters()) {
+    if (!Validate_Parameters()) {
         onecolSearchState().returnStatus = false;
         return;
     }

@@ -60,6 +60,7 @@ public:
     void Execute();
 
 private:
+    // True when every setting the search needs is given; else tells what is missing.
     bool Validate_Parameters();
 };
 

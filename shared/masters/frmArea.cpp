@@ -1,19 +1,22 @@
 #include "shared/masters/frmArea.h"
 
+#include "platform/ui/Layout.h"
+#include "platform/ui/LookupField.h"
+#include "platform/ui/TextNumbers.h"
+
+#include "runtime/Conversions.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/OnecolSearch.h"
-#include "shared/masters/frmCity.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
-#include <QToolButton>
 
 namespace tervian::masters {
 
@@ -58,23 +61,26 @@ MasterConfig frmArea::masterConfig() {
 
 frmArea::frmArea(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
-void frmArea::buildOwnFields(QFormLayout& fields) {
+void frmArea::buildOwnFields(ui::FieldRows& fields) {
     txtPincode = new QLineEdit(this);
     txtPincode->setObjectName(QStringLiteral("txtPincode"));
     txtPincode->setMaxLength(6);
-    txtCity = new QLineEdit(this);
-    txtCity->setObjectName(QStringLiteral("txtCity"));
-    txtCity->setMaxLength(50);
-    cmdCity = new QToolButton(this);
-    cmdCity->setObjectName(QStringLiteral("cmdCity"));
-    cmdCity->setText(QStringLiteral("..."));
-    cmdCity->setToolTip(QStringLiteral("Click Here To Search City Name"));
+    city_ = new ui::LookupField(
+        {QStringLiteral("txtCity"), QStringLiteral("cmdCity"), QStringLiteral("btnCity"), QStringLiteral("Gen_City"),
+         QStringLiteral("Cityname"), QStringLiteral("Citycode"), QStringLiteral("frmCity"), QString(),
+         QStringLiteral("Click Here To Search City Name"), QStringLiteral("Click Here To Add City Name"), 50,
+         QStringLiteral("SELECT c.Citycode, c.Cityname, c.Telephonecode, s.Statename FROM Gen_City c "
+                        "INNER JOIN Gen_State s ON s.Statecode = c.Statecode WHERE c.Citycode = ?"),
+         oneColumnLookup, QString()},
+        this);
+    txtCity = city_->nameBox();
+    cmdCity = city_->searchButton();
+    btnCity = city_->addButton();
+    // The buttons are reached by the mouse or a key in the city box, never by Tab.
     cmdCity->setFocusPolicy(Qt::NoFocus);
-    btnCity = new QToolButton(this);
-    btnCity->setObjectName(QStringLiteral("btnCity"));
-    btnCity->setText(QStringLiteral("+"));
-    btnCity->setToolTip(QStringLiteral("Click Here To Add City Name"));
     btnCity->setFocusPolicy(Qt::NoFocus);
+    city_->setSearchAction([this] { cmdCity_Click(); });
+    city_->setAddAction([this] { btnCity_Click(); });
     txtTelephonecode = new QLineEdit(this);
     txtTelephonecode->setObjectName(QStringLiteral("txtTelephonecode"));
     txtTelephonecode->setReadOnly(true);
@@ -82,17 +88,11 @@ void frmArea::buildOwnFields(QFormLayout& fields) {
     txtState->setObjectName(QStringLiteral("txtState"));
     txtState->setReadOnly(true);
 
-    auto* city = new QHBoxLayout;
-    city->addWidget(txtCity);
-    city->addWidget(cmdCity);
-    city->addWidget(btnCity);
-    fields.addRow(QStringLiteral("Pincode"), txtPincode);
-    fields.addRow(QStringLiteral("City Name"), city);
-    fields.addRow(QStringLiteral("Telephone Code"), txtTelephonecode);
-    fields.addRow(QStringLiteral("State Name"), txtState);
+    fields.add(QStringLiteral("Pincode"), txtPincode);
+    fields.add(QStringLiteral("City Name"), city_);
+    fields.add(QStringLiteral("Telephone Code"), txtTelephonecode);
+    fields.add(QStringLiteral("State Name"), txtState);
 
-    connect(cmdCity, &QToolButton::clicked, this, &frmArea::cmdCity_Click);
-    connect(btnCity, &QToolButton::clicked, this, &frmArea::btnCity_Click);
     // The area is saved under the city on the screen: typing another city drops the
     // chosen one until the look-up picks again.
     connect(txtCity, &QLineEdit::textEdited, this, [this] {
@@ -118,7 +118,6 @@ QStringList frmArea::ownDisplayColumns() const {
 }
 
 namespace {
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 }  // namespace
 
 void frmArea::showOwnFields(const QSqlQuery& row) {
@@ -172,45 +171,29 @@ void frmArea::beforeSave() { cmdCity->hide(); }
 // 4. The city look-up.
 void frmArea::cmdCity_Click() {
     Handle(config().windowName, QStringLiteral("cmdCity_Click"), OnFailure::LogOnly, [&] {
-        clsOnecolSearch search;
-        search.ConnectionString(dbConn());
-        search.IsMulticondition(false);
-        search.Returnfield(QStringLiteral("Citycode"));
-        search.SearchField(QStringLiteral("Cityname"));
-        search.Tablename(QStringLiteral("Gen_City"));
-        search.SearchValue(txtCity->text());
-        search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True")) {
+        const std::optional<QString> picked = city_->spec().search(city_->spec(), txtCity->text());
+        if (!picked) {
             txtCity->setEnabled(true);
             txtCity->setFocus(Qt::OtherFocusReason);
             return;
         }
-        const QString picked = search.Returnvalue();
-        if (picked == QLatin1String("0"))
+        if (*picked == QLatin1String("0"))
             return;
-        QSqlQuery row = dbConn().exec(
-            QStringLiteral("SELECT c.Citycode, c.Cityname, c.Telephonecode, s.Statename FROM Gen_City c "
-                           "INNER JOIN Gen_State s ON s.Statecode = c.Statecode WHERE c.Citycode = ?"),
-            {picked.toInt()});
-        if (!row.next()) {
+        if (!city_->showCode(ui::leadingWholeNumber(*picked))) {
             Messages::show(QStringLiteral("Invalid code"), messageTitle(), Messages::Icon::Information);
             return;
         }
-        setCity(row.value(0).toInt());
-        txtCity->setText(textOf(row.value(1)));
-        txtTelephonecode->setText(textOf(row.value(2)));
-        txtState->setText(textOf(row.value(3)));
+        setCity(city_->code());
+        txtTelephonecode->setText(textOf(city_->row().value(2)));
+        txtState->setText(textOf(city_->row().value(3)));
         txtCity->setFocus(Qt::OtherFocusReason);
-        focusNextChild();
+        city_->moveToNextField();
     });
 }
 
-// 5. A city added on the spot; the look-up then picks it.
+// 5. A city added on the spot (with the city master's right 1); the look-up then picks it.
 void frmArea::btnCity_Click() {
-    Handle(config().windowName, QStringLiteral("btnCity_Click"), OnFailure::LogOnly, [&] {
-        frmCity dialog(this);
-        ui::Modal::exec(dialog);
-    });
+    Handle(config().windowName, QStringLiteral("btnCity_Click"), OnFailure::LogOnly, [&] { city_->openMaster(); });
 }
 
 bool frmArea::previewKey(QKeyEvent* event) {

@@ -2,7 +2,11 @@
 
 #include "shared/masters/MasterForm.h"
 
-class QToolButton;
+class QPushButton;
+
+namespace tervian::ui {
+class LookupField;
+}
 
 namespace tervian::masters {
 
@@ -20,7 +24,7 @@ public:
     qint32 cityCode() const { return cityCode_; }
 
 protected:
-    void buildOwnFields(QFormLayout& fields) override;
+    void buildOwnFields(ui::FieldRows& fields) override;
     QString displayFrom() const override;
     QString qualified(const QString& column) const override;
     QStringList ownDisplayColumns() const override;
@@ -40,8 +44,9 @@ private:
 
     QLineEdit* txtPincode = nullptr;
     QLineEdit* txtCity = nullptr;
-    QToolButton* cmdCity = nullptr;
-    QToolButton* btnCity = nullptr;
+    ui::LookupField* city_ = nullptr;
+    QPushButton* cmdCity = nullptr;
+    QPushButton* btnCity = nullptr;
     QLineEdit* txtTelephonecode = nullptr;
     QLineEdit* txtState = nullptr;
     qint32 cityCode_ = 0;

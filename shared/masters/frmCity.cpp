@@ -1,5 +1,7 @@
 #include "shared/masters/frmCity.h"
 
+#include "platform/ui/Layout.h"
+
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
@@ -7,7 +9,6 @@
 #include "shared/masters/frmState.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -56,15 +57,15 @@ MasterConfig frmCity::masterConfig() {
 
 frmCity::frmCity(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
-void frmCity::buildOwnFields(QFormLayout& fields) {
+void frmCity::buildOwnFields(ui::FieldRows& fields) {
     txtTelephonecode = new QLineEdit(this);
     txtTelephonecode->setObjectName(QStringLiteral("txtTelephonecode"));
     txtTelephonecode->setMaxLength(50);
     cboState = new QComboBox(this);
     cboState->setObjectName(QStringLiteral("cboState"));
     cboState->setEditable(false);
-    fields.addRow(QStringLiteral("Telephone Code"), txtTelephonecode);
-    fields.addRow(QStringLiteral("State Name"), cboState);
+    fields.add(QStringLiteral("Telephone Code"), txtTelephonecode);
+    fields.add(QStringLiteral("State Name"), cboState);
 }
 
 // 1. The states on offer: every state but "Not Required", by name.

@@ -17,7 +17,7 @@ public:
     bool previewKey(QKeyEvent* event) override;
 
 protected:
-    void buildOwnFields(QFormLayout& fields) override;
+    void buildOwnFields(ui::FieldRows& fields) override;
     void formLoaded() override;
     QString displayFrom() const override;
     QString qualified(const QString& column) const override;

@@ -1,9 +1,11 @@
 #include "shared/masters/frmDepartment.h"
 
+#include "platform/ui/Layout.h"
+
+#include "runtime/Conversions.h"
 #include "runtime/FormHelpers.h"
 #include "shared/masters/reports/ClinicalListReports.h"
 
-#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,7 +27,6 @@ QLineEdit* makeField(QWidget* parent, const char* name, int limit) {
     return box;
 }
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 }  // namespace
 
@@ -65,7 +66,7 @@ MasterConfig frmDepartment::masterConfig() {
 
 frmDepartment::frmDepartment(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
-void frmDepartment::buildOwnFields(QFormLayout& fields) {
+void frmDepartment::buildOwnFields(ui::FieldRows& fields) {
     txtIncharge = makeField(this, "txtIncharge", 30);
     txtContactperson = makeField(this, "txtContactperson", 30);
     txtContactno = makeField(this, "txtContactno", 30);
@@ -82,10 +83,10 @@ void frmDepartment::buildOwnFields(QFormLayout& fields) {
         txtRemarks->setPlainText(text.left(RemarksLimit));
         txtRemarks->moveCursor(QTextCursor::End);
     });
-    fields.addRow(QStringLiteral("Department Incharge"), txtIncharge);
-    fields.addRow(QStringLiteral("Contact Person"), txtContactperson);
-    fields.addRow(QStringLiteral("Contact No"), txtContactno);
-    fields.addRow(QStringLiteral("Remarks"), txtRemarks);
+    fields.add(QStringLiteral("Department Incharge"), txtIncharge);
+    fields.add(QStringLiteral("Contact Person"), txtContactperson);
+    fields.add(QStringLiteral("Contact No"), txtContactno);
+    fields.add(QStringLiteral("Remarks"), txtRemarks);
 }
 
 QStringList frmDepartment::ownDisplayColumns() const {

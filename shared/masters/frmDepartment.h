@@ -18,7 +18,7 @@ public:
     bool previewKey(QKeyEvent* event) override;
 
 protected:
-    void buildOwnFields(QFormLayout& fields) override;
+    void buildOwnFields(ui::FieldRows& fields) override;
     QStringList ownDisplayColumns() const override;
     void showOwnFields(const QSqlQuery& row) override;
     void clearOwnFields() override;

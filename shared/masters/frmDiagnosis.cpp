@@ -1,8 +1,9 @@
 #include "shared/masters/frmDiagnosis.h"
 
+#include "platform/ui/Layout.h"
+
 #include "shared/masters/reports/ClinicalListReports.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QSqlQuery>
 
@@ -49,15 +50,15 @@ MasterConfig frmDiagnosis::masterConfig() {
 
 frmDiagnosis::frmDiagnosis(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
-void frmDiagnosis::buildOwnFields(QFormLayout& fields) {
+void frmDiagnosis::buildOwnFields(ui::FieldRows& fields) {
     txtICDcode = new QLineEdit(this);
     txtICDcode->setObjectName(QStringLiteral("txtICDcode"));
     txtICDcode->setMaxLength(50);
     txtRemarks = new QLineEdit(this);
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setMaxLength(50);
-    fields.addRow(QStringLiteral("ICD Code"), txtICDcode);
-    fields.addRow(QStringLiteral("Remarks"), txtRemarks);
+    fields.add(QStringLiteral("ICD Code"), txtICDcode);
+    fields.add(QStringLiteral("Remarks"), txtRemarks);
 }
 
 QStringList frmDiagnosis::ownDisplayColumns() const { return {QStringLiteral("ICDcode"), QStringLiteral("Remarks")}; }

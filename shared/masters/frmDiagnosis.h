@@ -16,7 +16,7 @@ public:
     static MasterConfig masterConfig();
 
 protected:
-    void buildOwnFields(QFormLayout& fields) override;
+    void buildOwnFields(ui::FieldRows& fields) override;
     QStringList ownDisplayColumns() const override;
     void showOwnFields(const QSqlQuery& row) override;
     void clearOwnFields() override;

@@ -1,6 +1,7 @@
 #include "shared/masters/frmTitle.h"
 
-#include <QFormLayout>
+#include "platform/ui/Layout.h"
+
 #include <QLineEdit>
 #include <QSqlQuery>
 
@@ -49,11 +50,11 @@ MasterConfig frmTitle::masterConfig() {
 
 frmTitle::frmTitle(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
-void frmTitle::buildOwnFields(QFormLayout& fields) {
+void frmTitle::buildOwnFields(ui::FieldRows& fields) {
     txtRemarks = new QLineEdit(this);
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setMaxLength(50);
-    fields.addRow(QStringLiteral("Remarks"), txtRemarks);
+    fields.add(QStringLiteral("Remarks"), txtRemarks);
 }
 
 QStringList frmTitle::ownDisplayColumns() const { return {QStringLiteral("Remarks")}; }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "shared/masters/DocumentForm.h"
 #include "shared/registration/PatientRecords.h"
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -11,31 +13,30 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
+
+namespace tervian::ui {
+class LookupField;
+}
 
 namespace tervian::registration {
 
 // The registration window: a new patient with the day's visit, a follow-up visit of a
 // known patient, a short registration, and the change, removal and print of a patient.
 // The opener's mode switches (Registration.h) are read while the form loads and works.
-class FrmRegistration : public ui::Form {
+// A document form: the patient is its document, the patient code its number.
+class FrmRegistration : public masters::DocumentForm {
     Q_OBJECT
 public:
     explicit FrmRegistration(QWidget* parent = nullptr);
     static const QString FormName;
 
-    QString FormMode() const { return formMode_; }
-    qint32 CurrentPatientCode() const { return currentPatientCode_; }
+    QString FormMode() const { return mode(); }
+    qint32 CurrentPatientCode() const { return documentNo(); }
 
     bool previewKey(QKeyEvent* event) override;
 
 public slots:
-    void btnNew_Click();
-    void btnSave_Click();
     void btnSearch_Click();
-    void btnDelete_Click();
-    void btnPreview_Click();
-    void btnPrint_Click();
     void cmdRegister_Click();
     void ChkFreePatient_Click();
 
@@ -43,10 +44,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+    // The document form's steps.
+    bool fnValidation() override;
+    bool saveChecks() override;
+    bool confirmSave() override;
+    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
+    bool updateDocument(db::Transaction& unit, qint32 number) override;
+    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    void clearDocument() override;
+    void afterSave(bool added) override;
+    runtime::ReportRun reportRun() const override;
+
 private:
     enum Lookup { Area, BloodGroup, Occupation, FatherOccupation, Doctor, Department, InsCompany, LookupCount };
 
     void buildControls();
+    void buildPatientBox();
+    void buildContactBox();
+    void buildOtherBox();
+    void buildInsuranceBox();
+    ui::LookupField* addLookup(Lookup which, QWidget* owner);
+    void keepLookupButtonsLast();
+    void connectControls();
+
     void applyModeDefaults();
     void Form_Load();
     void Form_Activate();
@@ -61,45 +81,46 @@ private:
     void cboTitle_Click();
     QString titlePrefix() const;
 
-    bool fnValidation();
-    // True (and told) when the fee box holds an amount too large to store.
-    bool feeTooLarge();
+    bool checksPass();
+    bool codesExist();
+    // True when the fee box holds an amount that can be stored (else told).
+    bool feeFits();
+    // Shows a failed check and hands its field the focus; always false.
     bool refuse(QWidget* field, const QString& text, int icon, bool titled, bool enable = true);
     void DTPDOB_Validate();
     void TxtAge_Validate();
     void TxtAge_LostFocus();
 
-    void saveNewPatient();
-    void saveChange();
     void fnRegisterPatient();
     PatientParticulars particulars() const;
 
     void fnDisplayDetails();
+    void showParticulars(const PatientParticulars& patient);
+    void showMaster(Lookup which, qint32 code);
     void loadTypedPatient();
-    void Report_Print(bool toPrinter, bool fromFile, const QString& fileName);
-    void printOrPreview(bool toPrinter);
 
     void runLookup(Lookup which, bool fromKey);
-    void quickAdd(Lookup which);
+    void showArea();
     void fnDrDepartment();
-    void setLookup(QLineEdit* field, const QVariant& code, const QString& text);
-    qint32 codeOf(const QLineEdit* field) const;
+    qint32 codeOf(Lookup which) const;
     int lookupOf(const QObject* object) const;
+    bool lookupKey(int lookup, int key);
+    bool refusedKey(const QWidget* focus, const QKeyEvent& event) const;
+    bool lookupFocus(int lookup, bool in);
+    bool fieldFocus(QObject* watched, bool in);
 
     static void setTabStop(QWidget* widget, bool on);
     void handle(const char* procedure, const std::function<void()>& work, bool tell = false);
 
-    QString formMode_ = QStringLiteral("A");
-    qint32 currentPatientCode_ = 0;
     bool keyStarted_ = false;
+    std::optional<VisitDetails> visit_;  // asked before the save: the visit to register with it
+    SaveOutcome saved_;
 
     QFrame* fraEntry = nullptr;
     QGroupBox* fraPatient = nullptr;
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QGroupBox* fraInsurance = nullptr;
-    QFrame* fraButton = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
     QLineEdit* TxtPatientID = nullptr;
     QComboBox* cboTitle = nullptr;
@@ -136,17 +157,11 @@ private:
     QComboBox* cboSpecial = nullptr;
     QLineEdit* txtInsCompany = nullptr;
 
+    ui::LookupField* lookups_[LookupCount] = {};
     QLineEdit* lookupField_[LookupCount] = {};
     QPushButton* searchButton_[LookupCount] = {};
     QPushButton* addButton_[LookupCount] = {};
 
-    QPushButton* btnNew = nullptr;
-    QPushButton* btnDelete = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnSearch = nullptr;
-    QPushButton* btnPreview = nullptr;
-    QPushButton* btnPrint = nullptr;
-    QPushButton* btnExit = nullptr;
     QPushButton* cmdRegister = nullptr;
 };
 

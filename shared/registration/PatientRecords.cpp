@@ -1,6 +1,7 @@
 #include "shared/registration/PatientRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 
@@ -148,6 +149,58 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     const SaveOutcome outcome = registerInside(db, patientCode, visit);
     unit.commit();
     return outcome;
+}
+
+std::optional<PatientParticulars> PatientRecords::load(qint32 patientCode) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT Pat.Titlecode, Pat.Patientname, Pat.Lastname, Pat.Age, Pat.AgeType, Pat.DOB, "
+                       "Pat.Gender, Pat.MaritalStatus, Pat.Occupationcode, Pat.Father_Spouse, "
+                       "Pat.Father_SpouseOccupation, Pat.Doorno, Pat.Street, Pat.Areacode, Pat.Phoneno, Pat.Mobileno, "
+                       "Pat.Email, Pat.Doctorcode, Pat.DrDeptcode, Pat.BloodGroupCode, Pat.IsFree, Pat.RegnFees, "
+                       "Pat.InsCmpCode, Pat.Pat_Category FROM Gen_Patient Pat "
+                       "INNER JOIN Gen_Area Area ON Area.Areacode = Pat.Areacode "
+                       "INNER JOIN Gen_City City ON City.Citycode = Area.Citycode "
+                       "INNER JOIN Gen_State State ON State.Statecode = City.Statecode "
+                       "INNER JOIN Gen_Title Title ON Pat.Titlecode = Title.Titlecode WHERE Pat.Patientcode = ?"),
+        {patientCode});
+    if (!row.next())
+        return std::nullopt;
+    const auto text = [&](const char* column) {
+        const QVariant value = row.value(QLatin1String(column));
+        return value.isNull() ? QString() : value.toString();
+    };
+    const auto code = [&](const char* column) {
+        const QVariant value = row.value(QLatin1String(column));
+        return value.isNull() ? 0 : runtime::toWholeNumber<qint32>(value);
+    };
+    PatientParticulars p;
+    p.titleCode = code("Titlecode");
+    p.firstName = text("Patientname");
+    p.lastName = text("Lastname");
+    p.age = text("Age");
+    p.ageType = qint16(code("AgeType"));
+    p.dob = row.value(QStringLiteral("DOB")).toDate();
+    p.gender = text("Gender");
+    p.maritalStatus = text("MaritalStatus");
+    p.occupationCode = code("Occupationcode");
+    p.fatherSpouse = text("Father_Spouse");
+    p.fatherOccupationCode = code("Father_SpouseOccupation");
+    p.doorNo = text("Doorno");
+    p.street = text("Street");
+    p.areaCode = code("Areacode");
+    p.phone = text("Phoneno");
+    p.mobile = text("Mobileno");
+    p.email = text("Email");
+    p.doctorCode = code("Doctorcode");
+    p.drDeptCode = code("DrDeptcode");
+    p.bloodGroupCode = code("BloodGroupCode");
+    p.isFree = code("IsFree") == 1;
+    const QVariant fee = row.value(QStringLiteral("RegnFees"));
+    p.hasFee = !fee.isNull();
+    p.fee = p.hasFee ? db::Money::fromVariant(fee) : db::Money();
+    p.insCmpCode = code("InsCmpCode");
+    p.category = text("Pat_Category");
+    return p;
 }
 
 bool PatientRecords::updatePatient(qint32 code, const PatientParticulars& p) {

@@ -36,6 +36,12 @@ struct PatientParticulars {
     db::Money fee;
     qint32 insCmpCode = 0;  // the insurance company held by the form
     QString category = QStringLiteral("C");
+
+    // Read back only: how a stored patient's Nulls arrive. A Null date of birth is an
+    // invalid date, a Null category a null text, a Null age type 0.
+    bool hasFee = true;  // false when the stored fee is Null
+
+    friend bool operator==(const PatientParticulars&, const PatientParticulars&) = default;
 };
 
 // What a visit registration records beside the patient.
@@ -93,6 +99,10 @@ public:
     // Registers today's visit of a known patient in a transaction of its own; a code
     // that no patient has (any more) writes nothing.
     static SaveOutcome registerVisit(qint32 patientCode, const VisitDetails& visit);
+
+    // The particulars of a stored patient, as saveNewPatient takes them; none when no
+    // patient has the code (or its area, city, state or title row is missing).
+    static std::optional<PatientParticulars> load(qint32 patientCode);
 
     // Writes a shown patient's particulars back (creation details and IsCompany stay).
     // False when no row has the code (removed meanwhile at another counter).

@@ -1,6 +1,7 @@
 #include "shared/registration/RegistrationPrint.h"
 
 #include "platform/report/NamedQueries.h"
+#include "shared/masters/reports/ListReport.h"
 
 namespace tervian::registration {
 
@@ -16,7 +17,7 @@ void registerPatientDetailQuery() {
             "p.DOB, p.Gender, p.MaritalStatus, p.Father_Spouse, p.Doorno, p.Street, a.Areaname, a.Pincode, "
             "c.Cityname, s.Statename, p.Phoneno, p.Mobileno, p.Email, b.BloodGroupDesc, o.Occupation, "
             "d.Doctorname, dd.DrDeptname, p.RegnFees, "
-            "(SELECT g.Companyname FROM Gen_Company g WHERE g.Companycode = CAST(? AS INTEGER)) AS Companyname, "
+            "%1, "
             "CAST(? AS VARCHAR(100)) AS FatherOccupation, "
             "(SELECT r.Regndate FROM Gtr_Registration r WHERE r.Patientcode = p.Patientcode "
             "AND r.Companycode = CAST(? AS INTEGER) ORDER BY r.Regndate DESC, r.Billno DESC LIMIT 1) AS Regndate, "
@@ -31,7 +32,8 @@ void registerPatientDetailQuery() {
             "LEFT JOIN Gen_Occupation o ON o.Occupationcode = p.Occupationcode "
             "LEFT JOIN Gen_Doctor d ON d.Doctorcode = p.Doctorcode "
             "LEFT JOIN Gen_DrDept dd ON dd.DrDeptcode = p.DrDeptcode "
-            "WHERE p.Patientcode = CAST(? AS INTEGER)"),
+            "WHERE p.Patientcode = CAST(? AS INTEGER)")
+            .arg(masters::companyNameColumn()),
     });
 }
 
@@ -44,12 +46,7 @@ Parameter = {?@Patientcode}, number
 Parameter = {?@FatherOccupation}, text
 Font = DejaVu Sans, 10
 
-[ReportHeader]
-Height = 900
-Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
-Text = 0, 450, 10466, 350, "Patient Registration"; font = DejaVu Sans, 12, bold; align = center
-
-[PageHeader]
+%1[PageHeader]
 Name = TervianHeader
 Height = 200
 
@@ -108,7 +105,7 @@ Special = 0, 80, 5000, 300, PrintDate
 [NoData]
 Height = 400
 Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
+)").arg(masters::companyHeading(QStringLiteral("Patient Registration")));
 }
 
 std::shared_ptr<report::Report> crpOPPatientDetail() {

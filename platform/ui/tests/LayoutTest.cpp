@@ -1,5 +1,6 @@
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/TextNumbers.h"
 #include "testing/TestMain.h"
 
 #include <QGridLayout>
@@ -17,8 +18,9 @@ TEST(Layout, TwipsFollowTheScreensResolution) {
     const double dpi = window.screen()->logicalDotsPerInchX();
     for (double twips : {0.0, 15.0, 1440.0, 13650.0, 4940.0, -300.0})
         EXPECT_EQ(ui::twipsToPixels(twips, &window), int(std::lround(twips * dpi / 1440.0))) << twips;
-    if (dpi == 96.0)
+    if (dpi == 96.0) {
         EXPECT_EQ(ui::twipsSize(13650, 4940), QSize(910, 329)) << "15 twips a pixel on a 96-dpi screen";
+    }
 }
 
 TEST(Layout, FieldRowsFillPairsLeftToRight) {
@@ -59,4 +61,22 @@ TEST(Layout, StatusBarKeysComeFromTheKeyScheme) {
     EXPECT_EQ(bar->objectName(), "StatusBar1");
     EXPECT_EQ(ui::KeyScheme::keyLabel(Qt::Key_F10, "Update"), "F10 - Update");
     EXPECT_EQ(ui::KeyScheme::keyLabel(Qt::Key_A), "");
+}
+
+TEST(TextNumbers, TheNumberATextBeginsWith) {
+    const struct {
+        const char* text;
+        const char* number;  // leadingNumberText
+        qint32 whole;        // leadingWholeNumber
+    } cases[] = {
+        {"", "", 0},          {"abc", "", 0},          {"2 pages", "2", 2},        {"12.5kg", "12.5", 12},
+        {" 1 2 ", "12", 12},  {"-3.75", "-3.75", -3},  {"+", "", 0},           {"1.2.3", "1.2", 1},
+        {".5", ".5", 0},      {"4 OR 1=1", "4", 4},    {"99999999999", "99999999999", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::leadingNumberText(c.text), c.number) << c.text;
+        EXPECT_EQ(ui::leadingWholeNumber(c.text), c.whole) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(ui::leadingNumber("12.5kg"), 12.5);
+    EXPECT_DOUBLE_EQ(ui::leadingNumber("none"), 0.0);
 }

@@ -1,3 +1,4 @@
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/LookupField.h"
@@ -171,4 +172,43 @@ TEST_F(LookupFieldTest, TheMasterOpensOnlyWithItsAccessRight) {
     LookupField ward(unbuilt, &form);
     EXPECT_FALSE(ward.addButton()->isEnabled());
     EXPECT_FALSE(ward.openMaster());
+}
+
+TEST_F(LookupFieldTest, AGridsNameCellOpensItsDeclaredLookup) {
+    TERVIAN_REQUIRE_ENGINE();
+    ui::Form form;
+    form.setConfirmClose(false);
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new ui::EntryGrid(&form, "sprDetails",
+                                   {{.header = "Code", .kind = ui::CellKind::Number, .widthTwips = 0, .decimals = 0},
+                                    {.header = "Area", .widthTwips = 3000},
+                                    {.header = "Amount", .kind = ui::CellKind::Number, .widthTwips = 1500}},
+                                   2);
+    layout->addWidget(grid);
+    ui::LookupSpec spec = AreaForm(scripted()).area->spec();
+    grid->setLookup(1, 0, spec);
+    QVariantList read;
+    QObject::connect(grid, &ui::EntryGrid::lookedUp, [&](int, const QVariantList& values) { read = values; });
+    FormDriver driver(form);
+
+    grid->setText(1, 1, "KAL");
+    grid->moveTo(1, 1);
+    answer = "5";
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(asked, QStringList{"Gen_Area:KAL"});
+    EXPECT_EQ(grid->text(1, 0), "5");
+    EXPECT_EQ(grid->text(1, 1), "कल्पाथी");
+    EXPECT_EQ(read.value(2).toString(), "678003");
+    EXPECT_EQ(grid->currentColumn(), 2) << "the pick moves on to the next open cell";
+
+    // Nothing picked, or a code without a row: the line stays as it was.
+    for (const std::optional<QString>& nothing : {std::optional<QString>(), std::optional<QString>("0"),
+                                                  std::optional<QString>("99")}) {
+        answer = nothing;
+        grid->moveTo(1, 1);
+        driver.press(Qt::Key_F2);
+        EXPECT_EQ(grid->text(1, 0), "5");
+        EXPECT_EQ(grid->currentColumn(), 1);
+    }
+    EXPECT_EQ(messages.texts(), QStringList{"Invalid code"});
 }

@@ -1,6 +1,8 @@
 #include "shared/masters/DocumentForm.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "shared/masters/MasterForm.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDefinition.h"
@@ -55,14 +57,18 @@ Special = 0, 0, 3000, 300, PageNumber
 // patient code and a fee; printed through print code 40.
 class frmVisitSlip : public masters::DocumentForm {
 public:
-    frmVisitSlip()
-        : DocumentForm({.windowName = "frmVisitSlip",
-                        .caption = "Visit Slip",
-                        .numberTable = "Gtr_Registration",
-                        .numberColumn = "Billno",
-                        .printCode = 40,
-                        .documentKind = "Visit Slip",
-                        .msgUpdateQuestion = "Update   (Y/N)"}) {
+    static masters::DocumentConfig slipConfig() {
+        masters::DocumentConfig c;
+        c.windowName = "frmVisitSlip";
+        c.caption = "Visit Slip";
+        c.numberTable = "Gtr_Registration";
+        c.numberColumn = "Billno";
+        c.printCode = 40;
+        c.documentKind = "Visit Slip";
+        c.msgUpdateQuestion = "Update   (Y/N)";
+        return c;
+    }
+    frmVisitSlip() : DocumentForm(slipConfig()) {
         setConfirmClose(false);
         auto* box = ui::groupBox(this, "fraSlip", "Slip");
         ui::FieldRows rows(*box);
@@ -80,6 +86,7 @@ public:
     using DocumentForm::showDocument;
 
     bool failLines = false;
+    bool heldElsewhere = false;
     int depthAtQuestion = -1;
     QStringList hooks;
 
@@ -96,7 +103,7 @@ protected:
         return ui::Messages::ask("Save this slip");
     }
     qint32 saveDocument(db::Transaction&, qint32 number) override {
-        dbConn().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regnfees) "
+        dbConn().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode, Regnfees) "
                       "VALUES (1, 1, ?, ?, ?)",
                       {number, txtPatientcode->text().toInt(), txtFees->text()});
         if (failLines)
@@ -110,6 +117,8 @@ protected:
                > 0;
     }
     void deleteDocument(db::Transaction&, qint32 number) override {
+        if (heldElsewhere)
+            throw db::DbError(db::DbError::Kind::IntegrityViolation, "held by a bill");
         dbConn().exec("DELETE FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND Billno = ?", {number});
     }
     void clearDocument() override {
@@ -208,7 +217,7 @@ TEST_F(DocumentFormTest, ANewDocumentIsNumberedSavedAndThenShownForChange) {
     driver->press(Qt::Key_F10);
     EXPECT_EQ(messages.texts(), (QStringList{"Save this slip", "Data Saved Successfully", "Do You Want Print"}));
     EXPECT_EQ(form->depthAtQuestion, 0) << "the question comes before the transaction";
-    EXPECT_EQ(db().scalar("SELECT Patientcode FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND "
+    EXPECT_EQ(db().scalar("SELECT Doctorcode FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND "
                           "Billno = 1")
                   .toInt(),
               11)
@@ -287,7 +296,7 @@ TEST_F(DocumentFormTest, AFailedSaveRollsBackIsShownAndKeepsTheEntry) {
 
 TEST_F(DocumentFormTest, EachButtonAsksItsRight) {
     TERVIAN_REQUIRE_ENGINE();
-    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) VALUES (1, 1, 1, 11)");
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode) VALUES (1, 1, 1, 11)");
     const struct {
         const char* column;
         const char* button;
@@ -313,7 +322,7 @@ TEST_F(DocumentFormTest, EachButtonAsksItsRight) {
 
 TEST_F(DocumentFormTest, DeleteAsksFirstAndDefaultsToNo) {
     TERVIAN_REQUIRE_ENGINE();
-    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) VALUES (1, 1, 3, 11)");
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode) VALUES (1, 1, 3, 11)");
     form->showDocument(3);
     enter("11", "1");
     messages.answer(Answer::No);
@@ -321,6 +330,17 @@ TEST_F(DocumentFormTest, DeleteAsksFirstAndDefaultsToNo) {
     EXPECT_EQ(messages.shown().front().defaultAnswer, Answer::No);
     EXPECT_EQ(messages.last().text, "Deletion Ignored");
     EXPECT_EQ(slips(), 1);
+
+    // A document that other records hold is refused, and stays on the form.
+    form->showDocument(3);
+    enter("11", "1");
+    form->heldElsewhere = true;
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete", masters::ReferencedRowRefusal}));
+    EXPECT_EQ(form->mode(), "C");
+    EXPECT_TRUE(actions().isEmpty());
+    form->heldElsewhere = false;
     form->showDocument(3);
     enter("11", "1");
     messages.clear();
@@ -334,7 +354,7 @@ TEST_F(DocumentFormTest, DeleteAsksFirstAndDefaultsToNo) {
 
 TEST_F(DocumentFormTest, PreviewAndPrintFollowThePrintSettings) {
     TERVIAN_REQUIRE_ENGINE();
-    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode) VALUES (1, 1, 4, 11)");
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode) VALUES (1, 1, 4, 11)");
     QList<TextPrintRequest> texts;
     setTextPrintFormat([&](const TextPrintRequest& request) { texts << request; });
     QStringList viewers;

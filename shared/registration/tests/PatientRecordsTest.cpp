@@ -99,6 +99,54 @@ TEST_F(PatientRecordsTest, WritesEveryColumnAndKeepsTheFeeExact) {
     EXPECT_EQ(changed.value("shift").toInt(), 1);
 }
 
+TEST_F(PatientRecordsTest, LoadGivesBackWhatWasSaved) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Gen_Area (Areacode, Areaname, Citycode) VALUES (2, 'KALPATHY', 1)");
+    PatientParticulars p = patient(QStringLiteral("ശ്രീദേവി"));
+    p.titleCode = 1;
+    p.lastName = QStringLiteral("NAIR");
+    p.age = QStringLiteral("41");
+    p.ageType = 3;
+    p.gender = QStringLiteral("FEMALE");
+    p.maritalStatus = QStringLiteral("Married");
+    p.occupationCode = 2;
+    p.fatherSpouse = QStringLiteral("RAMAN");
+    p.fatherOccupationCode = 1;
+    p.doorNo = QStringLiteral("12/B");
+    p.street = QStringLiteral("TEMPLE ROAD");
+    p.areaCode = 2;
+    p.phone = QStringLiteral("0491 22");
+    p.mobile = QStringLiteral("98470");
+    p.email = QStringLiteral("a@b.in");
+    p.doctorCode = 2;
+    p.drDeptCode = 2;
+    p.isFree = true;
+    p.fee = Money::fromString(QStringLiteral("1234.05"));
+    p.insCmpCode = 1;
+    p.category = QStringLiteral("Os");
+    const qint32 code = PatientRecords::saveNewPatient(p, true, std::nullopt).patientCode;
+    const std::optional<PatientParticulars> loaded = PatientRecords::load(code);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(*loaded == p);
+    EXPECT_EQ(loaded->firstName, p.firstName);
+    EXPECT_EQ(loaded->fee, p.fee);
+
+    // Nulls stored by other writers arrive as the form expects them.
+    db().exec("UPDATE Gen_Patient SET RegnFees = NULL, Pat_Category = NULL, AgeType = NULL, DOB = NULL, "
+              "Doctorcode = NULL WHERE Patientcode = ?",
+              {code});
+    const std::optional<PatientParticulars> nulls = PatientRecords::load(code);
+    ASSERT_TRUE(nulls);
+    EXPECT_FALSE(nulls->hasFee);
+    EXPECT_TRUE(nulls->fee.isZero());
+    EXPECT_TRUE(nulls->category.isNull());
+    EXPECT_EQ(nulls->ageType, 0);
+    EXPECT_FALSE(nulls->dob.isValid());
+    EXPECT_EQ(nulls->doctorCode, 0);
+
+    EXPECT_FALSE(PatientRecords::load(code + 1)) << "no such patient";
+}
+
 TEST_F(PatientRecordsTest, AVisitTodayOrAnAdmissionInForceRefusesTheNextVisit) {
     TERVIAN_REQUIRE_ENGINE();
     PatientRecords::setClock([] { return day(0); });

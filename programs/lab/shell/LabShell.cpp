@@ -1,0 +1,54 @@
+#include "programs/lab/shell/LabShell.h"
+
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Modal.h"
+#include "programs/lab/doctor/frmLabDoctor.h"
+#include "programs/lab/shell/frmLoginLab.h"
+#include "programs/lab/shell/frmMainLab.h"
+#include "programs/lab/shell/frmSplashLab.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "shared/admin/frmBackup.h"
+#include "shared/printing/SmsSettings.h"
+
+namespace tervian::lab {
+
+void registerLabForms(Edition edition) {
+    if (edition == Edition::StandAlone)
+        admin::registerBackupForm();
+    else
+        registerLabDoctorForm();  // opened by name with right 1; no menu item leads to it
+}
+
+runtime::ProgramInfo labProgramInfo(Edition edition) {
+    runtime::ProgramInfo info;
+    const bool standAlone = edition == Edition::StandAlone;
+    info.name = standAlone ? QStringLiteral("Pathlex") : QStringLiteral("TervianLab");
+    info.title = standAlone ? QStringLiteral("Pathlex") : QStringLiteral("Tervian Lab");
+    info.moduleCode = runtime::Module::Laboratory;
+    info.login = labSignIn();
+    info.setUp = [standAlone] {
+        labContext().StandAloneLab = standAlone;
+        Open_Connection();
+    };
+    info.afterConnection = [] {
+        printing::SMSSetting();
+        printing::SMSAutoManual();
+        LabContext& lab = labContext();
+        lab.MainFormName = frmMainLab::FormName;
+        lab.SplashFormName = frmSplashLab::FormName;
+    };
+    info.splash = [name = info.name] { return new frmSplashLab(name); };
+    info.splashMilliseconds = frmSplashLab::Timer1Interval;
+    info.signIn = [] {
+        frmLoginLab login;
+        return ui::Modal::exec(login) == QDialog::Accepted;
+    };
+    info.mainWindow = [edition] {
+        registerLabForms(edition);
+        return new frmMainLab;
+    };
+    return info;
+}
+
+}  // namespace tervian::lab

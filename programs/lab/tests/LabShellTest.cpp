@@ -1,0 +1,193 @@
+// The laboratory programs' start: the launcher's hand-over, the sign-in, the main
+// window's menu rights and edition menus, and what each edition carries.
+#include "programs/lab/shell/LabMenu.h"
+#include "programs/lab/shell/LabShell.h"
+#include "programs/lab/shell/frmLoginLab.h"
+#include "programs/lab/shell/frmMainLab.h"
+
+#include "platform/ui/FormRegistry.h"
+#include "runtime/CommandLine.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using runtime::loginContext;
+using runtime::Module::Laboratory;
+
+namespace {
+
+class LabShellTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        lab::resetLabContext();
+        loginContext().CompanyCode = 1;
+        loginContext().YearCode = 3;
+        addUser(1, "admin", "boss", {});
+        addUser(5, "clerk", "pass5", {runtime::Module::OutPatient});
+        addUser(6, "lab", "pass6", {Laboratory});
+        addUser(7, "gone", "pass7", {Laboratory}, 0);
+    }
+    void TearDown() override {
+        lab::resetLabContext();
+        tt::DatabaseTest::TearDown();
+    }
+    // A menu-rights row of the laboratory module for user 6.
+    void right(int code, const QString& menu, int visible, int enabled, int order) {
+        db().exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, ModuleCode, menuOrder) VALUES (?, ?, 5, ?)",
+                  {code, menu, order});
+        db().exec("INSERT INTO USERMENURIGHTS (UserCode, MenuCode, MenuVisible, MenuEnabled) VALUES (6, ?, ?, ?)",
+                  {code, visible, enabled});
+    }
+    tt::ScriptedMessages messages;
+    tt::ScriptedModals modals;
+};
+
+}  // namespace
+
+TEST_F(LabShellTest, TheHandOverTakesOnlyAnActiveLaboratoryUserWithItsTicket) {
+    struct Case {
+        const char* what;
+        qint32 user;
+        const char* name;
+        bool ticket;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a laboratory user with the ticket", 6, "lab", true, true},
+        {"the same tail without a ticket", 6, "lab", false, false},
+        {"an inactive user", 7, "gone", true, false},
+        {"a user without the laboratory module", 5, "clerk", true, false},
+        {"user 1 needs no module row", 1, "admin", true, true},
+    };
+    for (const Case& c : cases) {
+        loginContext().UserCode = 0;
+        const QString tail = QString("%1 3 2 09/03/2026 %2").arg(c.user).arg(c.name);
+        const QString ticket =
+            c.ticket ? runtime::issueSignInTicket({c.user, 3, 2, "09/03/2026", c.name}, Laboratory) : QString();
+        EXPECT_EQ(runtime::acceptHandOver(tail, ticket, lab::labSignIn()), c.taken) << c.what;
+        EXPECT_EQ(loginContext().UserCode, c.taken ? c.user : 0) << c.what;
+    }
+}
+
+TEST_F(LabShellTest, TheSignInAllowsThreeTriesAndKeepsTheDateWithItsTime) {
+    {
+        lab::frmLoginLab login;
+        tt::FormDriver form(login);
+        form.type("Txt_User", "LAB");
+        form.type("Txt_Pass", "pass6");
+        form.focus("dtpDate");
+        form.press(Qt::Key_Return);
+        EXPECT_EQ(loginContext().UserCode, 6) << "the login name matches in any case";
+        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+        EXPECT_EQ(loginContext().ShiftDate, today + " 00:00:00");
+        EXPECT_EQ(loginContext().LoginDate, today);
+        EXPECT_EQ(lab::countingDate(), QDate::currentDate());
+    }
+    lab::frmLoginLab login;
+    int ended = -1;
+    QObject::connect(&login, &QDialog::finished, [&](int r) { ended = r; });
+    tt::FormDriver form(login);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        form.type("Txt_User", attempt == 1 ? "clerk" : "lab");
+        form.type("Txt_Pass", attempt == 1 ? "pass5" : "wrong");
+        form.click("cmdLogin");
+        EXPECT_EQ(ended, attempt < 3 ? -1 : int(QDialog::Rejected)) << "attempt " << attempt;
+    }
+    EXPECT_EQ(messages.texts().count("Invalid login and password "), 3) << "no module 5 is refused alike";
+}
+
+TEST_F(LabShellTest, MenuRightsAndTheEditionDecideWhatShows) {
+    right(1, "mnuInvoice", 0, 1, 1);
+    right(2, " mnuinvoice ", 1, 1, 2);  // a later row cannot show it again
+    right(3, "mnuDueEntry", 1, 0, 3);
+    right(4, "mnuFormMaster", 0, 0, 4);  // not governed
+    right(5, "mnuBackUp", 0, 0, 5);
+    right(6, "mnuTools", 0, 0, 6);
+    right(7, "", 0, 0, 7);
+    right(8, "mnuNoSuchMenu", 0, 0, 8);
+    struct Case {
+        qint32 user;
+        bool standAlone;
+        const char* item;
+        bool visible;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {6, true, "mnuInvoice", false, true},    {6, true, "mnuDueEntry", true, false},
+        {6, true, "mnuResultEntry", true, true},  {6, true, "mnuFormMaster", true, true},
+        {6, true, "mnuBackUp", false, false},     {6, true, "mnuTools", true, false},
+        {6, true, "mnuOtherLab", true, true},     {6, false, "mnuTools", false, false},
+        {6, false, "mnuOtherLabPayment", false, true}, {1, true, "mnuInvoice", true, true},
+        {1, true, "mnuTools", true, true},        {1, false, "mnuTools", false, true},
+        {1, false, "mnuOtherLab", false, true},   {1, false, "mnuMaster", true, true},
+    };
+    for (const Case& c : cases) {
+        loginContext().UserCode = c.user;
+        lab::labContext().StandAloneLab = c.standAlone;
+        lab::frmMainLab main;
+        QAction* action = main.item(c.item);
+        ASSERT_TRUE(action) << c.item;
+        EXPECT_EQ(action->isVisible(), c.visible) << c.item << " user " << c.user << " stand-alone " << c.standAlone;
+        // An item whose window is not built yet is off whatever its rights say.
+        QString form;
+        for (const runtime::MenuEntry& e : lab::labMenu().menu)
+            if (e.name == c.item)
+                form = e.opening.formName;
+        const bool built = form.isEmpty() || ui::FormRegistry::has(form);
+        if (c.visible)  // a hidden action reports itself off
+            EXPECT_EQ(action->isEnabled(), c.enabled && built) << c.item << " user " << c.user;
+    }
+
+    // Without any row the menus of the bar hide; the stand-alone edition shows Tools again.
+    db().exec("DELETE FROM USERMENURIGHTS");
+    loginContext().UserCode = 6;
+    for (bool standAlone : {true, false}) {
+        lab::labContext().StandAloneLab = standAlone;
+        lab::frmMainLab main;
+        for (const char* menu : {"mnuMaster", "mnuTransactions", "mnuReports"})
+            EXPECT_FALSE(main.item(menu)->isVisible()) << menu;
+        EXPECT_EQ(main.item("mnuTools")->isVisible(), standAlone);
+        EXPECT_TRUE(main.item("mnuExit")->isVisible());
+    }
+}
+
+TEST_F(LabShellTest, TheStatusBarAndTheCountersOfTheWorkingDate) {
+    loginContext().UserCode = 1;
+    loginContext().UserName = "Anu";
+    loginContext().ShiftCode = 2;
+    loginContext().ShiftDate = "09/03/2026";
+    lab::frmMainLab main;
+    EXPECT_EQ(main.panelText(1), "Company Name") << "no company row keeps the design text";
+    EXPECT_EQ(main.panelText(2), "Anu");
+    EXPECT_EQ(main.panelText(3), "Second Shift");
+    EXPECT_EQ(main.panelText(4), "3");
+    EXPECT_TRUE(main.counterTimer()->isActive()) << "the counters refresh";
+    loginContext().MainWindow = &main;
+    main.Timer1_Timer();
+    EXPECT_EQ(main.findChild<QLabel*>("lblRegCount")->text(), "Test Registered : 0");
+    loginContext().MainWindow = nullptr;
+}
+
+// Runs before any test registers the stand-alone edition's windows in this process.
+TEST_F(LabShellTest, TheSuiteEditionCarriesNoneOfTheLeftOutWindows) {
+    lab::registerLabForms(lab::Edition::Suite);
+    for (const char* form : {"frmCommMaster", "frmBackup", "frmBackUp", "frmRestore", "frmLabCompany", "TestReorder",
+                             "frmPreFormat", "frmUser", "frmFormRights", "frmUserAction"})
+        EXPECT_FALSE(ui::FormRegistry::has(form)) << form;
+    EXPECT_TRUE(ui::FormRegistry::has("frmLabDoctor"));
+    lab::registerLabForms(lab::Edition::StandAlone);
+    EXPECT_TRUE(ui::FormRegistry::has("frmBackup"));
+}
