@@ -6,6 +6,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/TextNumbers.h"
 #include "runtime/LoginContext.h"
+#include "runtime/SetupRoutines.h"
 #include "shared/masters/MultiColumnSearch.h"
 #include "shared/printing/SmsSettings.h"
 #include "shared/printing/frmCommMaster.h"
@@ -15,7 +16,6 @@
 #include "shared/printing/frmSmsReminder.h"
 
 #include <QLineEdit>
-#include <QSqlQuery>
 
 namespace tervian::printing {
 
@@ -119,15 +119,13 @@ qint32 searchMaster(const QString& table, const QString& codeColumn, const QStri
     const qint32 code = s.MultiSearchCode;
     if (code == 0)
         return 0;
-    QSqlQuery row = runtime::dbConn().exec(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?").arg(codeColumn, nameColumn, table), {code});
-    if (!row.next()) {
+    if (!runtime::GetData1(table, codeColumn, code, {}, {codeColumn, nameColumn, {}})) {
         codeBox.clear();
         nameBox.clear();
         return 0;
     }
-    codeBox.setText(row.value(0).toString());
-    nameBox.setText(row.value(1).toString().trimmed());
+    codeBox.setText(runtime::searchResult().IdText);
+    nameBox.setText(runtime::searchResult().NameText.trimmed());
     return code;
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "runtime/SetupRoutines.h"
 #include "shared/printing/PatientCommunication.h"
 
 #include <QCheckBox>
@@ -288,16 +289,14 @@ void frmLabelPrintSimple::Form_Load() {
 }
 
 bool frmLabelPrintSimple::previewKey(QKeyEvent* event) {
-    // The number boxes take digits, the point and Backspace only.
+    // The number boxes take digits and the point only (and the editing keys).
     QWidget* focused = focusWidget();
     const bool numberBoxFocused = focused == txtColumnsPerRow || focused == txtSpaceBetweenColoumn
                                   || focused == txtSpaceBetweenRows || focused == txtLabelWidth
                                   || focused == txtFontSize;
-    if (numberBoxFocused && !event->text().isEmpty() && event->key() != Qt::Key_Backspace) {
-        const QChar c = event->text().at(0);
-        if (!c.isDigit() && c != QLatin1Char('.') && c.isPrint())
-            return true;
-    }
+    if (numberBoxFocused && !event->text().isEmpty() && event->text().at(0).isPrint()
+        && runtime::Check_Numeric(qint16(event->text().at(0).unicode())) == 0)
+        return true;
     if (event->modifiers() != Qt::NoModifier)
         return ui::Form::previewKey(event);
     switch (event->key()) {
