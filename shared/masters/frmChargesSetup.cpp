@@ -30,28 +30,6 @@ namespace {
 const QString TypeRange = QStringLiteral("Range");
 const QString TypeInput = QStringLiteral("Input");
 
-// An amount box as the checks read it: the number its text begins with, 0 for none.
-Money amountOf(const QLineEdit& box) {
-    const QString number = ui::leadingNumberText(box.text());
-    if (number.isEmpty())
-        return {};
-    bool ok = false;
-    const Money amount = Money::fromString(number, &ok);
-    return ok ? amount : Money::fromDouble(number.toDouble());
-}
-
-// An amount as it is stored: no decimals added (1250, 12.5).
-QString plainAmount(const QVariant& value) {
-    QString text = Money::fromVariant(value).toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
-
 QLineEdit* amountBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
@@ -59,7 +37,7 @@ QLineEdit* amountBox(QWidget* parent, const char* name) {
     return box;
 }
 
-const char* chargesListTemplate =
+const char* chargesListLayout =
     "[Report]\n"
     "Title = Charges List\n"
     "Source = SP_Rpt_ChargesList\n"
@@ -104,6 +82,26 @@ const char* chargesListTemplate =
     "Text = 0, 50, 10466, 300, \"No Records Found\"; align = center\n";
 
 }  // namespace
+
+Money leadingAmount(const QString& text) {
+    const QString number = ui::leadingNumberText(text);
+    if (number.isEmpty())
+        return {};
+    bool ok = false;
+    const Money amount = Money::fromString(number, &ok);
+    return ok ? amount : Money();
+}
+
+QString plainAmountText(Money amount) {
+    QString text = amount.toString();
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
 
 MasterConfig frmChargesSetup::masterConfig() {
     MasterConfig c;
@@ -205,9 +203,9 @@ void frmChargesSetup::showOwnFields(const QSqlQuery& row) {
     const QString type = row.value(QStringLiteral("ChargesType")).toString();
     cboType->setCurrentText(type.trimmed());
     cboNature->setCurrentText(row.value(QStringLiteral("Chargesnature")).toString().trimmed());
-    txtAmount->setText(plainAmount(row.value(QStringLiteral("ChargesAmount"))));
-    txtMinval->setText(plainAmount(row.value(QStringLiteral("MinRange"))));
-    txtMaxval->setText(plainAmount(row.value(QStringLiteral("MaxRange"))));
+    txtAmount->setText(plainAmountText(Money::fromVariant(row.value(QStringLiteral("ChargesAmount")))));
+    txtMinval->setText(plainAmountText(Money::fromVariant(row.value(QStringLiteral("MinRange")))));
+    txtMaxval->setText(plainAmountText(Money::fromVariant(row.value(QStringLiteral("MaxRange")))));
     layOutForType(type, AmountLabel::Shown);
 }
 
@@ -225,20 +223,20 @@ MasterForm::CheckResult frmChargesSetup::ownChecks() {
         failCheck(QStringLiteral("Charges type should not be blank"), *cboType);
         return CheckResult::Fail;
     }
-    if (!txtAmount->isHidden() && type != TypeInput && amountOf(*txtAmount) <= Money()) {
+    if (!txtAmount->isHidden() && type != TypeInput && leadingAmount(txtAmount->text()) <= Money()) {
         failCheck(QStringLiteral("Enter valid charges amount "), *txtAmount);
         return CheckResult::Fail;
     }
-    if (!txtMinval->isHidden() && amountOf(*txtMinval) < Money()) {
+    if (!txtMinval->isHidden() && leadingAmount(txtMinval->text()) < Money()) {
         failCheck(QStringLiteral("Enter valid minimum amount "), *txtMinval);
         return CheckResult::Fail;
     }
-    if (!txtMaxval->isHidden() && amountOf(*txtMaxval) <= Money()) {
+    if (!txtMaxval->isHidden() && leadingAmount(txtMaxval->text()) <= Money()) {
         failCheck(QStringLiteral("Enter valid maximum amount "), *txtMaxval);
         return CheckResult::Fail;
     }
     // A range whose minimum lies above its maximum admits no amount at all.
-    if (!txtMaxval->isHidden() && amountOf(*txtMinval) > amountOf(*txtMaxval)) {
+    if (!txtMaxval->isHidden() && leadingAmount(txtMinval->text()) > leadingAmount(txtMaxval->text())) {
         failCheck(QStringLiteral(" Maximum Range is Less Than Minimum Range"), *txtMaxval);
         return CheckResult::Fail;
     }
@@ -270,9 +268,9 @@ QList<ColumnValue> frmChargesSetup::ownValues() const {
     const LoginContext& ctx = loginContext();
     return {{QStringLiteral("ChargesType"), cboType->currentText()},
             {QStringLiteral("Chargesnature"), cboNature->currentText()},
-            {QStringLiteral("ChargesAmount"), amountOf(*txtAmount).toVariant()},
-            {QStringLiteral("MinRange"), amountOf(*txtMinval).toVariant()},
-            {QStringLiteral("MaxRange"), amountOf(*txtMaxval).toVariant()},
+            {QStringLiteral("ChargesAmount"), leadingAmount(txtAmount->text()).toVariant()},
+            {QStringLiteral("MinRange"), leadingAmount(txtMinval->text()).toVariant()},
+            {QStringLiteral("MaxRange"), leadingAmount(txtMaxval->text()).toVariant()},
             {QStringLiteral("Shift"), ctx.ShiftCode},
             {QStringLiteral("Shiftday"), shiftDate()}};
 }
@@ -290,12 +288,12 @@ qint32 frmChargesSetup::nextCode() {
 }
 
 std::shared_ptr<report::Report> frmChargesSetup::listReport() const {
-    static const auto made = std::make_shared<report::Report>(report::parseTemplate(chargesListTemplate));
+    static const auto made = std::make_shared<report::Report>(report::parseTemplate(chargesListTemplate()));
     return made;
 }
 
 void frmChargesSetup::txtMaxval_LostFocus() {
-    if (txtMaxval->isHidden() || amountOf(*txtMinval) <= amountOf(*txtMaxval))
+    if (txtMaxval->isHidden() || leadingAmount(txtMinval->text()) <= leadingAmount(txtMaxval->text()))
         return;
     Messages::show(QStringLiteral(" Maximum Range is Less Than Minimum Range"), config().caption,
                    Messages::Icon::Critical);
@@ -308,6 +306,8 @@ bool frmChargesSetup::eventFilter(QObject* watched, QEvent* event) {
         txtMaxval_LostFocus();
     return MasterForm::eventFilter(watched, event);
 }
+
+QString chargesListTemplate() { return QString::fromUtf8(chargesListLayout); }
 
 void registerChargesListQuery() {
     report::NamedQueries::add(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Money.h"
 #include "shared/masters/MasterForm.h"
 
 class QComboBox;
@@ -45,6 +46,13 @@ private:
     QComboBox* cboNature = nullptr;
 };
 
+// The amount a typed text begins with, 0 for none (blanks skipped, "12.5kg" is 12.50).
+db::Money leadingAmount(const QString& text);
+// An amount as plain number text, no decimals added (1250, 12.5).
+QString plainAmountText(db::Money amount);
+
+// The layout of the charges list report (crpChargeslistReport) in the report template format.
+QString chargesListTemplate();
 // The named query of the charges list report.
 void registerChargesListQuery();
 // The charges master and its list query, for the programs that carry it.

@@ -66,25 +66,9 @@ QString twoDecimalText(Money amount) {
     return text;
 }
 
-QString plainNumberText(Money amount) {
-    QString text = amount.toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
+QString plainNumberText(Money amount) { return masters::plainAmountText(amount); }
 
-Money amountOfText(const QString& text) {
-    const QString number = ui::leadingNumberText(text);
-    if (number.isEmpty())
-        return {};
-    bool ok = false;
-    const Money amount = Money::fromString(number, &ok);
-    return ok ? amount : Money();
-}
+Money amountOfText(const QString& text) { return masters::leadingAmount(text); }
 
 frmOPBilling::frmOPBilling(QWidget* parent)
     : DocumentForm({.windowName = WindowName,
