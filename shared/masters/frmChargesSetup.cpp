@@ -1,5 +1,7 @@
 #include "shared/masters/frmChargesSetup.h"
 
+#include "platform/ui/Layout.h"
+
 #include "platform/db/Money.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
@@ -139,7 +141,7 @@ MasterConfig frmChargesSetup::masterConfig() {
 
 frmChargesSetup::frmChargesSetup(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
-void frmChargesSetup::buildOwnFields(QFormLayout& fields) {
+void frmChargesSetup::buildOwnFields(ui::FieldRows& fields) {
     cboType = new QComboBox(this);
     cboType->setObjectName(QStringLiteral("cboType"));
     cboType->addItems({QStringLiteral("Fixed"), QStringLiteral("Hourly"), TypeInput, TypeRange});
@@ -155,14 +157,16 @@ void frmChargesSetup::buildOwnFields(QFormLayout& fields) {
     cboNature->addItems({QStringLiteral("IP"), QStringLiteral("OP"), QStringLiteral("Both")});
 
     // The minimum and the amount share one place and one label.
-    auto* amounts = new QHBoxLayout;
+    auto* amountsBox = new QWidget(this);
+    auto* amounts = new QHBoxLayout(amountsBox);
+    amounts->setContentsMargins(0, 0, 0, 0);
     amounts->addWidget(txtMinval);
     amounts->addWidget(txtAmount);
     amounts->addWidget(lblMax);
     amounts->addWidget(txtMaxval);
-    fields.addRow(QStringLiteral("Charges Type"), cboType);
-    fields.addRow(lblAmount, amounts);
-    fields.addRow(QStringLiteral("Charges Nature"), cboNature);
+    fields.add(QStringLiteral("Charges Type"), cboType);
+    fields.add(lblAmount, amountsBox);
+    fields.add(QStringLiteral("Charges Nature"), cboNature);
     setTabOrder(cboType, txtMinval);
     setTabOrder(txtMinval, txtAmount);
     setTabOrder(txtAmount, txtMaxval);

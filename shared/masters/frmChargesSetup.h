@@ -19,7 +19,7 @@ public:
     static MasterConfig masterConfig();
 
 protected:
-    void buildOwnFields(QFormLayout& fields) override;
+    void buildOwnFields(ui::FieldRows& fields) override;
     void formLoaded() override;
     QStringList ownDisplayColumns() const override;
     void showOwnFields(const QSqlQuery& row) override;
