@@ -153,7 +153,7 @@ void DocumentForm::btnDelete_Click() {
     handle(QStringLiteral("btnDelete_Click"), [this] {
         if (!askRight(RightDelete))
             return;
-        if (!fnValidation())
+        if (!fnValidation() || !confirmDelete())
             return;
         if (Messages::show(config_.msgDeleteQuestion, loginContext().MsgTitle, Messages::Icon::Question,
                            Messages::Buttons::YesNo, Messages::Answer::No)

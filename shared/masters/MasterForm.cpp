@@ -300,6 +300,8 @@ void MasterForm::lvwSearch_Click(QTreeWidgetItem* item) {
 
 QString MasterForm::displayFrom() const { return config_.table; }
 
+qint32 MasterForm::nextCode() { return Get_MaxNo(config_.table, config_.codeColumn, WholeTable); }
+
 bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQuery&)>& show) {
     const QString code = qualified(config_.codeColumn);
     QStringList columns{QStringLiteral("%1 AS Code").arg(code),
@@ -481,7 +483,7 @@ void MasterForm::btnSave_Click() {
             db::Transaction unit(db);
             qint32 code = currentCode_;
             if (adding) {
-                code = Get_MaxNo(config_.table, config_.codeColumn, WholeTable);
+                code = nextCode();
                 values.prepend({config_.codeColumn, code});
                 values << ColumnValue{QStringLiteral("Createdby"), user} << ColumnValue{QStringLiteral("Createddt"), today};
                 QStringList columns, marks;

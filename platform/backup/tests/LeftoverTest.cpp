@@ -93,12 +93,21 @@ TEST(BackupLeftovers, KilledBackupsLeaveNoPlainCopyAfterTheNextStart) {
 
     int caughtCopying = 0;
     for (int round = 0; round < 20; ++round) {
-        // Half the kills anywhere, half late, where the copy is written and read.
-        const qint64 at = round % 2 ? QRandomGenerator::global()->bounded(full)
-                                    : full / 2 + QRandomGenerator::global()->bounded(full / 2);
+        // Half the kills at a random moment; the other half as soon as the plain copy is
+        // seen on disk, so that some kill falls while it exists however loaded the machine.
+        const bool watchTheCopy = round % 2 == 0;
+        qint64 at = QRandomGenerator::global()->bounded(full);
         QProcess p;
         startChild(p);
-        QThread::msleep(at);
+        if (watchTheCopy) {
+            QElapsedTimer waited;
+            waited.start();
+            while (plainCopies(temp).isEmpty() && p.state() != QProcess::NotRunning && waited.elapsed() < 4 * full)
+                QThread::msleep(1);
+            at = waited.elapsed();
+        } else {
+            QThread::msleep(at);
+        }
         p.kill();
         p.waitForFinished(10000);
         if (!plainCopies(temp).isEmpty())
