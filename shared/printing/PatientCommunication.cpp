@@ -2,9 +2,11 @@
 
 #include "libraries/quillpost/clsQuillpost.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TextNumbers.h"
+#include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/SetupRoutines.h"
 #include "shared/masters/MultiColumnSearch.h"
@@ -15,7 +17,10 @@
 #include "shared/printing/frmSMSSettings.h"
 #include "shared/printing/frmSmsReminder.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace tervian::printing {
 
@@ -129,16 +134,59 @@ qint32 searchMaster(const QString& table, const QString& codeColumn, const QStri
     return code;
 }
 
-bool keyStartsSearch(const QString& keyText, bool* dropped) {
-    *dropped = false;
-    if (keyText.isEmpty())
+MasterFilter::MasterFilter(QString formName, QString table, QString codeColumn, QString nameColumn)
+    : formName_(std::move(formName)), table_(std::move(table)), codeColumn_(std::move(codeColumn)),
+      nameColumn_(std::move(nameColumn)) {}
+
+QLayout* MasterFilter::build(QWidget* parent, const Tips& tips) {
+    codeBox_ = new QLineEdit(parent);
+    codeBox_->setObjectName(QStringLiteral("txtAreaID"));
+    codeBox_->setToolTip(tips.code);
+    nameBox_ = new QLineEdit(parent);
+    nameBox_->setObjectName(QStringLiteral("txtAreaName"));
+    nameBox_->setToolTip(tips.name);
+    auto* searchButton = ui::commandButton(parent, QStringLiteral("btnSearchArea"), QStringLiteral("..."), tips.search);
+    auto* clearButton = ui::commandButton(parent, QStringLiteral("btnClearArea"), QStringLiteral("X"), tips.clear);
+    QObject::connect(searchButton, &QPushButton::clicked, parent, [this] {
+        search(codeBox_->text());
+        codeBox_->setFocus();
+    });
+    QObject::connect(clearButton, &QPushButton::clicked, parent, [this] { clear(); });
+    return ui::sideBySide({codeBox_, nameBox_, searchButton, clearButton}, 1);
+}
+
+void MasterFilter::search(const QString& startText) {
+    runtime::Handle(formName_, QStringLiteral("txtAreaID_KeyPress"), runtime::OnFailure::LogOnly, [&] {
+        // The filter follows the search at once: nothing chosen clears it.
+        code_ = 0;
+        code_ = searchMaster(table_, codeColumn_, nameColumn_, startText, *codeBox_, *nameBox_);
+    });
+}
+
+void MasterFilter::clear() {
+    codeBox_->clear();
+    nameBox_->clear();
+    code_ = 0;
+    codeBox_->setFocus();
+}
+
+bool MasterFilter::codeBoxKey(QKeyEvent& event) {
+    if (!codeBox_->hasFocus())
         return false;
-    const QChar c = keyText.at(0);
+    if (event.key() == Qt::Key_F2 && event.modifiers() == Qt::NoModifier) {
+        search(codeBox_->text());
+        return true;
+    }
+    const QString typed = event.text();
+    if (typed.isEmpty())
+        return false;
+    const QChar c = typed.at(0);
     if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(' ') || c == QLatin1Char('\b'))
         return false;
-    *dropped = true;
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || (c.unicode() >= 1 && c.unicode() <= 27))
-        return false;
+    if (c != QLatin1Char('\'') && c != QLatin1Char('"') && !(c.unicode() >= 1 && c.unicode() <= 27)) {
+        codeBox_->setText(typed);
+        search(typed);
+    }
     return true;
 }
 

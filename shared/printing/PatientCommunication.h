@@ -6,6 +6,8 @@
 #include <QVector>
 #include <utility>
 
+class QKeyEvent;
+class QLayout;
 class QLineEdit;
 class QWidget;
 
@@ -62,10 +64,33 @@ qint32 searchMaster(const QString& table, const QString& codeColumn, const QStri
                     const QString& startText, QLineEdit& codeBox, QLineEdit& nameBox,
                     const QString& condition = {}, const QVariantList& conditionValues = {});
 
-// What a key typed into such a code box does: true when the key is one that opens the
-// search with itself as the start text (anything but Enter, blank, backspace, an
-// apostrophe, a double quote and the control characters 1 to 27); *dropped says that
-// the key must go no further.
-bool keyStartsSearch(const QString& keyText, bool* dropped);
+// The code and name boxes of an SMS list's filter by a master (the area, the doctor)
+// with their search and clear buttons: txtAreaID, txtAreaName, btnSearchArea,
+// btnClearArea. The chosen code is the filter; 0 means all.
+class MasterFilter {
+public:
+    struct Tips {
+        QString code, name, search, clear;
+    };
+    MasterFilter(QString formName, QString table, QString codeColumn, QString nameColumn);
+
+    // Makes the boxes and buttons on the parent; the layout holds them side by side.
+    QLayout* build(QWidget* parent, const Tips& tips);
+    qint32 code() const { return code_; }
+    // The search from the code box or its button, started with the text.
+    void search(const QString& startText);
+    void clear();
+    // The keys of the code box, while it has the focus: F2 searches; a typed character
+    // other than Enter, blank and backspace starts the search with itself (an
+    // apostrophe, a double quote and the control characters 1 to 27 are dropped).
+    // True when the key was used.
+    bool codeBoxKey(QKeyEvent& event);
+
+private:
+    QString formName_, table_, codeColumn_, nameColumn_;
+    QLineEdit* codeBox_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
+    qint32 code_ = 0;
+};
 
 }  // namespace tervian::printing

@@ -34,24 +34,18 @@ const QColor Ticked(0x80, 0xFF, 0x80);
 
 }  // namespace
 
-frmCustomerReport::frmCustomerReport(QWidget* parent) : ui::Form(parent) {
+frmCustomerReport::frmCustomerReport(QWidget* parent)
+    : ui::Form(parent), area_(FormName, QStringLiteral("Gen_Area"), QStringLiteral("Areacode"), QStringLiteral("Areaname")) {
     setObjectName(FormName);
     setWindowTitle(Caption);
     setConfirmClose(false);
 
     auto* filter = new QFrame(this);
     ui::FieldRows rows(*filter, 2);
-    txtAreaID = new QLineEdit(filter);
-    txtAreaID->setObjectName(QStringLiteral("txtAreaID"));
-    txtAreaID->setToolTip(QStringLiteral("Enter or Select AreaID"));
-    txtAreaName = new QLineEdit(filter);
-    txtAreaName->setObjectName(QStringLiteral("txtAreaName"));
-    txtAreaName->setToolTip(QStringLiteral("Enter Area Name"));
-    auto* btnSearchArea = ui::commandButton(filter, QStringLiteral("btnSearchArea"), QStringLiteral("..."),
-                                            QStringLiteral("Search for Area ID and Name"));
-    auto* btnClearArea = ui::commandButton(filter, QStringLiteral("btnClearArea"), QStringLiteral("X"),
-                                           QStringLiteral("Clear ID & Name"));
-    rows.add(QStringLiteral("Area Name"), ui::sideBySide({txtAreaID, txtAreaName, btnSearchArea, btnClearArea}, 1), 2);
+    rows.add(QStringLiteral("Area Name"),
+             area_.build(filter, {QStringLiteral("Enter or Select AreaID"), QStringLiteral("Enter Area Name"),
+                                  QStringLiteral("Search for Area ID and Name"), QStringLiteral("Clear ID & Name")}),
+             2);
     chkCheckAll = new QCheckBox(QStringLiteral("&Check All"), filter);
     chkCheckAll->setObjectName(QStringLiteral("chkCheckAll"));
     chkCheckAll->setToolTip(QStringLiteral(" Select All Data"));
@@ -86,8 +80,6 @@ frmCustomerReport::frmCustomerReport(QWidget* parent) : ui::Form(parent) {
     connect(btnProcess, &QPushButton::clicked, this, &frmCustomerReport::btnProcess_Click);
     connect(cmdSendSMS, &QPushButton::clicked, this, &frmCustomerReport::cmdSendSMS_Click);
     connect(btnExit, &QPushButton::clicked, this, &frmCustomerReport::btnExit_Click);
-    connect(btnSearchArea, &QPushButton::clicked, this, &frmCustomerReport::btnSearchArea_Click);
-    connect(btnClearArea, &QPushButton::clicked, this, &frmCustomerReport::btnClearArea_Click);
     connect(chkCheckAll, &QCheckBox::clicked, this, &frmCustomerReport::chkCheckAll_Click);
     connect(grdCustomer, &QTableWidget::cellClicked, this, [this](int row, int) { grdCustomer_Click(row); });
 
@@ -113,47 +105,13 @@ bool frmCustomerReport::previewKey(QKeyEvent* event) {
         case Qt::Key_F8:
             cmdSendSMS_Click();
             return true;
-        case Qt::Key_F2:
-            if (focusWidget() == txtAreaID) {
-                searchArea(txtAreaID->text());
-                return true;
-            }
-            break;
         default:
             break;
         }
     }
-    if (focusWidget() == txtAreaID) {
-        bool dropped = false;
-        if (keyStartsSearch(event->text(), &dropped)) {
-            txtAreaID->setText(event->text());
-            searchArea(event->text());
-        }
-        if (dropped)
-            return true;
-    }
+    if (area_.codeBoxKey(*event))
+        return true;
     return ui::Form::previewKey(event);
-}
-
-void frmCustomerReport::searchArea(const QString& startText) {
-    Handle(FormName, QStringLiteral("txtAreaID_KeyPress"), OnFailure::LogOnly, [&] {
-        // The filter follows the search at once: nothing chosen clears it.
-        areaCode_ = 0;
-        areaCode_ = searchMaster(QStringLiteral("Gen_Area"), QStringLiteral("Areacode"), QStringLiteral("Areaname"),
-                                 startText, *txtAreaID, *txtAreaName);
-    });
-}
-
-void frmCustomerReport::btnSearchArea_Click() {
-    searchArea(txtAreaID->text());
-    txtAreaID->setFocus();
-}
-
-void frmCustomerReport::btnClearArea_Click() {
-    txtAreaID->clear();
-    txtAreaName->clear();
-    areaCode_ = 0;
-    txtAreaID->setFocus();
 }
 
 void frmCustomerReport::btnProcess_Click() {
@@ -167,9 +125,9 @@ void frmCustomerReport::btnProcess_Click() {
             "SELECT p.Patientcode, p.Patientname, a.Areaname, c.Cityname, p.Mobileno, p.Email "
             "FROM Gen_Patient p JOIN Gen_Area a ON a.Areacode = p.Areacode JOIN Gen_City c ON c.Citycode = a.Citycode");
         QVariantList values;
-        if (areaCode_ > 0) {
+        if (area_.code() > 0) {
             sql += QStringLiteral(" WHERE p.Areacode = ?");
-            values << areaCode_;
+            values << area_.code();
         }
         sql += QStringLiteral(" ORDER BY p.Patientcode");
         QSqlQuery rows = runtime::dbConn().exec(sql, values);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/printing/PatientCommunication.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,22 +25,17 @@ public:
     void cmdSendSMS_Click();
     void chkCheckAll_Click();
     void grdCustomer_Click(int row);
-    void btnSearchArea_Click();
-    void btnClearArea_Click();
     void btnExit_Click();
 
 private:
-    void searchArea(const QString& startText);
     void tickRow(int row, bool ticked, bool byUser);
 
-    QLineEdit* txtAreaID = nullptr;
-    QLineEdit* txtAreaName = nullptr;
     QCheckBox* chkCheckAll = nullptr;
     QLineEdit* txtSMSMessage = nullptr;
     QLabel* lblSMSCount = nullptr;
     QPushButton* cmdSendSMS = nullptr;
     QTableWidget* grdCustomer = nullptr;
-    qint32 areaCode_ = 0;
+    MasterFilter area_;
 };
 
 }  // namespace tervian::printing

@@ -52,7 +52,11 @@ QLabel* statusPanel(QStatusBar* bar, const char* text) {
 
 }  // namespace
 
-SmsReminderForm::SmsReminderForm(Design design, QWidget* parent) : ui::Form(parent), design_(std::move(design)) {
+SmsReminderForm::SmsReminderForm(Design design, QWidget* parent)
+    : ui::Form(parent),
+      design_(std::move(design)),
+      doctor_(design_.formName, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"),
+              QStringLiteral("Doctorname")) {
     setObjectName(design_.formName);
     setWindowTitle(design_.caption);
     setConfirmClose(false);
@@ -62,14 +66,7 @@ SmsReminderForm::SmsReminderForm(Design design, QWidget* parent) : ui::Form(pare
 
     auto* filter = new QFrame(this);
     ui::FieldRows rows(*filter, 2);
-    txtAreaID = new QLineEdit(filter);
-    txtAreaID->setObjectName(QStringLiteral("txtAreaID"));
-    txtAreaName = new QLineEdit(filter);
-    txtAreaName->setObjectName(QStringLiteral("txtAreaName"));
-    auto* btnSearchArea = ui::commandButton(filter, QStringLiteral("btnSearchArea"), QStringLiteral("..."));
-    auto* btnClearArea =
-        ui::commandButton(filter, QStringLiteral("btnClearArea"), QStringLiteral("X"), QStringLiteral("Clear ID & Name"));
-    rows.add(QStringLiteral("Doctor Name"), ui::sideBySide({txtAreaID, txtAreaName, btnSearchArea, btnClearArea}, 1), 2);
+    rows.add(QStringLiteral("Doctor Name"), doctor_.build(filter, {{}, {}, {}, QStringLiteral("Clear ID & Name")}), 2);
     dtpAppdate = new QDateEdit(QDate::currentDate(), filter);
     dtpAppdate->setObjectName(QStringLiteral("dtpAppdate"));
     dtpAppdate->setDisplayFormat(runtime::datePattern());
@@ -100,8 +97,6 @@ SmsReminderForm::SmsReminderForm(Design design, QWidget* parent) : ui::Form(pare
     connect(btnProcess, &QPushButton::clicked, this, &SmsReminderForm::btnProcess_Click);
     connect(cmdSendSMS, &QPushButton::clicked, this, &SmsReminderForm::cmdSendSMS_Click);
     connect(btnExit, &QPushButton::clicked, this, &SmsReminderForm::btnExit_Click);
-    connect(btnSearchArea, &QPushButton::clicked, this, &SmsReminderForm::btnSearchArea_Click);
-    connect(btnClearArea, &QPushButton::clicked, this, &SmsReminderForm::btnClearArea_Click);
     connect(chkCheckAll, &QCheckBox::clicked, this, &SmsReminderForm::chkCheckAll_Click);
 
     auto* status = new QStatusBar(this);
@@ -131,8 +126,7 @@ bool SmsReminderForm::previewKey(QKeyEvent* event) {
             cmdSendSMS_Click();
             return true;
         case Qt::Key_F2:
-            if (focusWidget() == txtAreaID)
-                searchDoctor(txtAreaID->text());
+            doctor_.codeBoxKey(*event);  // F2 elsewhere does nothing
             return true;
         case Qt::Key_F1:
         case Qt::Key_Escape:
@@ -141,36 +135,9 @@ bool SmsReminderForm::previewKey(QKeyEvent* event) {
             break;
         }
     }
-    if (focusWidget() == txtAreaID) {
-        bool dropped = false;
-        if (keyStartsSearch(event->text(), &dropped)) {
-            txtAreaID->setText(event->text());
-            searchDoctor(event->text());
-        }
-        if (dropped)
-            return true;
-    }
+    if (doctor_.codeBoxKey(*event))
+        return true;
     return ui::Form::previewKey(event);
-}
-
-void SmsReminderForm::searchDoctor(const QString& startText) {
-    Handle(design_.formName, QStringLiteral("txtAreaID_KeyPress"), OnFailure::LogOnly, [&] {
-        doctorCode_ = 0;
-        doctorCode_ = searchMaster(QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"),
-                                   QStringLiteral("Doctorname"), startText, *txtAreaID, *txtAreaName);
-    });
-}
-
-void SmsReminderForm::btnSearchArea_Click() {
-    searchDoctor(txtAreaID->text());
-    txtAreaID->setFocus();
-}
-
-void SmsReminderForm::btnClearArea_Click() {
-    txtAreaID->clear();
-    txtAreaName->clear();
-    doctorCode_ = 0;
-    txtAreaID->setFocus();
 }
 
 void SmsReminderForm::btnProcess_Click() {
@@ -180,7 +147,7 @@ void SmsReminderForm::btnProcess_Click() {
             return;
         }
         lvwFormMaster->clear();
-        const auto [sql, values] = statement(dtpAppdate->date(), doctorCode_);
+        const auto [sql, values] = statement(dtpAppdate->date(), doctor_.code());
         QSqlQuery rows = runtime::dbConn().exec(sql, values);
         const int nameColumn = int(design_.headers.indexOf(QStringLiteral("Patient Name"))) + 1;
         while (rows.next()) {

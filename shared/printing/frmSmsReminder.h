@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/printing/PatientCommunication.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -29,8 +30,6 @@ public:
     void btnProcess_Click();
     void cmdSendSMS_Click();
     void chkCheckAll_Click();
-    void btnSearchArea_Click();
-    void btnClearArea_Click();
     void btnExit_Click();
 
 protected:
@@ -53,15 +52,11 @@ protected:
     QDateEdit* dtpAppdate = nullptr;
 
 private:
-    void searchDoctor(const QString& startText);
-
     Design design_;
-    QLineEdit* txtAreaID = nullptr;
-    QLineEdit* txtAreaName = nullptr;
     QCheckBox* chkCheckAll = nullptr;
     QLabel* lblSMSCount = nullptr;
     QTreeWidget* lvwFormMaster = nullptr;
-    qint32 doctorCode_ = 0;
+    MasterFilter doctor_;
 };
 
 // The day's booked appointments, reminded with the template of purpose 5.

@@ -194,6 +194,22 @@ TEST_F(SmsListsTest, AppointmentRemindersCarryTheRowsValues) {
               "Dear Esha, Dr. Iyer sees you on 21/12/2026 at 12:00:00 PM (no. 6). <OP No> <patient name>");
     EXPECT_EQ(driver.find<QLabel>("lblSMSCount").text(), "2");
 
+    // A typed digit starts the doctor search with itself; an apostrophe goes nowhere.
+    QStringList startTexts;
+    tt::ScriptedModals modals([&](QDialog& search) {
+        startTexts << search.findChild<QLineEdit*>("txtId")->text();
+        masters::multiSearchSettings().MultiSearchCode = 2;
+        return int(QDialog::Accepted);
+    });
+    driver.type("txtAreaID", "'");
+    EXPECT_TRUE(startTexts.isEmpty());
+    driver.type("txtAreaID", "2");
+    EXPECT_EQ(startTexts, QStringList({"2"}));
+    EXPECT_EQ(driver.text("txtAreaName"), "Dr. Iyer");
+    driver.press(Qt::Key_F5);
+    ASSERT_EQ(list.topLevelItemCount(), 1) << "the appointment's doctor filters";
+    EXPECT_EQ(list.topLevelItem(0)->text(4), "Esha");
+
     // The SMS switch off: nothing at all.
     runtime::loginContext().SMSRequired = false;
     messages.clear();
