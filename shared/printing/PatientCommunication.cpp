@@ -17,8 +17,11 @@
 #include "shared/printing/frmSMSSettings.h"
 #include "shared/printing/frmSmsReminder.h"
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -132,6 +135,27 @@ qint32 searchMaster(const QString& table, const QString& codeColumn, const QStri
     codeBox.setText(runtime::searchResult().IdText);
     nameBox.setText(runtime::searchResult().NameText.trimmed());
     return code;
+}
+
+SmsListControls smsListControls(QWidget& form, QWidget& filter, ui::FieldRows& rows) {
+    SmsListControls c{};
+    c.chkCheckAll = new QCheckBox(QStringLiteral("&Check All"), &filter);
+    c.chkCheckAll->setObjectName(QStringLiteral("chkCheckAll"));
+    c.chkCheckAll->setToolTip(QStringLiteral(" Select All Data"));
+    c.chkCheckAll->setChecked(true);
+    rows.addUnlabelled(c.chkCheckAll);
+    c.lblSMSCount = new QLabel(QStringLiteral("0"), &filter);
+    c.lblSMSCount->setObjectName(QStringLiteral("lblSMSCount"));
+    c.lblSMSCount->setToolTip(QStringLiteral("SMS send Counting"));
+    rows.add(QStringLiteral("SMS Send Count"), c.lblSMSCount);
+    c.btnProcess = ui::commandButton(&form, QStringLiteral("btnProcess"), QStringLiteral("&Process"),
+                                     QStringLiteral("Click here to Process"));
+    c.cmdSendSMS = ui::commandButton(&form, QStringLiteral("cmdSendSMS"), QStringLiteral("&SMS"),
+                                     QStringLiteral("Click here to Send SMS"));
+    c.btnExit = ui::commandButton(&form, QStringLiteral("btnExit"), QStringLiteral("&Close"),
+                                  QStringLiteral("Click here to Close"));
+    c.buttons = ui::commandRow(&form, QStringLiteral("fraButtons"), {c.btnProcess, c.cmdSendSMS, c.btnExit});
+    return c;
 }
 
 MasterFilter::MasterFilter(QString formName, QString table, QString codeColumn, QString nameColumn)

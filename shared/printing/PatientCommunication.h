@@ -6,10 +6,18 @@
 #include <QVector>
 #include <utility>
 
+class QCheckBox;
+class QFrame;
 class QKeyEvent;
+class QLabel;
+class QPushButton;
 class QLayout;
 class QLineEdit;
 class QWidget;
+
+namespace tervian::ui {
+class FieldRows;
+}
 
 namespace tervian::printing {
 
@@ -63,6 +71,18 @@ bool gatewayIsSet(const QString& caption);
 qint32 searchMaster(const QString& table, const QString& codeColumn, const QString& nameColumn,
                     const QString& startText, QLineEdit& codeBox, QLineEdit& nameBox,
                     const QString& condition = {}, const QVariantList& conditionValues = {});
+
+// The controls every SMS list has: "Check All" and the sent count in the filter's
+// rows, and the frame of its "&Process", "&SMS" and "&Close" buttons.
+struct SmsListControls {
+    QCheckBox* chkCheckAll;
+    QLabel* lblSMSCount;
+    QPushButton* btnProcess;
+    QPushButton* cmdSendSMS;
+    QPushButton* btnExit;
+    QFrame* buttons;
+};
+SmsListControls smsListControls(QWidget& form, QWidget& filter, ui::FieldRows& rows);
 
 // The code and name boxes of an SMS list's filter by a master (the area, the doctor)
 // with their search and clear buttons: txtAreaID, txtAreaName, btnSearchArea,

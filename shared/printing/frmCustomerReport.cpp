@@ -46,15 +46,10 @@ frmCustomerReport::frmCustomerReport(QWidget* parent)
              area_.build(filter, {QStringLiteral("Enter or Select AreaID"), QStringLiteral("Enter Area Name"),
                                   QStringLiteral("Search for Area ID and Name"), QStringLiteral("Clear ID & Name")}),
              2);
-    chkCheckAll = new QCheckBox(QStringLiteral("&Check All"), filter);
-    chkCheckAll->setObjectName(QStringLiteral("chkCheckAll"));
-    chkCheckAll->setToolTip(QStringLiteral(" Select All Data"));
-    chkCheckAll->setChecked(true);
-    rows.addUnlabelled(chkCheckAll);
-    lblSMSCount = new QLabel(QStringLiteral("0"), filter);
-    lblSMSCount->setObjectName(QStringLiteral("lblSMSCount"));
-    lblSMSCount->setToolTip(QStringLiteral("SMS send Counting"));
-    rows.add(QStringLiteral("SMS Send Count"), lblSMSCount);
+    const SmsListControls controls = smsListControls(*this, *filter, rows);
+    chkCheckAll = controls.chkCheckAll;
+    lblSMSCount = controls.lblSMSCount;
+    cmdSendSMS = controls.cmdSendSMS;
     txtSMSMessage = new QLineEdit(filter);
     txtSMSMessage->setObjectName(QStringLiteral("txtSMSMessage"));
     txtSMSMessage->setToolTip(QStringLiteral("Enter the Send SMS Details"));
@@ -71,22 +66,16 @@ frmCustomerReport::frmCustomerReport(QWidget* parent)
     grdCustomer->horizontalHeader()->setFixedHeight(ui::twipsToPixels(300, this));
     grdCustomer->verticalHeader()->setMinimumSectionSize(ui::twipsToPixels(250, this));
 
-    auto* btnProcess = ui::commandButton(this, QStringLiteral("btnProcess"), QStringLiteral("&Process"),
-                                         QStringLiteral("Click here to Process"));
-    cmdSendSMS = ui::commandButton(this, QStringLiteral("cmdSendSMS"), QStringLiteral("&SMS"),
-                                   QStringLiteral("Click here to Send SMS"));
-    auto* btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
-                                      QStringLiteral("Click here to Close"));
-    connect(btnProcess, &QPushButton::clicked, this, &frmCustomerReport::btnProcess_Click);
+    connect(controls.btnProcess, &QPushButton::clicked, this, &frmCustomerReport::btnProcess_Click);
     connect(cmdSendSMS, &QPushButton::clicked, this, &frmCustomerReport::cmdSendSMS_Click);
-    connect(btnExit, &QPushButton::clicked, this, &frmCustomerReport::btnExit_Click);
+    connect(controls.btnExit, &QPushButton::clicked, this, &frmCustomerReport::btnExit_Click);
     connect(chkCheckAll, &QCheckBox::clicked, this, &frmCustomerReport::chkCheckAll_Click);
     connect(grdCustomer, &QTableWidget::cellClicked, this, [this](int row, int) { grdCustomer_Click(row); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filter);
     layout->addWidget(grdCustomer, 1);
-    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButtons"), {btnProcess, cmdSendSMS, btnExit}));
+    layout->addWidget(controls.buttons);
     resize(ui::twipsSize(15000, 8000, this));
 }
 

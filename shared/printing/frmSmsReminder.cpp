@@ -73,30 +73,18 @@ SmsReminderForm::SmsReminderForm(Design design, QWidget* parent)
     dtpAppdate->setCalendarPopup(true);
     rows.add(design_.dateLabel, dtpAppdate);
     rows.newRow();
-    chkCheckAll = new QCheckBox(QStringLiteral("&Check All"), filter);
-    chkCheckAll->setObjectName(QStringLiteral("chkCheckAll"));
-    chkCheckAll->setToolTip(QStringLiteral(" Select All Data"));
-    chkCheckAll->setChecked(true);
-    rows.addUnlabelled(chkCheckAll);
-    lblSMSCount = new QLabel(QStringLiteral("0"), filter);
-    lblSMSCount->setObjectName(QStringLiteral("lblSMSCount"));
-    lblSMSCount->setToolTip(QStringLiteral("SMS send Counting"));
-    rows.add(QStringLiteral("SMS Send Count"), lblSMSCount);
+    const SmsListControls controls = smsListControls(*this, *filter, rows);
+    chkCheckAll = controls.chkCheckAll;
+    lblSMSCount = controls.lblSMSCount;
 
     lvwFormMaster = new QTreeWidget(this);
     lvwFormMaster->setObjectName(QStringLiteral("lvwFormMaster"));
     lvwFormMaster->setRootIsDecorated(false);
     lvwFormMaster->setHeaderLabels(QStringList{QStringLiteral("Sl.")} + design_.headers);
 
-    auto* btnProcess = ui::commandButton(this, QStringLiteral("btnProcess"), QStringLiteral("&Process"),
-                                         QStringLiteral("Click here to Process"));
-    auto* cmdSendSMS = ui::commandButton(this, QStringLiteral("cmdSendSMS"), QStringLiteral("&SMS"),
-                                         QStringLiteral("Click here to Send SMS"));
-    auto* btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
-                                      QStringLiteral("Click here to Close"));
-    connect(btnProcess, &QPushButton::clicked, this, &SmsReminderForm::btnProcess_Click);
-    connect(cmdSendSMS, &QPushButton::clicked, this, &SmsReminderForm::cmdSendSMS_Click);
-    connect(btnExit, &QPushButton::clicked, this, &SmsReminderForm::btnExit_Click);
+    connect(controls.btnProcess, &QPushButton::clicked, this, &SmsReminderForm::btnProcess_Click);
+    connect(controls.cmdSendSMS, &QPushButton::clicked, this, &SmsReminderForm::cmdSendSMS_Click);
+    connect(controls.btnExit, &QPushButton::clicked, this, &SmsReminderForm::btnExit_Click);
     connect(chkCheckAll, &QCheckBox::clicked, this, &SmsReminderForm::chkCheckAll_Click);
 
     auto* status = new QStatusBar(this);
@@ -108,7 +96,7 @@ SmsReminderForm::SmsReminderForm(Design design, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filter);
     layout->addWidget(lvwFormMaster, 1);
-    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButtons"), {btnProcess, cmdSendSMS, btnExit}));
+    layout->addWidget(controls.buttons);
     layout->addWidget(status);
     resize(ui::twipsSize(14000, 8000, this));
 }
