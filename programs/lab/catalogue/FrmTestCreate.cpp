@@ -280,11 +280,14 @@ void FrmTestCreate::buildOwnFields(ui::FieldRows& fields) {
     connect(FpsProperty, &QTableWidget::cellClicked, this,
             [this](int row) { handle(QStringLiteral("FpsProperty_Click"), [&] { loadGridDataToCntl(row); }); });
     connect(FpsProperty, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-        if (row >= 0 && row != previous && FpsProperty->hasFocus())
+        if (row >= 0 && row != previous && focusWidget() == FpsProperty)
             handle(QStringLiteral("FpsProperty_KeyDown"), [&] { loadGridDataToCntl(row); });
     });
-    connect(FpsProperty, &ui::EntryGrid::rowInserted, this,
-            [this](int row) { handle(QStringLiteral("FpsProperty_KeyDown"), [&] { loadGridDataToCntl(row); }); });
+    // A row the user inserts is loaded for filling; rows the form adds are not.
+    connect(FpsProperty, &ui::EntryGrid::rowInserted, this, [this](int row) {
+        if (focusWidget() == FpsProperty)
+            handle(QStringLiteral("FpsProperty_KeyDown"), [&] { loadGridDataToCntl(row); });
+    });
     connect(FpsProperty, &ui::EntryGrid::rowRemoved, this, [this] {
         handle(QStringLiteral("FpsProperty_KeyDown"), [&] {
             if (FpsProperty->rowCount() == 0)
