@@ -1,6 +1,7 @@
 // The test master with its sub-test editor and look-ups, and the profile master.
 #include "CatalogueFixture.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/EntryGrid.h"
 #include "programs/lab/catalogue/FrmTestCreate.h"
 #include "testing/TestMain.h"
@@ -255,6 +256,20 @@ TEST_F(TestMasterTest, ATestAProfileUsesCannotBeDeletedAndAnotherGoesWithItsProp
     EXPECT_EQ(driver.text("TxtTestCode"), "1");
     EXPECT_EQ(driver.focused(), &driver.find<QWidget>("TxtRate"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+}
+
+TEST_F(TestMasterTest, AMethodTestsUseCannotBeRemoved) {
+    db().exec("INSERT INTO LAB_TestMethod (MethodCode, MethodName) VALUES (1, 'ELISA'), (2, 'CLIA')");
+    addTest(1, "TSH");
+    db().exec("UPDATE LAB_TestMaster SET MethodType = 1");
+    try {
+        db().exec("DELETE FROM LAB_TestMethod WHERE MethodCode = 1");
+        ADD_FAILURE() << "the delete went through";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.kind(), db::DbError::Kind::IntegrityViolation);
+    }
+    db().exec("DELETE FROM LAB_TestMethod WHERE MethodCode = 2");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_TestMethod"), 1);
 }
 
 namespace {
