@@ -199,6 +199,14 @@ TEST_F(TestMasterTest, AnImagingDepartmentForcesItsSampleUntilALaboratoryOneFree
     EXPECT_EQ(driver.text("txtsample"), "") << "the forced sample is let go";
     driver.click("btnSave");
     EXPECT_EQ(messages.last().text, " Sample should not be blank");
+
+    // Quick adds: Insert in the department and sample boxes opens their masters modally.
+    driver.focus("TxtDept");
+    driver.press(Qt::Key_Insert);
+    driver.focus("txtsample");
+    driver.press(Qt::Key_Insert);
+    EXPECT_FALSE(driver.find<QWidget>("btnTestMethod").isEnabled()) << "its master is not built yet";
+    EXPECT_EQ(modals.shown().mid(modals.shown().size() - 2), (QStringList{"frmTestDept", "frmSample"}));
 }
 
 TEST_F(TestMasterTest, AFailingPropertyRowLeavesNeitherTestPropertiesNorCounter) {
