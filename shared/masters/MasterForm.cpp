@@ -711,7 +711,8 @@ void MasterForm::fnDisplayPagewise() {
         const QVariantList& row = viewRows_[index];
         for (int column = 0; column < row.size(); ++column) {
             auto* cell = new QTableWidgetItem(textOf(row[column]));
-            cell->setTextAlignment(config_.cellAlignment);
+            cell->setTextAlignment(config_.rightAlignedViewColumns.contains(column) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                                   : config_.cellAlignment);
             flgView->setItem(written, column + 1, cell);
         }
     }

@@ -103,6 +103,7 @@ struct MasterConfig {
     QString viewCaptions, viewWidths;
     QString emptyCaptions, emptyWidths;
     Qt::Alignment cellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QList<int> rightAlignedViewColumns;  // view columns (of viewColumns) shown right-aligned
 
     QString viewOrder;  // empty: the first view column
 

@@ -116,6 +116,7 @@ masters::MasterConfig FrmTestCreate::masterConfig() {
                                 "LEFT JOIN LAB_TestMethod m ON m.MethodCode = t.MethodType");
     c.viewNameExpression = QStringLiteral("t.TestName");
     c.viewOrder = QStringLiteral("t.TestCode");
+    c.rightAlignedViewColumns = {2};  // the rate
     c.viewCaptions = QStringLiteral("SL.~Test Code~Test Name~Rate~Department~Sample~Type Test~Method~Units~Normal Value");
     c.viewWidths = QStringLiteral("600~1200~3000~700~1800~1200~1400~1500~800~2400");
     c.emptyCaptions =
