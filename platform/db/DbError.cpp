@@ -22,8 +22,8 @@ DbError::Kind kindOf(const QString& code, const QString& text, bool connectionLo
     if (code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03")
         || code == QLatin1String("40P01"))
         return DbError::Kind::Busy;
-    if (code == QLatin1String("19")) {
-        // Plain SQLITE_CONSTRAINT: the text tells which.
+    if (code == QLatin1String("19") || code == QLatin1String("1811")) {
+        // Plain SQLITE_CONSTRAINT, or one a trigger raised: the text tells which.
         if (text.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
             return DbError::Kind::IntegrityViolation;
         if (text.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))

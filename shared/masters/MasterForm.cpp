@@ -14,6 +14,7 @@
 #include "shared/masters/reports/MasterListReports.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -90,9 +91,13 @@ void MasterForm::build() {
     fraEntry->setObjectName(QStringLiteral("fraEntry"));
     txtSearch = makeBox(fraEntry, QStringLiteral("txtSearch"), 15, c.searchTip);
     lvwSearch = new QTreeWidget(fraEntry);
-    lvwSearch->setObjectName(QStringLiteral("lvwSearch"));
-    lvwSearch->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+    lvwSearch->setObjectName(c.searchListName);
+    lvwSearch->setHeaderLabels(c.searchHeaders);
     lvwSearch->setRootIsDecorated(false);
+    if (c.searchCodeWidth == 0)
+        lvwSearch->setColumnHidden(0, true);
+    else if (c.searchCodeWidth > 0)
+        lvwSearch->setColumnWidth(0, ui::twipsToPixels(c.searchCodeWidth, lvwSearch));
     lvwSearch->setToolTip(c.listTip);
     auto* search = new QVBoxLayout;
     search->addWidget(new QLabel(c.searchLabel, fraEntry));
@@ -209,6 +214,20 @@ void MasterForm::build() {
 
     setEntryFace(true);
     btnDelete->setEnabled(false);
+    if (!c.closeQuestion.isEmpty())
+        setConfirmClose(false);  // the master asks its own question
+}
+
+void MasterForm::closeEvent(QCloseEvent* event) {
+    if (!config_.closeQuestion.isEmpty() && !quitConfirmed_) {
+        if (Messages::show(config_.closeQuestion, messageTitle(), Messages::Icon::None, Messages::Buttons::YesNo)
+            != Messages::Answer::Yes) {
+            event->ignore();
+            return;
+        }
+        quitConfirmed_ = true;
+    }
+    ui::Form::closeEvent(event);
 }
 
 void MasterForm::showEvent(QShowEvent* event) {
@@ -248,7 +267,7 @@ void MasterForm::Form_Load() {
         Record_Action(config_.windowName, RightAccess, QString());
         btnSave->setText(QStringLiteral("&Save"));
         btnDelete->setEnabled(false);
-        btnPreview->setEnabled(true);
+        btnPreview->setEnabled(!config_.previewNeedsRow);
     });
 }
 
@@ -262,7 +281,8 @@ void MasterForm::fnLoad(const QString& text) {
         if (config_.hasNotRequiredRow)
             sql += QStringLiteral("%1 <> 0 AND ").arg(config_.codeColumn);
         sql += match.sql;
-        sql += QStringLiteral(" ORDER BY %1").arg(config_.orderSearchByName ? config_.nameColumn : config_.codeColumn);
+        sql += config_.orderSearchByName ? QStringLiteral(" ORDER BY %1, %2").arg(config_.nameColumn, config_.codeColumn)
+                                         : QStringLiteral(" ORDER BY %1").arg(config_.codeColumn);
         QSqlQuery query = db.exec(sql, match.values);
         bool first = true;
         while (query.next()) {
@@ -272,6 +292,15 @@ void MasterForm::fnLoad(const QString& text) {
                 lvwSearch->setCurrentItem(item);
                 first = false;
             }
+        }
+        if (first && config_.searchNoRecordsRow) {
+            // Choosing this row looks for code 0, which no row has.
+            auto* item = new QTreeWidgetItem(lvwSearch, {QString(), QStringLiteral("No Records to display")});
+            QFont font = item->font(1);
+            font.setBold(true);
+            font.setPointSize(13);
+            item->setFont(1, font);
+            firstListedCode_.clear();
         }
     });
 }
@@ -301,6 +330,15 @@ void MasterForm::lvwSearch_Click(QTreeWidgetItem* item) {
 QString MasterForm::displayFrom() const { return config_.table; }
 
 qint32 MasterForm::nextCode() { return Get_MaxNo(config_.table, config_.codeColumn, WholeTable); }
+
+QVariant MasterForm::creator() const { return loginContext().UserCode; }
+
+bool MasterForm::isReferenced(qint32 code) {
+    return !config_.patientColumn.isEmpty() && dbConn().hasTable(config_.referenceTable)
+        && Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                             .arg(config_.patientColumn, config_.referenceTable),
+                         {code});
+}
 
 bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQuery&)>& show) {
     const QString code = qualified(config_.codeColumn);
@@ -393,6 +431,8 @@ void MasterForm::btnNew_Click() {
         btnSave->setText(QStringLiteral("&Save"));
         txtSearch->clear();
         btnDelete->setEnabled(false);
+        if (config_.previewNeedsRow)
+            btnPreview->setEnabled(false);
     });
 }
 
@@ -443,7 +483,7 @@ bool MasterForm::checksPass() {
             sql += QStringLiteral(" AND ") + scope.sql;
             values << scope.values;
         }
-        if (Record_Exists(sql, values)) {
+        if (config_.uniqueNames && Record_Exists(sql, values)) {
             failCheck(config_.msgNameExists, *txtname);
             return;
         }
@@ -472,7 +512,7 @@ void MasterForm::btnSave_Click() {
             return;
         }
         db::Database& db = dbConn();
-        const QVariant user = loginContext().UserCode;
+        const QVariant user = creator();
         const QVariant today = QDate::currentDate();
         QList<ColumnValue> values{{config_.nameColumn, txtname->text()}};
         if (chkDefault)
@@ -485,7 +525,7 @@ void MasterForm::btnSave_Click() {
             if (adding) {
                 code = nextCode();
                 values.prepend({config_.codeColumn, code});
-                values << ColumnValue{QStringLiteral("Createdby"), user} << ColumnValue{QStringLiteral("Createddt"), today};
+                values << ColumnValue{config_.createdByColumn, user} << ColumnValue{config_.createdDateColumn, today};
                 QStringList columns, marks;
                 QVariantList bound;
                 for (const ColumnValue& value : values) {
@@ -497,7 +537,7 @@ void MasterForm::btnSave_Click() {
                             .arg(config_.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                         bound);
             } else {
-                values << ColumnValue{QStringLiteral("Modifiedby"), user} << ColumnValue{QStringLiteral("Modifieddt"), today};
+                values << ColumnValue{config_.modifiedByColumn, user} << ColumnValue{config_.modifiedDateColumn, today};
                 QStringList sets;
                 QVariantList bound;
                 for (const ColumnValue& value : values) {
@@ -514,6 +554,7 @@ void MasterForm::btnSave_Click() {
             if (missing) {
                 unit.rollback();
             } else {
+                saveOwnRows(code);
                 if (chkDefault && chkDefault->isChecked())
                     db.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 <> ?")
                                 .arg(config_.table, config_.defaultColumn, config_.codeColumn),
@@ -538,13 +579,10 @@ void MasterForm::btnDelete_Click() {
     if (!askRight(RightDelete))
         return;
     handle(QStringLiteral("btnDelete_Click"), true, [&] {
-        if (!checksPass())
+        if (config_.checksBeforeDelete && !checksPass())
             return;
         db::Database& db = dbConn();
-        if (!config_.patientColumn.isEmpty() && db.hasTable(config_.referenceTable)
-            && Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                                 .arg(config_.patientColumn, config_.referenceTable),
-                             {currentCode_})) {
+        if (isReferenced(currentCode_)) {
             Messages::show(config_.msgPatientRefusal, config_.caption, Messages::Icon::Critical);
             return;
         }
@@ -553,8 +591,11 @@ void MasterForm::btnDelete_Click() {
                            config_.deleteQuestionDefault)
             == Messages::Answer::Yes) {
             try {
+                db::Transaction unit(db);
+                deleteOwnRows(currentCode_);
                 db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(config_.table, config_.codeColumn),
                         {currentCode_});
+                unit.commit();
             } catch (const db::DbError& error) {
                 if (error.kind() != db::DbError::Kind::IntegrityViolation)
                     throw;
@@ -613,7 +654,8 @@ void MasterForm::cmdShow_Click() {
         const QString from = config_.viewFrom.isEmpty() ? config_.table : config_.viewFrom;
         QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
                                       .arg(config_.viewColumns.join(QStringLiteral(", ")), from, match.sql,
-                                           config_.viewColumns.first()),
+                                           config_.viewOrder.isEmpty() ? config_.viewColumns.first()
+                                                                       : config_.viewOrder),
                                   match.values);
         QVector<QVariantList> rows;
         while (query.next()) {
@@ -632,7 +674,7 @@ void MasterForm::cmdShow_Click() {
             return;
         }
         totalRows_ = int(viewRows_.size());
-        pageCount_ = (totalRows_ + MasterPageRows - 1) / MasterPageRows;
+        pageCount_ = (totalRows_ + config_.pageRows - 1) / config_.pageRows;
         currentPage_ = 1;
         fnDisplayPagewise();
         if (config_.pageButtonsFollowPage)
@@ -657,21 +699,22 @@ void MasterForm::pageButtonsForCurrentPage() { setPageButtons(currentPage_ < pag
 void MasterForm::fnDisplayPagewise() {
     if (viewRows_.isEmpty())
         return;
-    const int start = (currentPage_ - 1) * MasterPageRows;
+    const int start = (currentPage_ - 1) * config_.pageRows;
     if (start < 0 || start >= viewRows_.size())
         return;  // past the last row: the grid keeps what it shows
     flgView->setUpdatesEnabled(false);
     flgView->clearSpans();
     flgView->setRowCount(0);
     int written = 0;
-    for (int index = start; index < viewRows_.size() && written < MasterPageRows; ++index, ++written) {
+    for (int index = start; index < viewRows_.size() && written < config_.pageRows; ++index, ++written) {
         flgView->insertRow(written);
         auto* number = new QTableWidgetItem(QString::number(written + 1));
         flgView->setItem(written, 0, number);
         const QVariantList& row = viewRows_[index];
         for (int column = 0; column < row.size(); ++column) {
             auto* cell = new QTableWidgetItem(textOf(row[column]));
-            cell->setTextAlignment(config_.cellAlignment);
+            cell->setTextAlignment(config_.rightAlignedViewColumns.contains(column) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                                   : config_.cellAlignment);
             flgView->setItem(written, column + 1, cell);
         }
     }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QCheckBox;
+class QCloseEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -102,10 +103,33 @@ struct MasterConfig {
     QString viewCaptions, viewWidths;
     QString emptyCaptions, emptyWidths;
     Qt::Alignment cellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QList<int> rightAlignedViewColumns;  // view columns (of viewColumns) shown right-aligned
+
+    QString viewOrder;  // empty: the first view column
 
     // The list report: its template and the named query that gives its rows.
     QString reportTemplate;
     QString reportQuery;
+
+    // Rows the view face shows at a time.
+    int pageRows = MasterPageRows;
+    // The question closing asks; empty: the form's "Exit (Y/N)".
+    QString closeQuestion;
+    // The search list: its name, its two headers and the width of the name column in
+    // twips (a code column without width is hidden); a search that finds nothing shows
+    // one row saying so.
+    QString searchListName = QStringLiteral("lvwSearch");
+    QStringList searchHeaders{QStringLiteral("Code"), QStringLiteral("Description")};
+    int searchCodeWidth = -1;  // -1: as wide as the list makes it
+    bool searchNoRecordsRow = false;
+    // The names of the creation and change columns.
+    QString createdByColumn = QStringLiteral("Createdby");
+    QString createdDateColumn = QStringLiteral("Createddt");
+    QString modifiedByColumn = QStringLiteral("Modifiedby");
+    QString modifiedDateColumn = QStringLiteral("Modifieddt");
+    bool checksBeforeDelete = true;  // a delete runs the entry's checks first
+    bool uniqueNames = true;         // two rows may not share a name
+    bool previewNeedsRow = false;    // preview only while a stored row is shown
 };
 
 // One column value that a master writes besides code, name and default.
@@ -155,6 +179,16 @@ protected:
     // The code of a new row, taken inside the insert's transaction (the largest code of
     // the table plus one unless the master keeps a series of its own).
     virtual qint32 nextCode();
+    // Who the creation and change columns name (the signed-in user's code).
+    virtual QVariant creator() const;
+    // Rows of other tables that belong to the row: written inside the save's transaction
+    // after the row itself (a failure rolls the whole save back), and removed inside the
+    // delete's transaction before it.
+    virtual void saveOwnRows(qint32 code) { Q_UNUSED(code); }
+    virtual void deleteOwnRows(qint32 code) { Q_UNUSED(code); }
+    // True when the row may not be deleted whatever the database says; the default looks
+    // at the configuration's reference table. The refusal is msgPatientRefusal.
+    virtual bool isReferenced(qint32 code);
     // The list report template the preview shows (made once and reused).
     virtual std::shared_ptr<report::Report> listReport() const;
 
@@ -164,6 +198,10 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // Shows the row of the code (mode "C"), or "Record not found".
+    void displayCode(qint32 code);
 
     // The pattern's procedures and handlers, named as the window has them.
     void Form_Load();
@@ -221,7 +259,6 @@ private:
     bool handle(const QString& label, bool tell, const std::function<void()>& work);
     bool checksPass();
     bool askRight(int right);
-    void displayCode(qint32 code);
     // Reads the row of the code for display; false (and "Record not found") without one.
     bool readRow(qint32 code, const std::function<void(const QSqlQuery&)>& show);
     void setPageButtons(bool forward, bool back);
@@ -235,6 +272,7 @@ private:
     QString firstListedCode_;
     bool loaded_ = false;
     bool built_ = false;
+    bool quitConfirmed_ = false;
 
     QVector<QVariantList> viewRows_;  // the snapshot of the last Show
     int totalRows_ = 0;

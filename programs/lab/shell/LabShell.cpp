@@ -2,6 +2,7 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
+#include "programs/lab/catalogue/LabMaster.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
@@ -14,6 +15,7 @@
 namespace tervian::lab {
 
 void registerLabForms(Edition edition) {
+    registerCatalogueForms();
     if (edition == Edition::StandAlone)
         admin::registerBackupForm();
     else
