@@ -59,7 +59,7 @@ public:
     // window modally.
     void Execute();
 
-private:
+protected:
     // True when every setting the search needs is given; else tells what is missing.
     bool Validate_Parameters();
 };

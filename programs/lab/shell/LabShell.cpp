@@ -3,6 +3,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
+#include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
 #include "programs/lab/shell/frmSplashLab.h"
@@ -14,6 +15,7 @@
 namespace tervian::lab {
 
 void registerLabForms(Edition edition) {
+    registerLabResultViews();  // the result searches and the reports read them
     if (edition == Edition::StandAlone)
         admin::registerBackupForm();
     else
