@@ -16,7 +16,8 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QAbstractTableModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tervian::lab {
@@ -52,6 +53,46 @@ qint32 whole(const QString& text) {
 }
 
 }  // namespace
+
+// The picker's rows as texts, one list a row: the list refills at every keystroke, and
+// a plain table of texts costs little to drop and fill again.
+class TestRows : public QAbstractTableModel {
+public:
+    explicit TestRows(QObject* parent) : QAbstractTableModel(parent) {}
+
+    static const QStringList& headers() {
+        static const QStringList names{"Testcode",  "Test Name",   "Sample No",  "Sample Name", "Dept No",
+                                       "Dept Name", "Test Rate 1", "Test Rate2", "Profile No"};
+        return names;
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(headers().size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::DisplayRole)
+            return rows_[index.row()][index.column()];
+        if (role == Qt::TextAlignmentRole && (index.column() == 6 || index.column() == 7))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return headers().value(section);
+        return {};
+    }
+    void replace(QList<QStringList> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    const QStringList& row(int r) const { return rows_[r]; }
+
+private:
+    QList<QStringList> rows_;
+};
 
 db::Condition testListStatement(const TestListInput& input) {
     QVariantList values;
@@ -127,11 +168,19 @@ QList<qint64> invoiceGridCodes(const QTableWidget& grid, int column) {
 }
 
 QString testRateText(const QVariant& rate) {
-    QString text = db::Money::fromVariant(rate).toString();
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0.")))
-        text.remove(1, 1);
+    // Built by hand: the list formats two rates a row at every keystroke.
+    const std::int64_t paise = db::Money::fromVariant(rate).paise();
+    const std::int64_t magnitude = paise < 0 ? -paise : paise;
+    QString text;
+    text.reserve(16);
+    if (paise < 0)
+        text += QLatin1Char('-');
+    if (magnitude >= 100)
+        text += QString::number(magnitude / 100);
+    const int cents = int(magnitude % 100);
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + cents / 10));
+    text += QLatin1Char(char('0' + cents % 10));
     return text;
 }
 
@@ -147,19 +196,19 @@ frmTestList::frmTestList(QList<qint64> testsOnInvoice, QList<qint64> profilesOnI
 
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
-    list_ = new QTreeWidget(this);
+    list_ = new QTreeView(this);
     list_->setObjectName(QStringLiteral("lvwLabInvoiceList"));
     list_->setToolTip(QStringLiteral("Select The Test"));
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const QStringList headers{"Testcode",  "Test Name",   "Sample No",  "Sample Name", "Dept No",
-                              "Dept Name", "Test Rate 1", "Test Rate2", "Profile No"};
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    rows_ = new TestRows(list_);
+    list_->setModel(rows_);
     const int widths[] = {0, 4300, 0, 1600, 0, 2500, 1500, 0, 1200};
-    list_->setColumnCount(int(headers.size()));
-    list_->setHeaderLabels(headers);
-    for (int i = 0; i < int(headers.size()); ++i) {
+    for (int i = 0; i < int(std::size(widths)); ++i) {
         list_->setColumnWidth(i, ui::twipsToPixels(widths[i]));
         list_->setColumnHidden(i, widths[i] == 0);
     }
@@ -169,9 +218,9 @@ frmTestList::frmTestList(QList<qint64> testsOnInvoice, QList<qint64> profilesOnI
     resize(ui::twipsSize(12300, 5040));
     txtName_->installEventFilter(this);
     list_->installEventFilter(this);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    connect(list_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         Handle(FormName, QStringLiteral("lvwlabinvoiceList_dblClick"), OnFailure::LogOnly, [&] {
-            list_->setCurrentItem(item);
+            list_->setCurrentIndex(index);
             pick();
         });
     });
@@ -190,26 +239,24 @@ frmTestList::frmTestList(QList<qint64> testsOnInvoice, QList<qint64> profilesOnI
 }
 
 void frmTestList::FetchPatientList() {
-    list_->clear();
+    rows_->replace({});
     Handle(FormName, QStringLiteral("FetchPatientList"), OnFailure::LogOnly, [this] {
         const TestPick& in = testPick();
         TestListInput input{txtName_->text(), tests_,       profiles_, in.IsInsured == 1, in.CategoryCode,
                             labContext().StandAloneLab, in.OutsideLabCode};
         const db::Condition statement = testListStatement(input);
         QSqlQuery query = runtime::dbConn().exec(statement.sql, statement.values);
-        QList<QTreeWidgetItem*> items;
+        QList<QStringList> rows;
         while (query.next()) {
             QStringList texts;
+            texts.reserve(9);
             for (int i = 0; i < 9; ++i)
                 texts << (i == 6 || i == 7 ? testRateText(query.value(i)) : runtime::textOf(query.value(i)));
-            auto* item = new QTreeWidgetItem(texts);
-            item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-            item->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
-            items << item;
+            rows << std::move(texts);
         }
-        list_->addTopLevelItems(items);
-        if (!items.isEmpty())
-            list_->setCurrentItem(items.first());
+        rows_->replace(std::move(rows));
+        if (rows_->rowCount() > 0)
+            list_->setCurrentIndex(rows_->index(0, 1));
     });
 }
 
@@ -224,23 +271,24 @@ void frmTestList::nothingPicked() {
 }
 
 void frmTestList::pick() {
-    const QTreeWidgetItem* item = list_->currentItem();
-    if (list_->topLevelItemCount() == 0 || !item) {
+    const QModelIndex current = list_->currentIndex();
+    if (rows_->rowCount() == 0 || !current.isValid()) {
         nothingPicked();
     } else {
+        const QStringList& row = rows_->row(current.row());
         // Read every number first: a row that does not fit leaves the record as it was.
-        const qint32 code = whole(item->text(0));
-        const qint32 sample = whole(item->text(2));
-        const qint32 dept = whole(item->text(4));
-        const qint32 profile = whole(item->text(8));
+        const qint32 code = whole(row[0]);
+        const qint32 sample = whole(row[2]);
+        const qint32 dept = whole(row[4]);
+        const qint32 profile = whole(row[8]);
         TestPick& out = testPick();
         out.TestCode = code;
-        out.TestName = item->text(1);
+        out.TestName = row[1];
         out.SampleNo = sample;
         out.DeptNo = dept;
-        out.DeptName = item->text(5);
-        out.Rate1 = db::Money::fromString(item->text(6));
-        out.Rate2 = db::Money::fromString(item->text(7));
+        out.DeptName = row[5];
+        out.Rate1 = db::Money::fromString(row[6]);
+        out.Rate2 = db::Money::fromString(row[7]);
         out.ProfileNo = profile;
     }
     closed_ = true;
@@ -286,8 +334,8 @@ bool frmTestList::eventFilter(QObject* watched, QEvent* event) {
                 if (enter) {
                     pick();
                     used = true;
-                } else if (key == Qt::Key_Up && list_->currentItem()
-                           && list_->indexOfTopLevelItem(list_->currentItem()) == 0) {
+                } else if (key == Qt::Key_Up && list_->currentIndex().isValid()
+                           && list_->currentIndex().row() == 0) {
                     txtName_->setFocus(Qt::OtherFocusReason);
                     used = true;
                 }

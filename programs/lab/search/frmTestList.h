@@ -11,9 +11,11 @@
 
 class QLineEdit;
 class QTableWidget;
-class QTreeWidget;
+class QTreeView;
 
 namespace tervian::lab {
+
+class TestRows;
 
 // What the picker lists for: the search text, the tests and profiles already on the
 // invoice, and the rate source (testPick()'s insurance and outside-laboratory inputs and
@@ -60,7 +62,8 @@ private:
     void nothingPicked();
 
     QLineEdit* txtName_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    QTreeView* list_ = nullptr;
+    TestRows* rows_ = nullptr;
     QList<qint64> tests_;
     QList<qint64> profiles_;
     bool closed_ = false;

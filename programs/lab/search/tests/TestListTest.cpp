@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -18,11 +19,11 @@ using TestListTest = LabSearchTest;
 
 // The list as "name rate1/rate2".
 QStringList listed(const frmTestList& dialog) {
-    const auto* tree = dialog.findChild<QTreeWidget*>("lvwLabInvoiceList");
+    const QAbstractItemModel* rows = dialog.findChild<QTreeView*>("lvwLabInvoiceList")->model();
     QStringList out;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
-        out << item->text(1) + " " + item->text(6) + "/" + item->text(7);
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        const auto text = [&](int column) { return rows->index(i, column).data().toString(); };
+        out << text(1) + " " + text(6) + "/" + text(7);
     }
     return out;
 }
