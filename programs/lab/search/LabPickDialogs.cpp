@@ -40,9 +40,6 @@ db::Condition dateRange(const QString& column, const PickFilterInput& input) {
 // An invoice number's decimal text, for "begins with" on the number.
 QString numberText(const QString& column) { return QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(column); }
 
-// The year of a list's year column as the pick records keep it.
-qint16 yearOf(const QString& text) { return static_cast<qint16>(text.trimmed().toInt()); }
-
 // One of the named queries standing for the report views, as a derived table.
 QString viewSource(const QString& name) {
     const std::optional<report::NamedQuery> query = report::NamedQueries::find(name);
@@ -51,16 +48,12 @@ QString viewSource(const QString& name) {
     return QStringLiteral("(%1) v").arg(query->sql);
 }
 
-void clearSeven() {
-    LabPick& pick = labPick();
-    pick.InvoiceNo.clear();
-    pick.PatientName.clear();
-    pick.InvoiceDate = QDate();
-    pick.PatientAge.clear();
-    pick.PatientSex.clear();
-    pick.DoctorName.clear();
-    pick.YearCode = 0;
-}
+// The seven fields the invoice searches clear; the result searches' Esc clears four.
+const std::vector<PickField> SevenFields{PickField::InvoiceNo,  PickField::PatientName, PickField::InvoiceDate,
+                                         PickField::PatientAge, PickField::PatientSex,  PickField::DoctorName,
+                                         PickField::YearCode};
+const std::vector<PickField> EscapeFields{PickField::InvoiceNo, PickField::PatientName, PickField::InvoiceDate,
+                                          PickField::EntryNo};
 
 PickBox box(const char* name, const char* label, const char* labelName, const char* tooltip, int width = 1500) {
     return {QString::fromUtf8(name), QString::fromUtf8(label), QString::fromUtf8(labelName), QString::fromUtf8(tooltip),
@@ -160,18 +153,9 @@ PickDialogConfig invoiceSearchConfig() {
         s.tail = QStringLiteral("ORDER BY %1, i.InvoiceNo, i.CompanyCode").arg(order);
         return s.done();
     };
-    config.pick = [](const QStringList& row) {
-        LabPick& pick = labPick();
-        pick.InvoiceNo = row[0];
-        pick.PatientName = row[1];
-        pick.InvoiceDate = pickDate(row[2]);
-        pick.PatientAge = row[3];
-        pick.PatientSex = row[4];
-        pick.DoctorName = row[5];
-        pick.YearCode = yearOf(row[6]);
-    };
-    config.clearEmpty = clearSeven;
-    config.clearEscape = clearSeven;
+    config.pick = SevenFields;
+    config.clearEmpty = SevenFields;
+    config.clearEscape = SevenFields;
     return config;
 }
 
@@ -218,17 +202,11 @@ PickDialogConfig invoiceDueSearchConfig() {
         s.tail = QStringLiteral("ORDER BY i.SortInvoiceNo, i.Yearcode, i.InvoiceNo, i.CompanyCode");
         return s.done();
     };
-    config.pick = [](const QStringList& row) {
-        // The list shows no age or sex: those stay as they were.
-        LabPick& pick = labPick();
-        pick.InvoiceNo = row[0];
-        pick.PatientName = row[1];
-        pick.InvoiceDate = pickDate(row[2]);
-        pick.DoctorName = row[3];
-        pick.YearCode = yearOf(row[5]);
-    };
-    config.clearEmpty = clearSeven;
-    config.clearEscape = clearSeven;
+    // The list shows no age or sex: a pick leaves those as they were.
+    config.pick = {PickField::InvoiceNo,  PickField::PatientName, PickField::InvoiceDate,
+                   PickField::DoctorName, PickField::None,        PickField::YearCode};
+    config.clearEmpty = SevenFields;
+    config.clearEscape = SevenFields;
     return config;
 }
 
@@ -279,21 +257,10 @@ PickDialogConfig pendingResultConfig() {
         s.tail = QStringLiteral("ORDER BY %1, i.Yearcode, i.InvoiceNo, i.CompanyCode").arg(order);
         return s.done();
     };
-    config.pick = [](const QStringList& row) {
-        LabPick& pick = labPick();
-        pick.InvoiceNo = row[0];
-        pick.PatientName = row[1];
-        pick.InvoiceDate = pickDate(row[2]);
-        pick.PatientSex = row[3];
-        pick.PatientAge = row[4];
-        pick.DoctorName = row[5];
-        pick.YearCode = yearOf(row[6]);
-        pick.MobileNo = row[7];
-    };
-    config.clearEmpty = [] {
-        clearSeven();
-        labPick().MobileNo.clear();
-    };
+    config.pick = {PickField::InvoiceNo,  PickField::PatientName, PickField::InvoiceDate, PickField::PatientSex,
+                   PickField::PatientAge, PickField::DoctorName,  PickField::YearCode,    PickField::MobileNo};
+    config.clearEmpty = SevenFields;
+    config.clearEmpty.push_back(PickField::MobileNo);
     config.clearEscape = config.clearEmpty;
     return config;
 }
@@ -358,33 +325,11 @@ PickDialogConfig resultSearchConfig() {
         return resultStatement(QStringLiteral("vw_LabResult_rpt"), columns, columns + QStringList{"v.SortInvoiceNo"},
                                input, true);
     };
-    config.pick = [](const QStringList& row) {
-        LabPick& pick = labPick();
-        pick.InvoiceNo = row[0];
-        pick.PatientName = row[1];
-        pick.InvoiceDate = pickDate(row[2]);
-        pick.EntryNo = row[3];
-        pick.EntryDate = row[4];
-        pick.YearCode = yearOf(row[5]);
-        pick.RefInvoiceYearCode = yearOf(row[6]);
-    };
-    config.clearEmpty = [] {
-        LabPick& pick = labPick();
-        pick.InvoiceNo.clear();
-        pick.PatientName.clear();
-        pick.InvoiceDate = QDate();
-        pick.EntryNo.clear();
-        pick.EntryDate.clear();
-        pick.YearCode = 0;
-        pick.RefInvoiceYearCode = 0;
-    };
-    config.clearEscape = [] {
-        LabPick& pick = labPick();
-        pick.InvoiceNo.clear();
-        pick.PatientName.clear();
-        pick.InvoiceDate = QDate();
-        pick.EntryNo.clear();
-    };
+    config.pick = {PickField::InvoiceNo, PickField::PatientName, PickField::InvoiceDate,
+                   PickField::EntryNo,   PickField::EntryDate,   PickField::YearCode,
+                   PickField::RefInvoiceYearCode};
+    config.clearEmpty = config.pick;
+    config.clearEscape = EscapeFields;
     return config;
 }
 
@@ -405,29 +350,10 @@ PickDialogConfig imagingResultConfig(bool xray) {
         return resultStatement(xray ? QStringLiteral("vw_labXrayreport") : QStringLiteral("vw_labscanreport"), columns,
                                columns + QStringList{"v.SortInvoiceNo"}, input, false);
     };
-    config.pick = [](const QStringList& row) {
-        LabPick& pick = labPick();
-        pick.InvoiceNo = row[0];
-        pick.PatientName = row[1];
-        pick.InvoiceDate = pickDate(row[2]);
-        pick.EntryNo = row[3];
-        pick.EntryDate = row[4];
-    };
-    config.clearEmpty = [] {
-        LabPick& pick = labPick();
-        pick.InvoiceNo.clear();
-        pick.PatientName.clear();
-        pick.InvoiceDate = QDate();
-        pick.EntryNo.clear();
-        pick.EntryDate.clear();
-    };
-    config.clearEscape = [] {
-        LabPick& pick = labPick();
-        pick.InvoiceNo.clear();
-        pick.PatientName.clear();
-        pick.InvoiceDate = QDate();
-        pick.EntryNo.clear();
-    };
+    config.pick = {PickField::InvoiceNo, PickField::PatientName, PickField::InvoiceDate, PickField::EntryNo,
+                   PickField::EntryDate};
+    config.clearEmpty = config.pick;
+    config.clearEscape = EscapeFields;
     return config;
 }
 
@@ -480,24 +406,11 @@ PickDialogConfig imagingInvoiceConfig(bool xray) {
         s.tail = QStringLiteral("ORDER BY i.SortInvoiceNo, i.Yearcode, i.InvoiceNo, i.CompanyCode, l.Invoice_line_no");
         return s.done();
     };
-    config.pick = [](const QStringList& row) {
-        ImagingPick& pick = imagingPick();
-        pick.InvoiceNo = row[0];
-        pick.TestName = row[1];
-        pick.PatientName = row[2];
-        pick.InvoiceDate = pickDate(row[3]);
-        pick.PatientSex = row[4];
-        pick.PatientAge = row[5];
-        pick.DoctorName = row[6];
-        pick.TestCode = row[7];
-        pick.InvoiceLineNo = row[8];
-        pick.SampleNo = row[9];
-        labPick().YearCode = yearOf(row[10]);
-    };
-    config.clearEmpty = [] {
-        imagingPick() = {};
-        labPick().YearCode = 0;
-    };
+    config.pick = {PickField::ImagingInvoiceNo,     PickField::ImagingTestName,   PickField::ImagingPatientName,
+                   PickField::ImagingInvoiceDate,   PickField::ImagingPatientSex, PickField::ImagingPatientAge,
+                   PickField::ImagingDoctorName,    PickField::ImagingTestCode,   PickField::ImagingInvoiceLineNo,
+                   PickField::ImagingSampleNo,      PickField::YearCode};
+    config.clearEmpty = config.pick;
     config.clearEscape = config.clearEmpty;
     return config;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
+#include "programs/lab/search/LabPicks.h"
 #include "runtime/Errors.h"
 #include "runtime/FocusColour.h"
 #include "runtime/LabRoutines.h"
@@ -89,6 +90,36 @@ QString pickText(const QVariant& value, PickColumn::Kind kind) {
 }
 
 QDate pickDate(const QString& text) { return QDate::fromString(text, DateText); }
+
+void setPickField(PickField field, const QString& text) {
+    LabPick& lab = labPick();
+    ImagingPick& imaging = imagingPick();
+    const auto year = [&] { return static_cast<qint16>(text.trimmed().toInt()); };
+    switch (field) {
+    case PickField::None: break;
+    case PickField::InvoiceNo: lab.InvoiceNo = text; break;
+    case PickField::PatientName: lab.PatientName = text; break;
+    case PickField::InvoiceDate: lab.InvoiceDate = pickDate(text); break;
+    case PickField::PatientAge: lab.PatientAge = text; break;
+    case PickField::PatientSex: lab.PatientSex = text; break;
+    case PickField::DoctorName: lab.DoctorName = text; break;
+    case PickField::MobileNo: lab.MobileNo = text; break;
+    case PickField::EntryNo: lab.EntryNo = text; break;
+    case PickField::EntryDate: lab.EntryDate = text; break;
+    case PickField::YearCode: lab.YearCode = year(); break;
+    case PickField::RefInvoiceYearCode: lab.RefInvoiceYearCode = year(); break;
+    case PickField::ImagingInvoiceNo: imaging.InvoiceNo = text; break;
+    case PickField::ImagingTestName: imaging.TestName = text; break;
+    case PickField::ImagingPatientName: imaging.PatientName = text; break;
+    case PickField::ImagingInvoiceDate: imaging.InvoiceDate = pickDate(text); break;
+    case PickField::ImagingPatientSex: imaging.PatientSex = text; break;
+    case PickField::ImagingPatientAge: imaging.PatientAge = text; break;
+    case PickField::ImagingDoctorName: imaging.DoctorName = text; break;
+    case PickField::ImagingTestCode: imaging.TestCode = text; break;
+    case PickField::ImagingInvoiceLineNo: imaging.InvoiceLineNo = text; break;
+    case PickField::ImagingSampleNo: imaging.SampleNo = text; break;
+    }
+}
 
 LabPickDialog::LabPickDialog(PickDialogConfig config, QWidget* parent) : QDialog(parent), config_(std::move(config)) {
     setObjectName(config_.formName);
@@ -262,15 +293,14 @@ void LabPickDialog::FetchInvoiceList() {
 
 void LabPickDialog::pick() {
     if (list_->topLevelItemCount() == 0) {
-        config_.clearEmpty();
+        for (PickField field : config_.clearEmpty)
+            setPickField(field, QString());
     } else {
         const QTreeWidgetItem* item = list_->currentItem();
         if (!item)
             return;  // rows but none chosen: the dialog stays open
-        QStringList row;
-        for (int i = 0; i < list_->columnCount(); ++i)
-            row << item->text(i);
-        config_.pick(row);
+        for (int i = 0; i < int(config_.pick.size()); ++i)
+            setPickField(config_.pick[size_t(i)], item->text(i));
     }
     picked_ = true;
     closed_ = true;
@@ -278,7 +308,8 @@ void LabPickDialog::pick() {
 }
 
 void LabPickDialog::cancel() {
-    config_.clearEscape();
+    for (PickField field : config_.clearEscape)
+        setPickField(field, QString());
     closed_ = true;
     done(QDialog::Rejected);
 }

@@ -56,6 +56,19 @@ struct PickColumn {
     Kind kind = Text;
 };
 
+// A field of the pick records a list column goes into or a cancel clears.
+enum class PickField {
+    None,  // a column no field takes
+    InvoiceNo, PatientName, InvoiceDate, PatientAge, PatientSex, DoctorName, MobileNo, EntryNo, EntryDate,
+    YearCode, RefInvoiceYearCode,  // of labPick()
+    ImagingInvoiceNo, ImagingTestName, ImagingPatientName, ImagingInvoiceDate, ImagingPatientSex, ImagingPatientAge,
+    ImagingDoctorName, ImagingTestCode, ImagingInvoiceLineNo, ImagingSampleNo,  // of imagingPick()
+};
+
+// Writes a list cell's text into the field (dates and years converted); an empty text
+// with the null date and year 0 is the field cleared.
+void setPickField(PickField field, const QString& text);
+
 // Which focus colour the boxes take: the laboratory's FocusIn colour or fixed yellow.
 enum class PickFocus { LabFocusIn, Yellow };
 
@@ -81,10 +94,11 @@ struct PickDialogConfig {
     std::vector<PickColumn> columns;
     // The statement of a filter event; its columns are the list's columns in order.
     std::function<db::Condition(const db::Database&, const PickFilterInput&)> statement;
-    // A pick of a row (the texts of its columns), an empty pick, and Esc.
-    std::function<void(const QStringList& row)> pick;
-    std::function<void()> clearEmpty;
-    std::function<void()> clearEscape;
+    // The field each list column is picked into, in column order; the fields an empty
+    // pick clears, and those Esc (and the window's close command) clears.
+    std::vector<PickField> pick;
+    std::vector<PickField> clearEmpty;
+    std::vector<PickField> clearEscape;
 };
 
 // The key filter of digit-only number boxes: the key code when it is a digit,
