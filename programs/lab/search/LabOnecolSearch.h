@@ -7,11 +7,6 @@
 #include "platform/db/Database.h"
 #include "shared/masters/OnecolSearch.h"
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QTreeWidget;
 
 namespace tervian::lab {
 
@@ -27,7 +22,8 @@ LabSearchCondition& labSearchCondition();
 
 // The list statement: the return and search fields of the rows whose search field
 // begins, case-blind, with the search text (every character standing for itself), the
-// extra clause, then its ordering, or the search field's when it gives none. Throws
+// extra clause, then its ordering, or the search field's when it gives none, the return
+// field last (the window reads the list in pages). Throws
 // AppError when a field, the table or a piece of the clause is not usable.
 db::Condition labOnecolStatement(const runtime::SearchSettings& settings, const LabSearchCondition& extra);
 
@@ -43,24 +39,12 @@ public:
 // the search ended without a pick.
 std::optional<QString> labOneColumnLookup(const ui::LookupSpec& spec, const QString& typed);
 
-// The laboratory search window: a search box and the rows beginning with its text.
-class frmLabSearch : public QDialog {
+// The laboratory search window: the one-column search window with the laboratory's
+// texts and its statement.
+class frmLabSearch : public masters::frmSearch {
     Q_OBJECT
 public:
     explicit frmLabSearch(QWidget* parent = nullptr);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void fnLoad();
-    void pick();
-    void moveToList();
-
-    QLabel* lblSearch_ = nullptr;
-    QLineEdit* txtSearch_ = nullptr;
-    QTreeWidget* lstSearch_ = nullptr;
-    QString firstValue_;
 };
 
 }  // namespace tervian::lab
