@@ -15,6 +15,10 @@ namespace {
 
 using Kind = PickColumn::Kind;
 
+db::Condition dateRange(const QString& column, const PickFilterInput& input) {
+    return {QStringLiteral("%1 >= ? AND %1 <= ?").arg(column), {input.from, input.to}};
+}
+
 // The list statement's parts: a head, the conditions that always hold, the event's
 // condition and the order.
 struct Statement {
@@ -28,14 +32,16 @@ struct Statement {
         values += bound;
     }
     void add(const db::Condition& condition) { add(condition.sql, condition.values); }
+    // A box's "begins with", within the invoice-date range while "Date Search" is ticked.
+    void addBox(const QString& column, const QString& text, const PickFilterInput& input, const QString& dates) {
+        add(beginsWith(column, text));
+        if (input.dateSearch)
+            add(dateRange(dates, input));
+    }
     db::Condition done() const {
         return {head + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) + QLatin1Char(' ') + tail, values};
     }
 };
-
-db::Condition dateRange(const QString& column, const PickFilterInput& input) {
-    return {QStringLiteral("%1 >= ? AND %1 <= ?").arg(column), {input.from, input.to}};
-}
 
 // An invoice number's decimal text, for "begins with" on the number.
 QString numberText(const QString& column) { return QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(column); }
@@ -239,10 +245,10 @@ PickDialogConfig pendingResultConfig() {
             s.add(QStringLiteral("i.InvoiceDate = ?"), {input.from});
             break;
         case PickFilter::Number:
+            s.addBox(numberText(QStringLiteral("i.InvoiceNo")), input.number, input, QStringLiteral("i.InvoiceDate"));
+            break;
         case PickFilter::Name:
-            s.add(input.event == PickFilter::Number ? number : beginsWith(QStringLiteral("i.PatientName"), input.name));
-            if (input.dateSearch)
-                s.add(dateRange(QStringLiteral("i.InvoiceDate"), input));
+            s.addBox(QStringLiteral("i.PatientName"), input.name, input, QStringLiteral("i.InvoiceDate"));
             break;
         case PickFilter::Dates:
             if (input.dateSearch)
@@ -276,29 +282,23 @@ db::Condition resultStatement(const QString& view, const QStringList& columns, c
     s.head = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), viewSource(view));
     s.add(QStringLiteral("v.YearCode = ?"), {runtime::loginContext().YearCode});
     QString order = QStringLiteral("v.SortInvoiceNo");
-    const auto range = dateRange(QStringLiteral("v.InvoiceDate"), input);
+    const QString dates = QStringLiteral("v.InvoiceDate");
     switch (input.event) {
     case PickFilter::Opening:
         s.add(beginsWith(numberText(QStringLiteral("v.InvoiceNo")), QString()));
         break;
     case PickFilter::Number:
-        s.add(beginsWith(numberText(QStringLiteral("v.InvoiceNo")), input.number));
-        if (input.dateSearch)
-            s.add(range);
+        s.addBox(numberText(QStringLiteral("v.InvoiceNo")), input.number, input, dates);
         break;
     case PickFilter::Name:
-        s.add(beginsWith(QStringLiteral("v.PatientName"), input.name));
-        if (input.dateSearch)
-            s.add(range);
+        s.addBox(QStringLiteral("v.PatientName"), input.name, input, dates);
         break;
     case PickFilter::Dates:
         if (datesAlone) {
-            s.add(range);
+            s.add(dateRange(dates, input));
             order = QStringLiteral("v.InvoiceDate, v.SortInvoiceNo, v.PatientName");
         } else {
-            s.add(beginsWith(QStringLiteral("v.PatientName"), input.name));
-            if (input.dateSearch)
-                s.add(range);
+            s.addBox(QStringLiteral("v.PatientName"), input.name, input, dates);
         }
         break;
     case PickFilter::Doctor:
@@ -383,22 +383,17 @@ PickDialogConfig imagingInvoiceConfig(bool xray) {
         s.add(QStringLiteral("d.DeptType = ?"), {xray ? 3 : 2});
         s.add(QStringLiteral("sm.SampleName IN ('X-RAY', 'SCAN')"));
         s.add(QStringLiteral("COALESCE(l.IsResultEntered, 0) = 0 AND i.Activeflag = 1 AND i.LabCode = 0"));
-        const auto range = dateRange(QStringLiteral("i.InvoiceDate"), input);
         switch (input.event) {
         case PickFilter::Opening:
             s.add(QStringLiteral("i.InvoiceDate = ?"), {input.from});
             break;
         case PickFilter::Number:
-            s.add(beginsWith(numberText(QStringLiteral("i.InvoiceNo")), input.number));
-            if (input.dateSearch)
-                s.add(range);
+            s.addBox(numberText(QStringLiteral("i.InvoiceNo")), input.number, input, QStringLiteral("i.InvoiceDate"));
             break;
         case PickFilter::Name:
         case PickFilter::Dates:
             // A date change filters by the name box, whatever the number box holds.
-            s.add(beginsWith(QStringLiteral("i.PatientName"), input.name));
-            if (input.dateSearch)
-                s.add(range);
+            s.addBox(QStringLiteral("i.PatientName"), input.name, input, QStringLiteral("i.InvoiceDate"));
             break;
         case PickFilter::Doctor:
             break;
