@@ -26,7 +26,6 @@ using runtime::textOf;
 
 namespace {
 
-const QString FormName = QStringLiteral("frmSearch");
 
 AppError unusable(const QString& what) {
     return AppError(AppError::InvalidCall, QStringLiteral("The search %1 is not usable.").arg(what));
@@ -146,23 +145,27 @@ void clsOnecolSearch::Execute() {
 
 // ---- frmSearch ----
 
-frmSearch::frmSearch(QWidget* parent) : ui::Form(parent) {
+frmSearch::frmSearch(QWidget* parent) : frmSearch(SearchWindowConfig{}, parent) {}
+
+frmSearch::frmSearch(SearchWindowConfig config, QWidget* parent) : ui::Form(parent), config_(std::move(config)) {
+    const QString& FormName = config_.formName;
     setObjectName(FormName);
     setConfirmClose(false);
-    setWindowTitle(QStringLiteral("Search Details"));
+    setWindowTitle(config_.caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
 
     lblSearch_ = new QLabel(QStringLiteral("Search by "));
     lblSearch_->setObjectName(QStringLiteral("lblSearch"));
     lblSearch_->setAlignment(Qt::AlignCenter);
-    lblSearch_->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(0, 0, 160); color: white;"
-                                             " font-weight: bold; padding: 3px; }"));
+    lblSearch_->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: white;"
+                                             " font-weight: bold; padding: 3px; }")
+                                  .arg(config_.headerColour));
 
     txtSearch_ = new QLineEdit;
     txtSearch_->setObjectName(QStringLiteral("txtSearch"));
     txtSearch_->setMaxLength(30);
-    txtSearch_->setToolTip(QStringLiteral("Enter Search Value"));
+    txtSearch_->setToolTip(config_.tooltip);
 
     lstSearch_ = new QTreeWidget;
     lstSearch_->setObjectName(QStringLiteral("lstSearch"));
@@ -188,7 +191,7 @@ frmSearch::frmSearch(QWidget* parent) : ui::Form(parent) {
             fetchMore();
     });
     connect(lstSearch_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        Handle(FormName, QStringLiteral("lstSearch_DblClick"), OnFailure::LogOnly,
+        Handle(config_.formName, QStringLiteral("lstSearch_DblClick"), OnFailure::LogOnly,
                [&] { lstSearch_DblClick(item); });
     });
 
@@ -202,7 +205,7 @@ frmSearch::frmSearch(QWidget* parent) : ui::Form(parent) {
 
     Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] { Form_Load(); });
     connect(txtSearch_, &QLineEdit::textChanged, this, [this] {
-        Handle(FormName, QStringLiteral("txtSearch_Change"), OnFailure::LogOnly, [this] { txtSearch_Change(); });
+        Handle(config_.formName, QStringLiteral("txtSearch_Change"), OnFailure::LogOnly, [this] { txtSearch_Change(); });
     });
 }
 
@@ -224,11 +227,14 @@ void frmSearch::fnLoad() {
     more_ = false;
     lstSearch_->clear();
     firstValue_.clear();
-    Handle(FormName, QStringLiteral("fnLoad"), OnFailure::LogOnly, [this] {
-        runtime::SearchSettings& settings = searchSettings();
-        if (!onecolSearchState().isMulticondition)
-            clearCondition();
-        statement_ = onecolSearchStatement(runtime::dbConn(), settings, true);
+    Handle(config_.formName, QStringLiteral("fnLoad"), OnFailure::LogOnly, [this] {
+        if (config_.statement) {
+            statement_ = config_.statement();
+        } else {
+            if (!onecolSearchState().isMulticondition)
+                clearCondition();
+            statement_ = onecolSearchStatement(runtime::dbConn(), searchSettings(), true);
+        }
         more_ = true;
         fetchMore();
     });
@@ -245,7 +251,7 @@ bool frmSearch::fetchMore() {
     if (!more_)
         return true;
     more_ = false;
-    return Handle(FormName, QStringLiteral("fnLoad"), OnFailure::LogOnly, [this] {
+    return Handle(config_.formName, QStringLiteral("fnLoad"), OnFailure::LogOnly, [this] {
         db::Database& db = runtime::dbConn();
         QSqlQuery query = db.exec(statement_.sql
                                       + db.dialect().limit(OnecolSearchPageRows + 1, lstSearch_->topLevelItemCount()),
@@ -287,14 +293,17 @@ void frmSearch::pick() {
         state.returnValue = value;
         state.returnStatus = true;
     }
-    clearCondition();
+    if (config_.afterPick)
+        config_.afterPick();
+    else
+        clearCondition();
     done(QDialog::Accepted);
 }
 
 bool frmSearch::previewKey(QKeyEvent* event) {
     const int key = event->key();
     bool used = false;
-    Handle(FormName, QStringLiteral("Form_KeyDown"), OnFailure::LogOnly, [&] {
+    Handle(config_.formName, QStringLiteral("Form_KeyDown"), OnFailure::LogOnly, [&] {
         const bool inList = focusWidget() == lstSearch_;
         switch (key) {
         case Qt::Key_Escape:

@@ -5,6 +5,8 @@
 #include "platform/ui/LookupField.h"
 #include "runtime/SearchSettings.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -59,7 +61,7 @@ public:
     // window modally.
     void Execute();
 
-private:
+protected:
     // True when every setting the search needs is given; else tells what is missing.
     bool Validate_Parameters();
 };
@@ -69,11 +71,24 @@ private:
 // the search ended without a pick.
 std::optional<QString> oneColumnLookup(const ui::LookupSpec& spec, const QString& typed);
 
+// What a program's own one-column search window differs in: its name and texts, the
+// statement it lists, and what a pick clears beside setting the result. Left empty,
+// the statement and the pick are the general search's.
+struct SearchWindowConfig {
+    QString formName = QStringLiteral("frmSearch");
+    QString caption = QStringLiteral("Search Details");
+    QString headerColour = QStringLiteral("rgb(0, 0, 160)");
+    QString tooltip = QStringLiteral("Enter Search Value");
+    std::function<db::Condition()> statement;  // ordered by a unique key last: it is read in pages
+    std::function<void()> afterPick;
+};
+
 // The search window: a text box and the list of rows beginning with its text.
 class frmSearch : public ui::Form {
     Q_OBJECT
 public:
     explicit frmSearch(QWidget* parent = nullptr);
+    explicit frmSearch(SearchWindowConfig config, QWidget* parent = nullptr);
 
     bool previewKey(QKeyEvent* event) override;
 
@@ -91,6 +106,7 @@ private:
     // Adds the next page of the list's statement; false when it failed.
     bool fetchMore();
 
+    SearchWindowConfig config_;
     QString firstValue_;  // the return field of the list's first row
     db::Condition statement_;  // the statement the list shows
     bool more_ = false;        // rows of it wait beyond those listed

@@ -11,7 +11,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/masters/FrmDrICCharge.h"
-#include "shared/masters/OnecolSearch.h"
+#include "programs/lab/search/LabOnecolSearch.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -96,7 +96,7 @@ frmLabDoctor::frmLabDoctor(QWidget* parent) : ui::Form(parent) {
         QStringLiteral("SELECT a.Areacode, a.Areaname, c.Cityname, c.Telephonecode, a.Pincode, s.Statename "
                        "FROM Gen_Area a INNER JOIN Gen_City c ON c.Citycode = a.Citycode "
                        "INNER JOIN Gen_State s ON s.Statecode = c.Statecode WHERE a.Areacode = ?"),
-        masters::oneColumnLookup,
+        labOneColumnLookup,
     };
     area = new ui::LookupField(areaSpec, fraEntry);
     txtCity = box(fraEntry, "txtCity", 50, false);

@@ -4,6 +4,7 @@
 #include "platform/ui/Modal.h"
 #include "programs/lab/catalogue/LabMaster.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
+#include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
 #include "programs/lab/shell/frmSplashLab.h"
@@ -16,6 +17,7 @@ namespace tervian::lab {
 
 void registerLabForms(Edition edition) {
     registerCatalogueForms();
+    registerLabResultViews();  // the result searches and the reports read them
     if (edition == Edition::StandAlone)
         admin::registerBackupForm();
     else

@@ -1,0 +1,216 @@
+// One keystroke in the laboratory's pick dialogs on a busy laboratory's invoices (two
+// years of 60,000 invoices, three lines each, most of them with their results): the
+// refill of the pending result list after a letter in its name box, and of the test
+// picker after a letter in its search box (2,000 tests, 300 profiles, five tests on the
+// invoice). Each is timed from the key to the filled list and printed beside the bare
+// engine running the dialog's own statement and reading every value; the ratio is the
+// bare engine's time over the dialog's and must be at least 0.5.
+//
+//   tervian-bench-lab-search [--invoices N] [--repeat R]
+
+#include "programs/lab/search/LabPickDialogs.h"
+#include "programs/lab/search/LabPicks.h"
+#include "programs/lab/search/frmTestList.h"
+
+#include "runtime/LoginContext.h"
+#include "testing/TestDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tervian;
+
+namespace {
+
+constexpr double MinimumRatio = 0.5;
+
+const char* const Names[] = {"Aarav", "Abdul", "Agnes", "Ajay", "Alice", "Anand", "Anitha", "Arjun", "Asha", "Beena",
+                             "Bindu", "Daniel", "Deepa", "George", "Gopal", "Hari", "Jacob", "John", "Kiran",
+                             "Lakshmi", "Mary", "Mohan", "Nisha", "Priya", "Rahul", "Rajan", "Ravi", "Reena", "Sara",
+                             "Suresh", "Thomas", "Usha", "Vinod", "O'Brien"};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void generate(const db::Database& db, int invoices) {
+    db.exec(QStringLiteral("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'LAB', 1), "
+                           "(2, 'SCAN', 2), (3, 'XRAY', 3)"));
+    db.exec(QStringLiteral("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')"));
+    db.exec(QStringLiteral("CREATE TABLE bench_Name (Position INTEGER PRIMARY KEY, Name VARCHAR(30))"));
+    int position = 0;
+    for (const char* name : Names)
+        db.exec(QStringLiteral("INSERT INTO bench_Name VALUES (?, ?)"), {position++, QString::fromUtf8(name)});
+    const int names = int(std::size(Names));
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
+    // Tests: most in the laboratory, some scans and X-rays; every tenth without an order.
+    db.exec(QStringLiteral("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, "
+                           "Activeflag, temp_testcode) ")
+                + numbers
+                + QStringLiteral("SELECT i, UPPER(b.Name) || ' TEST ' || i, 100 + i % 400, 120 + i % 400, "
+                                 "CASE WHEN i % 20 = 0 THEN 2 WHEN i % 21 = 0 THEN 3 ELSE 1 END, "
+                                 "CASE WHEN i % 20 = 0 THEN 15 WHEN i % 21 = 0 THEN 16 ELSE 1 END, "
+                                 "CASE WHEN i % 50 = 0 THEN 0 ELSE 1 END, CASE WHEN i % 10 = 0 THEN 0 ELSE i END "
+                                 "FROM n JOIN bench_Name b ON b.Position = i % ?"),
+            {2000, names});
+    db.exec(QStringLiteral("INSERT INTO LAB_PROFILE (ProfileNo, ProfileName, Rate1, Rate2, Activeflag) ") + numbers
+                + QStringLiteral("SELECT i, UPPER(b.Name) || ' PROFILE ' || i, 500, 550, 1 "
+                                 "FROM n JOIN bench_Name b ON b.Position = i % ?"),
+            {300, names});
+    for (int year : {23, 24}) {
+        db.exec(QStringLiteral("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, "
+                               "PatientName, PatientAGE, PatientSex, MobileNo, DoctorID, DoctorName, LabCode, "
+                               "Activeflag) ")
+                    + numbers
+                    + QStringLiteral("SELECT 1, ?, i, i, CURRENT_DATE, b.Name || ' ' || i, '30', 'Male', "
+                                     "'98400' || i, 1, 'DR RAO', CASE WHEN i % 40 = 0 THEN 5 ELSE 0 END, "
+                                     "CASE WHEN i % 97 = 0 THEN 0 ELSE 1 END FROM n "
+                                     "JOIN bench_Name b ON b.Position = i % ?"),
+                {invoices, year, names});
+        for (int lineNo : {1, 2, 3})
+            db.exec(QStringLiteral("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, DeptNo, "
+                                   "Invoice_line_no, IsResultEntered) ")
+                        + numbers
+                        + QStringLiteral("SELECT 1, ?, i, 1 + (i * ? + 7) % 1999, 1, ?, "
+                                         "CASE WHEN (i + ?) % 25 = 0 THEN NULL WHEN i % 9 = 0 THEN 0 ELSE 1 END "
+                                         "FROM n"),
+                    {invoices, year, lineNo * 37, lineNo, lineNo});
+        // Line departments as their tests'.
+    }
+    db.exec(QStringLiteral("UPDATE labInvoiceDtl SET DeptNo = (SELECT t.DeptNo FROM LAB_TestMaster t "
+                           "WHERE t.TestCode = labInvoiceDtl.Testcode)"));
+    db.exec(QStringLiteral("ANALYZE"));
+}
+
+// The statement by the bare engine: prepared, bound, every value read.
+double bare(const db::Database& db, const db::Condition& statement, int* rows) {
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query(db.handle());
+    query.setForwardOnly(true);
+    query.prepare(statement.sql);
+    for (const QVariant& v : statement.values)
+        query.addBindValue(v);
+    query.exec();
+    int count = 0;
+    const int columns = query.record().count();
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            (void)query.value(c).toString();
+        ++count;
+    }
+    *rows = count;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Figure {
+    const char* what;
+    int rows = 0;
+    double dialogMs = 0;
+    double bareMs = 0;
+};
+
+// Times one key into the box (after the box holds the rest of the prefix) and the
+// bare engine on the statement the dialog ran.
+template <typename Statement>
+Figure measure(const char* what, QWidget& dialog, QLineEdit& box, QAbstractItemView& list, const QString& prefix,
+               QChar last, int repeat, Statement statement) {
+    std::vector<double> dialogMs, bareMs;
+    Figure figure{what};
+    for (int r = 0; r < repeat; ++r) {
+        box.setFocus();
+        box.setText(prefix);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(&box, last.toLatin1());
+        dialogMs.push_back(timer.nsecsElapsed() / 1e6);
+        figure.rows = list.model()->rowCount();
+        int rows = 0;
+        bareMs.push_back(bare(runtime::dbConn(), statement(), &rows));
+        if (rows != figure.rows)
+            std::printf("%s: the bare engine read %d rows, the list holds %d\n", what, rows, figure.rows);
+    }
+    (void)dialog;
+    figure.dialogMs = median(dialogMs);
+    figure.bareMs = median(bareMs);
+    return figure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int invoices = 60000;
+    int repeat = 9;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--invoices"))
+            invoices = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--repeat"))
+            repeat = qMax(1, args[i + 1].toInt());
+    }
+
+    tervian::testing::FreshDatabase fresh;
+    runtime::loginContext().DbConn = fresh.connect();
+    runtime::loginContext().CompanyCode = 1;
+    runtime::loginContext().YearCode = 24;
+    db::Database& db = runtime::dbConn();
+    QElapsedTimer timer;
+    timer.start();
+    generate(db, invoices);
+    std::printf("laboratory pick dialogs, 2 years of %d invoices on %s (generated in %.1f s)\n", invoices,
+                db.engine() == db::Engine::Sqlite ? "SQLite" : "PostgreSQL", timer.elapsed() / 1000.0);
+
+    std::vector<Figure> figures;
+    {
+        auto pending = lab::frmResultEnt();
+        pending->show();
+        auto* box = pending->findChild<QLineEdit*>(QStringLiteral("txtpname"));
+        auto* list = pending->findChild<QTreeWidget*>(QStringLiteral("lvwInvoiceList"));
+        figures.push_back(measure("pending result list, name \"ra\"", *pending, *box, *list, QStringLiteral("r"),
+                                  QLatin1Char('a'), repeat, [&] { return pending->currentStatement(); }));
+        figures.push_back(measure("pending result list, name \"a\"", *pending, *box, *list, QString(),
+                                  QLatin1Char('a'), repeat, [&] { return pending->currentStatement(); }));
+    }
+    {
+        const QList<qint64> onInvoice{11, 12, 13, 14, 15};
+        lab::testPick().SearchText.clear();
+        lab::frmTestList picker(onInvoice, {});
+        picker.show();
+        auto* box = picker.findChild<QLineEdit*>(QStringLiteral("txtName"));
+        auto* list = picker.findChild<QAbstractItemView*>(QStringLiteral("lvwLabInvoiceList"));
+        auto statement = [&] {
+            lab::TestListInput input;
+            input.searchText = box->text();
+            input.excludedTests = onInvoice;
+            return lab::testListStatement(input);
+        };
+        figures.push_back(measure("test picker, \"ra\"", picker, *box, *list, QStringLiteral("r"), QLatin1Char('a'),
+                                  repeat, statement));
+        figures.push_back(
+            measure("test picker, \"a\"", picker, *box, *list, QString(), QLatin1Char('a'), repeat, statement));
+    }
+
+    std::printf("%-34s %7s %11s %9s %7s\n", "keystroke", "rows", "dialog ms", "bare ms", "ratio");
+    bool within = true;
+    for (const Figure& f : figures) {
+        const double ratio = f.dialogMs > 0 ? f.bareMs / f.dialogMs : 0.0;
+        within = within && ratio >= MinimumRatio;
+        std::printf("%-34s %7d %11.2f %9.2f %7.2f\n", f.what, f.rows, f.dialogMs, f.bareMs, ratio);
+    }
+    std::printf("every ratio at least %.1f: %s\n", MinimumRatio, within ? "yes" : "NO");
+    runtime::loginContext().DbConn.reset();
+    return within ? 0 : 1;
+}
