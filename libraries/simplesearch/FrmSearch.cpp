@@ -324,7 +324,7 @@ void FrmSearch::learnColumns() {
     if (columnsKnown_)
         return;
     const db::Database& db = *s.connection;
-    const QSqlRecord record = db.exec(s.query + db.dialect().limit(0)).record();
+    const QSqlRecord record = db.exec(s.query + db.dialect().limit(0), s.queryValues).record();
     for (int c = 0; c < record.count(); ++c)
         textColumns_.insert(record.fieldName(c).toLower(), record.field(c).metaType().id() == QMetaType::QString);
     columnsKnown_ = true;
@@ -372,7 +372,7 @@ void FrmSearch::Load_List() {
             learnColumns();
             const QString sql =
                 s.query + QStringLiteral(" order by ") + orderBy(column) + s.orderClause + nullsOrder();
-            if (list(sql, {})) {
+            if (list(sql, s.queryValues)) {
                 showCount();
             } else {
                 ui::Messages::show(QStringLiteral("Record Not Found"));
@@ -419,7 +419,8 @@ void FrmSearch::Search_List() {
             const QString sql = withCondition(s.query, condition.sql) + QStringLiteral(" Order by ")
                 + orderBy(column) + s.orderClause + nullsOrder();
             rows_->clear();
-            if (list(sql, condition.values)) {
+            // The query's own values come first: its condition precedes the search's.
+            if (list(sql, s.queryValues + condition.values)) {
                 showCount();
             } else {
                 rows_->clear();

@@ -1,6 +1,7 @@
 #include "shared/admin/KeyboardHelp.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
+#include "shared/masters/frmLabCompany.h"
 
 int main(int argc, char** argv) {
     using namespace tervian::runtime;
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     info.title = QStringLiteral("Tervian Setup");
     info.moduleCode = Module::Administration;
     tervian::admin::installKeyboardHelp();
+    tervian::masters::registerCompanyMasters();
     return runProgram(argc, argv, info);
 }

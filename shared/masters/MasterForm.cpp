@@ -180,6 +180,8 @@ void MasterForm::build() {
     btnExit = makeButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
                          QStringLiteral("Click Here To Close The Window"));
     auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : ownButtons())
+        buttons->addWidget(button);
     for (QPushButton* button : {btnNew, btnDelete, btnSave, btnSearch, btnView, btnPreview, btnExit})
         buttons->addWidget(button);
 
@@ -300,10 +302,8 @@ void MasterForm::txtSearch_Change() {
 // 4. A click on a line shows its row.
 void MasterForm::lvwSearch_Click(QTreeWidgetItem* item) {
     handle(QStringLiteral("lvwSearch_Click"), false, [&] {
-        if (lvwSearch->topLevelItemCount() == 0 || !item) {
-            currentCode_ = 0;
-            return;
-        }
+        if (lvwSearch->topLevelItemCount() == 0 || !item)
+            return;  // nothing picked: the form keeps the row it shows
         currentCode_ = numberOf(item->text(0));
         fnDisplayDetails();
         txtname->setFocus(Qt::OtherFocusReason);
@@ -313,7 +313,7 @@ void MasterForm::lvwSearch_Click(QTreeWidgetItem* item) {
 
 QString MasterForm::displayFrom() const { return config_.table; }
 
-bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQuery&)>& show) {
+bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQuery&)>& show, bool* filling) {
     const QString code = qualified(config_.codeColumn);
     QStringList columns{QStringLiteral("%1 AS Code").arg(code),
                         QStringLiteral("%1 AS Name").arg(qualified(config_.nameColumn))};
@@ -329,6 +329,8 @@ bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQu
         Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
         return false;
     }
+    if (filling)
+        *filling = true;
     txtcode->setText(textOf(query.value(QStringLiteral("Code"))));
     txtname->setText(textOf(query.value(QStringLiteral("Name"))));
     show(query);
@@ -336,20 +338,38 @@ bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQu
 }
 
 // 5. Shows the current row and switches to mode "C".
+// A change or a delete acts on the current code, so the code never names another row
+// than the one the fields show: a row not found leaves the form on the row it showed,
+// and a row shown only in part (a failure while filling) leaves it for a new entry.
 void MasterForm::fnDisplayDetails() {
+    const qint32 wanted = currentCode_;
+    bool filling = false;
+    bool shown = false;
     handle(QStringLiteral("fnDisplayDetails"), false, [&] {
-        const bool found = readRow(currentCode_, [&](const QSqlQuery& row) {
-            if (chkDefault)
-                chkDefault->setChecked(row.value(QStringLiteral("IsDefault")).toInt() == 1);
-            showOwnFields(row);
-        });
+        const bool found = readRow(
+            wanted,
+            [&](const QSqlQuery& row) {
+                if (chkDefault)
+                    chkDefault->setChecked(row.value(QStringLiteral("IsDefault")).toInt() == 1);
+                showOwnFields(row);
+            },
+            &filling);
         if (!found)
             return;
         mode_ = QStringLiteral("C");
         btnSave->setText(QStringLiteral("&Update"));
         btnDelete->setEnabled(true);
         btnPreview->setEnabled(true);
+        shownCode_ = wanted;
+        shown = true;
     });
+    if (shown)
+        return;
+    if (filling) {
+        btnNew_Click();
+        return;
+    }
+    currentCode_ = shownCode_;
 }
 
 void MasterForm::displayCode(qint32 code) {
@@ -369,6 +389,7 @@ void MasterForm::txtCode_Validate() {
             showOwnFields(row);
         });
         if (!found) {
+            currentCode_ = shownCode_;
             txtcode->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -523,6 +544,7 @@ void MasterForm::btnSave_Click() {
             if (missing) {
                 unit.rollback();
             } else {
+                saveOwnRows(code);
                 if (chkDefault && chkDefault->isChecked())
                     db.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 <> ?")
                                 .arg(config_.table, config_.defaultColumn, config_.codeColumn),
@@ -550,10 +572,7 @@ void MasterForm::btnDelete_Click() {
         if (!checksPass())
             return;
         db::Database& db = dbConn();
-        if (!config_.patientColumn.isEmpty() && db.hasTable(config_.referenceTable)
-            && Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                                 .arg(config_.patientColumn, config_.referenceTable),
-                             {currentCode_})) {
+        if (isReferenced(currentCode_)) {
             Messages::show(config_.msgPatientRefusal, config_.caption, Messages::Icon::Critical);
             return;
         }
@@ -562,8 +581,11 @@ void MasterForm::btnDelete_Click() {
                            config_.deleteQuestionDefault)
             == Messages::Answer::Yes) {
             try {
+                db::Transaction unit(db);
+                deleteOwnRows(currentCode_);
                 db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(config_.table, config_.codeColumn),
                         {currentCode_});
+                unit.commit();
             } catch (const db::DbError& error) {
                 if (error.kind() != db::DbError::Kind::IntegrityViolation)
                     throw;
@@ -578,6 +600,13 @@ void MasterForm::btnDelete_Click() {
         btnNew_Click();
         fnLoad(QString());
     });
+}
+
+bool MasterForm::isReferenced(qint32 code) {
+    return !config_.patientColumn.isEmpty() && dbConn().hasTable(config_.referenceTable)
+        && Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                             .arg(config_.patientColumn, config_.referenceTable),
+                         {code});
 }
 
 // 11. Search: back to the entry face with the whole list.
@@ -622,7 +651,8 @@ void MasterForm::cmdShow_Click() {
         const QString from = config_.viewFrom.isEmpty() ? config_.table : config_.viewFrom;
         QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
                                       .arg(config_.viewColumns.join(QStringLiteral(", ")), from, match.sql,
-                                           config_.viewColumns.first()),
+                                           config_.viewOrder.isEmpty() ? config_.viewColumns.first()
+                                                                       : config_.viewOrder),
                                   match.values);
         QVector<QVariantList> rows;
         while (query.next()) {

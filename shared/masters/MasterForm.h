@@ -96,6 +96,7 @@ struct MasterConfig {
     QStringList viewColumns;
     QString viewFrom;
     QString viewNameExpression;
+    QString viewOrder;  // empty: the first view column
     QString viewCaptions, viewWidths;
     QString emptyCaptions, emptyWidths;
     Qt::Alignment cellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -149,6 +150,16 @@ protected:
     virtual QList<ColumnValue> ownValues() const { return {}; }
     virtual void trimOwnFields() {}
     virtual void beforeSave() {}
+    // Rows of other tables that belong to the row: written inside the save's transaction
+    // after the row itself (a failure rolls the whole save back), and removed inside the
+    // delete's transaction before it.
+    virtual void saveOwnRows(qint32 code) { Q_UNUSED(code); }
+    virtual void deleteOwnRows(qint32 code) { Q_UNUSED(code); }
+    // True when other rows name the code, so it may not be deleted; the default looks at
+    // the configuration's reference table.
+    virtual bool isReferenced(qint32 code);
+    // Command buttons of the master's own, placed before New.
+    virtual QList<QPushButton*> ownButtons() { return {}; }
     // The list report template the preview shows (made once and reused).
     virtual std::shared_ptr<report::Report> listReport() const;
 
@@ -217,7 +228,8 @@ private:
     bool askRight(int right);
     void displayCode(qint32 code);
     // Reads the row of the code for display; false (and "Record not found") without one.
-    bool readRow(qint32 code, const std::function<void(const QSqlQuery&)>& show);
+    // `filling` turns true once the fields start taking the row.
+    bool readRow(qint32 code, const std::function<void(const QSqlQuery&)>& show, bool* filling = nullptr);
     void setPageButtons(bool forward, bool back);
     void pageButtonsForCurrentPage();
     void setEntryFace(bool entry);
@@ -226,6 +238,7 @@ private:
     MasterConfig config_;
     QString mode_ = QStringLiteral("A");
     qint32 currentCode_ = 0;
+    qint32 shownCode_ = 0;  // the row the fields show in mode "C"
     QString firstListedCode_;
     bool loaded_ = false;
     bool built_ = false;

@@ -102,6 +102,29 @@ const QList<ClinicalReport>& clinicalReports() {
          "[ReportFooter]\nHeight = 500\nLine = 0, 60, 10466, 20\n"
          "Text = 0, 120, 3300, 300, \"Number of departments\"\n"
          "Count = 3500, 120, 1800, 300, DrDeptcode\n\n" PAGE_FOOTER},
+        {"crpDoctorlistReport", "SP_Rpt_DoctorList",
+         "SELECT d.Doctorcode, d.Doctorname, d.Phoneno, d.Mobileno, a.Areaname, " COMPANY_NAME
+         "FROM Gen_Doctor d LEFT JOIN Gen_Area a ON a.Areacode = d.Areacode "
+         "ORDER BY d.Doctorname, d.Doctorcode",
+         REPORT_HEAD("Doctor List", "SP_Rpt_DoctorList")
+         "[PageHeader]\nName = TervianHeader\nHeight = 400\n"
+         "Text = 0, 40, 700, 300, \"Sl.\"; font = DejaVu Sans, 10, bold\n"
+         "Text = 700, 40, 900, 300, \"Code\"; font = DejaVu Sans, 10, bold\n"
+         "Text = 1600, 40, 3700, 300, \"Doctor Name\"; font = DejaVu Sans, 10, bold\n"
+         "Text = 5300, 40, 1600, 300, \"Phone No\"; font = DejaVu Sans, 10, bold\n"
+         "Text = 6900, 40, 1600, 300, \"Mobile No\"; font = DejaVu Sans, 10, bold\n"
+         "Text = 8500, 40, 1966, 300, \"Area Name\"; font = DejaVu Sans, 10, bold\n"
+         "Line = 0, 370, 10466, 20\n\n"
+         "[Detail]\nHeight = 300\n"
+         "Special = 0, 0, 700, 300, RecordNumber\n"
+         "Field = 700, 0, 900, 300, Doctorcode\n"
+         "Field = 1600, 0, 3700, 300, Doctorname\n"
+         "Field = 5300, 0, 1600, 300, Phoneno\n"
+         "Field = 6900, 0, 1600, 300, Mobileno\n"
+         "Field = 8500, 0, 1966, 300, Areaname\n\n"
+         "[ReportFooter]\nHeight = 500\nLine = 0, 60, 10466, 20\n"
+         "Text = 0, 120, 2100, 300, \"Number of doctors\"\n"
+         "Count = 2200, 120, 1800, 300, Doctorcode\n\n" PAGE_FOOTER},
     };
     return reports;
 }
