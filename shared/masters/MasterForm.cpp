@@ -102,6 +102,7 @@ void MasterForm::build() {
     lvwSearch->setObjectName(QStringLiteral("lvwSearch"));
     lvwSearch->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
     lvwSearch->setRootIsDecorated(false);
+    lvwSearch->setUniformRowHeights(true);  // one line a row: no row is measured on its own
     lvwSearch->setToolTip(c.listTip);
     auto* search = new QVBoxLayout;
     search->addWidget(new QLabel(c.searchLabel, fraEntry));
@@ -279,15 +280,18 @@ void MasterForm::fnLoad(const QString& text) {
         sql += match.sql;
         sql += QStringLiteral(" ORDER BY %1").arg(config_.orderSearchByName ? config_.nameColumn : config_.codeColumn);
         QSqlQuery query = db.exec(sql, match.values);
-        bool first = true;
+        // The list follows every keystroke: its rows are made apart and handed over at once.
+        QList<QTreeWidgetItem*> items;
         while (query.next()) {
-            auto* item = new QTreeWidgetItem(lvwSearch, {textOf(query.value(0)), textOf(query.value(1))});
-            if (first) {
-                firstListedCode_ = item->text(0);
-                lvwSearch->setCurrentItem(item);
-                first = false;
-            }
+            const QVariant code = query.value(0);
+            items << new QTreeWidgetItem(
+                QStringList{code.isNull() ? QString() : QString::number(code.toLongLong()), query.value(1).toString()});
         }
+        lvwSearch->addTopLevelItems(items);
+        // The list gets its current row when the focus arrives (Down from the search box),
+        // so a keystroke does not lay out the whole list.
+        if (!items.isEmpty())
+            firstListedCode_ = items.first()->text(0);
     });
 }
 
