@@ -9,6 +9,7 @@
 #include "runtime/Numbering.h"
 #include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
+#include "shared/masters/EntryFields.h"
 #include "shared/masters/reports/MasterListReports.h"
 
 #include <QCheckBox>
@@ -44,16 +45,6 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
-QLineEdit* makeBox(QWidget* parent, const QString& name, int limit, const QString& tip = {}) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (limit > 0)
-        box->setMaxLength(limit);
-    if (!tip.isEmpty())
-        box->setToolTip(tip);
-    return box;
-}
-
 QLabel* heading(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     QFont bold = label->font();
@@ -62,12 +53,6 @@ QLabel* heading(QWidget* parent, const QString& text) {
     return label;
 }
 
-// The numeric value of a box's text, as the checks read it: 0 for empty or other text.
-qint32 numberOf(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? qint32(std::lround(value)) : 0;
-}
 
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -97,7 +82,7 @@ void MasterForm::build() {
     // Entry face: the search side and the fields of one row.
     fraEntry = new QFrame(this);
     fraEntry->setObjectName(QStringLiteral("fraEntry"));
-    txtSearch = makeBox(fraEntry, QStringLiteral("txtSearch"), 15, c.searchTip);
+    txtSearch = entryBox(fraEntry, QStringLiteral("txtSearch"), 15, c.searchTip);
     lvwSearch = new QTreeWidget(fraEntry);
     lvwSearch->setObjectName(QStringLiteral("lvwSearch"));
     lvwSearch->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
@@ -110,9 +95,9 @@ void MasterForm::build() {
     search->addWidget(heading(fraEntry, c.listTitle));
     search->addWidget(lvwSearch);
 
-    txtcode = makeBox(fraEntry, c.codeBox, 5, c.codeTip);
+    txtcode = entryBox(fraEntry, c.codeBox, 5, c.codeTip);
     txtcode->setReadOnly(true);
-    txtname = makeBox(fraEntry, c.nameBox, c.nameLimit, c.nameTip);
+    txtname = entryBox(fraEntry, c.nameBox, c.nameLimit, c.nameTip);
     auto* fields = new QFormLayout;
     fields->addRow(c.codeLabel, txtcode);
     fields->addRow(c.nameLabel, txtname);
@@ -137,9 +122,9 @@ void MasterForm::build() {
     flgView->setObjectName(QStringLiteral("flgView"));
     flgView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flgView->verticalHeader()->hide();
-    txtView = makeBox(fraView, c.viewBox, 0);
+    txtView = entryBox(fraView, c.viewBox, 0);
     cmdShow = makeButton(fraView, QStringLiteral("cmdShow"), QStringLiteral("Show"));
-    txtPageno = makeBox(fraView, c.pageBox, 0);
+    txtPageno = entryBox(fraView, c.pageBox, 0);
     cmdGo = makeButton(fraView, QStringLiteral("cmdGo"), QStringLiteral("Go"));
     cmdFirst = makeButton(fraView, QStringLiteral("cmdFirst"), QStringLiteral("First"),
                           QStringLiteral("Click to view the first page"));
@@ -849,11 +834,8 @@ bool MasterForm::previewKey(QKeyEvent* event) {
         }
     }
     // No box takes an apostrophe: it becomes a backquote.
-    if (event->text() == QLatin1String("'")) {
-        if (auto* box = qobject_cast<QLineEdit*>(focus); box && !box->isReadOnly())
-            box->insert(QStringLiteral("`"));
+    if (apostropheAsBackquote(*event, focus))
         return true;
-    }
     return ui::Form::previewKey(event);
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/masters/EntryFields.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -39,26 +40,8 @@ namespace {
 constexpr qint32 CompanySeries = 802;
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
-
-qint32 numberOf(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) && std::fabs(value) < 2147483647.0 ? qint32(std::lround(value)) : 0;
-}
-
 QLineEdit* box(QWidget* parent, const char* name, int limit) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(limit);
-    return edit;
-}
-
-bool phoneKeyPasses(const QKeyEvent& event) {
-    if (event.text().isEmpty())
-        return true;
-    const QChar typed = event.text().at(0);
-    return !typed.isPrint() || typed.isDigit() || typed == QLatin1Char('-') || typed == QLatin1Char(' ');
+    return entryBox(parent, QString::fromLatin1(name), limit);
 }
 
 }  // namespace
@@ -360,11 +343,11 @@ void frmLabCompany::btnSave_Click() {
         db::Database& db = dbConn();
         const QVariant user = loginContext().UserCode;
         const QVariant today = QDateTime(QDate::currentDate(), QTime(0, 0));
-        const QVariantList texts{stored(txtName->text()),   stored(txtPhyname->text()), stored(txtDLNO->text()),
-                                 stored(txtVat->text()),    stored(TxtCst->text()),     stored(txtDoorno->text()),
-                                 stored(txtStreet->text()), stored(txtArea->text()),    stored(txtCity->text()),
-                                 stored(txtState->text()),  stored(txtPincode->text()), stored(txtPhoneno->text()),
-                                 stored(txtMobileno->text()), stored(txtEmail->text()), stored(txtRemarks->text())};
+        const QVariantList texts{storedText(txtName->text()),   storedText(txtPhyname->text()), storedText(txtDLNO->text()),
+                                 storedText(txtVat->text()),    storedText(TxtCst->text()),     storedText(txtDoorno->text()),
+                                 storedText(txtStreet->text()), storedText(txtArea->text()),    storedText(txtCity->text()),
+                                 storedText(txtState->text()),  storedText(txtPincode->text()), storedText(txtPhoneno->text()),
+                                 storedText(txtMobileno->text()), storedText(txtEmail->text()), storedText(txtRemarks->text())};
         const QString columns = QStringLiteral("Companyname, Phy_cmpname, DLNO, VAT, Cst, Doorno, Street, Area, City, "
                                                "State, Pincode, Phoneno, Mobileno, Email, Remarks");
         bool missing = false;
@@ -493,11 +476,8 @@ bool frmLabCompany::previewKey(QKeyEvent* event) {
     }
     if ((focus == txtPhoneno || focus == txtMobileno) && !phoneKeyPasses(*event))
         return true;
-    if (event->text() == QLatin1String("'")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
-            edit->insert(QStringLiteral("`"));
+    if (apostropheAsBackquote(*event, focus))
         return true;
-    }
     return ui::Form::previewKey(event);
 }
 

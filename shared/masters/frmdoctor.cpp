@@ -10,6 +10,7 @@
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "shared/masters/EntryFields.h"
 #include "shared/masters/Frm_Appoint.h"
 #include "shared/masters/OnecolSearch.h"
 #include "shared/masters/reports/ClinicalListReports.h"
@@ -39,8 +40,6 @@ DoctorFormSetup& setupOf() {
 }
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-// Empty texts are stored as '' rather than NULL.
-QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
 const QString LabSplash = QStringLiteral("frmSplashLab");
 const QString PharmaSplash = QStringLiteral("frmSplashPHARMA");
@@ -48,18 +47,7 @@ const QStringList Slots{QStringLiteral("10 Mins"), QStringLiteral("15 Mins"), QS
                         QStringLiteral("30 Mins"), QStringLiteral("45 Mins"), QStringLiteral("60 Mins")};
 
 QLineEdit* box(QWidget* parent, const char* name, int limit) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(limit);
-    return edit;
-}
-
-// What the phone and mobile boxes take: digits, "-", blank and the editing keys.
-bool phoneKeyPasses(const QKeyEvent& event) {
-    if (event.text().isEmpty())
-        return true;
-    const QChar typed = event.text().at(0);
-    return !typed.isPrint() || typed.isDigit() || typed == QLatin1Char('-') || typed == QLatin1Char(' ');
+    return entryBox(parent, QString::fromLatin1(name), limit);
 }
 
 }  // namespace
@@ -354,18 +342,18 @@ DoctorCharges frmdoctor::chargesToSave() const {
 
 QList<ColumnValue> frmdoctor::ownValues() const {
     const DoctorCharges charges = chargesToSave();
-    return {{QStringLiteral("Doorno"), stored(txtDoorno->text())},
-            {QStringLiteral("Street"), stored(txtStreet->text())},
+    return {{QStringLiteral("Doorno"), storedText(txtDoorno->text())},
+            {QStringLiteral("Street"), storedText(txtStreet->text())},
             {QStringLiteral("Areacode"), area_->code()},
-            {QStringLiteral("Slottime"), stored(cboSlot->currentText())},
-            {QStringLiteral("Phoneno"), stored(txtPhoneno->text())},
-            {QStringLiteral("Mobileno"), stored(txtMobileno->text())},
-            {QStringLiteral("Email"), stored(txtEmail->text())},
+            {QStringLiteral("Slottime"), storedText(cboSlot->currentText())},
+            {QStringLiteral("Phoneno"), storedText(txtPhoneno->text())},
+            {QStringLiteral("Mobileno"), storedText(txtMobileno->text())},
+            {QStringLiteral("Email"), storedText(txtEmail->text())},
             {QStringLiteral("BloodGroupcode"), cboBloodGrp->currentData().toInt()},
-            {QStringLiteral("Normalcharge"), stored(charges.Normal)},
-            {QStringLiteral("scancharge"), stored(charges.Scan)},
-            {QStringLiteral("specialcharge"), stored(charges.Special)},
-            {QStringLiteral("xraycharge"), stored(charges.Xray)}};
+            {QStringLiteral("Normalcharge"), storedText(charges.Normal)},
+            {QStringLiteral("scancharge"), storedText(charges.Scan)},
+            {QStringLiteral("specialcharge"), storedText(charges.Special)},
+            {QStringLiteral("xraycharge"), storedText(charges.Xray)}};
 }
 
 void frmdoctor::trimOwnFields() {

@@ -1,15 +1,12 @@
 // The company masters: one form over the laboratory's and the pharmacy's company tables.
 #include "MasterFixture.h"
 
-#include "platform/db/Transaction.h"
 #include "runtime/Rights.h"
 #include "shared/masters/frmLabCompany.h"
 #include "testing/TestMain.h"
 
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTableView>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -271,36 +268,14 @@ TEST_P(CompanyMasterTest, ListsByTheNamesBeginningAndTheAreaLookupBindsTheTypedL
 
 TEST_P(CompanyMasterTest, TwoConnectionsAddingCompaniesGetDistinctCodes) {
     TERVIAN_REQUIRE_ENGINE();
-    QSemaphore holding;
-    std::string failure;
-    const QString companies = table();
-    QThread* other = QThread::create([&] {
-        try {
-            auto second = database().connect();
-            db::Transaction unit(*second);
-            unit.lockTable(companies);
-            const int code =
-                second->scalar(QString("SELECT COALESCE(MAX(Companycode), 0) + 1 FROM %1").arg(companies)).toInt();
-            second->exec(QString("INSERT INTO %1 (Companycode, Companyname) VALUES (?, 'OTHER DESK')").arg(companies),
-                         {code});
-            holding.release();
-            QThread::msleep(300);  // the form's save waits meanwhile
-            unit.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-            holding.release();
-        }
-    });
-    other->start();
-    holding.acquire();
+    OtherDesk other(database(), table(), "Companycode",
+                    QString("INSERT INTO %1 (Companycode, Companyname) VALUES (?, 'OTHER DESK')").arg(table()));
     ScriptedMessages messages;
     auto form = openCompany();
     FormDriver driver(*form);
     driver.type("txtName", "THIS DESK");
     driver.click("btnSave");
-    other->wait();
-    delete other;
-    ASSERT_EQ(failure, "");
+    ASSERT_EQ(other.finish(), "");
     EXPECT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
     EXPECT_EQ(count(QString("SELECT COUNT(DISTINCT Companycode) FROM %1").arg(table())), 2);
     EXPECT_EQ(count(QString("SELECT Companycode FROM %1 WHERE Companyname = 'THIS DESK'").arg(table())), 2);

@@ -2,9 +2,6 @@
 #include "MasterFixture.h"
 
 #include "platform/db/Dialect.h"
-#include "platform/db/Transaction.h"
-#include "platform/report/Layout.h"
-#include "platform/report/ReportViewer.h"
 #include "platform/ui/EntryGrid.h"
 #include "shared/masters/Frm_Appoint.h"
 #include "shared/masters/frmdoctor.h"
@@ -13,8 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QSemaphore>
-#include <QThread>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 
@@ -554,23 +549,14 @@ TEST_F(DoctorMasterTest, PreviewShowsTheDoctorList) {
     insertDoctor(1, "FIRST DOCTOR");
     insertDoctor(2, "SECOND DOCTOR", 77);
     ScriptedMessages messages;
-    int pages = 0;
-    int rowsRead = -1;
-    ScriptedModals modals([&](QDialog& dialog) {
-        auto& viewer = static_cast<report::frmReportViewer&>(dialog).viewer();
-        pages = viewer.pagesKnown();
-        EXPECT_FALSE(viewer.pageImage().isNull());
-        auto layout = viewer.reportSource()->layout();
-        layout->pageCount();
-        rowsRead = layout->rowsRead();
-        return 0;
-    });
+    PreviewSeen seen;
+    ScriptedModals modals(readPreview(seen));
     auto form = openDoctor();
     FormDriver driver(*form);
     driver.press(Qt::Key_F11);
     EXPECT_EQ(modals.shown(), QStringList{"frmReportViewer"});
-    EXPECT_GE(pages, 1);
-    EXPECT_EQ(rowsRead, 2);
+    EXPECT_GE(seen.pages, 1);
+    EXPECT_EQ(seen.rowsRead, 2);
     ASSERT_TRUE(report::currentReport());
     EXPECT_EQ(report::currentReport()->title(), "Doctor List");
     EXPECT_EQ(actions("frmDoctor", 8), 1);
@@ -578,38 +564,18 @@ TEST_F(DoctorMasterTest, PreviewShowsTheDoctorList) {
     EXPECT_EQ(errors(), 0);
 }
 
-// The other connection takes the numbering lock of Gen_Doctor and adds a doctor; the
-// form's add waits for it and then takes the next code.
+// Another desk holds the numbering lock of Gen_Doctor and adds a doctor; the form's add
+// waits for it and then takes the next code.
 TEST_F(DoctorMasterTest, TwoConnectionsAddingDoctorsGetDistinctCodes) {
     TERVIAN_REQUIRE_ENGINE();
-    QSemaphore holding;
-    QSemaphore release;
-    std::string failure;
-    QThread* other = QThread::create([&] {
-        try {
-            auto second = database().connect();
-            db::Transaction unit(*second);
-            unit.lockTable("Gen_Doctor");
-            const int code = second->scalar("SELECT COALESCE(MAX(Doctorcode), 0) + 1 FROM Gen_Doctor").toInt();
-            second->exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (?, 'OTHER DESK')", {code});
-            holding.release();
-            release.tryAcquire(1, 300);  // the form's save is waiting meanwhile
-            unit.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-            holding.release();
-        }
-    });
-    other->start();
-    holding.acquire();
+    OtherDesk other(database(), "Gen_Doctor", "Doctorcode",
+                    "INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (?, 'OTHER DESK')");
     ScriptedMessages messages;
     auto form = openDoctor();
     FormDriver driver(*form);
     enterDoctor(driver, "THIS DESK");
     driver.click("btnSave");
-    other->wait();
-    delete other;
-    ASSERT_EQ(failure, "");
+    ASSERT_EQ(other.finish(), "");
     EXPECT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
     EXPECT_EQ(count("SELECT COUNT(DISTINCT Doctorcode) FROM Gen_Doctor"), 2);
     EXPECT_EQ(count("SELECT Doctorcode FROM Gen_Doctor WHERE Doctorname = 'THIS DESK'"), 2);
