@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace tervian::masters {
@@ -29,6 +31,26 @@ bool apostropheAsBackquote(const QKeyEvent& event, QWidget* focus) {
     if (auto* box = qobject_cast<QLineEdit*>(focus); box && !box->isReadOnly())
         box->insert(QStringLiteral("`"));
     return true;
+}
+
+void showNoRecords(QTableWidget& grid, int fontSize) {
+    grid.setUpdatesEnabled(false);
+    grid.setRowCount(1);
+    // In every cell, so the row reads the same whichever column shows it (a hidden first
+    // column carries the span).
+    for (int column = 0; column < std::max(grid.columnCount(), 1); ++column) {
+        auto* item = new QTableWidgetItem(QStringLiteral("No Records to display"));
+        QFont font = item->font();
+        font.setBold(true);
+        font.setPointSize(fontSize);
+        item->setFont(font);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid.setItem(0, column, item);
+    }
+    if (grid.columnCount() > 1)
+        grid.setSpan(0, 0, 1, grid.columnCount());
+    grid.setRowHeight(0, grid.viewport()->height());
+    grid.setUpdatesEnabled(true);
 }
 
 qint32 numberOf(const QString& text) {

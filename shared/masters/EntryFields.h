@@ -4,6 +4,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QTableWidget;
 class QWidget;
 
 namespace tervian::masters {
@@ -21,6 +22,9 @@ bool apostropheAsBackquote(const QKeyEvent& event, QWidget* focus);
 
 // The text as it is stored: empty text as '', never NULL.
 inline QString storedText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// One bold row across the grid, as high as the grid, saying "No Records to display".
+void showNoRecords(QTableWidget& grid, int fontSize);
 
 // The numeric value of a box's text, as the checks read it: 0 for empty or other text.
 qint32 numberOf(const QString& text);

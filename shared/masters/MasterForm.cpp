@@ -713,21 +713,7 @@ void MasterForm::fnDisplayPagewise() {
 
 // 12.4 The row that says the filter found nothing.
 void MasterForm::fnGridNoRecords(QTableWidget& grid, int fontSize) {
-    handle(QStringLiteral("fnGridNoRecords"), false, [&] {
-        grid.setUpdatesEnabled(false);
-        grid.setRowCount(1);
-        auto* item = new QTableWidgetItem(QStringLiteral("No Records to display"));
-        QFont font = item->font();
-        font.setBold(true);
-        font.setPointSize(fontSize);
-        item->setFont(font);
-        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        grid.setItem(0, 0, item);
-        if (grid.columnCount() > 1)
-            grid.setSpan(0, 0, 1, grid.columnCount());
-        grid.setRowHeight(0, grid.viewport()->height());
-        grid.setUpdatesEnabled(true);
-    });
+    handle(QStringLiteral("fnGridNoRecords"), false, [&] { showNoRecords(grid, fontSize); });
 }
 
 // 12.5 The page buttons.

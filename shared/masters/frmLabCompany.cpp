@@ -224,23 +224,8 @@ void frmLabCompany::fnLoad(const QString& text) {
 }
 
 void frmLabCompany::fnGridNoRecords(QTableWidget& grid, int fontSize) {
-    Handle(edition_.windowName, QStringLiteral("fnGridNoRecords"), OnFailure::LogOnly, [&] {
-        grid.setUpdatesEnabled(false);
-        grid.setRowCount(1);
-        for (int column = 0; column < grid.columnCount(); ++column) {
-            auto* item = new QTableWidgetItem(QStringLiteral("No Records to display"));
-            QFont font = item->font();
-            font.setBold(true);
-            font.setPointSize(fontSize);
-            item->setFont(font);
-            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            grid.setItem(0, column, item);
-        }
-        if (grid.columnCount() > 1)
-            grid.setSpan(0, 0, 1, grid.columnCount());
-        grid.setRowHeight(0, std::max(grid.viewport()->height(), 20));
-        grid.setUpdatesEnabled(true);
-    });
+    Handle(edition_.windowName, QStringLiteral("fnGridNoRecords"), OnFailure::LogOnly,
+           [&] { showNoRecords(grid, fontSize); });
 }
 
 void frmLabCompany::fnDisplayDetails() {
