@@ -558,7 +558,7 @@ void MasterForm::btnDelete_Click() {
     if (!askRight(RightDelete))
         return;
     handle(QStringLiteral("btnDelete_Click"), true, [&] {
-        if (!checksPass())
+        if (!deleteChecksPass())
             return;
         db::Database& db = dbConn();
         if (isReferenced(currentCode_)) {

@@ -158,6 +158,8 @@ protected:
     // True when other rows name the code, so it may not be deleted; the default looks at
     // the configuration's reference table.
     virtual bool isReferenced(qint32 code);
+    // The checks before a delete; the default runs those of a save.
+    virtual bool deleteChecksPass() { return checksPass(); }
     // Command buttons of the master's own, placed before New.
     virtual QList<QPushButton*> ownButtons() { return {}; }
     // The list report template the preview shows (made once and reused).

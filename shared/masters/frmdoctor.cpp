@@ -140,7 +140,7 @@ void frmdoctor::buildOwnFields(QFormLayout& fields) {
          QStringLiteral("SELECT a.Areacode, a.Areaname, c.Cityname, c.Telephonecode, a.Pincode, s.Statename "
                         "FROM Gen_Area a LEFT JOIN Gen_City c ON c.Citycode = a.Citycode "
                         "LEFT JOIN Gen_State s ON s.Statecode = c.Statecode WHERE a.Areacode = ?"),
-         oneColumnLookup},
+         oneColumnLookup, QString()},
         this);
     area_->nameBox()->setProperty("tag", QStringLiteral("0"));
     txtPincode = box(this, "txtPincode", 6);
@@ -165,11 +165,15 @@ void frmdoctor::buildOwnFields(QFormLayout& fields) {
         this, QStringLiteral("spDeptdetails"),
         {
             {.header = QStringLiteral("Dept code"), .kind = ui::CellKind::Number, .widthTwips = 0, .decimals = 0,
-             .maximum = 2147483647},
-            {.header = QStringLiteral("Department name"), .widthTwips = 3000, .maxLength = 50},
-            {.header = QStringLiteral("First visit fees"), .kind = ui::CellKind::Number, .widthTwips = 1500},
-            {.header = QStringLiteral("Next visit fees"), .kind = ui::CellKind::Number, .widthTwips = 1500},
-            {.header = QStringLiteral("Report fees"), .kind = ui::CellKind::Number, .widthTwips = 1500},
+             .maximum = 2147483647, .items = {}, .locked = false},
+            {.header = QStringLiteral("Department name"), .widthTwips = 3000, .maxLength = 50, .items = {},
+             .locked = false},
+            {.header = QStringLiteral("First visit fees"), .kind = ui::CellKind::Number, .widthTwips = 1500, .items = {},
+             .locked = false},
+            {.header = QStringLiteral("Next visit fees"), .kind = ui::CellKind::Number, .widthTwips = 1500, .items = {},
+             .locked = false},
+            {.header = QStringLiteral("Report fees"), .kind = ui::CellKind::Number, .widthTwips = 1500, .items = {},
+             .locked = false},
         },
         DeptRows);
     spDeptdetails->setLookup(DeptName, [this](int row) { pickDepartment(row); });
@@ -384,6 +388,17 @@ bool frmdoctor::isReferenced(qint32 code) {
             return true;
     }
     return false;
+}
+
+// A delete needs the doctor shown to be there still; its fields are not checked, so a
+// doctor whose blood group or address rows are gone can still be removed.
+bool frmdoctor::deleteChecksPass() {
+    if (!Record_Exists(QStringLiteral("SELECT Doctorcode FROM Gen_Doctor WHERE Doctorcode = ?"),
+                       {numberOf(txtcode->text())})) {
+        failCheck(config().msgInvalidCode, *txtcode);
+        return false;
+    }
+    return true;
 }
 
 // The grid's departments become the doctor's departments in force: the others stay

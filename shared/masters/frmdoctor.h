@@ -71,6 +71,7 @@ protected:
     void saveOwnRows(qint32 code) override;
     void deleteOwnRows(qint32 code) override;
     bool isReferenced(qint32 code) override;
+    bool deleteChecksPass() override;
     QList<QPushButton*> ownButtons() override;
     std::shared_ptr<report::Report> listReport() const override;
 

@@ -495,6 +495,16 @@ TEST_F(DoctorMasterTest, MissingMastersDoNotHideADoctorAndTheFormStaysOnTheDocto
     EXPECT_TRUE(messages.saw("Data Updated Successfully")) << messages.texts().join('|').toStdString();
     EXPECT_EQ(doctorName(1), "CHANGED ONE");
     EXPECT_EQ(rows("Gen_Doctor"), 1);
+
+    // A doctor whose blood group row is gone can still be deleted.
+    insertDoctor(3, "LOST GROUP", 1, 99);
+    driver.click("btnSearch");
+    display(driver, "3");
+    EXPECT_EQ(driver.find<QComboBox>("cboBloodGrp").currentIndex(), -1);
+    messages.clear();
+    driver.click("btnDelete");
+    EXPECT_EQ(messages.texts(), QStringList({"Are You Sure To Delete This Doctor", "Data Deleted Successfully"}));
+    EXPECT_EQ(rows("Gen_Doctor"), 1);
 }
 
 TEST_F(DoctorMasterTest, PagesOfFifteenDoctors) {
