@@ -228,7 +228,8 @@ void MasterForm::setEntryFace(bool entry) {
 bool MasterForm::askRight(int right) {
     if (Get_UserRights(config_.windowName, right))
         return true;
-    Messages::show(AccessDenied, config_.caption, Messages::Icon::Critical);
+    Messages::show(config_.msgAccessDenied.isEmpty() ? AccessDenied : config_.msgAccessDenied, config_.caption,
+                   Messages::Icon::Critical);
     return false;
 }
 

@@ -69,6 +69,7 @@ struct MasterConfig {
     // The button Enter presses on the delete question.
     ui::Messages::Answer deleteQuestionDefault = ui::Messages::Answer::No;
     QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
+    QString msgAccessDenied;  // a refused right; empty: the runtime's "Access Deneid " 
     bool deleteQuestionUnderCaption = false;  // else under the message title
 
     // The master's own look at a table that refers to it before a delete (empty column:

@@ -10,6 +10,7 @@
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "runtime/Rights.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/Frm_Appoint.h"
 #include "shared/masters/OnecolSearch.h"
@@ -80,6 +81,10 @@ MasterConfig frmdoctor::masterConfig() {
     c.msgInvalidChars = QStringLiteral("Doctor name should not contain invalid characters");
     c.msgNameExists = QStringLiteral("Doctor name already exists");
     c.msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Doctor");
+    // The laboratory and pharmacy programs word a refused right without the trailing blank.
+    const QString splash = doctorFormSetup().splashFormName;
+    if (splash == LabSplash || splash == PharmaSplash)
+        c.msgAccessDenied = AccessDeniedMenu;
     c.referenceTable = QStringLiteral("Gen_Patient");
     c.patientColumn = QStringLiteral("Doctorcode");
     c.msgPatientRefusal = QStringLiteral("Cannot Remove This Doctor. Because it contains one or more of your Entries!");

@@ -671,6 +671,12 @@ TEST_F(DoctorMasterTest, LaysItselfOutForItsProgramAndSavesTheLaboratoryCharges)
     driver.click("btnSave");
     EXPECT_EQ(db().scalar("SELECT xraycharge FROM Gen_Doctor WHERE Doctorcode = 1").toString(), "7%");
     EXPECT_EQ(errors(), 0);
+    // Here a refused right reads without the trailing blank.
+    runtime::loginContext().UserCode = 2;
+    messages.clear();
+    driver.press(Qt::Key_F11);
+    EXPECT_EQ(messages.texts(), QStringList{"Access Deneid"});
+    EXPECT_EQ(messages.last().title, "Doctor");
 }
 
 }  // namespace
