@@ -347,7 +347,7 @@ void FrmSearch::learnColumns() {
     if (columnsKnown_)
         return;
     const db::Database& db = *s.connection;
-    const QSqlRecord record = db.exec(s.query + db.dialect().limit(0)).record();
+    const QSqlRecord record = db.exec(s.query + db.dialect().limit(0), s.queryValues).record();
     for (int c = 0; c < record.count(); ++c)
         textColumns_.insert(record.fieldName(c).toLower(), record.field(c).metaType().id() == QMetaType::QString);
     resultColumns_ = record.count();
@@ -400,7 +400,7 @@ void FrmSearch::Load_List() {
         if (!column.trimmed().isEmpty()) {
             learnColumns();
             const QString sql = aroundResult({}) + orderBy(column);
-            if (list(sql, {})) {
+            if (list(sql, s.queryValues)) {
                 showCount();
             } else {
                 ui::Messages::show(QStringLiteral("Record Not Found"));
@@ -461,7 +461,8 @@ void FrmSearch::Search_List() {
                 : db.dialect().startsWith(matched, typed);
             const QString sql = aroundResult(condition.sql) + orderBy(column);
             rows_->clear();
-            if (list(sql, condition.values)) {
+            // The query's own values come first: its condition precedes the search's.
+            if (list(sql, s.queryValues + condition.values)) {
                 showCount();
             } else {
                 rows_->clear();

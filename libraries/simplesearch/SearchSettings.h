@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace tervian::db {
@@ -14,6 +15,7 @@ namespace tervian::simplesearch {
 struct SearchSettings {
     db::Database* connection = nullptr;
     QString query;
+    QVariantList queryValues;  // bound to the query's "?" placeholders, in order
     qint16 defaultSearchColumn = 0;
     qint16 defaultSortColumn = 0;
     bool instantSearch = false;

@@ -85,7 +85,14 @@ clsSimpleSearch::clsSimpleSearch() : d(std::make_unique<SearchSettings>()) {}
 clsSimpleSearch::~clsSimpleSearch() = default;
 
 void clsSimpleSearch::ConnectionString(db::Database& connection) { d->connection = &connection; }
-void clsSimpleSearch::SearchQuery(const QString& query) { d->query = query; }
+void clsSimpleSearch::SearchQuery(const QString& query) {
+    d->query = query;
+    d->queryValues.clear();
+}
+void clsSimpleSearch::SearchQuery(const QString& query, const QVariantList& values) {
+    d->query = query;
+    d->queryValues = values;
+}
 void clsSimpleSearch::DefaultSearchColNo(qint16 column) { d->defaultSearchColumn = column; }
 void clsSimpleSearch::DefaultSortColNo(qint16 column) { d->defaultSortColumn = column; }
 void clsSimpleSearch::InstantSearch(bool on) { d->instantSearch = on; }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 namespace tervian::db {
@@ -53,6 +54,10 @@ public:
     // A complete SELECT without ORDER BY (and without a row limit: see MaxRows); the
     // wizard appends its condition and its ordering.
     void SearchQuery(const QString& query);
+    // The same with values for the query's "?" placeholders, bound in order (what the
+    // user typed before the search, such as a name's first letters). The placeholders
+    // stand before any GROUP BY or HAVING of the query.
+    void SearchQuery(const QString& query, const QVariantList& values);
     // Which of the LoadCriteria columns the list opens sorted by, from 1; 0 is the first.
     void DefaultSearchColNo(qint16 column);
     // Kept for callers that give it; the list is always sorted by the search column.

@@ -108,7 +108,7 @@ QPushButton* commandButton(QWidget* parent, const QString& name, const QString& 
     return button;
 }
 
-QFrame* commandRow(QWidget* parent, const QString& name, std::initializer_list<QPushButton*> buttons) {
+QFrame* commandRow(QWidget* parent, const QString& name, const QList<QPushButton*>& buttons) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
     auto* row = new QHBoxLayout(frame);

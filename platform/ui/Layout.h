@@ -64,7 +64,7 @@ private:
 // it through the key scheme, never as a default button.
 QPushButton* commandButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {});
 // A frame (object name given) holding the buttons in one row, in order.
-QFrame* commandRow(QWidget* parent, const QString& name, std::initializer_list<QPushButton*> buttons);
+QFrame* commandRow(QWidget* parent, const QString& name, const QList<QPushButton*>& buttons);
 // The form's status bar ("StatusBar1"): "F1 - Help" first, then one panel per key of the
 // scheme in the order given, each labelled by the key scheme.
 QStatusBar* keyStatusBar(QWidget* parent, std::initializer_list<int> keys,

@@ -12,6 +12,7 @@
 #include "shared/admin/frmBackup.h"
 #include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/MasterForm.h"
+#include "shared/masters/frmdoctor.h"
 #include "shared/printing/SmsSettings.h"
 #include "shared/registration/Registration.h"
 
@@ -23,6 +24,7 @@ void registerOpForms() {
     admin::registerBackupForm();
     masters::registerPatientMasters();
     masters::registerClinicalMasters();
+    masters::registerDoctorMaster();
     registration::registerRegistrationForms();
     registerOPBillingForms();
 }

@@ -1,4 +1,5 @@
 #include "programs/setup/SetupShell.h"
+#include "shared/masters/frmLabCompany.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
@@ -21,6 +22,7 @@ void registerSetupForms() {
     admin::registerBackupForm();
     admin::registerUserAdminForms();
     printing::registerPatientCommunicationForms();
+    masters::registerCompanyMasters();
 }
 
 runtime::ProgramInfo setupProgramInfo() {

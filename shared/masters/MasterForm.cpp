@@ -11,6 +11,7 @@
 #include "runtime/Numbering.h"
 #include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
+#include "shared/masters/EntryFields.h"
 #include "shared/masters/reports/MasterListReports.h"
 
 #include <QCheckBox>
@@ -37,14 +38,6 @@ using ui::Messages;
 
 namespace {
 
-QLineEdit* makeBox(QWidget* parent, const QString& name, int limit, const QString& tip = {}) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (limit > 0)
-        box->setMaxLength(limit);
-    if (!tip.isEmpty())
-        box->setToolTip(tip);
-    return box;
 }
 
 QLabel* heading(QWidget* parent, const QString& text) {
@@ -55,12 +48,6 @@ QLabel* heading(QWidget* parent, const QString& text) {
     return label;
 }
 
-// The numeric value of a box's text, as the checks read it: 0 for empty or other text.
-qint32 numberOf(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? qint32(std::lround(value)) : 0;
-}
 
 
 
@@ -89,7 +76,7 @@ void MasterForm::build() {
     // Entry face: the search side and the fields of one row.
     fraEntry = new QFrame(this);
     fraEntry->setObjectName(QStringLiteral("fraEntry"));
-    txtSearch = makeBox(fraEntry, QStringLiteral("txtSearch"), 15, c.searchTip);
+    txtSearch = entryBox(fraEntry, QStringLiteral("txtSearch"), 15, c.searchTip);
     lvwSearch = new QTreeWidget(fraEntry);
     lvwSearch->setObjectName(c.searchListName);
     lvwSearch->setHeaderLabels(c.searchHeaders);
@@ -98,6 +85,7 @@ void MasterForm::build() {
         lvwSearch->setColumnHidden(0, true);
     else if (c.searchCodeWidth > 0)
         lvwSearch->setColumnWidth(0, ui::twipsToPixels(c.searchCodeWidth, lvwSearch));
+    lvwSearch->setUniformRowHeights(true);  // one line a row: no row is measured on its own
     lvwSearch->setToolTip(c.listTip);
     auto* search = new QVBoxLayout;
     search->addWidget(new QLabel(c.searchLabel, fraEntry));
@@ -105,9 +93,9 @@ void MasterForm::build() {
     search->addWidget(heading(fraEntry, c.listTitle));
     search->addWidget(lvwSearch);
 
-    txtcode = makeBox(fraEntry, c.codeBox, 5, c.codeTip);
+    txtcode = entryBox(fraEntry, c.codeBox, 5, c.codeTip);
     txtcode->setReadOnly(true);
-    txtname = makeBox(fraEntry, c.nameBox, c.nameLimit, c.nameTip);
+    txtname = entryBox(fraEntry, c.nameBox, c.nameLimit, c.nameTip);
     auto* fieldBox = new QWidget(fraEntry);
     ui::FieldRows fields(*fieldBox, 1);
     fields.grid().setContentsMargins(0, 0, 0, 0);
@@ -134,9 +122,9 @@ void MasterForm::build() {
     flgView->setObjectName(QStringLiteral("flgView"));
     flgView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flgView->verticalHeader()->hide();
-    txtView = makeBox(fraView, c.viewBox, 0);
+    txtView = entryBox(fraView, c.viewBox, 0);
     cmdShow = ui::commandButton(fraView, QStringLiteral("cmdShow"), QStringLiteral("Show"));
-    txtPageno = makeBox(fraView, c.pageBox, 0);
+    txtPageno = entryBox(fraView, c.pageBox, 0);
     cmdGo = ui::commandButton(fraView, QStringLiteral("cmdGo"), QStringLiteral("Go"));
     cmdFirst = ui::commandButton(fraView, QStringLiteral("cmdFirst"), QStringLiteral("First"),
                           QStringLiteral("Click to view the first page"));
@@ -177,8 +165,9 @@ void MasterForm::build() {
                             QStringLiteral("Click Here To Preview"));
     btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
                          QStringLiteral("Click Here To Close The Window"));
-    QFrame* buttons =
-        ui::commandRow(this, QStringLiteral("fraButton"), {btnNew, btnDelete, btnSave, btnSearch, btnView, btnPreview, btnExit});
+    QList<QPushButton*> commands = ownButtons();
+    commands << btnNew << btnDelete << btnSave << btnSearch << btnView << btnPreview << btnExit;
+    QFrame* buttons = ui::commandRow(this, QStringLiteral("fraButton"), commands);
     StatusBar1 = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11});
 
     auto* layout = new QVBoxLayout(this);
@@ -246,7 +235,8 @@ void MasterForm::setEntryFace(bool entry) {
 bool MasterForm::askRight(int right) {
     if (Get_UserRights(config_.windowName, right))
         return true;
-    Messages::show(AccessDenied, config_.caption, Messages::Icon::Critical);
+    Messages::show(config_.msgAccessDenied.isEmpty() ? AccessDenied : config_.msgAccessDenied, config_.caption,
+                   Messages::Icon::Critical);
     return false;
 }
 
@@ -284,16 +274,19 @@ void MasterForm::fnLoad(const QString& text) {
         sql += config_.orderSearchByName ? QStringLiteral(" ORDER BY %1, %2").arg(config_.nameColumn, config_.codeColumn)
                                          : QStringLiteral(" ORDER BY %1").arg(config_.codeColumn);
         QSqlQuery query = db.exec(sql, match.values);
-        bool first = true;
+        // The list follows every keystroke: its rows are made apart and handed over at once.
+        QList<QTreeWidgetItem*> items;
         while (query.next()) {
-            auto* item = new QTreeWidgetItem(lvwSearch, {textOf(query.value(0)), textOf(query.value(1))});
-            if (first) {
-                firstListedCode_ = item->text(0);
-                lvwSearch->setCurrentItem(item);
-                first = false;
-            }
+            const QVariant code = query.value(0);
+            items << new QTreeWidgetItem(
+                QStringList{code.isNull() ? QString() : QString::number(code.toLongLong()), query.value(1).toString()});
         }
-        if (first && config_.searchNoRecordsRow) {
+        lvwSearch->addTopLevelItems(items);
+        // The list gets its current row when the focus arrives (Down from the search box),
+        // so a keystroke does not lay out the whole list.
+        if (!items.isEmpty()) {
+            firstListedCode_ = items.first()->text(0);
+        } else if (config_.searchNoRecordsRow) {
             // Choosing this row looks for code 0, which no row has.
             auto* item = new QTreeWidgetItem(lvwSearch, {QString(), QStringLiteral("No Records to display")});
             QFont font = item->font(1);
@@ -316,10 +309,8 @@ void MasterForm::txtSearch_Change() {
 // 4. A click on a line shows its row.
 void MasterForm::lvwSearch_Click(QTreeWidgetItem* item) {
     handle(QStringLiteral("lvwSearch_Click"), false, [&] {
-        if (lvwSearch->topLevelItemCount() == 0 || !item) {
-            currentCode_ = 0;
-            return;
-        }
+        if (lvwSearch->topLevelItemCount() == 0 || !item)
+            return;  // nothing picked: the form keeps the row it shows
         currentCode_ = numberOf(item->text(0));
         fnDisplayDetails();
         txtname->setFocus(Qt::OtherFocusReason);
@@ -333,14 +324,7 @@ qint32 MasterForm::nextCode() { return Get_MaxNo(config_.table, config_.codeColu
 
 QVariant MasterForm::creator() const { return loginContext().UserCode; }
 
-bool MasterForm::isReferenced(qint32 code) {
-    return !config_.patientColumn.isEmpty() && dbConn().hasTable(config_.referenceTable)
-        && Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                             .arg(config_.patientColumn, config_.referenceTable),
-                         {code});
-}
-
-bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQuery&)>& show) {
+bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQuery&)>& show, bool* filling) {
     const QString code = qualified(config_.codeColumn);
     QStringList columns{QStringLiteral("%1 AS Code").arg(code),
                         QStringLiteral("%1 AS Name").arg(qualified(config_.nameColumn))};
@@ -356,6 +340,8 @@ bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQu
         Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
         return false;
     }
+    if (filling)
+        *filling = true;
     txtcode->setText(textOf(query.value(QStringLiteral("Code"))));
     txtname->setText(textOf(query.value(QStringLiteral("Name"))));
     show(query);
@@ -363,20 +349,38 @@ bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQu
 }
 
 // 5. Shows the current row and switches to mode "C".
+// A change or a delete acts on the current code, so the code never names another row
+// than the one the fields show: a row not found leaves the form on the row it showed,
+// and a row shown only in part (a failure while filling) leaves it for a new entry.
 void MasterForm::fnDisplayDetails() {
+    const qint32 wanted = currentCode_;
+    bool filling = false;
+    bool shown = false;
     handle(QStringLiteral("fnDisplayDetails"), false, [&] {
-        const bool found = readRow(currentCode_, [&](const QSqlQuery& row) {
-            if (chkDefault)
-                chkDefault->setChecked(row.value(QStringLiteral("IsDefault")).toInt() == 1);
-            showOwnFields(row);
-        });
+        const bool found = readRow(
+            wanted,
+            [&](const QSqlQuery& row) {
+                if (chkDefault)
+                    chkDefault->setChecked(row.value(QStringLiteral("IsDefault")).toInt() == 1);
+                showOwnFields(row);
+            },
+            &filling);
         if (!found)
             return;
         mode_ = QStringLiteral("C");
         btnSave->setText(QStringLiteral("&Update"));
         btnDelete->setEnabled(true);
         btnPreview->setEnabled(true);
+        shownCode_ = wanted;
+        shown = true;
     });
+    if (shown)
+        return;
+    if (filling) {
+        btnNew_Click();
+        return;
+    }
+    currentCode_ = shownCode_;
 }
 
 void MasterForm::displayCode(qint32 code) {
@@ -396,6 +400,7 @@ void MasterForm::txtCode_Validate() {
             showOwnFields(row);
         });
         if (!found) {
+            currentCode_ = shownCode_;
             txtcode->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -579,7 +584,7 @@ void MasterForm::btnDelete_Click() {
     if (!askRight(RightDelete))
         return;
     handle(QStringLiteral("btnDelete_Click"), true, [&] {
-        if (config_.checksBeforeDelete && !checksPass())
+        if (config_.checksBeforeDelete && !deleteChecksPass())
             return;
         db::Database& db = dbConn();
         if (isReferenced(currentCode_)) {
@@ -610,6 +615,13 @@ void MasterForm::btnDelete_Click() {
         btnNew_Click();
         fnLoad(QString());
     });
+}
+
+bool MasterForm::isReferenced(qint32 code) {
+    return !config_.patientColumn.isEmpty() && dbConn().hasTable(config_.referenceTable)
+        && Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                             .arg(config_.patientColumn, config_.referenceTable),
+                         {code});
 }
 
 // 11. Search: back to the entry face with the whole list.
@@ -728,21 +740,7 @@ void MasterForm::fnDisplayPagewise() {
 
 // 12.4 The row that says the filter found nothing.
 void MasterForm::fnGridNoRecords(QTableWidget& grid, int fontSize) {
-    handle(QStringLiteral("fnGridNoRecords"), false, [&] {
-        grid.setUpdatesEnabled(false);
-        grid.setRowCount(1);
-        auto* item = new QTableWidgetItem(QStringLiteral("No Records to display"));
-        QFont font = item->font();
-        font.setBold(true);
-        font.setPointSize(fontSize);
-        item->setFont(font);
-        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        grid.setItem(0, 0, item);
-        if (grid.columnCount() > 1)
-            grid.setSpan(0, 0, 1, grid.columnCount());
-        grid.setRowHeight(0, grid.viewport()->height());
-        grid.setUpdatesEnabled(true);
-    });
+    handle(QStringLiteral("fnGridNoRecords"), false, [&] { showNoRecords(grid, fontSize); });
 }
 
 // 12.5 The page buttons.
@@ -849,11 +847,8 @@ bool MasterForm::previewKey(QKeyEvent* event) {
         }
     }
     // No box takes an apostrophe: it becomes a backquote.
-    if (event->text() == QLatin1String("'")) {
-        if (auto* box = qobject_cast<QLineEdit*>(focus); box && !box->isReadOnly())
-            box->insert(QStringLiteral("`"));
+    if (apostropheAsBackquote(*event, focus))
         return true;
-    }
     return ui::Form::previewKey(event);
 }
 

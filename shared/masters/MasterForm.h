@@ -73,6 +73,7 @@ struct MasterConfig {
     // The button Enter presses on the delete question.
     ui::Messages::Answer deleteQuestionDefault = ui::Messages::Answer::No;
     QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
+    QString msgAccessDenied;  // a refused right; empty: the runtime's "Access Deneid " 
     bool deleteQuestionUnderCaption = false;  // else under the message title
 
     // The master's own look at a table that refers to it before a delete (empty column:
@@ -100,6 +101,7 @@ struct MasterConfig {
     QStringList viewColumns;
     QString viewFrom;
     QString viewNameExpression;
+    QString viewOrder;  // empty: the first view column
     QString viewCaptions, viewWidths;
     QString emptyCaptions, emptyWidths;
     Qt::Alignment cellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -186,9 +188,13 @@ protected:
     // delete's transaction before it.
     virtual void saveOwnRows(qint32 code) { Q_UNUSED(code); }
     virtual void deleteOwnRows(qint32 code) { Q_UNUSED(code); }
-    // True when the row may not be deleted whatever the database says; the default looks
-    // at the configuration's reference table. The refusal is msgPatientRefusal.
+    // True when other rows name the code, so it may not be deleted; the default looks at
+    // the configuration's reference table.
     virtual bool isReferenced(qint32 code);
+    // The checks before a delete; the default runs those of a save.
+    virtual bool deleteChecksPass() { return checksPass(); }
+    // Command buttons of the master's own, placed before New.
+    virtual QList<QPushButton*> ownButtons() { return {}; }
     // The list report template the preview shows (made once and reused).
     virtual std::shared_ptr<report::Report> listReport() const;
 
@@ -260,7 +266,8 @@ private:
     bool checksPass();
     bool askRight(int right);
     // Reads the row of the code for display; false (and "Record not found") without one.
-    bool readRow(qint32 code, const std::function<void(const QSqlQuery&)>& show);
+    // `filling` turns true once the fields start taking the row.
+    bool readRow(qint32 code, const std::function<void(const QSqlQuery&)>& show, bool* filling = nullptr);
     void setPageButtons(bool forward, bool back);
     void pageButtonsForCurrentPage();
     void setEntryFace(bool entry);
@@ -269,6 +276,7 @@ private:
     MasterConfig config_;
     QString mode_ = QStringLiteral("A");
     qint32 currentCode_ = 0;
+    qint32 shownCode_ = 0;  // the row the fields show in mode "C"
     QString firstListedCode_;
     bool loaded_ = false;
     bool built_ = false;

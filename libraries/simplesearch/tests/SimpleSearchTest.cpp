@@ -433,6 +433,20 @@ TEST_F(SimpleSearchTest, ShowsDatesAndTheWholeCountAndKeepsWildcards) {
                 EXPECT_EQ(found, search.found) << search.typed;
         }
         dialog.press(Qt::Key_Escape);
+
+// What the caller's query binds stays a value in the first list, in every narrowing,
+// in the page fetches and in the next search (which binds nothing).
+TEST_F(SimpleSearchTest, BindsTheQuerysOwnValuesBeforeTheSearchText) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    QStringList first, narrowed;
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        first = column(dialog, 1);
+        dialog.type("TxtSearchValue", "ab");
+        narrowed = column(dialog, 1);
+        dialog.focus("FpsList");
+        dialog.press(Qt::Key_Return);
         return window.result();
     });
     clsSimpleSearch search;
@@ -442,4 +456,33 @@ TEST_F(SimpleSearchTest, ShowsDatesAndTheWholeCountAndKeepsWildcards) {
     search.LoadCriteria("Billno, Patientname, Regndate");
     search.DefaultSearchColNo(2);
     search.Execute();
+
+    // An area, and a prefix holding a quote and a wildcard, both as values.
+    search.SearchQuery("SELECT Patientcode, Patientname FROM tst_Patient WHERE Areacode = ? OR Patientname = ?",
+                       {3, "x' OR '1'='1%"});
+    search.Order(simplesearch::Asc);
+    search.InstantSearch(true);
+    search.DefaultSearchColNo(2);
+    search.LoadCriteria("Patientcode, Patientname");
+    search.MaxRows(2);
+    search.Execute();
+    EXPECT_EQ(first, QStringList({"", "ABBOT"}));  // the first page of two
+    EXPECT_EQ(narrowed, QStringList({"ABBOT", "Abigail"}));
+    EXPECT_TRUE(search.Returnstatus());
+    EXPECT_EQ(search.Returnvalue(1), "3");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join("|").toStdString();
+
+    // The values went with the search: a query without placeholders binds none.
+    modals.setHandler([&](QDialog& window) {
+        FormDriver dialog(window);
+        first = column(dialog, 1);
+        return 0;
+    });
+    search.ConnectionString(runtime::dbConn());
+    search.SearchQuery("SELECT Patientcode, Patientname FROM tst_Patient WHERE Areacode = 5");
+    search.LoadCriteria("Patientcode, Patientname");
+    search.DefaultSearchColNo(2);
+    search.Execute();
+    EXPECT_EQ(first, QStringList({"Ab Lane", "van Dyke"}));
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join("|").toStdString();
 }

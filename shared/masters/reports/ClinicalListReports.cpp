@@ -29,6 +29,13 @@ const QList<ListReportSpec>& clinicalReports() {
              .arg(company),
          {{"Dept Code", "DrDeptcode", 1800}, {"Dept Name", "DrDeptname", 7466}},
          "DrDeptcode", "Number of departments"},
+        {"crpDoctorlistReport", "Doctor List", "SP_Rpt_DoctorList",
+         QStringLiteral("SELECT d.Doctorcode, d.Doctorname, d.Phoneno, d.Mobileno, a.Areaname, %1 FROM Gen_Doctor d "
+                        "LEFT JOIN Gen_Area a ON a.Areacode = d.Areacode ORDER BY d.Doctorname, d.Doctorcode")
+             .arg(company),
+         {{"Code", "Doctorcode", 900}, {"Doctor Name", "Doctorname", 3700}, {"Phone No", "Phoneno", 1600},
+          {"Mobile No", "Mobileno", 1600}, {"Area Name", "Areaname", 1966}},
+         "Doctorcode", "Number of doctors"},
     };
     return reports;
 }

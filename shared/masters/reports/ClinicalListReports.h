@@ -7,9 +7,9 @@
 
 namespace tervian::masters {
 
-// Registers the named queries behind the list reports of the diagnosis, department and
-// doctor department masters (each given "@companycode"; every row of the master, with
-// the company's name for the heading).
+// Registers the named queries behind the list reports of the diagnosis, department,
+// doctor department and doctor masters (each given "@companycode"; every row of the
+// master, with the company's name for the heading).
 void registerClinicalListQueries();
 
 // The list report template of a clinical master carried in the program, by its template

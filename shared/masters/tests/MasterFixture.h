@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/Transaction.h"
+#include "platform/report/Layout.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
@@ -11,11 +14,14 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QSemaphore>
+#include <QThread>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tervian::masters::testing {
 
@@ -43,6 +49,69 @@ struct MasterCase {
 inline void PrintTo(const MasterCase& c, std::ostream* os) { *os << c.window.toStdString(); }
 
 const QList<MasterCase>& masterCases();
+
+// What the report viewer showed of a preview.
+struct PreviewSeen {
+    int pages = 0;
+    int rowsRead = -1;
+};
+
+// Answers the report viewer of a preview, noting its pages and the rows it read.
+inline ScriptedModals::Handler readPreview(PreviewSeen& seen) {
+    return [&seen](QDialog& dialog) {
+        auto& viewer = static_cast<report::frmReportViewer&>(dialog).viewer();
+        seen.pages = viewer.pagesKnown();
+        EXPECT_FALSE(viewer.pageImage().isNull());
+        auto layout = viewer.reportSource()->layout();
+        layout->pageCount();
+        seen.rowsRead = layout->rowsRead();
+        return 0;
+    };
+}
+
+// Another desk adding a row at the same time: its own connection takes the numbering
+// lock of the table, adds a row under the next code and keeps the lock a while, so the
+// form's save waits for it. The constructor returns once the lock is held.
+class OtherDesk {
+public:
+    OtherDesk(const tervian::testing::FreshDatabase& database, const QString& table, const QString& codeColumn,
+              const QString& insertSql) {
+        thread_ = QThread::create([=, &database, this] {
+            try {
+                auto connection = database.connect();
+                db::Transaction unit(*connection);
+                unit.lockTable(table);
+                const int code =
+                    connection->scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(codeColumn, table))
+                        .toInt();
+                connection->exec(insertSql, {code});
+                holding_.release();
+                QThread::msleep(300);
+                unit.commit();
+            } catch (const std::exception& e) {
+                failure_ = e.what();
+                holding_.release();
+            }
+        });
+        thread_->start();
+        holding_.acquire();
+    }
+    ~OtherDesk() { finish(); }
+    // Waits for the other desk to commit; what went wrong there, if anything.
+    std::string finish() {
+        if (thread_) {
+            thread_->wait();
+            delete thread_;
+            thread_ = nullptr;
+        }
+        return failure_;
+    }
+
+private:
+    QThread* thread_ = nullptr;
+    QSemaphore holding_;
+    std::string failure_;
+};
 
 // A fresh database with the start-up rows, state 1 and its city 1, signed in as user 1.
 class MasterTest : public tervian::testing::DatabaseTest {

@@ -454,23 +454,14 @@ TEST_P(MasterPatternTest, PreviewShowsTheListReportOfTheMaster) {
     insert(1, "FIRST");
     insert(2, "SECOND");
     ScriptedMessages messages;
-    int pages = 0;
-    int rowsRead = -1;
-    ScriptedModals modals([&](QDialog& dialog) {
-        auto& viewer = static_cast<report::frmReportViewer&>(dialog).viewer();
-        pages = viewer.pagesKnown();
-        EXPECT_FALSE(viewer.pageImage().isNull());
-        auto layout = viewer.reportSource()->layout();
-        layout->pageCount();
-        rowsRead = layout->rowsRead();
-        return 0;
-    });
+    PreviewSeen seen;
+    ScriptedModals modals(readPreview(seen));
     auto form = open(c().window);
     FormDriver driver(*form);
     driver.press(Qt::Key_F11);
     EXPECT_EQ(modals.shown(), QStringList{"frmReportViewer"});
-    EXPECT_GE(pages, 1);
-    EXPECT_EQ(rowsRead, 2);  // the list leaves the code-0 row out
+    EXPECT_GE(seen.pages, 1);
+    EXPECT_EQ(seen.rowsRead, 2);  // the list leaves the code-0 row out
     ASSERT_TRUE(report::currentReport());
     EXPECT_EQ(report::currentReport()->title(), c().reportTitle);
     EXPECT_EQ(report::currentReport()->parameterFieldByName("@companycode").value().toInt(), 1);

@@ -1,0 +1,62 @@
+#include "shared/masters/EntryFields.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace tervian::masters {
+
+QLineEdit* entryBox(QWidget* parent, const QString& name, int limit, const QString& tip) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (limit > 0)
+        box->setMaxLength(limit);
+    if (!tip.isEmpty())
+        box->setToolTip(tip);
+    return box;
+}
+
+bool phoneKeyPasses(const QKeyEvent& event) {
+    if (event.text().isEmpty())
+        return true;
+    const QChar typed = event.text().at(0);
+    return !typed.isPrint() || typed.isDigit() || typed == QLatin1Char('-') || typed == QLatin1Char(' ');
+}
+
+bool apostropheAsBackquote(const QKeyEvent& event, QWidget* focus) {
+    if (event.text() != QLatin1String("'"))
+        return false;
+    if (auto* box = qobject_cast<QLineEdit*>(focus); box && !box->isReadOnly())
+        box->insert(QStringLiteral("`"));
+    return true;
+}
+
+void showNoRecords(QTableWidget& grid, int fontSize) {
+    grid.setUpdatesEnabled(false);
+    grid.setRowCount(1);
+    // In every cell, so the row reads the same whichever column shows it (a hidden first
+    // column carries the span).
+    for (int column = 0; column < std::max(grid.columnCount(), 1); ++column) {
+        auto* item = new QTableWidgetItem(QStringLiteral("No Records to display"));
+        QFont font = item->font();
+        font.setBold(true);
+        font.setPointSize(fontSize);
+        item->setFont(font);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid.setItem(0, column, item);
+    }
+    if (grid.columnCount() > 1)
+        grid.setSpan(0, 0, 1, grid.columnCount());
+    grid.setRowHeight(0, grid.viewport()->height());
+    grid.setUpdatesEnabled(true);
+}
+
+qint32 numberOf(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && std::fabs(value) < 2147483647.0 ? qint32(std::lround(value)) : 0;
+}
+
+}  // namespace tervian::masters

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QKeyEvent;
+class QLineEdit;
+class QTableWidget;
+class QWidget;
+
+namespace tervian::masters {
+
+// A text box named as the window names it, with its length limit (0: none) and tip.
+QLineEdit* entryBox(QWidget* parent, const QString& name, int limit, const QString& tip = {});
+
+// True when a typed key may reach a phone or mobile box: digits, "-", blank and the
+// editing keys.
+bool phoneKeyPasses(const QKeyEvent& event);
+
+// Turns a typed apostrophe into a backquote in the focused text box; true when the key
+// was an apostrophe (the box then must not see it).
+bool apostropheAsBackquote(const QKeyEvent& event, QWidget* focus);
+
+// The text as it is stored: empty text as '', never NULL.
+inline QString storedText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// One bold row across the grid, as high as the grid, saying "No Records to display".
+void showNoRecords(QTableWidget& grid, int fontSize);
+
+// The numeric value of a box's text, as the checks read it: 0 for empty or other text.
+qint32 numberOf(const QString& text);
+
+}  // namespace tervian::masters
