@@ -38,8 +38,6 @@ using ui::Messages;
 
 namespace {
 
-}
-
 QLabel* heading(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     QFont bold = label->font();
@@ -47,9 +45,6 @@ QLabel* heading(QWidget* parent, const QString& text) {
     label->setFont(bold);
     return label;
 }
-
-
-
 
 }  // namespace
 

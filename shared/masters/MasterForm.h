@@ -107,8 +107,6 @@ struct MasterConfig {
     Qt::Alignment cellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     QList<int> rightAlignedViewColumns;  // view columns (of viewColumns) shown right-aligned
 
-    QString viewOrder;  // empty: the first view column
-
     // The list report: its template and the named query that gives its rows.
     QString reportTemplate;
     QString reportQuery;

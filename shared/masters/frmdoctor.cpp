@@ -130,11 +130,12 @@ QList<QPushButton*> frmdoctor::ownButtons() {
     return {cmdchangeICcharge};
 }
 
-void frmdoctor::buildOwnFields(QFormLayout& fields) {
+void frmdoctor::buildOwnFields(ui::FieldRows& fields) {
     txtTitle = box(this, "txtTitle", 6);
     txtTitle->setText(QStringLiteral("Dr."));
     txtTitle->setEnabled(false);
-    fields.insertRow(1, QString(), txtTitle);
+    // "Dr." stands beside the name (the code and the name are the grid's first two rows).
+    fields.grid().addWidget(txtTitle, 1, 2);
     txtDoorno = box(this, "txtDoorno", 50);
     txtStreet = box(this, "txtStreet", 50);
     area_ = new ui::LookupField(
@@ -190,19 +191,19 @@ void frmdoctor::buildOwnFields(QFormLayout& fields) {
             spDeptdetails->insertEmptyRow(spDeptdetails->rowCount());
     });
 
-    fields.addRow(QStringLiteral("Door No"), txtDoorno);
-    fields.addRow(QStringLiteral("Street Info"), txtStreet);
-    fields.addRow(QStringLiteral("Area Name"), area_);
-    fields.addRow(QStringLiteral("Pincode"), txtPincode);
-    fields.addRow(QStringLiteral("City Name"), txtCity);
-    fields.addRow(QStringLiteral("State"), txtState);
-    fields.addRow(QString(), txtTelephonecode);
-    fields.addRow(QStringLiteral("Phone No"), txtPhoneno);
-    fields.addRow(QStringLiteral("Mobile"), txtMobileno);
-    fields.addRow(QStringLiteral("Email"), txtEmail);
-    fields.addRow(QStringLiteral("Bld Grp"), cboBloodGrp);
-    fields.addRow(lblSlot, cboSlot);
-    fields.addRow(spDeptdetails);
+    fields.add(QStringLiteral("Door No"), txtDoorno);
+    fields.add(QStringLiteral("Street Info"), txtStreet);
+    fields.add(QStringLiteral("Area Name"), area_);
+    fields.add(QStringLiteral("Pincode"), txtPincode);
+    fields.add(QStringLiteral("City Name"), txtCity);
+    fields.add(QStringLiteral("State"), txtState);
+    fields.addUnlabelled(txtTelephonecode);
+    fields.add(QStringLiteral("Phone No"), txtPhoneno);
+    fields.add(QStringLiteral("Mobile"), txtMobileno);
+    fields.add(QStringLiteral("Email"), txtEmail);
+    fields.add(QStringLiteral("Bld Grp"), cboBloodGrp);
+    fields.add(lblSlot, cboSlot);
+    fields.addUnlabelled(spDeptdetails);
 
     connect(area_, &ui::LookupField::picked, this, &frmdoctor::areaPicked);
     // A typed area that was not picked is no area: the code goes with the pick.

@@ -58,7 +58,7 @@ public:
     void cmdchangeICcharge_Click();
 
 protected:
-    void buildOwnFields(QFormLayout& fields) override;
+    void buildOwnFields(ui::FieldRows& fields) override;
     void formLoaded() override;
     QString displayFrom() const override;
     QString qualified(const QString& column) const override;

@@ -433,6 +433,16 @@ TEST_F(SimpleSearchTest, ShowsDatesAndTheWholeCountAndKeepsWildcards) {
                 EXPECT_EQ(found, search.found) << search.typed;
         }
         dialog.press(Qt::Key_Escape);
+        return window.result();
+    });
+    clsSimpleSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.SearchQuery("SELECT Billno, Patientname, Regndate FROM tst_Visit");
+    search.InstantSearch(true);
+    search.LoadCriteria("Billno, Patientname, Regndate");
+    search.DefaultSearchColNo(2);
+    search.Execute();
+}
 
 // What the caller's query binds stays a value in the first list, in every narrowing,
 // in the page fetches and in the next search (which binds nothing).
@@ -451,12 +461,6 @@ TEST_F(SimpleSearchTest, BindsTheQuerysOwnValuesBeforeTheSearchText) {
     });
     clsSimpleSearch search;
     search.ConnectionString(runtime::dbConn());
-    search.SearchQuery("SELECT Billno, Patientname, Regndate FROM tst_Visit");
-    search.InstantSearch(true);
-    search.LoadCriteria("Billno, Patientname, Regndate");
-    search.DefaultSearchColNo(2);
-    search.Execute();
-
     // An area, and a prefix holding a quote and a wildcard, both as values.
     search.SearchQuery("SELECT Patientcode, Patientname FROM tst_Patient WHERE Areacode = ? OR Patientname = ?",
                        {3, "x' OR '1'='1%"});
