@@ -38,6 +38,9 @@ struct ProgramState {
     bool IsInsuranceRegistration = false;
     bool IsFollowUpRegistration = false;
     bool IsShortRegistration = false;
+    // The admission, receipt, charges and final bill windows work on insurance-company
+    // admissions while it is true; only the insurance program sets it.
+    bool InsuranceMode = false;
 };
 ProgramState& programState();
 

@@ -1,3 +1,4 @@
+#include "programs/ip/frmAdmCompany.h"
 #include "shared/admin/KeyboardHelp.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     info.title = QStringLiteral("Tervian Setup");
     info.moduleCode = Module::Administration;
     tervian::admin::installKeyboardHelp();
+    tervian::ip::registerCompanyMaster();
     return runProgram(argc, argv, info);
 }
