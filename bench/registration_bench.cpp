@@ -2,7 +2,7 @@
 // the counter's Save does it (numbers under the table locks, the test for a visit
 // today, the visit, the admissions' discharged mark). Printed beside the bare engine
 // doing the same locked numbering and the same two inserts with prepared statements in
-// the same run; the ratio is the records code's own cost and must stay at 0.5 or more.
+// the same run; the ratio is the records code's own cost and must stay at 0.8 or more.
 //
 //   tervian-bench-registration [--registrations N] [--patients P]
 //
@@ -157,10 +157,10 @@ bool runEngine(const char* name, const Options& o) {
     bare = (bare + bareRate(db, half)) / 2;
     const double ratio = bare > 0 ? records / bare : 0;
     std::printf("%-10s registrations/s  records %8.1f   bare engine %8.1f   ratio %.2f %s\n", name, records, bare,
-                ratio, ratio >= 0.5 ? "" : "(below 0.5)");
+                ratio, ratio >= 0.8 ? "" : "(below 0.8)");
     std::fflush(stdout);
     ctx.DbConn.reset();
-    return ratio >= 0.5;
+    return ratio >= 0.8;
 }
 
 }  // namespace

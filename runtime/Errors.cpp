@@ -48,14 +48,11 @@ ErrorInfo ErrorInfo::current() {
     }
 }
 
-// The database password must never reach the log or the screen, whatever a driver
-// put into its text.
+// No secret the suite holds (database, backup, SMS, mail password) may reach the log or
+// the screen, whatever its length and whatever a driver put into its text.
 QString withoutSecrets(QString text) {
     const LoginContext& ctx = loginContext();
-    for (const QString& secret : {ctx.DbPassword, ctx.SMSPassword})
-        if (secret.size() >= 3)
-            text.replace(secret, QStringLiteral("****"));
-    return text;
+    return db::secrets::mask(std::move(text), {ctx.DbPassword, ctx.SMSPassword});
 }
 
 namespace {

@@ -53,7 +53,9 @@ enum class OnFailure {
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work);
 
-// The text with the database and SMS passwords masked: for anything logged or shown.
+// The text with every secret masked (the database and SMS passwords of the login, and
+// what db::secrets remembers, such as the backup and mail passwords): for anything
+// logged or shown.
 QString withoutSecrets(QString text);
 
 // The user-facing text of a failure that the user must see.

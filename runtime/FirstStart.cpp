@@ -32,6 +32,12 @@ void createAdministrator(const QString& password) {
     tx.commit();
 }
 
+QString takeAdministratorPasswordFromEnvironment() {
+    const QString given = qEnvironmentVariable("TERVIAN_ADMIN_PASSWORD");
+    qunsetenv("TERVIAN_ADMIN_PASSWORD");
+    return given;
+}
+
 void ensureFirstYear() {
     db::Database& db = dbConn();
     db::Transaction tx(db);

@@ -9,6 +9,9 @@ namespace tervian::runtime {
 bool hasAdministrator();
 // Creates user 1, login "ADMIN", with every module. Refuses an empty password.
 void createAdministrator(const QString& password);
+// The administrator's password that TERVIAN_ADMIN_PASSWORD gives, removed from the
+// environment at once so that no program or tool started later inherits it.
+QString takeAdministratorPasswordFromEnvironment();
 // Makes year 1 of company 1 the active financial year when no year exists yet.
 void ensureFirstYear();
 // Gives SETTINGS its single row when it has none: the focus colour (light yellow) and

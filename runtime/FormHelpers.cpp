@@ -21,8 +21,8 @@ namespace tervian::runtime {
 
 namespace {
 
-// The code of a character in the single-byte code page (Western European); a
-// character that the code page cannot hold takes the code of "?".
+// The code of a character in the single-byte code page (Western European); -1 for a
+// character that the code page cannot hold.
 int codePageCode(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return int(c);
@@ -33,9 +33,11 @@ int codePageCode(char32_t c) {
         {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
         {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
     const auto found = extras.find(c);
-    return found == extras.end() ? int('?') : found->second;
+    return found == extras.end() ? -1 : found->second;
 }
 
+// Letters of other scripts (Devanagari, Greek, ...) lie outside the code page: they are
+// ordinary letters of a name, not special characters.
 bool isSpecial(char32_t c) {
     const int code = codePageCode(c);
     return (code >= 33 && code <= 38) || (code >= 40 && code <= 43) || code == 47 || (code >= 60 && code <= 64)

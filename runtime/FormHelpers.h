@@ -11,8 +11,8 @@ class QTableWidget;
 namespace tervian::runtime {
 
 // True when the text holds a special character (! " # $ % & ( ) * + / < = > ? @ [ \ ] ^
-// { | }, and anything the single-byte code page cannot hold) that is not in the allowed
-// list. Every character of the list is allowed, commas included.
+// { | }) that is not in the allowed list. Letters of every script are ordinary. Every
+// character of the list is allowed, commas included.
 bool Check_SpecialChars(const QString& text, const QString& allowed);
 
 // True when the text holds a character that is neither a digit 0-9 nor in the allowed list.

@@ -209,18 +209,17 @@ qint32 Get_SerialKey(qint32 formId) {
         // lock, so saves of other series go on meanwhile.
         if (const std::optional<qint64> next = takeNext(db, formId, series))
             return runtime::nextOf(*next - 1);
-        // A year without its row: the row is made under the table's lock, once.
-        db::Transaction unit(db);
-        unit.lockTable(QStringLiteral("Lab_Serialkey"));
-        std::optional<qint64> next = takeNext(db, formId, series);
-        if (!next) {
-            QVariantList values;
-            const QString largest = runtime::largestRecorded(db, series, values);
-            next = runtime::wholeNumber(db.scalar(QStringLiteral("SELECT COALESCE(%1, 0)").arg(largest), values)) + 1;
-            db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, ?)"),
-                    {year, formId, *next});
-        }
-        unit.commit();
+        // A year without its row: the row is made once; a station that makes it at the
+        // same moment waits for the first one's save and then takes the next number. No
+        // table lock here: the update above already holds the table for writing, and two
+        // stations asking for the whole table from there would deadlock each other.
+        db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, 0) "
+                               "ON CONFLICT (Yearcode, Formid) DO NOTHING"),
+                {year, formId});
+        const std::optional<qint64> next = takeNext(db, formId, series);
+        if (!next)
+            throw db::DbError(db::DbError::Kind::Other,
+                              QStringLiteral("The serial number of series %1 could not be taken").arg(formId));
         return runtime::nextOf(*next - 1);
     }
     // Shown only: read, nothing written.

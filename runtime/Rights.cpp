@@ -6,6 +6,7 @@
 #include "runtime/LoginContext.h"
 
 #include <QDateTime>
+#include <array>
 
 namespace tervian::runtime {
 
@@ -25,13 +26,25 @@ const char* rightColumn(int rightNumber) {
 bool Get_UserRights(const QString& formName, int rightNumber) {
     bool granted = false;
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("Get_UserRights"), OnFailure::LogOnly, [&] {
-        const QString column = QString::fromLatin1(rightColumn(rightNumber));
+        rightColumn(rightNumber);  // refuses a number without a column
         const LoginContext& ctx = loginContext();
-        QSqlQuery query = dbConn().exec(
-            QStringLiteral("SELECT %1 FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?)")
-                .arg(column),
-            {ctx.UserCode, formName});
-        granted = query.next() && !query.value(0).isNull() && query.value(0).toInt() == 1;
+        db::Database& db = dbConn();
+        // Asked at every menu item and button: the statement of each right is made once.
+        static const std::array<QString, 12> statements = [] {
+            std::array<QString, 12> texts;
+            for (int right = 1; right <= 12; ++right)
+                // A form kept under several modules has a row per module: the running
+                // program's row decides, else the row of the lowest form code.
+                texts[right - 1] =
+                    QStringLiteral("SELECT %1 FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?) "
+                                   "ORDER BY CASE WHEN ModuleCode = ? THEN 0 ELSE 1 END, "
+                                   "COALESCE(FormCode, 2147483647)")
+                        .arg(QString::fromLatin1(rightColumn(right)));
+            return texts;
+        }();
+        const QVariant value = db.scalar(statements[rightNumber - 1] + db.dialect().limit(1),
+                                         {ctx.UserCode, formName, ctx.ModuleCode});
+        granted = value.isValid() && !value.isNull() && value.toInt() == 1;
         if (ctx.UserCode == 1)
             granted = true;
     });

@@ -23,7 +23,8 @@ enum FormRight : int {
 };
 
 // True when the signed-in user holds the right on the window (user 1 holds every
-// right). A failed look-up is logged and refuses, for user 1 too.
+// right). Where rows of several modules name the window, the running program's module
+// decides, else the lowest form code. A failed look-up is logged and refuses, for user 1 too.
 bool Get_UserRights(const QString& formName, int rightNumber);
 
 // Records one action in USERACTIONS; a failure is logged and the caller goes on.

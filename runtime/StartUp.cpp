@@ -1,5 +1,6 @@
 #include "runtime/StartUp.h"
 
+#include "platform/backup/Backup.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Dates.h"
@@ -63,6 +64,8 @@ void readBarcodeOption() {
 
 void Open_Connection() {
     LoginContext& ctx = loginContext();
+    // Plain database copies of a backup that was killed mid-way go at the next start.
+    backup::removeLeftoverCopies();
     Get_IniValue(QStringLiteral("dbconfig.ini"));
 
     ctx.DbConn = std::make_unique<Database>(connectionSettingsFromContext());

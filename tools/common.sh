@@ -8,7 +8,7 @@ TERVIAN_BUILD=${TERVIAN_BUILD:-$TERVIAN_ROOT/build}
 TERVIAN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-  libsqlite3-dev libsodium-dev libcurl4-openssl-dev libxlsxwriter-dev
+  libsqlite3-dev libpq-dev libsodium-dev libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   postgresql poppler-utils cups-client fonts-dejavu-core
 )
@@ -34,6 +34,18 @@ build_suite() {
   local type=${1:-RelWithDebInfo}
   cmake -S "$TERVIAN_ROOT" -B "$TERVIAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
   cmake --build "$TERVIAN_BUILD" -j "$(nproc)"
+}
+
+# Prepares the database of the program folder $1 (tables and, on a fresh database, the
+# administrator) and starts the out-patient program with the remaining arguments. The
+# administrator's password that TERVIAN_ADMIN_PASSWORD may give reaches the first start
+# alone: neither the program nor anything it starts inherits it.
+start_suite() {
+  local bin=$1
+  shift
+  "$bin/tervian-firststart"
+  unset TERVIAN_ADMIN_PASSWORD
+  exec "$bin/TervianGateway" "$@"
 }
 
 # Starts a private PostgreSQL server for this run: its own data folder and port, run as an

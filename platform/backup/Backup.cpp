@@ -11,7 +11,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tervian::backup {
 
@@ -96,11 +99,36 @@ QString sqliteTarget(const db::ConnectionSettings& settings) {
     return file;
 }
 
-// The plain copy lives only in a folder that its owner alone can enter.
-void checkPrivateFolder(const QTemporaryDir& folder) {
-    if (!folder.isValid())
-        throw BackupError(Kind::FileFailed, QStringLiteral("No temporary folder can be made for the backup."));
-}
+// A plain copy of a database exists only while a backup or a restore works on it, in a
+// folder of its own that only its owner can enter. The folder holds a lock for as long as
+// its process lives, so one left behind by a killed process is known by its free lock
+// and removed by the next start of any program (removeLeftoverCopies) or backup.
+const QString WorkPrefix = QStringLiteral("tervian-work-");
+
+class WorkFolder {
+public:
+    WorkFolder() : dir_(QDir(QDir::tempPath()).filePath(WorkPrefix + QStringLiteral("XXXXXX"))) {
+        if (!dir_.isValid())
+            throw BackupError(Kind::FileFailed, QStringLiteral("No temporary folder can be made for the backup."));
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray lock = QFile::encodeName(QDir(dir_.path()).filePath(QStringLiteral("lock")));
+        lock_ = ::open(lock.constData(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lock_ < 0 || ::flock(lock_, LOCK_EX | LOCK_NB) != 0)
+            throw BackupError(Kind::FileFailed, QStringLiteral("No temporary folder can be made for the backup."));
+    }
+    ~WorkFolder() {
+        dir_.remove();
+        if (lock_ >= 0)
+            ::close(lock_);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    QString filePath(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    int lock_ = -1;
+};
 
 // --- PostgreSQL: its own dump and restore programs ------------------------------------
 
@@ -142,7 +170,7 @@ QString conninfo(const db::ConnectionSettings& settings) {
 // The child alone gets the password, in its environment, never on its command line.
 void prepare(QProcess& process, const db::ConnectionSettings& settings) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"PGPASSWORD", "PGSERVICE", "PGOPTIONS", "PGDATABASE", "PGHOST", "PGPORT", "PGUSER"})
+    for (const char* name : {"TERVIAN_ADMIN_PASSWORD", "PGPASSWORD", "PGSERVICE", "PGOPTIONS", "PGDATABASE", "PGHOST", "PGPORT", "PGUSER"})
         env.remove(QString::fromLatin1(name));
     if (!settings.password.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), settings.password);
@@ -274,11 +302,36 @@ QString backupFileName(const QString& databaseName, const QDateTime& when) {
 
 QString backupPassword(const db::Database& db) {
     const QString stored = db.scalar(QStringLiteral("SELECT BackupPassword FROM SETTINGS")).toString();
-    return stored.trimmed().isEmpty() ? QStringLiteral("580") : stored;
+    const QString password = stored.trimmed().isEmpty() ? QStringLiteral("580") : stored;
+    db::secrets::remember(password);
+    return password;
+}
+
+void removeLeftoverCopies() {
+    const QDir temp(QDir::tempPath());
+    const uint me = ::getuid();
+    for (const QFileInfo& entry : temp.entryInfoList({WorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden
+                                                                                        | QDir::NoDotAndDotDot)) {
+        if (entry.isSymLink() || entry.ownerId() != me)
+            continue;
+        const QByteArray lock = QFile::encodeName(QDir(entry.absoluteFilePath()).filePath(QStringLiteral("lock")));
+        const int fd = ::open(lock.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        // A folder without its lock yet may be one that a backup is just making.
+        if (fd < 0 && entry.lastModified().secsTo(QDateTime::currentDateTime()) < 60)
+            continue;
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);  // its backup is still at work
+            continue;
+        }
+        QDir(entry.absoluteFilePath()).removeRecursively();
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 void backupDatabase(const db::ConnectionSettings& database, const QString& file, const QString& password,
                     const Progress& progress) {
+    removeLeftoverCopies();
     tell(progress, 0);
     QSaveFile out(file);
     // A backup holds the whole database: readable by its owner only, like the database.
@@ -288,9 +341,8 @@ void backupDatabase(const db::ConnectionSettings& database, const QString& file,
     try {
         BackupWriter writer(out, password, database.engine);
         if (database.engine == db::Engine::Sqlite) {
-            QTemporaryDir folder;
-            checkPrivateFolder(folder);
-            const QString copy = QDir(folder.path()).filePath(QStringLiteral("copy.db"));
+            const WorkFolder folder;
+            const QString copy = folder.filePath(QStringLiteral("copy.db"));
             {
                 SqliteFile source(sqliteTarget(database), SQLITE_OPEN_READONLY);
                 SqliteFile destination(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -320,6 +372,7 @@ void backupDatabase(const db::ConnectionSettings& database, const QString& file,
 
 void restoreDatabase(const db::ConnectionSettings& database, const QString& file, const QString& password,
                      const Progress& progress) {
+    removeLeftoverCopies();
     tell(progress, 0);
     QFile in(file);
     BackupReader reader(openForReading(in), password);
@@ -333,9 +386,8 @@ void restoreDatabase(const db::ConnectionSettings& database, const QString& file
         return;
     }
     // The whole file is decrypted and checked before the database is touched.
-    QTemporaryDir folder;
-    checkPrivateFolder(folder);
-    const QString copy = QDir(folder.path()).filePath(QStringLiteral("restore.db"));
+    const WorkFolder folder;
+    const QString copy = folder.filePath(QStringLiteral("restore.db"));
     {
         QFile plain(copy);
         if (!plain.open(QIODevice::WriteOnly))

@@ -52,6 +52,11 @@ QString backupPassword(const db::Database& db);
 void backupDatabase(const db::ConnectionSettings& database, const QString& file, const QString& password,
                     const Progress& progress = {});
 
+// Removes the plain copies that a backup or restore killed mid-way left in the temporary
+// folder (its own user's only; those of a backup still at work stay). Called at every
+// program's start and before every backup and restore.
+void removeLeftoverCopies();
+
 // Puts a backup file back over the database the settings name. The caller ends other
 // work on that database first. Throws BackupError (a wrong password among others);
 // the database is untouched unless the file opened and decrypted.

@@ -10,11 +10,39 @@ namespace tervian::backup {
 namespace {
 
 constexpr char Magic[8] = {'T', 'V', 'B', 'A', 'C', 'K', 'U', 'P'};
-constexpr quint8 FormatVersion = 1;
+constexpr quint8 FormatVersion = 2;
+constexpr quint8 FirstVersion = 1;
 constexpr qsizetype ChunkSize = 64 * 1024;
 constexpr size_t KeyBytes = crypto_secretstream_xchacha20poly1305_KEYBYTES;
 constexpr size_t StreamHeaderBytes = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
-constexpr qsizetype FixedHeaderBytes = 8 + 4 + 8 + 8 + crypto_pwhash_SALTBYTES + StreamHeaderBytes;
+constexpr qsizetype FirstHeaderBytes = 8 + 4 + 8 + 8 + crypto_pwhash_SALTBYTES + StreamHeaderBytes;
+constexpr qsizetype CheckBytes = 16;
+constexpr qsizetype HeaderBytes = FirstHeaderBytes + 2 * CheckBytes;
+constexpr char KeyCheckText[] = "Tervian backup key check";
+
+QByteArray keyCheck(const std::array<unsigned char, KeyBytes>& key) {
+    QByteArray check(CheckBytes, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(check.data()), CheckBytes,
+                       reinterpret_cast<const unsigned char*>(KeyCheckText), sizeof KeyCheckText - 1, key.data(),
+                       key.size());
+    return check;
+}
+
+QByteArray checksum(const QByteArray& data) {
+    QByteArray sum(CheckBytes, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(sum.data()), CheckBytes,
+                       reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()), nullptr, 0);
+    return sum;
+}
+
+BackupError damaged() {
+    return BackupError(BackupError::Kind::Damaged, QStringLiteral("The backup file is damaged or incomplete."));
+}
+
+BackupError wrongPassword() {
+    return BackupError(BackupError::Kind::WrongPassword,
+                       QStringLiteral("The backup password does not match this backup file."));
+}
 
 quint8 engineByte(db::Engine engine) { return engine == db::Engine::Sqlite ? 1 : 2; }
 
@@ -64,6 +92,7 @@ BackupWriter::BackupWriter(QIODevice& out, const QString& password, db::Engine e
     auto key = deriveKey(password, salt, opsLimit, memLimit);
     unsigned char streamHeader[StreamHeaderBytes];
     crypto_secretstream_xchacha20poly1305_init_push(&state_, streamHeader, key.data());
+    const QByteArray check = keyCheck(key);
     sodium_memzero(key.data(), key.size());
 
     header_.append(Magic, sizeof Magic);
@@ -78,6 +107,8 @@ BackupWriter::BackupWriter(QIODevice& out, const QString& password, db::Engine e
     header_.append(number, 8);
     header_.append(reinterpret_cast<const char*>(salt), sizeof salt);
     header_.append(reinterpret_cast<const char*>(streamHeader), sizeof streamHeader);
+    header_.append(check);
+    header_.append(checksum(header_));
     writeAll(out_, header_.constData(), header_.size());
 }
 
@@ -129,13 +160,23 @@ void BackupWriter::finish() {
 
 BackupReader::BackupReader(QIODevice& in, const QString& password) : in_(in) {
     ensureSodium();
-    header_ = in_.read(FixedHeaderBytes);
-    if (header_.size() != FixedHeaderBytes || std::memcmp(header_.constData(), Magic, sizeof Magic) != 0)
+    header_ = in_.read(FirstHeaderBytes);
+    if (header_.size() < 12 || std::memcmp(header_.constData(), Magic, sizeof Magic) != 0)
         throw BackupError(BackupError::Kind::NotABackup, QStringLiteral("The file is not a backup of this system."));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(header_.constData());
-    if (bytes[8] != FormatVersion || bytes[10] != crypto_pwhash_ALG_ARGON2ID13)
+    const quint8 version = quint8(header_.at(8));
+    if (version > FormatVersion || version < FirstVersion || quint8(header_.at(10)) != crypto_pwhash_ALG_ARGON2ID13)
         throw BackupError(BackupError::Kind::NotABackup,
                           QStringLiteral("The backup was written by a newer version of the program."));
+    if (version >= 2)
+        header_ += in_.read(HeaderBytes - FirstHeaderBytes);
+    if (header_.size() != (version >= 2 ? HeaderBytes : FirstHeaderBytes))
+        throw damaged();
+    if (version >= 2) {
+        const QByteArray sum = header_.right(CheckBytes);
+        if (sodium_memcmp(sum.constData(), checksum(header_.left(HeaderBytes - CheckBytes)).constData(), CheckBytes) != 0)
+            throw damaged();
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(header_.constData());
     if (bytes[9] == 1)
         engine_ = db::Engine::Sqlite;
     else if (bytes[9] == 2)
@@ -151,10 +192,19 @@ BackupReader::BackupReader(QIODevice& in, const QString& password) : in_(in) {
     const unsigned char* salt = bytes + 28;
     const unsigned char* streamHeader = salt + crypto_pwhash_SALTBYTES;
     auto key = deriveKey(password, salt, opsLimit, size_t(memLimit));
+    if (version >= 2) {
+        const bool matches = sodium_memcmp(keyCheck(key).constData(), header_.constData() + FirstHeaderBytes,
+                                           CheckBytes) == 0;
+        if (!matches) {
+            sodium_memzero(key.data(), key.size());
+            throw wrongPassword();
+        }
+        keyChecked_ = true;
+    }
     const int failed = crypto_secretstream_xchacha20poly1305_init_pull(&state_, streamHeader, key.data());
     sodium_memzero(key.data(), key.size());
     if (failed != 0)
-        throw BackupError(BackupError::Kind::Damaged, QStringLiteral("The backup file is damaged or incomplete."));
+        throw damaged();
 }
 
 BackupReader::~BackupReader() { sodium_memzero(&state_, sizeof state_); }
@@ -181,11 +231,10 @@ bool BackupReader::next(QByteArray& plain) {
             reinterpret_cast<const unsigned char*>(ad.constData()), ad.size())
         != 0) {
         plain.clear();
-        // The first piece is where a wrong password shows; later ones only fail when changed.
-        if (first_)
-            throw BackupError(BackupError::Kind::WrongPassword,
-                              QStringLiteral("The backup password does not match this backup file."));
-        throw BackupError(BackupError::Kind::Damaged, QStringLiteral("The backup file is damaged or incomplete."));
+        // A file without a key check shows a wrong password only at its first piece.
+        if (first_ && !keyChecked_)
+            throw wrongPassword();
+        throw damaged();
     }
     first_ = false;
     plain.resize(qsizetype(plainSize));

@@ -12,11 +12,15 @@ namespace tervian::backup {
 
 // The encrypted backup file:
 //   header  magic "TVBACKUP", version, engine, key-derivation algorithm, a zero byte,
-//           operations and memory limits (64-bit little-endian), salt, stream header
+//           operations and memory limits (64-bit little-endian), salt, stream header,
+//           and from version 2 a key check (a keyed hash of a fixed text) and a checksum
+//           of everything before it
 //   chunks  each a 32-bit little-endian length and one sealed piece of the dump
 // The key comes from the password by Argon2id with the salt; the pieces are sealed by
 // an authenticated stream whose last piece carries the final tag, so a changed, cut or
 // reordered file is refused. The header itself is authenticated with the first piece.
+// The checksum tells a damaged header and the key check a wrong password, so from
+// version 2 every later failure is damage. Version 1 files are still read.
 class BackupWriter {
 public:
     BackupWriter(QIODevice& out, const QString& password, db::Engine engine);
@@ -53,6 +57,7 @@ private:
     db::Engine engine_ = db::Engine::Sqlite;
     bool first_ = true;
     bool done_ = false;
+    bool keyChecked_ = false;  // version 2: a failing piece is damage, not the password
 };
 
 }  // namespace tervian::backup

@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/PgStatements.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 
 namespace tervian::db {
 
@@ -32,6 +35,8 @@ Database::Database(ConnectionSettings settings)
     : settings_(std::move(settings)), dialect_(settings_.engine), connectionName_(nextConnectionName()) {}
 
 Database::~Database() {
+    pg_.reset();
+    sqliteStatements_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen())
@@ -47,6 +52,8 @@ bool Database::isOpen() const {
 }
 
 void Database::close() {
+    pg_.reset();
+    sqliteStatements_.clear();
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = handle();
         db.close();
@@ -70,6 +77,7 @@ QString Database::sqliteFile() const {
 void Database::open() {
     if (isOpen())
         return;
+    secrets::remember(settings_.password);
     if (!QSqlDatabase::contains(connectionName_)) {
         const QString driver =
             settings_.engine == Engine::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
@@ -170,8 +178,13 @@ void Database::openPostgres(QSqlDatabase& db) {
                       QStringLiteral("The database server %1 cannot be reached: %2")
                           .arg(address.host + QLatin1Char(':') + QString::number(address.port), reason.trimmed()));
     }
-    exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    pg_ = std::make_unique<PgStatements>(db.driver());
+    // The suite's statements are written for standard strings (a backslash is a plain
+    // character), whatever the server's own default.
+    exec(QStringLiteral("SET client_min_messages TO WARNING; SET standard_conforming_strings TO on"));
 }
+
+int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : int(sqliteStatements_.size()); }
 
 void Database::ensureOpen() const {
     if (!isOpen())
@@ -180,81 +193,91 @@ void Database::ensureOpen() const {
 
 namespace {
 
-// The driver's own quoting of one value, as its prepared statements use it.
-QString literal(const QSqlDriver* driver, const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("NULL");
-    QSqlField field(QString(), value.metaType());
-    field.setValue(value);
-    return driver->formatValue(field);
+bool holdsNul(const QVariant& value) {
+    return value.metaType().id() == QMetaType::QString && value.toString().contains(QChar(0));
 }
 
-// Puts each value in place of its placeholder ("?" in order, or ":name"), skipping
-// quoted texts, quoted names and comments. PostgreSQL statements then travel in one
-// round trip instead of a server-side prepare, execute and deallocate.
-QString inlineValues(const QSqlDriver* driver, const QString& sql, const QVariantList* positional,
-                     const QVariantMap* named) {
-    QString out;
-    out.reserve(sql.size() + 32);
-    int next = 0;
-    const int n = int(sql.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const int end = sql.indexOf(c, i + 1);
-            const int stop = end < 0 ? n - 1 : end;
-            out += QStringView(sql).mid(i, stop - i + 1);
-            i = stop;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            const int end = sql.indexOf(QLatin1Char('\n'), i);
-            const int stop = end < 0 ? n - 1 : end;
-            out += QStringView(sql).mid(i, stop - i + 1);
-            i = stop;
-        } else if (c == QLatin1Char('?') && positional) {
-            if (next >= positional->size())
-                throw DbError(DbError::Kind::Other, QStringLiteral("A statement has more placeholders than values."));
-            out += literal(driver, positional->at(next++));
-        } else if (c == QLatin1Char(':') && named && i + 1 < n
-                   && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))
-                   && (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
-            int j = i + 1;
-            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
-                ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
-            if (!named->contains(name))
-                throw DbError(DbError::Kind::Other, QStringLiteral("No value for :%1.").arg(name));
-            out += literal(driver, named->value(name));
-            i = j - 1;
-        } else {
-            out += c;
-        }
-    }
-    if (positional && next != positional->size())
-        throw DbError(DbError::Kind::Other, QStringLiteral("A statement has fewer placeholders than values."));
-    return out;
+// A NUL cannot be stored in a text on PostgreSQL and would cut it short there; it is
+// refused on both engines alike, before the statement runs.
+void refuseNul(const QVariantList* positional, const QVariantMap* named) {
+    bool found = false;
+    if (positional)
+        found = std::any_of(positional->cbegin(), positional->cend(), holdsNul);
+    if (named && !found)
+        found = std::any_of(named->cbegin(), named->cend(), holdsNul);
+    if (found)
+        throw DbError(DbError::Kind::Other, QStringLiteral("A text holds a NUL character, which cannot be stored."));
 }
 
-}  // namespace
+constexpr int MaxKeptStatements = 200;
 
-QSqlQuery Database::run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
-    ensureOpen();
-    QSqlQuery query(handle());
-    query.setForwardOnly(true);
-    const bool hasValues = (positional && !positional->isEmpty()) || (named && !named->isEmpty());
-    if (settings_.engine == Engine::Postgres || !hasValues) {
-        const QString text = hasValues ? inlineValues(handle().driver(), sql, positional, named) : sql;
-        if (!query.exec(text))
-            throw DbError::fromSql(query.lastError());
-        return query;
-    }
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
+// Statements whose result is only a count of changed rows: a kept statement can serve
+// them again, as nobody reads rows from the query they return.
+bool writesOnly(const QString& sql) {
+    static const QStringList verbs = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                      QStringLiteral("BEGIN"),  QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+                                      QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QString& verb : verbs)
+        if (text.startsWith(verb, Qt::CaseInsensitive)
+            && (text.size() == verb.size() || text.at(verb.size()).isSpace()))
+            return !text.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+    return false;
+}
+
+void bindAll(QSqlQuery& query, const QVariantList* positional, const QVariantMap* named) {
     if (positional)
         for (int i = 0; i < positional->size(); ++i)
             query.bindValue(i, positional->at(i));
     if (named)
         for (auto it = named->cbegin(); it != named->cend(); ++it)
             query.bindValue(QLatin1Char(':') + it.key(), it.value());
+}
+
+}  // namespace
+
+QSqlQuery& Database::sqliteStatement(const QString& sql) const {
+    auto found = sqliteStatements_.find(sql);
+    if (found != sqliteStatements_.end())
+        return *found;
+    if (sqliteStatements_.size() >= MaxKeptStatements)
+        sqliteStatements_.clear();
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    return *sqliteStatements_.insert(sql, query);
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
+    ensureOpen();
+    refuseNul(positional, named);
+    if (settings_.engine == Engine::Postgres) {
+        if (!pg_)
+            throw DbError::notOpen();
+        return pg_->run(sql, positional, named, transactionDepth_ > 0);
+    }
+    if (writesOnly(sql)) {
+        QSqlQuery& kept = sqliteStatement(sql);
+        bindAll(kept, positional, named);
+        if (!kept.exec()) {
+            const DbError error = DbError::fromSql(kept.lastError());
+            kept.finish();
+            throw error;
+        }
+        return kept;
+    }
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    const bool hasValues = (positional && !positional->isEmpty()) || (named && !named->isEmpty());
+    if (!hasValues) {
+        if (!query.exec(sql))
+            throw DbError::fromSql(query.lastError());
+        return query;
+    }
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    bindAll(query, positional, named);
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
     return query;
@@ -267,6 +290,21 @@ QSqlQuery Database::execNamed(const QString& sql, const QVariantMap& values) con
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) const {
+    if (settings_.engine == Engine::Sqlite && !writesOnly(sql)) {
+        // The kept statement is read here and let go at once, so it can serve again.
+        ensureOpen();
+        refuseNul(&values, nullptr);
+        QSqlQuery& kept = sqliteStatement(sql);
+        bindAll(kept, &values, nullptr);
+        if (!kept.exec()) {
+            const DbError error = DbError::fromSql(kept.lastError());
+            kept.finish();
+            throw error;
+        }
+        QVariant value = kept.next() ? kept.value(0) : QVariant();
+        kept.finish();
+        return value;
+    }
     QSqlQuery query = exec(sql, values);
     if (query.next())
         return query.value(0);

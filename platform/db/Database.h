@@ -4,16 +4,20 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 
 namespace tervian::db {
 
 // One connection of a program to the suite's database. Every statement goes through
 // exec(), which binds every value; table and column names come only from code.
 // Failures are thrown as DbError.
+class PgStatements;
+
 class Database {
 public:
     explicit Database(ConnectionSettings settings);
@@ -33,11 +37,15 @@ public:
     const ConnectionSettings& settings() const { return settings_; }
     QSqlDatabase handle() const;
 
-    // Runs one statement with positional ("?") values.
+    // Runs one statement with positional ("?") values. On both engines the values are
+    // bound beside the statement, never written into it; a text holding a NUL character
+    // is refused before anything runs.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
     // Runs one statement with named (":name") values.
     QSqlQuery execNamed(const QString& sql, const QVariantMap& values) const;
-    // First column of the first row, or an invalid QVariant when there is no row.
+    // First column of the first row, or an invalid QVariant when there is no row. A
+    // statement with values is prepared once per connection and kept (the rights and
+    // look-ups ask the same question many times).
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
     // Runs a statement and returns the rows it changed.
     int execute(const QString& sql, const QVariantList& values = {}) const;
@@ -48,6 +56,9 @@ public:
     bool hasColumn(const QString& table, const QString& column) const;
 
     int transactionDepth() const { return transactionDepth_; }
+
+    // Statements this connection keeps prepared.
+    int preparedStatements() const;
 
     // The file an SQLite connection uses (empty for PostgreSQL).
     QString sqliteFile() const;
@@ -61,10 +72,15 @@ private:
     void switchToWal() const;
     void ensureOpen() const;
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
+    QSqlQuery& sqliteStatement(const QString& sql) const;
 
     ConnectionSettings settings_;
     Dialect dialect_;
     QString connectionName_;
+    std::unique_ptr<PgStatements> pg_;
+    // SQLite statements kept prepared: those whose result nobody reads row by row
+    // (writes, transaction control, and the selects of scalar()).
+    mutable QHash<QString, QSqlQuery> sqliteStatements_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
 };

@@ -1,5 +1,8 @@
 #include "platform/db/DbError.h"
 
+#include <QRegularExpression>
+#include <mutex>
+
 namespace tervian::db {
 
 DbError::DbError(Kind kind, const QString& description, const QString& nativeCode)
@@ -11,8 +14,7 @@ DbError::DbError(Kind kind, const QString& description, const QString& nativeCod
 namespace {
 
 // SQLite reports constraint failures by extended result code, PostgreSQL by SQLSTATE.
-DbError::Kind kindOf(const QSqlError& error) {
-    const QString code = error.nativeErrorCode();
+DbError::Kind kindOf(const QString& code, const QString& text, bool connectionLost) {
     if (code == QLatin1String("787") || code == QLatin1String("23503"))
         return DbError::Kind::IntegrityViolation;
     if (code == QLatin1String("1555") || code == QLatin1String("2067") || code == QLatin1String("23505"))
@@ -22,32 +24,115 @@ DbError::Kind kindOf(const QSqlError& error) {
         return DbError::Kind::Busy;
     if (code == QLatin1String("19")) {
         // Plain SQLITE_CONSTRAINT: the text tells which.
-        const QString text = error.databaseText();
         if (text.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
             return DbError::Kind::IntegrityViolation;
         if (text.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
             return DbError::Kind::UniqueViolation;
     }
-    if (error.type() == QSqlError::ConnectionError)
+    if (connectionLost)
         return DbError::Kind::OpenFailed;
     return DbError::Kind::Other;
 }
 
 }  // namespace
 
+QString DbError::withoutQuotedValues(const QString& engineText) {
+    // The first line is the message; the lines after it (DETAIL, HINT, CONTEXT, LINE with
+    // a piece of the statement) quote the row.
+    QString text = engineText.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC|WARNING):\\s+"));
+    text.remove(severity);
+    // A value stands after a colon ('invalid input syntax for type integer: "RAMESH"',
+    // 'value too long for type character varying(5)' has none); names stand after a word
+    // ('relation "gen_patient"'), and a statement piece after "near".
+    static const QRegularExpression quotedValue(QStringLiteral(":\\s*\"[^\"]*\"?"));
+    text.replace(quotedValue, QStringLiteral(": \"…\""));
+    static const QRegularExpression quotedPiece(QStringLiteral("(near\\s+)\"[^\"]*\"?"));
+    text.replace(quotedPiece, QStringLiteral("\\1\"…\""));
+    return secrets::mask(text);
+}
+
+DbError DbError::fromEngine(const QString& nativeCode, const QString& text, bool connectionLost) {
+    QString description = withoutQuotedValues(text);
+    if (description.isEmpty())
+        description = QStringLiteral("Unknown database error");
+    return DbError(kindOf(nativeCode, text, connectionLost), description, nativeCode);
+}
+
 DbError DbError::fromSql(const QSqlError& error, const QString& context) {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
-    if (text.isEmpty())
-        text = QStringLiteral("Unknown database error");
-    if (!context.isEmpty())
-        text = context + QStringLiteral(": ") + text;
-    return DbError(kindOf(error), text, error.nativeErrorCode());
+    DbError e = fromEngine(error.nativeErrorCode(), text, error.type() == QSqlError::ConnectionError);
+    if (context.isEmpty())
+        return e;
+    return DbError(e.kind(), context + QStringLiteral(": ") + e.description(), e.nativeCode());
 }
 
 DbError DbError::notOpen() {
     return DbError(Kind::NotOpen, QStringLiteral("Operation is not allowed when the connection is closed."));
 }
+
+namespace secrets {
+
+namespace {
+std::mutex guard;
+QStringList& remembered() {
+    static QStringList list;
+    return list;
+}
+
+QString maskOne(QString text, const QString& secret) {
+    if (secret.isEmpty())
+        return text;
+    const QString stars = QStringLiteral("****");
+    if (secret.size() >= 4)
+        return text.replace(secret, stars);
+    // A short secret is masked where it is not part of a longer word or number.
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(secret, from);
+        if (at < 0)
+            break;
+        const qsizetype end = at + secret.size();
+        const bool before = at > 0 && text.at(at - 1).isLetterOrNumber();
+        const bool after = end < text.size() && text.at(end).isLetterOrNumber();
+        out += QStringView(text).mid(from, at - from);
+        out += (before || after) ? secret : stars;
+        from = end;
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+}  // namespace
+
+void remember(const QString& secret) {
+    if (secret.isEmpty())
+        return;
+    std::lock_guard<std::mutex> lock(guard);
+    if (!remembered().contains(secret))
+        remembered() << secret;
+}
+
+QString mask(QString text, const QStringList& more) {
+    QStringList all = more;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        all += remembered();
+    }
+    // Longer secrets first, so one that holds another is masked whole.
+    std::sort(all.begin(), all.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& secret : all)
+        text = maskOne(std::move(text), secret);
+    return text;
+}
+
+void forgetAll() {
+    std::lock_guard<std::mutex> lock(guard);
+    remembered().clear();
+}
+
+}  // namespace secrets
 
 }  // namespace tervian::db

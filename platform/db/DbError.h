@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace tervian::db {
@@ -25,8 +26,15 @@ public:
 
     DbError(Kind kind, const QString& description, const QString& nativeCode = {});
 
+    // The engine's own failure. The text keeps the engine's words but none of the values
+    // it quotes (a detail line such as "Key (x)=(5) already exists", or ': "value"'), and
+    // no secret the suite holds.
     static DbError fromSql(const QSqlError& error, const QString& context = {});
+    static DbError fromEngine(const QString& nativeCode, const QString& text, bool connectionLost = false);
     static DbError notOpen();
+
+    // The engine's text of a failure without the values it quotes.
+    static QString withoutQuotedValues(const QString& engineText);
 
     Kind kind() const { return kind_; }
     long number() const { return kind_ == Kind::NotOpen ? NotOpenNumber : EngineErrorNumber; }
@@ -39,5 +47,18 @@ private:
     QString description_;
     QString nativeCode_;
 };
+
+// The secrets the suite holds (database, backup, SMS and mail passwords): whoever reads one
+// remembers it here, and every text that is logged or shown passes through mask().
+namespace secrets {
+// Remembers a secret for masking; empty texts are ignored.
+void remember(const QString& secret);
+// The text with every remembered secret, and the given ones, replaced by "****". A
+// secret shorter than four characters is masked where it stands as a word of its own
+// (so "5" does not turn every digit of a message into stars).
+QString mask(QString text, const QStringList& more = {});
+// Forgets every remembered secret (tests).
+void forgetAll();
+}  // namespace secrets
 
 }  // namespace tervian::db

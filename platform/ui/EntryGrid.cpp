@@ -321,10 +321,15 @@ void EntryGrid::commitEditor() {
     if (!editing())
         return;
     QWidget* editor = QApplication::focusWidget();
-    if (!editor || !isAncestorOf(editor))
-        return;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (editor && isAncestorOf(editor)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    } else {
+        // An editor that has not taken the focus yet: leaving its cell commits it.
+        const QModelIndex here = currentIndex();
+        setCurrentIndex(QModelIndex());
+        setCurrentIndex(here);
+    }
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/ControlCharacters.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Messages.h"
 
@@ -79,6 +80,24 @@ bool Form::isEntryField(const QWidget* widget) {
     }
     return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
         || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        dropControlCharacters(*field);
+    QDialog::showEvent(event);
+}
+
+bool Form::refuseControlCharacters() {
+    QLineEdit* field = fieldWithControlCharacter(*this);
+    if (!field)
+        return false;
+    Messages::show(QStringLiteral("A field holds a tab, a line break or another control character, which cannot be "
+                                  "saved. Remove it and save again."),
+                   windowTitle(), Messages::Icon::Warning);
+    field->setFocus();
+    field->selectAll();
+    return true;
 }
 
 void Form::focusChanged(QWidget& control, bool gotFocus) {

@@ -62,7 +62,15 @@ public:
 
     void focusChanged(QWidget& control, bool gotFocus);
 
+    // Before a save: when an editable single-line field still holds a control character
+    // (a tab, a line break, a NUL ... that code put there), says so, puts the focus there
+    // and returns true; the save then stops before any statement runs.
+    bool refuseControlCharacters();
+
 protected:
+    // Every single-line field of the form drops control characters as they are typed or
+    // pasted (fields made later get it when they first take the focus).
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

@@ -1,9 +1,11 @@
 #include "platform/ui/KeyScheme.h"
 
+#include "platform/ui/ControlCharacters.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace tervian::ui {
 
@@ -62,8 +64,11 @@ bool KeyScheme::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !Form::isEntryField(widget))
             return false;
-        if (Form* form = Form::formOf(widget))
+        if (Form* form = Form::formOf(widget)) {
+            if (auto* field = qobject_cast<QLineEdit*>(widget))
+                dropControlCharacters(*field);
             form->focusChanged(*widget, event->type() == QEvent::FocusIn);
+        }
         return false;
     }
     default:

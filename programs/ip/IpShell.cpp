@@ -7,6 +7,7 @@
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/masters/ClinicalMasters.h"
+#include "shared/masters/frmChargesSetup.h"
 #include "shared/printing/SmsSettings.h"
 
 namespace tervian::ip {
@@ -14,6 +15,7 @@ namespace tervian::ip {
 void registerIpForms() {
     admin::registerBackupForm();
     masters::registerClinicalMasters();
+    masters::registerChargesMaster();
 }
 
 runtime::ProgramInfo ipProgramInfo() {

@@ -5,12 +5,12 @@
 #include "runtime/DayCounts.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MainWindowParts.h"
 #include "runtime/ProgramMenu.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -30,7 +30,8 @@ frmMainIP::frmMainIP(QWidget* parent) : QMainWindow(parent) {
     shell_ = new MenuShell(*this, ipMenu());
     connect(shell_, &MenuShell::exitRequested, this, &frmMainIP::endProgram);
     buildCounters();
-    buildStatusBar();
+    statusBar_ = std::make_unique<MainStatusBar>(*this, QStringLiteral("UserName"));
+    statusBar()->setStyleSheet(QStringLiteral("font-family: \"Verdana\";"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -41,6 +42,8 @@ frmMainIP::frmMainIP(QWidget* parent) : QMainWindow(parent) {
     MDIForm_Load();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
+
+frmMainIP::~frmMainIP() = default;
 
 void frmMainIP::buildCounters() {
     // The counters sit at the toolbar's right end in a bar of their own, so a narrow
@@ -67,37 +70,10 @@ void frmMainIP::buildCounters() {
     countsBar->addWidget(counters);
 }
 
-void frmMainIP::buildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setStyleSheet(QStringLiteral("font-family: \"Verdana\";"));
-    const char* const designTexts[] = {"Company Name", "UserName", "", "", "", ""};
-    for (int i = 0; i < 6; ++i) {
-        panels_[i] = new QLabel(QString::fromLatin1(designTexts[i]), bar);
-        panels_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
-        panels_[i]->setFrameShape(QFrame::StyledPanel);
-        panels_[i]->setMargin(2);
-        if (i < 4)
-            bar->addWidget(panels_[i], i == 0 ? 3 : 1);
-        else
-            bar->addPermanentWidget(panels_[i]);
-    }
-    // The date and time panels keep themselves current.
-    auto* clock = new QTimer(this);
-    const auto tick = [this] {
-        const QDateTime now = QDateTime::currentDateTime();
-        panels_[4]->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
-        panels_[5]->setText(now.time().toString(QStringLiteral("hh:mm AP")));
-    };
-    connect(clock, &QTimer::timeout, this, tick);
-    tick();
-    clock->start(1000);
-}
-
 void frmMainIP::MDIForm_Load() {
     Handle(FormName, QStringLiteral("MDIForm_Load"), OnFailure::LogOnly, [&] {
         applyMenuRights();
-        fillStatusBar();
+        statusBar_->fill();
         // The working date of this run, for the documents and the counters.
         LoginContext& ctx = loginContext();
         if (!ctx.LoginDate.isEmpty())
@@ -118,20 +94,7 @@ void frmMainIP::applyMenuRights() {
     }
 }
 
-void frmMainIP::fillStatusBar() {
-    const LoginContext& ctx = loginContext();
-    QSqlQuery company = dbConn().exec(QStringLiteral("SELECT Companyname FROM Gen_Company ORDER BY Companycode"));
-    if (company.next())
-        panels_[0]->setText(company.value(0).toString());
-    panels_[1]->setText(ctx.UserName);
-    fngateShift(ctx.ShiftCode);
-    panels_[2]->setText(ctx.ShiftName);
-    panels_[3]->setText(QString::number(ctx.YearCode));
-}
-
-QString frmMainIP::panelText(int panel) const {
-    return panel >= 1 && panel <= 6 ? panels_[panel - 1]->text() : QString();
-}
+QString frmMainIP::panelText(int panel) const { return statusBar_->text(panel); }
 
 QAction* frmMainIP::item(const QString& name) const { return shell_->item(name); }
 QAction* frmMainIP::button(const QString& buttonKey) const { return shell_->button(buttonKey); }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
-class QLabel;
 class QTimer;
 
 namespace tervian::runtime {
+class MainStatusBar;
 class MenuShell;
 }
 
@@ -18,6 +19,7 @@ class frmMainIP : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMainIP(QWidget* parent = nullptr);
+    ~frmMainIP() override;
 
     // The text of a status bar panel, 1 to 6.
     QString panelText(int panel) const;
@@ -42,14 +44,12 @@ protected:
 
 private:
     void buildCounters();
-    void buildStatusBar();
     void MDIForm_Load();
     void applyMenuRights();
-    void fillStatusBar();
     void endProgram();
 
     runtime::MenuShell* shell_ = nullptr;
-    QLabel* panels_[6] = {};
+    std::unique_ptr<runtime::MainStatusBar> statusBar_;
     QTimer* Timer1 = nullptr;
 };
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "runtime/MainWindowParts.h"
 
 namespace tervian::ip {
 
 // The picture the in-patient program shows while it starts.
-class frmSplashIP : public QWidget {
+class frmSplashIP : public runtime::SplashWindow {
     Q_OBJECT
 public:
     explicit frmSplashIP(QWidget* parent = nullptr);

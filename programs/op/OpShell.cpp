@@ -3,6 +3,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
 #include "programs/op/FrmReg_Config.h"
+#include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/frmConfigPhy.h"
 #include "programs/op/frmLoginOP.h"
 #include "programs/op/frmMainOP.h"
@@ -23,6 +24,7 @@ void registerOpForms() {
     masters::registerPatientMasters();
     masters::registerClinicalMasters();
     registration::registerRegistrationForms();
+    registerOPBillingForms();
 }
 
 runtime::ProgramInfo opProgramInfo() {

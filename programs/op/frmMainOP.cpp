@@ -5,6 +5,7 @@
 #include "runtime/DayCounts.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MainWindowParts.h"
 #include "runtime/ProgramMenu.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ frmMainOP::frmMainOP(QWidget* parent) : QMainWindow(parent) {
     shell_ = new MenuShell(*this, opMenu());
     connect(shell_, &MenuShell::exitRequested, this, &frmMainOP::endProgram);
     buildCounters();
-    buildStatusBar();
+    statusBar_ = std::make_unique<MainStatusBar>(*this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -41,6 +42,8 @@ frmMainOP::frmMainOP(QWidget* parent) : QMainWindow(parent) {
     MDIForm_Load();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
+
+frmMainOP::~frmMainOP() = default;
 
 void frmMainOP::buildCounters() {
     // The counters sit in a bar of their own at the right end, so a narrow window folds
@@ -64,54 +67,15 @@ void frmMainOP::buildCounters() {
     countsBar->addWidget(counters);
 }
 
-void frmMainOP::buildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    const char* const designTexts[] = {"Company Name", "", "", "", "", ""};
-    for (int i = 0; i < 6; ++i) {
-        panels_[i] = new QLabel(QString::fromLatin1(designTexts[i]), bar);
-        panels_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
-        panels_[i]->setFrameShape(QFrame::StyledPanel);
-        panels_[i]->setMargin(2);
-        if (i < 4)
-            bar->addWidget(panels_[i], i == 0 ? 3 : 1);
-        else
-            bar->addPermanentWidget(panels_[i]);
-    }
-    // The date and time panels keep themselves current.
-    auto* clock = new QTimer(this);
-    const auto tick = [this] {
-        const QDateTime now = QDateTime::currentDateTime();
-        panels_[4]->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
-        panels_[5]->setText(now.time().toString(QStringLiteral("hh:mm AP")));
-    };
-    connect(clock, &QTimer::timeout, this, tick);
-    tick();
-    clock->start(1000);
-}
-
 void frmMainOP::MDIForm_Load() {
     Handle(FormName, QStringLiteral("MDIForm_Load"), OnFailure::LogOnly, [&] {
         shell_->applyMenuRights();
-        fillStatusBar();
+        statusBar_->fill();
     });
     shell_->enableRegisteredForms();
 }
 
-void frmMainOP::fillStatusBar() {
-    const LoginContext& ctx = loginContext();
-    QSqlQuery company = dbConn().exec(QStringLiteral("SELECT Companyname FROM Gen_Company ORDER BY Companycode"));
-    if (company.next())
-        panels_[0]->setText(company.value(0).toString());
-    panels_[1]->setText(ctx.UserName);
-    fngateShift(ctx.ShiftCode);
-    panels_[2]->setText(ctx.ShiftName);
-    panels_[3]->setText(QString::number(ctx.YearCode));
-}
-
-QString frmMainOP::panelText(int panel) const {
-    return panel >= 1 && panel <= 6 ? panels_[panel - 1]->text() : QString();
-}
+QString frmMainOP::panelText(int panel) const { return statusBar_->text(panel); }
 
 QAction* frmMainOP::item(const QString& name) const { return shell_->item(name); }
 QAction* frmMainOP::button(const QString& buttonKey) const { return shell_->button(buttonKey); }

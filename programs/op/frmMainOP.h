@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QTimer;
 
 namespace tervian::runtime {
+class MainStatusBar;
 class MenuShell;
 }
 
@@ -18,6 +20,7 @@ class frmMainOP : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMainOP(QWidget* parent = nullptr);
+    ~frmMainOP() override;
 
     // The text of a status bar panel, 1 to 6.
     QString panelText(int panel) const;
@@ -41,13 +44,11 @@ protected:
 
 private:
     void buildCounters();
-    void buildStatusBar();
     void MDIForm_Load();
-    void fillStatusBar();
     void endProgram();
 
     runtime::MenuShell* shell_ = nullptr;
-    QLabel* panels_[6] = {};
+    std::unique_ptr<runtime::MainStatusBar> statusBar_;
     QTimer* Timer1 = nullptr;
 };
 

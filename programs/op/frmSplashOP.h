@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "runtime/MainWindowParts.h"
 
 namespace tervian::op {
 
 // The picture the out-patient program shows while it starts.
-class frmSplashOP : public QWidget {
+class frmSplashOP : public runtime::SplashWindow {
     Q_OBJECT
 public:
     explicit frmSplashOP(QWidget* parent = nullptr);

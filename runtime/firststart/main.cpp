@@ -2,6 +2,7 @@
 // first financial year and, when there is none, the administrator (user 1, "ADMIN").
 // The password comes from TERVIAN_ADMIN_PASSWORD or is asked on the terminal.
 
+#include "platform/backup/Backup.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/FirstStart.h"
@@ -40,8 +41,7 @@ QString askHidden(const char* prompt) {
     return QString::fromStdString(line);
 }
 
-QString choosePassword() {
-    const QString given = qEnvironmentVariable("TERVIAN_ADMIN_PASSWORD");
+QString choosePassword(const QString& given) {
     if (!given.isEmpty())
         return given;
     if (!isatty(STDIN_FILENO)) {
@@ -65,6 +65,8 @@ QString choosePassword() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Taken before anything else runs, used or not.
+    const QString givenPassword = runtime::takeAdministratorPasswordFromEnvironment();
     QCoreApplication::setApplicationName(QStringLiteral("tervian-firststart"));
     ui::Messages::useStandardError();
     runtime::LoginContext& ctx = runtime::loginContext();
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
         ~CloseConnection() { runtime::loginContext().DbConn.reset(); }
     } closeConnection;
     try {
+        backup::removeLeftoverCopies();
         runtime::Get_IniValue(QStringLiteral("dbconfig.ini"));
         ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
         ctx.DbConn->open();
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
         runtime::ensureFirstYear();
         runtime::ensureSettingsRow();
         if (!runtime::hasAdministrator()) {
-            const QString password = choosePassword();
+            const QString password = choosePassword(givenPassword);
             if (password.trimmed().isEmpty())
                 return 2;
             runtime::createAdministrator(password);

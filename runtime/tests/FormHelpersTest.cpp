@@ -38,7 +38,11 @@ TEST(CharacterChecksTest, SpecialCharactersAndDigits) {
         {"50%", "", true},
         {"<>=?", "", true},
         {"caf\u00e9 \u20ac5", "", false},  // held by the code page, above 126
-        {"\u0905\u0928\u093f\u0932", "", true},  // not in the code page: taken as "?"
+        // Used to refuse every name in Devanagari: letters the code page cannot hold were
+        // taken as "?".
+        {"\u0905\u0928\u093f\u0932", "", false},
+        {"\u0391\u03b8\u03b7\u03bd\u03ac", "", false},
+        {"\u0905\u0928\u093f\u0932?", "", true},
         {"\u0905", "\u0905", false},
     };
     for (const Case& c : specials)

@@ -81,6 +81,22 @@ TEST_F(RightsTest, TheWindowNameMatchesInAnyCase) {
     EXPECT_TRUE(Get_UserRights("FRMDOCTOR", RightAccess));
 }
 
+TEST_F(RightsTest, AFormUnderSeveralModulesIsDecidedByTheRunningProgramsRow) {
+    // frmState sits under out-patient (form 40) and in-patient (form 12).
+    db().exec("INSERT INTO FORMRIGHTS (UserCode, FormCode, DataFormName, DataAccess, ModuleCode) VALUES "
+              "(5, 40, 'frmState', 1, 3), (5, 12, 'frmState', 0, 2)");
+    signIn(5);
+    struct Case {
+        int module;
+        bool granted;
+    };
+    for (const Case& c : {Case{3, true}, Case{2, false}, Case{9, false}}) {
+        loginContext().ModuleCode = c.module;
+        EXPECT_EQ(Get_UserRights("frmState", RightAccess), c.granted)
+            << "module " << c.module << (c.module == 9 ? " (no row: the lowest form code)" : "");
+    }
+}
+
 TEST_F(RightsTest, ARightWithoutAColumnIsRefusedAndLoggedForUserOneToo) {
     for (qint32 user : {5, 1}) {
         signIn(user);

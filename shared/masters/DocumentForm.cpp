@@ -97,7 +97,7 @@ void DocumentForm::btnNew_Click() {
 
 void DocumentForm::btnSave_Click() {
     handle(QStringLiteral("btnSave_Click"), [this] {
-        if (!fnValidation() || !saveChecks())
+        if (refuseControlCharacters() || !fnValidation() || !saveChecks())
             return;
         const bool adding = mode_ == QLatin1String("A");
         if (!askRight(adding ? RightSave : RightUpdate)) {
@@ -153,7 +153,7 @@ void DocumentForm::btnDelete_Click() {
     handle(QStringLiteral("btnDelete_Click"), [this] {
         if (!askRight(RightDelete))
             return;
-        if (!fnValidation())
+        if (!fnValidation() || !confirmDelete())
             return;
         if (Messages::show(config_.msgDeleteQuestion, loginContext().MsgTitle, Messages::Icon::Question,
                            Messages::Buttons::YesNo, Messages::Answer::No)

@@ -90,6 +90,8 @@ protected:
     // Questions put before the save; false stops it. Nothing waits on the user while
     // the transaction holds its locks.
     virtual bool confirmSave() { return true; }
+    // Checks of a delete after the entry checks and before its question; false stops it.
+    virtual bool confirmDelete() { return true; }
     // Writes a new document inside the transaction; number is the one taken for it (0
     // when the document numbers itself). Returns the number it was saved under.
     virtual qint32 saveDocument(db::Transaction& unit, qint32 number) = 0;

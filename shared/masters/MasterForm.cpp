@@ -300,6 +300,8 @@ void MasterForm::lvwSearch_Click(QTreeWidgetItem* item) {
 
 QString MasterForm::displayFrom() const { return config_.table; }
 
+qint32 MasterForm::nextCode() { return Get_MaxNo(config_.table, config_.codeColumn, WholeTable); }
+
 bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQuery&)>& show) {
     const QString code = qualified(config_.codeColumn);
     QStringList columns{QStringLiteral("%1 AS Code").arg(code),
@@ -453,6 +455,8 @@ bool MasterForm::checksPass() {
 // 9. Save: a new row under the next code, or the change of the displayed row; each with
 // its default reset in one transaction.
 void MasterForm::btnSave_Click() {
+    if (refuseControlCharacters())
+        return;
     beforeSave();
     handle(QStringLiteral("btnSave_Click"), true, [&] {
         if (!checksPass())
@@ -479,7 +483,7 @@ void MasterForm::btnSave_Click() {
             db::Transaction unit(db);
             qint32 code = currentCode_;
             if (adding) {
-                code = Get_MaxNo(config_.table, config_.codeColumn, WholeTable);
+                code = nextCode();
                 values.prepend({config_.codeColumn, code});
                 values << ColumnValue{QStringLiteral("Createdby"), user} << ColumnValue{QStringLiteral("Createddt"), today};
                 QStringList columns, marks;

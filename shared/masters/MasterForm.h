@@ -152,6 +152,9 @@ protected:
     virtual QList<ColumnValue> ownValues() const { return {}; }
     virtual void trimOwnFields() {}
     virtual void beforeSave() {}
+    // The code of a new row, taken inside the insert's transaction (the largest code of
+    // the table plus one unless the master keeps a series of its own).
+    virtual qint32 nextCode();
     // The list report template the preview shows (made once and reused).
     virtual std::shared_ptr<report::Report> listReport() const;
 

@@ -151,12 +151,25 @@ TEST_F(BackupTest, ChangedOrCutFilesAreRefused) {
              return c;
          }(),
          BackupError::Kind::Damaged},
+        // Both used to be reported as a wrong password.
         {"salt changed", [&] {
              QByteArray c = good;
              c[30] = char(c[30] ^ 0x01);
              return c;
          }(),
-         BackupError::Kind::WrongPassword},
+         BackupError::Kind::Damaged},
+        {"first piece changed", [&] {
+             QByteArray c = good;
+             c[140] = char(c[140] ^ 0x01);
+             return c;
+         }(),
+         BackupError::Kind::Damaged},
+        {"key check changed", [&] {
+             QByteArray c = good;
+             c[70] = char(c[70] ^ 0x01);
+             return c;
+         }(),
+         BackupError::Kind::Damaged},
         {"extra bytes", good + "trailing", BackupError::Kind::Damaged},
     };
     const QString bad = file + ".bad";

@@ -291,3 +291,33 @@ TEST(SqliteFiles, AreTheOwnersAlone) {
         EXPECT_EQ(info.st_mode & 0777, 0600u) << path.toStdString();
     }
 }
+
+TEST_F(DbTest, AKeptScalarStatementAnswersEachValueAndRecoversFromAFailure) {
+    const QString sql = "SELECT Statename FROM Gen_State WHERE Statecode = ?";
+    db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (2, 'Goa')");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(db->scalar(sql, {1}).toString(), "Kerala");
+        EXPECT_EQ(db->scalar(sql, {2}).toString(), "Goa");
+        EXPECT_FALSE(db->scalar(sql, {3}).isValid()) << "no row";
+    }
+    {
+        Transaction tx(*db);
+        db->exec("UPDATE Gen_State SET Statename = 'Gomantak' WHERE Statecode = 2");
+        EXPECT_EQ(db->scalar(sql, {2}).toString(), "Gomantak") << "reads inside the transaction";
+    }
+    EXPECT_EQ(db->scalar(sql, {2}).toString(), "Goa") << "and after its rollback";
+
+    // A table that goes away fails the kept statement; once it is back the statement is made again.
+    const QString other = "SELECT Label FROM tst_Kept WHERE Id = ?";
+    db->exec("CREATE TABLE tst_Kept (Id INTEGER PRIMARY KEY, Label VARCHAR(20))");
+    db->exec("INSERT INTO tst_Kept VALUES (1, 'first')");
+    EXPECT_EQ(db->scalar(other, {1}).toString(), "first");
+    db->exec("DROP TABLE tst_Kept");
+    EXPECT_THROW(db->scalar(other, {1}), DbError);
+    db->exec("CREATE TABLE tst_Kept (Id INTEGER PRIMARY KEY, Label VARCHAR(20))");
+    db->exec("INSERT INTO tst_Kept VALUES (1, 'second')");
+    EXPECT_EQ(db->scalar(other, {1}).toString(), "second");
+    // Writing while the kept statement rests between uses is not blocked by it.
+    db->exec("DELETE FROM tst_Kept");
+    EXPECT_FALSE(db->scalar(other, {1}).isValid());
+}

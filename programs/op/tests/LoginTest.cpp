@@ -4,6 +4,7 @@
 #include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
+#include "testing/ProgramRun.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -165,23 +166,7 @@ TEST_F(LoginTest, EscInTheNameBoxAndCancelEndTheProgram) {
 namespace {
 
 QString startOp(const tt::FreshDatabase& fresh, const QStringList& arguments, const QString& ticket) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TERVIAN_HOME", fresh.programFolder());
-    env.insert("TERVIAN_MESSAGES", "stderr");
-    env.insert("TERVIAN_QUIT_AFTER_START", "1");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (ticket.isEmpty())
-        env.remove(runtime::SignInTicketVariable);
-    else
-        env.insert(runtime::SignInTicketVariable, ticket);
-    p.setProcessEnvironment(env);
-    p.start(QDir(qEnvironmentVariable("TERVIAN_BIN")).filePath("TervianOP"), arguments);
-    if (!p.waitForFinished(60000))
-        return "did not finish";
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    const int at = err.indexOf("shown: ");
-    return at < 0 ? "nothing shown: " + err : err.mid(at + 7).section('\n', 0, 0).trimmed();
+    return tt::firstWindowOf(QStringLiteral("TervianOP"), fresh, arguments, ticket);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/MasterForm.h"
+#include "shared/masters/frmChargesSetup.h"
 #include "shared/masters/reports/ClinicalListReports.h"
 #include "shared/masters/reports/MasterListReports.h"
 #include "shared/registration/RegistrationPrint.h"
@@ -50,6 +51,8 @@ QString queryOf(const QString& templateText) {
 }
 
 QString listTemplateOf(const QString& templateName) {
+    if (templateName == QLatin1String("crpChargeslistReport"))
+        return masters::chargesListTemplate();
     try {
         return masters::masterListTemplate(templateName);
     } catch (const report::ReportError&) {
@@ -77,7 +80,7 @@ TEST_F(ShellTest, EveryWindowTheMenuNamesIsRegisteredOrItsItemIsOff) {
     // The program carries its masters and the registration; a name the registry does not
     // know would leave them greyed out.
     for (const char* form : {"frmState", "frmCity", "frmArea", "frmTitle", "frmOccupation", "frmBloodGroup",
-                             "frmDiagnosis", "frmDoctorDept", "FrmRegistration"})
+                             "frmDiagnosis", "frmDoctorDept", "FrmRegistration", "frmChargesSetup", "frmOPBilling"})
         EXPECT_TRUE(registered.contains(form)) << form;
 
     // Each registered window is made under the name the menu opens it by, and the query of

@@ -44,6 +44,8 @@ TEST_F(IpShellTest, WhatIsBuiltOpensAndTheRestStaysOff) {
             << t.key.toStdString();
     EXPECT_TRUE(main.item("mnuDiagnosisMaster")->isEnabled());
     EXPECT_TRUE(main.button("DiagnosisMaster")->isEnabled());
+    EXPECT_TRUE(main.item("mnuIPChargesMaster")->isEnabled());
+    EXPECT_TRUE(main.button("ChargesMaster")->isEnabled());
     EXPECT_FALSE(main.item("mnuWardMaster")->isEnabled()) << "the ward master is not built yet";
     EXPECT_TRUE(ui::FormRegistry::has("frmBackup"));
 

@@ -1,0 +1,459 @@
+#include "platform/db/PgStatements.h"
+
+#include "platform/db/DbError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QTime>
+#include <libpq-fe.h>
+#include <cmath>
+#include <limits>
+
+namespace tervian::db {
+
+namespace {
+
+// Type ids of the server's catalogue that the results and parameters use.
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    RegprocOid = 24,
+    TextOid = 25,
+    OidOid = 26,
+    XidOid = 28,
+    CidOid = 29,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    AbstimeOid = 702,
+    ReltimeOid = 703,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestamptzOid = 1184,
+    TimetzOid = 1266,
+    NumericOid = 1700,
+};
+
+constexpr int MaxPrepared = 1000;
+
+QMetaType metaTypeOf(Oid type) {
+    switch (type) {
+    case BoolOid:
+        return QMetaType::fromType<bool>();
+    case Int8Oid:
+        return QMetaType::fromType<qlonglong>();
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+    case RegprocOid:
+    case XidOid:
+    case CidOid:
+        return QMetaType::fromType<int>();
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid:
+        return QMetaType::fromType<double>();
+    case AbstimeOid:
+    case ReltimeOid:
+    case DateOid:
+        return QMetaType::fromType<QDate>();
+    case TimeOid:
+    case TimetzOid:
+        return QMetaType::fromType<QTime>();
+    case TimestampOid:
+    case TimestamptzOid:
+        return QMetaType::fromType<QDateTime>();
+    case ByteaOid:
+        return QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+// The primary message of a failure and its SQLSTATE; the detail lines, which quote the
+// row's values, are left out.
+DbError errorOf(PGconn* connection, const PGresult* result) {
+    QString code;
+    QString text;
+    if (result) {
+        code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        text = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    }
+    if (text.isEmpty())
+        text = QString::fromUtf8(PQerrorMessage(connection)).section(QLatin1Char('\n'), 0, 0);
+    const bool lost = PQstatus(connection) != CONNECTION_OK;
+    return DbError::fromEngine(code, text, lost);
+}
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+// One result set held in full, read the way the Qt driver reads its own.
+class PgResult : public QSqlResult {
+public:
+    PgResult(const QSqlDriver* driver, PGresult* result) : QSqlResult(driver), result_(result) {
+        setForwardOnly(true);
+        setSelect(PQresultStatus(result) == PGRES_TUPLES_OK);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+        rows_ = isSelect() ? PQntuples(result) : 0;
+    }
+
+protected:
+    QVariant data(int i) override {
+        if (!valid(i))
+            return {};
+        const Oid oid = PQftype(result_.get(), i);
+        const QMetaType type = metaTypeOf(oid);
+        if (PQgetisnull(result_.get(), at(), i))
+            return QVariant(type, nullptr);
+        const char* value = PQgetvalue(result_.get(), at(), i);
+        switch (type.id()) {
+        case QMetaType::Bool:
+            return QVariant(value[0] == 't');
+        case QMetaType::QString:
+            return QString::fromUtf8(value);
+        case QMetaType::LongLong:
+            if (value[0] == '-')
+                return QByteArray(value).toLongLong();
+            return QByteArray(value).toULongLong();
+        case QMetaType::Int:
+            return QByteArray(value).toInt();
+        case QMetaType::Double: {
+            if (oid == NumericOid && numericalPrecisionPolicy() == QSql::HighPrecision)
+                return QString::fromLatin1(value);
+            bool ok = false;
+            double number = QByteArray(value).toDouble(&ok);
+            if (!ok) {
+                if (qstricmp(value, "NaN") == 0)
+                    number = std::numeric_limits<double>::quiet_NaN();
+                else if (qstricmp(value, "Infinity") == 0)
+                    number = std::numeric_limits<double>::infinity();
+                else if (qstricmp(value, "-Infinity") == 0)
+                    number = -std::numeric_limits<double>::infinity();
+                else
+                    return {};
+            }
+            if (oid == NumericOid) {
+                if (numericalPrecisionPolicy() == QSql::LowPrecisionInt64)
+                    return QVariant(qlonglong(number));
+                if (numericalPrecisionPolicy() == QSql::LowPrecisionInt32)
+                    return QVariant(int(number));
+            }
+            return number;
+        }
+        case QMetaType::QDate:
+            return QDate::fromString(QString::fromLatin1(value), Qt::ISODate);
+        case QMetaType::QTime:
+            return QTime::fromString(QString::fromLatin1(value), Qt::ISODate);
+        case QMetaType::QDateTime: {
+            QString text = QString::fromLatin1(value);
+            // The server writes an offset as +HH; the ISO form wants +HH:MM.
+            const qsizetype n = text.size();
+            if (n > 3 && (text.at(n - 3) == QLatin1Char('+') || text.at(n - 3) == QLatin1Char('-')))
+                text += QStringLiteral(":00");
+            QDateTime when = QDateTime::fromString(text, Qt::ISODate);
+            return oid == TimestamptzOid ? when.toLocalTime() : when;
+        }
+        case QMetaType::QByteArray: {
+            size_t length = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &length);
+            QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
+            PQfreemem(bytes);
+            return out;
+        }
+        default:
+            return {};
+        }
+    }
+    bool isNull(int i) override { return !valid(i) || PQgetisnull(result_.get(), at(), i); }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int i) override {
+        if (!isActive() || i < 0 || i >= rows_)
+            return false;
+        setAt(i);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(rows_ - 1); }
+    int size() override { return isSelect() ? rows_ : -1; }
+    int numRowsAffected() override { return QByteArray(PQcmdTuples(result_.get())).toInt(); }
+    QSqlRecord record() const override {
+        QSqlRecord record;
+        if (!isSelect())
+            return record;
+        for (int i = 0; i < PQnfields(result_.get()); ++i)
+            record.append(QSqlField(QString::fromUtf8(PQfname(result_.get(), i)), metaTypeOf(PQftype(result_.get(), i))));
+        return record;
+    }
+    QVariant lastInsertId() const override {
+        const Oid id = PQoidValue(result_.get());
+        return id == InvalidOid ? QVariant() : QVariant(id);
+    }
+    void detachFromResultSet() override { rows_ = 0; }
+
+private:
+    bool valid(int i) const {
+        return isActive() && at() >= 0 && at() < rows_ && i >= 0 && i < PQnfields(result_.get());
+    }
+
+    ResultPtr result_;
+    int rows_ = 0;
+};
+
+}  // namespace
+
+// Values as the server's text input, in the order of $1, $2, ...
+struct PgStatements::Params {
+    QList<QByteArray> texts;
+    QList<bool> nulls;
+    QList<Oid> types;
+    QString key;  // statement text and parameter types
+
+    void add(const QVariant& value) {
+        Oid type = 0;  // left to the server, as a quoted literal would be
+        QByteArray text;
+        const bool null = !value.isValid() || value.isNull();
+        switch (value.metaType().id()) {
+        case QMetaType::Bool:
+            type = BoolOid;
+            text = value.toBool() ? "t" : "f";
+            break;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            type = Int4Oid;
+            text = QByteArray::number(value.toInt());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            type = Int8Oid;
+            text = QByteArray::number(value.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            type = NumericOid;
+            text = QByteArray::number(value.toULongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            type = NumericOid;
+            const double number = value.toDouble();
+            if (std::isnan(number))
+                text = "NaN";
+            else if (std::isinf(number))
+                text = number > 0 ? "Infinity" : "-Infinity";
+            else
+                text = QByteArray::number(number, 'g', 17);
+            break;
+        }
+        case QMetaType::QDate:
+            type = DateOid;
+            text = value.toDate().toString(Qt::ISODate).toLatin1();
+            break;
+        case QMetaType::QTime:
+            type = TimeOid;
+            text = value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+            break;
+        case QMetaType::QDateTime:
+            type = TimestamptzOid;
+            text = value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1() + 'Z';
+            break;
+        case QMetaType::QByteArray:
+            type = ByteaOid;
+            text = "\\x" + value.toByteArray().toHex();
+            break;
+        default:
+            text = value.toString().toUtf8();
+            break;
+        }
+        const bool invalidDate = (type == DateOid && !value.toDate().isValid())
+                                 || (type == TimeOid && !value.toTime().isValid())
+                                 || (type == TimestamptzOid && !value.toDateTime().isValid());
+        texts << text;
+        nulls << (null || invalidDate);
+        types << type;
+    }
+};
+
+PgStatements::PgStatements(const QSqlDriver* driver) : driver_(driver) {}
+
+PgStatements::~PgStatements() = default;
+
+void* PgStatements::connection() const {
+    const QVariant handle = driver_->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        throw DbError::notOpen();
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    if (!connection)
+        throw DbError::notOpen();
+    return connection;
+}
+
+void PgStatements::clear() {
+    prepared_.clear();
+}
+
+namespace {
+
+// Puts $1, $2, ... in place of each placeholder ("?" in order, or ":name", one number a
+// name), skipping quoted texts, quoted names and comments; the values go beside it.
+template <typename Add>
+QString numberPlaceholders(const QString& sql, const QVariantList* positional, const QVariantMap* named, Add add) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    int next = 0;
+    QHash<QString, int> numbers;
+    const int n = int(sql.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = int(sql.indexOf(c, i + 1));
+            const int stop = end < 0 ? n - 1 : end;
+            out += QStringView(sql).mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            const int end = int(sql.indexOf(QLatin1Char('\n'), i));
+            const int stop = end < 0 ? n - 1 : end;
+            out += QStringView(sql).mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == QLatin1Char('?') && positional) {
+            if (next >= positional->size())
+                throw DbError(DbError::Kind::Other, QStringLiteral("A statement has more placeholders than values."));
+            add(positional->at(next++));
+            out += QLatin1Char('$') + QString::number(next);
+        } else if (c == QLatin1Char(':') && named && i + 1 < n
+                   && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))
+                   && (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
+            int j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!named->contains(name))
+                throw DbError(DbError::Kind::Other, QStringLiteral("No value for :%1.").arg(name));
+            int number = numbers.value(name, 0);
+            if (number == 0) {
+                add(named->value(name));
+                number = int(numbers.size()) + 1;
+                numbers.insert(name, number);
+            }
+            out += QLatin1Char('$') + QString::number(number);
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    if (positional && next != positional->size())
+        throw DbError(DbError::Kind::Other, QStringLiteral("A statement has fewer placeholders than values."));
+    return out;
+}
+
+ResultPtr simple(PGconn* connection, const char* sql) { return ResultPtr(PQexec(connection, sql)); }
+
+bool failed(const PGresult* result) {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY;
+}
+
+QString sqlState(const PGresult* result) {
+    return result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
+}
+
+}  // namespace
+
+QString PgStatements::prepare(const QString& text, const Params& params, bool inTransaction) {
+    auto* pg = static_cast<PGconn*>(connection());
+    if (prepared_.size() >= MaxPrepared && PQtransactionStatus(pg) == PQTRANS_IDLE) {
+        simple(pg, "DEALLOCATE ALL");
+        prepared_.clear();
+    }
+    const QByteArray name = "tv_" + QByteArray::number(++counter_);
+    const QByteArray statement = text.toUtf8();
+    const auto attempt = [&](const QList<Oid>& types) {
+        return ResultPtr(PQprepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData()));
+    };
+    // A value left to the server sometimes has no type it can settle on ("SELECT ?",
+    // "? IS NULL"); such a statement is prepared again with those values as text. Inside
+    // a transaction a failed preparation would end it, so it is tried inside a savepoint.
+    const bool untyped = params.types.contains(Oid(0));
+    const bool guarded = inTransaction && untyped;
+    if (guarded && failed(simple(pg, "SAVEPOINT tv_prepare").get()))
+        throw errorOf(pg, nullptr);
+    ResultPtr result = attempt(params.types);
+    if (failed(result.get()) && untyped && sqlState(result.get()) == QLatin1String("42P18")) {
+        if (guarded)
+            simple(pg, "ROLLBACK TO SAVEPOINT tv_prepare");
+        QList<Oid> asText = params.types;
+        for (Oid& type : asText)
+            if (type == 0)
+                type = TextOid;
+        result = attempt(asText);
+    }
+    if (failed(result.get())) {
+        const DbError error = errorOf(pg, result.get());
+        if (guarded) {
+            simple(pg, "ROLLBACK TO SAVEPOINT tv_prepare");
+            simple(pg, "RELEASE SAVEPOINT tv_prepare");
+        }
+        throw error;
+    }
+    if (guarded)
+        simple(pg, "RELEASE SAVEPOINT tv_prepare");
+    const QString stored = QString::fromLatin1(name);
+    prepared_.insert(params.key, stored);
+    return stored;
+}
+
+QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, const QVariantMap* named,
+                            bool inTransaction) {
+    auto* pg = static_cast<PGconn*>(connection());
+    const bool hasValues = (positional && !positional->isEmpty()) || (named && !named->isEmpty());
+    if (!hasValues) {
+        ResultPtr result = simple(pg, sql.toUtf8().constData());
+        if (failed(result.get()))
+            throw errorOf(pg, result.get());
+        return QSqlQuery(new PgResult(driver_, result.release()));
+    }
+    Params params;
+    const QString text = numberPlaceholders(sql, positional, named, [&](const QVariant& v) { params.add(v); });
+    params.key = text;
+    for (Oid type : params.types)
+        params.key += QLatin1Char('\x1f') + QString::number(type);
+
+    QList<const char*> values;
+    for (qsizetype i = 0; i < params.texts.size(); ++i)
+        values << (params.nulls.at(i) ? nullptr : params.texts.at(i).constData());
+
+    for (int round = 0;; ++round) {
+        QString name = prepared_.value(params.key);
+        if (name.isEmpty())
+            name = prepare(text, params, inTransaction);
+        ResultPtr result(PQexecPrepared(pg, name.toLatin1().constData(), int(values.size()), values.constData(),
+                                        nullptr, nullptr, 0));
+        if (!failed(result.get()))
+            return QSqlQuery(new PgResult(driver_, result.release()));
+        // The server forgot the statement, or a changed table changed what it returns:
+        // prepared again once, where no transaction was spoilt by the failure.
+        const QString state = sqlState(result.get());
+        const bool stale = state == QLatin1String("26000") || state == QLatin1String("0A000");
+        if (stale)
+            prepared_.remove(params.key);
+        if (!stale || round > 0 || PQtransactionStatus(pg) != PQTRANS_IDLE)
+            throw errorOf(pg, result.get());
+    }
+}
+
+}  // namespace tervian::db

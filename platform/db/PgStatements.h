@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QSqlDriver;
+
+namespace tervian::db {
+
+// The PostgreSQL side of Database: every value travels beside the statement as a bound
+// parameter, never inside its text. Each statement text is prepared once per connection
+// and kept, so an execution is one round trip. Results come back as QSqlQuery with the
+// same value types the Qt driver gives.
+class PgStatements {
+public:
+    explicit PgStatements(const QSqlDriver* driver);
+    ~PgStatements();
+    PgStatements(const PgStatements&) = delete;
+    PgStatements& operator=(const PgStatements&) = delete;
+
+    // Runs one statement; values by position ("?") or by name (":name"). inTransaction
+    // tells whether a failed first preparation must be undone inside a savepoint.
+    QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named, bool inTransaction);
+    // Forgets the prepared statements (the connection closed or was replaced).
+    void clear();
+    int cachedCount() const { return int(prepared_.size()); }
+
+private:
+    struct Params;
+    QString prepare(const QString& text, const Params& params, bool inTransaction);
+    void* connection() const;
+
+    const QSqlDriver* driver_;
+    QHash<QString, QString> prepared_;  // statement text and types -> server-side name
+    int counter_ = 0;
+};
+
+}  // namespace tervian::db

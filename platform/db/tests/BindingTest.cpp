@@ -1,0 +1,171 @@
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "testing/TestDatabase.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::db;
+using tervian::testing::FreshDatabase;
+
+namespace {
+
+class BindingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TERVIAN_REQUIRE_ENGINE();
+        fresh = std::make_unique<FreshDatabase>();
+        db = fresh->connect();
+    }
+    bool postgres() const { return db->engine() == Engine::Postgres; }
+    std::unique_ptr<FreshDatabase> fresh;
+    std::unique_ptr<Database> db;
+};
+
+const QString Devanagari = QString::fromUtf8("\xe0\xa4\xb0\xe0\xa4\xae\xe0\xa5\x87\xe0\xa4\xb6");  // रमेश
+const QString Emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+
+}  // namespace
+
+// Used to break every statement holding a backslash on a server that reads backslashes
+// in quoted texts as escapes (values were written into the statement as quoted text).
+TEST_F(BindingTest, HostileTextsRoundTripWhateverTheServerMakesOfBackslashes) {
+    if (postgres()) {
+        db->exec("ALTER DATABASE " + fresh->settings().database + " SET standard_conforming_strings = off");
+        db = fresh->connect(false);
+    }
+    const QStringList values = {"\"quoted\"", "O'Brien", "x';--", "50%", "a_b", "C:\\Temp\\", "tab\there",
+                                "two\nlines", QString(100, QLatin1Char('w')), Devanagari, Emoji, "   ",
+                                "\\'; DROP TABLE Gen_State; --"};
+    int code = 0;
+    for (const QString& value : values)
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {++code, value});
+    code = 0;
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.left(40).toStdString());
+        EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = ?", {++code}).toString(), value);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statename = ?", {value}).toInt(), 1);
+        const Condition prefix = db->dialect().startsWith("Statename", value.left(3));
+        EXPECT_GE(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE " + prefix.sql, prefix.values).toInt(), 1);
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), values.size());
+}
+
+// A NUL used to end the statement early on PostgreSQL ("unterminated quoted string",
+// quoting the rest of the row) and to be stored on SQLite.
+TEST_F(BindingTest, TextWithNulIsRefusedBeforeAnythingRuns) {
+    const QString withNul = QStringLiteral("RAMESH") + QChar(0) + QStringLiteral("KUMAR");
+    for (bool named : {false, true}) {
+        try {
+            if (named)
+                db->execNamed("INSERT INTO Gen_State (Statecode, Statename) VALUES (:c, :n)", {{"c", 1}, {"n", withNul}});
+            else
+                db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {1, withNul});
+            FAIL() << "the text was accepted";
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.description().contains("RAMESH")) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains("INSERT")) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 0);
+    // The connection is as good as before, also inside a transaction.
+    Transaction tx(*db);
+    db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {1, "KERALA"});
+    tx.commit();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 1);
+}
+
+TEST_F(BindingTest, RepeatedStatementIsPreparedOnceAndValuesOfAnyTypeWork) {
+    for (int i = 1; i <= 50; ++i)
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {i, QStringLiteral("S%1").arg(i)});
+    const int prepared = db->preparedStatements();
+    for (int i = 51; i <= 60; ++i)
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {i, QStringLiteral("S%1").arg(i)});
+    EXPECT_EQ(db->preparedStatements(), prepared);
+    if (postgres())
+        EXPECT_GE(prepared, 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 60);
+
+    // Values the server cannot type from the statement alone, inside a transaction that
+    // must survive them.
+    Transaction tx(*db);
+    EXPECT_EQ(db->scalar("SELECT ?", {"free text"}).toString(), "free text");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE ? IS NULL", {QVariant()}).toInt(), 60);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = ?", {QStringLiteral("7")}).toInt(), 1);
+    EXPECT_EQ(db->execNamed("SELECT Statename FROM Gen_State WHERE Statecode = :c OR Statecode = :c + 1 ORDER BY "
+                            "Statecode",
+                            {{"c", 3}})
+                  .size() != 0,
+              true);
+    tx.commit();
+}
+
+// The values the suite reads come back with the types and values the Qt driver gives.
+TEST_F(BindingTest, ResultsHaveTheDriversTypes) {
+    db->exec("INSERT INTO Gen_State (Statecode, Statename, Createddt) VALUES (?, ?, ?)",
+             {5, Devanagari, QDate(2026, 12, 18)});
+    const QString sql = postgres()
+        ? "SELECT Statecode, Statename, Createddt, CAST(12.5 AS NUMERIC(12,2)), CAST(7 AS BIGINT), TRUE, "
+          "CAST('10:15:30' AS TIME), CAST('2026-12-18 10:15:30' AS TIMESTAMP), CAST(NULL AS INTEGER), "
+          "CAST(2.25 AS DOUBLE PRECISION), CAST('ab' AS BYTEA) FROM Gen_State WHERE Statecode = 5"
+        : "SELECT Statecode, Statename, Createddt, 12.5, 7, 1, '10:15:30', '2026-12-18 10:15:30', NULL, 2.25, "
+          "X'6162' FROM Gen_State WHERE Statecode = 5";
+    QSqlQuery ours = db->exec(sql + (postgres() ? " AND Statecode = ?" : " AND Statecode = ?"), {5});
+    QSqlQuery drivers(db->handle());
+    ASSERT_TRUE(drivers.exec(sql));
+    ASSERT_TRUE(ours.next());
+    ASSERT_TRUE(drivers.next());
+    ASSERT_EQ(ours.record().count(), drivers.record().count());
+    for (int i = 0; i < drivers.record().count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ours.record().fieldName(i), drivers.record().fieldName(i));
+        EXPECT_STREQ(ours.value(i).metaType().name(), drivers.value(i).metaType().name());
+        EXPECT_EQ(ours.value(i), drivers.value(i));
+        EXPECT_EQ(ours.isNull(i), drivers.isNull(i));
+    }
+    EXPECT_EQ(ours.value("statecode").toInt(), 5);
+    EXPECT_FALSE(ours.next());
+    EXPECT_EQ(db->exec("UPDATE Gen_State SET Statename = ? WHERE Statecode = ?", {"X", 5}).numRowsAffected(), 1);
+}
+
+TEST(EngineText, ValuesItQuotesAreLeftOut) {
+    struct Case {
+        const char* engine;
+        const char* kept;
+        const char* gone;
+    };
+    const Case cases[] = {
+        {"ERROR:  invalid input syntax for type integer: \"RAMESH KUMAR\"", "invalid input syntax for type integer",
+         "RAMESH"},
+        {"ERROR:  duplicate key value violates unique constraint \"gen_state_pkey\"\nDETAIL:  Key (statecode)=(42) "
+         "already exists.",
+         "gen_state_pkey", "(42)"},
+        {"ERROR:  unterminated quoted string at or near \"'PATIENT 9876543210\"\nLINE 1: ...", "unterminated quoted string",
+         "9876543210"},
+        {"near \"RAMESH\": syntax error", "syntax error", "RAMESH"},
+        {"UNIQUE constraint failed: Gen_State.Statecode", "Gen_State.Statecode", "\x01"},
+        {"relation \"gen_nothing\" does not exist", "relation \"gen_nothing\" does not exist", "\x01"},
+    };
+    for (const Case& c : cases) {
+        const QString text = DbError::withoutQuotedValues(QString::fromUtf8(c.engine));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.kept))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.gone))) << text.toStdString();
+        EXPECT_FALSE(text.startsWith("ERROR")) << text.toStdString();
+    }
+}
+
+TEST(Secrets, MaskedWhateverTheirLength) {
+    secrets::forgetAll();
+    secrets::remember("k");
+    secrets::remember("580");
+    secrets::remember("LongDbPassword");
+    const QString masked = secrets::mask("password k failed; 580 tried; LongDbPassword; 15801 bills; kind", {"s9"});
+    EXPECT_EQ(masked, "password **** failed; **** tried; ****; 15801 bills; kind");
+    EXPECT_EQ(secrets::mask("key s9 here", {"s9"}), "key **** here");
+    secrets::forgetAll();
+    EXPECT_EQ(secrets::mask("k 580"), "k 580");
+}

@@ -1,0 +1,273 @@
+#include "programs/op/billing/OPBillRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/Vouchers.h"
+
+#include <QSqlQuery>
+
+namespace tervian::op {
+
+using namespace tervian::runtime;
+using db::Money;
+
+namespace {
+
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// n / d rounded to the nearest whole number, a half to the even neighbour (d > 0).
+std::int64_t roundHalfEven(__int128 n, __int128 d) {
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0) {
+        r += d;
+        q -= 1;
+    }
+    if (2 * r > d || (2 * r == d && (q % 2) != 0))
+        q += 1;
+    return static_cast<std::int64_t>(q);
+}
+
+// The voucher lines of a bill's receipt: the amount received to the cash (or bank)
+// ledger, the discount to ledger 11, both together to the out-patient income.
+std::vector<VoucherLine> receiptLines(const OPBill& bill) {
+    const Money received = bill.amountRecvd;
+    const Money discount = bill.totalAmt - bill.netAmount;
+    std::vector<VoucherLine> lines{VoucherLine::debitTo(bill.receiptLedger, received)};
+    if (discount > Money())
+        lines.push_back(VoucherLine::debitTo(Ledger::Discount, discount));
+    lines.push_back(VoucherLine::creditTo(Ledger::OPBillIncome, received + (discount > Money() ? discount : Money())));
+    return lines;
+}
+
+Money receiptAmount(const OPBill& bill) {
+    const Money discount = bill.totalAmt - bill.netAmount;
+    return bill.amountRecvd + (discount > Money() ? discount : Money());
+}
+
+void refuseUnless(const OPBill& bill) {
+    const QString why = billRefusal(bill);
+    if (!why.isEmpty())
+        throw AppError(AppError::InvalidCall, why);
+}
+
+void insertLines(const OPBill& bill) {
+    const LoginContext& ctx = loginContext();
+    qint16 sno = 0;
+    for (const OPBillLine& line : bill.lines) {
+        if (line.chargesCode <= 0)
+            continue;
+        dbConn().exec(QStringLiteral("INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                     "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {ctx.CompanyCode, ctx.YearCode, bill.billNo, bill.billDate, ++sno, line.chargesCode,
+                       line.chargesType, line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
+                       line.lineAmount.toVariant(), line.minAmount.toVariant()});
+    }
+}
+
+}  // namespace
+
+Money fnCalcTotal(const std::vector<Money>& lineAmounts) {
+    Money total;
+    for (Money amount : lineAmounts)
+        total += amount;
+    return total;
+}
+
+NetFigures fnCalcNet(Money total, Money percent, Money typedDiscount, Money received) {
+    NetFigures figures;
+    if (percent > Money()) {
+        // percent in hundredths of a per cent, total in paise: whole units of the share.
+        const std::int64_t units = roundHalfEven(static_cast<__int128>(total.paise()) * percent.paise(), 1'000'000);
+        figures.discountAmount = Money::fromPaise(units * 100);
+    } else {
+        figures.discountAmount = typedDiscount;
+    }
+    figures.net = total - figures.discountAmount;
+    figures.due = figures.net - received;
+    return figures;
+}
+
+void settleFigures(OPBill& bill) {
+    std::vector<Money> amounts;
+    for (const OPBillLine& line : bill.lines)
+        if (line.chargesCode > 0)
+            amounts.push_back(line.lineAmount);
+    bill.totalAmt = fnCalcTotal(amounts);
+    const NetFigures figures = fnCalcNet(bill.totalAmt, bill.discountPercent, bill.discountAmount, bill.amountRecvd);
+    bill.discountAmount = figures.discountAmount;
+    bill.netAmount = figures.net;
+}
+
+QString billRefusal(const OPBill& bill) {
+    if (bill.discountPercent < Money() || bill.discountPercent > Money::fromPaise(10000))
+        return QStringLiteral("Discount should be between 0 and 100");
+    if (bill.discountAmount < Money() || bill.discountAmount > bill.totalAmt)
+        return QStringLiteral("Discount Amount should not exceed Total Amount");
+    if (bill.amountRecvd < Money())
+        return QStringLiteral("Enter valid Amount Recvd");
+    if (bill.amountRecvd > bill.netAmount)
+        return QStringLiteral("Amount Recvd should not exceed Net Amount");
+    return {};
+}
+
+QString receiptNarration(qint32 billNo) {
+    return QStringLiteral("OP Collection Entry - Bill Number : ") + QString::number(billNo);
+}
+
+void Save_OPBill(OPBill& bill, qint32 billNo) {
+    settleFigures(bill);
+    refuseUnless(bill);
+    const LoginContext& ctx = loginContext();
+    bill.billNo = billNo;
+    if (!bill.billDate.isValid())
+        bill.billDate = QDate::currentDate();
+    bill.dueRecvd = Money();
+    bill.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                                       receiptNarration(billNo), receiptAmount(bill), receiptLines(bill)});
+    const QDate today = QDate::currentDate();
+    dbConn().exec(QStringLiteral("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
+                                 "Doctorcode, TotalAmt, Discount, DiscountAmount, NetAmount, AmountRecvd, DueRecvd, "
+                                 "PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, Shift, Shiftdate, Vchno, "
+                                 "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, ?, "
+                                 "?, ?, ?, ?)"),
+                  {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.doctorCode,
+                   bill.totalAmt.toVariant(), bill.discountPercent.toVariant(), bill.discountAmount.toVariant(),
+                   bill.netAmount.toVariant(), bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo,
+                   bill.otherDetails, bill.remarks, ctx.ShiftCode, shiftDate(), bill.vchNo, ctx.UserCode, today});
+    insertLines(bill);
+}
+
+qint32 Save_NewOPBill(OPBill& bill) {
+    db::Transaction unit(dbConn());
+    const qint32 number = Get_MaxNo(QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0);
+    Save_OPBill(bill, number);
+    unit.commit();
+    return number;
+}
+
+bool Update_OPBill(OPBill& bill) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const LoginContext& ctx = loginContext();
+    // The saved bill decides what stays: its date, voucher and the dues on it.
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT Billdate, Vchno FROM OP_Billing WHERE Billno = ? AND "
+                                             "CompanyCode = ? AND Yearcode = ?"),
+                              {bill.billNo, ctx.CompanyCode, ctx.YearCode});
+    if (!saved.next())
+        return false;
+    bill.billDate = saved.value(0).toDate();
+    bill.vchNo = saved.value(1).toInt();
+    if (OPBill_HasDues(bill.billNo, bill.billDate, false))
+        throw AppError(AppError::InvalidCall, QStringLiteral("Dues were collected on this bill: it cannot be changed."));
+    settleFigures(bill);
+    refuseUnless(bill);
+    const QDate today = QDate::currentDate();
+    db.exec(QStringLiteral("UPDATE OP_Billing SET TotalAmt = ?, Discount = ?, NetAmount = ?, AmountRecvd = ?, "
+                           "PayType = ?, Cheque_Cardno = ?, OtherDetails = ?, Remarks = ?, DiscountAmount = ?, "
+                           "Modifiedby = ?, Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+            {bill.totalAmt.toVariant(), bill.discountPercent.toVariant(), bill.netAmount.toVariant(),
+             bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo, bill.otherDetails, bill.remarks,
+             bill.discountAmount.toVariant(), ctx.UserCode, today, bill.billNo, ctx.CompanyCode, ctx.YearCode});
+    db.exec(QStringLiteral("DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
+            {bill.billNo, ctx.CompanyCode, ctx.YearCode});
+    insertLines(bill);
+    db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
+                           "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+            {receiptNarration(bill.billNo), receiptAmount(bill).toVariant(), ctx.UserCode, today, bill.vchNo,
+             ctx.CompanyCode, ctx.YearCode});
+    if (bill.vchNo > 0)
+        Repost_VoucherLines(bill.vchNo, receiptLines(bill));
+    unit.commit();
+    return true;
+}
+
+void Delete_OPBill(qint32 billNo) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const LoginContext& ctx = loginContext();
+    const QVariant vchNo = db.scalar(QStringLiteral("SELECT Vchno FROM OP_Billing WHERE Billno = ? AND "
+                                                    "CompanyCode = ? AND Yearcode = ?"),
+                                     {billNo, ctx.CompanyCode, ctx.YearCode});
+    db.exec(QStringLiteral("DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
+            {billNo, ctx.CompanyCode, ctx.YearCode});
+    db.exec(QStringLiteral("DELETE FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+            {billNo, ctx.CompanyCode, ctx.YearCode});
+    if (vchNo.isValid() && vchNo.toInt() > 0) {
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+                {vchNo.toInt(), ctx.CompanyCode, ctx.YearCode});
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {vchNo.toInt(), ctx.CompanyCode, ctx.YearCode});
+    }
+    unit.commit();
+}
+
+std::optional<OPBill> Load_OPBill(qint32 billNo) {
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    QSqlQuery row = db.exec(
+        QStringLiteral("SELECT b.Billno, b.Billdate, b.TotalAmt, b.Discounttype, b.Discount, b.DiscountAmount, "
+                       "b.NetAmount, b.AmountRecvd, b.PayType, b.Cheque_Cardno, b.OtherDetails, b.Remarks, b.Vchno, "
+                       "b.DueRecvd, b.Patientcode, p.Patientname, p.Age, p.Gender, b.Doctorcode, d.Doctorname "
+                       "FROM OP_Billing b LEFT JOIN Gen_Patient p ON p.Patientcode = b.Patientcode "
+                       "LEFT JOIN Gen_Doctor d ON d.Doctorcode = b.Doctorcode "
+                       "WHERE b.Billno = ? AND b.CompanyCode = ? AND b.Yearcode = ?"),
+        {billNo, ctx.CompanyCode, ctx.YearCode});
+    if (!row.next())
+        return std::nullopt;
+    OPBill bill;
+    bill.billNo = row.value(QStringLiteral("Billno")).toInt();
+    bill.billDate = row.value(QStringLiteral("Billdate")).toDate();
+    bill.totalAmt = Money::fromVariant(row.value(QStringLiteral("TotalAmt")));
+    if (!row.value(QStringLiteral("Discounttype")).isNull())
+        bill.discountType = qint16(row.value(QStringLiteral("Discounttype")).toInt());
+    bill.discountPercent = Money::fromVariant(row.value(QStringLiteral("Discount")));
+    bill.discountAmount = Money::fromVariant(row.value(QStringLiteral("DiscountAmount")));
+    bill.netAmount = Money::fromVariant(row.value(QStringLiteral("NetAmount")));
+    bill.amountRecvd = Money::fromVariant(row.value(QStringLiteral("AmountRecvd")));
+    bill.payType = qint16(row.value(QStringLiteral("PayType")).toInt());
+    bill.chequeCardNo = textOf(row.value(QStringLiteral("Cheque_Cardno")));
+    bill.otherDetails = textOf(row.value(QStringLiteral("OtherDetails")));
+    bill.remarks = textOf(row.value(QStringLiteral("Remarks")));
+    bill.vchNo = row.value(QStringLiteral("Vchno")).toInt();
+    bill.dueRecvd = Money::fromVariant(row.value(QStringLiteral("DueRecvd")));
+    bill.patientCode = row.value(QStringLiteral("Patientcode")).toInt();
+    bill.patientName = textOf(row.value(QStringLiteral("Patientname")));
+    bill.age = textOf(row.value(QStringLiteral("Age")));
+    bill.gender = textOf(row.value(QStringLiteral("Gender")));
+    bill.doctorCode = row.value(QStringLiteral("Doctorcode")).toInt();
+    bill.doctorName = textOf(row.value(QStringLiteral("Doctorname")));
+
+    // A line keeps its service code even if the service has left the master meanwhile.
+    QSqlQuery lines = db.exec(
+        QStringLiteral("SELECT l.Sno, l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, l.LineAmount, "
+                       "l.MinAmount, c.ChargesDesc FROM OP_Billingdtl l "
+                       "LEFT JOIN Gen_Charges c ON c.Chargescode = l.Chargescode "
+                       "WHERE l.Billno = ? AND l.Companycode = ? AND l.Yearcode = ? ORDER BY l.Sno"),
+        {billNo, ctx.CompanyCode, ctx.YearCode});
+    while (lines.next()) {
+        OPBillLine line;
+        line.chargesCode = lines.value(QStringLiteral("Chargescode")).toInt();
+        line.chargesType = textOf(lines.value(QStringLiteral("Chargestype")));
+        line.chargesAmt = Money::fromVariant(lines.value(QStringLiteral("Chargesamt")));
+        line.noOfTimes = Money::fromVariant(lines.value(QStringLiteral("Nooftimes")));
+        line.lineAmount = Money::fromVariant(lines.value(QStringLiteral("LineAmount")));
+        line.minAmount = Money::fromVariant(lines.value(QStringLiteral("MinAmount")));
+        line.chargesDesc = textOf(lines.value(QStringLiteral("ChargesDesc")));
+        bill.lines.push_back(line);
+    }
+    return bill;
+}
+
+bool OPBill_HasDues(qint32 billNo, const QDate& billDate, bool activeOnly) {
+    QString sql = QStringLiteral("SELECT Entryno FROM OP_BillDueColl WHERE Billno = ? AND Billdate = ? AND "
+                                 "Companycode = ?");
+    if (activeOnly)
+        sql += QStringLiteral(" AND ActiveFlag = 1");
+    return Record_Exists(sql, {billNo, billDate, loginContext().CompanyCode});
+}
+
+}  // namespace tervian::op

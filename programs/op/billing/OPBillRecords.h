@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tervian::op {
+
+// Payment modes of a bill, stored by their place in the bill type list.
+enum PayType : qint16 { PayCash = 0, PayCredit = 1, PayCard = 2, PayChequeDD = 3 };
+
+// One line of an out-patient bill: a service of the charges master.
+struct OPBillLine {
+    qint32 chargesCode = 0;   // 0 or less: not a line (a row typed without a pick)
+    QString chargesDesc;      // read with the line, not stored
+    QString chargesType;      // "FIXED", "HOURLY", "INPUT" or "RANGE"
+    db::Money minAmount;      // the range minimum of a "RANGE" service, else 0
+    db::Money chargesAmt;     // the rate; the range maximum of a "RANGE" service
+    db::Money noOfTimes;      // times or hours, two decimals
+    db::Money lineAmount;
+};
+
+// An out-patient bill as it is saved and read back.
+struct OPBill {
+    qint32 billNo = 0;
+    QDate billDate;
+    qint32 patientCode = 0;
+    qint32 doctorCode = 0;
+    db::Money totalAmt;          // worked out from the lines at save
+    db::Money discountPercent;   // the percentage, two decimals (12.50 is 12.5 %)
+    db::Money discountAmount;    // typed; worked out from the percentage when one is given
+    db::Money netAmount;         // worked out at save
+    db::Money amountRecvd;
+    db::Money dueRecvd;          // collected later; never written by the bill
+    qint16 payType = PayCash;
+    QString chequeCardNo;
+    QString otherDetails;
+    QString remarks;
+    qint32 vchNo = 0;
+    std::optional<qint16> discountType;
+    std::vector<OPBillLine> lines;
+
+    // The ledger debited with the amount received: cash, or the bank ledger of a card
+    // or cheque payment (asked before the saving transaction). Not stored.
+    qint32 receiptLedger = 8;
+
+    // Read with the bill for its display.
+    QString patientName, age, gender, doctorName;
+};
+
+// The sum of the line amounts, exact to the paisa.
+db::Money fnCalcTotal(const std::vector<db::Money>& lineAmounts);
+
+// What the discount fields come to.
+struct NetFigures {
+    db::Money discountAmount;
+    db::Money net;
+    db::Money due;
+};
+// With a percentage above 0 the discount is that share of the total, rounded to a whole
+// unit (a half to the even neighbour); otherwise the typed discount stands. The net is
+// the total less the discount, the due the net less what was received.
+NetFigures fnCalcNet(db::Money total, db::Money percent, db::Money typedDiscount, db::Money received);
+
+// Why a bill cannot be saved as it stands; empty when it can. The figures are those
+// worked out from the lines.
+QString billRefusal(const OPBill& bill);
+
+// Works the total, discount and net out from the lines and the percentage (or the
+// discount typed), as they are saved.
+void settleFigures(OPBill& bill);
+
+// Saves a new bill under the number inside the caller's transaction (which holds the
+// numbering lock of OP_Billing): its receipt voucher, the bill and its lines. The
+// figures are worked out from the lines; a bill that billRefusal refuses throws.
+void Save_OPBill(OPBill& bill, qint32 billNo);
+
+// Takes the next number and saves a new bill in a transaction of its own; returns
+// the number.
+qint32 Save_NewOPBill(OPBill& bill);
+
+// Writes a changed bill back inside the caller's transaction: amounts, payment,
+// remarks, lines and the voucher's header and lines. Patient, doctor, date, shift and
+// voucher number stay as saved. False when the bill is no longer there; a bill on
+// which dues were collected throws.
+bool Update_OPBill(OPBill& bill);
+
+// Removes the bill, its lines and its receipt voucher inside the caller's transaction.
+void Delete_OPBill(qint32 billNo);
+
+// The bill of the login's company and year with its lines in line order.
+std::optional<OPBill> Load_OPBill(qint32 billNo);
+
+// True when dues were collected on the bill of the login's company and year (only
+// entries still active when activeOnly).
+bool OPBill_HasDues(qint32 billNo, const QDate& billDate, bool activeOnly);
+
+// The narration of a bill's receipt voucher.
+QString receiptNarration(qint32 billNo);
+
+}  // namespace tervian::op

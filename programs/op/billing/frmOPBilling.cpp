@@ -1,0 +1,809 @@
+#include "programs/op/billing/frmOPBilling.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/LookupField.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/TextNumbers.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/Rights.h"
+#include "runtime/Vouchers.h"
+#include "shared/masters/OnecolSearch.h"
+#include "shared/masters/frmChargesSetup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervian::op {
+
+using namespace tervian::runtime;
+using db::Money;
+using ui::Messages;
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmOPBilling");
+const QString Caption = QStringLiteral("OP Billing");
+constexpr int NewBillRows = 7;
+
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0, bool locked = false) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    edit->setReadOnly(locked);
+    return edit;
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+QString twoDecimalText(Money amount) {
+    QString text = amount.toString();
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text;
+}
+
+QString plainNumberText(Money amount) { return masters::plainAmountText(amount); }
+
+Money amountOfText(const QString& text) { return masters::leadingAmount(text); }
+
+frmOPBilling::frmOPBilling(QWidget* parent)
+    : DocumentForm({.windowName = WindowName,
+                    .caption = Caption,
+                    .numberTable = QStringLiteral("OP_Billing"),
+                    .numberColumn = QStringLiteral("Billno"),
+                    .printCode = 5,
+                    .documentKind = QStringLiteral("OP Billing"),
+                    .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Bill")},
+                   parent) {
+    buildFields();
+}
+
+bool frmOPBilling::log(const QString& procedure, const std::function<void()>& work) {
+    return Handle(WindowName, procedure, OnFailure::LogOnly, work);
+}
+
+void frmOPBilling::buildFields() {
+    // The list of today's bills at the left.
+    auto* searchSide = new QVBoxLayout;
+    auto* lblSearch = new QLabel(QStringLiteral("Search by Bill No."), this);
+    QFont bold = lblSearch->font();
+    bold.setBold(true);
+    lblSearch->setFont(bold);
+    txtSearch = box(this, "txtSearch", 15);
+    txtSearch->setToolTip(QStringLiteral("Enter OP Number/Bill Number"));
+    lvwSearch = new QTreeWidget(this);
+    lvwSearch->setObjectName(QStringLiteral("lvwSearch"));
+    lvwSearch->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+    lvwSearch->setRootIsDecorated(false);
+    searchSide->addWidget(lblSearch);
+    searchSide->addWidget(new QLabel(QStringLiteral("OP No./Billno"), this));
+    searchSide->addWidget(txtSearch);
+    searchSide->addWidget(lvwSearch);
+
+    // The visit and the bill.
+    auto* fraBill = ui::groupBox(this, QStringLiteral("fraBill"), QStringLiteral("OP Billing Details"));
+    ui::FieldRows rows(*fraBill, 2);
+    txtcode = box(fraBill, "txtcode", 7);
+    cmdPatientcode = ui::commandButton(fraBill, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
+                                       QStringLiteral("Click Here To Search Patient"));
+    txtname = box(fraBill, "txtname", 30, true);
+    txtAge = box(fraBill, "txtAge", 0, true);
+    txtSex = box(fraBill, "txtSex", 0, true);
+    doctor = new ui::LookupField({.field = QStringLiteral("txtDoctor"),
+                                  .table = QStringLiteral("Gen_Doctor"),
+                                  .searchColumn = QStringLiteral("Doctorname"),
+                                  .codeColumn = QStringLiteral("Doctorcode"),
+                                  .maxLength = 70,
+                                  .readSql = QStringLiteral("SELECT d.Doctorcode, d.Doctorname FROM Gen_Doctor d "
+                                                            "WHERE d.Doctorcode = ?")},
+                                 fraBill);
+    txtDoctor = doctor->nameBox();
+    txtDoctor->setReadOnly(true);  // the visit's doctor: the bill offers no choice
+    txtBillno = box(fraBill, "txtBillno", 0, true);
+    txtBilldate = box(fraBill, "txtBilldate", 0, true);
+    cboBilltype = new QComboBox(fraBill);
+    cboBilltype->setObjectName(QStringLiteral("cboBilltype"));
+    cboBilltype->addItems({QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Card"),
+                           QStringLiteral("Cheque/DD")});
+    rows.add(QStringLiteral("Patient"), ui::sideBySide({txtcode, cmdPatientcode, txtname}, 2));
+    rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({txtAge, txtSex}, 1));
+    rows.add(QStringLiteral("Doctor"), doctor);
+    rows.add(QStringLiteral("Bill No"), txtBillno);
+    rows.add(QStringLiteral("Bill Date"), txtBilldate);
+    rows.add(QStringLiteral("Bill Type"), cboBilltype);
+
+    using ui::CellKind;
+    sprDetails = new ui::EntryGrid(this, QStringLiteral("sprDetails"),
+                                   {
+                                       {.header = QStringLiteral("Ch.Code"), .kind = CellKind::Number, .widthTwips = 0,
+                                        .decimals = 0, .maximum = 2147483647},
+                                       {.header = QStringLiteral("Service charges desc"), .widthTwips = 5000,
+                                        .maxLength = 50},
+                                       {.header = QString(), .widthTwips = 0, .locked = true},
+                                       {.header = QString(), .kind = CellKind::Number, .widthTwips = 0, .locked = true},
+                                       {.header = QString(), .kind = CellKind::Number, .widthTwips = 0, .locked = true},
+                                       {.header = QStringLiteral("Nos./Hourly"), .kind = CellKind::Number,
+                                        .widthTwips = 2000},
+                                       {.header = QStringLiteral("Amount"), .kind = CellKind::Number,
+                                        .widthTwips = 2700},
+                                   },
+                                   NewBillRows);
+    sprDetails->setToolTip(QStringLiteral("Service List"));
+    sprDetails->setLookup(BillColumn::Service, [this](int row) { pickService(row); });
+    for (int column : {BillColumn::Service, BillColumn::Nos, BillColumn::Amount})
+        sprDetails->setMaster(column, [this](int) { openChargesMaster(); });
+    sprDetails->setEnterRule(BillColumn::Nos, [this](int row) { return nosEntered(row); });
+    sprDetails->setEnterRule(BillColumn::Amount, [this](int row) { return amountEntered(row); });
+
+    // Payment details and the figures.
+    fraCardCheqdet = ui::groupBox(this, QStringLiteral("fraCardCheqdet"), QStringLiteral("Card / Cheque Information"));
+    ui::FieldRows card(*fraCardCheqdet, 1);
+    txtCard_Chqno = box(fraCardCheqdet, "txtCard_Chqno", 50);
+    txtOtherinfo = box(fraCardCheqdet, "txtOtherinfo", 50);
+    card.add(QStringLiteral("Card / Cheque No"), txtCard_Chqno);
+    card.add(QStringLiteral("Other Information"), txtOtherinfo);
+    txtRemarks = box(this, "txtRemarks", 50);
+
+    auto* fraAmounts = ui::groupBox(this, QStringLiteral("fraAmounts"), QString());
+    ui::FieldRows amounts(*fraAmounts, 1);
+    txtTotalamt = box(fraAmounts, "txtTotalamt", 0, true);
+    QPalette grey = txtTotalamt->palette();
+    grey.setColor(QPalette::Text, Qt::darkGray);
+    txtTotalamt->setPalette(grey);
+    txtDiscount = box(fraAmounts, "txtDiscount", 6);
+    txtDiscountAmt = box(fraAmounts, "txtDiscountAmt", 12);
+    txtNetAmount = box(fraAmounts, "txtNetAmount", 0, true);
+    txtAmountRec = box(fraAmounts, "txtAmountRec", 12);
+    txtDueAmount = box(fraAmounts, "txtDueAmount", 0, true);
+    lblDiscount = new QLabel(QStringLiteral("Discount"), fraAmounts);
+    lblDiscount->setObjectName(QStringLiteral("lblDiscount"));
+    amounts.add(QStringLiteral("Total Amount"), txtTotalamt);
+    auto* discountPair = new QWidget(fraAmounts);
+    auto* discountLine = new QHBoxLayout(discountPair);
+    discountLine->setContentsMargins(0, 0, 0, 0);
+    discountLine->addWidget(txtDiscount);
+    discountLine->addWidget(txtDiscountAmt);
+    amounts.add(lblDiscount, discountPair);
+    amounts.add(QStringLiteral("Net Amount"), txtNetAmount);
+    amounts.add(QStringLiteral("Amount Recvd"), txtAmountRec);
+    amounts.add(QStringLiteral("Due Amount"), txtDueAmount);
+
+    auto* lower = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraCardCheqdet);
+    auto* remarks = new QHBoxLayout;
+    remarks->addWidget(new QLabel(QStringLiteral("Remarks"), this));
+    remarks->addWidget(txtRemarks);
+    left->addLayout(remarks);
+    lower->addLayout(left, 1);
+    lower->addWidget(fraAmounts);
+
+    auto* entry = new QVBoxLayout;
+    entry->addWidget(fraBill);
+    entry->addWidget(sprDetails, 1);
+    entry->addLayout(lower);
+    QFrame* buttons = buildCommandRow(true);
+    entry->addWidget(buttons);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(searchSide);
+    body->addLayout(entry, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body);
+    layout->addWidget(buildStatusBar());
+    resize(ui::twipsSize(14000, 8500, this));
+
+    connect(btnSearch, &QPushButton::clicked, this, &frmOPBilling::btnSearch_Click);
+    connect(cmdPatientcode, &QPushButton::clicked, this, &frmOPBilling::cmdPatientcode_Click);
+    connect(cboBilltype, &QComboBox::currentIndexChanged, this, &frmOPBilling::cboBilltype_Click);
+    connect(txtSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        fnLoad(text.trimmed());
+        lvwSearch->setEnabled(true);
+    });
+    connect(lvwSearch, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwSearch_Click(item); });
+    connect(txtDiscount, &QLineEdit::textEdited, this, [this] { txtDiscount_Validate(); });
+    connect(txtDiscountAmt, &QLineEdit::textEdited, this, [this] { fnCalcNet(); });
+    connect(txtAmountRec, &QLineEdit::textChanged, this, [this] {
+        log(QStringLiteral("txtAmountRec_Change"), [&] {
+            txtDueAmount->setText(twoDecimalText(amountOfText(txtNetAmount->text()) - amountOfText(txtAmountRec->text())));
+        });
+    });
+    connect(sprDetails, &ui::EntryGrid::rowRemoved, this, [this] { fnCalcTotal(); });
+    connect(sprDetails, &ui::EntryGrid::cellEdited, this, [this] { fnCalcTotal(); });
+    connect(sprDetails, &ui::EntryGrid::left, this, [this] { fnCalcTotal(); });
+    for (QObject* watched : {static_cast<QObject*>(txtcode), static_cast<QObject*>(txtDiscount),
+                             static_cast<QObject*>(txtAmountRec), static_cast<QObject*>(lvwSearch)})
+        watched->installEventFilter(this);
+    setTabChain();
+
+    for (QLineEdit* amount : {txtTotalamt, txtNetAmount, txtAmountRec, txtDueAmount})
+        amount->setText(QStringLiteral("0.00"));
+    txtDiscount->setText(QStringLiteral("0"));
+    txtBilldate->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    fraCardCheqdet->setEnabled(false);
+}
+
+void frmOPBilling::setTabChain() {
+    QList<QWidget*> chain{txtcode,       cmdPatientcode, txtname,      txtAge,         txtSex,     txtDoctor,
+                          txtBillno,     txtBilldate,    cboBilltype,  sprDetails,     txtCard_Chqno,
+                          txtOtherinfo,  txtRemarks,     txtTotalamt,  txtDiscount,    txtDiscountAmt,
+                          txtNetAmount,  txtAmountRec,   txtDueAmount, btnSave,        btnNew,
+                          btnDelete,     btnSearch,      btnPreview,   btnPrint,       btnExit,
+                          txtSearch,     lvwSearch};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    cmdPatientcode->setFocusPolicy(Qt::StrongFocus);
+}
+
+void frmOPBilling::showEvent(QShowEvent* event) {
+    DocumentForm::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+}
+
+void frmOPBilling::Form_Load() {
+    log(QStringLiteral("Form_Load"), [&] {
+        fnLoad(QString());
+        cboBilltype->setCurrentIndex(PayCash);
+        txtBilldate->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        Record_Action(WindowName, RightAccess, QString());
+        const qint32 discountSwitch = loginContext().DiscountSwitch;
+        const bool hide = discountSwitch == 0;
+        for (QWidget* field : {static_cast<QWidget*>(lblDiscount), static_cast<QWidget*>(txtDiscount),
+                               static_cast<QWidget*>(txtDiscountAmt)})
+            field->setHidden(hide);
+        showNextNumber();
+    });
+}
+
+void frmOPBilling::showNextNumber() {
+    // Only a preview: the number is taken again inside the save.
+    txtBillno->setText(QString::number(Get_MaxNo(QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0)));
+}
+
+void frmOPBilling::fnCleartext() {
+    log(QStringLiteral("fnCleartext"), [&] {
+        for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtBillno, txtAmountRec, txtDiscount,
+                                 txtDiscountAmt, txtTotalamt, txtNetAmount, txtDueAmount, txtCard_Chqno, txtOtherinfo,
+                                 txtRemarks})
+            field->clear();
+        doctor->clear();
+        txtDiscountAmt->setReadOnly(false);
+        txtBilldate->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        cboBilltype->setCurrentIndex(PayCash);
+        sprDetails->resetRows(NewBillRows);
+        openedBillDate_ = QDate();
+    });
+}
+
+void frmOPBilling::clearDocument() {
+    fnCleartext();
+    cboBilltype_Click();
+    txtSearch->blockSignals(true);
+    txtSearch->clear();
+    txtSearch->blockSignals(false);
+    txtSearch->setEnabled(false);
+    btnSave->setEnabled(true);
+    showNextNumber();
+    fnLoad(QString());
+    txtcode->setFocus(Qt::OtherFocusReason);
+}
+
+void frmOPBilling::cboBilltype_Click() {
+    fraCardCheqdet->setEnabled(cboBilltype->currentIndex() > PayCredit);
+}
+
+// The figures.
+
+void frmOPBilling::fnCalcTotal() {
+    log(QStringLiteral("fnCalcTotal"), [&] {
+        std::vector<Money> amounts;
+        for (int row = 0; row < sprDetails->rowCount(); ++row)
+            amounts.push_back(amountOfText(sprDetails->text(row, BillColumn::Amount)));
+        txtTotalamt->setText(twoDecimalText(op::fnCalcTotal(amounts)));
+        fnCalcNet();
+    });
+}
+
+void frmOPBilling::fnCalcNet() {
+    log(QStringLiteral("fnCalcNet"), [&] {
+        const Money percent = amountOfText(txtDiscount->text());
+        const NetFigures figures = op::fnCalcNet(amountOfText(txtTotalamt->text()), percent,
+                                                 amountOfText(txtDiscountAmt->text()),
+                                                 amountOfText(txtAmountRec->text()));
+        if (percent > Money())
+            txtDiscountAmt->setText(plainNumberText(figures.discountAmount));
+        txtNetAmount->setText(twoDecimalText(figures.net));
+        txtDueAmount->setText(twoDecimalText(figures.due));
+    });
+}
+
+void frmOPBilling::txtDiscount_Validate() {
+    fnCalcNet();
+    txtDiscountAmt->setReadOnly(amountOfText(txtDiscount->text()) > Money());
+}
+
+// The visit.
+
+bool frmOPBilling::readVisit(qint32 patientCode) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT p.Patientcode, p.Patientname, p.Age, p.Gender, r.Doctorcode FROM Gtr_Registration r "
+                       "INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
+                       "WHERE r.Patientcode = ? AND r.Regndate = ? AND p.Activeflag = 1 AND NOT EXISTS "
+                       "(SELECT a.PatientCode FROM IP_Admission a WHERE a.PatientCode = r.Patientcode AND "
+                       "a.AdmissionStatus = 1) ORDER BY r.Companycode, r.Yearcode, r.Billno"),
+        {patientCode, shiftDate()});
+    if (!row.next())
+        return false;
+    txtcode->setText(textOf(row.value(0)));
+    txtname->setText(textOf(row.value(1)));
+    txtAge->setText(textOf(row.value(2)));
+    txtSex->setText(textOf(row.value(3)));
+    if (!doctor->showCode(row.value(4).toInt()))
+        doctor->clear();
+    return true;
+}
+
+void frmOPBilling::txtcode_Validate() {
+    log(QStringLiteral("txtcode_Validate"), [&] {
+        const QString code = txtcode->text().trimmed();
+        if (code.isEmpty())
+            return;
+        fnCleartext();
+        if (readVisit(code.toInt())) {
+            sprDetails->moveTo(0, BillColumn::Service);
+            return;
+        }
+        Messages::show(QStringLiteral("Patient not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        txtcode->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmOPBilling::cmdPatientcode_Click() {
+    try {
+        masters::clsOnecolSearch search;
+        search.ConnectionString(dbConn());
+        search.Returnfield(QStringLiteral("r.Patientcode"));
+        search.SearchField(QStringLiteral("p.Patientname"));
+        search.Tablename(QStringLiteral("Gtr_Registration r INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode"));
+        search.IsMulticondition(true);
+        search.MulticonditionValue(QStringLiteral(" and p.Activeflag = 1 and r.Regndate = ? and not exists (select "
+                                                  "a.PatientCode from IP_Admission a where a.PatientCode = "
+                                                  "r.Patientcode and a.AdmissionStatus = 1)"),
+                                   {shiftDate()});
+        search.SearchValue(QString());
+        search.Execute();
+        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+            return;
+        const QString picked = search.Returnvalue();
+        fnCleartext();
+        if (!readVisit(picked.toInt())) {
+            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        sprDetails->moveTo(0, BillColumn::Service);
+    } catch (const std::exception& error) {
+        // The picker tells its failure instead of logging it.
+        Messages::show(QString::fromUtf8(error.what()), loginContext().MsgTitle, Messages::Icon::Critical);
+    }
+}
+
+// The service lines.
+
+void frmOPBilling::pickService(int row) {
+    log(QStringLiteral("SprDetails_KeyDown"), [&] {
+        masters::clsOnecolSearch search;
+        search.ConnectionString(dbConn());
+        search.Returnfield(QStringLiteral("ChargesCode"));
+        search.SearchField(QStringLiteral("ChargesDesc"));
+        search.Tablename(QStringLiteral("Gen_Charges"));
+        search.IsMulticondition(true);
+        search.MulticonditionValue(QStringLiteral(" and Chargesnature <> ?"), {QStringLiteral("IP")});
+        search.SearchValue(QString());
+        search.Execute();
+        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+            return;
+        QSqlQuery service = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
+                                                         "MinRange, MaxRange FROM Gen_Charges WHERE ChargesCode = ?"),
+                                          {search.Returnvalue().toInt()});
+        if (!service.next()) {
+            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        const QString type = textOf(service.value(2)).trimmed().toUpper();
+        const bool range = type == QLatin1String("RANGE");
+        sprDetails->setText(row, BillColumn::Code, textOf(service.value(0)));
+        sprDetails->setText(row, BillColumn::Service, textOf(service.value(1)));
+        sprDetails->setText(row, BillColumn::Type, type);
+        sprDetails->setMoney(row, BillColumn::Minimum, range ? Money::fromVariant(service.value(4)) : Money());
+        sprDetails->setMoney(row, BillColumn::Rate,
+                             Money::fromVariant(range ? service.value(5) : service.value(3)));
+        const bool typed = range || type == QLatin1String("INPUT");
+        sprDetails->moveTo(row, typed ? BillColumn::Amount : BillColumn::Nos);
+    });
+}
+
+void frmOPBilling::moveToRowStart(int row) {
+    if (row >= sprDetails->rowCount())
+        sprDetails->insertEmptyRow(sprDetails->rowCount());
+    sprDetails->moveTo(row, BillColumn::Service);
+}
+
+bool frmOPBilling::nosEntered(int row) {
+    log(QStringLiteral("SprDetails_KeyDown"), [&] {
+        const QString type = sprDetails->text(row, BillColumn::Type);
+        if (type == QLatin1String("INPUT") || type == QLatin1String("RANGE")) {
+            Messages::show(QStringLiteral("Selected type is ") + type + QStringLiteral(", So Please use Amount column"),
+                           QString(), Messages::Icon::Information);
+            sprDetails->setText(row, BillColumn::Nos, QString());
+            sprDetails->moveTo(row, BillColumn::Nos);
+        } else {
+            const Money nos = amountOfText(sprDetails->text(row, BillColumn::Nos));
+
+            const Money rate = amountOfText(sprDetails->text(row, BillColumn::Rate));
+            sprDetails->setMoney(row, BillColumn::Amount, rate.times(nos.toDouble()));
+            sprDetails->moveTo(row, BillColumn::Amount);
+        }
+    });
+    fnCalcTotal();
+    return true;
+}
+
+bool frmOPBilling::amountEntered(int row) {
+    log(QStringLiteral("SprDetails_KeyDown"), [&] {
+        const QString type = sprDetails->text(row, BillColumn::Type);
+        if (type == QLatin1String("HOURLY") || type == QLatin1String("FIXED")) {
+            Messages::show(QStringLiteral("Selected type is ") + type +
+                               QStringLiteral(", So Please use Nos./Hourly column"),
+                           QString(), Messages::Icon::Information);
+            sprDetails->setText(row, BillColumn::Amount, QString());
+            moveToRowStart(row + 1);
+            return;
+        }
+        if (type == QLatin1String("RANGE")) {
+            const Money amount = amountOfText(sprDetails->text(row, BillColumn::Amount));
+            const Money low = amountOfText(sprDetails->text(row, BillColumn::Minimum));
+            const Money high = amountOfText(sprDetails->text(row, BillColumn::Rate));
+            if (amount > high || amount < low) {
+                Messages::show(QStringLiteral("Amount entered is not within the range. The Range is between ") +
+                                   plainNumberText(low) + QStringLiteral("to") + plainNumberText(high),
+                               QString(), Messages::Icon::Information);
+                sprDetails->setText(row, BillColumn::Amount, QString());
+                sprDetails->moveTo(row, BillColumn::Amount);
+                return;
+            }
+        }
+        moveToRowStart(row + 1);
+    });
+    // The total always follows the lines as they stand, a refused amount emptied.
+    fnCalcTotal();
+    return true;
+}
+
+void frmOPBilling::openChargesMaster() {
+    log(QStringLiteral("SprDetails_KeyDown"), [&] {
+        std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmChargesSetup"), this));
+        if (auto* dialog = qobject_cast<QDialog*>(master.get()))
+            ui::Modal::exec(*dialog);
+    });
+}
+
+// The checks and the saving.
+
+OPBill frmOPBilling::billOnForm() const {
+    OPBill bill;
+    bill.billNo = documentNo();
+    bill.billDate = openedBillDate_.isValid()
+                        ? openedBillDate_
+                        : QDate::fromString(txtBilldate->text(), QStringLiteral("dd/MM/yyyy"));
+    bill.patientCode = txtcode->text().trimmed().toInt();
+    bill.doctorCode = doctor->code();
+    bill.discountPercent = amountOfText(txtDiscount->text());
+    bill.discountAmount = amountOfText(txtDiscountAmt->text());
+    bill.amountRecvd = amountOfText(txtAmountRec->text());
+    bill.payType = qint16(std::max(0, cboBilltype->currentIndex()));
+    bill.chequeCardNo = txtCard_Chqno->text();
+    bill.otherDetails = txtOtherinfo->text();
+    bill.remarks = txtRemarks->text();
+    bill.receiptLedger = receiptLedger_;
+    for (int row = 0; row < sprDetails->rowCount(); ++row) {
+        const qint32 code = qint32(sprDetails->number(row, BillColumn::Code));
+        if (code <= 0)
+            continue;
+        OPBillLine line;
+        line.chargesCode = code;
+        line.chargesDesc = sprDetails->text(row, BillColumn::Service);
+        line.chargesType = sprDetails->text(row, BillColumn::Type);
+        line.minAmount = amountOfText(sprDetails->text(row, BillColumn::Minimum));
+        line.chargesAmt = amountOfText(sprDetails->text(row, BillColumn::Rate));
+        line.noOfTimes = amountOfText(sprDetails->text(row, BillColumn::Nos));
+        line.lineAmount = amountOfText(sprDetails->text(row, BillColumn::Amount));
+        bill.lines.push_back(line);
+    }
+    return bill;
+}
+
+bool frmOPBilling::fnValidation() {
+    bool passed = false;
+    log(QStringLiteral("fnValidation"), [&] {
+        if (mode() != QLatin1String("A") && mode() != QLatin1String("C")) {
+            passed = true;
+            return;
+        }
+        if (txtname->text().trimmed().isEmpty()) {
+            Messages::show(QStringLiteral("Patient should not be blank"), loginContext().MsgTitle,
+                           Messages::Icon::Information);
+            txtcode->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (sprDetails->filledRowCount() == 0) {
+            Messages::show(QStringLiteral("Select Atleast One Service Charges"), Caption, Messages::Icon::Critical);
+            sprDetails->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (cboBilltype->currentIndex() == PayChequeDD && txtCard_Chqno->text().trimmed().isEmpty()) {
+            Messages::show(QStringLiteral("Card/Cheque No Is Empty"), loginContext().MsgTitle,
+                           Messages::Icon::Information);
+            txtCard_Chqno->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        passed = true;
+    });
+    return passed;
+}
+
+// Before the transaction: the figures as they will be saved must hold, and a card or
+// cheque payment needs its bank ledger (which may tell the user something).
+bool frmOPBilling::confirmSave() {
+    txtname->setText(txtname->text().trimmed());
+    OPBill bill = billOnForm();
+    settleFigures(bill);
+    const QString why = billRefusal(bill);
+    if (!why.isEmpty()) {
+        Messages::show(why, loginContext().MsgTitle, Messages::Icon::Information);
+        (why.startsWith(QLatin1String("Amount Recvd")) ? txtAmountRec : txtDiscountAmt)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    receiptLedger_ = bill.payType == PayCard || bill.payType == PayChequeDD ? Get_BankLedger() : Ledger::Cash;
+    return true;
+}
+
+qint32 frmOPBilling::saveDocument(db::Transaction&, qint32 number) {
+    OPBill bill = billOnForm();
+    Save_OPBill(bill, number);
+    txtBillno->setText(QString::number(number));
+    return number;
+}
+
+bool frmOPBilling::updateDocument(db::Transaction&, qint32 number) {
+    OPBill bill = billOnForm();
+    bill.billNo = number;
+    return Update_OPBill(bill);
+}
+
+bool frmOPBilling::confirmDelete() {
+    if (!OPBill_HasDues(documentNo(), openedBillDate_, true))
+        return true;
+    Messages::show(QStringLiteral("Cannot Remove This Bill. Because it contains") +
+                       QStringLiteral(" one or more of your Entries!"),
+                   Caption, Messages::Icon::Critical);
+    return false;
+}
+
+void frmOPBilling::deleteDocument(db::Transaction&, qint32 number) { Delete_OPBill(number); }
+
+// The list of today's bills.
+
+void frmOPBilling::fnLoad(const QString& filter) {
+    log(QStringLiteral("fnLoad"), [&] {
+        lvwSearch->clear();
+        firstListedBill_ = 0;
+        db::Database& db = dbConn();
+        const db::Condition match = db.dialect().startsWith(QStringLiteral("CAST(Patientcode AS VARCHAR(20))"), filter);
+        QVariantList values{loginContext().CompanyCode, loginContext().YearCode, QDate::currentDate()};
+        values << match.values;
+        QSqlQuery rows = db.exec(QStringLiteral("SELECT Billno, Patientcode FROM OP_Billing WHERE CompanyCode = ? AND "
+                                                "Yearcode = ? AND Activeflag = 1 AND Billdate = ? AND ") +
+                                     match.sql + QStringLiteral(" ORDER BY Billno"),
+                                 values);
+        bool first = true;
+        while (rows.next()) {
+            const QString billNo = textOf(rows.value(0));
+            auto* item = new QTreeWidgetItem(lvwSearch, {billNo, textOf(rows.value(1)) + QStringLiteral(" / ") + billNo});
+            if (first) {
+                firstListedBill_ = billNo.toInt();
+                lvwSearch->setCurrentItem(item);
+                first = false;
+            }
+        }
+    });
+}
+
+void frmOPBilling::btnSearch_Click() {
+    log(QStringLiteral("btnSearch_Click"), [&] {
+        txtSearch->blockSignals(true);
+        txtSearch->clear();
+        txtSearch->blockSignals(false);
+        fnLoad(QString());
+        txtSearch->setEnabled(true);
+        txtSearch->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmOPBilling::openSelectedBill() {
+    if (lvwSearch->topLevelItemCount() == 0 || !lvwSearch->currentItem())
+        return;
+    fnDisplayDetails(lvwSearch->currentItem()->text(0).toInt());
+}
+
+void frmOPBilling::lvwSearch_Click(QTreeWidgetItem* item) {
+    log(QStringLiteral("lvwSearch_Click"), [&] {
+        if (lvwSearch->topLevelItemCount() == 0 || !item)
+            return;
+        lvwSearch->setCurrentItem(item);
+        fnDisplayDetails(item->text(0).toInt());
+        sprDetails->setEnabled(true);
+        while (sprDetails->rowCount() < NewBillRows)
+            sprDetails->insertEmptyRow(sprDetails->rowCount());
+        sprDetails->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmOPBilling::fnDisplayDetails(qint32 billNo) {
+    log(QStringLiteral("fnDisplayDetails"), [&] {
+        const std::optional<OPBill> bill = Load_OPBill(billNo);
+        if (!bill) {
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        txtcode->setText(QString::number(bill->patientCode));
+        txtname->setText(bill->patientName);
+        txtAge->setText(bill->age);
+        txtSex->setText(bill->gender);
+        doctor->setValue(bill->doctorCode, bill->doctorName);
+        txtBillno->setText(QString::number(bill->billNo));
+        txtBilldate->setText(bill->billDate.toString(QStringLiteral("dd/MM/yyyy")));
+        openedBillDate_ = bill->billDate;
+        cboBilltype->setCurrentIndex(bill->payType >= 0 && bill->payType < cboBilltype->count() ? bill->payType : 0);
+        cboBilltype_Click();
+        txtTotalamt->setText(plainNumberText(bill->totalAmt));
+        txtDiscountAmt->setText(plainNumberText(bill->discountAmount));
+        txtDiscount->setText(plainNumberText(bill->discountPercent));
+        txtDiscountAmt->setReadOnly(bill->discountPercent > Money());
+        txtAmountRec->setText(plainNumberText(bill->amountRecvd));
+        txtCard_Chqno->setText(bill->chequeCardNo);
+        txtOtherinfo->setText(bill->otherDetails);
+        txtRemarks->setText(bill->remarks);
+        fnLoadBillLines(*bill);
+        fnCalcNet();
+        showDocument(bill->billNo);
+        // A bill on which dues were collected is not changed any more.
+        btnSave->setEnabled(!OPBill_HasDues(bill->billNo, bill->billDate, false));
+    });
+}
+
+void frmOPBilling::fnLoadBillLines(const OPBill& bill) {
+    log(QStringLiteral("fnLoadBillLines"), [&] {
+        sprDetails->resetRows(int(bill.lines.size()));
+        int row = 0;
+        for (const OPBillLine& line : bill.lines) {
+            sprDetails->setText(row, BillColumn::Code, QString::number(line.chargesCode));
+            sprDetails->setText(row, BillColumn::Service, line.chargesDesc);
+            sprDetails->setText(row, BillColumn::Type, line.chargesType);
+            sprDetails->setMoney(row, BillColumn::Minimum, line.minAmount);
+            sprDetails->setMoney(row, BillColumn::Rate, line.chargesAmt);
+            sprDetails->setMoney(row, BillColumn::Nos, line.noOfTimes);
+            sprDetails->setMoney(row, BillColumn::Amount, line.lineAmount);
+            ++row;
+        }
+    });
+}
+
+// Keys and focus.
+
+bool frmOPBilling::previewKey(QKeyEvent* event) {
+    QWidget* focus = focusWidget();
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        if (focus == txtcode) {
+            const bool noCode = txtcode->text().trimmed().toInt() <= 0;
+            if ((isEnter(key) && noCode) || key == Qt::Key_F2) {
+                cmdPatientcode_Click();
+                return true;
+            }
+            if (isEnter(key)) {
+                // Moving on reads the visit; found, the focus is in the grid.
+                txtcode_Validate();
+                return true;
+            }
+            // The patient code takes digits only.
+            if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
+                return true;
+        }
+        if (focus == txtAmountRec && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            const QChar typed = event->text().at(0);
+            if (!typed.isDigit() && typed != QLatin1Char('.'))
+                return true;
+        }
+        if (focus == lvwSearch && isEnter(key)) {
+            log(QStringLiteral("lvwSearch_KeyDown"), [&] { openSelectedBill(); });
+            return true;
+        }
+        if (focus == lvwSearch && key == Qt::Key_Up) {
+            if (lvwSearch->topLevelItemCount() == 0) {
+                txtSearch->setEnabled(true);
+                txtSearch->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+            if (lvwSearch->currentItem() && lvwSearch->currentItem()->text(0).toInt() == firstListedBill_) {
+                txtSearch->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+        if (focus == txtSearch && key == Qt::Key_Down) {
+            lvwSearch->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    // No box takes an apostrophe: it becomes a backquote.
+    if (event->text() == QLatin1String("'")) {
+        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
+            edit->insert(QStringLiteral("`"));
+        return true;
+    }
+    return DocumentForm::previewKey(event);
+}
+
+bool frmOPBilling::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == txtcode && type == QEvent::FocusIn) {
+        cmdPatientcode->show();
+    } else if (watched == txtcode && type == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            txtcode_Validate();
+    } else if (watched == txtDiscount && type == QEvent::FocusOut) {
+        log(QStringLiteral("txtDiscount_Validate"), [&] { txtDiscount_Validate(); });
+    } else if (watched == txtAmountRec && type == QEvent::FocusIn) {
+        fnCalcNet();
+    } else if (watched == lvwSearch && type == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down)
+            log(QStringLiteral("lvwSearch_KeyUp"), [&] { openSelectedBill(); });
+    }
+    return DocumentForm::eventFilter(watched, event);
+}
+
+void registerOPBillingForms() {
+    masters::registerChargesMaster();
+    ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmOPBilling(parent); });
+}
+
+}  // namespace tervian::op

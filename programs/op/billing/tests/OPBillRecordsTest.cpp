@@ -1,0 +1,170 @@
+#include "programs/op/billing/OPBillRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "programs/op/billing/tests/BillingFixture.h"
+#include "runtime/Errors.h"
+#include "runtime/IniFile.h"
+#include "runtime/StartUp.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::op;
+using db::Money;
+
+namespace {
+
+Money rupees(const char* text) { return Money::fromString(text); }
+
+OPBillLine line(qint32 code, const char* type, const char* rate, const char* amount) {
+    OPBillLine l;
+    l.chargesCode = code;
+    l.chargesType = type;
+    l.chargesAmt = rupees(rate);
+    l.noOfTimes = rupees("1");
+    l.lineAmount = rupees(amount);
+    return l;
+}
+
+OPBill threeLineBill() {
+    OPBill bill;
+    bill.billDate = QDate::currentDate();
+    bill.patientCode = 11;
+    bill.doctorCode = 3;
+    bill.lines = {line(1, "FIXED", "300", "300"), line(3, "INPUT", "0", "150.50"), line(4, "RANGE", "500", "200")};
+    bill.amountRecvd = rupees("600");
+    return bill;
+}
+
+using BillRecordsTest = op::testing::BillingTest;
+
+}  // namespace
+
+// The figures of the bill: amounts add to the paisa; only the discount of a percentage
+// is rounded, once, to a whole unit with a half to the even neighbour.
+TEST(BillFigures, AmountsAddExactlyAndOnlyTheDiscountIsRounded) {
+    EXPECT_EQ(fnCalcTotal({rupees("10.50"), rupees("10.50")}), rupees("21.00")) << "no rounding of each addition";
+    EXPECT_EQ(fnCalcTotal({rupees("10.50"), rupees("11.50")}), rupees("22.00"));
+    EXPECT_EQ(fnCalcTotal({rupees("30000"), rupees("5000")}), rupees("35000"));
+    const struct {
+        const char *total, *percent, *typed, *received;
+        const char *discount, *net, *due;
+    } cases[] = {
+        {"125", "10", "0", "0", "12", "113", "113"},     // 12.5 goes to the even 12
+        {"135", "10", "0", "0", "14", "121", "121"},     // 13.5 goes to the even 14
+        {"200", "0", "20", "0", "20", "180", "180"},     // no percentage: the typed discount stands
+        {"200", "12.5", "99", "100", "25", "175", "75"},  // a percentage replaces what was typed
+        {"100", "0", "0", "105", "0", "100", "-5"},      // paid above the net: a negative due
+        {"1", "0", "0", "0.5", "0", "1", "0.50"},
+    };
+    for (const auto& c : cases) {
+        const NetFigures f = fnCalcNet(rupees(c.total), rupees(c.percent), rupees(c.typed), rupees(c.received));
+        EXPECT_EQ(f.discountAmount, rupees(c.discount)) << c.total << " " << c.percent;
+        EXPECT_EQ(f.net, rupees(c.net)) << c.total << " " << c.percent;
+        EXPECT_EQ(f.due, rupees(c.due)) << c.total << " " << c.percent;
+    }
+}
+
+TEST_F(BillRecordsTest, TheSavedFiguresComeFromTheLinesAndAnOverpaymentIsRefused) {
+    TERVIAN_REQUIRE_ENGINE();
+    OPBill bill = threeLineBill();
+    bill.totalAmt = rupees("9999");  // what a screen might show; never saved
+    bill.netAmount = rupees("9999");
+    bill.discountPercent = rupees("10");
+    bill.amountRecvd = rupees("600");
+    EXPECT_THROW(Save_NewOPBill(bill), runtime::AppError) << "600 received on a net of 585.50";
+    EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher") + count("Acc_Voucherdtl"), 0);
+
+    bill.amountRecvd = rupees("500");
+    const qint32 number = Save_NewOPBill(bill);
+    EXPECT_EQ(number, 1);
+    QSqlQuery row = db().exec("SELECT TotalAmt, DiscountAmount, NetAmount, AmountRecvd, DueRecvd, Activeflag, Shift, "
+                              "Shiftdate, Vchno FROM OP_Billing WHERE Billno = ?",
+                              {number});
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(Money::fromVariant(row.value(0)), rupees("650.50"));
+    EXPECT_EQ(Money::fromVariant(row.value(1)), rupees("65")) << "10 % of 650.50 is 65.05: a whole 65";
+    EXPECT_EQ(Money::fromVariant(row.value(2)), rupees("585.50"));
+    EXPECT_EQ(Money::fromVariant(row.value(3)), rupees("500"));
+    EXPECT_TRUE(Money::fromVariant(row.value(4)).isZero());
+    EXPECT_EQ(row.value(5).toInt(), 1);
+    EXPECT_EQ(row.value(6).toInt(), 2);
+    EXPECT_EQ(row.value(7).toDate(), QDate::currentDate());
+    EXPECT_EQ(voucherLines(row.value(8).toInt()),
+              (QStringList{"1:8 Dr. 500.00 0.00", "2:11 Dr. 65.00 0.00", "3:13 Cr. 0.00 565.00"}));
+    EXPECT_EQ(db().scalar("SELECT Narration FROM Acc_Voucher WHERE VchNo = ?", {row.value(8)}).toString(),
+              "OP Collection Entry - Bill Number : 1");
+}
+
+TEST_F(BillRecordsTest, EveryVoucherLineNamesAnExistingLedger) {
+    TERVIAN_REQUIRE_ENGINE();
+    OPBill bill = threeLineBill();
+    bill.discountAmount = rupees("50");
+    bill.amountRecvd = rupees("100");
+    const qint32 number = Save_NewOPBill(bill);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucherdtl l WHERE NOT EXISTS (SELECT g.Ledgercode FROM "
+                          "Acc_Ledger g WHERE g.Ledgercode = l.Ledgercode)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(db().scalar("SELECT Ledgername FROM Acc_Ledger WHERE Ledgercode = 13").toString(),
+              "Out-patient bill income");
+    EXPECT_EQ(number, 1);
+}
+
+// Two counters save at once, each on its own connection in its own process: every bill
+// gets its own number and its own voucher.
+TEST_F(BillRecordsTest, TwoCountersSavingAtOnceGetDistinctBillsAndVouchers) {
+    TERVIAN_REQUIRE_ENGINE();
+    constexpr int perCounter = 25;
+    database().writeDbConfig();
+    std::vector<std::unique_ptr<QProcess>> counters;
+    for (int i = 0; i < 2; ++i) {
+        auto counter = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TERVIAN_BILLING_COUNTER", QString::number(perCounter));
+        counter->setProcessEnvironment(env);
+        counter->setProcessChannelMode(QProcess::ForwardedChannels);
+        counter->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BillingCounter.*"});
+        ASSERT_TRUE(counter->waitForStarted());
+        counters.push_back(std::move(counter));
+    }
+    for (auto& counter : counters) {
+        ASSERT_TRUE(counter->waitForFinished(120000));
+        EXPECT_EQ(counter->exitCode(), 0);
+    }
+    EXPECT_EQ(count("OP_Billing"), 2 * perCounter);
+    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT Vchno) FROM OP_Billing").toInt(), 2 * perCounter);
+    EXPECT_EQ(db().scalar("SELECT MAX(Billno) FROM OP_Billing").toInt(), 2 * perCounter) << "no number skipped";
+    EXPECT_EQ(count("Acc_Voucher"), 2 * perCounter);
+    EXPECT_EQ(count("Acc_Voucherdtl"), 2 * 2 * perCounter);
+    // Each voucher is its own bill's: its narration names the bill that keeps it.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Billing b INNER JOIN Acc_Voucher v ON v.VchNo = b.Vchno AND "
+                          "v.CompanyCode = b.CompanyCode AND v.Yearcode = b.Yearcode WHERE v.Narration = "
+                          "'OP Collection Entry - Bill Number : ' || CAST(b.Billno AS VARCHAR(20))")
+                  .toInt(),
+              2 * perCounter);
+}
+
+// One counter of the test above; runs only when started by it.
+TEST(BillingCounter, SavesBills) {
+    const int bills = qEnvironmentVariableIntValue("TERVIAN_BILLING_COUNTER");
+    if (bills <= 0)
+        GTEST_SKIP() << "started by TwoCountersSavingAtOnceGetDistinctBillsAndVouchers";
+    runtime::resetLoginContext();
+    runtime::Get_IniValue("dbconfig.ini");
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
+    ctx.DbConn->open();
+    ctx.CompanyCode = 1;
+    ctx.YearCode = 1;
+    ctx.UserCode = 1;
+    for (int i = 0; i < bills; ++i) {
+        OPBill bill = threeLineBill();
+        bill.amountRecvd = rupees("650.50");
+        Save_NewOPBill(bill);
+    }
+    runtime::resetLoginContext();
+}

@@ -1,0 +1,337 @@
+#include "programs/op/billing/frmOPBilling.h"
+
+#include "platform/ui/EntryGrid.h"
+#include "programs/op/billing/tests/BillingFixture.h"
+#include "testing/TestMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::op;
+using db::Money;
+using tervian::testing::FormDriver;
+using tervian::testing::ScriptedModals;
+using Answer = ui::Messages::Answer;
+
+namespace {
+
+class frmOPBillingTest : public op::testing::BillingTest {
+protected:
+    void SetUp() override {
+        BillingTest::SetUp();
+        if (IsSkipped())
+            return;
+        form = std::make_unique<frmOPBilling>();
+        form->setConfirmClose(false);
+        driver = std::make_unique<FormDriver>(*form);
+    }
+    void TearDown() override {
+        driver.reset();
+        form.reset();
+        BillingTest::TearDown();
+    }
+    ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("sprDetails"); }
+
+    // The one-column search picks the row whose returned code is given.
+    void pickInSearch(const QString& code) {
+        modals.setHandler([code](QDialog& window) {
+            FormDriver dialog(window);
+            auto& list = dialog.find<QTreeWidget>("lstSearch");
+            for (int i = 0; i < list.topLevelItemCount(); ++i)
+                if (list.topLevelItem(i)->text(0) == code)
+                    list.setCurrentItem(list.topLevelItem(i));
+            list.setFocus();
+            dialog.press(Qt::Key_Return);
+            return window.result();
+        });
+    }
+    // The patient's visit by its code, typed and left.
+    void choosePatient(const QString& code) {
+        driver->type("txtcode", code);
+        driver->press(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void typeInCell(int row, int column, const QString& text) {
+        grid().moveTo(row, column);
+        QApplication::processEvents();
+        for (const QChar c : text)
+            QTest::keyClicks(driver->focused(), QString(c));
+        QApplication::processEvents();
+    }
+    // A service picked in the row and its number or amount entered with Enter.
+    void addLine(int row, const QString& code, const QString& value) {
+        pickInSearch(code);
+        grid().moveTo(row, BillColumn::Service);
+        driver->press(Qt::Key_Return);
+        const int column = grid().currentColumn();
+        typeInCell(row, column, value);
+        driver->press(Qt::Key_Return);
+    }
+    void save(Answer printQuestion = Answer::No) {
+        messages.answer(Answer::Ok);
+        messages.answer(printQuestion);
+        driver->press(Qt::Key_F10);
+    }
+    void openFromList(qint32 billNo) {
+        auto& list = driver->find<QTreeWidget>("lvwSearch");
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            if (list.topLevelItem(i)->text(0) == QString::number(billNo)) {
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                                  list.visualItemRect(list.topLevelItem(i)).center());
+                return;
+            }
+        FAIL() << "bill " << billNo << " is not listed";
+    }
+
+    ScriptedModals modals;
+    std::unique_ptr<frmOPBilling> form;
+    std::unique_ptr<FormDriver> driver;
+};
+
+}  // namespace
+
+TEST_F(frmOPBillingTest, OnlyTodaysVisitsOfPatientsNotAdmittedCanBeBilled) {
+    TERVIAN_REQUIRE_ENGINE();
+    EXPECT_EQ(driver->text("txtBillno"), "1") << "the next number is shown";
+    EXPECT_EQ(driver->text("txtTotalamt"), "0.00");
+    choosePatient("11");
+    EXPECT_EQ(driver->text("txtname"), "ASHA");
+    EXPECT_EQ(driver->text("txtSex"), "Female");
+    EXPECT_EQ(driver->text("txtDoctor"), "DR. MEENA");
+    EXPECT_EQ(driver->focused(), &grid()) << "on to the services";
+    for (const char* refused : {"12", "14", "99"}) {  // admitted, registered yesterday, unknown
+        messages.clear();
+        choosePatient(refused);
+        EXPECT_EQ(messages.texts(), QStringList{"Patient not found"}) << refused;
+        EXPECT_EQ(driver->text("txtcode"), "") << refused;
+        EXPECT_EQ(driver->text("txtname"), "") << refused;
+    }
+    // The picker lists today's visits by name, accents and all.
+    modals.setHandler([](QDialog& window) {
+        FormDriver dialog(window);
+        dialog.type("txtSearch", "jos");
+        auto& list = dialog.find<QTreeWidget>("lstSearch");
+        EXPECT_EQ(list.topLevelItemCount(), 1);
+        list.setCurrentItem(list.topLevelItem(0));
+        list.setFocus();
+        dialog.press(Qt::Key_Return);
+        return window.result();
+    });
+    driver->focus("txtcode");
+    driver->press(Qt::Key_F2);
+    EXPECT_EQ(driver->text("txtname"), "JOSÉ");
+}
+
+TEST_F(frmOPBillingTest, ServiceLinesFollowTheirChargeType) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    addLine(0, "2", "2");  // hourly 10.50 for two hours
+    EXPECT_EQ(grid().text(0, BillColumn::Amount), "21.00");
+    EXPECT_EQ(driver->text("txtTotalamt"), "21.00") << "10.50 + 10.50 adds to 21.00";
+    addLine(1, "3", "150.5");  // input: the amount is typed
+    EXPECT_EQ(driver->text("txtTotalamt"), "171.50");
+    // Range 100 to 500: the bounds pass, beyond them the amount is emptied.
+    for (const auto& [typed, kept] : {std::pair{"99.99", false}, {"500.01", false}, {"100", true}, {"500", true}}) {
+        messages.clear();
+        addLine(2, "4", typed);
+        EXPECT_EQ(!grid().text(2, BillColumn::Amount).isEmpty(), kept) << typed;
+        if (!kept) {
+            EXPECT_EQ(messages.last().text,
+                      "Amount entered is not within the range. The Range is between 100to500");
+        }
+    }
+    EXPECT_EQ(driver->text("txtTotalamt"), "671.50");
+    // Nos. on an input row names the Amount column and empties the cell.
+    messages.clear();
+    typeInCell(1, BillColumn::Nos, "3");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"Selected type is INPUT, So Please use Amount column"});
+    EXPECT_EQ(grid().text(1, BillColumn::Nos), "");
+    // The in-patient-only service is not offered.
+    modals.setHandler([](QDialog& window) {
+        FormDriver dialog(window);
+        auto& list = dialog.find<QTreeWidget>("lstSearch");
+        QStringList codes;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            codes << list.topLevelItem(i)->text(0);
+        EXPECT_FALSE(codes.contains("5"));
+        EXPECT_TRUE(codes.contains("1"));
+        return 0;
+    });
+    grid().moveTo(3, BillColumn::Service);
+    driver->press(Qt::Key_Return);
+    // Delete takes a line out of the total.
+    grid().moveTo(0, BillColumn::Service);
+    driver->press(Qt::Key_Delete);
+    EXPECT_EQ(driver->text("txtTotalamt"), "650.50");
+    // A percentage's discount is a whole amount and locks the typed one.
+    driver->type("txtDiscount", "10");
+    driver->focus("txtAmountRec");
+    EXPECT_EQ(driver->text("txtDiscountAmt"), "65");
+    EXPECT_TRUE(driver->find<QLineEdit>("txtDiscountAmt").isReadOnly());
+    EXPECT_EQ(driver->text("txtNetAmount"), "585.50");
+    driver->type("txtAmountRec", "5x86.5");
+    EXPECT_EQ(driver->text("txtAmountRec"), "586.5") << "digits and the point only";
+    EXPECT_EQ(driver->text("txtDueAmount"), "-1.00");
+}
+
+// Each payment mode saves the bill, its lines and a balanced receipt voucher: cash and
+// credit to the cash ledger, card and cheque to the bank ledger.
+TEST_F(frmOPBillingTest, ABillSavesWithItsVoucherInEveryPaymentMode) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'State Bank', 2)");
+    const struct {
+        int payType;
+        const char* percent;
+        const char* received;
+        QStringList lines;
+    } cases[] = {
+        {PayCash, "10", "600", {"1:8 Dr. 600.00 0.00", "2:11 Dr. 100.00 0.00", "3:13 Cr. 0.00 700.00"}},
+        {PayCredit, "0", "0", {"1:8 Dr. 0.00 0.00", "2:13 Cr. 0.00 0.00"}},
+        {PayCard, "5", "950", {"1:60 Dr. 950.00 0.00", "2:11 Dr. 50.00 0.00", "3:13 Cr. 0.00 1000.00"}},
+        {PayChequeDD, "0", "1000", {"1:60 Dr. 1000.00 0.00", "2:13 Cr. 0.00 1000.00"}},
+    };
+    qint32 expectedBill = 0;
+    for (const auto& c : cases) {
+        ++expectedBill;
+        messages.clear();
+        choosePatient("11");
+        addLine(0, "1", "2");     // 600
+        addLine(2, "4", "400");   // row 1 left empty
+        driver->find<QComboBox>("cboBilltype").setCurrentIndex(c.payType);
+        EXPECT_EQ(driver->find<QGroupBox>("fraCardCheqdet").isEnabled(), c.payType > PayCredit);
+        if (c.payType == PayChequeDD) {
+            messages.clear();
+            driver->press(Qt::Key_F10);
+            EXPECT_EQ(messages.texts(), QStringList{"Card/Cheque No Is Empty"});
+            driver->type("txtCard_Chqno", "CHQ 4471");
+        }
+        driver->type("txtDiscount", c.percent);
+        driver->type("txtAmountRec", c.received);
+        messages.clear();
+        save();
+        EXPECT_EQ(messages.texts(), (QStringList{"Data Saved Successfully", "Do You Want Print"})) << c.payType;
+        QSqlQuery bill = db().exec("SELECT TotalAmt, NetAmount, AmountRecvd, PayType, Vchno, Patientcode, Doctorcode, "
+                                   "Cheque_Cardno, Remarks FROM OP_Billing WHERE Billno = ?",
+                                   {expectedBill});
+        ASSERT_TRUE(bill.next()) << c.payType;
+        EXPECT_EQ(Money::fromVariant(bill.value(0)), Money::fromString("1000"));
+        EXPECT_EQ(bill.value(3).toInt(), c.payType);
+        EXPECT_EQ(bill.value(5).toInt(), 11);
+        EXPECT_EQ(bill.value(6).toInt(), 3);
+        EXPECT_FALSE(bill.value(8).isNull()) << "empty text is stored as ''";
+        EXPECT_EQ(voucherLines(bill.value(4).toInt()), c.lines) << c.payType;
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Billingdtl WHERE Billno = ? AND Sno IN (1, 2)", {expectedBill})
+                      .toInt(),
+                  2)
+            << "the empty row between the lines is not a line";
+        EXPECT_EQ(form->mode(), "A") << "a new bill follows";
+        EXPECT_EQ(driver->text("txtname"), "");
+    }
+    EXPECT_EQ(count("Acc_Voucher"), 4);
+}
+
+TEST_F(frmOPBillingTest, UpdateRepostsTheVoucherAndDeleteRemovesBillLinesAndVoucher) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    addLine(0, "1", "1");   // 300
+    addLine(1, "3", "200");
+    driver->type("txtAmountRec", "500");
+    save();
+    const qint32 vchNo = db().scalar("SELECT Vchno FROM OP_Billing WHERE Billno = 1").toInt();
+
+    openFromList(1);
+    EXPECT_EQ(form->mode(), "C");
+    EXPECT_EQ(driver->text("btnSave"), "&Update");
+    EXPECT_EQ(grid().rowCount(), 7) << "two lines and empty rows to add to";
+    EXPECT_EQ(grid().text(1, BillColumn::Service), "ECG");
+    EXPECT_EQ(driver->text("txtNetAmount"), "500.00");
+    driver->type("txtDiscountAmt", "50");
+    driver->type("txtAmountRec", "400");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Data Updated Successfully"}) << "an update asks no print question";
+    EXPECT_EQ(db().scalar("SELECT Vchno FROM OP_Billing WHERE Billno = 1").toInt(), vchNo) << "the voucher stays";
+    EXPECT_EQ(voucherLines(vchNo), (QStringList{"1:8 Dr. 400.00 0.00", "2:11 Dr. 50.00 0.00", "3:13 Cr. 0.00 450.00"}));
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amount FROM Acc_Voucher WHERE VchNo = ?", {vchNo})),
+              Money::fromString("450"));
+
+    // Dues collected on it: the bill is not changed any more, and not deleted while active.
+    db().exec("INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Billno, Billdate, RecvAmount, ActiveFlag) "
+              "VALUES (1, 1, 1, 1, ?, 50, 1)",
+              {QDate::currentDate()});
+    openFromList(1);
+    EXPECT_FALSE(driver->find<QPushButton>("btnSave").isEnabled());
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Cannot Remove This Bill. Because it contains one or more of your Entries!"});
+    EXPECT_EQ(count("OP_Billing"), 1);
+    db().exec("UPDATE OP_BillDueColl SET ActiveFlag = 0");
+
+    messages.clear();
+    messages.answer(Answer::No);
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete This Bill", "Deletion Ignored"}));
+    EXPECT_EQ(count("OP_Billing"), 1);
+    openFromList(1);
+    messages.clear();
+    messages.answer(Answer::Yes);
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete This Bill", "Data Deleted Successfully"}));
+    EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher") + count("Acc_Voucherdtl"), 0)
+        << "the bill goes with its lines and its voucher";
+}
+
+TEST_F(frmOPBillingTest, AFailureWhileTheLinesAreWrittenLeavesNothingAndKeepsTheEntry) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    addLine(0, "1", "1");
+    addLine(1, "3", "100");
+    grid().setText(1, BillColumn::Code, "999");  // a service the master does not hold
+    driver->type("txtAmountRec", "400");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured")) << messages.last().text.toStdString();
+    EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher") + count("Acc_Voucherdtl"), 0);
+    EXPECT_EQ(driver->text("txtname"), "ASHA") << "the entry stays for another try";
+
+    grid().setText(1, BillColumn::Code, "3");
+    save();
+    EXPECT_EQ(db().scalar("SELECT Billno FROM OP_Billing").toInt(), 1) << "the number is taken again";
+    EXPECT_EQ(db().scalar("SELECT VchNo FROM Acc_Voucher").toInt(), 1);
+}
+
+TEST_F(frmOPBillingTest, EntryChecksAndRefusedRights) {
+    TERVIAN_REQUIRE_ENGINE();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Patient should not be blank"});
+    choosePatient("11");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Select Atleast One Service Charges"});
+    addLine(0, "1", "1");
+    driver->type("txtAmountRec", "301");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Amount Recvd should not exceed Net Amount"});
+    EXPECT_EQ(count("OP_Billing"), 0);
+
+    // A refused save right empties the form.
+    runtime::loginContext().UserCode = 7;
+    db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess, DataSave) VALUES (7, 'frmOPBilling', 1, 0)");
+    driver->type("txtAmountRec", "300");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Access Deneid "});
+    EXPECT_EQ(driver->text("txtname"), "");
+    EXPECT_EQ(count("OP_Billing"), 0);
+}

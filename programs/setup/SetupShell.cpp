@@ -1,0 +1,49 @@
+#include "programs/setup/SetupShell.h"
+
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Modal.h"
+#include "programs/op/FrmReg_Config.h"
+#include "programs/op/frmConfigPhy.h"
+#include "programs/ip/frmAdmCompany.h"
+#include "programs/setup/frmLoginSetup.h"
+#include "programs/setup/frmMainSetup.h"
+#include "programs/setup/frmSplashSetup.h"
+#include "runtime/LoginContext.h"
+#include "shared/admin/UserAdmin.h"
+#include "shared/admin/frmBackup.h"
+#include "shared/printing/SmsSettings.h"
+
+namespace tervian::setup {
+
+void registerSetupForms() {
+    ui::FormRegistry::add(op::FrmReg_Config::FormName, [](QWidget* parent) { return new op::FrmReg_Config(parent); });
+    ui::FormRegistry::add(op::frmConfigPhy::FormName, [](QWidget* parent) { return new op::frmConfigPhy(parent); });
+    admin::registerBackupForm();
+    admin::registerUserAdminForms();
+    ip::registerCompanyMaster();
+}
+
+runtime::ProgramInfo setupProgramInfo() {
+    runtime::ProgramInfo info;
+    info.name = QStringLiteral("TervianSetup");
+    info.title = QStringLiteral("Tervian Setup");
+    info.moduleCode = runtime::Module::Administration;
+    info.login = setupSignIn();
+    info.splash = [] { return new frmSplashSetup; };
+    info.splashMilliseconds = frmSplashSetup::Timer1Interval;
+    info.afterConnection = [] {
+        printing::SMSSetting();
+        printing::SMSAutoManual();
+    };
+    info.signIn = [] {
+        frmLoginSetup login;
+        return ui::Modal::exec(login) == QDialog::Accepted;
+    };
+    info.mainWindow = [] {
+        registerSetupForms();
+        return new frmMainSetup;
+    };
+    return info;
+}
+
+}  // namespace tervian::setup

@@ -1,0 +1,271 @@
+#include "programs/op/OpShell.h"
+#include "programs/op/frmLoginOP.h"
+#include "programs/op/frmMainOP.h"
+#include "programs/setup/SetupShell.h"
+#include "programs/setup/frmLoginSetup.h"
+#include "programs/setup/frmMainSetup.h"
+#include "platform/ui/FormRegistry.h"
+#include "runtime/CommandLine.h"
+#include "runtime/LoginContext.h"
+#include "runtime/ProgramMenu.h"
+#include "runtime/Rights.h"
+#include "testing/FormDriver.h"
+#include "testing/ProgramRun.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using runtime::loginContext;
+using ui::Messages;
+
+namespace {
+
+// Answers each modal window by its name; windows without a driver are closed.
+class ModalDrivers {
+public:
+    using Driver = std::function<int(QDialog&)>;
+    ModalDrivers()
+        : modals_([this](QDialog& dialog) {
+              const auto it = drivers_.find(dialog.objectName());
+              return it == drivers_.end() ? int(QDialog::Rejected) : it->second(dialog);
+          }) {}
+    void on(const QString& name, Driver driver) { drivers_[name] = std::move(driver); }
+    const QStringList& shown() const { return modals_.shown(); }
+
+private:
+    std::map<QString, Driver> drivers_;
+    tt::ScriptedModals modals_;
+};
+
+// Picks the first row the multi-column search lists for the texts.
+ModalDrivers::Driver pickFirst(const QString& firstText) {
+    return [firstText](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("txtId")->setText(firstText);
+        tt::FormDriver search(dialog);
+        search.click("cmdOk");
+        return dialog.result();
+    };
+}
+
+class SetupTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        setup::registerSetupForms();
+        addUser(1, "ADMIN", "admin-pass", {});
+        db().exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'City Hospital')");
+        loginContext().YearCode = 4;
+    }
+    bool signInTo(runtime::LoginWindow& login, const QString& name, const QString& password) {
+        bool accepted = false;
+        QObject::connect(&login, &QDialog::finished, [&](int r) { accepted = r == QDialog::Accepted; });
+        tt::FormDriver form(login);
+        form.type("Txt_User", name);
+        form.type("Txt_Pass", password);
+        form.click("cmdLogin");
+        QObject::disconnect(&login, &QDialog::finished, nullptr, nullptr);
+        return accepted;
+    }
+    void menuRow(int code, const QString& name, QVariant visible, QVariant enabled, int user = 5) {
+        db().exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, MenuDisplayName, MenuType, ModuleCode, menuOrder) "
+                  "VALUES (?, ?, ?, 1, 9, ?)",
+                  {code, name, name, code});
+        db().exec("INSERT INTO USERMENURIGHTS (UserCode, MenuCode, MenuVisible, MenuEnabled) VALUES (?, ?, ?, ?)",
+                  {user, code, visible, enabled});
+    }
+    tt::ScriptedMessages messages;
+};
+
+}  // namespace
+
+TEST_F(SetupTest, AUserMadeInSetupOpensOnlyTheFormsGrantedInTheOutPatientProgram) {
+    ModalDrivers modals;
+    // The administrator signs in to the administration program.
+    setup::frmLoginSetup adminLogin;
+    ASSERT_TRUE(signInTo(adminLogin, "admin", "admin-pass"));
+    EXPECT_EQ(loginContext().UserCode, 1);
+    setup::frmMainSetup main;
+    EXPECT_EQ(main.panelText(1), "City Hospital");
+
+    // A user with the out-patient module.
+    modals.on("frmUser", [](QDialog& dialog) {
+        tt::FormDriver user(dialog);
+        user.type("txtName", "Nurse Mary");
+        user.type("txtLogin", "mary");
+        user.type("txtPassword", "m-secret");
+        auto& modules = user.find<QListWidget>("lstModule");
+        for (int i = 0; i < modules.count(); ++i)
+            if (modules.item(i)->data(Qt::UserRole).toInt() == 3)
+                modules.item(i)->setCheckState(Qt::Checked);
+        user.click("btnSave");
+        return int(QDialog::Accepted);
+    });
+    main.item("mnuUserMaster")->trigger();
+    ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join(" | ").toStdString();
+    const qint32 mary = db().scalar("SELECT Usercode FROM Adm_user WHERE Loginname = 'mary'").toInt();
+    ASSERT_GT(mary, 1);
+
+    // The out-patient masters in the form master.
+    modals.on("frmFormMaster", [](QDialog& dialog) {
+        tt::FormDriver forms(dialog);
+        auto& module = forms.find<QComboBox>("cmbModule");
+        for (const auto& [name, description] : {std::pair{"frmState", "State Master"}, {"frmCity", "City Master"}}) {
+            forms.type("txtDescription", description);
+            forms.type("txtFormName", name);
+            module.setCurrentIndex(module.findData(3));
+            forms.click("btnSave");
+        }
+        return int(QDialog::Accepted);
+    });
+    main.item("mnuFormMaster")->trigger();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMMASTER WHERE ModuleType = 3").toInt(), 2);
+
+    // Right 1 of the State master only.
+    modals.on("frmSearch1", pickFirst("mary"));
+    modals.on("frmFormRights", [](QDialog& dialog) {
+        tt::FormDriver rights(dialog);
+        auto& module = rights.find<QComboBox>("cmbModule");
+        module.setCurrentIndex(module.findData(3));
+        rights.click("cmdSearchUserID");
+        auto& grid = rights.find<QTableWidget>("FpFormRights");
+        for (int row = 0; row < grid.rowCount(); ++row)
+            if (grid.item(row, 2)->text() == "frmState")
+                grid.item(row, 4)->setCheckState(Qt::Checked);
+        rights.click("cmdSave");
+        return int(QDialog::Accepted);
+    });
+    main.item("mnuUserRights")->trigger();
+    ASSERT_TRUE(messages.saw("Save Successfully")) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(db().scalar("SELECT DataAccess FROM FORMRIGHTS WHERE UserCode = ? AND DataFormName = 'frmState' "
+                          "AND ModuleCode = 3", {mary}).toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS WHERE UserCode = ? AND DataAccess = 1", {mary}).toInt(), 1);
+
+    // The user signs in to the out-patient program and opens the State master only.
+    runtime::resetLoginContext();
+    loginContext().DbConn = database().connect();
+    loginContext().CompanyCode = 1;
+    op::registerOpForms();
+    op::frmLoginOP opLogin;
+    ASSERT_TRUE(signInTo(opLogin, "MARY", "m-secret"));
+    EXPECT_EQ(loginContext().UserCode, mary);
+    op::frmMainOP opMain;
+    messages.clear();
+    opMain.item("mnuStateMaster")->trigger();
+    EXPECT_FALSE(messages.saw(runtime::AccessDeniedMenu));
+    QWidget* state = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmState" && w->isVisible())
+            state = w;
+    EXPECT_NE(state, nullptr) << "the State master is open";
+    opMain.item("mnuCityMaster")->trigger();
+    EXPECT_TRUE(messages.saw(runtime::AccessDeniedMenu)) << "no right on the City master";
+    if (state)
+        state->deleteLater();
+
+    // Without module 9 the administration program refuses the user.
+    messages.clear();
+    setup::frmLoginSetup maryInSetup;
+    EXPECT_FALSE(signInTo(maryInSetup, "mary", "m-secret"));
+    EXPECT_TRUE(messages.saw("Invalid login and password "));
+}
+
+TEST_F(SetupTest, MenuRightsOfModuleNineApplyAsTheRowsSay) {
+    addUser(5, "clerk", "p", {9});
+    struct Item {
+        const char* name;
+        bool visible;
+        bool enabled;
+    };
+    struct Case {
+        const char* what;
+        qint32 user;
+        std::function<void()> rows;
+        std::vector<Item> expected;
+    };
+    const std::vector<Case> cases = {
+        {"user 1 sees every item; unbuilt windows stay disabled", 1, [] {},
+         {{"mnuTools", true, true}, {"mnuUserMaster", true, true}, {"mnuGeneralSettings", true, false},
+          {"mnuBackUp", true, true}, {"mnuRegistrationConfiguration", true, true}}},
+        {"no rows: only Exit stays", 5, [] {},
+         {{"mnuOpandIp", false, false}, {"mnuLab", false, false}, {"mnuPharmacy", false, false},
+          {"mnuTools", false, false}, {"mnuExit", true, true}}},
+        {"rows hide, grey and match in any case", 5,
+         [this] {
+             menuRow(1, "mnutools ", 1, 0);
+             menuRow(2, "mnuUserMaster", 0, 1);
+             menuRow(3, "mnuUserMaster", 1, 1);  // a first row that hides wins
+             menuRow(4, "mnuFormMaster", 1, 1);
+             menuRow(5, "mnuExit", 0, 0);
+         },
+         {{"mnuTools", true, false}, {"mnuUserMaster", false, false}, {"mnuFormMaster", true, true},
+          {"mnuExit", true, true}, {"mnuLab", true, true}}},
+    };
+    for (const Case& c : cases) {
+        db().exec("DELETE FROM USERMENURIGHTS");
+        db().exec("DELETE FROM MENUSMASTER");
+        c.rows();
+        loginContext().UserCode = c.user;
+        setup::frmMainSetup main;
+        for (const Item& item : c.expected) {
+            QAction* action = main.item(item.name);
+            ASSERT_NE(action, nullptr) << item.name;
+            EXPECT_EQ(action->isVisible(), item.visible) << c.what << ": " << item.name;
+            if (item.visible)
+                EXPECT_EQ(action->isEnabled(), item.enabled) << c.what << ": " << item.name;
+        }
+    }
+}
+
+TEST_F(SetupTest, EveryWindowOfTheMenuIsRegisteredOrItsItemDisabled) {
+    loginContext().UserCode = 1;
+    setup::frmMainSetup main;
+    const runtime::ProgramMenu& table = main.shell().table();
+    for (const runtime::MenuEntry& entry : table.menu) {
+        if (entry.kind != runtime::MenuEntry::Kind::Item)
+            continue;
+        EXPECT_EQ(main.item(entry.name)->isEnabled(), ui::FormRegistry::has(entry.opening.formName)) << qPrintable(entry.name);
+    }
+    for (const char* form : {"FrmReg_Config", "frmConfigPhy", "frmBackUp", "frmUser", "frmFormMaster", "frmFormRights"})
+        EXPECT_TRUE(ui::FormRegistry::has(form)) << form;
+    EXPECT_EQ(table.toolbar.size(), 23u);
+    EXPECT_TRUE(main.button("GeneralCompanyMst") != nullptr);
+}
+
+TEST_F(SetupTest, TheBackupItemAndButtonAskTheSameRightInEitherSpelling) {
+    addUser(5, "clerk", "p", {9});
+    menuRow(1, "mnuTools", 1, 1);
+    db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess) VALUES (5, 'frmBackup', 1)");
+    loginContext().UserCode = 5;
+    loginContext().ModuleCode = 9;
+    EXPECT_TRUE(runtime::Get_UserRights("frmBackUp", runtime::RightAccess));
+    EXPECT_TRUE(runtime::Get_UserRights("frmBackup", runtime::RightAccess));
+    EXPECT_FALSE(runtime::Get_UserRights("frmUser", runtime::RightAccess));
+}
+
+TEST_F(SetupTest, TheProgramTakesTheLaunchersUserOnlyWithTicketAndModuleNine) {
+    addUser(5, "clerk", "p", {9});
+    addUser(6, "nurse", "p", {3});
+    database().writeDbConfig();
+    const auto start = [this](const QStringList& tail, const QString& ticket) {
+        return tt::firstWindowOf(QStringLiteral("TervianSetup"), database(), tail, ticket);
+    };
+    const QStringList clerk = {"5", "4", "0", "19/12/2026", "clerk"};
+    EXPECT_EQ(start(clerk, runtime::issueSignInTicket({5, 4, 0, "19/12/2026", "clerk"}, 9)), "frmMainSetup");
+    EXPECT_EQ(start(clerk, {}), "frmLoginSetup") << "no ticket";
+    EXPECT_EQ(start({"6", "4", "0", "19/12/2026", "nurse"}, runtime::issueSignInTicket({6, 4, 0, "19/12/2026", "nurse"}, 9)),
+              "frmLoginSetup")
+        << "a user without module 9";
+    EXPECT_EQ(start({"  "}, {}), "frmLoginSetup") << "a tail of blanks";
+}

@@ -1,0 +1,79 @@
+#include "runtime/MainWindowParts.h"
+
+#include "runtime/CommandLine.h"
+#include "runtime/LoginContext.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tervian::runtime {
+
+MainStatusBar::MainStatusBar(QMainWindow& window, const QString& userPanelText) {
+    QStatusBar* bar = window.statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const QString designTexts[] = {QStringLiteral("Company Name"), userPanelText, {}, {}, {}, {}};
+    for (int i = 0; i < 6; ++i) {
+        panels_[i] = new QLabel(designTexts[i], bar);
+        panels_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        panels_[i]->setMargin(2);
+        if (i < 4)
+            bar->addWidget(panels_[i], i == 0 ? 3 : 1);
+        else
+            bar->addPermanentWidget(panels_[i]);
+    }
+    auto* clock = new QTimer(bar);
+    const auto tick = [date = panels_[4], time = panels_[5]] {
+        const QDateTime now = QDateTime::currentDateTime();
+        date->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
+        time->setText(now.time().toString(QStringLiteral("hh:mm AP")));
+    };
+    QObject::connect(clock, &QTimer::timeout, bar, tick);
+    tick();
+    clock->start(1000);
+}
+
+void MainStatusBar::fill() {
+    const LoginContext& ctx = loginContext();
+    QSqlQuery company = dbConn().exec(QStringLiteral("SELECT Companyname FROM Gen_Company ORDER BY Companycode"));
+    if (company.next())
+        panels_[0]->setText(company.value(0).toString());
+    panels_[1]->setText(ctx.UserName);
+    fngateShift(ctx.ShiftCode);
+    panels_[2]->setText(ctx.ShiftName);
+    panels_[3]->setText(QString::number(ctx.YearCode));
+}
+
+QString MainStatusBar::text(int panel) const {
+    return panel >= 1 && panel <= 6 ? panels_[panel - 1]->text() : QString();
+}
+
+SplashWindow::SplashWindow(const QString& name, const QString& title, const QString& line, const QString& colour,
+                           QSize size, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName(name);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(title, this);
+    QFont font = heading->font();
+    font.setPointSize(28);
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    auto* second = new QLabel(line, this);
+    second->setAlignment(Qt::AlignCenter);
+    layout->addWidget(second);
+    setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(colour));
+    resize(size);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+}  // namespace tervian::runtime

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QMainWindow;
+
+namespace tervian::runtime {
+
+// The six panels of a main window's status bar ("StatusBar1"): company, user, shift,
+// year, and the date and time that keep themselves current.
+class MainStatusBar {
+public:
+    // Builds the panels; the second panel starts with the given text.
+    MainStatusBar(QMainWindow& window, const QString& userPanelText = {});
+    // Company (first Gen_Company row, kept when there is none), user, shift name and year
+    // from the login context. Database failures are thrown.
+    void fill();
+    // The text of a panel, 1 to 6.
+    QString text(int panel) const;
+
+private:
+    QLabel* panels_[6] = {};
+};
+
+// The picture a program shows while it starts: its title and a line, centred.
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    SplashWindow(const QString& name, const QString& title, const QString& line, const QString& colour, QSize size,
+                 QWidget* parent = nullptr);
+};
+
+}  // namespace tervian::runtime

@@ -1,0 +1,39 @@
+#include "shared/admin/AdminWindows.h"
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Modal.h"
+#include "runtime/Errors.h"
+#include "runtime/Rights.h"
+#include "shared/masters/MultiColumnSearch.h"
+
+#include <QLineEdit>
+
+namespace tervian::admin {
+
+bool closingKey(ui::Form& window, const QString& formName, int key) {
+    if (key != Qt::Key_Escape && key != Qt::Key_F4)
+        return false;
+    runtime::Handle(formName, QStringLiteral("Form_KeyDown"), runtime::OnFailure::LogOnly,
+                    [&] { runtime::Terminate(key == Qt::Key_Escape, window); });
+    return true;
+}
+
+PickedRow searchRows(QWidget* parent, const QString& table, const QString& codeColumn, const QString& firstColumn,
+                     const QString& secondColumn, const QString& firstText, const QString& secondText,
+                     const QString& condition, const QVariantList& conditionValues) {
+    masters::MultiSearchSettings& settings = masters::multiSearchSettings();
+    settings = masters::MultiSearchSettings{};
+    settings.MultiSearchTable = table;
+    settings.MultiSearchCodeField = codeColumn;
+    settings.MultiSearchIdField = firstColumn;
+    settings.MultiSearchNameField = secondColumn;
+    settings.MultiSearchCondition = condition;
+    settings.MultiSearchConditionValues = conditionValues;
+    masters::frmSearch1 dialog(parent);
+    dialog.txtId()->setText(firstText);
+    dialog.txtName()->setText(secondText);
+    ui::Modal::exec(dialog);
+    return {settings.MultiSearchCode, settings.MultiSearchIdText, settings.MultiSearchNameText};
+}
+
+}  // namespace tervian::admin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+class QWidget;
+
+namespace tervian::ui {
+class Form;
+}
+
+namespace tervian::admin {
+
+// Esc closes the window after "Are you sure to Exit", F4 at once (through Terminate); true
+// when the key was one of them. Failures are logged under the window's name.
+bool closingKey(ui::Form& window, const QString& formName, int key);
+
+// What the multi-column search handed back: code 0 when nothing was picked.
+struct PickedRow {
+    qint32 code = 0;
+    QString firstText;
+    QString secondText;
+};
+
+// Shows the multi-column search over a table (a numeric code column and two text
+// columns, an optional fixed condition with its values) with the two texts in its boxes,
+// and returns the row picked.
+PickedRow searchRows(QWidget* parent, const QString& table, const QString& codeColumn, const QString& firstColumn,
+                     const QString& secondColumn, const QString& firstText, const QString& secondText,
+                     const QString& condition = {}, const QVariantList& conditionValues = {});
+
+}  // namespace tervian::admin

@@ -1,0 +1,309 @@
+#include "runtime/LoginContext.h"
+#include "runtime/Password.h"
+#include "runtime/Rights.h"
+#include "shared/admin/FormRecords.h"
+#include "shared/admin/frmFormMaster.h"
+#include "shared/admin/frmFormRights.h"
+#include "shared/admin/frmUser.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+using namespace tervian;
+using namespace tervian::admin;
+namespace tt = tervian::testing;
+using runtime::loginContext;
+using ui::Messages;
+
+namespace {
+
+class UserAdminFormsTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        addUser(1, "ADMIN", "admin-pass", {9});
+        loginContext().UserCode = 1;
+    }
+    // Shows the user of the list row whose name is given.
+    static void showListed(tt::FormDriver& form, const QString& name) {
+        auto& list = form.find<QTreeWidget>("lvwSearch");
+        const auto found = list.findItems(name, Qt::MatchExactly, 1);
+        ASSERT_FALSE(found.isEmpty()) << qPrintable(name);
+        list.setCurrentItem(found.first());
+        emit list.itemClicked(found.first(), 0);
+    }
+    static void tick(tt::FormDriver& form, int module, bool on = true) {
+        auto& modules = form.find<QListWidget>("lstModule");
+        for (int i = 0; i < modules.count(); ++i)
+            if (modules.item(i)->data(Qt::UserRole).toInt() == module)
+                modules.item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+    static void fillUser(tt::FormDriver& form, const QString& name, const QString& login, const QString& password) {
+        form.type("txtName", name);
+        form.type("txtLogin", login);
+        form.type("txtPassword", password);
+    }
+    // Picks the first row the multi-column search lists for the text.
+    static int pickFirst(QDialog& dialog, const QString& firstText) {
+        dialog.findChild<QLineEdit*>("txtId")->setText(firstText);
+        tt::FormDriver search(dialog);
+        search.click("cmdOk");
+        return dialog.result();
+    }
+    tt::ScriptedMessages messages;
+};
+
+}  // namespace
+
+TEST_F(UserAdminFormsTest, TheUserChecksStopTheSaveAtTheFirstFailure) {
+    addUser(7, "Taken", "p", {3});
+    struct Case {
+        const char* name;
+        const char* login;
+        const char* password;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"  ", "new", "p", "Name should not be blank", "txtName"},
+        {"Ann #2", "new", "p", "Name should not contain invalid characters", "txtName"},
+        {"Ann", "", "p", "Login name should not be blank", "txtLogin"},
+        {"Ann", "a@b", "p", "Login name should not contain invalid characters", "txtLogin"},
+        {"Ann", "ann", "  ", "Login password should not be blank", "txtPassword"},
+        {"Ann", " TAKEN ", "p", "Login name already exists", "txtLogin"},
+    };
+    for (const Case& c : cases) {
+        frmUser window;
+        tt::FormDriver form(window);
+        messages.clear();
+        fillUser(form, c.name, c.login, c.password);
+        form.click("btnSave");
+        ASSERT_FALSE(messages.shown().empty()) << c.message;
+        EXPECT_EQ(messages.shown().front().text, c.message);
+        EXPECT_EQ(form.focused()->objectName(), c.focus) << c.message;
+        window.closeWithoutAsking();
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user").toInt(), 2);
+}
+
+TEST_F(UserAdminFormsTest, ANewUserIsSavedWithItsModulesAndAnUpdateShowsNoPassword) {
+    frmUser window;
+    tt::FormDriver form(window);
+    EXPECT_TRUE(form.find<QListWidget>("lstModule").isVisible());
+    fillUser(form, "ann o'neil", "ann", "secret");
+    EXPECT_EQ(form.text("txtName"), "ANN O`NEIL") << "a typed apostrophe becomes a backquote, capitals on leaving";
+    tick(form, 3);
+    form.click("btnSave");
+    ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(window.mode(), "A");
+    EXPECT_EQ(form.text("txtName"), "");
+
+    showListed(form, "ANN O`NEIL");
+    EXPECT_EQ(window.mode(), "C");
+    EXPECT_EQ(form.text("txtcode"), "2");
+    EXPECT_EQ(form.text("txtPassword"), "") << "the password is never shown";
+    EXPECT_EQ(form.find<QPushButton>("btnSave").text(), "&Update");
+    const auto& modules = form.find<QListWidget>("lstModule");
+    int ticked = 0;
+    for (int i = 0; i < modules.count(); ++i)
+        ticked += modules.item(i)->checkState() == Qt::Checked ? modules.item(i)->data(Qt::UserRole).toInt() : 0;
+    EXPECT_EQ(ticked, 3);
+
+    const QString stored = db().scalar("SELECT Password FROM Adm_user WHERE Usercode = 2").toString();
+    form.type("txtRemarks", "night");
+    form.click("btnSave");
+    EXPECT_TRUE(messages.saw("Data Updated Successfully"));
+    EXPECT_EQ(db().scalar("SELECT Password FROM Adm_user WHERE Usercode = 2").toString(), stored);
+    EXPECT_EQ(db().scalar("SELECT Remarks FROM Adm_user WHERE Usercode = 2").toString(), "night");
+}
+
+TEST_F(UserAdminFormsTest, TheAdministratorCannotBeDeletedOrLoseTheAdministration) {
+    frmUser window;
+    tt::FormDriver form(window);
+    showListed(form, "ADMIN");
+    tick(form, 9, false);
+    form.click("btnSave");
+    EXPECT_TRUE(messages.texts().join(" ").contains("keeps the Administration module"))
+        << messages.texts().join(" | ").toStdString();
+    showListed(form, "ADMIN");
+    messages.clear();
+    form.click("btnDelete");
+    EXPECT_TRUE(messages.texts().join(" ").contains("cannot be deleted"));
+    EXPECT_FALSE(messages.saw("Are You Sure To Delete This User")) << "refused before the question";
+    EXPECT_EQ(db().scalar("SELECT Activeflag FROM Adm_user WHERE Usercode = 1").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT Activeflag FROM Adm_userModule WHERE UserCode = 1 AND ModuleCode = 9").toInt(), 1);
+}
+
+TEST_F(UserAdminFormsTest, ARefusedSaveEndsInANewEntryAndTheViewPagesFifteenUsers) {
+    addUser(5, "clerk", "p", {9});
+    for (int i = 0; i < 29; ++i)
+        addUser(10 + i, QString("user%1").arg(i), "p", {});
+    loginContext().UserCode = 5;
+    frmUser window;
+    tt::FormDriver form(window);
+    fillUser(form, "Refused", "refused", "p");
+    form.click("btnSave");
+    EXPECT_TRUE(messages.saw(runtime::AccessDenied));
+    EXPECT_EQ(form.text("txtName"), "") << "the typed values are gone";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'refused'").toInt(), 0);
+
+    form.click("btnView");
+    auto& grid = form.find<QTableWidget>("flgView");
+    EXPECT_EQ(grid.rowCount(), 15);
+    EXPECT_EQ(form.find<QLabel>("lblRecords").text(), "15 of 31 Records / 1 of 3 Pages");
+    form.click("cmdLast");
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.item(0, 0)->text(), "1");
+    EXPECT_EQ(form.find<QLabel>("lblRecords").text(), "31 of 31 Records / 3 of 3 Pages");
+    form.type("txtPageno", "4");
+    form.click("cmdGo");
+    EXPECT_TRUE(messages.saw("Maximum page is 3"));
+    form.type("txtView", "nobody");
+    form.click("cmdShow");
+    EXPECT_EQ(grid.item(0, 0)->text(), "No Records to display");
+    EXPECT_EQ(form.find<QLabel>("lblRecords").text(), " ");
+}
+
+TEST_F(UserAdminFormsTest, AHiddenModuleListKeepsTheModuleRows) {
+    addUser(5, "clerk", "p", {3, 4});
+    frmUser window(nullptr, false);
+    tt::FormDriver form(window);
+    EXPECT_FALSE(form.find<QListWidget>("lstModule").isVisible());
+    showListed(form, "clerk");
+    form.find<QLineEdit>("txtSearch").setText("c");  // refills the hidden list unticked
+    form.type("txtRemarks", "kept");
+    form.click("btnSave");
+    EXPECT_TRUE(messages.saw("Data Updated Successfully"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_userModule WHERE UserCode = 5 AND Activeflag = 1").toInt(), 2);
+}
+
+TEST_F(UserAdminFormsTest, FormMasterSavesBringsUpByDisplayNameAndDeletesWithTheRights) {
+    frmFormMaster window;
+    tt::FormDriver form(window);
+    EXPECT_FALSE(form.find<QPushButton>("btnRemove").isEnabled());
+    form.type("txtDescription", "State Master");
+    form.type("txtFormName", "frm'State");
+    EXPECT_EQ(form.text("txtFormName"), "frmState") << "apostrophes are dropped";
+    auto& module = form.find<QComboBox>("cmbModule");
+    module.setCurrentIndex(module.findData(3));
+    form.click("btnSave");
+    EXPECT_TRUE(messages.saw("New Form Name Added!"));
+    auto& list = form.find<QTreeWidget>("lvwFormMaster");
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    EXPECT_TRUE(list.isColumnHidden(1));
+
+    saveRights(4, 3, blankRights(3));
+    form.type("txtDescription", "State Master");
+    form.focus("txtFormName");  // leaving the display name brings the form up
+    EXPECT_EQ(window.mode(), "C");
+    EXPECT_EQ(form.text("txtFormName"), "frmState");
+    EXPECT_EQ(module.currentData().toInt(), 3);
+    form.find<QComboBox>("cmbFormType").setCurrentIndex(2);
+    form.click("btnSave");
+    EXPECT_TRUE(messages.saw("Form Details Modified!!"));
+    EXPECT_EQ(db().scalar("SELECT FormType FROM FORMMASTER WHERE FormCode = 1").toInt(), 3);
+
+    emit list.itemClicked(list.topLevelItem(0), 0);
+    messages.answer(Messages::Answer::Yes);
+    form.click("btnRemove");
+    EXPECT_TRUE(messages.saw("Form Master Removed!!"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMMASTER").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS").toInt(), 0) << "no grant outlives its form";
+}
+
+TEST_F(UserAdminFormsTest, RightsColumnTicksCopyAndTheEmptyGrid) {
+    addUser(5, "clerk", "p", {3});
+    addUser(6, "nurse", "p", {3});
+    insertForm({0, "frmState", "State Master", 1, 3});
+    insertForm({0, "frmCity", "City Master", 1, 3});
+    FormRightsLine city = blankRights(3)[0];
+    city.rights[1] = true;  // save
+    saveRights(6, 3, {city});
+
+    tt::ScriptedModals modals([](QDialog& dialog) { return pickFirst(dialog, "clerk"); });
+    frmFormRights window;
+    tt::FormDriver form(window);
+    auto& grid = form.find<QTableWidget>("FpFormRights");
+    auto& module = form.find<QComboBox>("cmbModule");
+    module.setCurrentIndex(module.findData(3));
+
+    form.click("cmdSave");
+    EXPECT_TRUE(messages.saw("Enter the User Name to Save")) << "no picked user, no save";
+
+    form.click("cmdSearchUserID");
+    ASSERT_EQ(window.selectedUser(), 5);
+    EXPECT_EQ(form.text("txtUserId"), "CLERK");
+    ASSERT_EQ(grid.rowCount(), 2) << "a user without rows sees every form of the module";
+    form.find<QCheckBox>("ChkAccess").click();
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(grid.item(row, 4)->checkState(), Qt::Checked);
+    form.find<QCheckBox>("ChkAccess").click();
+    EXPECT_EQ(grid.item(0, 4)->checkState(), Qt::Unchecked);
+    form.find<QCheckBox>("chkPreview").click();
+    EXPECT_EQ(grid.item(1, 8)->checkState(), Qt::Checked);
+
+    // Copy from the nurse: her one form replaces the grid; nothing is stored yet.
+    form.find<QPushButton>("chkCopyFromAnother").click();
+    EXPECT_TRUE(form.find<QWidget>("shpCopy").isVisible());
+    modals.setHandler([](QDialog& dialog) { return pickFirst(dialog, "nurse"); });
+    form.click("cmdSearchCopy");
+    EXPECT_EQ(window.copySource(), 6);
+    form.find<QPushButton>("chkCopy").click();
+    EXPECT_TRUE(messages.saw(" Copied Successfully "));
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.item(0, 5)->checkState(), Qt::Checked);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS WHERE UserCode = 5").toInt(), 0);
+    form.focus("FpFormRights");
+    form.press(Qt::Key_Insert);  // an empty row names no form and is not stored
+    EXPECT_EQ(grid.rowCount(), 2);
+    form.click("cmdSave");
+    EXPECT_TRUE(messages.saw("Save Successfully"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS WHERE UserCode = 5").toInt(), 1);
+    loginContext().UserCode = 5;
+    loginContext().ModuleCode = 3;
+    EXPECT_TRUE(runtime::Get_UserRights("frmCity", runtime::RightSave));
+    EXPECT_FALSE(runtime::Get_UserRights("frmState", runtime::RightAccess));
+    loginContext().UserCode = 1;
+
+    // A module without forms: the empty grid saves nothing and removes nothing.
+    modals.setHandler([](QDialog& dialog) { return pickFirst(dialog, "clerk"); });
+    module.setCurrentIndex(module.findData(2));
+    form.click("cmdSearchUserID");
+    EXPECT_EQ(grid.rowCount(), 0);
+    form.click("cmdSave");
+    EXPECT_TRUE(messages.saw("Save Process Ignored"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS WHERE UserCode = 5").toInt(), 1);
+}
+
+TEST_F(UserAdminFormsTest, ARefusedModuleRowIsToldAndLeavesNoUser) {
+    if (db().engine() == db::Engine::Sqlite) {
+        db().exec("CREATE TRIGGER refuse_module BEFORE INSERT ON Adm_userModule WHEN NEW.ModuleCode = 3 "
+                  "BEGIN SELECT RAISE(ABORT, 'module refused'); END");
+    } else {
+        db().exec("CREATE FUNCTION refuse_module() RETURNS trigger AS $$ BEGIN IF NEW.ModuleCode = 3 THEN "
+                  "RAISE EXCEPTION 'module refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        db().exec("CREATE TRIGGER refuse_module BEFORE INSERT ON Adm_userModule FOR EACH ROW EXECUTE FUNCTION "
+                  "refuse_module()");
+    }
+    frmUser window;
+    tt::FormDriver form(window);
+    fillUser(form, "Ann", "ann", "secret");
+    tick(form, 3);
+    form.click("btnSave");
+    EXPECT_FALSE(messages.saw("Data Saved Successfully"));
+    EXPECT_TRUE(messages.texts().join(" ").contains("module refused")) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'ann'").toInt(), 0);
+    EXPECT_EQ(form.text("txtLogin"), "ann") << "the entries stay in the boxes";
+}

@@ -1,0 +1,239 @@
+#include "platform/db/Transaction.h"
+#include "runtime/Errors.h"
+#include "runtime/IniFile.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Password.h"
+#include "runtime/StartUp.h"
+#include "shared/admin/UserRecords.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::admin;
+using tervian::runtime::dbConn;
+using tervian::runtime::loginContext;
+
+namespace {
+
+class UserRecordsTest : public tervian::testing::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        loginContext().UserCode = 1;
+        addUser(1, "ADMIN", "admin-pass", {2, 3, 4, 5, 8, 9});
+    }
+    static UserEntry entry(const QString& login, const QString& password, QList<int> modules) {
+        UserEntry user;
+        user.name = login.toUpper() + QStringLiteral(" NAME");
+        user.loginName = login;
+        user.password = password;
+        user.userType = 2;
+        user.modules = std::move(modules);
+        return user;
+    }
+    QString storedPassword(qint32 code) {
+        return db().scalar("SELECT Password FROM Adm_user WHERE Usercode = ?", {code}).toString();
+    }
+    // Module code -> Activeflag of the user's rows.
+    QMap<int, int> moduleRows(qint32 code) {
+        QMap<int, int> rows;
+        QSqlQuery q = db().exec("SELECT ModuleCode, Activeflag FROM Adm_userModule WHERE UserCode = ?", {code});
+        while (q.next())
+            rows.insert(q.value(0).toInt(), q.value(1).toInt());
+        return rows;
+    }
+    tervian::testing::ScriptedMessages messages;
+};
+
+}  // namespace
+
+TEST_F(UserRecordsTest, ANewUserIsStoredWithAHashAndItsModules) {
+    const qint32 code = insertUser(entry("nurse", " secret ", {3, 5}));
+    EXPECT_EQ(code, 2);
+    QSqlQuery row = db().exec("SELECT Username, Loginname, Usertype, Remarks, Activeflag, Createdby, Createddt "
+                              "FROM Adm_user WHERE Usercode = 2");
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), "NURSE NAME");
+    EXPECT_EQ(row.value(1).toString(), "nurse");
+    EXPECT_EQ(row.value(2).toInt(), 2);
+    EXPECT_FALSE(row.value(3).isNull()) << "empty remarks are stored as ''";
+    EXPECT_EQ(row.value(4).toInt(), 1);
+    EXPECT_EQ(row.value(5).toInt(), 1);
+    EXPECT_EQ(row.value(6).toDate(), QDate::currentDate());
+    const QString stored = storedPassword(2);
+    EXPECT_FALSE(stored.contains("secret"));
+    EXPECT_TRUE(runtime::Verify_Password(stored, "secret"));
+    EXPECT_EQ(moduleRows(2), (QMap<int, int>{{3, 1}, {5, 1}}));
+
+    const auto loaded = loadUser(2);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->password.isEmpty()) << "a loaded user carries no password";
+    EXPECT_EQ(loaded->modules, (QList<int>{3, 5}));
+}
+
+TEST_F(UserRecordsTest, CodesCountDeletedUsersAndAreNeverReused) {
+    const qint32 second = insertUser(entry("a", "p", {}));
+    const qint32 third = insertUser(entry("b", "p", {}));
+    ASSERT_TRUE(deleteUser(third));
+    EXPECT_EQ(insertUser(entry("c", "p", {})), third + 1);
+    EXPECT_EQ(second, 2);
+}
+
+TEST_F(UserRecordsTest, LoginNamesAreTakenOnlyByOtherActiveUsers) {
+    const qint32 nurse = insertUser(entry("Nurse", "p", {}));
+    const qint32 gone = insertUser(entry("Gone", "p", {}));
+    deleteUser(gone);
+    struct Case {
+        const char* login;
+        qint32 except;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"NURSE", 0, true},         {" nurse ", 0, true}, {"Nurse", nurse, false},  // the user's own name
+        {"gone", 0, false},  // a deleted user's name can be given again
+        {"admin", nurse, true},     {"nobody", 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(loginNameTaken(c.login, c.except), c.taken) << c.login << " except " << c.except;
+}
+
+TEST_F(UserRecordsTest, TheHashChangesOnlyWhenAPasswordIsTyped) {
+    const qint32 code = insertUser(entry("clerk", "first", {3}));
+    const QString before = storedPassword(code);
+    struct Case {
+        const char* typed;
+        bool changes;
+        const char* verifies;
+    };
+    for (const Case& c : {Case{"", false, "first"}, Case{"   ", false, "first"}, Case{"second", true, "second"}}) {
+        UserEntry user = entry("clerk", c.typed, {3});
+        user.code = code;
+        ASSERT_TRUE(updateUser(user, true));
+        const QString after = storedPassword(code);
+        EXPECT_EQ(after != before, c.changes) << "typed '" << c.typed << "'";
+        EXPECT_TRUE(runtime::Verify_Password(after, c.verifies)) << "typed '" << c.typed << "'";
+    }
+}
+
+TEST_F(UserRecordsTest, ModulesAreWithdrawnAndGrantedAgainOnTheirOneRow) {
+    const qint32 code = insertUser(entry("clerk", "p", {3, 4}));
+    UserEntry user = entry("clerk", "", {4});
+    user.code = code;
+    ASSERT_TRUE(updateUser(user, true));
+    EXPECT_EQ(moduleRows(code), (QMap<int, int>{{3, 0}, {4, 1}}));
+
+    user.modules = {3, 9};
+    ASSERT_TRUE(updateUser(user, true));
+    EXPECT_EQ(moduleRows(code), (QMap<int, int>{{3, 1}, {4, 0}, {9, 1}})) << "the old row of 3 comes back";
+
+    user.modules = {};
+    ASSERT_TRUE(updateUser(user, false));
+    EXPECT_EQ(moduleRows(code), (QMap<int, int>{{3, 1}, {4, 0}, {9, 1}})) << "a hidden list keeps the rows";
+
+    ASSERT_TRUE(deleteUser(code));
+    EXPECT_EQ(moduleRows(code), (QMap<int, int>{{3, 0}, {4, 0}, {9, 0}}));
+    EXPECT_EQ(db().scalar("SELECT Activeflag FROM Adm_user WHERE Usercode = ?", {code}).toInt(), 0);
+}
+
+TEST_F(UserRecordsTest, ChangesToNoUserOrAVanishedUserWriteNothing) {
+    UserEntry user = entry("ghost", "p", {3});
+    user.code = 0;
+    EXPECT_FALSE(updateUser(user, true));
+    EXPECT_FALSE(deleteUser(0));
+    user.code = 77;
+    EXPECT_FALSE(updateUser(user, true));
+    EXPECT_FALSE(deleteUser(77));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_userModule WHERE UserCode IN (0, 77)").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user").toInt(), 1);
+}
+
+TEST_F(UserRecordsTest, TheAdministratorKeepsItsRowAndTheAdministration) {
+    EXPECT_THROW(deleteUser(AdministratorCode), runtime::AppError);
+    UserEntry admin = *loadUser(AdministratorCode);
+    admin.modules = {3};
+    EXPECT_FALSE(administratorRefusal(admin, false, true).isEmpty());
+    EXPECT_THROW(updateUser(admin, true), runtime::AppError);
+    EXPECT_TRUE(administratorRefusal(admin, false, false).isEmpty()) << "a hidden list changes no module";
+    admin.modules = {3, 9};
+    EXPECT_TRUE(updateUser(admin, true));
+    EXPECT_EQ(moduleRows(1).value(9), 1);
+    EXPECT_EQ(db().scalar("SELECT Activeflag FROM Adm_user WHERE Usercode = 1").toInt(), 1);
+}
+
+TEST_F(UserRecordsTest, ARefusedModuleRowLeavesNoUser) {
+    if (db().engine() == db::Engine::Sqlite) {
+        db().exec("CREATE TRIGGER refuse_module BEFORE INSERT ON Adm_userModule WHEN NEW.ModuleCode = 5 "
+                  "BEGIN SELECT RAISE(ABORT, 'module refused'); END");
+    } else {
+        db().exec("CREATE FUNCTION refuse_module() RETURNS trigger AS $$ BEGIN IF NEW.ModuleCode = 5 THEN "
+                  "RAISE EXCEPTION 'module refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        db().exec("CREATE TRIGGER refuse_module BEFORE INSERT ON Adm_userModule FOR EACH ROW EXECUTE FUNCTION "
+                  "refuse_module()");
+    }
+    EXPECT_THROW(insertUser(entry("clerk", "p", {3, 5})), db::DbError);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_userModule WHERE UserCode <> 1").toInt(), 0);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_F(UserRecordsTest, TwoWorkstationsSavingUsersGetDistinctCodes) {
+    constexpr int perWorker = 25;
+    database().writeDbConfig();
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < 2; ++i) {
+        auto worker = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TERVIAN_USER_WORKER", QString::number(perWorker));
+        env.insert("TERVIAN_USER_WORKER_NAME", QString::number(i));
+        worker->setProcessEnvironment(env);
+        worker->setProcessChannelMode(QProcess::ForwardedChannels);
+        worker->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UserWorker.*"});
+        ASSERT_TRUE(worker->waitForStarted());
+        workers.push_back(std::move(worker));
+    }
+    for (auto& worker : workers) {
+        ASSERT_TRUE(worker->waitForFinished(120000));
+        EXPECT_EQ(worker->exitCode(), 0);
+    }
+    QSqlQuery rows = db().exec("SELECT Usercode FROM Adm_user WHERE Usercode <> 1");
+    QSet<int> codes;
+    int count = 0;
+    while (rows.next()) {
+        codes.insert(rows.value(0).toInt());
+        ++count;
+    }
+    EXPECT_EQ(count, 2 * perWorker);
+    EXPECT_EQ(codes.size(), count) << "two users share a code";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_userModule WHERE UserCode <> 1").toInt(), 2 * perWorker);
+}
+
+// One workstation of the test above; runs only when started by it.
+TEST(UserWorker, SavesUsers) {
+    const int users = qEnvironmentVariableIntValue("TERVIAN_USER_WORKER");
+    if (users <= 0)
+        GTEST_SKIP() << "started by TwoWorkstationsSavingUsersGetDistinctCodes";
+    const QString worker = qEnvironmentVariable("TERVIAN_USER_WORKER_NAME");
+    runtime::resetLoginContext();
+    runtime::Get_IniValue("dbconfig.ini");
+    runtime::LoginContext& ctx = loginContext();
+    ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
+    ctx.DbConn->open();
+    ctx.UserCode = 1;
+    for (int i = 0; i < users; ++i) {
+        UserEntry user;
+        user.name = QStringLiteral("WORKER %1 USER %2").arg(worker).arg(i);
+        user.loginName = QStringLiteral("w%1u%2").arg(worker).arg(i);
+        user.password = QStringLiteral("p");
+        user.modules = {3};
+        insertUser(user);
+    }
+    runtime::resetLoginContext();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/db/Money.h"
+#include "shared/masters/MasterForm.h"
+
+class QComboBox;
+
+namespace tervian::masters {
+
+// The service charges master: the services the out-patient and in-patient bills offer,
+// each with a charge type (how a bill line finds its amount), an amount or an allowed
+// range, and a nature saying which bills may use it. Codes run over the whole table and
+// a deleted code is never given again.
+class frmChargesSetup : public MasterForm {
+    Q_OBJECT
+public:
+    explicit frmChargesSetup(QWidget* parent = nullptr);
+
+    static MasterConfig masterConfig();
+
+protected:
+    void buildOwnFields(ui::FieldRows& fields) override;
+    void formLoaded() override;
+    QStringList ownDisplayColumns() const override;
+    void showOwnFields(const QSqlQuery& row) override;
+    void clearOwnFields() override;
+    CheckResult ownChecks() override;
+    db::Condition duplicateScope() const override;
+    QList<ColumnValue> ownValues() const override;
+    void trimOwnFields() override;
+    qint32 nextCode() override;
+    std::shared_ptr<report::Report> listReport() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class AmountLabel { Chosen, Shown };
+    void layOutForType(const QString& type, AmountLabel label);
+    void txtMaxval_LostFocus();
+
+    QComboBox* cboType = nullptr;
+    QLabel* lblAmount = nullptr;
+    QLineEdit* txtMinval = nullptr;
+    QLineEdit* txtAmount = nullptr;
+    QLabel* lblMax = nullptr;
+    QLineEdit* txtMaxval = nullptr;
+    QComboBox* cboNature = nullptr;
+};
+
+// The amount a typed text begins with, 0 for none (blanks skipped, "12.5kg" is 12.50).
+db::Money leadingAmount(const QString& text);
+// An amount as plain number text, no decimals added (1250, 12.5).
+QString plainAmountText(db::Money amount);
+
+// The layout of the charges list report (crpChargeslistReport) in the report template format.
+QString chargesListTemplate();
+// The named query of the charges list report.
+void registerChargesListQuery();
+// The charges master and its list query, for the programs that carry it.
+void registerChargesMaster();
+
+}  // namespace tervian::masters
