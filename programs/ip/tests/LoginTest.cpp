@@ -4,14 +4,13 @@
 #include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
+#include "testing/ProgramRun.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QProcess>
 
 using namespace tervian;
 namespace tt = tervian::testing;
@@ -138,23 +137,7 @@ TEST_F(IpLoginTest, HandOverReadsTheDiscountSwitchToo) {
 namespace {
 
 QString startIp(const tt::FreshDatabase& fresh, const QStringList& arguments, const QString& ticket) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TERVIAN_HOME", fresh.programFolder());
-    env.insert("TERVIAN_MESSAGES", "stderr");
-    env.insert("TERVIAN_QUIT_AFTER_START", "1");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (ticket.isEmpty())
-        env.remove(runtime::SignInTicketVariable);
-    else
-        env.insert(runtime::SignInTicketVariable, ticket);
-    p.setProcessEnvironment(env);
-    p.start(QDir(qEnvironmentVariable("TERVIAN_BIN")).filePath("TervianIP"), arguments);
-    if (!p.waitForFinished(60000))
-        return "did not finish";
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    const int at = err.indexOf("shown: ");
-    return at < 0 ? "nothing shown: " + err : err.mid(at + 7).section('\n', 0, 0).trimmed();
+    return tt::firstWindowOf("TervianIP", fresh, arguments, ticket);
 }
 
 }  // namespace
