@@ -172,8 +172,14 @@ void MenuShell::applyMenuRights() {
         const QString name = key(rows.value(0).toString());
         if (name.isEmpty())
             continue;
-        const qint16 visible = toWholeNumber<qint16>(rows.value(1));
-        const qint16 enabled = toWholeNumber<qint16>(rows.value(2));
+        const auto flag = [&](int column) {
+            const QVariant value = rows.value(column);
+            if (table_.emptyRightIsOff && (value.isNull() || value.toString().trimmed().isEmpty()))
+                return qint16(0);
+            return toWholeNumber<qint16>(value);
+        };
+        const qint16 visible = flag(1);
+        const qint16 enabled = flag(2);
         if (!governed.contains(name))
             continue;
         QAction* action = items_.value(name);
@@ -257,6 +263,8 @@ void MenuShell::open(const MenuOpening& opening, const QString& procedure) {
             state.IsFollowUpRegistration = opening.registration == 2;
             state.IsShortRegistration = opening.registration == 3;
         }
+        if (opening.insuranceMode)
+            state.InsuranceMode = *opening.insuranceMode;
         if (opening.reportType != 0)
             state.ReportType = static_cast<qint16>(opening.reportType);
         // The report form sets it back when it closes; so does a failed opening.
@@ -274,7 +282,7 @@ void MenuShell::open(const MenuOpening& opening, const QString& procedure) {
 void MenuShell::openForm(const QString& formName, ShowAs show) {
     const QString openKey = formName.toLower();
     if (QWidget* open = open_.value(openKey)) {
-        if (show == ShowAs::Modal)
+        if (show == ShowAs::Modal && !table_.raiseOpenWindowOnModal)
             throw AppError(400, QStringLiteral("Form already displayed; can't show modally"));
         open->show();
         open->raise();

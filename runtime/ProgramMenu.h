@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -26,6 +27,7 @@ struct MenuOpening {
     ShowAs show = ShowAs::Modeless;
     int reportType = 0;    // report items: ProgramState::ReportType while the report form is open
     int registration = 0;  // registration items: 1 new, 2 follow-up, 3 short (the three mode flags)
+    std::optional<bool> insuranceMode;  // set into ProgramState::InsuranceMode before the window opens
 };
 
 // One row of a program's menu table.
@@ -57,6 +59,11 @@ struct ProgramMenu {
     QString toolbarName;  // object name of the toolbar ("Toolbar2")
     std::vector<MenuEntry> menu;
     std::vector<ToolEntry> toolbar;
+    // An empty MenuVisible or MenuEnabled counts as 0 (else it is a failure of the rows).
+    bool emptyRightIsOff = false;
+    // A modal item whose window is open without blocking brings that window to the
+    // front (else the failed modal show is logged and nothing happens).
+    bool raiseOpenWindowOnModal = false;
 
     // Row builders that keep the tables short.
     static MenuEntry menuOf(const QString& parent, const QString& name, const QString& caption);

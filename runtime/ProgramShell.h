@@ -38,6 +38,10 @@ struct ProgramState {
     bool IsInsuranceRegistration = false;
     bool IsFollowUpRegistration = false;
     bool IsShortRegistration = false;
+    // The admission, receipt, charges and final bill windows (and the insurance billing
+    // that shares them) work on insurance-company admissions while it is true; only the
+    // insurance program sets it, the in-patient menu sets it false before those windows.
+    bool InsuranceMode = false;
 };
 ProgramState& programState();
 

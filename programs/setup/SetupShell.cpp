@@ -5,6 +5,7 @@
 #include "platform/ui/Modal.h"
 #include "programs/op/FrmReg_Config.h"
 #include "programs/op/frmConfigPhy.h"
+#include "programs/ip/frmAdmCompany.h"
 #include "programs/setup/frmLoginSetup.h"
 #include "programs/setup/frmMainSetup.h"
 #include "programs/setup/frmSplashSetup.h"
@@ -23,6 +24,7 @@ void registerSetupForms() {
     admin::registerUserAdminForms();
     printing::registerPatientCommunicationForms();
     masters::registerCompanyMasters();
+    ip::registerCompanyMaster();
 }
 
 runtime::ProgramInfo setupProgramInfo() {

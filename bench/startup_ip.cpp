@@ -1,0 +1,250 @@
+// Start-up of the in-patient program to its main window, on a database holding a busy
+// hospital's 100,000 visits and 20,000 admissions: the set-up, the SMS settings, the
+// launcher's hand-over with its ticket and the discount switch, the main window with its
+// menu rights, status bar and a first refresh of the day counters. Beside it, the bare
+// engine opening the same database and running the same reads; the ratio of the two is
+// the result (bare over ours, at least 0.5).
+
+#include "platform/ui/Messages.h"
+#include "programs/ip/IpShell.h"
+#include "programs/ip/frmLoginIP.h"
+#include "programs/ip/frmMainIP.h"
+#include "runtime/CommandLine.h"
+#include "runtime/DayCounts.h"
+#include "runtime/LoginContext.h"
+#include "runtime/ProgramMenu.h"
+#include "runtime/Password.h"
+#include "runtime/SignIn.h"
+#include "runtime/StartUp.h"
+#include "shared/printing/SmsSettings.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace tervian;
+
+namespace {
+
+constexpr int Visits = 100000;
+constexpr int Admissions = 20000;
+constexpr int Rounds = 20;
+const QString WorkingDate = QStringLiteral("15/06/2025");
+
+QTemporaryDir& home() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString databaseFile() { return QDir(home().path()).filePath("data/tervian.db"); }
+
+// Builds the database once: a nurse with module 2, her menu rights, visits and admissions over two years.
+void prepare() {
+    qputenv("TERVIAN_HOME", home().path().toUtf8());
+    QFile ini(QDir(home().path()).filePath("dbconfig.ini"));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Default]\nPROVIDER=sqlite\nDATABASE=tervian.db\n");
+    ini.close();
+    ui::Messages::useStandardError();  // no message box may wait for a person here
+    runtime::Open_Connection();
+    db::Database& db = runtime::dbConn();
+    db.exec("INSERT INTO Gen_Year (Yearcode, Companycode, Activeflag) VALUES (1, 1, 1)");
+    db.exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'City Hospital')");
+    db.exec("BEGIN");
+    db.exec("INSERT INTO Adm_user (Usercode, Username, Loginname, Password, Usertype, Activeflag) "
+            "VALUES (5, 'Nurse', 'nurse', ?, 1, 1)",
+            {runtime::Encode_Password("pass5")});
+    db.exec("INSERT INTO Adm_UserModule (UserCode, ModuleCode, Activeflag) VALUES (5, 2, 1)");
+    const char* const items[] = {"mnuMaster", "mnuWardMaster", "mnuFinalBill", "mnuBedStatus", "mnuReports"};
+    for (int code = 1; code <= 40; ++code) {
+        db.exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, ModuleCode, menuOrder) VALUES (?, ?, 2, ?)",
+                {code, QString::fromLatin1(items[code % 5]), code});
+        db.exec("INSERT INTO USERMENURIGHTS (UserCode, MenuCode, MenuVisible, MenuEnabled) VALUES (5, ?, 1, 1)",
+                {code});
+    }
+    const QDate first(2024, 7, 1);
+    for (int n = 1; n <= Visits; ++n)
+        db.exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Shiftdate, IsFollowup) "
+                "VALUES (1, 1, ?, ?, ?)",
+                {n, first.addDays(n % 730), n % 3 == 0 ? 1 : 0});
+    for (int n = 1; n <= Admissions; ++n)
+        db.exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, Shiftdate) "
+                "VALUES (1, 1, ?, ?)",
+                {n, first.addDays(n % 730)});
+    db.exec("COMMIT");
+    runtime::resetLoginContext();
+}
+
+// The launcher's tickets for the rounds, issued before the clock starts: issuing is the
+// launcher's work, not the program's.
+QStringList issueTickets(int rounds) {
+    QStringList tickets;
+    for (int round = 0; round < rounds; ++round)
+        tickets << runtime::issueSignInTicket({5, 1, 0, WorkingDate, QStringLiteral("Nurse")}, 2);
+    return tickets;
+}
+
+// One start of the program on the hand-over: set-up, SMS settings, hand-over, main window
+// with its load and a first refresh of the counters; shown and painted when asked.
+// Milliseconds per round.
+double startUpToMainWindow(bool shown) {
+    ip::registerIpForms();
+    runtime::Open_Connection();
+    const QStringList tickets = issueTickets(Rounds);
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& ticket : tickets) {
+        runtime::resetLoginContext();
+        runtime::Open_Connection();
+        printing::SMSSetting();
+        printing::SMSAutoManual();
+        if (!runtime::acceptHandOver(QStringLiteral("5 1 0 ") + WorkingDate + QStringLiteral(" Nurse"), ticket,
+                                     ip::ipSignIn())) {
+            fprintf(stderr, "the hand-over was refused\n");
+            return -1;
+        }
+        auto* window = new ip::frmMainIP;
+        runtime::loginContext().MainWindow = window;
+        if (shown) {
+            window->show();
+            QApplication::processEvents();
+        }
+        Show_DayCounts();
+        delete window;
+    }
+    const double ms = double(clock.nsecsElapsed()) / 1e6 / Rounds;
+    runtime::resetLoginContext();
+    return ms;
+}
+
+// The database work of the same start through the suite's layers, without building the
+// window: set-up, SMS settings, hand-over, and the reads of the window's load (menu
+// rights, company, counters) on a window built once before the clock.
+double startUpDatabaseWork() {
+    ip::registerIpForms();
+    runtime::Open_Connection();
+    const QStringList tickets = issueTickets(Rounds);
+    runtime::loginContext().UserCode = 5;
+    auto window = std::make_unique<ip::frmMainIP>();
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& ticket : tickets) {
+        runtime::resetLoginContext();
+        runtime::Open_Connection();
+        printing::SMSSetting();
+        printing::SMSAutoManual();
+        if (!runtime::acceptHandOver(QStringLiteral("5 1 0 ") + WorkingDate + QStringLiteral(" Nurse"), ticket,
+                                     ip::ipSignIn()))
+            return -1;
+        runtime::loginContext().MainWindow = window.get();
+        window->shell().applyMenuRights();
+        runtime::dbConn().scalar(QStringLiteral("SELECT Companyname FROM Gen_Company ORDER BY Companycode"));
+        Show_DayCounts();
+    }
+    const double ms = double(clock.nsecsElapsed()) / 1e6 / Rounds;
+    window.reset();
+    runtime::resetLoginContext();
+    return ms;
+}
+
+// The same statements on the bare engine, in the same order: the schema check and the
+// default rows in their two write transactions, the options, the SMS settings, the
+// ticket taken, the user, the discount switch, the menu rights, the company and the
+// three counts.
+double bareEngineSameWork() {
+    runtime::Open_Connection();
+    const QStringList tickets = issueTickets(Rounds);
+    runtime::resetLoginContext();
+    QElapsedTimer clock;
+    clock.start();
+    int round = 0;
+    for (const QString& ticket : tickets) {
+        const QString name = QStringLiteral("bare%1").arg(++round);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+            db.setDatabaseName(databaseFile());
+            db.open();
+            QSqlQuery q(db);
+            const auto run = [&](const QString& sql, const QVariantList& values = {}) {
+                q.prepare(sql);
+                for (const QVariant& value : values)
+                    q.addBindValue(value);
+                q.exec();
+                while (q.next())
+                    q.value(0);
+            };
+            const QDate day(2025, 6, 15);
+            const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+            for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"})
+                run(QString::fromLatin1(pragma));
+            run("BEGIN IMMEDIATE");
+            run("SELECT Version, Name FROM SchemaVersion");
+            run("COMMIT");
+            run("SELECT Yearcode FROM Gen_Year WHERE Companycode = ? AND Activeflag = 1", {1});
+            run("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ?", {"FOCUSIN"});
+            run("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ?", {"DISCOUNT"});
+            run("BEGIN IMMEDIATE");
+            for (const char* option : {"BloodGroup", "Occupation", "Occupation_Father", "IsFree", "RegFees", "Barcode"})
+                run("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?", {QString(option)});
+            for (const char* master : {"Gen_BloodGroup WHERE BloodGroupCode = 0", "Gen_Occupation WHERE OccupationCode = 0",
+                                       "Gen_State WHERE statecode = 0", "Gen_City WHERE Citycode = 0",
+                                       "Gen_Area WHERE Areacode = 0"})
+                run(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(master));
+            run("COMMIT");
+            run("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?", {"Barcode"});
+            run("SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID, SMSGatewayAddress FROM SMSSETTINGS");
+            run("SELECT SMSSettings, SMSRequired FROM SETTINGS");
+            run("SELECT COUNT(*) FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
+            run("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ? AND Activeflag = 1", {5, 2});
+            run("UPDATE Adm_SignInTicket SET UsedAt = ? WHERE TicketHash = ? AND UsedAt IS NULL", {now, ticket});
+            run("SELECT Username, Loginname, Usertype FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
+            run("SELECT DiscountRequired FROM SETTINGS");
+            run("SELECT m.MenuName, u.MenuVisible, u.MenuEnabled FROM MENUSMASTER m INNER JOIN USERMENURIGHTS u "
+                "ON m.MenuCode = u.MenuCode WHERE u.UserCode = ? AND m.ModuleCode = ? ORDER BY m.menuOrder, m.MenuCode",
+                {5, 2});
+            run("SELECT Companyname FROM Gen_Company ORDER BY Companycode");
+            run("SELECT COUNT(*) FROM Gtr_Registration WHERE Shiftdate = ? AND IsFollowup = ?", {day, 0});
+            run("SELECT COUNT(*) FROM Gtr_Registration WHERE Shiftdate = ? AND IsFollowup = ?", {day, 1});
+            run("SELECT COUNT(*) FROM IP_Admission WHERE Shiftdate = ?", {day});
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    return double(clock.nsecsElapsed()) / 1e6 / Rounds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepare();
+    startUpToMainWindow(true);  // once to warm the caches of both
+    bareEngineSameWork();
+    // Each figure is the best of three runs, taken in turn, so that a busy moment of the
+    // machine weighs on neither side alone.
+    double shown = 1e9, built = 1e9, work = 1e9, bare = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        shown = std::min(shown, startUpToMainWindow(true));
+        built = std::min(built, startUpToMainWindow(false));
+        work = std::min(work, startUpDatabaseWork());
+        bare = std::min(bare, bareEngineSameWork());
+    }
+    if (shown < 0 || built < 0 || work < 0)
+        return 1;
+    printf("TervianIP start-up to its main window, shown:     %6.2f ms\n", shown);
+    printf("the same, the window built but not painted:       %6.2f ms\n", built);
+    printf("its database work through the suite's layers:     %6.2f ms\n", work);
+    printf("bare engine, the same statements:                 %6.2f ms\n", bare);
+    printf("ratio of the database work (bare / ours):         %6.2f\n", bare / work);
+    return 0;
+}
