@@ -1,5 +1,8 @@
 #include "programs/op/billing/frmOPBilling.h"
 
+#include "programs/op/billing/OPBillPrint.h"
+#include "platform/textprint/TextOutput.h"
+
 #include "platform/db/Transaction.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
@@ -207,6 +210,11 @@ void frmOPBilling::buildFields() {
     entry->addWidget(sprDetails, 1);
     entry->addLayout(lower);
     QFrame* buttons = buildCommandRow(true);
+    cmdPrint = ui::commandButton(buttons, QStringLiteral("cmdPrint"), QStringLiteral("&Dos Print"),
+                                 QStringLiteral("Click Here To Print The Bill On The Text Printer"));
+    buttons->layout()->addWidget(cmdPrint);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmOPBilling::cmdPrint_Click);
+    bindKey(Qt::Key_F12, cmdPrint);
     entry->addWidget(buttons);
 
     auto* body = new QHBoxLayout;
@@ -801,8 +809,80 @@ bool frmOPBilling::eventFilter(QObject* watched, QEvent* event) {
     return DocumentForm::eventFilter(watched, event);
 }
 
+// Printing.
+
+runtime::ReportRun frmOPBilling::reportRun() const {
+    ReportRun run;
+    run.builtin = [] { return crpOPBillingdetail(); };
+    run.procedure = QStringLiteral("SP_RptOP_Billingdetail");
+    const LoginContext& ctx = loginContext();
+    run.parameters = {
+        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
+        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
+        {QStringLiteral("{?@Billno}"), QStringLiteral("@Billno"), reportValue(documentNo())},
+    };
+    return run;
+}
+
+void frmOPBilling::cmdPrint_Click() {
+    log(QStringLiteral("cmdPrint_Click"), [&] {
+        if (txtBillno->text().trimmed().toLongLong() <= 0) {
+            Messages::show(QStringLiteral("Select Valid Bill no"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        if (!askRight(RightPrint))
+            return;
+        PRINT_REPORT();
+    });
+}
+
+void frmOPBilling::PRINT_REPORT() {
+    try {
+        TextBill text;
+        QSqlQuery company = dbConn().exec(QStringLiteral(
+            "SELECT Companyname, Doorno, Street, Area, City, Pincode, Phoneno FROM Gen_Company WHERE Activeflag = 1 "
+            "ORDER BY Companycode"));
+        if (company.next())
+            for (int i = 0; i < 7; ++i)
+                text.company.append(textOf(company.value(i)).trimmed());
+        // The bill and its lines as saved, never the entry on the form.
+        const std::optional<OPBill> bill = documentNo() > 0 ? Load_OPBill(documentNo()) : std::nullopt;
+        if (!bill) {
+            Messages::show(QStringLiteral("Invalid bill no"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        if (bill->lines.empty()) {
+            Messages::show(QStringLiteral("No item to print"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        text.cash = cboBilltype->currentText().trimmed().toUpper() == QLatin1String("CASH");
+        text.billNo = QString::number(bill->billNo);
+        text.billDate = bill->billDate;
+        text.patientName = bill->patientName.trimmed();
+        text.doctorName = bill->doctorName.trimmed();
+        text.discountPercent = bill->discountPercent;
+        text.netAmount = bill->netAmount;
+        text.amountRecvd = bill->amountRecvd;
+        for (const OPBillLine& line : bill->lines)
+            text.lines.push_back({line.chargesDesc, line.lineAmount});
+        const QByteArray bytes = layoutTextBill(text);
+        QFile file(textBillPath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            throw AppError(75, QStringLiteral("Path/File access error: %1").arg(file.errorString()));
+        file.close();
+        textprint::TextPrinter::configured().send(bytes);
+    } catch (...) {
+        const ErrorInfo error = ErrorInfo::current();
+        QApplication::restoreOverrideCursor();
+        Messages::show(QStringLiteral("Errno: %1  Desc:%2").arg(error.number).arg(error.description), windowTitle(),
+                       Messages::Icon::Information);
+        Log_Error(WindowName, QStringLiteral("PRINT_REPORT"), error);
+    }
+}
+
 void registerOPBillingForms() {
     masters::registerChargesMaster();
+    registerOPPrintQueries();
     ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmOPBilling(parent); });
 }
 
