@@ -1,5 +1,6 @@
 #include "programs/op/billing/frmOPBilling.h"
 
+#include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "platform/textprint/TextOutput.h"
 
@@ -47,16 +48,6 @@ constexpr int NewBillRows = 7;
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0, bool locked = false) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    edit->setReadOnly(locked);
-    return edit;
-}
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -96,7 +87,7 @@ void frmOPBilling::buildFields() {
     QFont bold = lblSearch->font();
     bold.setBold(true);
     lblSearch->setFont(bold);
-    txtSearch = box(this, "txtSearch", 15);
+    txtSearch = billingBox(this, "txtSearch", 15);
     txtSearch->setToolTip(QStringLiteral("Enter OP Number/Bill Number"));
     lvwSearch = new QTreeWidget(this);
     lvwSearch->setObjectName(QStringLiteral("lvwSearch"));
@@ -110,12 +101,12 @@ void frmOPBilling::buildFields() {
     // The visit and the bill.
     auto* fraBill = ui::groupBox(this, QStringLiteral("fraBill"), QStringLiteral("OP Billing Details"));
     ui::FieldRows rows(*fraBill, 2);
-    txtcode = box(fraBill, "txtcode", 7);
+    txtcode = billingBox(fraBill, "txtcode", 7);
     cmdPatientcode = ui::commandButton(fraBill, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                        QStringLiteral("Click Here To Search Patient"));
-    txtname = box(fraBill, "txtname", 30, true);
-    txtAge = box(fraBill, "txtAge", 0, true);
-    txtSex = box(fraBill, "txtSex", 0, true);
+    txtname = billingBox(fraBill, "txtname", 30, true);
+    txtAge = billingBox(fraBill, "txtAge", 0, true);
+    txtSex = billingBox(fraBill, "txtSex", 0, true);
     doctor = new ui::LookupField({.field = QStringLiteral("txtDoctor"),
                                   .table = QStringLiteral("Gen_Doctor"),
                                   .searchColumn = QStringLiteral("Doctorname"),
@@ -126,8 +117,8 @@ void frmOPBilling::buildFields() {
                                  fraBill);
     txtDoctor = doctor->nameBox();
     txtDoctor->setReadOnly(true);  // the visit's doctor: the bill offers no choice
-    txtBillno = box(fraBill, "txtBillno", 0, true);
-    txtBilldate = box(fraBill, "txtBilldate", 0, true);
+    txtBillno = billingBox(fraBill, "txtBillno", 0, true);
+    txtBilldate = billingBox(fraBill, "txtBilldate", 0, true);
     cboBilltype = new QComboBox(fraBill);
     cboBilltype->setObjectName(QStringLiteral("cboBilltype"));
     cboBilltype->addItems({QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Card"),
@@ -165,23 +156,23 @@ void frmOPBilling::buildFields() {
     // Payment details and the figures.
     fraCardCheqdet = ui::groupBox(this, QStringLiteral("fraCardCheqdet"), QStringLiteral("Card / Cheque Information"));
     ui::FieldRows card(*fraCardCheqdet, 1);
-    txtCard_Chqno = box(fraCardCheqdet, "txtCard_Chqno", 50);
-    txtOtherinfo = box(fraCardCheqdet, "txtOtherinfo", 50);
+    txtCard_Chqno = billingBox(fraCardCheqdet, "txtCard_Chqno", 50);
+    txtOtherinfo = billingBox(fraCardCheqdet, "txtOtherinfo", 50);
     card.add(QStringLiteral("Card / Cheque No"), txtCard_Chqno);
     card.add(QStringLiteral("Other Information"), txtOtherinfo);
-    txtRemarks = box(this, "txtRemarks", 50);
+    txtRemarks = billingBox(this, "txtRemarks", 50);
 
     auto* fraAmounts = ui::groupBox(this, QStringLiteral("fraAmounts"), QString());
     ui::FieldRows amounts(*fraAmounts, 1);
-    txtTotalamt = box(fraAmounts, "txtTotalamt", 0, true);
+    txtTotalamt = billingBox(fraAmounts, "txtTotalamt", 0, true);
     QPalette grey = txtTotalamt->palette();
     grey.setColor(QPalette::Text, Qt::darkGray);
     txtTotalamt->setPalette(grey);
-    txtDiscount = box(fraAmounts, "txtDiscount", 6);
-    txtDiscountAmt = box(fraAmounts, "txtDiscountAmt", 12);
-    txtNetAmount = box(fraAmounts, "txtNetAmount", 0, true);
-    txtAmountRec = box(fraAmounts, "txtAmountRec", 12);
-    txtDueAmount = box(fraAmounts, "txtDueAmount", 0, true);
+    txtDiscount = billingBox(fraAmounts, "txtDiscount", 6);
+    txtDiscountAmt = billingBox(fraAmounts, "txtDiscountAmt", 12);
+    txtNetAmount = billingBox(fraAmounts, "txtNetAmount", 0, true);
+    txtAmountRec = billingBox(fraAmounts, "txtAmountRec", 12);
+    txtDueAmount = billingBox(fraAmounts, "txtDueAmount", 0, true);
     lblDiscount = new QLabel(QStringLiteral("Discount"), fraAmounts);
     lblDiscount->setObjectName(QStringLiteral("lblDiscount"));
     amounts.add(QStringLiteral("Total Amount"), txtTotalamt);
@@ -742,11 +733,11 @@ bool frmOPBilling::previewKey(QKeyEvent* event) {
     if (mods == Qt::NoModifier) {
         if (focus == txtcode) {
             const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-            if ((isEnter(key) && noCode) || key == Qt::Key_F2) {
+            if ((isEnterKey(key) && noCode) || key == Qt::Key_F2) {
                 cmdPatientcode_Click();
                 return true;
             }
-            if (isEnter(key)) {
+            if (isEnterKey(key)) {
                 // Moving on reads the visit; found, the focus is in the grid.
                 txtcode_Validate();
                 return true;
@@ -755,12 +746,9 @@ bool frmOPBilling::previewKey(QKeyEvent* event) {
             if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
                 return true;
         }
-        if (focus == txtAmountRec && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-            const QChar typed = event->text().at(0);
-            if (!typed.isDigit() && typed != QLatin1Char('.'))
-                return true;
-        }
-        if (focus == lvwSearch && isEnter(key)) {
+        if (focus == txtAmountRec && refusedAmountKey(event))
+            return true;
+        if (focus == lvwSearch && isEnterKey(key)) {
             log(QStringLiteral("lvwSearch_KeyDown"), [&] { openSelectedBill(); });
             return true;
         }
@@ -780,12 +768,8 @@ bool frmOPBilling::previewKey(QKeyEvent* event) {
             return true;
         }
     }
-    // No box takes an apostrophe: it becomes a backquote.
-    if (event->text() == QLatin1String("'")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
-            edit->insert(QStringLiteral("`"));
+    if (apostropheAsBackquote(event, focus))
         return true;
-    }
     return DocumentForm::previewKey(event);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -36,16 +37,6 @@ const QString WindowName = QStringLiteral("frmOPDue");
 const QString Caption = QStringLiteral("OP-Bill Due Entry Details");
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-QLineEdit* box(QWidget* parent, const char* name, int maxLength, bool locked) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    edit->setReadOnly(locked);
-    return edit;
-}
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 QString dateText(const QVariant& value) {
     const QDate date = value.toDate();
@@ -76,21 +67,21 @@ frmOPDue::frmOPDue(QWidget* parent)
 
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QStringLiteral("Due Entry"));
     ui::FieldRows rows(*fraEntry, 2);
-    txtBillno = box(fraEntry, "txtBillno", 0, true);
+    txtBillno = billingBox(fraEntry, "txtBillno", 0, true);
     cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                        QStringLiteral("Click Here To Search the Bill Number"));
-    txtBilldate = box(fraEntry, "txtBilldate", 0, true);
-    txtEntryno = box(fraEntry, "txtEntryno", 0, true);
-    txtEntrydate = box(fraEntry, "txtEntrydate", 0, true);
-    txtPatientname = box(fraEntry, "txtPatientname", 0, true);
-    txtPatientcode = box(fraEntry, "txtPatientcode", 0, true);
+    txtBilldate = billingBox(fraEntry, "txtBilldate", 0, true);
+    txtEntryno = billingBox(fraEntry, "txtEntryno", 0, true);
+    txtEntrydate = billingBox(fraEntry, "txtEntrydate", 0, true);
+    txtPatientname = billingBox(fraEntry, "txtPatientname", 0, true);
+    txtPatientcode = billingBox(fraEntry, "txtPatientcode", 0, true);
     txtPatientcode->hide();
-    txtDueAmount = box(fraEntry, "txtDueAmount", 0, true);
-    txtAmtRec = box(fraEntry, "txtAmtRec", 15, false);
+    txtDueAmount = billingBox(fraEntry, "txtDueAmount", 0, true);
+    txtAmtRec = billingBox(fraEntry, "txtAmtRec", 15, false);
     cboPaymode = new QComboBox(fraEntry);
     cboPaymode->setObjectName(QStringLiteral("cboPaymode"));
     cboPaymode->addItems({QStringLiteral("Cash"), QStringLiteral("Cheque")});
-    txtRemarks = box(fraEntry, "txtRemarks", 50, false);
+    txtRemarks = billingBox(fraEntry, "txtRemarks", 50, false);
     rows.add(QStringLiteral("Bill No"), ui::sideBySide({txtBillno, cmdPatientcode}, 1));
     rows.add(QStringLiteral("Bill Date"), txtBilldate);
     rows.add(QStringLiteral("Due Entry No"), txtEntryno);
@@ -105,9 +96,9 @@ frmOPDue::frmOPDue(QWidget* parent)
 
     fraCheque = ui::groupBox(this, QStringLiteral("fraCheque"), QStringLiteral("Cheque Details"));
     ui::FieldRows cheque(*fraCheque, 2);
-    txtBank = box(fraCheque, "txtBank", 50, false);
-    txtChqdate = box(fraCheque, "txtChqdate", 50, false);
-    txtChqno = box(fraCheque, "txtChqno", 50, false);
+    txtBank = billingBox(fraCheque, "txtBank", 50, false);
+    txtChqdate = billingBox(fraCheque, "txtChqdate", 50, false);
+    txtChqno = billingBox(fraCheque, "txtChqno", 50, false);
     cheque.add(QStringLiteral("Bank Name"), txtBank, 2);
     cheque.add(QStringLiteral("Cheque Date"), txtChqdate);
     cheque.add(QStringLiteral("Cheque No"), txtChqno);
@@ -368,11 +359,11 @@ bool frmOPDue::previewKey(QKeyEvent* event) {
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier) {
-        if (focus == txtBillno && (isEnter(key) || key == Qt::Key_F2)) {
+        if (focus == txtBillno && (isEnterKey(key) || key == Qt::Key_F2)) {
             cmdPatientcode_Click();
             return true;
         }
-        if (focus == cmdPatientcode && isEnter(key))
+        if (focus == cmdPatientcode && isEnterKey(key))
             return true;
         if (key == Qt::Key_F10 && mode() == QLatin1String("C")) {
             // A shown entry is never changed: F10 only starts a new one.
@@ -380,17 +371,11 @@ bool frmOPDue::previewKey(QKeyEvent* event) {
                 btnNew_Click();
             return true;
         }
-        if (focus == txtAmtRec && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-            const QChar typed = event->text().at(0);
-            if (!typed.isDigit() && typed != QLatin1Char('.'))
-                return true;
-        }
+        if (focus == txtAmtRec && refusedAmountKey(event))
+            return true;
     }
-    if (event->text() == QLatin1String("'")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
-            edit->insert(QStringLiteral("`"));
+    if (apostropheAsBackquote(event, focus))
         return true;
-    }
     return DocumentForm::previewKey(event);
 }
 

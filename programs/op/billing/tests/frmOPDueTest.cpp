@@ -3,6 +3,8 @@
 // search of the working year, a shown entry never changed, and deletion.
 #include "programs/op/billing/frmOPDue.h"
 
+#include "platform/textprint/TextPreview.h"
+#include "programs/op/billing/OPBillPrint.h"
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "testing/TestMain.h"
 
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -200,4 +203,31 @@ TEST_F(frmOPDueTest, AShownEntryIsPrintedOrDeletedButNeverChanged) {
     EXPECT_EQ(dueRecvd(1, 7), Money());
     EXPECT_EQ(count("OP_BillDueColl"), 1);
     EXPECT_EQ(count("Acc_Voucher"), 0);
+}
+
+// A shown entry's receipt is laid out by its text print format (print code 6, kind
+// "OP Receipt") from the due receipt's query; Preview only shows it.
+TEST_F(frmOPDueTest, AShownEntrysReceiptIsPreviewedThroughItsTextFormat) {
+    TERVIAN_REQUIRE_ENGINE();
+    registerOPPrintQueries();
+    db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatName, FormatID, PHeaderText, PBodyText, PFooterText, "
+              "PBodyLines, FontName, FontSize, FormatCode) VALUES (2, 'DUE', 'DUE', '', ?, '', 1, 'Courier New', '10', 2)",
+              {"[Entry No,3,L][Patient Name,6,L][Recvd Amt,5,R]<BR>"});
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, PrintDesignCode) "
+              "VALUES (6, 'OP DUE ENTRY', 1, 2, 2)");
+    pickBill("7");
+    driver->type("txtAmtRec", "150");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_F10);
+    pick("1");
+    driver->press(Qt::Key_F7);
+    driver->press(Qt::Key_F11);
+    QString shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<textprint::frmTextPreview*>(w)) {
+            shown = preview->findChild<QPlainTextEdit*>()->toPlainText();
+            delete preview;
+        }
+    EXPECT_EQ(shown, "1  ASHA    150");
 }
