@@ -4,6 +4,8 @@
 #include "platform/ui/Modal.h"
 #include "programs/op/FrmReg_Config.h"
 #include "programs/op/billing/frmOPBilling.h"
+#include "programs/op/billing/frmOPDue.h"
+#include "platform/textprint/PrintJob.h"
 #include "programs/op/frmConfigPhy.h"
 #include "programs/op/frmLoginOP.h"
 #include "programs/op/frmMainOP.h"
@@ -27,6 +29,9 @@ void registerOpForms() {
     masters::registerDoctorMaster();
     registration::registerRegistrationForms();
     registerOPBillingForms();
+    registerOPDueForm();
+    // Bills and receipts of print type 1 go through the text print formats.
+    textprint::installTextPrintFormat();
 }
 
 runtime::ProgramInfo opProgramInfo() {

@@ -1,5 +1,9 @@
 #include "programs/op/billing/frmOPBilling.h"
 
+#include "programs/op/billing/BillingFormParts.h"
+#include "programs/op/billing/OPBillPrint.h"
+#include "platform/textprint/TextOutput.h"
+
 #include "platform/db/Transaction.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
@@ -44,16 +48,6 @@ constexpr int NewBillRows = 7;
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0, bool locked = false) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    edit->setReadOnly(locked);
-    return edit;
-}
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -93,7 +87,7 @@ void frmOPBilling::buildFields() {
     QFont bold = lblSearch->font();
     bold.setBold(true);
     lblSearch->setFont(bold);
-    txtSearch = box(this, "txtSearch", 15);
+    txtSearch = billingBox(this, "txtSearch", 15);
     txtSearch->setToolTip(QStringLiteral("Enter OP Number/Bill Number"));
     lvwSearch = new QTreeWidget(this);
     lvwSearch->setObjectName(QStringLiteral("lvwSearch"));
@@ -107,12 +101,12 @@ void frmOPBilling::buildFields() {
     // The visit and the bill.
     auto* fraBill = ui::groupBox(this, QStringLiteral("fraBill"), QStringLiteral("OP Billing Details"));
     ui::FieldRows rows(*fraBill, 2);
-    txtcode = box(fraBill, "txtcode", 7);
+    txtcode = billingBox(fraBill, "txtcode", 7);
     cmdPatientcode = ui::commandButton(fraBill, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                        QStringLiteral("Click Here To Search Patient"));
-    txtname = box(fraBill, "txtname", 30, true);
-    txtAge = box(fraBill, "txtAge", 0, true);
-    txtSex = box(fraBill, "txtSex", 0, true);
+    txtname = billingBox(fraBill, "txtname", 30, true);
+    txtAge = billingBox(fraBill, "txtAge", 0, true);
+    txtSex = billingBox(fraBill, "txtSex", 0, true);
     doctor = new ui::LookupField({.field = QStringLiteral("txtDoctor"),
                                   .table = QStringLiteral("Gen_Doctor"),
                                   .searchColumn = QStringLiteral("Doctorname"),
@@ -123,8 +117,8 @@ void frmOPBilling::buildFields() {
                                  fraBill);
     txtDoctor = doctor->nameBox();
     txtDoctor->setReadOnly(true);  // the visit's doctor: the bill offers no choice
-    txtBillno = box(fraBill, "txtBillno", 0, true);
-    txtBilldate = box(fraBill, "txtBilldate", 0, true);
+    txtBillno = billingBox(fraBill, "txtBillno", 0, true);
+    txtBilldate = billingBox(fraBill, "txtBilldate", 0, true);
     cboBilltype = new QComboBox(fraBill);
     cboBilltype->setObjectName(QStringLiteral("cboBilltype"));
     cboBilltype->addItems({QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Card"),
@@ -162,23 +156,23 @@ void frmOPBilling::buildFields() {
     // Payment details and the figures.
     fraCardCheqdet = ui::groupBox(this, QStringLiteral("fraCardCheqdet"), QStringLiteral("Card / Cheque Information"));
     ui::FieldRows card(*fraCardCheqdet, 1);
-    txtCard_Chqno = box(fraCardCheqdet, "txtCard_Chqno", 50);
-    txtOtherinfo = box(fraCardCheqdet, "txtOtherinfo", 50);
+    txtCard_Chqno = billingBox(fraCardCheqdet, "txtCard_Chqno", 50);
+    txtOtherinfo = billingBox(fraCardCheqdet, "txtOtherinfo", 50);
     card.add(QStringLiteral("Card / Cheque No"), txtCard_Chqno);
     card.add(QStringLiteral("Other Information"), txtOtherinfo);
-    txtRemarks = box(this, "txtRemarks", 50);
+    txtRemarks = billingBox(this, "txtRemarks", 50);
 
     auto* fraAmounts = ui::groupBox(this, QStringLiteral("fraAmounts"), QString());
     ui::FieldRows amounts(*fraAmounts, 1);
-    txtTotalamt = box(fraAmounts, "txtTotalamt", 0, true);
+    txtTotalamt = billingBox(fraAmounts, "txtTotalamt", 0, true);
     QPalette grey = txtTotalamt->palette();
     grey.setColor(QPalette::Text, Qt::darkGray);
     txtTotalamt->setPalette(grey);
-    txtDiscount = box(fraAmounts, "txtDiscount", 6);
-    txtDiscountAmt = box(fraAmounts, "txtDiscountAmt", 12);
-    txtNetAmount = box(fraAmounts, "txtNetAmount", 0, true);
-    txtAmountRec = box(fraAmounts, "txtAmountRec", 12);
-    txtDueAmount = box(fraAmounts, "txtDueAmount", 0, true);
+    txtDiscount = billingBox(fraAmounts, "txtDiscount", 6);
+    txtDiscountAmt = billingBox(fraAmounts, "txtDiscountAmt", 12);
+    txtNetAmount = billingBox(fraAmounts, "txtNetAmount", 0, true);
+    txtAmountRec = billingBox(fraAmounts, "txtAmountRec", 12);
+    txtDueAmount = billingBox(fraAmounts, "txtDueAmount", 0, true);
     lblDiscount = new QLabel(QStringLiteral("Discount"), fraAmounts);
     lblDiscount->setObjectName(QStringLiteral("lblDiscount"));
     amounts.add(QStringLiteral("Total Amount"), txtTotalamt);
@@ -207,6 +201,11 @@ void frmOPBilling::buildFields() {
     entry->addWidget(sprDetails, 1);
     entry->addLayout(lower);
     QFrame* buttons = buildCommandRow(true);
+    cmdPrint = ui::commandButton(buttons, QStringLiteral("cmdPrint"), QStringLiteral("&Dos Print"),
+                                 QStringLiteral("Click Here To Print The Bill On The Text Printer"));
+    buttons->layout()->addWidget(cmdPrint);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmOPBilling::cmdPrint_Click);
+    bindKey(Qt::Key_F12, cmdPrint);
     entry->addWidget(buttons);
 
     auto* body = new QHBoxLayout;
@@ -734,11 +733,11 @@ bool frmOPBilling::previewKey(QKeyEvent* event) {
     if (mods == Qt::NoModifier) {
         if (focus == txtcode) {
             const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-            if ((isEnter(key) && noCode) || key == Qt::Key_F2) {
+            if ((isEnterKey(key) && noCode) || key == Qt::Key_F2) {
                 cmdPatientcode_Click();
                 return true;
             }
-            if (isEnter(key)) {
+            if (isEnterKey(key)) {
                 // Moving on reads the visit; found, the focus is in the grid.
                 txtcode_Validate();
                 return true;
@@ -747,12 +746,9 @@ bool frmOPBilling::previewKey(QKeyEvent* event) {
             if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
                 return true;
         }
-        if (focus == txtAmountRec && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-            const QChar typed = event->text().at(0);
-            if (!typed.isDigit() && typed != QLatin1Char('.'))
-                return true;
-        }
-        if (focus == lvwSearch && isEnter(key)) {
+        if (focus == txtAmountRec && refusedAmountKey(event))
+            return true;
+        if (focus == lvwSearch && isEnterKey(key)) {
             log(QStringLiteral("lvwSearch_KeyDown"), [&] { openSelectedBill(); });
             return true;
         }
@@ -772,12 +768,8 @@ bool frmOPBilling::previewKey(QKeyEvent* event) {
             return true;
         }
     }
-    // No box takes an apostrophe: it becomes a backquote.
-    if (event->text() == QLatin1String("'")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
-            edit->insert(QStringLiteral("`"));
+    if (apostropheAsBackquote(event, focus))
         return true;
-    }
     return DocumentForm::previewKey(event);
 }
 
@@ -801,8 +793,80 @@ bool frmOPBilling::eventFilter(QObject* watched, QEvent* event) {
     return DocumentForm::eventFilter(watched, event);
 }
 
+// Printing.
+
+runtime::ReportRun frmOPBilling::reportRun() const {
+    ReportRun run;
+    run.builtin = [] { return crpOPBillingdetail(); };
+    run.procedure = QStringLiteral("SP_RptOP_Billingdetail");
+    const LoginContext& ctx = loginContext();
+    run.parameters = {
+        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
+        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
+        {QStringLiteral("{?@Billno}"), QStringLiteral("@Billno"), reportValue(documentNo())},
+    };
+    return run;
+}
+
+void frmOPBilling::cmdPrint_Click() {
+    log(QStringLiteral("cmdPrint_Click"), [&] {
+        if (txtBillno->text().trimmed().toLongLong() <= 0) {
+            Messages::show(QStringLiteral("Select Valid Bill no"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        if (!askRight(RightPrint))
+            return;
+        PRINT_REPORT();
+    });
+}
+
+void frmOPBilling::PRINT_REPORT() {
+    try {
+        TextBill text;
+        QSqlQuery company = dbConn().exec(QStringLiteral(
+            "SELECT Companyname, Doorno, Street, Area, City, Pincode, Phoneno FROM Gen_Company WHERE Activeflag = 1 "
+            "ORDER BY Companycode"));
+        if (company.next())
+            for (int i = 0; i < 7; ++i)
+                text.company.append(textOf(company.value(i)).trimmed());
+        // The bill and its lines as saved, never the entry on the form.
+        const std::optional<OPBill> bill = documentNo() > 0 ? Load_OPBill(documentNo()) : std::nullopt;
+        if (!bill) {
+            Messages::show(QStringLiteral("Invalid bill no"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        if (bill->lines.empty()) {
+            Messages::show(QStringLiteral("No item to print"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        text.cash = cboBilltype->currentText().trimmed().toUpper() == QLatin1String("CASH");
+        text.billNo = QString::number(bill->billNo);
+        text.billDate = bill->billDate;
+        text.patientName = bill->patientName.trimmed();
+        text.doctorName = bill->doctorName.trimmed();
+        text.discountPercent = bill->discountPercent;
+        text.netAmount = bill->netAmount;
+        text.amountRecvd = bill->amountRecvd;
+        for (const OPBillLine& line : bill->lines)
+            text.lines.push_back({line.chargesDesc, line.lineAmount});
+        const QByteArray bytes = layoutTextBill(text);
+        QFile file(textBillPath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            throw AppError(75, QStringLiteral("Path/File access error: %1").arg(file.errorString()));
+        file.close();
+        textprint::TextPrinter::configured().send(bytes);
+    } catch (...) {
+        const ErrorInfo error = ErrorInfo::current();
+        QApplication::restoreOverrideCursor();
+        Messages::show(QStringLiteral("Errno: %1  Desc:%2").arg(error.number).arg(error.description), windowTitle(),
+                       Messages::Icon::Information);
+        Log_Error(WindowName, QStringLiteral("PRINT_REPORT"), error);
+    }
+}
+
 void registerOPBillingForms() {
     masters::registerChargesMaster();
+    registerOPPrintQueries();
     ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmOPBilling(parent); });
 }
 

@@ -43,6 +43,9 @@ public:
     void fnDisplayDetails(qint32 billNo);
     void cmdPatientcode_Click();
     void btnSearch_Click();
+    // "&Dos Print" (also F12): the fixed text bill of the bill on the form.
+    void cmdPrint_Click();
+    void PRINT_REPORT();
 
 protected:
     bool fnValidation() override;
@@ -52,6 +55,7 @@ protected:
     bool updateDocument(db::Transaction& unit, qint32 number) override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
+    runtime::ReportRun reportRun() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -99,6 +103,7 @@ private:
     QLineEdit* txtNetAmount = nullptr;
     QLineEdit* txtAmountRec = nullptr;
     QLineEdit* txtDueAmount = nullptr;
+    QPushButton* cmdPrint = nullptr;
 
     bool loaded_ = false;
     qint32 firstListedBill_ = 0;

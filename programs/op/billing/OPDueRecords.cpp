@@ -1,0 +1,126 @@
+#include "programs/op/billing/OPDueRecords.h"
+
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Vouchers.h"
+
+#include <QSqlQuery>
+
+namespace tervian::op {
+
+using namespace tervian::runtime;
+using db::Money;
+
+namespace {
+
+// Empty text is stored as '', never NULL.
+QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// The bill a due entry records: number, date and patient within the company.
+const QString BillOfEntry = QStringLiteral(
+    "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND Activeflag = 1");
+
+}  // namespace
+
+QString overCollectionMessage() { return QStringLiteral("Received amount should not be greater than due amount "); }
+
+QString dueReceiptNarration(qint32 entryNo, qint32 billNo) {
+    return QStringLiteral("OP Due Collection Entry - Entry Number : %1 - Bill Number : %2").arg(entryNo).arg(billNo);
+}
+
+std::optional<Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) FROM "
+                       "OP_Billing WHERE ")
+            + BillOfEntry,
+        {billNo, billDate, patientCode, loginContext().CompanyCode});
+    if (!q.next())
+        return std::nullopt;
+    return Money::fromVariant(q.value(0));
+}
+
+void Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
+    if (entry.recvAmount <= Money())
+        throw AppError(AppError::InvalidCall, QStringLiteral("Enter valid received amount "));
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    // The due is read where it is changed: one statement adds the amount only while the
+    // bill still owes it, so two counters cannot together collect more than the due.
+    const int added = db.execute(
+        QStringLiteral("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) + CAST(? AS NUMERIC(18,2)) WHERE ")
+            + BillOfEntry
+            + QStringLiteral(" AND COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) "
+                             ">= CAST(? AS NUMERIC(18,2))"),
+        {entry.recvAmount.toVariant(), entry.billNo, entry.billDate, entry.patientCode, ctx.CompanyCode,
+         entry.recvAmount.toVariant()});
+    if (added != 1)
+        throw AppError(AppError::InvalidCall, overCollectionMessage());
+
+    const QDate today = QDate::currentDate();
+    entry.entryNo = entryNo;
+    entry.entryDate = today;
+    entry.yearCode = ctx.YearCode;
+    entry.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                                        dueReceiptNarration(entryNo, entry.billNo), entry.recvAmount,
+                                        {VoucherLine::debitTo(entry.receiptLedger, entry.recvAmount),
+                                         VoucherLine::creditTo(Ledger::OPBillIncome, entry.recvAmount)}});
+    db.exec(QStringLiteral("INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, "
+                           "PatientCode, RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, "
+                           "Shiftdate, Remarks, Createdby, Createddt, Vchno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, 1, ?, ?, ?, ?, ?, ?)"),
+            {ctx.CompanyCode, ctx.YearCode, entryNo, today, entry.billNo, entry.billDate, entry.patientCode,
+             entry.recvAmount.toVariant(), stored(entry.paymode), stored(entry.chequeNo), stored(entry.chequeDate),
+             stored(entry.bankName), ctx.ShiftCode, shiftDate(), stored(entry.remarks), ctx.UserCode, today, entry.vchNo});
+}
+
+bool Delete_OPDue(qint32 entryNo) {
+    const std::optional<OPDueEntry> entry = Load_OPDue(entryNo);
+    if (!entry)
+        return false;
+    db::Database& db = dbConn();
+    db.exec(QStringLiteral("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) - CAST(? AS NUMERIC(18,2)) WHERE "
+                           "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ?"),
+            {entry->recvAmount.toVariant(), entry->billNo, entry->billDate, entry->patientCode,
+             loginContext().CompanyCode});
+    if (entry->vchNo > 0) {
+        // The voucher lives in the company and year of the collection.
+        const QVariant company = db.scalar(QStringLiteral("SELECT Companycode FROM OP_BillDueColl WHERE Entryno = ?"),
+                                           {entryNo});
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+                {entry->vchNo, company, entry->yearCode});
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {entry->vchNo, company, entry->yearCode});
+    }
+    db.exec(QStringLiteral("DELETE FROM OP_BillDueColl WHERE Entryno = ?"), {entryNo});
+    return true;
+}
+
+std::optional<OPDueEntry> Load_OPDue(qint32 entryNo) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT d.Entryno, d.Entrydate, d.Yearcode, d.Billno, d.Billdate, d.PatientCode, d.RecvAmount, "
+                       "d.Paymode, d.Chequeno, d.Chequedt, d.Bankname, d.Remarks, d.Vchno, p.Patientname "
+                       "FROM OP_BillDueColl d LEFT JOIN Gen_Patient p ON p.Patientcode = d.PatientCode "
+                       "WHERE d.Entryno = ?"),
+        {entryNo});
+    if (!q.next())
+        return std::nullopt;
+    OPDueEntry entry;
+    entry.entryNo = q.value(0).toInt();
+    entry.entryDate = q.value(1).toDate();
+    entry.yearCode = qint16(q.value(2).toInt());
+    entry.billNo = q.value(3).toInt();
+    entry.billDate = q.value(4).toDate();
+    entry.patientCode = q.value(5).toInt();
+    entry.recvAmount = Money::fromVariant(q.value(6));
+    entry.paymode = textOf(q.value(7));
+    entry.chequeNo = textOf(q.value(8));
+    entry.chequeDate = textOf(q.value(9));
+    entry.bankName = textOf(q.value(10));
+    entry.remarks = textOf(q.value(11));
+    entry.vchNo = q.value(12).toInt();
+    entry.patientName = textOf(q.value(13));
+    return entry;
+}
+
+}  // namespace tervian::op

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace tervian::op {
+
+// The message of a collection above what the bill still owes.
+QString overCollectionMessage();
+
+// A due collected on an out-patient bill (one OP_BillDueColl row).
+struct OPDueEntry {
+    qint32 entryNo = 0;
+    QDate entryDate;
+    qint16 yearCode = 0;  // the year of the collection
+    qint32 billNo = 0;
+    QDate billDate;
+    qint32 patientCode = 0;
+    db::Money recvAmount;
+    QString paymode = QStringLiteral("Cash");  // "Cash" or "Cheque"
+    QString chequeNo, chequeDate, bankName, remarks;
+    qint32 vchNo = 0;
+
+    // The ledger debited with the amount: cash, or the bank ledger of a cheque (asked
+    // before the saving transaction). Not stored.
+    qint32 receiptLedger = 8;
+    // Read with the entry for its display.
+    QString patientName;
+};
+
+// What a bill still owes: NetAmount less AmountRecvd and DueRecvd, of the active bill
+// of the login's company with that number, date and patient; nothing for no such bill.
+std::optional<db::Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode);
+
+// Saves a new due entry under the number inside the caller's transaction (which holds
+// the numbering lock of OP_BillDueColl): the amount is added to the bill's DueRecvd
+// only while the bill, as the database holds it now, still owes at least that much,
+// and the receipt voucher (cash or bank debit, ledger 13 credit) is posted with it.
+// An amount not above 0, or above the due, throws and writes nothing.
+void Save_OPDue(OPDueEntry& entry, qint32 entryNo);
+
+// Removes a due entry inside the caller's transaction: its amount is taken back from
+// the bill's DueRecvd and its receipt voucher is removed. False when there is no such
+// entry.
+bool Delete_OPDue(qint32 entryNo);
+
+// The entry with its patient's name.
+std::optional<OPDueEntry> Load_OPDue(qint32 entryNo);
+
+// The narration of a due entry's receipt voucher.
+QString dueReceiptNarration(qint32 entryNo, qint32 billNo);
+
+}  // namespace tervian::op

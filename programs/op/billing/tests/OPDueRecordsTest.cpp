@@ -1,0 +1,153 @@
+// Due collection records on both engines: the due worked out from the database, the
+// over-collection check made where the due is changed (also against a second counter's
+// connection), the receipt voucher that balances, and deletion that gives it all back.
+#include "programs/op/billing/OPDueRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "programs/op/billing/tests/BillingFixture.h"
+#include "runtime/Errors.h"
+#include "runtime/Numbering.h"
+
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::op;
+using db::Money;
+
+namespace {
+
+Money rupees(const char* text) { return Money::fromString(text); }
+
+class OPDueRecordsTest : public op::testing::BillingTest {
+protected:
+    // A bill of net 1000 of which 600 was received with it.
+    void addBill(int year, int billNo, const QDate& date, int patient = 11, const char* net = "1000",
+                 const char* received = "600") {
+        db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, "
+                  "NetAmount, AmountRecvd, DueRecvd, Activeflag) VALUES (1, ?, ?, ?, ?, 3, ?, ?, ?, 0, 1)",
+                  {year, billNo, date, patient, net, net, received});
+    }
+    OPDueEntry entry(int billNo, const QDate& date, const char* amount, int patient = 11) {
+        OPDueEntry e;
+        e.billNo = billNo;
+        e.billDate = date;
+        e.patientCode = patient;
+        e.recvAmount = rupees(amount);
+        return e;
+    }
+    // Saves as the form does: one transaction, the number taken inside it.
+    qint32 collect(OPDueEntry e) {
+        db::Transaction unit(runtime::dbConn());
+        const qint32 number = runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable);
+        Save_OPDue(e, number);
+        unit.commit();
+        return number;
+    }
+    Money dueRecvd(int year, int billNo) {
+        return Money::fromVariant(
+            db().scalar("SELECT DueRecvd FROM OP_Billing WHERE Yearcode = ? AND Billno = ?", {year, billNo}));
+    }
+    const QDate today = QDate::currentDate();
+};
+
+}  // namespace
+
+TEST_F(OPDueRecordsTest, CollectionsAddUpToTheDueAndEachPostsABalancedReceipt) {
+    TERVIAN_REQUIRE_ENGINE();
+    addBill(1, 7, today);
+    EXPECT_EQ(OPBill_Due(7, today, 11), rupees("400"));
+    EXPECT_EQ(OPBill_Due(7, today, 12), std::nullopt) << "another patient's bill of that number";
+
+    const qint32 first = collect(entry(7, today, "150"));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(dueRecvd(1, 7), rupees("150"));
+    EXPECT_EQ(OPBill_Due(7, today, 11), rupees("250"));
+    const std::optional<OPDueEntry> saved = Load_OPDue(first);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->recvAmount, rupees("150"));
+    EXPECT_EQ(saved->patientName, "ASHA");
+    EXPECT_TRUE(db().scalar("SELECT Chequeno FROM OP_BillDueColl WHERE Entryno = 1").toString().isEmpty());
+    EXPECT_FALSE(db().scalar("SELECT Chequeno FROM OP_BillDueColl WHERE Entryno = 1").isNull()) << "'' not NULL";
+    ASSERT_GT(saved->vchNo, 0);
+    EXPECT_EQ(voucherLines(saved->vchNo), QStringList({"1:8 Dr. 150.00 0.00", "2:13 Cr. 0.00 150.00"}));
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amount FROM Acc_Voucher WHERE VchNo = ?", {saved->vchNo})),
+              rupees("150"));
+
+    // A cheque goes to the bank ledger the form asked for.
+    OPDueEntry cheque = entry(7, today, "250");
+    cheque.paymode = "Cheque";
+    cheque.bankName = "STATE BANK";
+    cheque.receiptLedger = 21;
+    const qint32 second = collect(cheque);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(OPBill_Due(7, today, 11), Money());
+    EXPECT_EQ(voucherLines(Load_OPDue(second)->vchNo), QStringList({"1:21 Dr. 250.00 0.00", "2:13 Cr. 0.00 250.00"}));
+}
+
+TEST_F(OPDueRecordsTest, MoreThanTheDueOrNothingIsRefusedAndWritesNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    addBill(1, 7, today);
+    for (const char* amount : {"400.01", "0", "-5"}) {
+        SCOPED_TRACE(amount);
+        EXPECT_THROW(collect(entry(7, today, amount)), runtime::AppError);
+    }
+    try {
+        collect(entry(7, today, "401"));
+    } catch (const runtime::AppError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), overCollectionMessage());
+    }
+    EXPECT_EQ(count("OP_BillDueColl"), 0);
+    EXPECT_EQ(count("Acc_Voucher"), 0);
+    EXPECT_EQ(dueRecvd(1, 7), Money());
+    EXPECT_EQ(collect(entry(7, today, "400")), 1) << "the whole due may be collected";
+}
+
+// Two counters have shown the same due of 400: the first collects 250; the second's 250
+// is checked against the database, not against what its form showed.
+TEST_F(OPDueRecordsTest, TwoCountersCannotTogetherCollectMoreThanTheDue) {
+    TERVIAN_REQUIRE_ENGINE();
+    addBill(1, 7, today);
+    std::unique_ptr<db::Database> second = database().connect(false);
+    runtime::LoginContext& ctx = runtime::loginContext();
+
+    EXPECT_EQ(collect(entry(7, today, "250")), 1);
+    std::swap(ctx.DbConn, second);  // the other counter
+    EXPECT_THROW(collect(entry(7, today, "250")), runtime::AppError);
+    EXPECT_EQ(collect(entry(7, today, "150")), 2);
+    std::swap(ctx.DbConn, second);
+    EXPECT_EQ(dueRecvd(1, 7), rupees("400"));
+    EXPECT_EQ(count("OP_BillDueColl"), 2);
+    EXPECT_EQ(count("Acc_Voucher"), 2);
+    EXPECT_THROW(collect(entry(7, today, "0.01")), runtime::AppError);
+}
+
+TEST_F(OPDueRecordsTest, TheBillOfTheRecordedDateIsTheOneCollectedOnAndDeletionGivesItBack) {
+    TERVIAN_REQUIRE_ENGINE();
+    // The same bill number and patient in two years.
+    const QDate lastYear = today.addYears(-1);
+    addBill(1, 7, today);
+    addBill(2, 7, lastYear);
+    const qint32 number = collect(entry(7, lastYear, "150"));
+    EXPECT_EQ(dueRecvd(2, 7), rupees("150"));
+    EXPECT_EQ(dueRecvd(1, 7), Money());
+
+    // Entry numbers run on over the years.
+    runtime::loginContext().YearCode = 2;
+    EXPECT_EQ(collect(entry(7, today, "100")), number + 1);
+    EXPECT_EQ(db().scalar("SELECT Yearcode FROM OP_BillDueColl WHERE Entryno = ?", {number + 1}).toInt(), 2);
+    runtime::loginContext().YearCode = 1;
+
+    const qint32 vchNo = Load_OPDue(number)->vchNo;
+    {
+        db::Transaction unit(runtime::dbConn());
+        EXPECT_TRUE(Delete_OPDue(number));
+        unit.commit();
+    }
+    EXPECT_EQ(dueRecvd(2, 7), Money());
+    EXPECT_EQ(dueRecvd(1, 7), rupees("100"));
+    EXPECT_FALSE(Load_OPDue(number));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = ? AND Yearcode = 1", {vchNo}).toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucher WHERE Yearcode = 2").toInt(), 1) << "the other stays";
+    db::Transaction unit(runtime::dbConn());
+    EXPECT_FALSE(Delete_OPDue(number));
+}
