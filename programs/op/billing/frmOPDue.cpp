@@ -236,12 +236,11 @@ void frmOPDue::btnSearch_Click() {
         simplesearch::clsSimpleSearch search;
         search.ConnectionString(dbConn());
         search.LoadCriteria(QStringLiteral(" Entryno, Billno, Pat.Patientcode, Patientname, Lastname, MobileNo "));
-        // The working year is a number of the login, never typed text.
         search.SearchQuery(QStringLiteral("SELECT OP.Entryno, OP.Entrydate, OP.Billno, OP.Billdate, Pat.Patientcode, "
                                           "Pat.Patientname, OP.RecvAmount, OP.Paymode, Pat.MobileNo, Pat.Lastname "
                                           "FROM Gen_Patient Pat INNER JOIN OP_BillDueColl OP ON OP.PatientCode = "
-                                          "Pat.Patientcode WHERE OP.ActiveFlag = 1 AND OP.Yearcode = %1")
-                               .arg(int(loginContext().YearCode)));
+                                          "Pat.Patientcode WHERE OP.ActiveFlag = 1 AND OP.Yearcode = ?"),
+                           {loginContext().YearCode});
         search.Order(simplesearch::Asc);
         search.InstantSearch(true);
         search.DefaultSearchColNo(4);
