@@ -10,6 +10,7 @@
 #include "runtime/LoginContext.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/admin/frmBackup.h"
+#include "shared/printing/PrintFormatForms.h"
 #include "shared/printing/SmsSettings.h"
 
 namespace tervian::setup {
@@ -19,6 +20,8 @@ void registerSetupForms() {
     ui::FormRegistry::add(op::frmConfigPhy::FormName, [](QWidget* parent) { return new op::frmConfigPhy(parent); });
     admin::registerBackupForm();
     admin::registerUserAdminForms();
+    printing::registerPrintSettingsForm();
+    printing::registerPreFormatForm();
 }
 
 runtime::ProgramInfo setupProgramInfo() {

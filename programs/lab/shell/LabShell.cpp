@@ -9,15 +9,19 @@
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
+#include "shared/printing/PrintFormatForms.h"
 #include "shared/printing/SmsSettings.h"
 
 namespace tervian::lab {
 
 void registerLabForms(Edition edition) {
-    if (edition == Edition::StandAlone)
+    printing::registerPrintSettingsForm();
+    if (edition == Edition::StandAlone) {
         admin::registerBackupForm();
-    else
+        printing::registerPreFormatForm();  // the designer comes with the stand-alone edition only
+    } else {
         registerLabDoctorForm();  // opened by name with right 1; no menu item leads to it
+    }
 }
 
 runtime::ProgramInfo labProgramInfo(Edition edition) {

@@ -2,6 +2,7 @@
 
 #include "platform/report/Report.h"
 #include "shared/registration/FrmRegistration.h"
+#include "runtime/DocumentPrint.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
@@ -140,8 +141,10 @@ TEST_P(ModeSaveTest, SavesThePatientWithItsVisit) {
     EXPECT_EQ(v.value("isfollowup").toInt(), c.isFollowup);
     EXPECT_EQ(db::Money::fromVariant(v.value("regnfees")).toString(), "12.50");
 
+    // No print settings yet: the print says so rather than doing nothing.
     EXPECT_EQ(messages.texts(), (QStringList{"Want to Register", " Patient registered, Day count = 1",
-                                             "Information Saved Successfully ", "Do You Want Print"}));
+                                             "Information Saved Successfully ", "Do You Want Print",
+                                             runtime::NoPrintSettings}));
     EXPECT_EQ(messages.shown()[2].title, "Tervian");
     EXPECT_EQ(form->FormMode(), "A");
     EXPECT_EQ(form->CurrentPatientCode(), 0);  // re-armed for the next patient: nobody loaded
@@ -310,7 +313,8 @@ TEST_F(FrmRegistrationTest, DeclinedVisitAndRefusedRight) {
     d.click("btnSave");
     EXPECT_EQ(rows("Gen_Patient"), 1);
     EXPECT_EQ(rows("Gtr_Registration"), 0);
-    EXPECT_EQ(messages.texts(), (QStringList{"Want to Register", "Information Saved Successfully ", "Do You Want Print"}));
+    EXPECT_EQ(messages.texts(), (QStringList{"Want to Register", "Information Saved Successfully ", "Do You Want Print",
+                                             runtime::NoPrintSettings}));
 
     runtime::loginContext().UserCode = 7;  // no rights
     messages.clear();
