@@ -8,8 +8,9 @@
 
 namespace tervian::printing {
 
-qint32 PreformatNo_Add(bool reserve) {
-    db::Database& db = runtime::dbConn();
+qint32 PreformatNo_Add(bool reserve) { return PreformatNo_Add(runtime::dbConn(), reserve); }
+
+qint32 PreformatNo_Add(db::Database& db, bool reserve) {
     std::optional<db::Transaction> own;
     if (reserve) {
         own.emplace(db);
@@ -30,10 +31,11 @@ qint32 PreformatNo_Add(bool reserve) {
     return next;
 }
 
-qint32 insertFormat(PrintFormat format) {
-    db::Database& db = runtime::dbConn();
+qint32 insertFormat(PrintFormat format) { return insertFormat(runtime::dbConn(), format); }
+
+qint32 insertFormat(db::Database& db, const PrintFormat& format) {
     db::Transaction tx(db);
-    const qint32 number = PreformatNo_Add(true);
+    const qint32 number = PreformatNo_Add(db, true);
     if (number <= 0)
         return 0;
     db.exec(QStringLiteral("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatID, FormatName, PHeaderText, PBodyText, "

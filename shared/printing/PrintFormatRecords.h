@@ -3,6 +3,10 @@
 #include <QString>
 #include <optional>
 
+namespace tervian::db {
+class Database;
+}
+
 namespace tervian::printing {
 
 // One text print format (PRINTINGPREFORMAT) as the designer writes it.
@@ -22,10 +26,12 @@ struct PrintFormat {
 // PreFormatNo takes the number, so two designers never get the same one. 0 when
 // SETTINGS has no row: no format may be stored under it.
 qint32 PreformatNo_Add(bool reserve = false);
+qint32 PreformatNo_Add(db::Database& db, bool reserve);
 
 // Stores a new format under a number taken inside one transaction and returns it; 0
 // (nothing stored) when no number can be given. Throws DbError.
 qint32 insertFormat(PrintFormat format);
+qint32 insertFormat(db::Database& db, const PrintFormat& format);
 // Rewrites the stored format of format.formatNo (not its default mark or branch).
 void updateFormat(const PrintFormat& format);
 // Removes a format; the rows removed.

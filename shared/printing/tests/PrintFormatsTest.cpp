@@ -1,8 +1,11 @@
 // The print settings, the print format designer and its search on both engines, driven
 // by control names; the designer's catalogue against the engine's caption resolution.
+#include "platform/db/Database.h"
 #include "platform/textprint/DataSources.h"
 #include "platform/textprint/PrintJob.h"
 #include "platform/textprint/PrintJobState.h"
+#include "platform/textprint/TextPreview.h"
+#include "platform/report/NamedQueries.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/LoginContext.h"
 #include "shared/printing/PrintFormatRecords.h"
@@ -14,7 +17,13 @@
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QSet>
+#include <QThread>
+#include <atomic>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +189,46 @@ TEST_F(PrintFormatsTest, NumbersTakenForGoodAreNeverGivenTwice) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTINGPREFORMAT").toInt(), 3);
 }
 
+// Two designers at two stations save new formats at the same moment.
+TEST_F(PrintFormatsTest, TwoConnectionsAddingFormatsGetDistinctNumbers) {
+    constexpr int PerStation = 15;
+    QVector<qint32> numbers[2];
+    std::atomic<int> failures{0};
+    auto station = [&](int which) {
+        try {
+            db::Database own(database().settings());
+            own.open();
+            PrintFormat f;
+            f.formatId = QString("S%1").arg(which);
+            f.formatName = f.formatId;
+            f.formatCode = 1;
+            for (int i = 0; i < PerStation; ++i)
+                numbers[which].append(insertFormat(own, f));
+        } catch (const std::exception& e) {
+            ++failures;
+            ADD_FAILURE() << e.what();
+        }
+    };
+    QThread* a = QThread::create(station, 0);
+    QThread* b = QThread::create(station, 1);
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
+    delete a;
+    delete b;
+    ASSERT_EQ(failures.load(), 0);
+    QSet<qint32> all;
+    for (const auto& list : numbers)
+        for (qint32 n : list) {
+            EXPECT_GT(n, 0);
+            all.insert(n);
+        }
+    EXPECT_EQ(all.size(), 2 * PerStation);
+    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT FormatNo) FROM PRINTINGPREFORMAT").toInt(), 2 * PerStation);
+    EXPECT_EQ(db().scalar("SELECT PreFormatNo FROM SETTINGS").toInt(), 2 * PerStation);
+}
+
 TEST_F(PrintFormatsTest, TheSearchBindsItsValuesAndWrapsItsList) {
     for (int i = 1; i <= 3; ++i)
         db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatID, FormatName, FormatCode) VALUES (?, ?, ?, ?)",
@@ -286,6 +335,69 @@ TEST_F(PrintFormatsTest, SettingsAreSavedByChangedRowAndDocumentsFollowThem) {
     text.documentKind = "OP BILLING";
     runtime::Print_Document(false, run, text);
     EXPECT_EQ(messages.texts(), QStringList{runtime::NoPrintFormat});
+}
+
+// Print type 1 through the form: the bill goes to the text printer in port mode with a
+// dot-matrix printer type, and Preview shows it without printing.
+TEST_F(PrintFormatsTest, ATextFormatChosenHereIsWhatTheBillPrintsWith) {
+    QTemporaryDir lpDir;
+    const QString script = lpDir.filePath("lp");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ncat > \"$LP_DIR/job\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", lpDir.path().toLocal8Bit() + ":" + oldPath);
+    qputenv("LP_DIR", lpDir.path().toLocal8Bit());
+    QFile ini(QDir(database().programFolder()).filePath("dbconfig.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Printer]\nTEXTPRINTER=TESTQ\n");
+    ini.close();
+    db().exec("CREATE TABLE Test_Bill (Billno VARCHAR(20), Sno INTEGER, ChargesDesc VARCHAR(60))");
+    db().exec("INSERT INTO Test_Bill VALUES ('12', 1, 'X-RAY')");
+    report::NamedQueries::add({"SP_RptOP_Billingdetail", {"@Billno"},
+                               "SELECT Billno, Sno, ChargesDesc FROM Test_Bill WHERE Billno = ? ORDER BY Sno"});
+    db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatID, FormatName, PHeaderText, PBodyText, PFooterText, "
+              "PBodyLines, FontName, FontSize, FormatCode) VALUES (3, 'B', 'Bill', '{BILL,4,L}<BR>', "
+              "'[Charges Desc,5,L]<BR>', '', 1, 'Small Size', 1, 1)");
+    ScriptedMessages messages;
+    {
+        frmPrintSettings form;
+        FormDriver d(form);
+        pick(d, 5);
+        choose(d.find<QComboBox>("cmbPrintType"), "PrePrint Format");
+        choose(d.find<QComboBox>("cmbPrinterType"), "DotMatrix");
+        d.click("cmdEdit");
+        d.press(Qt::Key_F10);
+    }
+    runtime::ReportRun run;
+    run.formName = "frmOPBilling";
+    run.formCaption = "OP Billing";
+    run.printCode = 5;
+    runtime::TextPrintRequest text;
+    text.documentNo = "12";
+    text.documentKind = "OP BILLING";
+    runtime::Print_Document(true, run, text);
+    QFile job(lpDir.filePath("job"));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    const QByteArray printed = job.readAll();
+    EXPECT_TRUE(printed.contains("BILL\r\n")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("X-RAY\r\n")) << printed.toStdString();
+    EXPECT_TRUE(textprint::PortMode());
+
+    QFile::remove(lpDir.filePath("job"));
+    textprint::PortMode() = false;
+    runtime::Print_Document(false, run, text);
+    QFile preview(textprint::previewFilePath());
+    ASSERT_TRUE(preview.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(preview.readAll()), "BILL\r\nX-RAY\r\n");
+    EXPECT_FALSE(QFile::exists(lpDir.filePath("job")));
+    EXPECT_EQ(messages.texts(), QStringList{"Setting Informations Updated Successfully"});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<textprint::frmTextPreview*>(w))
+            delete w;
+    qputenv("PATH", oldPath);
 }
 
 }  // namespace
