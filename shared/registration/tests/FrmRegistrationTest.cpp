@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include "shared/registration/FrmRegistration.h"
 #include "runtime/DocumentPrint.h"
+#include "shared/printing/frmPrintSettings.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 using namespace tervian;
@@ -623,6 +625,58 @@ TEST_F(FrmRegistrationTest, ThePrintCarriesThePatientsDetails) {
     d.focus("TxtFirstName");
     d.press(Qt::Key_F12);  // reaches the print while the button is disabled
     EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
+    report::Report::setPrinterProvider({});
+}
+
+// The slip follows what the print settings form saved for code 1.
+TEST_F(FrmRegistrationTest, TheSlipFollowsThePrintSettingsForm) {
+    TERVIAN_REQUIRE_ENGINE();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("slip.pdf");
+    report::Report::setPrinterProvider([path] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return printer;
+    });
+    auto settings = [&](const QString& type, const QString& file) {
+        printing::frmPrintSettings form;
+        FormDriver s(form);
+        emit s.find<QTableWidget>("grdPrint").cellDoubleClicked(0, 0);
+        auto& types = s.find<QComboBox>("cmbPrintType");
+        types.setCurrentIndex(types.findText(type));
+        emit types.activated(types.currentIndex());
+        s.find<QLineEdit>("txtPath").setText(file);
+        s.click("cmdEdit");
+        messages.answer(Answer::Ok);
+        s.click("btnUpdate");
+    };
+    auto form = open();
+    FormDriver d(*form);
+    fillNew(d, "GEETHA");
+    messages.answer(Answer::Yes);  // Want to Register
+    messages.answer(Answer::Ok);   // day count
+    messages.answer(Answer::Ok);   // saved
+    messages.answer(Answer::No);   // Do You Want Print
+    d.click("btnSave");
+
+    settings("Standard Format", "");
+    messages.clear();
+    d.focus("TxtFirstName");
+    d.press(Qt::Key_F12);
+    EXPECT_TRUE(QFile::exists(path)) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+
+    settings("Specially Designed", dir.filePath("missing.rpt"));
+    messages.clear();
+    d.press(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
+
+    // The slip has no text print format: type 1 says so.
+    settings("PrePrint Format", "");
+    messages.clear();
+    d.press(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{runtime::NoTextPrintFormat});
     report::Report::setPrinterProvider({});
 }
 
