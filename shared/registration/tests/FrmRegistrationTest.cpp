@@ -585,16 +585,21 @@ TEST_F(FrmRegistrationTest, LookUpsFillTheFieldAndItsCode) {
     EXPECT_TRUE(modals.shown().size() >= 3);
 }
 
-TEST_F(FrmRegistrationTest, ThePrintCarriesThePatientsDetails) {
-    TERVIAN_REQUIRE_ENGINE();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("registration.pdf");
+// The system printer of the prints is a PDF file.
+void printToPdf(const QString& path) {
     report::Report::setPrinterProvider([path] {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
         return printer;
     });
+}
+
+TEST_F(FrmRegistrationTest, ThePrintCarriesThePatientsDetails) {
+    TERVIAN_REQUIRE_ENGINE();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("registration.pdf");
+    printToPdf(path);
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PageHeaderSize, PageFooterSize) "
               "VALUES (1, 'NEW REGISTRATION', 2, 1, 2)");
     auto form = open();
@@ -633,12 +638,7 @@ TEST_F(FrmRegistrationTest, TheSlipFollowsThePrintSettingsForm) {
     TERVIAN_REQUIRE_ENGINE();
     QTemporaryDir dir;
     const QString path = dir.filePath("slip.pdf");
-    report::Report::setPrinterProvider([path] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        return printer;
-    });
+    printToPdf(path);
     auto settings = [&](const QString& type, const QString& file) {
         printing::frmPrintSettings form;
         FormDriver s(form);
