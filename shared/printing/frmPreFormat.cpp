@@ -238,6 +238,8 @@ frmPreFormat::frmPreFormat(QWidget* parent) : ui::Form(parent) {
     layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"),
                                      {cmdNew, cmdSave, cmdDelete, cmdPreview, btnPrint, cmdExit}));
     resize(ui::twipsSize(15000, 9015, this));
+    if (QWidget* main = parentWidget())
+        move(main->mapToGlobal(QPoint(0, ui::twipsToPixels(1450, this))));
 
     connect(cmbFormatType, qOverload<int>(&QComboBox::activated), this,
             [this] { handle(QStringLiteral("cmbFormatType_Click"), [this] { cmbFormatType_Click(); }); });

@@ -181,6 +181,8 @@ frmPrintSettings::frmPrintSettings(QWidget* parent) : ui::Form(parent) {
     layout->addLayout(editing);
     layout->addWidget(grdPrint, 1);
     resize(ui::twipsSize(15000, 8000, this));
+    if (QWidget* main = parentWidget())  // the top left corner of the main window's client area
+        move(main->mapToGlobal(QPoint(0, 0)));
 
     connect(cmbPrintType, qOverload<int>(&QComboBox::activated), this,
             [this] { handle(QStringLiteral("cmbPrintType_Click"), [this] { cmbPrintType_Click(); }); });

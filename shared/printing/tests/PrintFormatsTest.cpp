@@ -26,6 +26,7 @@
 #include <atomic>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,6 +105,30 @@ TEST_F(PrintFormatsTest, TheCatalogueIsTheEnginesVocabulary) {
     EXPECT_TRUE(textprint::resolvesCaption(bills, "PAGE NO"));
     EXPECT_EQ(textprint::unresolvedCaption(bills, "{A,1,L}[Bill No,4,L]$[0]-[1],5,L$[Charges Desc,4,L]"), "");
     EXPECT_EQ(textprint::unresolvedCaption(bills, "[Bill No,4,L][Test Name,9,L]"), "Test Name");
+}
+
+// A caption goes into the box last clicked, at its caret; headings and no target insert nothing.
+TEST_F(PrintFormatsTest, TreeCaptionsGoIntoTheTargetBox) {
+    frmPreFormat form;
+    FormDriver d(form);
+    auto& tree = d.find<QTreeWidget>("tvwInformations");
+    auto& body = d.find<QPlainTextEdit>("txtPageBody");
+    form.fillCatalogue(6);
+    QTreeWidgetItem* testName = tree.findItems("Test Name", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(testName, nullptr);
+    emit tree.itemClicked(testName, 0);
+    EXPECT_EQ(body.toPlainText(), "");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(body.viewport(), &press);
+    EXPECT_EQ(form.target(), &body);
+    emit tree.itemClicked(tree.topLevelItem(0)->child(0), 0);  // a heading
+    emit tree.itemClicked(testName, 0);
+    EXPECT_EQ(body.toPlainText(), "[Test Name,1,L]");
+    // The apostrophe key does nothing in the designer's fields.
+    d.focus("txtFormatName");
+    d.type("txtFormatName", "O'B");
+    EXPECT_EQ(d.text("txtFormatName"), "OB");
 }
 
 TEST_F(PrintFormatsTest, TheDesignerSavesReloadsPreviewsAndRefusesUnknownFields) {
