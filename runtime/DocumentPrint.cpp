@@ -10,6 +10,10 @@ namespace tervian::runtime {
 
 namespace {
 
+// Said when Print or Preview finds nothing to print with, so that nobody takes a
+// silent button for a printed document.
+void tellNotPrinted(const QString& text, const ReportRun& run) { ui::Messages::information(text, run.formCaption); }
+
 TextPrintFormat& textBranch() {
     static TextPrintFormat branch;
     return branch;
@@ -42,7 +46,9 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
     }
     if (run.printCode) {
         const PrintSettingsRow settings = Read_PrintSettings(*run.printCode);
-        if (settings.found) {
+        if (!settings.found) {
+            tellNotPrinted(NoPrintSettings, run);
+        } else {
             switch (settings.printType) {
             case 1:
                 if (text && textBranch()) {
@@ -51,6 +57,8 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
                     text->toPrinter = toPrinter;
                     text->settings = settings;
                     textBranch()(*text);
+                } else {
+                    tellNotPrinted(NoTextPrintFormat, run);
                 }
                 break;
             case 2:
@@ -64,6 +72,7 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
                 runReport(toPrinter, run);
                 break;
             default:
+                tellNotPrinted(NoPrintType, run);
                 break;
             }
         }

@@ -38,13 +38,26 @@ using TextPrintFormat = std::function<void(const TextPrintRequest&)>;
 // is installed, print type 1 prints nothing and shows nothing.
 void setTextPrintFormat(TextPrintFormat branch);
 
+// What Print and Preview say when the print settings give them nothing to print with.
+inline const QString NoPrintSettings =
+    QStringLiteral("This document has no print settings. Set them in Print Format Settings.");
+inline const QString NoPrintType =
+    QStringLiteral("The print settings of this document choose no print type. Set them in Print Format Settings.");
+inline const QString NoTextPrintFormat =
+    QStringLiteral("This document does not print through a text print format. Choose another print type in Print "
+                   "Format Settings.");
+inline const QString NoPrintFormat =
+    QStringLiteral("The print format chosen for this document is not there. Choose one in Print Format Settings.");
+
 // The print dispatch of a document's Preview (right 8) and Print (right 6) buttons:
 // the right is asked ("Access Deneid " under the form's caption when refused, and
 // nothing more happens); the print settings of run.printCode choose the text print
-// format (1), the template in the program (2) or the trimmed template file (3); any
-// other type, or no row, prints nothing. The user action 8 or 6 is recorded whenever
+// format (1), the template in the program (2) or the trimmed template file (3). No row,
+// another type, or type 1 for a document without a text print format prints nothing and
+// says so (NoPrintSettings, NoPrintType, NoTextPrintFormat); a missing template file
+// shows "File  Not found" and a missing format NoPrintFormat. The user action 8 or 6 is recorded whenever
 // the right was granted. A document without a text print format (no request) prints
-// nothing for type 1. Returns false only when the right was refused.
+// Returns false only when the right was refused.
 bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintRequest> text);
 
 }  // namespace tervian::runtime

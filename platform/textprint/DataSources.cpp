@@ -23,6 +23,12 @@ namespace {
 const QString ModuleLabel = QStringLiteral("modPreFormat");
 
 KindField col(const char* caption, const char* column) { return {QString::fromLatin1(caption), QString::fromLatin1(column)}; }
+KindField body(const char* caption, const char* column) {
+    return {QString::fromLatin1(caption), QString::fromLatin1(column), Computed::None, Section::Body};
+}
+KindField footer(const char* caption, const char* column) {
+    return {QString::fromLatin1(caption), QString::fromLatin1(column), Computed::None, Section::Footer};
+}
 KindField computed(const char* caption, const char* column, Computed how) {
     return {QString::fromLatin1(caption), QString::fromLatin1(column), how};
 }
@@ -39,10 +45,10 @@ QVector<DocumentKind> buildKinds() {
     kinds.append({1, "OP Billing", "Get_OPBilling", "SP_RptOP_Billingdetail", companyYearAnd("@Billno"),
                   {col("Company Name", "Companyname"), col("Company Address", "cmpAddress"), col("Bill No", "Billno"),
                    col("Bill Date", "Billdate"), col("Patient Code", "Patientcode"), col("Patient Name", "PatientName"),
-                   col("Doctor Name", "DoctorName"), col("Total Amt", "TotalAmt"), col("Discount Amt", "DiscountAmount"),
-                   col("Net Amount", "NetAmount"), col("Amount Recd", "AmountRecvd"), col("Sno", "Sno"),
-                   col("Charges Desc", "ChargesDesc"), col("Charges Amt", "ChargesAmt"), col("Line Amt", "LineAmount"),
-                   col("Title Desc", "TitleDesc")}});
+                   col("Doctor Name", "DoctorName"), footer("Total Amt", "TotalAmt"),
+                   footer("Discount Amt", "DiscountAmount"), footer("Net Amount", "NetAmount"),
+                   footer("Amount Recd", "AmountRecvd"), body("Sno", "Sno"), body("Charges Desc", "ChargesDesc"),
+                   body("Charges Amt", "ChargesAmt"), body("Line Amt", "LineAmount"), body("Title Desc", "TitleDesc")}});
     kinds.append({2, "OP Receipt", "Get_OPReceipt", "SP_RptOP_DueBillingdetail", companyYearAnd("@Entryno"),
                   {col("Company Name", "Companyname"), col("Company Address", "CmpAddress"), col("Entry No", "EntryNo"),
                    col("Entry Date", "EntryDate"), col("Bill No", "Billno"), col("Bill Date", "BillDate"),
@@ -61,7 +67,8 @@ QVector<DocumentKind> buildKinds() {
                   {{"@Companycode", Bind::CompanyCode}, {"@IPNo", Bind::DocIPNo}, {"@Billno", Bind::DocNo}},
                   {SlNo, col("Company Name", "Companyname"), col("Company Address", "CmpAddress"), col("IPNo", "IPNo"),
                    col("Patient Code", "PatientCode"), col("Doctor Name", "DoctorName"), col("Title Desc", "TitleDesc"),
-                   col("Patient Name", "PatientName"), col("Bill No", "BillNo"), col("Bill Date", "BillDate"),
+                   col("Patient Name", "PatientName"), computed("DOA", "", Computed::NotCarried),
+                   computed("DOD", "", Computed::NotCarried), col("Bill No", "BillNo"), col("Bill Date", "BillDate"),
                    col("Bill Amount", "BillAmount"), col("Received Amount", "ReceivedAmt"), col("Discount", "Discount"),
                    col("NetAmount", "NetAmount"), col("Amount Received", "AmountReceived"), col("Due Amount", "DueAmount"),
                    col("Trans Date", "TransDate"), col("Descriptions", "Description"),
@@ -89,12 +96,12 @@ QVector<DocumentKind> buildKinds() {
                    col("Cheque No", "ChequeNo"), col("Cheque Date", "ChequeDate"), col("Company Name", "CompanyName"),
                    col("Patient Name", "PatientName"), col("Entry No", "entryNo")}});
     kinds.append({8, "Pharma Sales", "Get_PharmaSales", "SP_Rpt_SalesBill", companyYearAnd("@Billno"),
-                  {SlNo, col("Company Name", "CompanyName"), col("Address", "Address"), col("Phone No", "Phone No"),
+                  {col("Company Name", "CompanyName"), col("Address", "Address"), col("Phone No", "Phone No"),
                    col("DL", "DL"), col("SalesCode", "SalesCode"), col("PatientName", "PatientName"),
                    col("DoctorName", "DoctorName"), col("NetAmount", "NetAmt"), col("Discount Amount", "DicountAmount"),
                    col("Bill Date", "BillDate"), col("Batch", "Batch"), col("Qty", "Qty"), col("MRP", "MRP"),
                    computed("Amount", "Amount", Computed::AddedAmount), col("ExpiryDate", "ExpiryDate"),
-                   col("ItemName", "ItemName"), computed("Sub Total", "", Computed::AmountTotal)},
+                   col("ItemName", "ItemName"), computed("Sub Total", "", Computed::AmountTotal), SlNo},
                   true});
     kinds.append({9, "Pharma Receipt", "Get_PharmaReceipt", "Sp_RptPharmaReceiptDetails", companyYearAnd("@Receiptno"),
                   {col("Company Name", "CompanyName"), col("Company Address", "CmpAddress"),
@@ -104,12 +111,12 @@ QVector<DocumentKind> buildKinds() {
                    col("Patient Name", "PatientName"), col("Bill Date", "BillDate"), col("Bank Name", "BankName"),
                    col("Remarks", "Remarks"), col("Amount In Words", "AmountInWords"), col("Salutations", "Salutation")}});
     kinds.append({10, "Pharma Payment", "Get_PharmaPayment", "Sp_RptPharmaPaymenyDetails", companyYearAnd("@Paymentno"),
-                  {SlNo, col("Company Name", "CompanyName"), col("Company Address", "CmpAddress"),
+                  {col("Company Name", "CompanyName"), col("Company Address", "CmpAddress"),
                    col("Company PhoneNo", "PhoneNo"), col("Payment No", "PaymentNo"), col("Payment Date", "PaymentDt"),
                    computed("Payment Mode", "Paymode", Computed::PaymentModeWord), col("Total Amount", "TotalAmount"),
                    col("Cheque No", "ChequeNo"), col("Cheque Date", "ChequeDt"), col("Purchase No", "PurchaseNo"),
                    col("Amount Paid", "AmountPaid"), col("Supplier Name", "SupplierName"), col("Entry Date", "EntryDate"),
-                   col("Bank Name", "BankName"), col("Remarks", "Remarks")}});
+                   col("Bank Name", "BankName"), col("Remarks", "Remarks"), SlNo}});
     return kinds;
 }
 
@@ -308,6 +315,39 @@ const KindField* fieldOf(const DocumentKind& kind, const QString& upperCaption) 
 
 }  // namespace
 
+const DocumentKind* documentKindOfCode(int formatCode) {
+    for (const DocumentKind& kind : documentKinds())
+        if (kind.formatCode == formatCode)
+            return &kind;
+    return nullptr;
+}
+
+bool isPageCaption(const QString& caption) {
+    const QString upper = caption.toUpper();
+    return upper == QLatin1String("PAGE NO") || upper == QLatin1String("TOTAL PAGE COUNT");
+}
+
+bool resolvesCaption(const DocumentKind& kind, const QString& caption) {
+    return isPageCaption(caption) || fieldOf(kind, caption.toUpper()) != nullptr;
+}
+
+QString unresolvedCaption(const DocumentKind& kind, const QString& templateText) {
+    for (qsizetype at = templateText.indexOf(QLatin1Char('[')); at >= 0;
+         at = templateText.indexOf(QLatin1Char('['), at + 1)) {
+        // A bracket inside a totals field ("$[0]-[2],10,L$") names a position, not a caption.
+        const qsizetype dollarsBefore = templateText.left(at).count(QLatin1Char('$'));
+        if (dollarsBefore % 2 == 1)
+            continue;
+        // The engine looks the caption up exactly as written, blanks included.
+        const QString caption = Get_Field(at, templateText);
+        if (caption.isEmpty() && templateText.indexOf(QLatin1Char(','), at) < 0)
+            continue;  // no field: the engine passes over it
+        if (!resolvesCaption(kind, caption))
+            return caption.isEmpty() ? QStringLiteral("[") : caption;
+    }
+    return {};
+}
+
 QString valueText(const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return {};
@@ -348,6 +388,7 @@ QString Get_DBField(const QString& caption) {
             switch (field.computed) {
             case Computed::None: result = reader(*kind, field.column); break;
             case Computed::RowNumber: result = QString::number(job.CurrentRow); break;
+            case Computed::NotCarried: break;
             case Computed::AmountTotal: result = job.AmountTotal.toString(); break;
             case Computed::AddedAmount: {
                 result = reader(*kind, field.column);

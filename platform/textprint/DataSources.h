@@ -12,12 +12,17 @@ enum class Computed {
     AddedAmount,      // the column, and its value is added to AmountTotal once per row
     AmountTotal,      // AmountTotal
     PaymentModeWord,  // "CASH" for mode 2, "CHEQUE" for any other number
+    NotCarried,       // offered by the designer, but the kind's data has no such value: blank
 };
+
+// The part of the page a caption belongs to in the designer's field tree.
+enum class Section { Header, Body, Footer };
 
 struct KindField {
     QString caption;  // as templates spell it; matched in capitals
     QString column;   // of the kind's data (names matched case-blind)
     Computed computed = Computed::None;
+    Section section = Section::Header;
 };
 
 // The values a data source's parameters take from the job.
@@ -47,6 +52,21 @@ struct DocumentKind {
 const QVector<DocumentKind>& documentKinds();
 // The kind whose name in capitals is exactly the text; nullptr for none.
 const DocumentKind* documentKindOf(const QString& docKind);
+
+// The kind whose FormatCode it is; nullptr for none.
+const DocumentKind* documentKindOfCode(int formatCode);
+
+// The captions every kind resolves besides its own: the page numbers.
+bool isPageCaption(const QString& caption);
+
+// True when the engine gives the caption a place for the kind (case-blind): one of the
+// kind's fields or a page caption.
+bool resolvesCaption(const DocumentKind& kind, const QString& caption);
+
+// The caption of the first data field ("[Caption,...") of the template that the kind
+// does not resolve, as written ("[" for an empty one); empty when every one
+// resolves. Brackets inside a totals field ($...$) are positions, not captions.
+QString unresolvedCaption(const DocumentKind& kind, const QString& templateText);
 
 // The text of a caption for the current document of PrintJobState: "PAGE NO" and
 // "TOTAL PAGE COUNT" for every kind, else the kind's vocabulary; empty for a caption

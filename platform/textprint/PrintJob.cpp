@@ -12,6 +12,7 @@
 #include "runtime/ReportLogon.h"
 
 #include <QDir>
+#include <QWidget>
 #include <QSqlRecord>
 #include <optional>
 
@@ -260,11 +261,14 @@ bool isFixedFace(const QString& name) {
 bool printTextRequest(const runtime::TextPrintRequest& request) {
     bool ok = false;
     const qint32 designCode = request.settings.designCode.trimmed().toInt(&ok);
-    if (!ok)
-        return false;
     QSqlQuery format = runtime::dbConn().exec(
-        QStringLiteral("SELECT FormatNo, PBodyText FROM PRINTINGPREFORMAT WHERE FormatNo = ?"), {designCode});
-    if (!format.next() || !runtime::Data_Check_Preformat(format.value(1).toString()))
+        QStringLiteral("SELECT FormatNo, PBodyText FROM PRINTINGPREFORMAT WHERE FormatNo = ?"), {ok ? designCode : 0});
+    if (!ok || !format.next()) {
+        // The settings name a format that was never chosen or has been deleted.
+        Messages::information(runtime::NoPrintFormat, request.parent ? request.parent->windowTitle() : QString());
+        return false;
+    }
+    if (!runtime::Data_Check_Preformat(format.value(1).toString()))
         return false;
     if (request.toPrinter) {
         setPortModeFromPrinterType(request.settings.printerType);

@@ -13,6 +13,7 @@
 #include "shared/admin/UserAdmin.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/printing/PatientCommunication.h"
+#include "shared/printing/PrintFormatForms.h"
 #include "shared/printing/SmsSettings.h"
 
 namespace tervian::setup {
@@ -25,6 +26,8 @@ void registerSetupForms() {
     printing::registerPatientCommunicationForms();
     masters::registerCompanyMasters();
     ip::registerCompanyMaster();
+    printing::registerPrintSettingsForm();
+    printing::registerPreFormatForm();
 }
 
 runtime::ProgramInfo setupProgramInfo() {

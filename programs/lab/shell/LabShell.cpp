@@ -11,6 +11,7 @@
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
+#include "shared/printing/PrintFormatForms.h"
 #include "shared/printing/SmsSettings.h"
 
 namespace tervian::lab {
@@ -18,10 +19,13 @@ namespace tervian::lab {
 void registerLabForms(Edition edition) {
     registerCatalogueForms();
     registerLabResultViews();  // the result searches and the reports read them
-    if (edition == Edition::StandAlone)
+    printing::registerPrintSettingsForm();
+    if (edition == Edition::StandAlone) {
         admin::registerBackupForm();
-    else
+        printing::registerPreFormatForm();  // the designer comes with the stand-alone edition only
+    } else {
         registerLabDoctorForm();  // opened by name with right 1; no menu item leads to it
+    }
 }
 
 runtime::ProgramInfo labProgramInfo(Edition edition) {

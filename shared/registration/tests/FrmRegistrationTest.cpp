@@ -2,6 +2,8 @@
 
 #include "platform/report/Report.h"
 #include "shared/registration/FrmRegistration.h"
+#include "runtime/DocumentPrint.h"
+#include "shared/printing/frmPrintSettings.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 using namespace tervian;
@@ -140,8 +143,10 @@ TEST_P(ModeSaveTest, SavesThePatientWithItsVisit) {
     EXPECT_EQ(v.value("isfollowup").toInt(), c.isFollowup);
     EXPECT_EQ(db::Money::fromVariant(v.value("regnfees")).toString(), "12.50");
 
+    // No print settings yet: the print says so rather than doing nothing.
     EXPECT_EQ(messages.texts(), (QStringList{"Want to Register", " Patient registered, Day count = 1",
-                                             "Information Saved Successfully ", "Do You Want Print"}));
+                                             "Information Saved Successfully ", "Do You Want Print",
+                                             runtime::NoPrintSettings}));
     EXPECT_EQ(messages.shown()[2].title, "Tervian");
     EXPECT_EQ(form->FormMode(), "A");
     EXPECT_EQ(form->CurrentPatientCode(), 0);  // re-armed for the next patient: nobody loaded
@@ -310,7 +315,8 @@ TEST_F(FrmRegistrationTest, DeclinedVisitAndRefusedRight) {
     d.click("btnSave");
     EXPECT_EQ(rows("Gen_Patient"), 1);
     EXPECT_EQ(rows("Gtr_Registration"), 0);
-    EXPECT_EQ(messages.texts(), (QStringList{"Want to Register", "Information Saved Successfully ", "Do You Want Print"}));
+    EXPECT_EQ(messages.texts(), (QStringList{"Want to Register", "Information Saved Successfully ", "Do You Want Print",
+                                             runtime::NoPrintSettings}));
 
     runtime::loginContext().UserCode = 7;  // no rights
     messages.clear();
@@ -579,16 +585,21 @@ TEST_F(FrmRegistrationTest, LookUpsFillTheFieldAndItsCode) {
     EXPECT_TRUE(modals.shown().size() >= 3);
 }
 
-TEST_F(FrmRegistrationTest, ThePrintCarriesThePatientsDetails) {
-    TERVIAN_REQUIRE_ENGINE();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("registration.pdf");
+// The system printer of the prints is a PDF file.
+void printToPdf(const QString& path) {
     report::Report::setPrinterProvider([path] {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
         return printer;
     });
+}
+
+TEST_F(FrmRegistrationTest, ThePrintCarriesThePatientsDetails) {
+    TERVIAN_REQUIRE_ENGINE();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("registration.pdf");
+    printToPdf(path);
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PageHeaderSize, PageFooterSize) "
               "VALUES (1, 'NEW REGISTRATION', 2, 1, 2)");
     auto form = open();
@@ -619,6 +630,53 @@ TEST_F(FrmRegistrationTest, ThePrintCarriesThePatientsDetails) {
     d.focus("TxtFirstName");
     d.press(Qt::Key_F12);  // reaches the print while the button is disabled
     EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
+    report::Report::setPrinterProvider({});
+}
+
+// The slip follows what the print settings form saved for code 1.
+TEST_F(FrmRegistrationTest, TheSlipFollowsThePrintSettingsForm) {
+    TERVIAN_REQUIRE_ENGINE();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("slip.pdf");
+    printToPdf(path);
+    auto settings = [&](const QString& type, const QString& file) {
+        printing::frmPrintSettings form;
+        FormDriver s(form);
+        emit s.find<QTableWidget>("grdPrint").cellDoubleClicked(0, 0);
+        auto& types = s.find<QComboBox>("cmbPrintType");
+        types.setCurrentIndex(types.findText(type));
+        emit types.activated(types.currentIndex());
+        s.find<QLineEdit>("txtPath").setText(file);
+        s.click("cmdEdit");
+        messages.answer(Answer::Ok);
+        s.click("btnUpdate");
+    };
+    auto form = open();
+    FormDriver d(*form);
+    fillNew(d, "GEETHA");
+    messages.answer(Answer::Yes);  // Want to Register
+    messages.answer(Answer::Ok);   // day count
+    messages.answer(Answer::Ok);   // saved
+    messages.answer(Answer::No);   // Do You Want Print
+    d.click("btnSave");
+
+    settings("Standard Format", "");
+    messages.clear();
+    d.focus("TxtFirstName");
+    d.press(Qt::Key_F12);
+    EXPECT_TRUE(QFile::exists(path)) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+
+    settings("Specially Designed", dir.filePath("missing.rpt"));
+    messages.clear();
+    d.press(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
+
+    // The slip has no text print format: type 1 says so.
+    settings("PrePrint Format", "");
+    messages.clear();
+    d.press(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{runtime::NoTextPrintFormat});
     report::Report::setPrinterProvider({});
 }
 
