@@ -40,8 +40,8 @@ QString listReportLayout(const ListReportSpec& spec);
 const ListReportSpec& findListReport(const QList<ListReportSpec>& lists, const QString& templateName);
 // Registers the list's named query.
 void registerListQuery(const ListReportSpec& spec);
-// The list report made from the specification on first use and kept, so each preview
-// reuses it; its query is registered with it.
+// The list report made from its description on first use and kept, so each preview
+// reuses it; its query is registered at start-up with the masters.
 std::shared_ptr<report::Report> listReportOf(const ListReportSpec& spec);
 
 }  // namespace tervian::masters
