@@ -19,6 +19,7 @@ void registerSetupForms() {
     ui::FormRegistry::add(op::frmConfigPhy::FormName, [](QWidget* parent) { return new op::frmConfigPhy(parent); });
     admin::registerBackupForm();
     admin::registerUserAdminForms();
+    admin::registerMenuAdminForms();
 }
 
 runtime::ProgramInfo setupProgramInfo() {

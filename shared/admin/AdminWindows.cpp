@@ -1,5 +1,6 @@
 #include "shared/admin/AdminWindows.h"
 
+#include "platform/sheet/GridTable.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
@@ -34,6 +35,34 @@ PickedRow searchRows(QWidget* parent, const QString& table, const QString& codeC
     dialog.txtName()->setText(secondText);
     ui::Modal::exec(dialog);
     return {settings.MultiSearchCode, settings.MultiSearchIdText, settings.MultiSearchNameText};
+}
+
+}  // namespace tervian::admin
+
+namespace tervian::admin {
+
+qint32& CurrentRefNo() {
+    static qint32 number = 0;
+    return number;
+}
+
+}  // namespace tervian::admin
+
+namespace tervian::admin {
+
+bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, const QTableWidget& grid,
+                   bool asHtml) {
+    bool saved = false;
+    runtime::Handle(QStringLiteral("modGenRoutines"), QStringLiteral("ExportToExcel"), runtime::OnFailure::LogOnly, [&] {
+        const sheet::Table table = sheet::tableOf(grid);
+        QString error;
+        const bool written = asHtml ? sheet::writeHtmlTable(fileName, heading, title, table, &error)
+                                    : sheet::writeWorkbook(fileName, heading, title, table, &error);
+        if (!written)
+            throw runtime::AppError(1004, error);
+        saved = true;
+    });
+    return saved;
 }
 
 }  // namespace tervian::admin

@@ -30,3 +30,23 @@ PickedRow searchRows(QWidget* parent, const QString& table, const QString& codeC
                      const QString& condition = {}, const QVariantList& conditionValues = {});
 
 }  // namespace tervian::admin
+
+namespace tervian::admin {
+
+// The administration program's reference number for the user actions of windows that
+// have none of their own; the menu master sets it to each new menu code.
+qint32& CurrentRefNo();
+
+}  // namespace tervian::admin
+
+class QTableWidget;
+
+namespace tervian::admin {
+
+// The administration program's export of a list grid: a workbook (or, asked for, an HTML
+// table file) with an empty first title row, the two titles and the grid's shown columns.
+// A failure is logged ("modGenRoutines", "ExportToExcel") and returns false.
+bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, const QTableWidget& grid,
+                   bool asHtml = false);
+
+}  // namespace tervian::admin

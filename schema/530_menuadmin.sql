@@ -1,0 +1,17 @@
+-- The users a menu-rights copy may be taken from: code, login name and name first.
+CREATE VIEW USERRIGHTS AS
+SELECT u.Usercode AS UserCode, u.Loginname AS LoginName, u.Username AS UserName, u.Activeflag AS Activeflag
+FROM Adm_user u;
+
+-- The user-action log with the acting user's login name and the form's description:
+-- one row per USERACTIONS row, the form taken from the lowest form code of its name.
+CREATE VIEW vw_UserActions AS
+SELECT a.ActionDateTime AS ActionDateTime, a.UserCode AS UserCode, a.UserAction AS UserAction,
+       a.RefNumber AS RefNumber, u.Loginname AS LoginName, f.FormDescription AS FormDescription,
+       a.FormName AS FormName, a.FinYearCode AS FinYearCode, a.BranchCode AS BranchCode
+FROM USERACTIONS a
+LEFT JOIN Adm_user u ON u.Usercode = a.UserCode
+LEFT JOIN FORMMASTER f ON f.FormCode = (SELECT MIN(g.FormCode) FROM FORMMASTER g WHERE UPPER(g.FormName) = UPPER(a.FormName));
+
+CREATE INDEX ix_formmaster_upper_name ON FORMMASTER (UPPER(FormName), FormCode);
+CREATE INDEX ix_menusmaster_order ON MENUSMASTER (menuOrder, MenuCode);
