@@ -1,6 +1,5 @@
 #include "shared/admin/frmUserAction.h"
 
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
@@ -8,6 +7,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/admin/AdminWindows.h"
+#include "shared/admin/UserActionRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,33 +175,19 @@ void frmUserAction::Load_Form() {
     });
 }
 
-// The filters as a condition over the log: the whole From day (from 00:00:00) up to the
-// end of the To day, and each list whose choice is not "All". A deletion works on
-// USERACTIONS itself, where the chosen form is named by its FormName.
-QString frmUserAction::condition(QVariantList& values, bool forDeletion) const {
-    const QString format = QStringLiteral("yyyy-MM-dd");
-    QString where = QStringLiteral("ActionDateTime BETWEEN ? AND ?");
-    values << dtpFrom->date().toString(format) + QStringLiteral(" 00:00:00")
-           << dtpTo->date().toString(format) + QStringLiteral(" 23:59:59");
-    if (cmbUserName->currentIndex() > 0) {
-        where += QStringLiteral(" AND UserCode = ?");
-        values << cmbUserName->currentData().toInt();
-    }
-    if (cmbUserAction->currentIndex() > 0) {
-        where += QStringLiteral(" AND UserAction = ?");
-        values << cmbUserAction->currentData().toInt();
-    }
+UserActionFilter frmUserAction::filter() const {
+    UserActionFilter f;
+    f.from = dtpFrom->date();
+    f.to = dtpTo->date();
+    if (cmbUserName->currentIndex() > 0)
+        f.userCode = cmbUserName->currentData().toInt();
+    if (cmbUserAction->currentIndex() > 0)
+        f.action = cmbUserAction->currentData().toInt();
     if (cmbFormName->currentIndex() > 0) {
-        if (forDeletion) {
-            where += QStringLiteral(
-                " AND UPPER(FormName) = (SELECT UPPER(f.FormName) FROM FORMMASTER f WHERE f.FormCode = ?)");
-            values << cmbFormName->currentData().toInt();
-        } else {
-            where += QStringLiteral(" AND FormDescription = ?");
-            values << cmbFormName->currentText();
-        }
+        f.formCode = cmbFormName->currentData().toInt();
+        f.formDescription = cmbFormName->currentText();
     }
-    return where;
+    return f;
 }
 
 void frmUserAction::btnProcess_Click() {
@@ -211,12 +197,7 @@ void frmUserAction::btnProcess_Click() {
             return;
         }
         grdUserAction->setRowCount(0);
-        QVariantList values;
-        const QString where = condition(values, false);
-        QSqlQuery rows = dbConn().exec(
-            QStringLiteral("SELECT ActionDateTime, LoginName, FormDescription, RefNumber, UserAction "
-                           "FROM vw_UserActions WHERE ") + where + QStringLiteral(" ORDER BY ActionDateTime"),
-            values);
+        QSqlQuery rows = userActions(filter());
         grdUserAction->setUpdatesEnabled(false);
         while (rows.next()) {
             const int row = grdUserAction->rowCount();
@@ -245,22 +226,11 @@ void frmUserAction::btnRemove_Click() {
                 Messages::show(QStringLiteral("Deletion Ignored"), Caption, Messages::Icon::Information);
                 return;
             }
-            db::Database& db = dbConn();
-            QString reference;
-            {
-                db::Transaction tx(db);
-                if (chkComplete->isChecked()) {
-                    db.exec(QStringLiteral("DELETE FROM USERACTIONS"));
-                    reference = QStringLiteral("Complete");
-                } else {
-                    QVariantList values;
-                    const QString where = condition(values, true);
-                    db.exec(QStringLiteral("DELETE FROM USERACTIONS WHERE ") + where, values);
-                    reference = dtpFrom->date().toString(DateText) + QStringLiteral(" - ")
-                                + dtpTo->date().toString(DateText);
-                }
-                tx.commit();
-            }
+            const bool complete = chkComplete->isChecked();
+            deleteUserActions(filter(), complete);
+            const QString reference = complete ? QStringLiteral("Complete")
+                                               : dtpFrom->date().toString(DateText) + QStringLiteral(" - ")
+                                                     + dtpTo->date().toString(DateText);
             // Recorded after the deletion, so an emptied log still says who emptied it.
             Record_Action(FormName, RightDelete, reference);
             Messages::show(QStringLiteral("Deleted Successfully"), Caption, Messages::Icon::Information);

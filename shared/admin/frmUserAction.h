@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/admin/UserActionRecords.h"
 
 #include <functional>
 
@@ -34,7 +35,7 @@ private:
     void btnProcess_Click();
     void btnRemove_Click();
     void cmdExport_Click();
-    QString condition(QVariantList& values, bool forDeletion) const;
+    UserActionFilter filter() const;
     bool handle(const QString& procedure, const std::function<void()>& work, bool tell = false);
 
     QDateEdit* dtpFrom = nullptr;
