@@ -7,6 +7,7 @@
 #include "runtime/Rights.h"
 #include "shared/masters/MultiColumnSearch.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace tervian::admin {
@@ -16,6 +17,20 @@ bool closingKey(ui::Form& window, const QString& formName, int key) {
         return false;
     runtime::Handle(formName, QStringLiteral("Form_KeyDown"), runtime::OnFailure::LogOnly,
                     [&] { runtime::Terminate(key == Qt::Key_Escape, window); });
+    return true;
+}
+
+bool userBoxKey(QLineEdit& box, QKeyEvent& event, const std::function<void()>& startSearch) {
+    const int key = event.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Backspace)
+        return false;
+    const QString typed = event.text();
+    if (typed == QLatin1String("'") || typed == QLatin1String("\""))
+        return true;  // dropped
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    box.setText(typed);
+    startSearch();
     return true;
 }
 

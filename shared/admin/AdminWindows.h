@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace tervian::ui {
@@ -14,6 +18,11 @@ namespace tervian::admin {
 // Esc closes the window after "Are you sure to Exit", F4 at once (through Terminate); true
 // when the key was one of them. Failures are logged under the window's name.
 bool closingKey(ui::Form& window, const QString& formName, int key);
+
+// A key typed into a user box of a rights window: Enter, space and Backspace act as
+// usual, an apostrophe or a double quote is dropped, any other character becomes the
+// box's whole text and starts the search. True when the key was used.
+bool userBoxKey(QLineEdit& box, QKeyEvent& event, const std::function<void()>& startSearch);
 
 // What the multi-column search handed back: code 0 when nothing was picked.
 struct PickedRow {

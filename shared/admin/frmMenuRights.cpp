@@ -449,17 +449,9 @@ void frmMenuRights::openMenuMaster() {
 }
 
 bool frmMenuRights::userBoxKey(QLineEdit* box, QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Backspace)
-        return false;
-    const QString typed = event->text();
-    if (typed == QLatin1String("'") || typed == QLatin1String("\""))
-        return true;  // dropped
-    if (typed.isEmpty() || !typed.at(0).isPrint())
-        return false;
-    box->setText(typed);
-    handle(box->objectName() + QStringLiteral("_KeyPress"), [&] { searchUser(); });
-    return true;
+    return admin::userBoxKey(*box, *event, [&] {
+        handle(box->objectName() + QStringLiteral("_KeyPress"), [&] { searchUser(); });
+    });
 }
 
 bool frmMenuRights::previewKey(QKeyEvent* event) {

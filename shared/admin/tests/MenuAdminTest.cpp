@@ -456,3 +456,19 @@ TEST_F(MenuAdminTest, TheMenuOrderWithNoMenusStillSaysUpdated) {
     form.click("cmdUpdate");
     EXPECT_TRUE(messages.saw("Updated Sucessfully"));
 }
+
+TEST_F(MenuAdminTest, ATypedCharacterInAUserBoxStartsTheUserSearchWithIt) {
+    QString searched;
+    tt::ScriptedModals modals([&](QDialog& dialog) {
+        searched = dialog.findChild<QLineEdit*>("txtId")->text();
+        return pickFirst(dialog, "clerk");
+    });
+    frmMenuRights window;
+    tt::FormDriver form(window);
+    form.type("txtUserId", "'");
+    EXPECT_TRUE(modals.shown().isEmpty()) << "an apostrophe is dropped";
+    form.type("txtUserId", "c");
+    EXPECT_EQ(searched, "c");
+    EXPECT_EQ(window.selectedUser(), 5);
+    EXPECT_EQ(form.text("txtUserName"), "clerk");
+}
