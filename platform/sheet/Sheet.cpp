@@ -1,5 +1,7 @@
 #include "platform/sheet/Sheet.h"
 
+#include <QSaveFile>
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -99,6 +101,49 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
     const lxw_error closed = workbook_close(guard.release());
     if (closed != LXW_NO_ERROR)
         return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, QString::fromUtf8(lxw_strerror(closed))));
+    return true;
+}
+
+bool writeHtmlTable(const QString& fileName, const QString& heading, const QString& title, const Table& table,
+                    QString* error) {
+    const auto shownColumns = [&] {
+        int shown = 0;
+        for (int c = 0; c < table.columnCount(); ++c)
+            if (!(c < table.hidden.size() && table.hidden[c]))
+                ++shown;
+        return std::max(shown, 1);
+    }();
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"><title>%1</title></head>\n"
+                                  "<body style=\"font-family: Tahoma; font-size: 10pt\">\n<table border=\"1\">\n")
+                       .arg(title.toHtmlEscaped());
+    for (const QString& banner : {heading, title})
+        html += QStringLiteral("<tr><td colspan=\"%1\" style=\"text-align: center; font-weight: bold\">%2</td></tr>\n")
+                    .arg(shownColumns)
+                    .arg(banner.toHtmlEscaped());
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        html += QStringLiteral("<tr>");
+        const QList<Cell>& cells = table.rows[r];
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c < table.hidden.size() && table.hidden[c])
+                continue;
+            const QString text = commas(cells[c].text).toHtmlEscaped();
+            if (r == 0)
+                html += QStringLiteral("<th>%1</th>").arg(text);
+            else if (cells[c].bold)
+                html += QStringLiteral("<td><b>%1</b></td>").arg(text);
+            else
+                html += QStringLiteral("<td>%1</td>").arg(text);
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</table>\n</body>\n</html>\n");
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, file.errorString());
+        return false;
+    }
     return true;
 }
 

@@ -28,4 +28,10 @@ struct Table {
 bool writeWorkbook(const QString& fileName, const QString& heading, const QString& title, const Table& table,
                    QString* error = nullptr);
 
+// Writes the same table as an HTML file (UTF-8): the heading and the title as bold
+// centred rows across the table, the header row bold, hidden columns left out, every
+// text escaped. Returns false with the reason in error when the file cannot be written.
+bool writeHtmlTable(const QString& fileName, const QString& heading, const QString& title, const Table& table,
+                    QString* error = nullptr);
+
 }  // namespace tervian::sheet

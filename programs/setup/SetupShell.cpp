@@ -28,6 +28,7 @@ void registerSetupForms() {
     ip::registerCompanyMaster();
     printing::registerPrintSettingsForm();
     printing::registerPreFormatForm();
+    admin::registerMenuAdminForms();
 }
 
 runtime::ProgramInfo setupProgramInfo() {

@@ -139,7 +139,8 @@ TEST_F(RightsTest, OpeningAndSavingLeaveTwoActionRows) {
 }
 
 TEST_F(RightsTest, AFailedActionRecordIsLoggedAndTheCallerGoesOn) {
-    db().exec("DROP TABLE USERACTIONS");
+    // The log's report view goes with the table on PostgreSQL.
+    db().exec(db().engine() == db::Engine::Postgres ? "DROP TABLE USERACTIONS CASCADE" : "DROP TABLE USERACTIONS");
     User_Action(7, "frmArea", QString(), 0, 0, RightAccess);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = '' AND ModuleName = 'User_Action'").toInt(),
               1);

@@ -1,11 +1,13 @@
 #include "shared/admin/AdminWindows.h"
 
+#include "platform/sheet/GridTable.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
 #include "runtime/Rights.h"
 #include "shared/masters/MultiColumnSearch.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace tervian::admin {
@@ -15,6 +17,20 @@ bool closingKey(ui::Form& window, const QString& formName, int key) {
         return false;
     runtime::Handle(formName, QStringLiteral("Form_KeyDown"), runtime::OnFailure::LogOnly,
                     [&] { runtime::Terminate(key == Qt::Key_Escape, window); });
+    return true;
+}
+
+bool userBoxKey(QLineEdit& box, QKeyEvent& event, const std::function<void()>& startSearch) {
+    const int key = event.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Backspace)
+        return false;
+    const QString typed = event.text();
+    if (typed == QLatin1String("'") || typed == QLatin1String("\""))
+        return true;  // dropped
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    box.setText(typed);
+    startSearch();
     return true;
 }
 
@@ -34,6 +50,34 @@ PickedRow searchRows(QWidget* parent, const QString& table, const QString& codeC
     dialog.txtName()->setText(secondText);
     ui::Modal::exec(dialog);
     return {settings.MultiSearchCode, settings.MultiSearchIdText, settings.MultiSearchNameText};
+}
+
+}  // namespace tervian::admin
+
+namespace tervian::admin {
+
+qint32& CurrentRefNo() {
+    static qint32 number = 0;
+    return number;
+}
+
+}  // namespace tervian::admin
+
+namespace tervian::admin {
+
+bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, const QTableWidget& grid,
+                   bool asHtml) {
+    bool saved = false;
+    runtime::Handle(QStringLiteral("modGenRoutines"), QStringLiteral("ExportToExcel"), runtime::OnFailure::LogOnly, [&] {
+        const sheet::Table table = sheet::tableOf(grid);
+        QString error;
+        const bool written = asHtml ? sheet::writeHtmlTable(fileName, heading, title, table, &error)
+                                    : sheet::writeWorkbook(fileName, heading, title, table, &error);
+        if (!written)
+            throw runtime::AppError(1004, error);
+        saved = true;
+    });
+    return saved;
 }
 
 }  // namespace tervian::admin

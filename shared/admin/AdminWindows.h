@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace tervian::ui {
@@ -14,6 +18,11 @@ namespace tervian::admin {
 // Esc closes the window after "Are you sure to Exit", F4 at once (through Terminate); true
 // when the key was one of them. Failures are logged under the window's name.
 bool closingKey(ui::Form& window, const QString& formName, int key);
+
+// A key typed into a user box of a rights window: Enter, space and Backspace act as
+// usual, an apostrophe or a double quote is dropped, any other character becomes the
+// box's whole text and starts the search. True when the key was used.
+bool userBoxKey(QLineEdit& box, QKeyEvent& event, const std::function<void()>& startSearch);
 
 // What the multi-column search handed back: code 0 when nothing was picked.
 struct PickedRow {
@@ -28,5 +37,25 @@ struct PickedRow {
 PickedRow searchRows(QWidget* parent, const QString& table, const QString& codeColumn, const QString& firstColumn,
                      const QString& secondColumn, const QString& firstText, const QString& secondText,
                      const QString& condition = {}, const QVariantList& conditionValues = {});
+
+}  // namespace tervian::admin
+
+namespace tervian::admin {
+
+// The administration program's reference number for the user actions of windows that
+// have none of their own; the menu master sets it to each new menu code.
+qint32& CurrentRefNo();
+
+}  // namespace tervian::admin
+
+class QTableWidget;
+
+namespace tervian::admin {
+
+// The administration program's export of a list grid: a workbook (or, asked for, an HTML
+// table file) with an empty first title row, the two titles and the grid's shown columns.
+// A failure is logged ("modGenRoutines", "ExportToExcel") and returns false.
+bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, const QTableWidget& grid,
+                   bool asHtml = false);
 
 }  // namespace tervian::admin

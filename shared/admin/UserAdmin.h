@@ -6,4 +6,7 @@ namespace tervian::admin {
 // modules elsewhere hide the user window's module list (its module rows then stay).
 void registerUserAdminForms(bool userModulesShown = true);
 
+// Registers the menu master, menu rights, menu order and user-action report windows.
+void registerMenuAdminForms();
+
 }  // namespace tervian::admin

@@ -432,20 +432,11 @@ void frmFormRights::cmdClearCopy_Click() {
 }
 
 bool frmFormRights::userBoxKey(QLineEdit* box, QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Backspace)
-        return false;
-    const QString typed = event->text();
-    if (typed == QLatin1String("'") || typed == QLatin1String("\""))
-        return true;  // dropped
-    if (typed.isEmpty() || !typed.at(0).isPrint())
-        return false;
-    // A typed character starts the search with it as the box's whole text; the box no
-    // longer names the user picked before, so only a new pick selects one.
-    box->setText(typed);
-    selectedUser_ = 0;
-    handle(box->objectName() + QStringLiteral("_KeyPress"), [&] { searchUser(); });
-    return true;
+    // The box no longer names the user picked before, so only a new pick selects one.
+    return admin::userBoxKey(*box, *event, [&] {
+        selectedUser_ = 0;
+        handle(box->objectName() + QStringLiteral("_KeyPress"), [&] { searchUser(); });
+    });
 }
 
 bool frmFormRights::previewKey(QKeyEvent* event) {

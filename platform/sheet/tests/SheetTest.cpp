@@ -1,5 +1,6 @@
 #include "platform/sheet/Sheet.h"
 
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -106,5 +107,27 @@ TEST(Sheet, OnlyAHeaderAnyNumberOfColumnsAndAnUnwritableFile) {
 
     QString error;
     EXPECT_FALSE(writeWorkbook(dir.filePath("no/such/folder/x.xlsx"), "H", "T", grid({{"a"}}), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Sheet, TheHtmlTableHoldsTheSameRowsEscapedWithoutHiddenColumns) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("list.htm");
+    Table t = grid({{"SI", "Code", "Name"}, {"1", "17", "<Ann> & \"Bob\""}, {"2", "18", "श्याम\rline"}},
+                   {false, true, false});
+    t.rows[2][2].bold = true;
+    ASSERT_TRUE(writeHtmlTable(file, "", "UserAction Report as on 01/03/2026", t));
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(in.readAll());
+    EXPECT_TRUE(html.contains("colspan=\"2\"")) << "the titles span the shown columns";
+    EXPECT_TRUE(html.contains(">UserAction Report as on 01/03/2026</td>"));
+    EXPECT_TRUE(html.contains("<tr><th>SI</th><th>Name</th></tr>"));
+    EXPECT_TRUE(html.contains("<tr><td>1</td><td>&lt;Ann&gt; &amp; &quot;Bob&quot;</td></tr>"));
+    EXPECT_TRUE(html.contains("<tr><td>2</td><td><b>श्याम,line</b></td></tr>"));
+    EXPECT_FALSE(html.contains("17")) << "hidden columns are left out";
+
+    QString error;
+    EXPECT_FALSE(writeHtmlTable(dir.filePath("no/such/folder/list.htm"), "", "", t, &error));
     EXPECT_FALSE(error.isEmpty());
 }

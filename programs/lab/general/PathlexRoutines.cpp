@@ -1,6 +1,6 @@
 #include "programs/lab/general/PathlexRoutines.h"
 
-#include "platform/sheet/Sheet.h"
+#include "platform/sheet/GridTable.h"
 #include "runtime/Errors.h"
 
 #include <QAbstractButton>
@@ -15,23 +15,7 @@ using runtime::OnFailure;
 bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, QTableWidget& grid) {
     bool saved = false;
     Handle(QStringLiteral("modGenRoutines"), QStringLiteral("ExportToExcel"), OnFailure::LogOnly, [&] {
-        sheet::Table table;
-        const int columns = grid.columnCount();
-        QList<sheet::Cell> header;
-        for (int c = 0; c < columns; ++c) {
-            const QTableWidgetItem* item = grid.horizontalHeaderItem(c);
-            header << sheet::Cell{item ? item->text() : QString(), true};
-            table.hidden << (grid.isColumnHidden(c) || grid.columnWidth(c) == 0);
-        }
-        table.rows << header;
-        for (int r = 0; r < grid.rowCount(); ++r) {
-            QList<sheet::Cell> cells;
-            for (int c = 0; c < columns; ++c) {
-                const QTableWidgetItem* item = grid.item(r, c);
-                cells << sheet::Cell{item ? item->text() : QString(), item && item->font().bold()};
-            }
-            table.rows << cells;
-        }
+        const sheet::Table table = sheet::tableOf(grid);
         QString error;
         if (!sheet::writeWorkbook(fileName, heading, title, table, &error))
             throw AppError(1004, error);
