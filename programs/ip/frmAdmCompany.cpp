@@ -1,5 +1,7 @@
 #include "programs/ip/frmAdmCompany.h"
 
+#include "platform/db/Dialect.h"
+
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/FormRegistry.h"
@@ -72,13 +74,18 @@ QLineEdit* box(QWidget* parent, const char* name, int length, const char* tip = 
     return edit;
 }
 
-// The area search wizard over the areas with their city and state.
-std::optional<QString> areaSearch(const ui::LookupSpec&, const QString&) {
+// The area search wizard over the areas with their city and state, those whose name
+// begins with what is typed in the area box (a bound value).
+std::optional<QString> areaSearch(const ui::LookupSpec&, const QString& typed) {
+    db::Database& db = dbConn();
+    const db::Condition begins = db.dialect().startsWith(QStringLiteral("a.Areaname"), typed.trimmed());
     simplesearch::clsSimpleSearch search;
-    search.ConnectionString(dbConn());
-    search.SearchQuery(QStringLiteral(
-        "SELECT a.Areacode, a.Areaname, c.Cityname, c.Telephonecode, a.Pincode, s.Statename FROM Gen_Area a "
-        "INNER JOIN Gen_City c ON c.Citycode = a.Citycode INNER JOIN Gen_State s ON s.Statecode = c.Statecode"));
+    search.ConnectionString(db);
+    search.SearchQuery(QStringLiteral("SELECT a.Areacode, a.Areaname, c.Cityname, c.Telephonecode, a.Pincode, "
+                                      "s.Statename FROM Gen_Area a INNER JOIN Gen_City c ON c.Citycode = a.Citycode "
+                                      "INNER JOIN Gen_State s ON s.Statecode = c.Statecode WHERE ")
+                           + begins.sql,
+                       begins.values);
     search.Order(simplesearch::Asc);
     search.InstantSearch(true);
     search.DefaultSearchColNo(1);

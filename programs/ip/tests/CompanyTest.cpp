@@ -261,10 +261,13 @@ TEST_F(CompanyTest, TheAreaComesFromTheWizardWithItsCityAndState) {
     db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (7, 'Kerala')");
     db().exec("INSERT INTO Gen_City (Citycode, Cityname, Telephonecode, Statecode) VALUES (9, 'Kochi', '0484', 7)");
     db().exec("INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode) VALUES (11, 'Kaloor', '682017', 9)");
+    // Listed first were it not for the typed letters, which the wizard narrows by.
+    db().exec("INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode) VALUES (12, 'Aluva', '683101', 9)");
     company(1, "CITY HOSPITAL");
     ip::frmAdmCompany window;
     tt::FormDriver form(window);
     bool accept = true;
+    int listed = -1;
     QStringList titles;
     modals.setHandler([&](QDialog& dialog) {
         titles << dialog.objectName();
@@ -273,6 +276,7 @@ TEST_F(CompanyTest, TheAreaComesFromTheWizardWithItsCityAndState) {
         dialog.show();
         QApplication::processEvents();
         auto* grid = dialog.findChild<QTableView*>("FpsList");
+        listed = grid ? grid->model()->rowCount() : -1;
         if (grid && grid->model()->rowCount() > 0)
             grid->selectRow(0);
         dialog.findChild<QPushButton*>("CmbSelect")->click();
@@ -280,6 +284,7 @@ TEST_F(CompanyTest, TheAreaComesFromTheWizardWithItsCityAndState) {
     });
     form.type("txtArea", "Kal");
     form.press(Qt::Key_Return);
+    EXPECT_EQ(listed, 1) << "only the areas beginning with what was typed";
     EXPECT_EQ(form.text("txtArea"), "Kaloor");
     EXPECT_EQ(form.text("txtCity"), "Kochi");
     EXPECT_EQ(form.text("txtPincode"), "682017");
