@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,6 +76,25 @@ SplashWindow::SplashWindow(const QString& name, const QString& title, const QStr
     resize(size);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+QWidget* addDayCounters(QMainWindow& window, const QString& pictureName, const QStringList& captions) {
+    QToolBar* countsBar = window.addToolBar(QStringLiteral("Counts"));
+    countsBar->setObjectName(QStringLiteral("CountsBar"));
+    countsBar->setMovable(false);
+    auto* picture = new QWidget(countsBar);
+    picture->setObjectName(pictureName);
+    auto* column = new QVBoxLayout(picture);
+    column->setContentsMargins(4, 0, 4, 0);
+    column->setSpacing(0);
+    const char* const names[] = {"lblRegCount", "lblFollowupCount", "lblAdmissioncount"};
+    for (int i = 0; i < 3; ++i) {
+        auto* text = new QLabel(captions.value(i), picture);
+        text->setObjectName(QString::fromLatin1(names[i]));
+        column->addWidget(text);
+    }
+    countsBar->addWidget(picture);
+    return picture;
 }
 
 }  // namespace tervian::runtime

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -23,6 +24,12 @@ public:
 private:
     QLabel* panels_[6] = {};
 };
+
+// The day's three counters ("lblRegCount", "lblFollowupCount", "lblAdmissioncount"
+// with the given captions) in a picture of the given name, in a tool bar of their own
+// ("CountsBar") at the right end, so a narrow window folds the buttons away but never the
+// counts. Returns the picture, for the program's own colours.
+QWidget* addDayCounters(QMainWindow& window, const QString& pictureName, const QStringList& captions);
 
 // The picture a program shows while it starts: its title and a line, centred.
 class SplashWindow : public QWidget {

@@ -46,28 +46,12 @@ frmMainIP::frmMainIP(QWidget* parent) : QMainWindow(parent) {
 frmMainIP::~frmMainIP() = default;
 
 void frmMainIP::buildCounters() {
-    // The counters sit at the toolbar's right end in a bar of their own, so a narrow
-    // window folds the buttons away but never the counts.
-    QToolBar* countsBar = addToolBar(QStringLiteral("Counts"));
-    countsBar->setObjectName(QStringLiteral("CountsBar"));
-    countsBar->setMovable(false);
-    auto* counters = new QWidget(countsBar);
-    counters->setObjectName(QStringLiteral("Picture1"));
+    QWidget* counters = addDayCounters(*this, QStringLiteral("Picture1"),
+                                       {QStringLiteral("Registration count"), QStringLiteral("Followup count"),
+                                        QStringLiteral("Admission count")});
     counters->setAutoFillBackground(true);
     counters->setStyleSheet(QStringLiteral("#Picture1 { background-color: #1D5787; } "
                                            "QLabel { color: #FFFF00; font: bold 9pt \"Arial\"; }"));
-    auto* column = new QVBoxLayout(counters);
-    column->setContentsMargins(4, 0, 4, 0);
-    column->setSpacing(0);
-    const char* const labels[][2] = {{"lblRegCount", "Registration count"},
-                                     {"lblFollowupCount", "Followup count"},
-                                     {"lblAdmissioncount", "Admission count"}};
-    for (const auto& label : labels) {
-        auto* text = new QLabel(QString::fromLatin1(label[1]), counters);
-        text->setObjectName(QString::fromLatin1(label[0]));
-        column->addWidget(text);
-    }
-    countsBar->addWidget(counters);
 }
 
 void frmMainIP::MDIForm_Load() {

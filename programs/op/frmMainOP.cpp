@@ -46,25 +46,9 @@ frmMainOP::frmMainOP(QWidget* parent) : QMainWindow(parent) {
 frmMainOP::~frmMainOP() = default;
 
 void frmMainOP::buildCounters() {
-    // The counters sit in a bar of their own at the right end, so a narrow window folds
-    // the buttons away but never the counts.
-    QToolBar* countsBar = addToolBar(QStringLiteral("Counts"));
-    countsBar->setObjectName(QStringLiteral("CountsBar"));
-    countsBar->setMovable(false);
-    auto* counters = new QWidget(countsBar);
-    counters->setObjectName(QStringLiteral("picCounts"));
-    auto* column = new QVBoxLayout(counters);
-    column->setContentsMargins(4, 0, 4, 0);
-    column->setSpacing(0);
-    const char* const labels[][2] = {{"lblRegCount", "Registration count"},
-                                     {"lblFollowupCount", "Followup count"},
-                                     {"lblAdmissioncount", "Admission count"}};
-    for (const auto& label : labels) {
-        auto* text = new QLabel(QString::fromLatin1(label[1]), counters);
-        text->setObjectName(QString::fromLatin1(label[0]));
-        column->addWidget(text);
-    }
-    countsBar->addWidget(counters);
+    addDayCounters(*this, QStringLiteral("picCounts"),
+                   {QStringLiteral("Registration count"), QStringLiteral("Followup count"),
+                    QStringLiteral("Admission count")});
 }
 
 void frmMainOP::MDIForm_Load() {

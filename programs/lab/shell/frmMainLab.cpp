@@ -1,5 +1,7 @@
 #include "programs/lab/shell/frmMainLab.h"
 
+#include "runtime/MainWindowParts.h"
+
 #include "programs/lab/shell/LabMenu.h"
 #include "runtime/CommandLine.h"
 #include "runtime/Errors.h"
@@ -30,25 +32,11 @@ frmMainLab::frmMainLab(QWidget* parent) : QMainWindow(parent) {
     shell_ = new MenuShell(*this, labMenu());
     connect(shell_, &MenuShell::exitRequested, this, [] { QCoreApplication::exit(0); });
 
-    // The counters in a bar of their own, so a narrow window folds the buttons, not them.
-    QToolBar* countsBar = addToolBar(QStringLiteral("Counts"));
-    countsBar->setObjectName(QStringLiteral("CountsBar"));
-    countsBar->setMovable(false);
-    auto* picture = new QWidget(countsBar);
-    picture->setObjectName(QStringLiteral("Picture1"));
-    auto* column = new QVBoxLayout(picture);
-    column->setContentsMargins(4, 0, 4, 0);
-    column->setSpacing(0);
-    const char* const labels[][2] = {{"lblRegCount", "Test Registered"},
-                                     {"lblFollowupCount", "Result Pending"},
-                                     {"lblAdmissioncount", "Result Completed"}};
-    for (const auto& label : labels) {
-        auto* text = new QLabel(QString::fromLatin1(label[1]), picture);
-        text->setObjectName(QString::fromLatin1(label[0]));
+    QWidget* picture = runtime::addDayCounters(*this, QStringLiteral("Picture1"),
+                                               {QStringLiteral("Test Registered"), QStringLiteral("Result Pending"),
+                                                QStringLiteral("Result Completed")});
+    for (QLabel* text : picture->findChildren<QLabel*>())
         text->setFont(QFont(QStringLiteral("Arial")));
-        column->addWidget(text);
-    }
-    countsBar->addWidget(picture);
 
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
