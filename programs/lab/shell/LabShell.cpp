@@ -4,6 +4,7 @@
 #include "platform/ui/Modal.h"
 #include "programs/lab/catalogue/LabMaster.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
+#include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
@@ -18,6 +19,7 @@ namespace tervian::lab {
 void registerLabForms(Edition edition) {
     registerCatalogueForms();
     registerLabResultViews();  // the result searches and the reports read them
+    registerInvoiceQueries();  // the invoice's prints read it
     if (edition == Edition::StandAlone)
         admin::registerBackupForm();
     else
