@@ -5,6 +5,7 @@
 #include "programs/lab/catalogue/LabMaster.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/invoice/frmInvoice.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
@@ -20,6 +21,7 @@ void registerLabForms(Edition edition) {
     registerCatalogueForms();
     registerLabResultViews();  // the result searches and the reports read them
     registerInvoiceQueries();  // the invoice's prints read it
+    registerInvoiceForm();
     if (edition == Edition::StandAlone)
         admin::registerBackupForm();
     else
