@@ -1,9 +1,9 @@
 #include "programs/lab/invoice/frmInvoice.h"
+#include "programs/lab/invoice/tests/InvoiceFixture.h"
 
 #include "platform/ui/EntryGrid.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
-#include "runtime/StartUp.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
@@ -23,28 +23,8 @@ namespace tt = tervian::testing;
 
 namespace {
 
-class FrmInvoiceTest : public tt::DatabaseTest {
+class FrmInvoiceTest : public tervian::lab::testing::InvoiceTest {
 protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        resetLabContext();
-        labContext().CreatedByText = "3";
-        loginContext().CompanyCode = 1;
-        loginContext().YearCode = 24;
-        loginContext().UserCode = 1;
-        loginContext().MsgTitle = "Laboratory";
-        runtime::Create_DefaultMasters();
-        db().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'BIOCHEMISTRY', 1)");
-        db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
-        db().exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, Activeflag) VALUES "
-                  "(10, 'Glucose', 100, 120, 1, 1, 1), (11, 'Urea', 200, 220, 1, 1, 1), (14, 'TSH', 300, 300, 1, 1, 1)");
-    }
-    void TearDown() override {
-        resetLabContext();
-        DatabaseTest::TearDown();
-    }
     static void line(ui::EntryGrid& grid, int row, int test, const char* name, const char* rate, int qty = 1) {
         grid.setText(row, frmInvoice::TestName, QString::fromLatin1(name));
         grid.setNumber(row, frmInvoice::Dept, 1);

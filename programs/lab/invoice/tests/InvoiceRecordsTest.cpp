@@ -1,9 +1,9 @@
 #include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/invoice/tests/InvoiceFixture.h"
 
 #include "platform/report/NamedQueries.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
-#include "runtime/StartUp.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
@@ -36,29 +36,11 @@ InvoiceLine ofProfile(qint32 test, qint32 profile, const char* rate) {
     return l;
 }
 
-class InvoiceRecordsTest : public tervian::testing::DatabaseTest {
+class InvoiceRecordsTest : public tervian::lab::testing::InvoiceTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        resetLabContext();
-        labContext().CreatedByText = "3";
-        loginContext().CompanyCode = 1;
-        loginContext().YearCode = 24;
+        InvoiceTest::SetUp();
         loginContext().UserCode = 7;
-        runtime::Create_DefaultMasters();  // the code-0 area, occupation and blood group a patient row names
-        db().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'BIOCHEMISTRY', 1)");
-        db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
-        db().exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, Activeflag) VALUES "
-                  "(10, 'Glucose', 100, 120, 1, 1, 1), (11, 'Urea', 200, 220, 1, 1, 1), "
-                  "(12, 'Lipid', 0, 0, 1, 1, 1), (13, 'HDL', 0, 0, 1, 1, 1), (14, 'TSH', 300, 300, 1, 1, 1)");
-        db().exec("INSERT INTO LAB_PROFILE (ProfileNo, ProfileName, Rate1, Rate2, Activeflag) VALUES "
-                  "(1, 'LIPID', 150.50, 160, 1), (2, 'THYROID', 150.50, 160, 1)");
-    }
-    void TearDown() override {
-        resetLabContext();
-        DatabaseTest::TearDown();
     }
     Invoice invoice() {
         Invoice inv;
