@@ -4,6 +4,8 @@
 #include "platform/ui/Modal.h"
 #include "programs/lab/catalogue/LabMaster.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
+#include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/invoice/frmInvoice.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
@@ -19,6 +21,8 @@ namespace tervian::lab {
 void registerLabForms(Edition edition) {
     registerCatalogueForms();
     registerLabResultViews();  // the result searches and the reports read them
+    registerInvoiceQueries();  // the invoice's prints read it
+    registerInvoiceForm();
     printing::registerPrintSettingsForm();
     if (edition == Edition::StandAlone) {
         admin::registerBackupForm();

@@ -1,0 +1,185 @@
+// Saving a laboratory invoice: five test lines and a new patient, one transaction each,
+// as the invoice form's Save does it (invoice number from the laboratory counter and the
+// patient code under their table locks, the amounts worked out from the lines). Printed
+// beside the bare engine writing the same rows with the same locked numbering and
+// prepared statements in the same run; the ratio must stay at 0.5 or more.
+//
+//   tervian-bench-lab-invoice [--invoices N]
+//
+// PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "programs/lab/invoice/InvoiceRecords.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
+#include "testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace tervian;
+using namespace tervian::lab;
+using db::Money;
+
+namespace {
+
+Invoice invoice(int i) {
+    Invoice inv;
+    inv.InvoiceDate = QDate::currentDate();
+    inv.InvoiceResultDate = QDate::currentDate();
+    inv.PatientName = QStringLiteral("PATIENT %1").arg(i);
+    inv.PatientAGE = QStringLiteral("40");
+    inv.PatientSex = QStringLiteral("Male");
+    inv.DoctorName = QStringLiteral("DR RAO");
+    inv.SavePatient = true;
+    inv.Rcvdamount = Money::fromPaise(20000);
+    for (int t = 1; t <= 5; ++t) {
+        InvoiceLine l;
+        l.Testcode = t;
+        l.DeptNo = 1;
+        l.SampleNo = 1;
+        l.TestRate = Money::fromPaise(10000 + t * 50);
+        l.Rate1 = l.TestRate;
+        inv.lines.append(l);
+    }
+    return inv;
+}
+
+void generate(db::Database& db) {
+    runtime::Create_DefaultMasters();
+    db.exec(QStringLiteral("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'BIOCHEMISTRY', 1)"));
+    db.exec(QStringLiteral("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')"));
+    for (int t = 1; t <= 5; ++t)
+        db.exec(QStringLiteral("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, "
+                               "Activeflag) VALUES (?, ?, 100, 100, 1, 1, 1)"),
+                {t, QStringLiteral("TEST %1").arg(t)});
+}
+
+double recordsRate(int count) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        Invoice inv = invoice(i);
+        saveNewInvoice(inv);
+    }
+    return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+double bareRate(db::Database& db, int count) {
+    QSqlDatabase handle = db.handle();
+    const auto prepare = [&](const char* sql) {
+        QSqlQuery q(handle);
+        if (!q.prepare(QString::fromLatin1(sql)))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        return q;
+    };
+    QSqlQuery counter = prepare("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = 101");
+    QSqlQuery setCounter = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
+    QSqlQuery maxPatient = prepare("SELECT MAX(Patientcode) FROM Gen_Patient");
+    QSqlQuery insertPatient = prepare(
+        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, Areacode, Phoneno, "
+        "Mobileno, Activeflag, Createdby, Createddt, Modifiedby, Modifieddt, MaritalStatus, IsFree) "
+        "VALUES (?, 0, ?, ?, ?, '', 0, '', '', 1, 1, ?, 1, ?, '0', 0)");
+    QSqlQuery insertHeader = prepare(
+        "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, PatientID, "
+        "PatientName, PatientAGE, PatientSex, DoctorName, TotalAmount, Netamount, Rcvdamount, DueAmount, BillDue, "
+        "ChequeAmt, Activeflag, isNewpatient, Createdby, CreatedDate) "
+        "VALUES (1, 1, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Y', '3', ?)");
+    QSqlQuery insertLine = prepare(
+        "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, Amount, SampleNo, "
+        "DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, profilerate, Rate1, rate2, "
+        "createuser, createdate) VALUES (1, 1, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)");
+    const auto run = [](QSqlQuery& q, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    };
+    const QDate today = QDate::currentDate();
+    const QString lockCounter = db.dialect().lockTable(QStringLiteral("Lab_Serialkey"));
+    const QString lockPatient = db.dialect().lockTable(QStringLiteral("Gen_Patient"));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        const Invoice inv = invoice(i);
+        db::Transaction unit(db);
+        if (!lockCounter.isEmpty())
+            db.exec(lockCounter);
+        run(counter, {1});
+        counter.next();
+        const int no = counter.value(0).toInt() + 1;
+        counter.finish();
+        if (!lockPatient.isEmpty())
+            db.exec(lockPatient);
+        run(maxPatient, {});
+        maxPatient.next();
+        const int patient = maxPatient.value(0).toInt() + 1;
+        maxPatient.finish();
+        run(insertPatient, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today, today});
+        Money total;
+        for (const InvoiceLine& l : inv.lines)
+            total += l.TestRate;
+        const Money due = total - inv.Rcvdamount;
+        run(insertHeader, {no, no, today, patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, inv.DoctorName,
+                           total.toVariant(), total.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(),
+                           due.toVariant(), inv.Rcvdamount.toVariant(), today});
+        int lineNo = 0;
+        for (const InvoiceLine& l : inv.lines)
+            run(insertLine, {no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
+                             l.Rate1.toVariant(), today});
+        run(setCounter, {no, 1});
+        unit.commit();
+    }
+    return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+bool runEngine(const char* name, int invoices) {
+    tervian::testing::FreshDatabase fresh;
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = fresh.connect();
+    ctx.UserCode = 1;
+    ctx.CompanyCode = 1;
+    ctx.YearCode = 1;
+    resetLabContext();
+    labContext().CreatedByText = QStringLiteral("3");
+    db::Database& db = *ctx.DbConn;
+    generate(db);
+    // Alternate halves so that neither side profits from a warmer cache or a shorter table.
+    const int half = std::max(1, invoices / 2);
+    double records = recordsRate(half);
+    double bare = bareRate(db, half);
+    records = (records + recordsRate(half)) / 2;
+    bare = (bare + bareRate(db, half)) / 2;
+    const double ratio = bare > 0 ? records / bare : 0;
+    std::printf("%-10s invoices with a new patient/s  records %8.1f   bare engine %8.1f   ratio %.2f %s\n", name,
+                records, bare, ratio, ratio >= 0.5 ? "" : "(below 0.5)");
+    std::fflush(stdout);
+    ctx.DbConn.reset();
+    return ratio >= 0.5;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int invoices = 2000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--invoices"))
+            invoices = args[i + 1].toInt();
+    bool ok = true;
+    qputenv("TERVIAN_TEST_ENGINE", "sqlite");
+    ok = runEngine("sqlite", invoices) && ok;
+    if (tervian::testing::postgresConfigured()) {
+        qputenv("TERVIAN_TEST_ENGINE", "postgres");
+        ok = runEngine("postgres", invoices) && ok;
+    } else {
+        std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
+    }
+    return ok ? 0 : 1;
+}

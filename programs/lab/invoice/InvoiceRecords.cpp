@@ -1,0 +1,448 @@
+#include "programs/lab/invoice/InvoiceRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/report/NamedQueries.h"
+#include "runtime/FormHelpers.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace tervian::lab {
+
+using db::Money;
+using runtime::dbConn;
+using runtime::loginContext;
+
+namespace {
+
+constexpr qint32 InvoiceSeries = 101;
+
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// A text as stored: '' rather than NULL when empty.
+QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+QVariant dateOrNull(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)); }
+
+Money lineAmount(const InvoiceLine& line) { return line.TestRate.times(line.Quantity); }
+
+bool saved(const InvoiceLine& line) { return line.Testcode > 0; }
+
+// The whole number a text begins with (after blanks); 0 when it begins with none.
+int leadingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    int n = 0;
+    while (n < t.size() && t.at(n).isDigit() && n < 9)
+        ++n;
+    return n == 0 ? 0 : t.left(n).toInt();
+}
+
+void insertLine(const Invoice& inv, const InvoiceLine& line, qint32 lineNo) {
+    const QString by = labContext().CreatedByText;
+    const QDate today = QDate::currentDate();
+    const bool profile = line.ProfileNo > 0;
+    dbConn().exec(
+        QStringLiteral("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
+                       "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
+                       "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {loginContext().CompanyCode, loginContext().YearCode, inv.InvoiceNo, line.Testcode,
+         (profile ? Money() : line.TestRate).toVariant(), line.Quantity,
+         (profile ? Money() : lineAmount(line)).toVariant(), line.SampleNo, line.DeptNo, line.ProfileNo, lineNo,
+         (profile ? line.Rate1 : Money()).toVariant(), line.Rate1.toVariant(), line.rate2.toVariant(), by, today,
+         by, today});
+}
+
+// Creates the patient's row under the next patient code, inside the caller's save.
+void savePatient(Invoice& inv) {
+    const qint32 code = runtime::Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"),
+                                           runtime::WholeTable);
+    const QDate today = QDate::currentDate();
+    const qint32 user = loginContext().UserCode;
+    dbConn().exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, "
+                                 "Areacode, Phoneno, Mobileno, Activeflag, Createdby, Createddt, Modifiedby, "
+                                 "Modifieddt, MaritalStatus, IsFree) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '0', 0)"),
+                  {code, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(), inv.PatientSex.trimmed(),
+                   inv.Add1.trimmed(),
+                   inv.AreaCode,
+                   inv.Phone.trimmed(), inv.MobileNo.trimmed(), user, today, user, today});
+    inv.PatientID = code;
+}
+
+}  // namespace
+
+Money RS_ROUND(Money amount) {
+    const std::int64_t p = amount.paise();
+    std::int64_t rupees = p / 100;
+    std::int64_t rest = p % 100;  // same sign as p
+    if (rest < 0) {
+        rest += 100;
+        rupees -= 1;
+    }
+    if (rest > 50 || (rest == 50 && (rupees % 2 != 0)))
+        rupees += 1;
+    return Money::fromPaise(rupees * 100);
+}
+
+Money invoiceTotal(const QList<InvoiceLine>& lines) {
+    Money total;
+    QSet<qint32> profiles;
+    for (const InvoiceLine& line : lines) {
+        if (!line.Active || !saved(line))
+            continue;
+        if (line.ProfileNo > 0) {
+            if (!profiles.contains(line.ProfileNo)) {
+                profiles.insert(line.ProfileNo);
+                total += line.Rate1;
+            }
+        } else {
+            total += lineAmount(line);
+        }
+    }
+    return total;
+}
+
+void computeAmounts(Invoice& inv) {
+    for (InvoiceLine& line : inv.lines)
+        line.Amount = line.ProfileNo > 0 ? Money() : lineAmount(line);
+    inv.TotalAmount = invoiceTotal(inv.lines);
+    if (inv.Concession > 0)
+        inv.totalConcession = RS_ROUND(inv.TotalAmount.percent(inv.Concession));
+    inv.Netamount = inv.TotalAmount - inv.totalConcession + inv.OtherCharge;
+    inv.DueAmount = inv.Netamount - inv.Rcvdamount;
+}
+
+InvoiceCheck checkInvoice(const Invoice& inv) {
+    if (inv.PatientName.trimmed().isEmpty())
+        return {QStringLiteral("Patient Name can't be Blank"), QStringLiteral("txtpatientname")};
+    const int age = leadingNumber(inv.PatientAGE);
+    if (age == 0)
+        return {QStringLiteral("Age cannot be Empty"), QStringLiteral("txtage")};
+    if (age > 200)
+        return {QStringLiteral("Please Give proper Age"), QStringLiteral("txtage")};
+    if (inv.PatientSex.trimmed().isEmpty())
+        return {QStringLiteral("Sex can't be Blank"), QStringLiteral("cbosex")};
+    if (inv.DoctorName.trimmed().isEmpty())
+        return {QStringLiteral("Doctor Name can't be Blank"), QStringLiteral("txtreferedby")};
+    if (inv.DueAmount < Money())
+        return {QStringLiteral("Balance Amount must not negative"), QStringLiteral("txtRecdAmt")};
+    if (inv.lines.isEmpty())
+        return {QStringLiteral("Grid Can't be empty"), QStringLiteral("fpsInvoiceGrid")};
+    bool anyTest = false;
+    for (const InvoiceLine& line : inv.lines)
+        anyTest = anyTest || (line.Active && saved(line));
+    if (!anyTest)
+        return {QStringLiteral("Atleast one test should be selected"), QStringLiteral("fpsInvoiceGrid")};
+    if (inv.payMode == QStringLiteral("Cheque") && inv.ChequeNo.trimmed().isEmpty())
+        return {QStringLiteral("Cheque No Is Empty"), QStringLiteral("txtChequeno")};
+    return {};
+}
+
+void saveNewInvoice(Invoice& inv) {
+    db::Database& db = dbConn();
+    const QString by = labContext().CreatedByText;
+    const QDate today = QDate::currentDate();
+    Invoice work = inv;
+    computeAmounts(work);
+    db::Transaction save(db);
+    work.InvoiceNo = Get_SerialKey(InvoiceSeries);
+    if (work.SavePatient)
+        savePatient(work);
+    const auto& ctx = loginContext();
+    db.exec(QStringLiteral(
+                "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, "
+                "PatientID, Salutation1, PatientName, PatientAGE, PatientSex, Add1, Add2, city, state, Phone, MobileNo, "
+                "DoctorID, DoctorName, Ref_DrId, LabCode, LabName, InvrateType, Concession, totalConcession, "
+                "TotalAmount, Netamount, Rcvdamount, DueAmount, payMode, ChequeNo, ChequeDate, InvoiceResultDate, "
+                "ChequeAmt, CreditCardNo, BillDue, TempInvoiceNo, TempInvoiceMonth, OtherCharge, Patienttype, Ipno, "
+                "Activeflag, isNewpatient, Createdby, CreatedDate, ModifiedBy, ModifiedDate, duepayment, dueconcession) "
+                "VALUES (?, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0)"),
+            {ctx.CompanyCode, ctx.YearCode, work.InvoiceNo, work.InvoiceNo, dateOrNull(work.InvoiceDate),
+             work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
+             stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),
+             stored(work.Phone), stored(work.MobileNo), work.DoctorID, stored(work.DoctorName), work.DoctorID,
+             work.LabCode, stored(work.LabName), work.Concession, work.totalConcession.toVariant(),
+             work.TotalAmount.toVariant(), work.Netamount.toVariant(), work.Rcvdamount.toVariant(),
+             work.DueAmount.toVariant(), stored(work.payMode), stored(work.ChequeNo), dateOrNull(work.ChequeDate),
+             dateOrNull(work.InvoiceResultDate), work.Rcvdamount.toVariant(), stored(work.CreditCardNo),
+             work.DueAmount.toVariant(), ctx.CompanyCode, today.month(), work.OtherCharge.toVariant(),
+             stored(work.Patienttype), stored(work.Ipno), work.SavePatient ? QStringLiteral("Y") : QStringLiteral("N"),
+             by, today, by, today});
+    qint32 lineNo = 0;
+    for (InvoiceLine& line : work.lines) {
+        if (!line.Active || !saved(line))
+            continue;
+        line.LineNo = ++lineNo;
+        insertLine(work, line, line.LineNo);
+    }
+    Update_SerialKey(InvoiceSeries, work.InvoiceNo);
+    save.commit();
+    inv = work;
+}
+
+qint32 getMaxInvoiceLine(qint32 invoiceNo) {
+    return dbConn()
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(Invoice_line_no), 0) FROM labInvoiceDtl "
+                               "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ?"),
+                {loginContext().CompanyCode, loginContext().YearCode, invoiceNo})
+        .toInt();
+}
+
+void updateInvoice(Invoice& inv) {
+    db::Database& db = dbConn();
+    const QString by = labContext().CreatedByText;
+    const QDate today = QDate::currentDate();
+    const auto& ctx = loginContext();
+    Invoice work = inv;
+    computeAmounts(work);
+    db::Transaction save(db);
+    db.exec(QStringLiteral("UPDATE LABInvoice SET PatientID = ?, Salutation1 = ?, PatientName = ?, PatientAGE = ?, "
+                           "PatientSex = ?, Add1 = ?, Add2 = ?, city = ?, state = ?, Phone = ?, MobileNo = ?, "
+                           "DoctorID = ?, DoctorName = ?, Ref_DrId = ?, Concession = ?, totalConcession = ?, "
+                           "TotalAmount = ?, Netamount = ?, Rcvdamount = ?, DueAmount = ?, payMode = ?, ChequeNo = ?, "
+                           "ChequeDate = ?, InvoiceResultDate = ?, ChequeAmt = ?, CreditCardNo = ?, BillDue = ?, "
+                           "OtherCharge = ?, ModifiedBy = ?, ModifiedDate = ? "
+                           "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+            {work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
+             stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),
+             stored(work.Phone), stored(work.MobileNo), work.DoctorID, stored(work.DoctorName), work.DoctorID,
+             work.Concession, (work.totalConcession - work.dueconcession).toVariant(), work.TotalAmount.toVariant(),
+             work.Netamount.toVariant(), (work.Rcvdamount - work.duepayment).toVariant(), work.DueAmount.toVariant(),
+             stored(work.payMode), stored(work.ChequeNo), dateOrNull(work.ChequeDate),
+             dateOrNull(work.InvoiceResultDate), work.Rcvdamount.toVariant(), stored(work.CreditCardNo),
+             work.DueAmount.toVariant(), work.OtherCharge.toVariant(), by, today, ctx.CompanyCode, ctx.YearCode,
+             work.InvoiceNo});
+    qint32 next = getMaxInvoiceLine(work.InvoiceNo);
+    for (InvoiceLine& line : work.lines) {
+        if (line.LineNo > 0 && !line.Active) {
+            line.Rate1 = Money();
+            db.exec(QStringLiteral("UPDATE labInvoiceDtl SET Activeflag = 0, Rate1 = 0, TestRate = ?, Quantity = ?, "
+                                   "modifyuser = ?, modifydate = ? WHERE CompanyCode = ? AND YearCode = ? "
+                                   "AND InvoiceNo = ? AND Invoice_line_no = ? AND Activeflag = 1"),
+                    {line.TestRate.toVariant(), line.Quantity, by, today, ctx.CompanyCode, ctx.YearCode,
+                     work.InvoiceNo, line.LineNo});
+        } else if (line.LineNo == 0 && line.Active && saved(line)) {
+            line.LineNo = ++next;
+            insertLine(work, line, line.LineNo);
+        }
+    }
+    save.commit();
+    inv = work;
+}
+
+std::optional<Invoice> loadInvoice(qint32 invoiceNo) {
+    const auto& ctx = loginContext();
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT InvoiceNo, InvoiceDate, PatientID, Salutation1, PatientName, PatientAGE, PatientSex, "
+                       "Add1, Add2, city, state, Phone, MobileNo, DoctorID, DoctorName, LabCode, LabName, Concession, "
+                       "totalConcession, TotalAmount, Netamount, Rcvdamount, DueAmount, OtherCharge, duepayment, "
+                       "dueconcession, payMode, ChequeNo, ChequeDate, InvoiceResultDate, CreditCardNo, Patienttype, "
+                       "Ipno, Activeflag, Createdby, CreatedDate, ModifiedDate, BillDue "
+                       "FROM LABInvoice WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+        {ctx.CompanyCode, ctx.YearCode, invoiceNo});
+    if (!row.next())
+        return std::nullopt;
+    Invoice inv;
+    int i = 0;
+    auto next = [&]() { return row.value(i++); };
+    inv.InvoiceNo = next().toInt();
+    inv.InvoiceDate = next().toDate();
+    inv.PatientID = next().toInt();
+    inv.Salutation1 = textOf(next());
+    inv.PatientName = textOf(next());
+    inv.PatientAGE = textOf(next());
+    inv.PatientSex = textOf(next());
+    inv.Add1 = textOf(next());
+    inv.Add2 = textOf(next());
+    inv.city = textOf(next());
+    inv.state = textOf(next());
+    inv.Phone = textOf(next());
+    inv.MobileNo = textOf(next());
+    inv.DoctorID = next().toInt();
+    inv.DoctorName = textOf(next());
+    inv.LabCode = next().toInt();
+    inv.LabName = textOf(next());
+    inv.Concession = next().toDouble();
+    const Money concession = Money::fromVariant(next());
+    inv.TotalAmount = Money::fromVariant(next());
+    inv.Netamount = Money::fromVariant(next());
+    const Money received = Money::fromVariant(next());
+    inv.DueAmount = Money::fromVariant(next());
+    inv.OtherCharge = Money::fromVariant(next());
+    inv.duepayment = Money::fromVariant(next());
+    inv.dueconcession = Money::fromVariant(next());
+    inv.totalConcession = concession + inv.dueconcession;
+    inv.Rcvdamount = received + inv.duepayment;
+    inv.payMode = textOf(next());
+    inv.ChequeNo = textOf(next());
+    inv.ChequeDate = next().toDate();
+    inv.InvoiceResultDate = next().toDate();
+    inv.CreditCardNo = textOf(next());
+    inv.Patienttype = textOf(next());
+    inv.Ipno = textOf(next());
+    inv.Active = next().toInt() == 1;
+    inv.Createdby = textOf(next());
+    inv.CreatedDate = next().toDate();
+    inv.ModifiedDate = next().toDate();
+    // The balance as it stands after due collections.
+    inv.DueAmount = Money::fromVariant(next());
+    QSqlQuery lines = dbConn().exec(
+        QStringLiteral("SELECT Invoice_line_no, Testcode, SampleNo, DeptNo, ProfileNo, TestRate, Quantity, Amount, "
+                       "Rate1, rate2, Activeflag, IsResultEntered FROM labInvoiceDtl "
+                       "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? ORDER BY Invoice_line_no"),
+        {ctx.CompanyCode, ctx.YearCode, invoiceNo});
+    while (lines.next()) {
+        InvoiceLine l;
+        l.LineNo = lines.value(0).toInt();
+        l.Testcode = lines.value(1).toInt();
+        l.SampleNo = lines.value(2).toInt();
+        l.DeptNo = lines.value(3).toInt();
+        l.ProfileNo = lines.value(4).toInt();
+        l.TestRate = Money::fromVariant(lines.value(5));
+        l.Quantity = lines.value(6).toDouble();
+        l.Amount = Money::fromVariant(lines.value(7));
+        l.Rate1 = Money::fromVariant(lines.value(8));
+        l.rate2 = Money::fromVariant(lines.value(9));
+        l.Active = lines.value(10).toInt() == 1;
+        l.ResultEntered = lines.value(11).toInt() == 1;
+        inv.lines.append(l);
+    }
+    return inv;
+}
+
+QString integrityMessage() {
+    return QStringLiteral("Cannot Remove This Informations . Because It Contains One or More Of Your Enteries");
+}
+
+InvoiceDelete deleteInvoice(qint32 invoiceNo) {
+    db::Database& db = dbConn();
+    const auto& ctx = loginContext();
+    db::Transaction del(db);
+    const QString asText = QString::number(invoiceNo);
+    struct Ref {
+        const char* sql;
+        QVariant number;
+    };
+    const Ref refs[] = {
+        {"SELECT 1 FROM lab_ResultEntry WHERE CompanyCode = ? AND RefLabInvoiceYearCode = ? AND InvoiceNo = ?",
+         invoiceNo},
+        {"SELECT 1 FROM labInvoiceDtl WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND IsResultEntered = 1",
+         invoiceNo},
+        {"SELECT 1 FROM LABDUEENTY WHERE CompanyCode = ? AND RefLabInvoiceYearCode = ? AND InvoiceNo = ?", invoiceNo},
+        {"SELECT 1 FROM Lab_PaymentDetail WHERE Companycode = ? AND RefLabInvoiceYearCode = ? AND Invoiceno = ?",
+         asText},
+        {"SELECT 1 FROM LAB_DELIVERYDTL WHERE CompanyCode = ? AND RefInvoiceYearCode = ? AND InvoiceNo = ?", asText},
+    };
+    for (const Ref& ref : refs)
+        if (runtime::Record_Exists(QString::fromLatin1(ref.sql), {ctx.CompanyCode, ctx.YearCode, ref.number}))
+            return {integrityMessage(), 0};
+    // The lines first: they refer to the header.
+    QSqlQuery lines = db.exec(
+        QStringLiteral("DELETE FROM labInvoiceDtl WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ?"),
+        {ctx.CompanyCode, ctx.YearCode, invoiceNo});
+    const int removed = lines.numRowsAffected();
+    db.exec(QStringLiteral("DELETE FROM LABInvoice WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+            {ctx.CompanyCode, ctx.YearCode, invoiceNo});
+    del.commit();
+    return {QString(), removed};
+}
+
+QString words(Money amount) {
+    static const char* const units[] = {"",        "One",     "Two",       "Three",    "Four",
+                                        "Five",    "Six",     "Seven",     "Eight",    "Nine",
+                                        "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
+                                        "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
+    static const char* const tens[] = {"", "Ten", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty",
+                                       "Ninety"};
+    if (amount.paise() <= 0)
+        return {};
+    // "000000000.00": nine digits of rupees, the point, two of paise.
+    const QString pic = QStringLiteral("%1.%2")
+                            .arg(amount.paise() / 100, 9, 10, QLatin1Char('0'))
+                            .arg(amount.paise() % 100, 2, 10, QLatin1Char('0'));
+    auto digit = [&](int pos) { return pic.at(pos - 1).digitValue(); };
+    auto num = [&](int pos, int len) { return pic.mid(pos - 1, len).toInt(); };
+    auto rtrim = [](const QString& s) {
+        int n = s.size();
+        while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+            --n;
+        return s.left(n);
+    };
+    auto U = [&](int n) { return QString::fromLatin1(units[n]); };
+    auto T = [&](int n) { return QString::fromLatin1(tens[n]); };
+    QString w;
+    // Crore and lakh join their first word straight to the text.
+    auto highGroup = [&](int value, int firstPos, const char* word) {
+        if (value == 0)
+            return;
+        if (value >= 20) {
+            w = rtrim(w + T(digit(firstPos)));
+            if (digit(firstPos + 1) != 0)
+                w = rtrim(w) + QLatin1Char(' ') + U(digit(firstPos + 1)) + QLatin1Char(' ');
+        } else {
+            w = rtrim(w + U(value));
+        }
+        w = rtrim(w) + QLatin1Char(' ') + QString::fromLatin1(word) + QLatin1Char(' ');
+    };
+    // The other groups put a blank before their first word.
+    auto pair = [&](int value, int firstPos) {
+        if (value >= 20) {
+            w = rtrim(w) + QLatin1Char(' ') + T(digit(firstPos)) + QLatin1Char(' ');
+            if (digit(firstPos + 1) != 0)
+                w = rtrim(w) + QLatin1Char(' ') + U(digit(firstPos + 1)) + QLatin1Char(' ');
+        } else {
+            w = rtrim(w) + QLatin1Char(' ') + U(value) + QLatin1Char(' ');
+        }
+    };
+    highGroup(num(1, 2), 1, "Crore");
+    highGroup(num(3, 2), 3, "Lakh");
+    if (const int t = num(5, 2); t != 0) {
+        pair(t, 5);
+        w = rtrim(w) + QStringLiteral(" Thousand ");
+    }
+    if (const int h = num(7, 1); h != 0) {
+        w = rtrim(w) + QLatin1Char(' ') + U(h);
+        w = w.trimmed() + QStringLiteral(" Hundred ");
+    }
+    if (const int r = num(8, 2); r != 0)
+        pair(r, 8);
+    if (!w.trimmed().isEmpty())
+        w += QStringLiteral(" Only");
+    if (const int p = num(11, 2); p != 0) {
+        if (!w.trimmed().isEmpty())
+            w = rtrim(w) + QStringLiteral(" and ");
+        pair(p, 11);
+        w = rtrim(w) + QStringLiteral(" Paise  ");
+    }
+    return QStringLiteral("Rupees ") + w;
+}
+
+void registerInvoiceQueries() {
+    report::NamedQueries::add(
+        {QStringLiteral("vw_Invoice_Rpt"),
+         {QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@InvoiceNo")},
+         QStringLiteral(
+             "SELECT h.CompanyCode, h.Yearcode, h.InvoiceNo, h.InvoiceDate, h.Salutation, h.Salutation1, "
+             "h.PatientName, h.PatientAGE AS PatientAge, h.PatientSex, h.DoctorName, h.totalConcession AS Concession, "
+             "h.TotalAmount, h.Netamount AS NetAmount, h.Rcvdamount AS RcvdAmount, h.DueAmount, h.BillDue, "
+             "h.OtherCharge, h.payMode AS PayMode, h.ChequeNo, h.CreditCardNo, h.MobileNo, h.Patienttype, h.Ipno, "
+             "h.InvoiceResultDate, h.LabName, d.Invoice_line_no, d.Testcode, d.ProfileNo, d.TestRate, d.Quantity, "
+             "d.Amount, d.Rate1, t.TestName, p.ProfileName, c.Companyname AS c_CompanyName, c.Doorno AS c_DoorNo, "
+             "c.Street AS c_Street, c.Pincode AS c_PinCode, c.Area AS c_Area, c.City AS c_City, "
+             "c.Phoneno AS c_PhoneNo "
+             "FROM LABInvoice h JOIN labInvoiceDtl d ON d.CompanyCode = h.CompanyCode AND d.YearCode = h.Yearcode "
+             "AND d.InvoiceNo = h.InvoiceNo AND d.Activeflag = 1 "
+             "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
+             "LEFT JOIN LAB_PROFILE p ON p.ProfileNo = d.ProfileNo "
+             "LEFT JOIN Gen_Company c ON c.Companycode = h.CompanyCode "
+             "WHERE h.CompanyCode = CAST(? AS INTEGER) AND h.Yearcode = CAST(? AS INTEGER) "
+             "AND h.InvoiceNo = CAST(? AS INTEGER) ORDER BY d.Invoice_line_no")});
+}
+
+}  // namespace tervian::lab

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace tervian::lab {
+
+// One test line of a laboratory invoice (labInvoiceDtl). A line of a profile carries the
+// profile's code and its rates; its own rate and amount are 0.
+struct InvoiceLine {
+    qint32 LineNo = 0;  // Invoice_line_no; 0 for a line not yet stored
+    qint32 Testcode = 0;
+    qint32 SampleNo = 0;
+    qint32 DeptNo = 0;
+    qint32 ProfileNo = 0;
+    db::Money TestRate;
+    double Quantity = 1;
+    db::Money Amount;
+    db::Money Rate1;
+    db::Money rate2;
+    bool Active = true;           // false once removed in an edit
+    bool ResultEntered = false;   // IsResultEntered, shown only
+};
+
+// A laboratory invoice (LABInvoice) with its lines, as the invoice form fills it.
+struct Invoice {
+    qint32 InvoiceNo = 0;  // 0 until saved
+    QDate InvoiceDate;
+    qint32 PatientID = 0;
+    QString Salutation1;
+    qint32 TitleCode = 0;  // for a new patient row
+    QString PatientName;
+    QString PatientAGE;
+    QString PatientSex;
+    QString Add1;
+    QString Add2;
+    qint32 AreaCode = 0;   // for a new patient row
+    QString city;
+    QString state;
+    QString Phone;
+    QString MobileNo;
+    qint32 DoctorID = 0;
+    QString DoctorName;
+    qint32 LabCode = 0;
+    QString LabName;
+    double Concession = 0;  // per cent
+    db::Money totalConcession;
+    db::Money TotalAmount;
+    db::Money Netamount;
+    db::Money Rcvdamount;
+    db::Money DueAmount;
+    db::Money OtherCharge;
+    // What due collection took after the invoice; read only.
+    db::Money duepayment;
+    db::Money dueconcession;
+    QString payMode = QStringLiteral("Cash");
+    QString ChequeNo;
+    QDate ChequeDate;
+    QDate InvoiceResultDate;
+    QString CreditCardNo;
+    QString Patienttype;
+    QString Ipno;
+    bool Active = true;
+    bool SavePatient = false;  // create the patient's Gen_Patient row at the first save
+    QString Createdby;
+    QDate CreatedDate;
+    QDate ModifiedDate;
+    QList<InvoiceLine> lines;
+};
+
+// Half-to-even rounding to whole rupees.
+db::Money RS_ROUND(db::Money amount);
+
+// The total of the lines in force: each single test's quantity times its rate, and each
+// profile once at its first rate.
+db::Money invoiceTotal(const QList<InvoiceLine>& lines);
+
+// Fills the total, the concession of a percentage (rounded to whole rupees), the net
+// amount and the balance from the lines and the amounts entered. The concession and the
+// received amount shown include the due collections; the net and the balance follow from
+// them.
+void computeAmounts(Invoice& invoice);
+
+// The first rule the entries break, with the control that holds the fault; empty when
+// the invoice may be saved.
+struct InvoiceCheck {
+    QString message;
+    QString field;
+};
+InvoiceCheck checkInvoice(const Invoice& invoice);
+
+// Saves a new invoice in one transaction: the invoice number (series 101), the patient's
+// code and row when asked, the lines in force, the header and the counter. The number
+// and the patient code go into the invoice. Any failure leaves nothing and reaches the
+// caller.
+void saveNewInvoice(Invoice& invoice);
+
+// Updates a saved invoice in one transaction: its header, the removal of the lines
+// marked removed and the insert of the lines added, numbered after the largest stored.
+// The concession and received amount given include the due collections; the stored ones
+// do not.
+void updateInvoice(Invoice& invoice);
+
+// The invoice of the login's company and year with its lines in line order; nothing when
+// there is no such invoice. The concession and received amount include the due
+// collections, as the form shows them.
+std::optional<Invoice> loadInvoice(qint32 invoiceNo);
+
+// The largest line number stored for the invoice, removed lines included.
+qint32 getMaxInvoiceLine(qint32 invoiceNo);
+
+// Deletes the invoice with its lines in one transaction. Refused while results, due
+// receipts, payments or deliveries refer to it: the refusal's message is returned and
+// nothing changes. Returns the number of lines removed otherwise.
+struct InvoiceDelete {
+    QString refused;
+    int linesRemoved = 0;
+};
+InvoiceDelete deleteInvoice(qint32 invoiceNo);
+
+// The message of a refused delete.
+QString integrityMessage();
+
+// An amount in words, Indian style: "Rupees One Thousand Two Hundred Only".
+QString words(db::Money amount);
+
+// Registers the named query of the invoice's prints (vw_Invoice_Rpt): the lines in force
+// of one invoice in line order, each with the header's and the company's columns; bound
+// by "@Companycode", "@Yearcode" and "@InvoiceNo".
+void registerInvoiceQueries();
+
+}  // namespace tervian::lab

@@ -1,0 +1,354 @@
+#include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/invoice/tests/InvoiceFixture.h"
+
+#include "platform/report/NamedQueries.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::lab;
+using db::Money;
+using tervian::runtime::loginContext;
+
+namespace {
+
+Money rs(const char* text) { return Money::fromString(QString::fromLatin1(text)); }
+
+InvoiceLine single(qint32 test, const char* rate, double quantity = 1) {
+    InvoiceLine l;
+    l.Testcode = test;
+    l.DeptNo = 1;
+    l.SampleNo = 1;
+    l.TestRate = rs(rate);
+    l.Rate1 = rs(rate);
+    l.Quantity = quantity;
+    return l;
+}
+
+InvoiceLine ofProfile(qint32 test, qint32 profile, const char* rate) {
+    InvoiceLine l = single(test, "0");
+    l.ProfileNo = profile;
+    l.Rate1 = rs(rate);
+    return l;
+}
+
+class InvoiceRecordsTest : public tervian::lab::testing::InvoiceTest {
+protected:
+    void SetUp() override {
+        InvoiceTest::SetUp();
+        loginContext().UserCode = 7;
+    }
+    Invoice invoice() {
+        Invoice inv;
+        inv.InvoiceDate = QDate(2024, 3, 31);
+        inv.InvoiceResultDate = QDate(2024, 4, 2);
+        inv.PatientName = QStringLiteral("Āsha Nair");
+        inv.PatientAGE = QStringLiteral("34");
+        inv.PatientSex = QStringLiteral("Female");
+        inv.DoctorName = QStringLiteral("DR RAO");
+        inv.lines = {single(10, "100"), single(11, "200"), single(14, "300")};
+        return inv;
+    }
+    QVariant one(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values); }
+    int count(const char* sql) { return db().scalar(QString::fromLatin1(sql)).toInt(); }
+};
+
+}  // namespace
+
+TEST(InvoiceAmounts, RoundingTotalsAndWords) {
+    const struct {
+        const char* amount;
+        const char* rounded;
+    } rounding[] = {{"10.50", "10"}, {"11.50", "12"}, {"10.49", "10"}, {"10.51", "11"},
+                    {"0.50", "0"},   {"-2.50", "-2"}, {"-3.50", "-4"}, {"7", "7"}};
+    for (const auto& c : rounding)
+        EXPECT_EQ(RS_ROUND(rs(c.amount)), rs(c.rounded)) << c.amount;
+
+    const struct {
+        const char* what;
+        QList<InvoiceLine> lines;
+        const char* total;
+    } totals[] = {
+        {"single lines by quantity", {single(10, "100", 2), single(11, "0.35", 3)}, "201.05"},
+        {"two profiles once each, exactly",
+         {ofProfile(12, 1, "150.50"), ofProfile(13, 1, "150.50"), ofProfile(12, 2, "150.50")},
+         "301.00"},
+        {"a removed line and a line without a test count nothing",
+         {single(10, "100"), [] { InvoiceLine l = single(11, "200"); l.Active = false; return l; }(), single(0, "50")},
+         "100"},
+        {"no lines", {}, "0"},
+    };
+    for (const auto& c : totals)
+        EXPECT_EQ(invoiceTotal(c.lines), rs(c.total)) << c.what;
+
+    const struct {
+        const char* amount;
+        const char* text;
+    } spelled[] = {
+        {"0", ""},
+        {"5", "Rupees  Five  Only"},
+        {"19", "Rupees  Nineteen  Only"},
+        {"70", "Rupees  Seventy  Only"},
+        {"100", "Rupees One Hundred  Only"},
+        {"150", "Rupees One Hundred Fifty  Only"},
+        {"1000", "Rupees  One Thousand  Only"},
+        {"1005", "Rupees  One Thousand Five  Only"},
+        {"1234.50", "Rupees One Thousand Two Hundred Thirty Four  Only and Fifty Paise  "},
+        {"21000", "Rupees  Twenty One Thousand  Only"},
+        {"100000", "Rupees One Lakh  Only"},
+        {"200000.20", "Rupees Two Lakh  Only and Twenty Paise  "},
+        {"1000000", "Rupees Ten Lakh  Only"},
+        {"12345678.05",
+         "Rupees One Crore Twenty Three Lakh Forty Five Thousand Six Hundred Seventy Eight  Only and Five Paise  "},
+        {"250000000", "Rupees Twenty Five Crore  Only"},
+        {"0.5", "Rupees  Fifty Paise  "},
+    };
+    for (const auto& c : spelled)
+        EXPECT_EQ(words(rs(c.amount)), QString::fromLatin1(c.text)) << c.amount;
+}
+
+TEST(InvoiceAmounts, ConcessionNetAndBalance) {
+    Invoice inv;
+    inv.lines = {single(10, "999")};
+    inv.Concession = 10;  // 99.90 rounds to 100
+    inv.OtherCharge = rs("50");
+    inv.Rcvdamount = rs("500");
+    computeAmounts(inv);
+    EXPECT_EQ(inv.TotalAmount, rs("999"));
+    EXPECT_EQ(inv.totalConcession, rs("100"));
+    EXPECT_EQ(inv.Netamount, rs("949"));
+    EXPECT_EQ(inv.DueAmount, rs("449"));
+}
+
+TEST_F(InvoiceRecordsTest, TheRulesOfTheEntries) {
+    struct Case {
+        const char* what;
+        std::function<void(Invoice&)> change;
+        const char* message;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"a sound invoice", [](Invoice&) {}, "", ""},
+        {"no patient name", [](Invoice& i) { i.PatientName = " "; }, "Patient Name can't be Blank", "txtpatientname"},
+        {"an empty age", [](Invoice& i) { i.PatientAGE = ""; }, "Age cannot be Empty", "txtage"},
+        {"an age that is no number", [](Invoice& i) { i.PatientAGE = "abc"; }, "Age cannot be Empty", "txtage"},
+        {"an age of 200", [](Invoice& i) { i.PatientAGE = "200"; }, "", ""},
+        {"an age of 201", [](Invoice& i) { i.PatientAGE = "201"; }, "Please Give proper Age", "txtage"},
+        {"no sex", [](Invoice& i) { i.PatientSex = ""; }, "Sex can't be Blank", "cbosex"},
+        {"no doctor", [](Invoice& i) { i.DoctorName = ""; }, "Doctor Name can't be Blank", "txtreferedby"},
+        {"a negative balance", [](Invoice& i) { i.DueAmount = rs("-1"); }, "Balance Amount must not negative",
+         "txtRecdAmt"},
+        {"no lines", [](Invoice& i) { i.lines.clear(); }, "Grid Can't be empty", "fpsInvoiceGrid"},
+        {"lines without a test", [](Invoice& i) { i.lines = {single(0, "10")}; }, "Atleast one test should be selected",
+         "fpsInvoiceGrid"},
+        {"a cheque without its number", [](Invoice& i) { i.payMode = "Cheque"; }, "Cheque No Is Empty", "txtChequeno"},
+        {"a card without its number", [](Invoice& i) { i.payMode = "Credit Card"; }, "", ""},
+    };
+    for (const Case& c : cases) {
+        Invoice inv = invoice();
+        c.change(inv);
+        const InvoiceCheck check = checkInvoice(inv);
+        EXPECT_EQ(check.message, QString::fromLatin1(c.message)) << c.what;
+        EXPECT_EQ(check.field, QString::fromLatin1(c.field)) << c.what;
+    }
+}
+
+TEST_F(InvoiceRecordsTest, SavesTheRowsOfANewInvoiceWithItsPatient) {
+    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Areacode, Occupationcode, Father_SpouseOccupation, "
+              "BloodGroupCode) VALUES (57, 'OLD', 0, 0, 0, 0)");
+    db().exec("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (24, 101, 40)");
+    Invoice inv = invoice();
+    inv.SavePatient = true;
+    inv.lines.append(single(0, "0"));  // an empty grid row is not saved
+    inv.lines.append(ofProfile(12, 1, "150.50"));
+    inv.lines.append(ofProfile(13, 1, "150.50"));
+    inv.totalConcession = rs("100");
+    inv.Rcvdamount = rs("100");
+    saveNewInvoice(inv);
+
+    EXPECT_EQ(inv.InvoiceNo, 41);
+    EXPECT_EQ(inv.PatientID, 58);
+    EXPECT_EQ(one("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101").toInt(), 41);
+    QSqlQuery h = db().exec(
+        "SELECT SortInvoiceNo, PatientID, isNewpatient, TotalAmount, Netamount, DueAmount, BillDue, ChequeAmt, "
+        "TempInvoiceNo, TempInvoiceMonth, LabCode, LabName, DoctorID, Ref_DrId, Salutation, Createdby, duepayment, "
+        "Activeflag, InvrateType FROM LABInvoice WHERE CompanyCode = 1 AND Yearcode = 24 AND InvoiceNo = 41");
+    ASSERT_TRUE(h.next());
+    EXPECT_EQ(h.value(0).toInt(), 41);
+    EXPECT_EQ(h.value(1).toInt(), 58);
+    EXPECT_EQ(h.value(2).toString(), "Y");
+    EXPECT_EQ(Money::fromVariant(h.value(3)), rs("750.50"));
+    EXPECT_EQ(Money::fromVariant(h.value(4)), rs("650.50"));
+    EXPECT_EQ(Money::fromVariant(h.value(5)), rs("550.50"));
+    EXPECT_EQ(Money::fromVariant(h.value(6)), rs("550.50"));
+    EXPECT_EQ(Money::fromVariant(h.value(7)), rs("100"));
+    EXPECT_EQ(h.value(8).toInt(), 1);
+    EXPECT_EQ(h.value(9).toInt(), QDate::currentDate().month());
+    EXPECT_EQ(h.value(10).toInt(), 0);
+    EXPECT_FALSE(h.value(11).isNull());
+    EXPECT_EQ(h.value(12).toInt(), 0);
+    EXPECT_EQ(h.value(13).toInt(), 0);
+    EXPECT_EQ(h.value(14).toString(), "Dr.");
+    EXPECT_EQ(h.value(15).toString(), "3");
+    EXPECT_EQ(Money::fromVariant(h.value(16)), Money());
+    EXPECT_EQ(h.value(17).toInt(), 1);
+    EXPECT_EQ(h.value(18).toInt(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LABInvoice WHERE Add1 IS NULL OR Ipno IS NULL"), 0);
+
+    QSqlQuery l = db().exec("SELECT Invoice_line_no, Testcode, TestRate, Amount, ProfileNo, profilerate, Rate1, "
+                            "Activeflag, IsResultEntered, IsReady FROM labInvoiceDtl WHERE InvoiceNo = 41 "
+                            "ORDER BY Invoice_line_no");
+    const struct {
+        int no, test;
+        const char *rate, *amount;
+        int profile;
+        const char *profileRate, *rate1;
+    } want[] = {{1, 10, "100", "100", 0, "0", "100"},  {2, 11, "200", "200", 0, "0", "200"},
+                {3, 14, "300", "300", 0, "0", "300"},  {4, 12, "0", "0", 1, "150.50", "150.50"},
+                {5, 13, "0", "0", 1, "150.50", "150.50"}};
+    for (const auto& w : want) {
+        ASSERT_TRUE(l.next()) << w.no;
+        EXPECT_EQ(l.value(0).toInt(), w.no);
+        EXPECT_EQ(l.value(1).toInt(), w.test);
+        EXPECT_EQ(Money::fromVariant(l.value(2)), rs(w.rate)) << w.no;
+        EXPECT_EQ(Money::fromVariant(l.value(3)), rs(w.amount)) << w.no;
+        EXPECT_EQ(l.value(4).toInt(), w.profile);
+        EXPECT_EQ(Money::fromVariant(l.value(5)), rs(w.profileRate)) << w.no;
+        EXPECT_EQ(Money::fromVariant(l.value(6)), rs(w.rate1)) << w.no;
+        EXPECT_EQ(l.value(7).toInt(), 1);
+        EXPECT_EQ(l.value(8).toInt(), 0);
+        EXPECT_EQ(l.value(9).toInt(), 0);
+    }
+    EXPECT_FALSE(l.next());
+
+    QSqlQuery p = db().exec("SELECT Patientname, Age, Gender, Activeflag, Createdby, IsFree FROM Gen_Patient "
+                            "WHERE Patientcode = 58");
+    ASSERT_TRUE(p.next());
+    EXPECT_EQ(p.value(0).toString(), QStringLiteral("Āsha Nair"));
+    EXPECT_EQ(p.value(1).toString(), "34");
+    EXPECT_EQ(p.value(2).toString(), "Female");
+    EXPECT_EQ(p.value(3).toInt(), 1);
+    EXPECT_EQ(p.value(4).toInt(), 7);
+    EXPECT_EQ(p.value(5).toInt(), 0);
+}
+
+TEST_F(InvoiceRecordsTest, AFailedSaveLeavesNothing) {
+    db().exec("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (24, 101, 5)");
+    Invoice inv = invoice();
+    inv.SavePatient = true;
+    inv.lines.append(single(99, "10"));  // no such test: the line is refused after the header
+    EXPECT_ANY_THROW(saveNewInvoice(inv));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LABInvoice"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM labInvoiceDtl"), 0);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Gen_Patient WHERE Patientname = ?", {inv.PatientName}).toInt(), 0);
+    EXPECT_EQ(count("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101"), 5);
+    EXPECT_EQ(inv.InvoiceNo, 0);
+}
+
+TEST_F(InvoiceRecordsTest, AnEditKeepsTheDueCollectionsAndNumbersNewLinesOnwards) {
+    Invoice inv = invoice();
+    inv.lines = {single(10, "400"), single(11, "300"), single(14, "300")};
+    inv.totalConcession = rs("100");
+    inv.Rcvdamount = rs("100");
+    saveNewInvoice(inv);
+    EXPECT_EQ(Money::fromVariant(one("SELECT Netamount FROM LABInvoice")), rs("900"));
+    EXPECT_EQ(Money::fromVariant(one("SELECT BillDue FROM LABInvoice")), rs("800"));
+    // Due collection takes 500 received and 50 conceded.
+    db().exec("UPDATE LABInvoice SET BillDue = BillDue - 550, duepayment = 500, dueconcession = 50, "
+              "Netamount = Netamount - 50");
+
+    std::optional<Invoice> shown = loadInvoice(inv.InvoiceNo);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->totalConcession, rs("150"));
+    EXPECT_EQ(shown->Rcvdamount, rs("600"));
+    EXPECT_EQ(shown->Netamount, rs("850"));
+    EXPECT_EQ(shown->DueAmount, rs("250"));
+    ASSERT_EQ(shown->lines.size(), 3);
+
+    Invoice same = *shown;
+    updateInvoice(same);
+    QSqlQuery h = db().exec("SELECT totalConcession, Rcvdamount, Netamount, ChequeAmt, DueAmount, BillDue "
+                            "FROM LABInvoice");
+    ASSERT_TRUE(h.next());
+    const char* const stored[] = {"100", "100", "850", "600", "250", "250"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Money::fromVariant(h.value(i)), rs(stored[i])) << i;
+
+    // Line 2 removed and two tests added.
+    Invoice edit = *loadInvoice(inv.InvoiceNo);
+    edit.lines[1].Active = false;
+    edit.lines.append(ofProfile(12, 1, "150.50"));
+    edit.lines.append(ofProfile(13, 1, "150.50"));
+    updateInvoice(edit);
+    QSqlQuery l = db().exec("SELECT Invoice_line_no, Activeflag, Rate1 FROM labInvoiceDtl ORDER BY Invoice_line_no");
+    const struct {
+        int no, active;
+        const char* rate1;
+    } want[] = {{1, 1, "400"}, {2, 0, "0"}, {3, 1, "300"}, {4, 1, "150.50"}, {5, 1, "150.50"}};
+    for (const auto& w : want) {
+        ASSERT_TRUE(l.next());
+        EXPECT_EQ(l.value(0).toInt(), w.no);
+        EXPECT_EQ(l.value(1).toInt(), w.active) << w.no;
+        EXPECT_EQ(Money::fromVariant(l.value(2)), rs(w.rate1)) << w.no;
+    }
+    EXPECT_FALSE(l.next());
+    EXPECT_EQ(getMaxInvoiceLine(inv.InvoiceNo), 5);
+    EXPECT_EQ(Money::fromVariant(one("SELECT TotalAmount FROM LABInvoice")), rs("850.50"));
+    EXPECT_EQ(one("SELECT Createdby FROM LABInvoice").toString(), "3");
+}
+
+TEST_F(InvoiceRecordsTest, DeleteIsRefusedWhileOtherRecordsReferToTheInvoice) {
+    const struct {
+        const char* what;
+        const char* refer;
+    } refs[] = {
+        {"a result entry",
+         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, InvoiceNo, Activeflag) "
+         "VALUES (1, 24, 24, 1, %1, 1)"},
+        {"a line with its result", "UPDATE labInvoiceDtl SET IsResultEntered = 1 WHERE InvoiceNo = %1"},
+        {"a due receipt",
+         "INSERT INTO LABDUEENTY (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, InvoiceNo) "
+         "VALUES (1, 24, 24, 1, %1)"},
+    };
+    for (const auto& r : refs) {
+        Invoice inv = invoice();
+        saveNewInvoice(inv);
+        db().exec(QString::fromLatin1(r.refer).arg(inv.InvoiceNo));
+        const InvoiceDelete refused = deleteInvoice(inv.InvoiceNo);
+        EXPECT_EQ(refused.refused, integrityMessage()) << r.what;
+        EXPECT_EQ(one("SELECT COUNT(*) FROM labInvoiceDtl WHERE InvoiceNo = ?", {inv.InvoiceNo}).toInt(), 3) << r.what;
+    }
+
+    Invoice free = invoice();
+    saveNewInvoice(free);
+    const InvoiceDelete done = deleteInvoice(free.InvoiceNo);
+    EXPECT_TRUE(done.refused.isEmpty());
+    EXPECT_EQ(done.linesRemoved, 3);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM LABInvoice WHERE InvoiceNo = ?", {free.InvoiceNo}).toInt(), 0);
+    EXPECT_EQ(deleteInvoice(free.InvoiceNo).linesRemoved, 0);
+}
+
+TEST_F(InvoiceRecordsTest, ThePrintQueryGivesTheLinesInForceInLineOrder) {
+    registerInvoiceQueries();
+    Invoice inv = invoice();
+    saveNewInvoice(inv);
+    Invoice edit = *loadInvoice(inv.InvoiceNo);
+    edit.lines[0].Active = false;
+    updateInvoice(edit);
+    Invoice other = invoice();
+    saveNewInvoice(other);
+    QSqlQuery rows = report::NamedQueries::run(
+        db(), QStringLiteral("vw_Invoice_Rpt"),
+        {{QStringLiteral("@Companycode"), 1}, {QStringLiteral("@Yearcode"), 24}, {QStringLiteral("@InvoiceNo"), QString::number(inv.InvoiceNo)}});
+    QStringList tests;
+    while (rows.next()) {
+        tests << rows.value("TestName").toString();
+        EXPECT_EQ(rows.value("InvoiceNo").toInt(), inv.InvoiceNo);
+        EXPECT_EQ(Money::fromVariant(rows.value("TotalAmount")), rs("500"));
+    }
+    EXPECT_EQ(tests, (QStringList{"Urea", "TSH"}));
+}
