@@ -3,6 +3,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
 #include "programs/op/FrmReg_Config.h"
+#include "programs/op/appointments/frmGenerateApp.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/frmConfigPhy.h"
 #include "programs/op/frmLoginOP.h"
@@ -27,6 +28,7 @@ void registerOpForms() {
     masters::registerDoctorMaster();
     registration::registerRegistrationForms();
     registerOPBillingForms();
+    registerAppointmentForms();
 }
 
 runtime::ProgramInfo opProgramInfo() {
