@@ -1,6 +1,8 @@
 #include "programs/op/appointments/frmAppointment.h"
 #include "programs/op/appointments/frmGenerateApp.h"
 
+#include "FakeGateway.h"
+#include "libraries/quillpost/clsQuillpost.h"
 #include "platform/ui/LookupField.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -162,4 +165,46 @@ TEST_F(AppointmentFormsTest, BookingCancellingAndCountersFollowTheOption) {
     form.click("optFree");
     EXPECT_EQ(messages.last().text, "Booked Slot Is Empty");
     EXPECT_EQ(form.text("lblFree"), "0");
+}
+
+TEST_F(AppointmentFormsTest, TheSmsGoesToTickedRowsWithANumberAndCountsFailures) {
+    tervian::testing::FakeGateway gateway;
+    gateway.setStatusForBody("9840000002", 500);
+    quillpost::setGatewayAddress(gateway.address());
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.SMSRequired = true;
+    ctx.SMSMode = 1;
+    ctx.SMSUserName = "clinic";
+    ctx.SMSPassword = "pw";
+    db().exec("INSERT INTO COMMASTER (ComCode, ComType, ComText) VALUES (4, 1, 'On <AppDate> at <AppSlot> with "
+              "<Doctor Name> <appdate>')");
+    const QDate day = QDate::currentDate().addDays(3);
+    generateSlots(db(), 7, day, day);
+    frmAppointment window;
+    FormDriver form(window);
+    chooseDoctor(window);
+    range(form, day, day);
+    form.click("optFree");
+    auto& grid = form.find<QTableWidget>("sprDetails");
+    ASSERT_EQ(grid.rowCount(), 2);
+    grid.item(0, AppColumn::Mobile)->setText("9840000001");
+    grid.item(0, AppColumn::Book)->setCheckState(Qt::Checked);
+    grid.item(1, AppColumn::Mobile)->setText("9840000002");
+    grid.item(1, AppColumn::Book)->setCheckState(Qt::Checked);
+    messages.answer(Answer::Yes);
+    form.press(Qt::Key_F10);  // SMS mode 1 sends at once after the booking
+    EXPECT_EQ(messages.last().text, "Message send sucessfully\nSent: 1\nFailed: 1");
+    const auto bodies = gateway.bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    const std::string message = "MESSAGE=On+" + QUrl::toPercentEncoding(day.toString("dd/MM/yyyy")).toStdString() +
+                                "+at+10%3A00%3A00+with+DR%2E+ANITA+%3Cappdate%3E";
+    EXPECT_NE(bodies[0].find("MOBILENUMBER=9840000001&" + message), std::string::npos)
+        << bodies[0] << ": placeholders replaced exactly, letter case included";
+
+    ctx.SMSRequired = false;
+    messages.clear();
+    form.click("cmdSendSMS");
+    EXPECT_TRUE(messages.shown().empty()) << "SMS switched off: nothing happens";
+    EXPECT_EQ(gateway.bodies().size(), 2u);
+    quillpost::setGatewayAddress({});
 }
