@@ -5,6 +5,7 @@
 #include "platform/ui/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "programs/op/appointments/AppointmentRecords.h"
+#include "programs/op/appointments/FrmOPEnquiry.h"
 #include "programs/op/appointments/frmAppointment.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -184,6 +185,7 @@ bool frmGenerateApp::fnLoadDetails(const QDate& from, const QDate& to) {
 void registerAppointmentForms() {
     ui::FormRegistry::add(frmGenerateApp::FormName, [](QWidget* parent) { return new frmGenerateApp(parent); });
     ui::FormRegistry::add(frmAppointment::FormName, [](QWidget* parent) { return new frmAppointment(parent); });
+    registerEnquiryForm();
 }
 
 }  // namespace tervian::op
