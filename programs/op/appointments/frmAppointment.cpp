@@ -61,22 +61,11 @@ frmAppointment::frmAppointment(QWidget* parent) : Form(parent) {
 
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
-    TxtDrName = appointmentDoctorField(this);
-    dtpFrom = new QDateEdit(QDate::currentDate(), this);
-    dtpFrom->setObjectName("dtpFrom");
-    dtpFrom->setDisplayFormat("dd/MM/yyy");
-    dtpFrom->setToolTip("Select the From Date");
-    dtpTo = new QDateEdit(QDate::currentDate().addDays(7), this);
-    dtpTo->setObjectName("dtpTo");
-    dtpTo->setDisplayFormat("dd/MM/yyy");
-    dtpTo->setToolTip("Select the To Date");
+    const DoctorRangeFields range = doctorRangeFields(*this, *fields, "To ", QDate::currentDate().addDays(7));
+    TxtDrName = range.doctor;
+    dtpFrom = range.from;
+    dtpTo = range.to;
     dtpTo->installEventFilter(this);
-    fields->addWidget(new QLabel("Consultant Dr", this), 0, 0);
-    fields->addWidget(TxtDrName, 0, 1, 1, 3);
-    fields->addWidget(new QLabel("From", this), 1, 0);
-    fields->addWidget(dtpFrom, 1, 1);
-    fields->addWidget(new QLabel("To ", this), 1, 2);
-    fields->addWidget(dtpTo, 1, 3);
     layout->addLayout(fields);
 
     auto* frame = new QGroupBox(this);
@@ -120,11 +109,7 @@ frmAppointment::frmAppointment(QWidget* parent) : Form(parent) {
     connect(optFree, &QRadioButton::clicked, this, [this] { listAndCount(SlotKind::Free, true); });
     connect(optBooked, &QRadioButton::clicked, this, [this] { listAndCount(SlotKind::Booked, true); });
     connect(optAll, &QRadioButton::clicked, this, [this] { listAndCount(SlotKind::All, false); });
-    connect(TxtDrName, &ui::LookupField::picked, this, [this] {
-        dtpFrom->setDate(QDate::currentDate().addDays(1));
-        dtpTo->setDate(dtpFrom->date().addDays(7));
-        enterMovesOn_ = true;
-    });
+    connect(TxtDrName, &ui::LookupField::picked, this, [this] { enterMovesOn_ = true; });
     Form_Load();
 }
 

@@ -47,6 +47,28 @@ ui::LookupField* appointmentDoctorField(QWidget* parent) {
     return new ui::LookupField(doctor, parent);
 }
 
+DoctorRangeFields doctorRangeFields(QWidget& form, QGridLayout& grid, const QString& toLabel, const QDate& to) {
+    DoctorRangeFields f{appointmentDoctorField(&form), new QDateEdit(QDate::currentDate(), &form),
+                        new QDateEdit(to, &form)};
+    f.from->setObjectName("dtpFrom");
+    f.to->setObjectName("dtpTo");
+    for (QDateEdit* picker : {f.from, f.to})
+        picker->setDisplayFormat("dd/MM/yyy");
+    f.from->setToolTip("Select the From Date");
+    f.to->setToolTip("Select the To Date");
+    grid.addWidget(new QLabel("Consultant Dr", &form), 0, 0);
+    grid.addWidget(f.doctor, 0, 1, 1, 3);
+    grid.addWidget(new QLabel("From", &form), 1, 0);
+    grid.addWidget(f.from, 1, 1);
+    grid.addWidget(new QLabel(toLabel, &form), 1, 2);
+    grid.addWidget(f.to, 1, 3);
+    QObject::connect(f.doctor, &ui::LookupField::picked, &form, [f] {
+        f.from->setDate(QDate::currentDate().addDays(1));
+        f.to->setDate(f.from->date().addDays(7));
+    });
+    return f;
+}
+
 frmGenerateApp::frmGenerateApp(QWidget* parent) : Form(parent) {
     setObjectName(FormName);
     setWindowTitle(Caption);
@@ -54,22 +76,11 @@ frmGenerateApp::frmGenerateApp(QWidget* parent) : Form(parent) {
 
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
-    TxtDrName = appointmentDoctorField(this);
-    dtpFrom = new QDateEdit(QDate::currentDate(), this);
-    dtpFrom->setObjectName("dtpFrom");
-    dtpFrom->setDisplayFormat("dd/MM/yyy");
-    dtpFrom->setToolTip("Select the From Date");
-    dtpTo = new QDateEdit(QDate::currentDate(), this);
-    dtpTo->setObjectName("dtpTo");
-    dtpTo->setDisplayFormat("dd/MM/yyy");
-    dtpTo->setToolTip("Select the To Date");
+    const DoctorRangeFields range = doctorRangeFields(*this, *fields, "To :", QDate::currentDate());
+    TxtDrName = range.doctor;
+    dtpFrom = range.from;
+    dtpTo = range.to;
     cmd = ui::commandButton(this, "cmd", "Generate Slot", "Click Here To Generate Slot");
-    fields->addWidget(new QLabel("Consultant Dr", this), 0, 0);
-    fields->addWidget(TxtDrName, 0, 1, 1, 3);
-    fields->addWidget(new QLabel("From", this), 1, 0);
-    fields->addWidget(dtpFrom, 1, 1);
-    fields->addWidget(new QLabel("To :", this), 1, 2);
-    fields->addWidget(dtpTo, 1, 3);
     fields->addWidget(cmd, 1, 4);
     layout->addLayout(fields);
 
@@ -86,10 +97,6 @@ frmGenerateApp::frmGenerateApp(QWidget* parent) : Form(parent) {
     layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F4, Qt::Key_F5}));
 
     connect(cmd, &QPushButton::clicked, this, &frmGenerateApp::cmd_Click);
-    connect(TxtDrName, &ui::LookupField::picked, this, [this] {
-        dtpFrom->setDate(QDate::currentDate().addDays(1));
-        dtpTo->setDate(dtpFrom->date().addDays(7));
-    });
     Form_Load();
 }
 

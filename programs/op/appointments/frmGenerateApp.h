@@ -5,6 +5,7 @@
 #include <QDate>
 
 class QDateEdit;
+class QGridLayout;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -18,6 +19,15 @@ namespace tervian::op {
 // The doctor's look-up of the appointment forms: one-column search over the doctors,
 // the doctor master behind the quick-add button and F6.
 ui::LookupField* appointmentDoctorField(QWidget* parent);
+
+// The doctor and the two date pickers both appointment forms start with, laid out in
+// two rows of the grid. Picking a doctor sets From to tomorrow and To a week later.
+struct DoctorRangeFields {
+    ui::LookupField* doctor;
+    QDateEdit* from;
+    QDateEdit* to;
+};
+DoctorRangeFields doctorRangeFields(QWidget& form, QGridLayout& grid, const QString& toLabel, const QDate& to);
 
 // Generation of a doctor's free appointment slots over a range of days, listed below.
 class frmGenerateApp : public ui::Form {
