@@ -3,6 +3,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
 #include "programs/op/FrmReg_Config.h"
+#include "programs/op/appointments/frmGenerateApp.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/billing/frmOPDue.h"
 #include "platform/textprint/PrintJob.h"
@@ -32,6 +33,7 @@ void registerOpForms() {
     registerOPDueForm();
     // Bills and receipts of print type 1 go through the text print formats.
     textprint::installTextPrintFormat();
+    registerAppointmentForms();
 }
 
 runtime::ProgramInfo opProgramInfo() {

@@ -1,3 +1,4 @@
+#include "programs/op/appointments/frmGenerateApp.h"
 #include "programs/op/frmMainOP.h"
 
 #include "platform/ui/Form.h"
@@ -201,11 +202,12 @@ TEST_F(MainWindowTest, ItemsAskTheRightAndShowTheirFormAsTheirRowSays) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(MainWindowTest, ItemsOfWindowsNotBuiltYetStayDisabled) {
-    // frmGenerateApp is the one window these tests leave unregistered.
+TEST_F(MainWindowTest, TheAppointmentItemsEnableWithTheirWindows) {
+    // Every window of the menu is registered now; the appointment windows are the real ones.
+    op::registerAppointmentForms();
     loginContext().UserCode = 1;
     op::frmMainOP main;
-    EXPECT_EQ(state(main.item("mnuGenerateAppointment")), "shown,off");
+    EXPECT_EQ(state(main.item("mnuGenerateAppointment")), "shown");
     EXPECT_EQ(state(main.item("mnuAppointmentEntry")), "shown");
     EXPECT_TRUE(main.button("OPDueEntry")->isEnabled());
     EXPECT_TRUE(main.button("Calc")->isEnabled());
