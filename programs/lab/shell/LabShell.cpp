@@ -8,6 +8,7 @@
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
 #include "programs/lab/shell/frmSplashLab.h"
+#include "programs/lab/vocabulary/VocabularyMasters.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
@@ -17,6 +18,7 @@ namespace tervian::lab {
 
 void registerLabForms(Edition edition) {
     registerCatalogueForms();
+    registerVocabularyForms();
     registerLabResultViews();  // the result searches and the reports read them
     if (edition == Edition::StandAlone)
         admin::registerBackupForm();
