@@ -1,4 +1,5 @@
 #include "programs/lab/vocabulary/VocabularyMasters.h"
+#include "programs/lab/vocabulary/frmpicklist.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -186,6 +187,7 @@ void registerVocabularyForms() {
     for (const ListReportSpec& r : vocabularyReports())
         masters::registerListQuery(r);
     ui::FormRegistry::add(QStringLiteral("frmdescription"), [](QWidget* parent) { return new frmdescription(parent); });
+    ui::FormRegistry::add(QStringLiteral("frmpicklist"), [](QWidget* parent) { return new frmpicklist(parent); });
     ui::FormRegistry::add(QStringLiteral("frmTestMethod"), [](QWidget* parent) { return new frmTestMethod(parent); });
 }
 
