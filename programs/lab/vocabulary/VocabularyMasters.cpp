@@ -4,7 +4,6 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "runtime/Conversions.h"
-#include "runtime/Numbering.h"
 #include "shared/masters/reports/ListReport.h"
 
 #include <QComboBox>
@@ -172,12 +171,6 @@ masters::MasterConfig frmTestMethod::masterConfig() {
 }
 
 frmTestMethod::frmTestMethod(QWidget* parent) : LabMasterForm(masterConfig(), 109, parent) { build(); }
-
-// Tests name their method by code without a reference the database holds, so the form
-// keeps a method that a test still names rather than leave the test without one.
-bool frmTestMethod::isReferenced(qint32 code) {
-    return runtime::Record_Exists(QStringLiteral("SELECT TestCode FROM LAB_TestMaster WHERE MethodType = ?"), {code});
-}
 
 std::shared_ptr<report::Report> frmTestMethod::listReport() const {
     return vocabularyReport(config().reportTemplate);

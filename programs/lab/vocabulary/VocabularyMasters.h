@@ -32,7 +32,7 @@ private:
 };
 
 // "Test Method": the methods the test master names by code, numbered from series 109.
-// A method a test still names stays.
+// A method a test still names stays: the database refuses its delete.
 class frmTestMethod : public LabMasterForm {
     Q_OBJECT
 public:
@@ -41,7 +41,6 @@ public:
     static masters::MasterConfig masterConfig();
 
 protected:
-    bool isReferenced(qint32 code) override;
     std::shared_ptr<report::Report> listReport() const override;
 };
 

@@ -21,7 +21,6 @@ protected:
         CatalogueTest::SetUp();
         if (IsSkipped())
             return;
-        lab::registerVocabularyForms();
         addDept(1, "MICROBIOLOGY");
         addSample(1, "URINE");
         addTest(1, "URINE ROUTINE");

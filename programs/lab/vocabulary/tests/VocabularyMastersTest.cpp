@@ -22,7 +22,6 @@ protected:
         CatalogueTest::SetUp();
         if (IsSkipped())
             return;
-        lab::registerVocabularyForms();
     }
     void addDescription(int id, const QString& type, const QString& name) {
         db().exec("INSERT INTO LAB_PropertyList (DescriptionID, InputType, propertyName, Activeflag) VALUES (?, ?, ?, 1)",
