@@ -4,6 +4,7 @@
 #include "platform/ui/Modal.h"
 #include "programs/lab/catalogue/LabMaster.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
+#include "programs/lab/imaging/frmImagingSetup.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
@@ -19,6 +20,7 @@ namespace tervian::lab {
 void registerLabForms(Edition edition) {
     registerCatalogueForms();
     registerVocabularyForms();
+    registerImagingForms();
     registerLabResultViews();  // the result searches and the reports read them
     if (edition == Edition::StandAlone)
         admin::registerBackupForm();

@@ -77,3 +77,105 @@ TEST(ImagingSex, ShownAndStoredForms) {
 }
 
 }  // namespace
+
+#include "programs/lab/imaging/frmImagingSetup.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+namespace {
+
+// Answers the next laboratory search by typing the text and picking the first row; keeps
+// what it listed.
+void answerSearch(tt::ScriptedModals& modals, const QString& text, QStringList* offered = nullptr) {
+    modals.setHandler([text, offered](QDialog& dialog) {
+        tt::FormDriver driver(dialog);
+        driver.type("txtSearch", text);
+        const auto* list = dialog.findChild<QTreeWidget*>("lstSearch");
+        if (offered)
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                *offered << list->topLevelItem(i)->text(1);
+        if (list->topLevelItemCount() == 0)
+            return int(QDialog::Rejected);
+        driver.press(Qt::Key_Down);
+        driver.press(Qt::Key_Return);
+        return int(QDialog::Accepted);
+    });
+}
+
+TEST_F(ImagingTemplatesTest, TheScanFormKeepsARemovedLinesNumberAndThePickerDropsTestsWithATemplate) {
+    addDept(2, "RADIOLOGY", 3);
+    addTest(2, "CHEST PA", 2);
+    addTest(3, "USG PELVIS");
+    lab::registerImagingForms();
+    std::unique_ptr<QWidget> form(ui::FormRegistry::create("frmScansetup"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), "Scan  Setup ");
+    tt::FormDriver driver(*form);
+    form->show();
+
+    QStringList offered;
+    answerSearch(modals, "usg a", &offered);
+    driver.click("btnNew");
+    EXPECT_EQ(offered, QStringList{"USG ABDOMEN"});
+    EXPECT_EQ(driver.text("txtName"), "USG ABDOMEN");
+    EXPECT_EQ(driver.text("txtType"), "SCAN");
+
+    auto add = [&](const QString& header, const QString& text, int sex = 0) {
+        driver.type("txtSubHeader", header);
+        driver.find<QPlainTextEdit>("rtxtDetails").setPlainText(text);
+        driver.find<QComboBox>("cmbsex").setCurrentIndex(sex);
+        driver.click("cmdAdd");
+    };
+    add("", "x");
+    EXPECT_EQ(messages.last().text, "Header should not Empty");
+    add("liver", "");
+    EXPECT_EQ(messages.last().text, "Detail should not Empty");
+    add("liver", "Normal.");
+    add("uterus", "Normal.", 2);
+    add("impression", "Nil.");
+    add("LIVER", "Normal in size.");  // the same heading changes its line
+    auto& grid = driver.find<QTableWidget>("sprDetails");
+    EXPECT_EQ(grid.rowCount(), 3);
+    messages.clear();
+    modals.setHandler([](QDialog&) { return int(QDialog::Rejected); });  // New after the save
+    driver.click("btnSave");
+    EXPECT_EQ(messages.shown().front().text, "Data Saved Successfully");
+    EXPECT_EQ(storedLines(), (QStringList{"1 LIVER ALL 1 24", "2 UTERUS Female 1 24", "3 IMPRESSION ALL 1 24"}));
+    EXPECT_EQ(value("SELECT HeaderDesc FROM lab_xrayscansetupdtl WHERE Sno = 1").toString(), "Normal in size.");
+
+    // The picker no longer offers the test; the search loads its template.
+    offered.clear();
+    answerSearch(modals, "usg", &offered);
+    driver.click("btnNew");
+    EXPECT_EQ(offered, QStringList{"USG PELVIS"}) << "scan tests without a template only";
+    answerSearch(modals, "usg");
+    driver.click("btnSearch");
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.item(1, 5)->text(), "Only Female");
+    grid.setCurrentCell(1, 0);
+    driver.focus("sprDetails");
+    driver.press(Qt::Key_Delete);
+    add("kidneys", "Normal.");
+    modals.setHandler([](QDialog&) { return int(QDialog::Rejected); });
+    messages.clear();
+    driver.click("btnSave");
+    EXPECT_EQ(messages.shown().front().text, "Data Updated Successfully");
+    EXPECT_EQ(storedLines(), (QStringList{"1 LIVER ALL 1 24", "2 UTERUS Female 0 24", "3 IMPRESSION ALL 1 24",
+                                          "4 KIDNEYS ALL 1 24"}));
+
+    answerSearch(modals, "usg");
+    driver.click("btnSearch");
+    messages.answer(ui::Messages::Answer::Yes);
+    modals.setHandler([](QDialog&) { return int(QDialog::Rejected); });
+    driver.click("btnDelete");
+    EXPECT_EQ(messages.last().text, "Data Deleted Successfully");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_xrayscansetup"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+    messages.answer(ui::Messages::Answer::Yes);
+    form->close();
+}
+
+}  // namespace
