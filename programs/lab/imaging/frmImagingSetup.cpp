@@ -4,14 +4,12 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "programs/lab/imaging/ImagingTemplates.h"
-#include "programs/lab/search/LabOnecolSearch.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -32,8 +30,6 @@ namespace {
 // Grid columns: the six shown and the line's number, hidden.
 enum Column { ColCode, ColType, ColName, ColHeader, ColText, ColSex, ColSno, ColumnCount };
 
-QString titleText() { return runtime::loginContext().MsgTitle; }
-
 }  // namespace
 
 const ImagingSetupKind& scanSetupKind() {
@@ -52,9 +48,8 @@ const ImagingSetupKind& xraySetupKind() {
     return kind;
 }
 
-frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent) : ui::Form(parent), kind_(kind) {
-    setObjectName(kind.formName);
-    setWindowTitle(kind.caption);
+frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent)
+    : LabEntryForm(kind.formName, kind.caption, parent), kind_(kind) {
     auto box = [this](const char* name, int limit) {
         auto* b = new QLineEdit(this);
         b->setObjectName(QString::fromLatin1(name));
@@ -120,39 +115,7 @@ frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent) 
     connect(txtSubHeader, &QLineEdit::editingFinished, this, [this] { txtSubHeader->setText(txtSubHeader->text().toUpper()); });
 }
 
-bool frmImagingSetup::handle(const QString& label, bool tell, const std::function<void()>& work) {
-    return runtime::Handle(kind_.formName, label, tell ? runtime::OnFailure::Tell : runtime::OnFailure::LogOnly, work);
-}
-
-bool frmImagingSetup::askRight(int right) {
-    if (runtime::Get_UserRights(kind_.formName, right))
-        return true;
-    Messages::show(runtime::AccessDenied, kind_.caption, Messages::Icon::Critical);
-    return false;
-}
-
-void frmImagingSetup::showEvent(QShowEvent* event) {
-    ui::Form::showEvent(event);
-    if (loaded_)
-        return;
-    loaded_ = true;
-    handle(QStringLiteral("Form_Load"), false, [&] {
-        Set_AdminRights();
-        runtime::Record_Action(kind_.formName, runtime::RightAccess, QString());
-    });
-}
-
-void frmImagingSetup::closeEvent(QCloseEvent* event) {
-    if (!quitConfirmed_) {
-        if (Messages::show(QStringLiteral("Quit (Y/N)"), titleText(), Messages::Icon::None, Messages::Buttons::YesNo)
-            != Messages::Answer::Yes) {
-            event->ignore();
-            return;
-        }
-        quitConfirmed_ = true;
-    }
-    ui::Form::closeEvent(event);
-}
+void frmImagingSetup::formLoaded() { Set_AdminRights(); }
 
 bool frmImagingSetup::previewKey(QKeyEvent* event) {
     if (event->type() == QEvent::KeyPress && focusWidget() == sprDetails) {
@@ -177,22 +140,25 @@ QString frmImagingSetup::cell(int row, int column) const {
     return item ? item->text() : QString();
 }
 
+// A test through the laboratory search over the tests: its code, or nothing.
+std::optional<qint32> frmImagingSetup::pickTemplateTest(const QString& condition, const QVariantList& values) {
+    const std::optional<QString> code = labPick(QStringLiteral("LAB_TestMaster"), QStringLiteral("testname"),
+                                                QStringLiteral("testcode"), QString(), condition, values);
+    if (!code || *code == QLatin1String("0"))
+        return std::nullopt;
+    return code->toInt();
+}
+
 // The tests of this kind's departments without a template of either kind.
 void frmImagingSetup::pickTest() {
-    LabclsOnecolSearch search;
-    search.ConnectionString(runtime::dbConn());
-    search.Tablename(QStringLiteral("LAB_TestMaster"));
-    search.SearchField(QStringLiteral("testname"));
-    search.Returnfield(QStringLiteral("testcode"));
-    search.SearchValue(QString());
-    search.wherecondtion(QStringLiteral("and DeptNo IN (SELECT d.DeptCode FROM LAB_depart d WHERE d.DeptType = ?) "
+    const std::optional<qint32> code =
+        pickTemplateTest(QStringLiteral("and DeptNo IN (SELECT d.DeptCode FROM LAB_depart d WHERE d.DeptType = ?) "
                                         "and TestCode NOT IN (SELECT s.Testcode FROM lab_xrayscansetup s)"),
                          {kind_.deptType});
-    search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+    if (!code)
         return;
     QSqlQuery test = runtime::dbConn().exec(QStringLiteral("SELECT TestCode, TestName FROM LAB_TestMaster WHERE TestCode = ?"),
-                                            {search.Returnvalue().toInt()});
+                                            {*code});
     if (!test.next())
         return;
     txtcode->setText(runtime::textOf(test.value(0)));
@@ -221,18 +187,11 @@ void frmImagingSetup::btnNew_Click() {
 // Templates of this kind, found by their test's name; the template loads by test code.
 void frmImagingSetup::btnSearch_Click() {
     handle(QStringLiteral("btnSearch_Click"), false, [&] {
-        LabclsOnecolSearch search;
-        search.ConnectionString(runtime::dbConn());
-        search.Tablename(QStringLiteral("LAB_TestMaster"));
-        search.SearchField(QStringLiteral("testname"));
-        search.Returnfield(QStringLiteral("testcode"));
-        search.SearchValue(QString());
-        search.wherecondtion(QStringLiteral("and TestCode IN (SELECT s.Testcode FROM lab_xrayscansetup s "
-                                            "WHERE s.HeaderType = ? AND s.ActiveFlag = 1)"),
-                             {kind_.headerType});
-        search.Execute();
-        if (search.ReturnStatus() == QLatin1String("True") && search.Returnvalue() != QLatin1String("0"))
-            loadTemplate(search.Returnvalue().toInt());
+        if (const std::optional<qint32> code =
+                pickTemplateTest(QStringLiteral("and TestCode IN (SELECT s.Testcode FROM lab_xrayscansetup s "
+                                                "WHERE s.HeaderType = ? AND s.ActiveFlag = 1)"),
+                                 {kind_.headerType}))
+            loadTemplate(*code);
     });
 }
 
@@ -347,7 +306,7 @@ void frmImagingSetup::btnSave_Click() {
             return;
         Messages::show(adding ? QStringLiteral("Data Saved Successfully") : QStringLiteral("Data Updated Successfully"),
                        titleText(), Messages::Icon::Information);
-        runtime::Record_Action(kind_.formName, adding ? runtime::RightSave : runtime::RightUpdate, 0);
+        runtime::Record_Action(formName_, adding ? runtime::RightSave : runtime::RightUpdate, 0);
     }
     btnNew_Click();
 }
@@ -361,7 +320,7 @@ void frmImagingSetup::btnDelete_Click() {
             == Messages::Answer::Yes) {
             deleteTemplate(txtcode->text().toInt());
             Messages::show(QStringLiteral("Data Deleted Successfully"), titleText(), Messages::Icon::Information);
-            runtime::Record_Action(kind_.formName, runtime::RightDelete, 0);
+            runtime::Record_Action(formName_, runtime::RightDelete, 0);
         } else {
             Messages::show(QStringLiteral("Deletion Ignored"), kind_.caption, Messages::Icon::Critical);
         }

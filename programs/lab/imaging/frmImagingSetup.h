@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "programs/lab/vocabulary/LabEntryForm.h"
 
 class QComboBox;
 class QLineEdit;
@@ -25,7 +25,7 @@ const ImagingSetupKind& xraySetupKind();
 
 // The report template of one imaging test: its paragraphs, each a heading with a default
 // text and the patients' sex it is for, in the order the grid shows them.
-class frmImagingSetup : public ui::Form {
+class frmImagingSetup : public LabEntryForm {
     Q_OBJECT
 public:
     frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent = nullptr);
@@ -34,8 +34,7 @@ public:
     bool previewKey(QKeyEvent* event) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void formLoaded() override;
 
 private:
     void btnNew_Click();
@@ -44,11 +43,10 @@ private:
     void btnDelete_Click();
     void cmdAdd_Click();
     void pickTest();
+    std::optional<qint32> pickTemplateTest(const QString& condition, const QVariantList& values);
     void loadTemplate(qint32 testCode);
     void takeLine(int row);
     void removeLine();
-    bool askRight(int right);
-    bool handle(const QString& label, bool tell, const std::function<void()>& work);
     void setCell(int row, int column, const QString& text);
     QString cell(int row, int column) const;
 
@@ -67,8 +65,6 @@ private:
     QPushButton* btnSearch = nullptr;
     QPushButton* btnExit = nullptr;
     QString mode_ = QStringLiteral("A");
-    bool loaded_ = false;
-    bool quitConfirmed_ = false;
 };
 
 void registerImagingForms();

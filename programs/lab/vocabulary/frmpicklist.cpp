@@ -3,7 +3,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "programs/lab/search/LabOnecolSearch.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LabRoutines.h"
@@ -11,7 +10,6 @@
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
 
-#include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -40,25 +38,6 @@ bool perProperty(const QString& inputType) {
         || inputType.compare(QLatin1String("Table"), Qt::CaseInsensitive) == 0;
 }
 
-QString titleText() { return runtime::loginContext().MsgTitle; }
-
-// The one-column search of the laboratory; the picked value, or nothing.
-std::optional<QString> pick(const QString& table, const QString& searchField, const QString& returnField,
-                            const QString& typed, const QString& condition, const QVariantList& values,
-                            const QString& order = {}) {
-    LabclsOnecolSearch search;
-    search.ConnectionString(dbConn());
-    search.Tablename(table);
-    search.SearchField(searchField);
-    search.Returnfield(returnField);
-    search.SearchValue(typed);
-    search.wherecondtion(condition, values, order);
-    search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True"))
-        return std::nullopt;
-    return search.Returnvalue();
-}
-
 }  // namespace
 
 void savePickList(const PickList& list, bool replacing) {
@@ -79,9 +58,7 @@ void savePickList(const PickList& list, bool replacing) {
     unit.commit();
 }
 
-frmpicklist::frmpicklist(QWidget* parent) : ui::Form(parent) {
-    setObjectName(FormName);
-    setWindowTitle(Caption);
+frmpicklist::frmpicklist(QWidget* parent) : LabEntryForm(FormName, Caption, parent) {
     auto* entry = new QGridLayout;
     txtTestName = new QLineEdit(this);
     txtTestName->setObjectName(QStringLiteral("txtTestName"));
@@ -155,39 +132,9 @@ frmpicklist::frmpicklist(QWidget* parent) : ui::Form(parent) {
     setPropertyOpen(false);
 }
 
-bool frmpicklist::handle(const QString& label, bool tell, const std::function<void()>& work) {
-    return runtime::Handle(FormName, label, tell ? runtime::OnFailure::Tell : runtime::OnFailure::LogOnly, work);
-}
-
-bool frmpicklist::askRight(int right) {
-    if (runtime::Get_UserRights(FormName, right))
-        return true;
-    Messages::show(runtime::AccessDenied, Caption, Messages::Icon::Critical);
-    return false;
-}
-
-void frmpicklist::showEvent(QShowEvent* event) {
-    ui::Form::showEvent(event);
-    if (loaded_)
-        return;
-    loaded_ = true;
-    handle(QStringLiteral("Form_Load"), false, [&] {
-        Set_AdminRights(112);
-        fnLoad(QString());
-        runtime::Record_Action(FormName, runtime::RightAccess, QString());
-    });
-}
-
-void frmpicklist::closeEvent(QCloseEvent* event) {
-    if (!quitConfirmed_) {
-        if (Messages::show(QStringLiteral("Quit (Y/N)"), titleText(), Messages::Icon::None, Messages::Buttons::YesNo)
-            != Messages::Answer::Yes) {
-            event->ignore();
-            return;
-        }
-        quitConfirmed_ = true;
-    }
-    ui::Form::closeEvent(event);
+void frmpicklist::formLoaded() {
+    Set_AdminRights(112);
+    fnLoad(QString());
 }
 
 bool frmpicklist::previewKey(QKeyEvent* event) {
@@ -240,7 +187,7 @@ void frmpicklist::placeCursorOnLastRow() { fpspicklist->setCurrentCell(fpspickli
 
 // The stored lists whose test name begins with the text.
 void frmpicklist::fnLoad(const QString& text) {
-    runtime::Handle(FormName, QStringLiteral("fnLoad"), runtime::OnFailure::Tell, [&] {
+    handle(QStringLiteral("fnLoad"), true, [&] {
         flgSearch->clear();
         db::Database& db = dbConn();
         const db::Condition starts = db.dialect().startsWith(QStringLiteral("t.TestName"), text);
@@ -302,7 +249,7 @@ void frmpicklist::fnDisplayDetails(qint32 testCode, qint16 propertyNo) {
 
 void frmpicklist::chooseTest() {
     handle(QStringLiteral("cmdTest_Click"), false, [&] {
-        const std::optional<QString> code = pick(
+        const std::optional<QString> code = labPick(
             QStringLiteral("LAB_TestMaster"), QStringLiteral("TestName"), QStringLiteral("Testcode"), txtTestName->text(),
             QStringLiteral("and ((InputType IN ('MultiProperty', 'Table') AND TestCode IN "
                            "(SELECT s.TestCode FROM LAB_SubTest s WHERE s.ispicklist = ?)) "
@@ -334,7 +281,7 @@ void frmpicklist::chooseProperty() {
             return;
         }
         const std::optional<QString> code =
-            pick(QStringLiteral("LAB_SubTest"), QStringLiteral("propertyName"), QStringLiteral("Propertycode"),
+            labPick(QStringLiteral("LAB_SubTest"), QStringLiteral("propertyName"), QStringLiteral("Propertycode"),
                  txtproperty->text(), QStringLiteral("and ispicklist = ? and TestCode = ?"), {1, testCode_});
         if (!code || code->trimmed().isEmpty() || *code == QLatin1String("0"))
             return;
@@ -370,7 +317,7 @@ void frmpicklist::testNameSearch() {
             for (const QString& text : taken)
                 values << text;
         }
-        const std::optional<QString> value = pick(QStringLiteral("LAB_PROPERTYLIST"), QStringLiteral("propertyName"),
+        const std::optional<QString> value = labPick(QStringLiteral("LAB_PROPERTYLIST"), QStringLiteral("propertyName"),
                                                   QStringLiteral("propertyName"), QString(), condition, values);
         if (!value)
             return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "programs/lab/vocabulary/LabEntryForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -25,7 +25,7 @@ void savePickList(const PickList& list, bool replacing);
 
 // "Test Pick List": the ready-made result texts of a test property, chosen from the
 // result descriptions of the property's input type.
-class frmpicklist : public ui::Form {
+class frmpicklist : public LabEntryForm {
     Q_OBJECT
 public:
     explicit frmpicklist(QWidget* parent = nullptr);
@@ -39,8 +39,7 @@ public:
     bool previewKey(QKeyEvent* event) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void formLoaded() override;
 
 private:
     void fnLoad(const QString& text);
@@ -52,8 +51,6 @@ private:
     void btnSave_Click();
     void btnDelete_Click();
     void btnSearch_Click();
-    bool handle(const QString& label, bool tell, const std::function<void()>& work);
-    bool askRight(int right);
     bool listed(qint32 testCode, qint16 propertyNo);
     void setPropertyOpen(bool open);
     void placeCursorOnLastRow();
@@ -75,8 +72,6 @@ private:
     qint32 testCode_ = 0;  // 0: no test chosen
     qint16 propertyNo_ = 0;
     QString propertyType_;
-    bool loaded_ = false;
-    bool quitConfirmed_ = false;
 };
 
 }  // namespace tervian::lab
