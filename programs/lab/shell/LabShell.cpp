@@ -6,10 +6,12 @@
 #include "programs/lab/doctor/frmLabDoctor.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/invoice/frmInvoice.h"
+#include "programs/lab/imaging/frmImagingSetup.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
 #include "programs/lab/shell/frmSplashLab.h"
+#include "programs/lab/vocabulary/VocabularyMasters.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
@@ -20,6 +22,8 @@ namespace tervian::lab {
 
 void registerLabForms(Edition edition) {
     registerCatalogueForms();
+    registerVocabularyForms();
+    registerImagingForms();
     registerLabResultViews();  // the result searches and the reports read them
     registerInvoiceQueries();  // the invoice's prints read it
     registerInvoiceForm();

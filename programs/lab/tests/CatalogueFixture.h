@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programs/lab/catalogue/LabMaster.h"
+#include "programs/lab/vocabulary/VocabularyMasters.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
@@ -32,6 +33,7 @@ protected:
         ctx.UserCode = 1;
         ctx.MsgTitle = "Laboratory";
         registerCatalogueForms();
+        registerVocabularyForms();  // the test master opens the method master
     }
     void TearDown() override {
         resetLabContext();

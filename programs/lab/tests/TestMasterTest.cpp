@@ -205,7 +205,7 @@ TEST_F(TestMasterTest, AnImagingDepartmentForcesItsSampleUntilALaboratoryOneFree
     driver.press(Qt::Key_Insert);
     driver.focus("txtsample");
     driver.press(Qt::Key_Insert);
-    EXPECT_FALSE(driver.find<QWidget>("btnTestMethod").isEnabled()) << "its master is not built yet";
+    EXPECT_TRUE(driver.find<QWidget>("btnTestMethod").isEnabled()) << "the method master is registered";
     EXPECT_EQ(modals.shown().mid(modals.shown().size() - 2), (QStringList{"frmTestDept", "frmSample"}));
 }
 

@@ -1,0 +1,338 @@
+#include "programs/lab/imaging/frmImagingSetup.h"
+
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "programs/lab/imaging/ImagingTemplates.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tervian::lab {
+
+using ui::Messages;
+
+namespace {
+
+// Grid columns: the six shown and the line's number, hidden.
+enum Column { ColCode, ColType, ColName, ColHeader, ColText, ColSex, ColSno, ColumnCount };
+
+}  // namespace
+
+const ImagingSetupKind& scanSetupKind() {
+    static const ImagingSetupKind kind{QStringLiteral("frmScansetup"), QStringLiteral("Scan  Setup "),
+                                       QStringLiteral("Scan Setup"), ScanHeaderType, 2,
+                                       QStringLiteral("Click Here to Search the Scan Details"),
+                                       QStringLiteral("Click here To Delete the Selected Scan Details")};
+    return kind;
+}
+
+const ImagingSetupKind& xraySetupKind() {
+    static const ImagingSetupKind kind{QStringLiteral("frmXraysetup"), QStringLiteral("X-ray Setup "),
+                                       QStringLiteral("Xray Setup"), XrayHeaderType, 3,
+                                       QStringLiteral("Click Here to Search The Xray Details"),
+                                       QStringLiteral("Click here To Delete the Selected Xray Details")};
+    return kind;
+}
+
+frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent)
+    : LabEntryForm(kind.formName, kind.caption, parent), kind_(kind) {
+    auto box = [this](const char* name, int limit) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMaxLength(limit);
+        return b;
+    };
+    txtcode = box("txtcode", 5);
+    txtcode->setReadOnly(true);
+    txtType = box("txtType", 30);
+    txtType->setReadOnly(true);
+    txtName = box("txtName", 30);
+    txtName->setReadOnly(true);
+    cmbsex = new QComboBox(this);
+    cmbsex->setObjectName(QStringLiteral("cmbsex"));
+    cmbsex->addItems({QStringLiteral("ALL"), QStringLiteral("Only Male"), QStringLiteral("Only Female")});
+    txtSubHeader = box("txtSubHeader", 50);
+    rtxtDetails = new QPlainTextEdit(this);
+    rtxtDetails->setObjectName(QStringLiteral("rtxtDetails"));
+    sprDetails = new QTableWidget(0, ColumnCount, this);
+    sprDetails->setObjectName(QStringLiteral("sprDetails"));
+    sprDetails->setHorizontalHeaderLabels({QStringLiteral("Test Code"), QStringLiteral("Test Type"),
+                                           QStringLiteral("Test Name"), QStringLiteral("Header"),
+                                           QStringLiteral("Default Value"), QStringLiteral("sex"), QString()});
+    sprDetails->setColumnHidden(ColSno, true);
+    sprDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sprDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cmdAdd = ui::commandButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&ADD"));
+    btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"));
+    btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"), kind.searchTip);
+    btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"));
+    btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"), kind.deleteTip);
+    btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"));
+    btnDelete->setEnabled(false);
+
+    auto* grid = new QGridLayout;
+    auto* heading = new QLabel(kind.heading, this);
+    heading->setObjectName(QStringLiteral("lblHeading"));
+    grid->addWidget(heading, 0, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Test Code"), this), 1, 0);
+    grid->addWidget(txtcode, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Header Type"), this), 1, 2);
+    grid->addWidget(txtType, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Test Name"), this), 2, 0);
+    grid->addWidget(txtName, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Sex"), this), 2, 2);
+    grid->addWidget(cmbsex, 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Header"), this), 3, 0);
+    grid->addWidget(txtSubHeader, 3, 1, 1, 2);
+    grid->addWidget(cmdAdd, 3, 3);
+    grid->addWidget(rtxtDetails, 4, 0, 1, 4);
+    grid->addWidget(sprDetails, 5, 0, 1, 4);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"), {btnNew, btnSearch, btnSave, btnDelete, btnExit}));
+
+    connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
+    connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearch_Click(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(sprDetails, &QTableWidget::cellClicked, this, [this](int row, int) { takeLine(row); });
+    connect(txtSubHeader, &QLineEdit::editingFinished, this, [this] { txtSubHeader->setText(txtSubHeader->text().toUpper()); });
+}
+
+void frmImagingSetup::formLoaded() { Set_AdminRights(); }
+
+bool frmImagingSetup::previewKey(QKeyEvent* event) {
+    if (event->type() == QEvent::KeyPress && focusWidget() == sprDetails) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            cmdAdd_Click();
+            return true;
+        }
+        if (event->key() == Qt::Key_Delete) {
+            removeLine();
+            return true;
+        }
+    }
+    return ui::Form::previewKey(event);
+}
+
+void frmImagingSetup::setCell(int row, int column, const QString& text) {
+    sprDetails->setItem(row, column, new QTableWidgetItem(text));
+}
+
+QString frmImagingSetup::cell(int row, int column) const {
+    const QTableWidgetItem* item = sprDetails->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// A test through the laboratory search over the tests: its code, or nothing.
+std::optional<qint32> frmImagingSetup::pickTemplateTest(const QString& condition, const QVariantList& values) {
+    const std::optional<QString> code = labPick(QStringLiteral("LAB_TestMaster"), QStringLiteral("testname"),
+                                                QStringLiteral("testcode"), QString(), condition, values);
+    if (!code || *code == QLatin1String("0"))
+        return std::nullopt;
+    return code->toInt();
+}
+
+// The tests of this kind's departments without a template of either kind.
+void frmImagingSetup::pickTest() {
+    const std::optional<qint32> code =
+        pickTemplateTest(QStringLiteral("and DeptNo IN (SELECT d.DeptCode FROM LAB_depart d WHERE d.DeptType = ?) "
+                                        "and TestCode NOT IN (SELECT s.Testcode FROM lab_xrayscansetup s)"),
+                         {kind_.deptType});
+    if (!code)
+        return;
+    QSqlQuery test = runtime::dbConn().exec(QStringLiteral("SELECT TestCode, TestName FROM LAB_TestMaster WHERE TestCode = ?"),
+                                            {*code});
+    if (!test.next())
+        return;
+    txtcode->setText(runtime::textOf(test.value(0)));
+    txtName->setText(runtime::textOf(test.value(1)));
+    txtType->setText(kind_.headerType);
+    txtSubHeader->setFocus(Qt::OtherFocusReason);
+}
+
+void frmImagingSetup::btnNew_Click() {
+    handle(QStringLiteral("btnNew_Click"), false, [&] {
+        txtcode->clear();
+        txtName->clear();
+        txtType->clear();
+        txtSubHeader->clear();
+        cmbsex->setCurrentIndex(0);
+        sprDetails->setRowCount(0);
+        rtxtDetails->clear();
+        mode_ = QStringLiteral("A");
+        btnSave->setText(QStringLiteral("&Save"));
+        btnDelete->setEnabled(false);
+        pickTest();
+        cmdAdd->setText(QStringLiteral("&ADD"));
+    });
+}
+
+// Templates of this kind, found by their test's name; the template loads by test code.
+void frmImagingSetup::btnSearch_Click() {
+    handle(QStringLiteral("btnSearch_Click"), false, [&] {
+        if (const std::optional<qint32> code =
+                pickTemplateTest(QStringLiteral("and TestCode IN (SELECT s.Testcode FROM lab_xrayscansetup s "
+                                                "WHERE s.HeaderType = ? AND s.ActiveFlag = 1)"),
+                                 {kind_.headerType}))
+            loadTemplate(*code);
+    });
+}
+
+void frmImagingSetup::loadTemplate(qint32 testCode) {
+    const std::optional<ImagingTemplate> t = lab::loadTemplate(testCode);
+    const QString name = runtime::textOf(
+        runtime::dbConn().scalar(QStringLiteral("SELECT TestName FROM LAB_TestMaster WHERE TestCode = ?"), {testCode}));
+    if (!t || t->lines.isEmpty()) {
+        Messages::show(QStringLiteral("Record not found"), titleText(), Messages::Icon::Information);
+        return;
+    }
+    sprDetails->setRowCount(0);
+    for (const TemplateLine& line : t->lines) {
+        const int row = sprDetails->rowCount();
+        sprDetails->insertRow(row);
+        setCell(row, ColCode, QString::number(testCode));
+        setCell(row, ColType, t->headerType);
+        setCell(row, ColName, name);
+        setCell(row, ColHeader, line.header);
+        setCell(row, ColText, line.text);
+        setCell(row, ColSex, shownSex(line.sex));
+        setCell(row, ColSno, QString::number(line.sno));
+    }
+    txtcode->setText(QString::number(testCode));
+    txtType->setText(t->headerType);
+    txtName->setText(name);
+    mode_ = QStringLiteral("C");
+    btnSave->setText(QStringLiteral("&Update"));
+    btnDelete->setEnabled(true);
+    txtSubHeader->setFocus(Qt::OtherFocusReason);
+}
+
+void frmImagingSetup::takeLine(int row) {
+    if (row < 0 || row >= sprDetails->rowCount())
+        return;
+    txtSubHeader->setText(cell(row, ColHeader));
+    rtxtDetails->setPlainText(cell(row, ColText));
+    cmbsex->setCurrentIndex(qMax(0, cmbsex->findText(cell(row, ColSex))));
+    cmdAdd->setText(QStringLiteral("&UPDATE"));
+}
+
+void frmImagingSetup::cmdAdd_Click() {
+    handle(QStringLiteral("cmdAdd_Click"), false, [&] {
+        txtSubHeader->setText(txtSubHeader->text().toUpper());
+        if (txtSubHeader->text().trimmed().isEmpty()) {
+            Messages::show(QStringLiteral("Header should not Empty"), titleText(), Messages::Icon::Critical);
+            txtSubHeader->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (rtxtDetails->toPlainText().trimmed().isEmpty()) {
+            Messages::show(QStringLiteral("Detail should not Empty"), titleText(), Messages::Icon::Critical);
+            rtxtDetails->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        const bool adding = cmdAdd->text().toUpper() == QLatin1String("&ADD");
+        bool changed = false;
+        for (int row = 0; row < sprDetails->rowCount() && !changed; ++row) {
+            if (cell(row, ColHeader).compare(txtSubHeader->text(), Qt::CaseInsensitive) == 0) {
+                setCell(row, ColText, rtxtDetails->toPlainText());
+                setCell(row, ColSex, cmbsex->currentText());
+                changed = true;
+            }
+        }
+        cmdAdd->setText(QStringLiteral("&ADD"));
+        if (!changed && adding) {
+            const int row = sprDetails->rowCount();
+            sprDetails->insertRow(row);
+            setCell(row, ColCode, txtcode->text());
+            setCell(row, ColType, txtType->text());
+            setCell(row, ColName, txtName->text());
+            setCell(row, ColHeader, txtSubHeader->text());
+            setCell(row, ColText, rtxtDetails->toPlainText());
+            setCell(row, ColSex, cmbsex->currentText());
+            setCell(row, ColSno, QStringLiteral("0"));
+            changed = true;
+        }
+        if (changed) {
+            txtSubHeader->clear();
+            rtxtDetails->clear();
+            txtSubHeader->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+void frmImagingSetup::removeLine() {
+    if (sprDetails->rowCount() == 0 || sprDetails->currentRow() < 0)
+        return;
+    sprDetails->removeRow(sprDetails->currentRow());
+    txtSubHeader->clear();
+    rtxtDetails->clear();
+    cmbsex->setCurrentIndex(0);
+}
+
+void frmImagingSetup::btnSave_Click() {
+    if (sprDetails->rowCount() == 0) {
+        Messages::show(QStringLiteral("Minimum one Header Required"), titleText());
+        return;
+    }
+    for (int row = 0; row < sprDetails->rowCount(); ++row) {
+        if (cell(row, ColText).trimmed().isEmpty()) {
+            Messages::show(cell(row, ColHeader) + QStringLiteral(" Header should not Empty "), titleText());
+            return;
+        }
+    }
+    const bool adding = mode_ == QLatin1String("A");
+    if (askRight(adding ? runtime::RightSave : runtime::RightUpdate)) {
+        ImagingTemplate t{txtcode->text().toInt(), txtType->text(), {}};
+        for (int row = 0; row < sprDetails->rowCount(); ++row)
+            t.lines.append({cell(row, ColSno).toInt(), cell(row, ColHeader), cell(row, ColText),
+                            storedSex(cell(row, ColSex))});
+        if (!handle(QStringLiteral("btnSave_Click"), true, [&] { saveTemplate(t); }))
+            return;
+        Messages::show(adding ? QStringLiteral("Data Saved Successfully") : QStringLiteral("Data Updated Successfully"),
+                       titleText(), Messages::Icon::Information);
+        runtime::Record_Action(formName_, adding ? runtime::RightSave : runtime::RightUpdate, 0);
+    }
+    btnNew_Click();
+}
+
+void frmImagingSetup::btnDelete_Click() {
+    handle(QStringLiteral("btnDelete_Click"), true, [&] {
+        if (!askRight(runtime::RightDelete))
+            return;
+        if (Messages::show(QStringLiteral("Are You Sure To Delete This Scan Xray Details"), titleText(),
+                           Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No)
+            == Messages::Answer::Yes) {
+            deleteTemplate(txtcode->text().toInt());
+            Messages::show(QStringLiteral("Data Deleted Successfully"), titleText(), Messages::Icon::Information);
+            runtime::Record_Action(formName_, runtime::RightDelete, 0);
+        } else {
+            Messages::show(QStringLiteral("Deletion Ignored"), kind_.caption, Messages::Icon::Critical);
+        }
+        btnNew_Click();
+    });
+}
+
+void registerImagingForms() {
+    ui::FormRegistry::add(QStringLiteral("frmScansetup"),
+                          [](QWidget* parent) { return new frmImagingSetup(scanSetupKind(), parent); });
+    ui::FormRegistry::add(QStringLiteral("frmXraysetup"),
+                          [](QWidget* parent) { return new frmImagingSetup(xraySetupKind(), parent); });
+}
+
+}  // namespace tervian::lab

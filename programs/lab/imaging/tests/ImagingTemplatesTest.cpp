@@ -1,0 +1,181 @@
+// Imaging report templates: lines keep their numbers for the reports that used them.
+#include "programs/lab/tests/CatalogueFixture.h"
+
+#include "programs/lab/imaging/ImagingTemplates.h"
+#include "testing/TestMain.h"
+
+#include <QSqlQuery>
+
+using namespace tervian;
+using namespace tervian::lab::testing;
+
+namespace {
+
+class ImagingTemplatesTest : public CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        if (IsSkipped())
+            return;
+        addDept(1, "ULTRASOUND", 2);
+        addSample(1, "NONE");
+        addTest(1, "USG ABDOMEN");
+    }
+    QStringList storedLines() {
+        QSqlQuery rows = db().exec("SELECT Sno, Headername, Sex, ActiveFlag, Yearcode FROM lab_xrayscansetupdtl "
+                                   "WHERE TestCode = 1 ORDER BY Sno");
+        QStringList out;
+        while (rows.next())
+            out << QString("%1 %2 %3 %4 %5").arg(rows.value(0).toString(), rows.value(1).toString(),
+                                                rows.value(2).toString(), rows.value(3).toString(),
+                                                rows.value(4).toString());
+        return out;
+    }
+    static QStringList headers(const lab::ImagingTemplate& t) {
+        QStringList out;
+        for (const lab::TemplateLine& line : t.lines)
+            out << QString("%1:%2").arg(line.sno).arg(line.header);
+        return out;
+    }
+};
+
+TEST_F(ImagingTemplatesTest, LinesKeepTheirNumbersThroughRemovalsReordersAndYears) {
+    EXPECT_FALSE(lab::loadTemplate(1));
+    lab::ImagingTemplate t{1, lab::ScanHeaderType,
+                           {{0, "LIVER", "Normal in size.", "ALL"},
+                            {0, "UTERUS", "Normal.", lab::storedSex("Only Female")},
+                            {0, "IMPRESSION", "No abnormality.", "ALL"}}};
+    lab::saveTemplate(t);
+    EXPECT_EQ(headers(t), (QStringList{"1:LIVER", "2:UTERUS", "3:IMPRESSION"}));
+    EXPECT_EQ(storedLines(), (QStringList{"1 LIVER ALL 1 24", "2 UTERUS Female 1 24", "3 IMPRESSION ALL 1 24"}));
+
+    // Next year the middle line goes, a new one comes first and the last moves up.
+    runtime::loginContext().YearCode = 25;
+    lab::ImagingTemplate loaded = *lab::loadTemplate(1);
+    EXPECT_EQ(lab::shownSex(loaded.lines[1].sex), "Only Female");
+    loaded.lines.removeAt(1);
+    loaded.lines.prepend({0, "KIDNEYS", "Both kidneys normal.", "ALL"});
+    lab::saveTemplate(loaded);
+    EXPECT_EQ(headers(*lab::loadTemplate(1)), (QStringList{"4:KIDNEYS", "1:LIVER", "3:IMPRESSION"}));
+    EXPECT_EQ(storedLines(), (QStringList{"1 LIVER ALL 1 24", "2 UTERUS Female 0 24", "3 IMPRESSION ALL 1 24",
+                                          "4 KIDNEYS ALL 1 24"}))
+        << "the removed line stays for the reports that used it; the header keeps its year";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_xrayscansetup WHERE Testcode = 1"), 1);
+
+    lab::deleteTemplate(1);
+    EXPECT_FALSE(lab::loadTemplate(1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_xrayscansetupdtl"), 0);
+}
+
+TEST(ImagingSex, ShownAndStoredForms) {
+    const char* cases[][2] = {{"ALL", "ALL"}, {"Only Male", "Male"}, {"Only Female", "Female"}, {"", "ALL"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(lab::storedSex(c[0]), c[1]) << c[0];
+        if (*c[0])
+            EXPECT_EQ(lab::shownSex(c[1]), c[0]);
+    }
+}
+
+}  // namespace
+
+#include "programs/lab/imaging/frmImagingSetup.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+namespace {
+
+// Answers the next laboratory search by typing the text and picking the first row; keeps
+// what it listed.
+void answerSearch(tt::ScriptedModals& modals, const QString& text, QStringList* offered = nullptr) {
+    modals.setHandler([text, offered](QDialog& dialog) {
+        tt::FormDriver driver(dialog);
+        driver.type("txtSearch", text);
+        const auto* list = dialog.findChild<QTreeWidget*>("lstSearch");
+        if (offered)
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                *offered << list->topLevelItem(i)->text(1);
+        if (list->topLevelItemCount() == 0)
+            return int(QDialog::Rejected);
+        driver.press(Qt::Key_Down);
+        driver.press(Qt::Key_Return);
+        return int(QDialog::Accepted);
+    });
+}
+
+TEST_F(ImagingTemplatesTest, TheScanFormKeepsARemovedLinesNumberAndThePickerDropsTestsWithATemplate) {
+    addDept(2, "RADIOLOGY", 3);
+    addTest(2, "CHEST PA", 2);
+    addTest(3, "USG PELVIS");
+    lab::registerImagingForms();
+    std::unique_ptr<QWidget> form(ui::FormRegistry::create("frmScansetup"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), "Scan  Setup ");
+    tt::FormDriver driver(*form);
+    form->show();
+
+    QStringList offered;
+    answerSearch(modals, "usg a", &offered);
+    driver.click("btnNew");
+    EXPECT_EQ(offered, QStringList{"USG ABDOMEN"});
+    EXPECT_EQ(driver.text("txtName"), "USG ABDOMEN");
+    EXPECT_EQ(driver.text("txtType"), "SCAN");
+
+    auto add = [&](const QString& header, const QString& text, int sex = 0) {
+        driver.type("txtSubHeader", header);
+        driver.find<QPlainTextEdit>("rtxtDetails").setPlainText(text);
+        driver.find<QComboBox>("cmbsex").setCurrentIndex(sex);
+        driver.click("cmdAdd");
+    };
+    add("", "x");
+    EXPECT_EQ(messages.last().text, "Header should not Empty");
+    add("liver", "");
+    EXPECT_EQ(messages.last().text, "Detail should not Empty");
+    add("liver", "Normal.");
+    add("uterus", "Normal.", 2);
+    add("impression", "Nil.");
+    add("LIVER", "Normal in size.");  // the same heading changes its line
+    auto& grid = driver.find<QTableWidget>("sprDetails");
+    EXPECT_EQ(grid.rowCount(), 3);
+    messages.clear();
+    modals.setHandler([](QDialog&) { return int(QDialog::Rejected); });  // New after the save
+    driver.click("btnSave");
+    EXPECT_EQ(messages.shown().front().text, "Data Saved Successfully");
+    EXPECT_EQ(storedLines(), (QStringList{"1 LIVER ALL 1 24", "2 UTERUS Female 1 24", "3 IMPRESSION ALL 1 24"}));
+    EXPECT_EQ(value("SELECT HeaderDesc FROM lab_xrayscansetupdtl WHERE Sno = 1").toString(), "Normal in size.");
+
+    // The picker no longer offers the test; the search loads its template.
+    offered.clear();
+    answerSearch(modals, "usg", &offered);
+    driver.click("btnNew");
+    EXPECT_EQ(offered, QStringList{"USG PELVIS"}) << "scan tests without a template only";
+    answerSearch(modals, "usg");
+    driver.click("btnSearch");
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.item(1, 5)->text(), "Only Female");
+    grid.setCurrentCell(1, 0);
+    driver.focus("sprDetails");
+    driver.press(Qt::Key_Delete);
+    add("kidneys", "Normal.");
+    modals.setHandler([](QDialog&) { return int(QDialog::Rejected); });
+    messages.clear();
+    driver.click("btnSave");
+    EXPECT_EQ(messages.shown().front().text, "Data Updated Successfully");
+    EXPECT_EQ(storedLines(), (QStringList{"1 LIVER ALL 1 24", "2 UTERUS Female 0 24", "3 IMPRESSION ALL 1 24",
+                                          "4 KIDNEYS ALL 1 24"}));
+
+    answerSearch(modals, "usg");
+    driver.click("btnSearch");
+    messages.answer(ui::Messages::Answer::Yes);
+    modals.setHandler([](QDialog&) { return int(QDialog::Rejected); });
+    driver.click("btnDelete");
+    EXPECT_EQ(messages.last().text, "Data Deleted Successfully");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_xrayscansetup"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+    messages.answer(ui::Messages::Answer::Yes);
+    form->close();
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "programs/lab/vocabulary/LabEntryForm.h"
+
+#include "platform/ui/Messages.h"
+#include "programs/lab/search/LabOnecolSearch.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
+
+#include <QCloseEvent>
+
+namespace tervian::lab {
+
+using ui::Messages;
+
+std::optional<QString> labPick(const QString& table, const QString& searchField, const QString& returnField,
+                               const QString& typed, const QString& condition, const QVariantList& values,
+                               const QString& order) {
+    LabclsOnecolSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.Tablename(table);
+    search.SearchField(searchField);
+    search.Returnfield(returnField);
+    search.SearchValue(typed);
+    search.wherecondtion(condition, values, order);
+    search.Execute();
+    if (search.ReturnStatus() != QLatin1String("True"))
+        return std::nullopt;
+    return search.Returnvalue();
+}
+
+LabEntryForm::LabEntryForm(const QString& formName, const QString& caption, QWidget* parent)
+    : ui::Form(parent), formName_(formName), caption_(caption) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+}
+
+QString LabEntryForm::titleText() { return runtime::loginContext().MsgTitle; }
+
+bool LabEntryForm::handle(const QString& label, bool tell, const std::function<void()>& work) {
+    return runtime::Handle(formName_, label, tell ? runtime::OnFailure::Tell : runtime::OnFailure::LogOnly, work);
+}
+
+bool LabEntryForm::askRight(int right) {
+    if (runtime::Get_UserRights(formName_, right))
+        return true;
+    Messages::show(runtime::AccessDenied, caption_, Messages::Icon::Critical);
+    return false;
+}
+
+void LabEntryForm::showEvent(QShowEvent* event) {
+    ui::Form::showEvent(event);
+    if (loaded_)
+        return;
+    loaded_ = true;
+    handle(QStringLiteral("Form_Load"), false, [&] {
+        formLoaded();
+        runtime::Record_Action(formName_, runtime::RightAccess, QString());
+    });
+}
+
+void LabEntryForm::closeEvent(QCloseEvent* event) {
+    if (!quitConfirmed_) {
+        if (Messages::show(QStringLiteral("Quit (Y/N)"), titleText(), Messages::Icon::None, Messages::Buttons::YesNo)
+            != Messages::Answer::Yes) {
+            event->ignore();
+            return;
+        }
+        quitConfirmed_ = true;
+    }
+    ui::Form::closeEvent(event);
+}
+
+}  // namespace tervian::lab

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+namespace tervian::lab {
+
+// The laboratory search over one table: the picked return value, or nothing when the
+// search ended without a pick. The condition starts with "and" and binds its values.
+std::optional<QString> labPick(const QString& table, const QString& searchField, const QString& returnField,
+                               const QString& typed, const QString& condition, const QVariantList& values,
+                               const QString& order = {});
+
+// A laboratory entry window of its own design: its handlers' errors logged under its
+// name, its rights asked with the refusal titled by its caption, action 1 on the first
+// showing, and "Quit (Y/N)" before it closes.
+class LabEntryForm : public ui::Form {
+    Q_OBJECT
+public:
+    LabEntryForm(const QString& formName, const QString& caption, QWidget* parent);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Runs once, when the window is first shown, before action 1 is recorded.
+    virtual void formLoaded() {}
+
+    bool handle(const QString& label, bool tell, const std::function<void()>& work);
+    bool askRight(int right);
+    static QString titleText();
+
+    const QString formName_;
+    const QString caption_;
+
+private:
+    bool loaded_ = false;
+    bool quitConfirmed_ = false;
+};
+
+}  // namespace tervian::lab

@@ -1,0 +1,431 @@
+#include "programs/lab/vocabulary/frmpicklist.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/Rights.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervian::lab {
+
+using runtime::dbConn;
+using ui::Messages;
+
+namespace {
+
+const QString FormName = QStringLiteral("frmpicklist");
+const QString Caption = QStringLiteral("Test Pick List");
+const QString NoTest = QStringLiteral("Select Property belonged TestName");
+
+bool perProperty(const QString& inputType) {
+    return inputType.compare(QLatin1String("MultiProperty"), Qt::CaseInsensitive) == 0
+        || inputType.compare(QLatin1String("Table"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void savePickList(const PickList& list, bool replacing) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    if (replacing)
+        db.exec(QStringLiteral("DELETE FROM LAB_PickListDtl WHERE Testcode = ? AND PropertyNo = ?"),
+                {list.testCode, list.propertyNo});
+    for (int row = 0; row < list.values.size(); ++row) {
+        const QString& value = list.values[row];
+        if (value.trimmed().isEmpty())
+            continue;
+        db.exec(QStringLiteral("INSERT INTO LAB_PickListDtl (Testcode, PropertyNo, propertyName, inputtype, SubPropertyNo, "
+                               "SubPropertyName, Activeflag, createdby, createddate) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+                {list.testCode, list.propertyNo, list.propertyName, list.inputType, row + 1, value,
+                 labContext().CreatedByText, QDate::currentDate()});
+    }
+    unit.commit();
+}
+
+frmpicklist::frmpicklist(QWidget* parent) : LabEntryForm(FormName, Caption, parent) {
+    auto* entry = new QGridLayout;
+    txtTestName = new QLineEdit(this);
+    txtTestName->setObjectName(QStringLiteral("txtTestName"));
+    txtTestName->setMaxLength(30);
+    txtTestName->setToolTip(QStringLiteral("Enter the Test Name"));
+    cmdTest = new QPushButton(QStringLiteral("..."), this);
+    cmdTest->setObjectName(QStringLiteral("cmdTest"));
+    cmdTest->setToolTip(QStringLiteral("Click Here To Search Test Name"));
+    txtproperty = new QLineEdit(this);
+    txtproperty->setObjectName(QStringLiteral("txtproperty"));
+    txtproperty->setMaxLength(30);
+    txtproperty->setToolTip(QStringLiteral("Enter Property Description"));
+    cmdProperty = new QPushButton(QStringLiteral("..."), this);
+    cmdProperty->setObjectName(QStringLiteral("cmdProperty"));
+    cmdProperty->setToolTip(QStringLiteral("Click Here To Search Property Description"));
+    fpspicklist = new QTableWidget(this);
+    fpspicklist->setObjectName(QStringLiteral("fpspicklist"));
+    fpspicklist->setColumnCount(2);
+    fpspicklist->setHorizontalHeaderLabels({QStringLiteral("Property Description"), QStringLiteral("PropertyCode")});
+    fpspicklist->setColumnHidden(1, true);
+    fpspicklist->horizontalHeader()->setStretchLastSection(true);
+    fpspicklist->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setMaxLength(15);
+    txtSearch->setToolTip(QStringLiteral("Enter Picklist to Search"));
+    flgSearch = new QTreeWidget(this);
+    flgSearch->setObjectName(QStringLiteral("flgSearch"));
+    flgSearch->setRootIsDecorated(false);
+    flgSearch->setHeaderLabels({QStringLiteral("TestCode"), QStringLiteral("Test name"), QStringLiteral("propertyCode"),
+                                QStringLiteral("property"), QStringLiteral("inputtype")});
+    for (int column : {0, 2, 4})
+        flgSearch->setColumnHidden(column, true);
+
+    entry->addWidget(new QLabel(QStringLiteral("Test PickList"), this), 0, 0, 1, 3);
+    entry->addWidget(new QLabel(QStringLiteral("Test Name"), this), 1, 0);
+    entry->addWidget(txtTestName, 1, 1);
+    entry->addWidget(cmdTest, 1, 2);
+    entry->addWidget(new QLabel(QStringLiteral("Property Description"), this), 2, 0);
+    entry->addWidget(txtproperty, 2, 1);
+    entry->addWidget(cmdProperty, 2, 2);
+    entry->addWidget(fpspicklist, 3, 0, 1, 3);
+    entry->addWidget(new QLabel(QStringLiteral("Search PickList"), this), 0, 3);
+    entry->addWidget(txtSearch, 1, 3);
+    entry->addWidget(flgSearch, 2, 3, 2, 1);
+
+    btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
+    btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"), QStringLiteral("Click Here to Save/Update Information"));
+    btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QStringLiteral("Click here To Delete the Selected Pick List"));
+    btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"), QStringLiteral("Click Here to Search The Pick list Details"));
+    btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"), QStringLiteral("Click Here To Close The Window"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(entry);
+    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"), {btnNew, btnSave, btnDelete, btnSearch, btnExit}));
+
+    connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearch_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdTest, &QPushButton::clicked, this, [this] { chooseTest(); });
+    connect(cmdProperty, &QPushButton::clicked, this, [this] { chooseProperty(); });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { fnLoad(txtSearch->text().trimmed()); });
+    connect(flgSearch, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        handle(QStringLiteral("flgSearch_Click"), false, [&] {
+            fnDisplayDetails(item->text(0).toInt(), qint16(item->text(2).toInt()));
+        });
+    });
+    ClearGrid();
+    btnDelete->setEnabled(false);
+    setPropertyOpen(false);
+}
+
+void frmpicklist::formLoaded() {
+    Set_AdminRights(112);
+    fnLoad(QString());
+}
+
+bool frmpicklist::previewKey(QKeyEvent* event) {
+    if (event->type() == QEvent::KeyPress && focusWidget() == fpspicklist) {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            testNameSearch();
+            return true;
+        }
+        if (key == Qt::Key_Insert) {
+            fpspicklist->insertRow(qMax(0, fpspicklist->currentRow()));
+            return true;
+        }
+        if (key == Qt::Key_Delete && fpspicklist->currentRow() >= 0) {
+            fpspicklist->removeRow(fpspicklist->currentRow());
+            if (fpspicklist->rowCount() == 0)
+                ClearGrid();
+            return true;
+        }
+        const QString text = event->text();
+        if (text.size() == 1 && text[0].unicode() >= 33 && text[0].unicode() <= 122) {
+            Messages::show(QStringLiteral("Pls Press Enter key to select Property"), titleText());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && (event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return)) {
+        if (focusWidget() == txtTestName) {
+            chooseTest();
+            return true;
+        }
+        if (focusWidget() == txtproperty) {
+            chooseProperty();
+            return true;
+        }
+    }
+    return ui::Form::previewKey(event);
+}
+
+void frmpicklist::setPropertyOpen(bool open) {
+    txtproperty->setEnabled(open);
+    cmdProperty->setEnabled(open);
+}
+
+void frmpicklist::ClearGrid() {
+    fpspicklist->setRowCount(0);
+    fpspicklist->setRowCount(1);
+}
+
+void frmpicklist::placeCursorOnLastRow() { fpspicklist->setCurrentCell(fpspicklist->rowCount() - 1, 0); }
+
+// The stored lists whose test name begins with the text.
+void frmpicklist::fnLoad(const QString& text) {
+    handle(QStringLiteral("fnLoad"), true, [&] {
+        flgSearch->clear();
+        db::Database& db = dbConn();
+        const db::Condition starts = db.dialect().startsWith(QStringLiteral("t.TestName"), text);
+        QSqlQuery rows = db.exec(
+            QStringLiteral("SELECT DISTINCT p.Testcode, t.TestName, p.PropertyNo, p.propertyName, p.inputtype "
+                           "FROM LAB_PickListDtl p JOIN LAB_TestMaster t ON t.TestCode = p.Testcode "
+                           "WHERE %1 ORDER BY t.TestName, p.Testcode, p.PropertyNo")
+                .arg(starts.sql),
+            starts.values);
+        while (rows.next()) {
+            auto* item = new QTreeWidgetItem(flgSearch);
+            for (int column = 0; column < 5; ++column)
+                item->setText(column, runtime::textOf(rows.value(column)));
+        }
+        if (flgSearch->topLevelItemCount() == 0)
+            new QTreeWidgetItem(flgSearch, {QStringLiteral("0"), QStringLiteral("No Records to display"),
+                                            QStringLiteral("0")});
+        flgSearch->setEnabled(true);
+    });
+}
+
+bool frmpicklist::listed(qint32 testCode, qint16 propertyNo) {
+    return runtime::Record_Exists(QStringLiteral("SELECT Testcode FROM LAB_PickListDtl WHERE Testcode = ? AND PropertyNo = ?"),
+                                  {testCode, propertyNo});
+}
+
+void frmpicklist::fnDisplayDetails(qint32 testCode, qint16 propertyNo) {
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT p.Testcode, t.TestName, p.PropertyNo, p.propertyName, p.inputtype, p.SubPropertyNo, "
+                       "p.SubPropertyName, t.InputType FROM LAB_PickListDtl p JOIN LAB_TestMaster t ON t.TestCode = p.Testcode "
+                       "WHERE p.Testcode = ? AND p.PropertyNo = ? AND p.Activeflag = 1 ORDER BY p.SubPropertyNo"),
+        {testCode, propertyNo});
+    if (!rows.next()) {
+        Messages::show(QStringLiteral("Record not found"), titleText(), Messages::Icon::Information);
+        return;
+    }
+    testCode_ = testCode;
+    propertyNo_ = propertyNo;
+    txtTestName->setText(runtime::textOf(rows.value(1)));
+    propertyType_ = runtime::textOf(rows.value(4));
+    const bool open = perProperty(runtime::textOf(rows.value(7)));
+    txtproperty->setText(open ? runtime::textOf(rows.value(3)) : QStringLiteral("Default"));
+    setPropertyOpen(open);
+    ClearGrid();
+    do {
+        int last = fpspicklist->rowCount() - 1;
+        if (fpspicklist->item(last, 0) && !fpspicklist->item(last, 0)->text().trimmed().isEmpty())
+            fpspicklist->insertRow(++last);
+        fpspicklist->setItem(last, 0, new QTableWidgetItem(runtime::textOf(rows.value(6))));
+        fpspicklist->setItem(last, 1, new QTableWidgetItem(runtime::textOf(rows.value(5))));
+    } while (rows.next());
+    fpspicklist->insertRow(fpspicklist->rowCount());
+    placeCursorOnLastRow();
+    mode_ = QStringLiteral("C");
+    btnSave->setText(QStringLiteral("&Update"));
+    btnDelete->setEnabled(true);
+    fpspicklist->setFocus(Qt::OtherFocusReason);
+}
+
+void frmpicklist::chooseTest() {
+    handle(QStringLiteral("cmdTest_Click"), false, [&] {
+        const std::optional<QString> code = labPick(
+            QStringLiteral("LAB_TestMaster"), QStringLiteral("TestName"), QStringLiteral("Testcode"), txtTestName->text(),
+            QStringLiteral("and ((InputType IN ('MultiProperty', 'Table') AND TestCode IN "
+                           "(SELECT s.TestCode FROM LAB_SubTest s WHERE s.ispicklist = ?)) "
+                           "OR (IsPicklist = ? AND InputType NOT IN ('MultiProperty', 'Table')))"),
+            {1, 1}, QStringLiteral("TestName"));
+        if (!code || *code == QLatin1String("0"))
+            return;
+        QSqlQuery test = dbConn().exec(
+            QStringLiteral("SELECT TestCode, TestName, InputType FROM LAB_TestMaster WHERE TestCode = ?"), {code->toInt()});
+        if (!test.next())
+            return;
+        testCode_ = test.value(0).toInt();
+        txtTestName->setText(runtime::textOf(test.value(1)));
+        const QString type = runtime::textOf(test.value(2));
+        // Another test forgets the property chosen for the last one.
+        propertyNo_ = 0;
+        propertyType_ = perProperty(type) ? QString() : type;
+        txtproperty->setText(perProperty(type) ? QString() : QStringLiteral("Default"));
+        setPropertyOpen(perProperty(type));
+        moveToNextField();
+    });
+}
+
+void frmpicklist::chooseProperty() {
+    handle(QStringLiteral("cmdProperty_Click"), false, [&] {
+        if (testCode_ == 0) {
+            Messages::show(NoTest, windowTitle());
+            txtTestName->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        const std::optional<QString> code =
+            labPick(QStringLiteral("LAB_SubTest"), QStringLiteral("propertyName"), QStringLiteral("Propertycode"),
+                 txtproperty->text(), QStringLiteral("and ispicklist = ? and TestCode = ?"), {1, testCode_});
+        if (!code || code->trimmed().isEmpty() || *code == QLatin1String("0"))
+            return;
+        QSqlQuery property = dbConn().exec(
+            QStringLiteral("SELECT PropertyCode, PropertyName, InputType FROM LAB_SubTest WHERE PropertyCode = ? AND TestCode = ?"),
+            {code->toInt(), testCode_});
+        if (!property.next()) {
+            Messages::show(QStringLiteral("Invalid code"), titleText(), Messages::Icon::Information);
+            return;
+        }
+        propertyNo_ = qint16(property.value(0).toInt());
+        txtproperty->setText(runtime::textOf(property.value(1)));
+        propertyType_ = runtime::textOf(property.value(2));
+        fpspicklist->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmpicklist::testNameSearch() {
+    handle(QStringLiteral("testNameSearch"), false, [&] {
+        if (testCode_ == 0) {
+            Messages::show(NoTest, windowTitle());
+            txtTestName->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        QString condition = QStringLiteral("and inputtype = ?");
+        QVariantList values{propertyType_};
+        QStringList taken;
+        for (int row = 0; row + 1 < fpspicklist->rowCount(); ++row)
+            if (fpspicklist->item(row, 0))
+                taken << fpspicklist->item(row, 0)->text();
+        if (!taken.isEmpty()) {
+            condition += QStringLiteral(" and propertyName NOT IN (%1)").arg(QStringList(taken.size(), QStringLiteral("?")).join(", "));
+            for (const QString& text : taken)
+                values << text;
+        }
+        const std::optional<QString> value = labPick(QStringLiteral("LAB_PROPERTYLIST"), QStringLiteral("propertyName"),
+                                                  QStringLiteral("propertyName"), QString(), condition, values);
+        if (!value)
+            return;
+        if (value->trimmed().isEmpty() || *value == QLatin1String("0")) {
+            Messages::show(QStringLiteral("Invalid code"), titleText(), Messages::Icon::Information);
+            return;
+        }
+        QSqlQuery found = dbConn().exec(
+            QStringLiteral("SELECT propertyName, InputType FROM LAB_PropertyList WHERE propertyName = ? AND InputType = ?"),
+            {*value, propertyType_});
+        if (!found.next())
+            return;
+        const int row = qMax(0, fpspicklist->currentRow());
+        fpspicklist->setItem(row, 0, new QTableWidgetItem(runtime::textOf(found.value(0))));
+        fpspicklist->setItem(row, 1, new QTableWidgetItem(runtime::textOf(found.value(1))));
+        const int last = fpspicklist->rowCount() - 1;
+        if (fpspicklist->item(last, 0) && !fpspicklist->item(last, 0)->text().trimmed().isEmpty())
+            fpspicklist->insertRow(last + 1);
+        placeCursorOnLastRow();
+    });
+}
+
+bool frmpicklist::fnValidation() {
+    bool passed = false;
+    handle(QStringLiteral("fnValidation"), false, [&] {
+        auto fail = [&](const QString& message, QWidget& box) {
+            Messages::show(message, titleText(), Messages::Icon::Information);
+            box.setEnabled(true);
+            box.setFocus(Qt::OtherFocusReason);
+        };
+        if (mode_ == QLatin1String("C") && !listed(testCode_, propertyNo_))
+            return fail(QStringLiteral("Invalid Property code"), *txtproperty);
+        if (txtTestName->text().trimmed().isEmpty() || testCode_ == 0)
+            return fail(QStringLiteral(" Test name should not be blank"), *txtTestName);
+        bool anyValue = false;
+        for (int row = 0; row < fpspicklist->rowCount(); ++row)
+            anyValue |= fpspicklist->item(row, 0) && !fpspicklist->item(row, 0)->text().trimmed().isEmpty();
+        if (!anyValue) {
+            fail(QStringLiteral("Atleast One property required"), *fpspicklist);
+            placeCursorOnLastRow();
+            return;
+        }
+        if (mode_ == QLatin1String("A") && listed(testCode_, propertyNo_))
+            return fail(QStringLiteral("PickList is already exists for this Property"), *txtproperty);
+        passed = true;
+    });
+    return passed;
+}
+
+void frmpicklist::btnSave_Click() {
+    if (!fnValidation())
+        return;
+    const bool adding = mode_ == QLatin1String("A");
+    if (askRight(adding ? runtime::RightSave : runtime::RightUpdate)) {
+        PickList list{testCode_, propertyNo_, txtproperty->text(), propertyType_, {}};
+        for (int row = 0; row < fpspicklist->rowCount(); ++row)
+            list.values << (fpspicklist->item(row, 0) ? fpspicklist->item(row, 0)->text() : QString());
+        if (!handle(QStringLiteral("savePickListForTest"), true, [&] { savePickList(list, !adding); }))
+            return;
+        Messages::show(adding ? QStringLiteral("Data Saved Successfully") : QStringLiteral("Data Updated SUccessfully"),
+                       titleText(), Messages::Icon::Information);
+        runtime::Record_Action(FormName, adding ? runtime::RightSave : runtime::RightUpdate, 0);
+    }
+    btnNew_Click();
+    fnLoad(QString());
+}
+
+void frmpicklist::btnDelete_Click() {
+    handle(QStringLiteral("btnDelete_Click"), true, [&] {
+        if (!askRight(runtime::RightDelete))
+            return;
+        if (Messages::show(QStringLiteral("Are You Sure To Delete This Pick List"), titleText(), Messages::Icon::Question,
+                           Messages::Buttons::YesNo, Messages::Answer::No)
+            == Messages::Answer::Yes) {
+            dbConn().exec(QStringLiteral("DELETE FROM LAB_PickListDtl WHERE Testcode = ? AND PropertyNo = ?"),
+                          {testCode_, propertyNo_});
+            Messages::show(QStringLiteral("Data Deleted Successfully"), titleText(), Messages::Icon::Information);
+            runtime::Record_Action(FormName, runtime::RightDelete, 0);
+        } else {
+            Messages::show(QStringLiteral("Deletion Ignored"), Caption, Messages::Icon::Critical);
+        }
+        btnNew_Click();
+        fnLoad(QString());
+    });
+}
+
+// New forgets the hidden test and property with the boxes, so a save never stores a list
+// under a test the boxes do not show.
+void frmpicklist::btnNew_Click() {
+    mode_ = QStringLiteral("A");
+    testCode_ = 0;
+    propertyNo_ = 0;
+    propertyType_.clear();
+    txtTestName->clear();
+    txtproperty->clear();
+    ClearGrid();
+    txtSearch->clear();
+    txtTestName->setEnabled(true);
+    txtTestName->setFocus(Qt::OtherFocusReason);
+    setPropertyOpen(false);
+    btnSave->setText(QStringLiteral("&Save"));
+    btnDelete->setEnabled(false);
+}
+
+void frmpicklist::btnSearch_Click() {
+    fnLoad(QString());
+    txtSearch->clear();
+    txtSearch->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace tervian::lab

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "programs/lab/vocabulary/LabEntryForm.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tervian::lab {
+
+// One pick list: the values of one property of one test, by their grid rows.
+struct PickList {
+    qint32 testCode = 0;
+    qint16 propertyNo = 0;
+    QString propertyName;
+    QString inputType;
+    // The grid's column 1 from row 1 on; a blank row keeps its number and stores nothing.
+    QStringList values;
+};
+
+// Writes a list as a whole inside one transaction: a change first removes the stored rows.
+void savePickList(const PickList& list, bool replacing);
+
+// "Test Pick List": the ready-made result texts of a test property, chosen from the
+// result descriptions of the property's input type.
+class frmpicklist : public LabEntryForm {
+    Q_OBJECT
+public:
+    explicit frmpicklist(QWidget* parent = nullptr);
+
+    QString mode() const { return mode_; }
+    // The value search for the grid's current row.
+    void testNameSearch();
+    // Empties the grid to one empty row.
+    void ClearGrid();
+
+    bool previewKey(QKeyEvent* event) override;
+
+protected:
+    void formLoaded() override;
+
+private:
+    void fnLoad(const QString& text);
+    void fnDisplayDetails(qint32 testCode, qint16 propertyNo);
+    bool fnValidation();
+    void chooseTest();
+    void chooseProperty();
+    void btnNew_Click();
+    void btnSave_Click();
+    void btnDelete_Click();
+    void btnSearch_Click();
+    bool listed(qint32 testCode, qint16 propertyNo);
+    void setPropertyOpen(bool open);
+    void placeCursorOnLastRow();
+
+    QLineEdit* txtTestName = nullptr;
+    QPushButton* cmdTest = nullptr;
+    QLineEdit* txtproperty = nullptr;
+    QPushButton* cmdProperty = nullptr;
+    QTableWidget* fpspicklist = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QTreeWidget* flgSearch = nullptr;
+    QPushButton* btnNew = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QPushButton* btnExit = nullptr;
+
+    QString mode_ = QStringLiteral("A");
+    qint32 testCode_ = 0;  // 0: no test chosen
+    qint16 propertyNo_ = 0;
+    QString propertyType_;
+};
+
+}  // namespace tervian::lab

@@ -1,0 +1,169 @@
+// The pick-list master: lists chosen through the laboratory search, stored by grid row.
+#include "programs/lab/tests/CatalogueFixture.h"
+
+#include "programs/lab/vocabulary/VocabularyMasters.h"
+#include "programs/lab/vocabulary/frmpicklist.h"
+#include "testing/TestMain.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace tervian;
+using namespace tervian::lab::testing;
+using Answer = ui::Messages::Answer;
+
+namespace {
+
+class PickListTest : public CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        if (IsSkipped())
+            return;
+        addDept(1, "MICROBIOLOGY");
+        addSample(1, "URINE");
+        addTest(1, "URINE ROUTINE");
+        db().exec("UPDATE LAB_TestMaster SET InputType = 'Text', IsPicklist = 1 WHERE TestCode = 1");
+        addTest(2, "CULTURE");
+        db().exec("UPDATE LAB_TestMaster SET InputType = 'MultiProperty' WHERE TestCode = 2");
+        db().exec("INSERT INTO LAB_SubTest (testcode, propertycode, propertyname, inputtype, ispicklist) "
+                  "VALUES (2, 4, 'ORGANISM', 'Only Texts', 1)");
+        int id = 0;
+        for (const char* text : {"CLEAR", "TURBID", "HAZY"})
+            db().exec("INSERT INTO LAB_PropertyList (DescriptionID, InputType, propertyName) VALUES (?, 'Text', ?)",
+                      {++id, text});
+        db().exec("INSERT INTO LAB_PropertyList (DescriptionID, InputType, propertyName) VALUES (9, 'Only Texts', 'E. COLI')");
+    }
+
+    // Answers the next laboratory search by typing the text and picking the first row;
+    // records what the search listed.
+    void pickNext(const QString& text, QStringList* offered = nullptr) {
+        modals.setHandler([text, offered](QDialog& dialog) {
+            tt::FormDriver driver(dialog);
+            driver.type("txtSearch", text);
+            if (offered) {
+                const auto* list = dialog.findChild<QTreeWidget*>("lstSearch");
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    *offered << list->topLevelItem(i)->text(1);
+            }
+            driver.press(Qt::Key_Down);
+            driver.press(Qt::Key_Return);
+            return int(QDialog::Accepted);
+        });
+    }
+    QStringList stored() {
+        QSqlQuery rows = db().exec("SELECT SubPropertyNo, SubPropertyName, PropertyNo, propertyName, inputtype "
+                                        "FROM LAB_PickListDtl ORDER BY Testcode, PropertyNo, SubPropertyNo");
+        QStringList out;
+        while (rows.next())
+            out << QString("%1 %2 (%3 %4 %5)").arg(rows.value(0).toString(), rows.value(1).toString(),
+                                                  rows.value(2).toString(), rows.value(3).toString(),
+                                                  rows.value(4).toString());
+        return out;
+    }
+};
+
+TEST_F(PickListTest, AListIsStoredByGridRowChangedAndDeleted) {
+    auto* raw = ui::FormRegistry::create("frmpicklist");
+    ASSERT_TRUE(raw);
+    std::unique_ptr<lab::frmpicklist> form(qobject_cast<lab::frmpicklist*>(raw));
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    form->show();
+    auto& grid = driver.find<QTableWidget>("fpspicklist");
+
+    // Before a test is chosen the value search is refused.
+    driver.focus("fpspicklist");
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(messages.last().text, "Select Property belonged TestName");
+    driver.focus("fpspicklist");
+    driver.press(Qt::Key_A);
+    EXPECT_EQ(messages.last().text, "Pls Press Enter key to select Property");
+
+    pickNext("urine");
+    driver.click("cmdTest");
+    EXPECT_EQ(driver.text("txtTestName"), "URINE ROUTINE");
+    EXPECT_EQ(driver.text("txtproperty"), "Default");
+    EXPECT_FALSE(driver.find<QWidget>("txtproperty").isEnabled());
+
+    // No value yet: refused, so a list is never stored empty.
+    driver.click("btnSave");
+    EXPECT_EQ(messages.last().text, "Atleast One property required");
+
+    // Rows 1 and 3 hold values, row 2 none.
+    QStringList offered;
+    pickNext("", &offered);
+    grid.setCurrentCell(0, 0);
+    form->testNameSearch();
+    EXPECT_EQ(offered, (QStringList{"CLEAR", "HAZY", "TURBID"})) << "only the property's type";
+    grid.insertRow(2);
+    grid.setCurrentCell(2, 0);
+    offered.clear();
+    pickNext("t", &offered);
+    form->testNameSearch();
+    EXPECT_EQ(offered, QStringList{"TURBID"});
+    EXPECT_EQ(grid.rowCount(), 4);
+    offered.clear();
+    pickNext("", &offered);
+    form->testNameSearch();
+    EXPECT_EQ(offered, QStringList{"HAZY"}) << "values in the grid are not offered again";
+    grid.item(0, 0)->setText("CLEAR");
+    grid.setItem(1, 0, new QTableWidgetItem(""));
+    grid.item(2, 0)->setText("TURBID");
+    grid.setItem(3, 0, new QTableWidgetItem(""));
+    driver.click("btnSave");
+    EXPECT_EQ(messages.last().text, "Data Saved Successfully");
+    EXPECT_EQ(stored(), (QStringList{"1 CLEAR (0 Default Text)", "3 TURBID (0 Default Text)"}));
+    EXPECT_EQ(driver.text("txtTestName"), "");
+
+    // The same test again: refused while its list stands.
+    pickNext("urine");
+    driver.click("cmdTest");
+    pickNext("hazy");
+    grid.setCurrentCell(0, 0);
+    form->testNameSearch();
+    driver.click("btnSave");
+    EXPECT_EQ(messages.last().text, "PickList is already exists for this Property");
+
+    // Shown from the search list, changed as a whole.
+    driver.click("btnNew");
+    auto& list = driver.find<QTreeWidget>("flgSearch");
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    emit list.itemClicked(list.topLevelItem(0), 0);
+    EXPECT_EQ(form->mode(), "C");
+    EXPECT_EQ(grid.rowCount(), 3) << "the two values and an empty row";
+    EXPECT_EQ(grid.item(1, 0)->text(), "TURBID");
+    grid.item(0, 0)->setText("");
+    grid.item(1, 0)->setText("");
+    driver.click("btnSave");
+    EXPECT_EQ(messages.last().text, "Atleast One property required");
+    EXPECT_EQ(stored().size(), 2) << "a change cannot empty the list";
+    grid.item(0, 0)->setText("HAZY");
+    driver.click("btnSave");
+    EXPECT_EQ(messages.last().text, "Data Updated SUccessfully");
+    EXPECT_EQ(stored(), QStringList{"1 HAZY (0 Default Text)"});
+
+    // A property of a multi-property test, then delete.
+    pickNext("cul");
+    driver.click("cmdTest");
+    EXPECT_TRUE(driver.find<QWidget>("txtproperty").isEnabled());
+    pickNext("org");
+    driver.click("cmdProperty");
+    pickNext("");
+    grid.setCurrentCell(0, 0);
+    form->testNameSearch();
+    driver.click("btnSave");
+    EXPECT_EQ(stored().last(), "1 E. COLI (4 ORGANISM Only Texts)");
+    emit list.itemClicked(list.topLevelItem(0), 0);
+    messages.answer(Answer::Yes);
+    driver.click("btnDelete");
+    EXPECT_EQ(messages.last().text, "Data Deleted Successfully");
+    EXPECT_EQ(stored(), QStringList{"1 HAZY (0 Default Text)"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+    modals.setHandler({});
+    messages.answer(Answer::Yes);
+    form->close();
+}
+
+}  // namespace
