@@ -4,6 +4,7 @@
 #include "platform/ui/Modal.h"
 #include "programs/op/FrmReg_Config.h"
 #include "programs/op/billing/frmOPBilling.h"
+#include "programs/op/consultation/frmOPDiagnosis.h"
 #include "programs/op/frmConfigPhy.h"
 #include "programs/op/frmLoginOP.h"
 #include "programs/op/frmMainOP.h"
@@ -27,6 +28,7 @@ void registerOpForms() {
     masters::registerDoctorMaster();
     registration::registerRegistrationForms();
     registerOPBillingForms();
+    registerConsultationForms();
 }
 
 runtime::ProgramInfo opProgramInfo() {
