@@ -7,6 +7,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
+#include "programs/op/consultation/ConsultationPrint.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
@@ -391,6 +392,19 @@ bool frmOPDiagnosis::updateDocument(db::Transaction&, qint32 number) {
 
 void frmOPDiagnosis::deleteDocument(db::Transaction&, qint32 number) { Delete_Consultation(number); }
 
+runtime::ReportRun frmOPDiagnosis::reportRun() const {
+    ReportRun run;
+    run.builtin = [] { return crpOPDiagnosisdetail(); };
+    run.procedure = QStringLiteral("SP_RptOP_Diagnosisdetail");
+    const LoginContext& ctx = loginContext();
+    run.parameters = {
+        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
+        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
+        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), reportValue(documentNo())},
+    };
+    return run;
+}
+
 // Finding and loading.
 
 void frmOPDiagnosis::btnSearch_Click() {
@@ -492,6 +506,7 @@ bool frmOPDiagnosis::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void registerConsultationForms() {
+    registerConsultationQueries();
     ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmOPDiagnosis(parent); });
 }
 

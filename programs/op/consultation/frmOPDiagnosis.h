@@ -42,6 +42,7 @@ protected:
     bool updateDocument(db::Transaction& unit, qint32 number) override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
+    runtime::ReportRun reportRun() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

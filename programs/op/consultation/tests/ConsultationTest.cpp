@@ -1,5 +1,7 @@
 #include "programs/op/consultation/ConsultationRecords.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
+#include "programs/op/consultation/ConsultationPrint.h"
+#include "platform/report/Report.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/ui/EntryGrid.h"
@@ -12,6 +14,9 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -290,6 +295,48 @@ TEST_F(frmOPDiagnosisTest, NineLinesSurviveALoadAndAnUpdate) {
     form->fnDisplayDetails(1, 1);
     driver->press(Qt::Key_F3);
     EXPECT_EQ(form->entryOnForm().doctorCode, 0);
+}
+
+TEST_F(frmOPDiagnosisTest, YesToThePrintQuestionPrintsTheNewNumber) {
+    TERVIAN_REQUIRE_ENGINE();
+    registerConsultationQueries();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("diagnosis.pdf");
+    report::Report::setPrinterProvider([path] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return printer;
+    });
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PageHeaderSize, PageFooterSize) "
+              "VALUES (2, 'OP DIAGNOSIS', 2, 1, 1)");
+    saveNew(entry(13, {1}));  // the form's entry is number 2
+    choosePatient("11");
+    putDiagnosis(0, 4);
+    putDiagnosis(1, 6);
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::Yes);  // Do You Want Print
+    driver->press(Qt::Key_F10);
+    ASSERT_TRUE(QFile::exists(path)) << messages.texts().join(" / ").toStdString() << " " << db().scalar("SELECT MAX(ErrDescription) FROM ERRENTRY").toString().toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-layout", path, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"OP Diagnosis", "ASHA", "DR. MEENA", "GENERAL", "ICD4", "DIAGNOSIS 6"})
+        EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains("JOSÉ")) << "entry 1 is not the one printed";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmOPDiagnosis' AND UserAction = 6")
+                  .toInt(),
+              1);
+
+    // A template file that is not there.
+    db().exec("UPDATE PRINTSETTINGS SET PrintType = 3, PrintFormatFileName = ? WHERE PrintFormCode = 2",
+              {dir.filePath("missing.rpt")});
+    form->fnDisplayDetails(2, 1);
+    messages.clear();
+    driver->press(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
+    report::Report::setPrinterProvider({});
 }
 
 }  // namespace
