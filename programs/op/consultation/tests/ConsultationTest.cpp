@@ -21,6 +21,10 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace tervian;
 using namespace tervian::op;
 using tervian::testing::FormDriver;
@@ -165,6 +169,53 @@ TEST_F(ConsultationTest, UpdateRewritesLinesAndKeepsTheEntrysPatientAndDate) {
     missing.entryNo = 99;
     db::Transaction unit(db());
     EXPECT_FALSE(Update_Consultation(missing));
+}
+
+TEST_F(ConsultationTest, TwoDesksSavingAtOnceGetTwoNumbers) {
+    TERVIAN_REQUIRE_ENGINE();
+    std::atomic<bool> locked = false;
+    std::thread other([&] {
+        std::unique_ptr<db::Database> b = database().connect(false);
+        db::Transaction unit(*b);
+        unit.lockTable("OP_Diagnosis");
+        b->exec("INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Patientcode, Activeflag) "
+                "VALUES (1, 1, 1, 13, 1)");
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        unit.commit();
+    });
+    while (!locked)
+        std::this_thread::yield();
+    const qint32 mine = saveNew(entry(11, {1}));
+    other.join();
+    EXPECT_EQ(mine, 2) << "taken after the other desk's commit";
+    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT Entryno) FROM OP_Diagnosis").toInt(), 2);
+}
+
+TEST_F(ConsultationTest, ARefusedLineRollsTheWholeSaveOrUpdateBack) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 number = saveNew(entry(11, {1, 2}));
+    if (db().engine() == db::Engine::Sqlite) {
+        db().exec("CREATE TRIGGER refuse_line BEFORE INSERT ON OP_Diagnosisdtl WHEN NEW.Sno = 3 "
+                  "BEGIN SELECT RAISE(ABORT, 'line refused'); END");
+    } else {
+        db().exec("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN IF NEW.Sno = 3 "
+                  "THEN RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        db().exec("CREATE TRIGGER refuse_line BEFORE INSERT ON OP_Diagnosisdtl FOR EACH ROW EXECUTE FUNCTION "
+                  "refuse_line()");
+    }
+    EXPECT_ANY_THROW(saveNew(entry(13, {4, 5, 6})));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Diagnosis").toInt(), 1) << "no header without its lines";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Diagnosisdtl").toInt(), 2);
+
+    ConsultationEntry changed = entry(11, {7, 8, 9});
+    changed.entryNo = number;
+    EXPECT_ANY_THROW({
+        db::Transaction unit(db());
+        Update_Consultation(changed);
+        unit.commit();
+    });
+    EXPECT_EQ(lines(number), (QStringList{"1:1", "2:2"})) << "a failed update keeps the old lines";
 }
 
 TEST_F(ConsultationTest, AttachmentsAreStoredWithATrailingBar) {
