@@ -8,6 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "programs/op/consultation/ConsultationPrint.h"
+#include "programs/op/TodaysVisit.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
@@ -236,26 +237,17 @@ void frmOPDiagnosis::clearDocument() {
 // The visit.
 
 bool frmOPDiagnosis::readVisit(qint32 patientCode) {
-    QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT p.Patientcode, p.Patientname, p.Age, p.Gender, r.Doctorcode, d.Doctorname, "
-                       "r.DrDeptcode, t.DrDeptname FROM Gtr_Registration r "
-                       "INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
-                       "INNER JOIN Gen_Doctor d ON d.Doctorcode = r.Doctorcode "
-                       "INNER JOIN Gen_DrDept t ON t.DrDeptcode = r.DrDeptcode "
-                       "WHERE r.Patientcode = ? AND r.Regndate = ? AND p.Activeflag = 1 AND NOT EXISTS "
-                       "(SELECT a.PatientCode FROM IP_Admission a WHERE a.PatientCode = r.Patientcode AND "
-                       "a.AdmissionStatus = 1) ORDER BY r.Companycode, r.Yearcode, r.Billno"),
-        {patientCode, shiftDate()});
-    if (!row.next())
+    const std::optional<TodaysVisit> visit = readTodaysVisit(patientCode, true);
+    if (!visit)
         return false;
-    txtcode->setText(textOf(row.value(0)));
-    txtname->setText(textOf(row.value(1)));
-    txtAge->setText(textOf(row.value(2)));
-    txtSex->setText(textOf(row.value(3)));
-    doctorCode_ = row.value(4).toInt();
-    txtDoctor->setText(textOf(row.value(5)));
-    deptCode_ = row.value(6).toInt();
-    txtDept->setText(textOf(row.value(7)));
+    txtcode->setText(QString::number(visit->patientCode));
+    txtname->setText(visit->patientName);
+    txtAge->setText(visit->age);
+    txtSex->setText(visit->gender);
+    doctorCode_ = visit->doctorCode;
+    txtDoctor->setText(visit->doctorName);
+    deptCode_ = visit->deptCode;
+    txtDept->setText(visit->deptName);
     return true;
 }
 
@@ -284,26 +276,14 @@ void frmOPDiagnosis::cmdPatientcode_Click() {
     log(QStringLiteral("cmdPatientcode_Click"), [&] {
         if (mode() == QLatin1String("C"))
             return;  // a loaded entry keeps its patient
-        masters::clsOnecolSearch search;
-        search.ConnectionString(dbConn());
-        search.Returnfield(QStringLiteral("r.Patientcode"));
-        search.SearchField(QStringLiteral("p.Patientname"));
-        search.Tablename(QStringLiteral("Gtr_Registration r INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
-                                        "AND p.Activeflag = 1"));
-        search.IsMulticondition(true);
-        search.MulticonditionValue(QStringLiteral(" and r.Regndate = ? and not exists (select a.PatientCode from "
-                                                  "IP_Admission a where a.PatientCode = r.Patientcode and "
-                                                  "a.AdmissionStatus = 1)"),
-                                   {shiftDate()});
-        search.SearchValue(QString());
-        search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        const qint32 picked = pickTodaysVisit();
+        if (picked == 0)
             return;
-        if (!readVisit(search.Returnvalue().toInt())) {
+        if (!readVisit(picked)) {
             Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
-        patientCode_ = search.Returnvalue().toInt();
+        patientCode_ = picked;
         sprDetails->moveTo(0, DiagColumn::Name);
     });
 }
