@@ -5,6 +5,7 @@
 #include "programs/op/FrmReg_Config.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
+#include "programs/op/consultation/frmPrescriptionProfile.h"
 #include "programs/op/frmConfigPhy.h"
 #include "programs/op/frmLoginOP.h"
 #include "programs/op/frmMainOP.h"
@@ -29,6 +30,7 @@ void registerOpForms() {
     registration::registerRegistrationForms();
     registerOPBillingForms();
     registerConsultationForms();
+    registerPrescriptionForms();
 }
 
 runtime::ProgramInfo opProgramInfo() {
