@@ -7,6 +7,8 @@
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/billing/frmOPDue.h"
 #include "platform/textprint/PrintJob.h"
+#include "programs/op/consultation/frmOPDiagnosis.h"
+#include "programs/op/consultation/frmPrescriptionProfile.h"
 #include "programs/op/frmConfigPhy.h"
 #include "programs/op/frmLoginOP.h"
 #include "programs/op/frmMainOP.h"
@@ -34,6 +36,8 @@ void registerOpForms() {
     // Bills and receipts of print type 1 go through the text print formats.
     textprint::installTextPrintFormat();
     registerAppointmentForms();
+    registerConsultationForms();
+    registerPrescriptionForms();
 }
 
 runtime::ProgramInfo opProgramInfo() {

@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TextNumbers.h"
+#include "programs/op/TodaysVisit.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -351,20 +352,14 @@ void frmOPBilling::txtDiscount_Validate() {
 // The visit.
 
 bool frmOPBilling::readVisit(qint32 patientCode) {
-    QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT p.Patientcode, p.Patientname, p.Age, p.Gender, r.Doctorcode FROM Gtr_Registration r "
-                       "INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
-                       "WHERE r.Patientcode = ? AND r.Regndate = ? AND p.Activeflag = 1 AND NOT EXISTS "
-                       "(SELECT a.PatientCode FROM IP_Admission a WHERE a.PatientCode = r.Patientcode AND "
-                       "a.AdmissionStatus = 1) ORDER BY r.Companycode, r.Yearcode, r.Billno"),
-        {patientCode, shiftDate()});
-    if (!row.next())
+    const std::optional<TodaysVisit> visit = readTodaysVisit(patientCode);
+    if (!visit)
         return false;
-    txtcode->setText(textOf(row.value(0)));
-    txtname->setText(textOf(row.value(1)));
-    txtAge->setText(textOf(row.value(2)));
-    txtSex->setText(textOf(row.value(3)));
-    if (!doctor->showCode(row.value(4).toInt()))
+    txtcode->setText(QString::number(visit->patientCode));
+    txtname->setText(visit->patientName);
+    txtAge->setText(visit->age);
+    txtSex->setText(visit->gender);
+    if (!doctor->showCode(visit->doctorCode))
         doctor->clear();
     return true;
 }
@@ -386,23 +381,11 @@ void frmOPBilling::txtcode_Validate() {
 
 void frmOPBilling::cmdPatientcode_Click() {
     try {
-        masters::clsOnecolSearch search;
-        search.ConnectionString(dbConn());
-        search.Returnfield(QStringLiteral("r.Patientcode"));
-        search.SearchField(QStringLiteral("p.Patientname"));
-        search.Tablename(QStringLiteral("Gtr_Registration r INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode"));
-        search.IsMulticondition(true);
-        search.MulticonditionValue(QStringLiteral(" and p.Activeflag = 1 and r.Regndate = ? and not exists (select "
-                                                  "a.PatientCode from IP_Admission a where a.PatientCode = "
-                                                  "r.Patientcode and a.AdmissionStatus = 1)"),
-                                   {shiftDate()});
-        search.SearchValue(QString());
-        search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        const qint32 picked = pickTodaysVisit();
+        if (picked == 0)
             return;
-        const QString picked = search.Returnvalue();
         fnCleartext();
-        if (!readVisit(picked.toInt())) {
+        if (!readVisit(picked)) {
             Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }

@@ -21,7 +21,8 @@ protected:
     // or doctor tables already made the real ones.
     void ensureReferences() {
         if (!db().hasTable("OP_Diagnosisdtl"))
-            db().exec("CREATE TABLE OP_Diagnosisdtl (Entryno INTEGER, Sno INTEGER, Diagnosiscode INTEGER)");
+            db().exec("CREATE TABLE OP_Diagnosisdtl (Companycode INTEGER, Yearcode INTEGER, Entryno INTEGER, Sno INTEGER, "
+                      "Diagnosiscode INTEGER)");
         if (!db().hasTable("Gen_Doctor_Dept"))
             db().exec("CREATE TABLE Gen_Doctor_Dept (Doctorcode INTEGER NOT NULL, DrDeptcode INTEGER NOT NULL, "
                       "Activeflag SMALLINT DEFAULT 1)");
@@ -206,7 +207,7 @@ TEST_F(ClinicalMastersTest, ADiagnosisOrDepartmentInUseIsNotDeleted) {
     TERVIAN_REQUIRE_ENGINE();
     ensureReferences();
     db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname) VALUES (1, 'MALARIA'), (2, 'DENGUE')");
-    db().exec("INSERT INTO OP_Diagnosisdtl (Entryno, Sno, Diagnosiscode) VALUES (1, 1, 1)");
+    db().exec("INSERT INTO OP_Diagnosisdtl (Companycode, Yearcode, Entryno, Sno, Diagnosiscode) VALUES (1, 1, 1, 1, 1)");
     db().exec("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, 'CARDIOLOGY'), (2, 'ORTHOPAEDICS')");
     // A link no longer in force keeps the department all the same.
     db().exec("INSERT INTO Gen_Doctor_Dept (Doctorcode, DrDeptcode, Activeflag) VALUES (1, 1, 0)");

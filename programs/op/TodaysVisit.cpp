@@ -1,0 +1,61 @@
+#include "programs/op/TodaysVisit.h"
+
+#include "runtime/LoginContext.h"
+#include "shared/masters/OnecolSearch.h"
+
+#include <QSqlQuery>
+
+namespace tervian::op {
+
+using namespace tervian::runtime;
+
+namespace {
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+}  // namespace
+
+std::optional<TodaysVisit> readTodaysVisit(qint32 patientCode, bool doctorAndDepartment) {
+    const QString join = doctorAndDepartment ? QStringLiteral("INNER JOIN") : QStringLiteral("LEFT JOIN");
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT p.Patientcode, p.Patientname, p.Age, p.Gender, r.Doctorcode, d.Doctorname, "
+                       "r.DrDeptcode, t.DrDeptname FROM Gtr_Registration r "
+                       "INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
+                       "%1 Gen_Doctor d ON d.Doctorcode = r.Doctorcode "
+                       "%1 Gen_DrDept t ON t.DrDeptcode = r.DrDeptcode "
+                       "WHERE r.Patientcode = ? AND r.Regndate = ? AND p.Activeflag = 1 AND NOT EXISTS "
+                       "(SELECT a.PatientCode FROM IP_Admission a WHERE a.PatientCode = r.Patientcode AND "
+                       "a.AdmissionStatus = 1) ORDER BY r.Companycode, r.Yearcode, r.Billno")
+            .arg(join),
+        {patientCode, shiftDate()});
+    if (!row.next())
+        return std::nullopt;
+    TodaysVisit visit;
+    visit.patientCode = row.value(0).toInt();
+    visit.patientName = textOf(row.value(1));
+    visit.age = textOf(row.value(2));
+    visit.gender = textOf(row.value(3));
+    visit.doctorCode = row.value(4).toInt();
+    visit.doctorName = textOf(row.value(5));
+    visit.deptCode = row.value(6).toInt();
+    visit.deptName = textOf(row.value(7));
+    return visit;
+}
+
+qint32 pickTodaysVisit() {
+    masters::clsOnecolSearch search;
+    search.ConnectionString(dbConn());
+    search.Returnfield(QStringLiteral("r.Patientcode"));
+    search.SearchField(QStringLiteral("p.Patientname"));
+    search.Tablename(QStringLiteral("Gtr_Registration r INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode"));
+    search.IsMulticondition(true);
+    search.MulticonditionValue(QStringLiteral(" and p.Activeflag = 1 and r.Regndate = ? and not exists (select "
+                                              "a.PatientCode from IP_Admission a where a.PatientCode = "
+                                              "r.Patientcode and a.AdmissionStatus = 1)"),
+                               {shiftDate()});
+    search.SearchValue(QString());
+    search.Execute();
+    if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        return 0;
+    return search.Returnvalue().toInt();
+}
+
+}  // namespace tervian::op

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace tervian::op {
+
+// A patient's registration of the working date, for the forms of the day's visit.
+struct TodaysVisit {
+    qint32 patientCode = 0;
+    QString patientName, age, gender;
+    qint32 doctorCode = 0;
+    QString doctorName;
+    qint32 deptCode = 0;
+    QString deptName;
+};
+
+// The visit of the working date of an active patient who is not admitted; with
+// doctorAndDepartment the visit's doctor and department must exist too.
+std::optional<TodaysVisit> readTodaysVisit(qint32 patientCode, bool doctorAndDepartment = false);
+
+// The one-column search over the working date's visits of active patients not
+// admitted, by name; the picked patient code, 0 without a pick.
+qint32 pickTodaysVisit();
+
+}  // namespace tervian::op

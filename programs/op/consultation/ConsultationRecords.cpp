@@ -1,0 +1,173 @@
+#include "programs/op/consultation/ConsultationRecords.h"
+
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+
+#include <QSqlQuery>
+
+namespace tervian::op {
+
+using namespace tervian::runtime;
+
+namespace {
+
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// The header's date and time, to the minute.
+QDateTime toMinute(const QDateTime& when) {
+    QDateTime value = when.isValid() ? when : QDateTime::currentDateTime();
+    const QTime time = value.time();
+    value.setTime(QTime(time.hour(), time.minute()));
+    return value;
+}
+
+int insertLines(const ConsultationEntry& entry, qint16 yearCode) {
+    const LoginContext& ctx = loginContext();
+    qint16 sno = 0;
+    for (const ConsultationLine& line : entry.lines) {
+        if (line.diagnosisCode <= 0)
+            continue;
+        dbConn().exec(QStringLiteral("INSERT INTO OP_Diagnosisdtl (Companycode, Yearcode, Entryno, Entrydate, Sno, "
+                                     "Diagnosiscode) VALUES (?, ?, ?, ?, ?, ?)"),
+                      {ctx.CompanyCode, yearCode, entry.entryNo, entry.entryDate.date(), ++sno, line.diagnosisCode});
+    }
+    return sno;
+}
+
+}  // namespace
+
+QString joinAttachments(const QStringList& paths) {
+    QString stored;
+    for (const QString& path : paths)
+        if (!path.isEmpty())
+            stored += path + QLatin1Char('|');
+    return stored;
+}
+
+QStringList splitAttachments(const QString& stored) { return stored.split(QLatin1Char('|'), Qt::SkipEmptyParts); }
+
+qint32 nextConsultationNo() { return Get_MaxNo(QStringLiteral("OP_Diagnosis"), QStringLiteral("Entryno"), 0); }
+
+int Save_Consultation(ConsultationEntry& entry, qint32 entryNo) {
+    const LoginContext& ctx = loginContext();
+    entry.entryNo = entryNo;
+    entry.entryDate = toMinute(entry.entryDate);
+    const QDate today = QDate::currentDate();
+    if (entry.isCasesheet) {
+        dbConn().exec(QStringLiteral("INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, "
+                                     "Doctorcode, BP, Weight, Height, ComplaintHistory, Investigationdone, "
+                                     "Treatmentgiven, IsCasesheet, Activeflag, filepath, Shift, Shiftdate, Createdby, "
+                                     "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, ?, ?)"),
+                      {ctx.CompanyCode, ctx.YearCode, entryNo, entry.entryDate, entry.patientCode, entry.doctorCode,
+                       entry.bp, entry.weight, entry.height, entry.complaintHistory, entry.investigationDone,
+                       entry.treatmentGiven, entry.filePath, ctx.ShiftCode, entry.entryDate.date(), ctx.UserCode,
+                       today});
+    } else {
+        dbConn().exec(QStringLiteral("INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, "
+                                     "Doctorcode, DrDeptcode, Activeflag, Shift, Shiftdate, Createdby, Createddt, "
+                                     "NextConsulatingDays, NextConsulatingDate) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+                      {ctx.CompanyCode, ctx.YearCode, entryNo, entry.entryDate, entry.patientCode, entry.doctorCode,
+                       entry.drDeptCode, ctx.ShiftCode, entry.entryDate.date(), ctx.UserCode, today, entry.nextDays,
+                       entry.nextDate.isValid() ? QVariant(entry.nextDate) : QVariant()});
+    }
+    return insertLines(entry, ctx.YearCode);
+}
+
+bool Update_Consultation(ConsultationEntry& entry) {
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    // The saved header decides the year and date the lines carry.
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT Entrydate, Yearcode FROM OP_Diagnosis WHERE Entryno = ? AND "
+                                             "CompanyCode = ? AND Yearcode = ?"),
+                              {entry.entryNo, ctx.CompanyCode, ctx.YearCode});
+    if (!saved.next())
+        return false;
+    entry.entryDate = saved.value(0).toDateTime();
+    const qint16 year = qint16(saved.value(1).toInt());
+    const QDate today = QDate::currentDate();
+    if (entry.isCasesheet)
+        db.exec(QStringLiteral("UPDATE OP_Diagnosis SET BP = ?, Weight = ?, Height = ?, ComplaintHistory = ?, "
+                               "Investigationdone = ?, Treatmentgiven = ?, Modifiedby = ?, filepath = ?, "
+                               "Modifieddt = ? WHERE Entryno = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {entry.bp, entry.weight, entry.height, entry.complaintHistory, entry.investigationDone,
+                 entry.treatmentGiven, ctx.UserCode, entry.filePath, today, entry.entryNo, ctx.CompanyCode, year});
+    else
+        db.exec(QStringLiteral("UPDATE OP_Diagnosis SET Modifiedby = ?, Modifieddt = ?, NextConsulatingDays = ?, "
+                               "NextConsulatingDate = ? WHERE Entryno = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {ctx.UserCode, today, entry.nextDays, entry.nextDate.isValid() ? QVariant(entry.nextDate) : QVariant(),
+                 entry.entryNo, ctx.CompanyCode, year});
+    db.exec(QStringLiteral("DELETE FROM OP_Diagnosisdtl WHERE Entryno = ? AND Companycode = ? AND Yearcode = ?"),
+            {entry.entryNo, ctx.CompanyCode, year});
+    insertLines(entry, year);
+    return true;
+}
+
+void Delete_Consultation(qint32 entryNo) {
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    db.exec(QStringLiteral("DELETE FROM OP_Diagnosis WHERE Entryno = ? AND CompanyCode = ? AND Yearcode = ?"),
+            {entryNo, ctx.CompanyCode, ctx.YearCode});
+    db.exec(QStringLiteral("DELETE FROM OP_Diagnosisdtl WHERE Entryno = ? AND Companycode = ? AND Yearcode = ?"),
+            {entryNo, ctx.CompanyCode, ctx.YearCode});
+}
+
+std::optional<ConsultationEntry> Load_Consultation(qint32 entryNo, qint16 yearCode, bool casesheet) {
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    const QString joins =
+        casesheet ? QStringLiteral("INNER JOIN Gen_Patient p ON p.Patientcode = h.Patientcode "
+                                   "LEFT JOIN Gen_Doctor d ON d.Doctorcode = h.Doctorcode "
+                                   "LEFT JOIN Gen_DrDept t ON t.DrDeptcode = h.DrDeptcode ")
+                  : QStringLiteral("INNER JOIN Gen_Patient p ON p.Patientcode = h.Patientcode "
+                                   "INNER JOIN Gen_Doctor d ON d.Doctorcode = h.Doctorcode "
+                                   "INNER JOIN Gen_DrDept t ON t.DrDeptcode = h.DrDeptcode ");
+    QSqlQuery row = db.exec(
+        QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Patientcode, p.Patientname, p.Age, p.Gender, h.Doctorcode, "
+                       "d.Doctorname, h.DrDeptcode, t.DrDeptname, h.IsCasesheet, h.NextConsulatingDays, "
+                       "h.NextConsulatingDate, h.BP, h.Weight, h.Height, h.ComplaintHistory, h.Investigationdone, "
+                       "h.Treatmentgiven, h.filepath FROM OP_Diagnosis h ") +
+            joins + QStringLiteral("WHERE h.Entryno = ? AND h.CompanyCode = ? AND h.Yearcode = ?"),
+        {entryNo, ctx.CompanyCode, yearCode});
+    if (!row.next())
+        return std::nullopt;
+    ConsultationEntry entry;
+    entry.entryNo = row.value(0).toInt();
+    entry.entryDate = row.value(1).toDateTime();
+    entry.patientCode = row.value(2).toInt();
+    entry.patientName = textOf(row.value(3));
+    entry.age = textOf(row.value(4));
+    entry.gender = textOf(row.value(5));
+    entry.doctorCode = row.value(6).toInt();
+    entry.doctorName = textOf(row.value(7));
+    entry.drDeptCode = row.value(8).toInt();
+    entry.deptName = textOf(row.value(9));
+    entry.isCasesheet = row.value(10).toInt() == 1;
+    entry.nextDays = row.value(11).toDouble();
+    entry.nextDate = row.value(12).toDate();
+    entry.bp = textOf(row.value(13));
+    entry.weight = textOf(row.value(14));
+    entry.height = textOf(row.value(15));
+    entry.complaintHistory = textOf(row.value(16));
+    entry.investigationDone = textOf(row.value(17));
+    entry.treatmentGiven = textOf(row.value(18));
+    entry.filePath = textOf(row.value(19));
+
+    QSqlQuery lines = db.exec(
+        QStringLiteral("SELECT l.Sno, l.Diagnosiscode, g.Diagnosisname, g.ICDcode FROM OP_Diagnosisdtl l "
+                       "LEFT JOIN Gen_Diagnosis g ON g.Diagnosiscode = l.Diagnosiscode "
+                       "WHERE l.Entryno = ? AND l.Companycode = ? AND l.Yearcode = ? AND l.Entrydate = ? "
+                       "ORDER BY l.Sno"),
+        {entryNo, ctx.CompanyCode, yearCode, entry.entryDate.date()});
+    while (lines.next()) {
+        ConsultationLine line;
+        line.diagnosisCode = lines.value(1).toInt();
+        line.diagnosisName = textOf(lines.value(2));
+        line.icdCode = textOf(lines.value(3));
+        entry.lines.push_back(line);
+    }
+    return entry;
+}
+
+}  // namespace tervian::op

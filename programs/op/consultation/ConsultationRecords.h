@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tervian::op {
+
+// One diagnosis of a consultation entry. Codes of 0 or less are rows without a pick
+// and are not written.
+struct ConsultationLine {
+    qint32 diagnosisCode = 0;
+    QString icdCode;        // read with the line, not stored
+    QString diagnosisName;  // read with the line, not stored
+};
+
+// A consultation entry: a diagnosis entry or a case sheet (isCasesheet), numbered in
+// one series per company and year.
+struct ConsultationEntry {
+    qint32 entryNo = 0;
+    QDateTime entryDate;  // to the minute
+    qint32 patientCode = 0;
+    qint32 doctorCode = 0;
+    qint32 drDeptCode = 0;  // diagnosis entries only
+    bool isCasesheet = false;
+
+    // Diagnosis entry.
+    double nextDays = 0;
+    QDate nextDate;
+
+    // Case sheet.
+    QString bp, weight, height, complaintHistory, investigationDone, treatmentGiven;
+    QString filePath;  // each path followed by "|"
+
+    std::vector<ConsultationLine> lines;
+
+    // Read with the entry for its display.
+    QString patientName, age, gender, doctorName, deptName, bloodGroup;
+};
+
+// The attachments as stored: each path followed by "|".
+QString joinAttachments(const QStringList& paths);
+// The attachments of a stored value, empty pieces dropped.
+QStringList splitAttachments(const QString& stored);
+
+// The next entry number of the login's company and year (a preview outside a
+// transaction; inside the saving one it is the number taken under the lock).
+qint32 nextConsultationNo();
+
+// Inserts a new entry under the number inside the caller's transaction: the header of
+// its kind, then its lines (Sno 1, 2, … over the lines written). Returns the lines
+// written.
+int Save_Consultation(ConsultationEntry& entry, qint32 entryNo);
+
+// Writes the loaded entry back inside the caller's transaction: the columns its kind
+// changes, then all its lines rewritten with the entry's own year and date. Patient,
+// doctor, department and dates stay as saved. False when the entry is no longer there.
+bool Update_Consultation(ConsultationEntry& entry);
+
+// Removes the entry and its lines of the login's company and year inside the caller's
+// transaction.
+void Delete_Consultation(qint32 entryNo);
+
+// The entry of the login's company and the given year, with its lines in Sno order;
+// casesheet selects the joins of its kind (the diagnosis entry needs its department).
+std::optional<ConsultationEntry> Load_Consultation(qint32 entryNo, qint16 yearCode, bool casesheet);
+
+}  // namespace tervian::op

@@ -1,0 +1,493 @@
+#include "programs/op/consultation/frmOPDiagnosis.h"
+
+#include "libraries/simplesearch/SimpleSearch.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
+#include "programs/op/consultation/ConsultationPrint.h"
+#include "programs/op/TodaysVisit.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
+#include "shared/masters/OnecolSearch.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace tervian::op {
+
+using namespace tervian::runtime;
+using ui::Messages;
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmOPDiagnosis");
+const QString Caption = QStringLiteral("OP Diagnosis");
+constexpr int GridRows = 7;
+const QString EntryDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
+
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+QLineEdit* box(QWidget* parent, const char* name, const char* tip, int maxLength = 0, bool locked = true) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setToolTip(QString::fromUtf8(tip));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    edit->setReadOnly(locked);
+    return edit;
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+ui::EntryGrid* diagnosisGrid(QWidget* parent) {
+    using ui::CellKind;
+    auto* grid = new ui::EntryGrid(parent, QStringLiteral("sprDetails"),
+                                   {
+                                       {.header = QStringLiteral("Diag code"), .kind = CellKind::Number,
+                                        .widthTwips = 0, .decimals = 0, .maximum = 2147483647, .locked = true},
+                                       {.header = QStringLiteral("ICD Code"), .widthTwips = 2000, .locked = true},
+                                       {.header = QStringLiteral("Diagnosis name"), .widthTwips = 6000,
+                                        .maxLength = 50},
+                                   },
+                                   GridRows);
+    grid->setToolTip(QStringLiteral("List"));
+    return grid;
+}
+
+std::vector<ConsultationLine> diagnosisLines(const ui::EntryGrid& grid) {
+    std::vector<ConsultationLine> lines;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const qint32 code = qint32(grid.number(row, DiagColumn::Code));
+        if (code <= 0)
+            continue;
+        lines.push_back({code, grid.text(row, DiagColumn::ICD), grid.text(row, DiagColumn::Name)});
+    }
+    return lines;
+}
+
+void showDiagnosisLines(ui::EntryGrid& grid, const std::vector<ConsultationLine>& lines) {
+    grid.resetRows(std::max(GridRows, int(lines.size())));
+    int row = 0;
+    for (const ConsultationLine& line : lines) {
+        grid.setText(row, DiagColumn::Code, QString::number(line.diagnosisCode));
+        grid.setText(row, DiagColumn::ICD, line.icdCode);
+        grid.setText(row, DiagColumn::Name, line.diagnosisName);
+        ++row;
+    }
+}
+
+void pickDiagnosisInto(ui::EntryGrid& grid, int row) {
+    masters::clsOnecolSearch search;
+    search.ConnectionString(dbConn());
+    search.Returnfield(QStringLiteral("Diagnosiscode"));
+    search.SearchField(QStringLiteral("Diagnosisname"));
+    search.Tablename(QStringLiteral("Gen_Diagnosis"));
+    search.IsMulticondition(false);
+    search.SearchValue(QString());
+    search.Execute();
+    if (search.ReturnStatus() == QLatin1String("True") && search.Returnvalue() != QLatin1String("0")) {
+        QSqlQuery found = dbConn().exec(QStringLiteral("SELECT Diagnosiscode, ICDcode, Diagnosisname FROM "
+                                                       "Gen_Diagnosis WHERE Diagnosiscode = ?"),
+                                        {search.Returnvalue().toInt()});
+        if (found.next()) {
+            grid.setText(row, DiagColumn::Code, textOf(found.value(0)));
+            grid.setText(row, DiagColumn::ICD, textOf(found.value(1)));
+            grid.setText(row, DiagColumn::Name, textOf(found.value(2)));
+        } else {
+            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+        }
+    }
+    // Picked or not, the next row becomes the active one.
+    if (row + 1 >= grid.rowCount())
+        grid.insertEmptyRow(grid.rowCount());
+    grid.moveTo(row + 1, DiagColumn::Name);
+}
+
+frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
+    : DocumentForm({.windowName = WindowName,
+                    .caption = Caption,
+                    .numberTable = QStringLiteral("OP_Diagnosis"),
+                    .numberColumn = QStringLiteral("Entryno"),
+                    .printCode = 2,
+                    .documentKind = QString(),
+                    .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This OP Diagnosis"),
+                    .textPrintFormat = false},
+                   parent) {
+    auto* heading = new QLabel(QStringLiteral("OP Diagnosis Details"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
+    ui::FieldRows rows(*fraEntry, 2);
+    txtcode = box(fraEntry, "txtcode", "Enter Patient Code", 7, false);
+    cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
+                                       QStringLiteral("Click Here To Search the Patient Code and Name"));
+    txtname = box(fraEntry, "txtname", "Enter Patient Name");
+    txtAge = box(fraEntry, "txtAge", "Patient age");
+    txtSex = box(fraEntry, "txtSex", "Patient Gender");
+    txtDoctor = box(fraEntry, "txtDoctor", "enter the Doctor Name");
+    txtEntryno = box(fraEntry, "txtEntryno", "Entry Number");
+    txtEntrydate = box(fraEntry, "txtEntrydate", "Entry Date");
+    txtDept = box(fraEntry, "txtDept", "Department Name");
+    rows.add(QStringLiteral("Patient"), ui::sideBySide({txtcode, cmdPatientcode, txtname}, 2));
+    rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({txtAge, txtSex}, 1));
+    rows.add(QStringLiteral("Doctor"), txtDoctor);
+    rows.add(QStringLiteral("Entry No"), txtEntryno);
+    rows.add(QStringLiteral("Entry Date"), txtEntrydate);
+    rows.add(QStringLiteral("Department"), txtDept);
+
+    sprDetails = diagnosisGrid(this);
+    sprDetails->setLookup(DiagColumn::Name, [this](int row) { pickDiagnosis(row); });
+    sprDetails->setLookup(DiagColumn::ICD, [this](int row) { pickDiagnosis(row); });
+    for (int column : {DiagColumn::ICD, DiagColumn::Name})
+        sprDetails->setMaster(column, [this](int) { openDiagnosisMaster(); });
+
+    auto* fraNext = ui::groupBox(this, QStringLiteral("fraNext"), QString());
+    ui::FieldRows next(*fraNext, 2);
+    txtAfterDays = box(fraNext, "txtAfterDays", "Enter The After Days", 5, false);
+    txtAfterDays->setAlignment(Qt::AlignRight);
+    dtpConsulatigdate = new QDateEdit(fraNext);
+    dtpConsulatigdate->setObjectName(QStringLiteral("dtpConsulatigdate"));
+    dtpConsulatigdate->setToolTip(QStringLiteral("Select the Next Consulating Date"));
+    dtpConsulatigdate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpConsulatigdate->setCalendarPopup(true);
+    next.add(QStringLiteral("After Days"), txtAfterDays);
+    next.add(QStringLiteral("Next Consulting Date"), dtpConsulatigdate);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(fraEntry);
+    layout->addWidget(sprDetails, 1);
+    layout->addWidget(fraNext);
+    layout->addWidget(buildCommandRow(true));
+    layout->addWidget(buildStatusBar());
+    btnDelete->setToolTip(QStringLiteral("Click Here To Delete The Selected  OP Diagnosis Details"));
+    btnSearch->setToolTip(QStringLiteral("Click Here to Search The OP Diagnosis  Details"));
+    resize(ui::twipsSize(10500, 7500, this));
+
+    connect(btnSearch, &QPushButton::clicked, this, &frmOPDiagnosis::btnSearch_Click);
+    connect(cmdPatientcode, &QPushButton::clicked, this, &frmOPDiagnosis::cmdPatientcode_Click);
+    txtcode->installEventFilter(this);
+    txtAfterDays->installEventFilter(this);
+    fnCleartext();
+}
+
+bool frmOPDiagnosis::log(const QString& procedure, const std::function<void()>& work) {
+    return Handle(WindowName, procedure, OnFailure::LogOnly, work);
+}
+
+void frmOPDiagnosis::showEvent(QShowEvent* event) {
+    DocumentForm::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+}
+
+void frmOPDiagnosis::Form_Load() {
+    log(QStringLiteral("Form_Load"), [&] {
+        txtEntrydate->setText(QDateTime::currentDateTime().toString(EntryDateFormat));
+        showNextNumber();
+        Record_Action(WindowName, RightAccess, QString());
+    });
+}
+
+void frmOPDiagnosis::showNextNumber() {
+    // Only a preview: the number is taken again inside the save.
+    txtEntryno->setText(QString::number(nextConsultationNo()));
+}
+
+void frmOPDiagnosis::fnCleartext() {
+    log(QStringLiteral("fnCleartext"), [&] {
+        for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtDoctor, txtDept, txtEntryno})
+            field->clear();
+        txtEntrydate->setText(QDateTime::currentDateTime().toString(EntryDateFormat));
+        sprDetails->resetRows(GridRows);
+        txtAfterDays->setText(QStringLiteral("0"));
+        dtpConsulatigdate->setDate(QDate::currentDate());
+        // The held doctor and department go with their names, so a new patient is
+        // never saved with the last one's doctor.
+        doctorCode_ = 0;
+        deptCode_ = 0;
+        patientCode_ = 0;
+        entryYear_ = 0;
+    });
+}
+
+void frmOPDiagnosis::clearDocument() {
+    fnCleartext();
+    showNextNumber();
+    txtcode->setFocus(Qt::OtherFocusReason);
+}
+
+// The visit.
+
+bool frmOPDiagnosis::readVisit(qint32 patientCode) {
+    const std::optional<TodaysVisit> visit = readTodaysVisit(patientCode, true);
+    if (!visit)
+        return false;
+    txtcode->setText(QString::number(visit->patientCode));
+    txtname->setText(visit->patientName);
+    txtAge->setText(visit->age);
+    txtSex->setText(visit->gender);
+    doctorCode_ = visit->doctorCode;
+    txtDoctor->setText(visit->doctorName);
+    deptCode_ = visit->deptCode;
+    txtDept->setText(visit->deptName);
+    return true;
+}
+
+void frmOPDiagnosis::txtcode_Validate() {
+    log(QStringLiteral("txtCode_Validate"), [&] {
+        const QString code = txtcode->text().trimmed();
+        if (code.isEmpty() || mode() == QLatin1String("C"))
+            return;
+        if (code.toInt() == patientCode_ && patientCode_ > 0)
+            return;
+        const qint32 number = txtEntryno->text().toInt();
+        fnCleartext();
+        txtEntryno->setText(QString::number(number));
+        if (readVisit(code.toInt())) {
+            patientCode_ = code.toInt();
+            sprDetails->moveTo(0, DiagColumn::Name);
+            return;
+        }
+        txtcode->setText(code);
+        Messages::show(QStringLiteral("Patient not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        txtcode->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmOPDiagnosis::cmdPatientcode_Click() {
+    log(QStringLiteral("cmdPatientcode_Click"), [&] {
+        if (mode() == QLatin1String("C"))
+            return;  // a loaded entry keeps its patient
+        const qint32 picked = pickTodaysVisit();
+        if (picked == 0)
+            return;
+        if (!readVisit(picked)) {
+            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        patientCode_ = picked;
+        sprDetails->moveTo(0, DiagColumn::Name);
+    });
+}
+
+// The grid.
+
+void frmOPDiagnosis::pickDiagnosis(int row) {
+    log(QStringLiteral("SprDetails_KeyDown"), [&] { pickDiagnosisInto(*sprDetails, row); });
+}
+
+void frmOPDiagnosis::openDiagnosisMaster() {
+    log(QStringLiteral("SprDetails_KeyDown"), [&] {
+        std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmDiagnosis"), this));
+        if (auto* dialog = qobject_cast<QDialog*>(master.get()))
+            ui::Modal::exec(*dialog);
+    });
+}
+
+void frmOPDiagnosis::txtAfterDays_LostFocus() {
+    log(QStringLiteral("txtAfterDays_LostFocus"), [&] {
+        const QString text = txtAfterDays->text().trimmed();
+        int digits = 0;
+        while (digits < text.size() && text.at(digits).isDigit())
+            ++digits;
+        dtpConsulatigdate->setDate(QDate::currentDate().addDays(text.left(digits).toInt()));
+    });
+}
+
+// Checks and saving.
+
+ConsultationEntry frmOPDiagnosis::entryOnForm() const {
+    ConsultationEntry entry;
+    entry.entryNo = documentNo();
+    entry.entryDate = QDateTime::fromString(txtEntrydate->text(), EntryDateFormat);
+    entry.patientCode = patientCode_ > 0 ? patientCode_ : txtcode->text().trimmed().toInt();
+    entry.doctorCode = doctorCode_;
+    entry.drDeptCode = deptCode_;
+    const QString days = txtAfterDays->text().trimmed();
+    int digits = 0;
+    while (digits < days.size() && days.at(digits).isDigit())
+        ++digits;
+    entry.nextDays = days.left(digits).toInt();
+    entry.nextDate = dtpConsulatigdate->date();
+    entry.lines = diagnosisLines(*sprDetails);
+    return entry;
+}
+
+bool frmOPDiagnosis::fnValidation() {
+    bool passed = false;
+    log(QStringLiteral("fnValidation"), [&] {
+        if (txtname->text().trimmed().isEmpty()) {
+            Messages::show(QStringLiteral("Patient should not be blank"), loginContext().MsgTitle,
+                           Messages::Icon::Information);
+            txtcode->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // Only picked diagnoses become lines: a grid without one would store an entry
+        // without a line.
+        if (diagnosisLines(*sprDetails).empty()) {
+            Messages::show(QStringLiteral("Select Atleast One Diagnosis"), Caption, Messages::Icon::Critical);
+            sprDetails->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        passed = true;
+    });
+    return passed;
+}
+
+bool frmOPDiagnosis::confirmSave() {
+    txtname->setText(txtname->text().trimmed());
+    return true;
+}
+
+qint32 frmOPDiagnosis::saveDocument(db::Transaction&, qint32 number) {
+    ConsultationEntry entry = entryOnForm();
+    Save_Consultation(entry, number);
+    txtEntryno->setText(QString::number(number));
+    return number;
+}
+
+bool frmOPDiagnosis::updateDocument(db::Transaction&, qint32 number) {
+    ConsultationEntry entry = entryOnForm();
+    entry.entryNo = number;
+    return Update_Consultation(entry);
+}
+
+void frmOPDiagnosis::deleteDocument(db::Transaction&, qint32 number) { Delete_Consultation(number); }
+
+runtime::ReportRun frmOPDiagnosis::reportRun() const {
+    ReportRun run;
+    run.builtin = [] { return crpOPDiagnosisdetail(); };
+    run.procedure = QStringLiteral("SP_RptOP_Diagnosisdetail");
+    const LoginContext& ctx = loginContext();
+    run.parameters = {
+        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
+        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
+        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), reportValue(documentNo())},
+    };
+    return run;
+}
+
+// Finding and loading.
+
+void frmOPDiagnosis::btnSearch_Click() {
+    log(QStringLiteral("btnSearch_Click"), [&] {
+        simplesearch::clsSimpleSearch search;
+        search.ConnectionString(dbConn());
+        search.SearchQuery(QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Yearcode, Pat.Patientcode, Pat.Patientname, "
+                                          "Pat.Lastname, Pat.Age, Pat.Dob, Pat.MobileNo FROM OP_Diagnosis h "
+                                          "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = h.Patientcode "
+                                          "INNER JOIN Gen_Doctor Doc ON Doc.Doctorcode = h.Doctorcode "
+                                          "INNER JOIN Gen_DrDept Dept ON Dept.DrDeptcode = h.DrDeptcode "
+                                          "WHERE h.Activeflag = 1 AND h.Yearcode = ?"),
+                           {loginContext().YearCode});
+        search.LoadCriteria(QStringLiteral(" Entryno, Pat.Patientcode, Patientname, Lastname, Father_Spouse,Pat.MobileNo "));
+        search.Order(simplesearch::Asc);
+        search.InstantSearch(true);
+        search.DefaultSearchColNo(3);
+        search.DefaultSortColNo(3);
+        search.SearchTitle(QStringLiteral("OP Diagnosis Search Wizard"));
+        search.MaxRows(1000);
+        search.Execute();
+        if (!search.Returnstatus())
+            return;
+        fnDisplayDetails(search.Returnvalue(1).toInt(), qint16(search.Returnvalue(3).toInt()));
+    });
+}
+
+void frmOPDiagnosis::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
+    log(QStringLiteral("fnDisplayDetails"), [&] {
+        const std::optional<ConsultationEntry> entry = Load_Consultation(entryNo, yearCode, false);
+        if (!entry) {
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        fnCleartext();
+        txtcode->setText(QString::number(entry->patientCode));
+        txtname->setText(entry->patientName);
+        txtAge->setText(entry->age);
+        txtSex->setText(entry->gender);
+        txtDoctor->setText(entry->doctorName);
+        doctorCode_ = entry->doctorCode;
+        txtDept->setText(entry->deptName);
+        deptCode_ = entry->drDeptCode;
+        patientCode_ = entry->patientCode;
+        entryYear_ = yearCode;
+        txtEntryno->setText(QString::number(entry->entryNo));
+        txtEntrydate->setText(entry->entryDate.toString(EntryDateFormat));
+        txtAfterDays->setText(QString::number(qint64(entry->nextDays)));
+        if (entry->nextDate.isValid())
+            dtpConsulatigdate->setDate(entry->nextDate);
+        showDiagnosisLines(*sprDetails, entry->lines);
+        showDocument(entry->entryNo);
+        const int count = int(entry->lines.size());
+        if (count >= 2 && count < GridRows)
+            sprDetails->moveTo(count, DiagColumn::Name);
+        else
+            sprDetails->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// Keys and focus.
+
+bool frmOPDiagnosis::previewKey(QKeyEvent* event) {
+    QWidget* focus = focusWidget();
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && focus == txtcode) {
+        const bool noCode = txtcode->text().trimmed().toInt() <= 0;
+        if ((isEnter(key) && noCode) || key == Qt::Key_F2) {
+            cmdPatientcode_Click();
+            return true;
+        }
+        if (isEnter(key)) {
+            txtcode_Validate();
+            return true;
+        }
+        if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
+            return true;
+    }
+    if (event->text() == QLatin1String("'")) {
+        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
+            edit->insert(QStringLiteral("`"));
+        return true;
+    }
+    return DocumentForm::previewKey(event);
+}
+
+bool frmOPDiagnosis::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (watched == txtcode)
+                txtcode_Validate();
+            else if (watched == txtAfterDays)
+                txtAfterDays_LostFocus();
+        }
+    }
+    return DocumentForm::eventFilter(watched, event);
+}
+
+void registerConsultationForms() {
+    registerConsultationQueries();
+    ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmOPDiagnosis(parent); });
+}
+
+}  // namespace tervian::op

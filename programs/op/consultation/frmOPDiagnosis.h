@@ -1,0 +1,91 @@
+#pragma once
+
+#include "programs/op/consultation/ConsultationRecords.h"
+#include "shared/masters/DocumentForm.h"
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace tervian::ui {
+class EntryGrid;
+}
+
+namespace tervian::op {
+
+// Columns of the diagnosis grid of both consultation forms.
+namespace DiagColumn {
+enum : int { Code = 0, ICD, Name };
+}
+
+// The OP diagnosis entry: the diagnoses of a patient's visit of the working date and
+// the next consulting date, numbered with the case sheets.
+class frmOPDiagnosis : public masters::DocumentForm {
+    Q_OBJECT
+public:
+    explicit frmOPDiagnosis(QWidget* parent = nullptr);
+
+    bool previewKey(QKeyEvent* event) override;
+    // The entry as the form holds it.
+    ConsultationEntry entryOnForm() const;
+
+    void fnCleartext();
+    void fnDisplayDetails(qint32 entryNo, qint16 yearCode);
+    void cmdPatientcode_Click();
+    void btnSearch_Click();
+    void txtAfterDays_LostFocus();
+
+protected:
+    bool fnValidation() override;
+    bool confirmSave() override;
+    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
+    bool updateDocument(db::Transaction& unit, qint32 number) override;
+    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    void clearDocument() override;
+    runtime::ReportRun reportRun() const override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void txtcode_Validate();
+    bool readVisit(qint32 patientCode);
+    void pickDiagnosis(int row);
+    void openDiagnosisMaster();
+    void showNextNumber();
+    bool log(const QString& procedure, const std::function<void()>& work);
+
+    QLineEdit* txtcode = nullptr;
+    QPushButton* cmdPatientcode = nullptr;
+    QLineEdit* txtname = nullptr;
+    QLineEdit* txtAge = nullptr;
+    QLineEdit* txtSex = nullptr;
+    QLineEdit* txtDoctor = nullptr;
+    QLineEdit* txtEntryno = nullptr;
+    QLineEdit* txtEntrydate = nullptr;
+    QLineEdit* txtDept = nullptr;
+    ui::EntryGrid* sprDetails = nullptr;
+    QLineEdit* txtAfterDays = nullptr;
+    QDateEdit* dtpConsulatigdate = nullptr;
+
+    bool loaded_ = false;
+    qint32 doctorCode_ = 0;
+    qint32 deptCode_ = 0;
+    qint32 patientCode_ = 0;  // of the loaded entry: an update keeps it
+    qint16 entryYear_ = 0;
+};
+
+// The grid of a consultation form: hidden code, ICD code, diagnosis name.
+ui::EntryGrid* diagnosisGrid(QWidget* parent);
+// The grid's picked diagnoses in row order.
+std::vector<ConsultationLine> diagnosisLines(const ui::EntryGrid& grid);
+// Empties the grid and shows the lines, keeping every one (seven rows at least).
+void showDiagnosisLines(ui::EntryGrid& grid, const std::vector<ConsultationLine>& lines);
+// Runs the diagnosis search for the row and writes the pick into it.
+void pickDiagnosisInto(ui::EntryGrid& grid, int row);
+
+// The consultation forms and their report queries, for the programs that carry them.
+void registerConsultationForms();
+
+}  // namespace tervian::op

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "programs/op/consultation/PrescriptionRecords.h"
+#include "shared/masters/DocumentForm.h"
+
+class QLineEdit;
+
+namespace tervian::ui {
+class EntryGrid;
+}
+
+namespace tervian::op {
+
+// Columns of the drug grid of the profile and prescription forms.
+namespace DrugColumn {
+enum : int { GenericCode = 0, Generic, ItemCode, Item, Dosage, Qty, Days, Timings };
+}
+
+// The drug grid: generic and item (code hidden beside each name), dosage, quantity,
+// days and timings.
+ui::EntryGrid* drugGrid(QWidget* parent, const QString& tip, int rows);
+// The grid's lines with a generic and an item, in row order (quantity and days
+// rounded to whole numbers, halves to the even one).
+std::vector<DrugLine> drugLines(const ui::EntryGrid& grid);
+// Empties the grid and shows the lines (at least minimumRows rows).
+void showDrugLines(ui::EntryGrid& grid, const std::vector<DrugLine>& lines, int minimumRows);
+
+// Prescription profiles: stored sets of drug lines under a unique name, shared by the
+// whole installation, for the prescription form to take over.
+class frmPrescriptionProfile : public masters::DocumentForm {
+    Q_OBJECT
+public:
+    explicit frmPrescriptionProfile(QWidget* parent = nullptr);
+
+    bool previewKey(QKeyEvent* event) override;
+    void fnLoadDetail(qint32 entryNo);
+    void btnSearch_Click();
+
+protected:
+    bool fnValidation() override;
+    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
+    bool updateDocument(db::Transaction& unit, qint32 number) override;
+    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    void clearDocument() override;
+
+private:
+    void pickGeneric(int row);
+    void pickItem(int row);
+    PrescriptionProfile profileOnForm(qint32 number) const;
+    bool log(const QString& procedure, const std::function<void()>& work);
+
+    QLineEdit* txtEntryno = nullptr;
+    QLineEdit* txtname = nullptr;
+    ui::EntryGrid* sprDetails = nullptr;
+};
+
+void registerPrescriptionForms();
+
+}  // namespace tervian::op

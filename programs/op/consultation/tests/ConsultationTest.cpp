@@ -1,0 +1,393 @@
+#include "programs/op/consultation/ConsultationRecords.h"
+#include "programs/op/consultation/frmOPDiagnosis.h"
+#include "programs/op/consultation/ConsultationPrint.h"
+#include "platform/report/Report.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/ui/EntryGrid.h"
+#include "runtime/LoginContext.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace tervian;
+using namespace tervian::op;
+using tervian::testing::FormDriver;
+using tervian::testing::ScriptedModals;
+using Answer = ui::Messages::Answer;
+
+namespace {
+
+// A day at the consultation desk: patients registered today (one admitted, one
+// inactive), one registered yesterday, a doctor and department, ten diagnoses.
+class ConsultationTest : public tervian::testing::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        runtime::LoginContext& ctx = runtime::loginContext();
+        ctx.UserCode = 1;
+        ctx.CompanyCode = 1;
+        ctx.YearCode = 1;
+        ctx.FinYearCode = 1;
+        ctx.ShiftCode = 2;
+        ctx.ShiftDate = QDate::currentDate().toString("dd/MM/yyyy");
+        ctx.MsgTitle = "Tervian";
+        const QDate today = QDate::currentDate();
+        db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (3, 'DR. MEENA'), (4, 'DR. RAO')");
+        db().exec("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (5, 'GENERAL')");
+        for (const auto& [code, name, active] : {std::tuple{11, "ASHA", 1}, {12, "RAVI", 1}, {13, "JOSÉ", 1},
+                                                 {14, "OLD VISIT", 1}, {15, "GONE", 0}})
+            db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, "
+                      "Occupationcode, Father_SpouseOccupation, BloodGroupCode) VALUES (?, ?, '30', 'Male', ?, NULL, "
+                      "NULL, NULL, NULL)",
+                      {code, QString::fromUtf8(name), active});
+        int visit = 0;
+        for (const auto& [patient, day] :
+             {std::pair{11, today}, {12, today}, {13, today}, {14, today.addDays(-1)}, {15, today}})
+            db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, Doctorcode, "
+                      "DrDeptcode) VALUES (1, 1, ?, ?, ?, 3, 5)",
+                      {++visit, patient, day});
+        db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, PatientCode, AdmissionStatus) "
+                  "VALUES (1, 1, 1, 12, 1)");
+        for (int code = 1; code <= 10; ++code)
+            db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (?, ?, ?)",
+                      {code, QString("DIAGNOSIS %1").arg(code), QString("ICD%1").arg(code)});
+    }
+
+    ConsultationEntry entry(qint32 patient, std::vector<qint32> codes, bool casesheet = false) {
+        ConsultationEntry e;
+        e.entryDate = QDateTime(QDate::currentDate(), QTime(9, 5, 42));
+        e.patientCode = patient;
+        e.doctorCode = 3;
+        e.drDeptCode = casesheet ? 0 : 5;
+        e.isCasesheet = casesheet;
+        e.nextDays = 5;
+        e.nextDate = QDate::currentDate().addDays(5);
+        for (qint32 code : codes)
+            e.lines.push_back({code, {}, {}});
+        return e;
+    }
+    qint32 saveNew(ConsultationEntry e) {
+        db::Transaction unit(db());
+        const qint32 number = nextConsultationNo();
+        Save_Consultation(e, number);
+        unit.commit();
+        return number;
+    }
+    QStringList lines(qint32 entryNo) {
+        QStringList out;
+        QSqlQuery q = db().exec("SELECT Sno, Diagnosiscode FROM OP_Diagnosisdtl WHERE Entryno = ? AND Companycode = 1 "
+                                "AND Yearcode = 1 ORDER BY Sno",
+                                {entryNo});
+        while (q.next())
+            out << QString("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+        return out;
+    }
+
+    tervian::testing::ScriptedMessages messages;
+};
+
+TEST_F(ConsultationTest, BothKindsShareOneSeriesAndLinesHaveNoGaps) {
+    TERVIAN_REQUIRE_ENGINE();
+    EXPECT_EQ(saveNew(entry(11, {2, 0, 7})), 1);
+    EXPECT_EQ(saveNew(entry(13, {4}, true)), 2) << "a case sheet follows in the same series";
+    EXPECT_EQ(lines(1), (QStringList{"1:2", "2:7"})) << "rows without a code are skipped, Sno has no gaps";
+    QSqlQuery h = db().exec("SELECT Entrydate, Shiftdate, IsCasesheet, DrDeptcode, Activeflag, NextConsulatingDate "
+                            "FROM OP_Diagnosis WHERE Entryno = 1");
+    ASSERT_TRUE(h.next());
+    EXPECT_EQ(h.value(0).toDateTime(), QDateTime(QDate::currentDate(), QTime(9, 5))) << "kept to the minute";
+    EXPECT_EQ(h.value(1).toDate(), QDate::currentDate());
+    EXPECT_TRUE(h.value(2).isNull()) << "a diagnosis entry leaves IsCasesheet null";
+    EXPECT_EQ(h.value(3).toInt(), 5);
+    EXPECT_EQ(h.value(4).toInt(), 1);
+    EXPECT_EQ(h.value(5).toDate(), QDate::currentDate().addDays(5));
+    QSqlQuery c = db().exec("SELECT IsCasesheet, DrDeptcode FROM OP_Diagnosis WHERE Entryno = 2");
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.value(0).toInt(), 1);
+    EXPECT_TRUE(c.value(1).isNull());
+
+    // Deleting the highest number makes it the next one again; its lines go with it.
+    {
+        db::Transaction unit(db());
+        Delete_Consultation(2);
+        unit.commit();
+    }
+    EXPECT_TRUE(lines(2).isEmpty());
+    EXPECT_EQ(nextConsultationNo(), 2);
+}
+
+TEST_F(ConsultationTest, UpdateRewritesLinesAndKeepsTheEntrysPatientAndDate) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 number = saveNew(entry(11, {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    auto loaded = Load_Consultation(number, 1, false);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->lines.size(), 9u) << "nine lines load";
+    EXPECT_EQ(loaded->lines[8].diagnosisName, "DIAGNOSIS 9");
+    EXPECT_EQ(loaded->deptName, "GENERAL");
+    ConsultationEntry changed = *loaded;
+    changed.patientCode = 13;  // a changed patient is not written
+    changed.entryDate = QDateTime(QDate::currentDate().addDays(-3), QTime(1, 1));
+    changed.lines.erase(changed.lines.begin() + 1);
+    changed.nextDays = 7;
+    {
+        db::Transaction unit(db());
+        ASSERT_TRUE(Update_Consultation(changed));
+        unit.commit();
+    }
+    EXPECT_EQ(lines(number).size(), 8);
+    EXPECT_EQ(lines(number).at(1), "2:3");
+    QSqlQuery h = db().exec("SELECT Patientcode, Entrydate, NextConsulatingDays, Modifiedby FROM OP_Diagnosis "
+                            "WHERE Entryno = ?",
+                            {number});
+    ASSERT_TRUE(h.next());
+    EXPECT_EQ(h.value(0).toInt(), 11);
+    EXPECT_EQ(h.value(1).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(h.value(2).toInt(), 7);
+    EXPECT_EQ(h.value(3).toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Diagnosisdtl WHERE Entrydate = ?", {QDate::currentDate()}).toInt(),
+              8)
+        << "lines carry the entry's own date";
+
+    ConsultationEntry missing = changed;
+    missing.entryNo = 99;
+    db::Transaction unit(db());
+    EXPECT_FALSE(Update_Consultation(missing));
+}
+
+TEST_F(ConsultationTest, TwoDesksSavingAtOnceGetTwoNumbers) {
+    TERVIAN_REQUIRE_ENGINE();
+    std::atomic<bool> locked = false;
+    std::thread other([&] {
+        std::unique_ptr<db::Database> b = database().connect(false);
+        db::Transaction unit(*b);
+        unit.lockTable("OP_Diagnosis");
+        b->exec("INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Patientcode, Activeflag) "
+                "VALUES (1, 1, 1, 13, 1)");
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        unit.commit();
+    });
+    while (!locked)
+        std::this_thread::yield();
+    const qint32 mine = saveNew(entry(11, {1}));
+    other.join();
+    EXPECT_EQ(mine, 2) << "taken after the other desk's commit";
+    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT Entryno) FROM OP_Diagnosis").toInt(), 2);
+}
+
+TEST_F(ConsultationTest, ARefusedLineRollsTheWholeSaveOrUpdateBack) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 number = saveNew(entry(11, {1, 2}));
+    if (db().engine() == db::Engine::Sqlite) {
+        db().exec("CREATE TRIGGER refuse_line BEFORE INSERT ON OP_Diagnosisdtl WHEN NEW.Sno = 3 "
+                  "BEGIN SELECT RAISE(ABORT, 'line refused'); END");
+    } else {
+        db().exec("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN IF NEW.Sno = 3 "
+                  "THEN RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        db().exec("CREATE TRIGGER refuse_line BEFORE INSERT ON OP_Diagnosisdtl FOR EACH ROW EXECUTE FUNCTION "
+                  "refuse_line()");
+    }
+    EXPECT_ANY_THROW(saveNew(entry(13, {4, 5, 6})));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Diagnosis").toInt(), 1) << "no header without its lines";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Diagnosisdtl").toInt(), 2);
+
+    ConsultationEntry changed = entry(11, {7, 8, 9});
+    changed.entryNo = number;
+    EXPECT_ANY_THROW({
+        db::Transaction unit(db());
+        Update_Consultation(changed);
+        unit.commit();
+    });
+    EXPECT_EQ(lines(number), (QStringList{"1:1", "2:2"})) << "a failed update keeps the old lines";
+}
+
+TEST_F(ConsultationTest, AttachmentsAreStoredWithATrailingBar) {
+    EXPECT_EQ(joinAttachments({"a", "", "b"}), "a|b|");
+    EXPECT_EQ(splitAttachments("a|b|"), (QStringList{"a", "b"}));
+    EXPECT_TRUE(splitAttachments("").isEmpty());
+}
+
+// The form, driven by its controls.
+class frmOPDiagnosisTest : public ConsultationTest {
+protected:
+    void SetUp() override {
+        ConsultationTest::SetUp();
+        if (IsSkipped())
+            return;
+        form = std::make_unique<frmOPDiagnosis>();
+        form->setConfirmClose(false);
+        driver = std::make_unique<FormDriver>(*form);
+    }
+    void TearDown() override {
+        driver.reset();
+        form.reset();
+        ConsultationTest::TearDown();
+    }
+    ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("sprDetails"); }
+    void choosePatient(const QString& code) {
+        driver->type("txtcode", code);
+        driver->press(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void putDiagnosis(int row, qint32 code) {
+        grid().setText(row, DiagColumn::Code, QString::number(code));
+        grid().setText(row, DiagColumn::Name, QString("DIAGNOSIS %1").arg(code));
+    }
+    void save() {
+        messages.answer(Answer::Ok);
+        messages.answer(Answer::No);  // the print question
+        driver->press(Qt::Key_F10);
+    }
+
+    ScriptedModals modals;
+    std::unique_ptr<frmOPDiagnosis> form;
+    std::unique_ptr<FormDriver> driver;
+};
+
+TEST_F(frmOPDiagnosisTest, OnlyTodaysVisitsOfActivePatientsNotAdmitted) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    EXPECT_EQ(driver->text("txtname"), "ASHA");
+    EXPECT_EQ(driver->text("txtDoctor"), "DR. MEENA");
+    EXPECT_EQ(driver->text("txtDept"), "GENERAL");
+    for (const char* refused : {"12", "14", "15", "99"}) {  // admitted, yesterday, inactive, unknown
+        messages.clear();
+        driver->type("txtcode", "");
+        choosePatient(refused);
+        EXPECT_EQ(messages.texts(), QStringList{"Patient not found"}) << refused;
+        EXPECT_EQ(driver->text("txtname"), "") << refused;
+        EXPECT_EQ(driver->text("txtDoctor"), "") << refused;
+    }
+    // The pick lists today's visits only, accented names found.
+    QStringList listed;
+    modals.setHandler([&](QDialog& window) {
+        FormDriver dialog(window);
+        auto& list = dialog.find<QTreeWidget>("lstSearch");
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            listed << list.topLevelItem(i)->text(0);
+        dialog.type("txtSearch", "jos");
+        EXPECT_EQ(list.topLevelItemCount(), 1);
+        list.setCurrentItem(list.topLevelItem(0));
+        list.setFocus();
+        dialog.press(Qt::Key_Return);
+        return window.result();
+    });
+    driver->type("txtcode", "");
+    driver->focus("txtcode");
+    driver->press(Qt::Key_F2);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"11", "13"}));
+    EXPECT_EQ(driver->text("txtname"), "JOSÉ");
+}
+
+TEST_F(frmOPDiagnosisTest, SaveNeedsAPatientThenADiagnosis) {
+    TERVIAN_REQUIRE_ENGINE();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Patient should not be blank"});
+    messages.clear();
+    choosePatient("11");
+    grid().setText(0, DiagColumn::Name, "typed, never picked");
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Select Atleast One Diagnosis"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Diagnosis").toInt(), 0);
+}
+
+TEST_F(frmOPDiagnosisTest, NineLinesSurviveALoadAndAnUpdate) {
+    TERVIAN_REQUIRE_ENGINE();
+    EXPECT_EQ(driver->text("txtEntryno"), "1");
+    choosePatient("11");
+    for (int row = 0; row < 9; ++row) {
+        if (row >= grid().rowCount())
+            grid().insertEmptyRow(grid().rowCount());
+        putDiagnosis(row, row + 1);
+    }
+    driver->type("txtAfterDays", "5");
+    driver->focus("txtcode");
+    EXPECT_EQ(driver->find<QDateEdit>("dtpConsulatigdate").date(), QDate::currentDate().addDays(5));
+    save();
+    EXPECT_TRUE(messages.saw("Data Saved Successfully"));
+    EXPECT_EQ(lines(1).size(), 9);
+    EXPECT_EQ(form->mode(), "A");
+    EXPECT_EQ(driver->text("txtname"), "") << "cleared after the save";
+    EXPECT_EQ(driver->text("txtEntryno"), "2");
+
+    form->fnDisplayDetails(1, 1);
+    EXPECT_EQ(form->mode(), "C");
+    EXPECT_EQ(driver->text("txtname"), "ASHA");
+    EXPECT_EQ(driver->text("txtAfterDays"), "5");
+    EXPECT_EQ(grid().text(8, DiagColumn::Name), "DIAGNOSIS 9");
+    grid().moveTo(2, DiagColumn::Name);
+    grid().removeRowAt(2);
+    messages.clear();
+    messages.answer(Answer::Ok);
+    driver->press(Qt::Key_F10);
+    EXPECT_TRUE(messages.saw("Data Updated Successfully")) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(lines(1).size(), 8);
+    EXPECT_EQ(db().scalar("SELECT Patientcode FROM OP_Diagnosis WHERE Entryno = 1").toInt(), 11);
+
+    // A new entry forgets the loaded doctor.
+    form->fnDisplayDetails(1, 1);
+    driver->press(Qt::Key_F3);
+    EXPECT_EQ(form->entryOnForm().doctorCode, 0);
+}
+
+TEST_F(frmOPDiagnosisTest, YesToThePrintQuestionPrintsTheNewNumber) {
+    TERVIAN_REQUIRE_ENGINE();
+    registerConsultationQueries();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("diagnosis.pdf");
+    report::Report::setPrinterProvider([path] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return printer;
+    });
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PageHeaderSize, PageFooterSize) "
+              "VALUES (2, 'OP DIAGNOSIS', 2, 1, 1)");
+    saveNew(entry(13, {1}));  // the form's entry is number 2
+    choosePatient("11");
+    putDiagnosis(0, 4);
+    putDiagnosis(1, 6);
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::Yes);  // Do You Want Print
+    driver->press(Qt::Key_F10);
+    ASSERT_TRUE(QFile::exists(path)) << messages.texts().join(" / ").toStdString() << " " << db().scalar("SELECT MAX(ErrDescription) FROM ERRENTRY").toString().toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-layout", path, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"OP Diagnosis", "ASHA", "DR. MEENA", "GENERAL", "ICD4", "DIAGNOSIS 6"})
+        EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains("JOSÉ")) << "entry 1 is not the one printed";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmOPDiagnosis' AND UserAction = 6")
+                  .toInt(),
+              1);
+
+    // A template file that is not there.
+    db().exec("UPDATE PRINTSETTINGS SET PrintType = 3, PrintFormatFileName = ? WHERE PrintFormCode = 2",
+              {dir.filePath("missing.rpt")});
+    form->fnDisplayDetails(2, 1);
+    messages.clear();
+    driver->press(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
+    report::Report::setPrinterProvider({});
+}
+
+}  // namespace
