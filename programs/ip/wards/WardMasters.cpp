@@ -1,5 +1,7 @@
 #include "programs/ip/wards/WardMasters.h"
 
+#include "programs/ip/wards/FrmIPAdmission.h"
+
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "runtime/Conversions.h"
@@ -276,6 +278,8 @@ void registerWardForms() {
     masters::registerListQuery(bedList());
     ui::FormRegistry::add(QStringLiteral("frmWardsetup"), [](QWidget* parent) { return new frmWardsetup(parent); });
     ui::FormRegistry::add(QStringLiteral("frmBed"), [](QWidget* parent) { return new frmBed(parent); });
+    ui::FormRegistry::add(QStringLiteral("FrmIPAdmission"),
+                          [](QWidget* parent) { return new FrmIPAdmission(parent); });
 }
 
 }  // namespace tervian::ip

@@ -1,0 +1,226 @@
+#include "programs/ip/wards/FrmIPAdmission.h"
+
+#include "platform/ui/Layout.h"
+#include "platform/ui/LookupField.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "shared/masters/OnecolSearch.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace tervian::ip {
+
+using runtime::dbConn;
+using runtime::loginContext;
+using runtime::textOf;
+
+namespace {
+
+const QString DateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
+
+QLineEdit* readOnlyBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+QDate workingDate() { return QDate::fromString(loginContext().ShiftDate, QStringLiteral("dd/MM/yyyy")); }
+
+}  // namespace
+
+masters::DocumentConfig FrmIPAdmission::documentConfig() {
+    masters::DocumentConfig c;
+    c.windowName = QStringLiteral("FrmIPAdmission");
+    c.caption = QStringLiteral("IP Admission");
+    c.numberTable = QStringLiteral("IP_Admission");
+    c.numberColumn = QStringLiteral("Admission_No");
+    c.msgPrintQuestion.clear();  // the admission sheet comes with the print issue
+    return c;
+}
+
+FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(), parent) {
+    auto* layout = new QVBoxLayout(this);
+    QGroupBox* patient = ui::groupBox(this, QStringLiteral("fraPatient"), QStringLiteral("Patient Information"));
+    ui::FieldRows patientRows(*patient, 2);
+    TxtPatientID = new QLineEdit(patient);
+    TxtPatientID->setObjectName(QStringLiteral("TxtPatientID"));
+    TxtPatientID->setMaxLength(10);
+    TxtPatientID->installEventFilter(this);
+    TxtFirstName = readOnlyBox(patient, "TxtFirstName");
+    patientRows.add(QStringLiteral("Patient"), ui::sideBySide({TxtPatientID, TxtFirstName}, 1), 2);
+
+    QGroupBox* admission = ui::groupBox(this, QStringLiteral("fraAdmission"), QStringLiteral("Admission Information"));
+    ui::FieldRows rows(*admission, 2);
+    txtAdmissionno = readOnlyBox(admission, "txtAdmissionno");
+    txtIPNo = readOnlyBox(admission, "txtIPNo");
+    txtDOA = readOnlyBox(admission, "txtDOA");
+    rows.add(QStringLiteral("Admission No"), txtAdmissionno);
+    rows.add(QStringLiteral("IP No"), txtIPNo);
+    rows.add(QStringLiteral("Date of Admn"), txtDOA);
+    rows.newRow();
+    ward_ = new ui::LookupField(
+        {QStringLiteral("txtWard"), QStringLiteral("cmdWard"), QStringLiteral("btnWard"), QStringLiteral("IP_Wardsetup"),
+         QStringLiteral("Wardname"), QStringLiteral("Wardcode"), QStringLiteral("frmWardsetup"), QString(),
+         QStringLiteral("Click Here To Search Ward"), QStringLiteral("Click Here To Add Ward"), 50,
+         QStringLiteral("SELECT w.Wardcode, w.Wardname FROM IP_Wardsetup w WHERE w.Wardcode = ?"),
+         masters::oneColumnLookup, QString()},
+        admission);
+    // Only vacant beds of the chosen ward are offered, and read back.
+    bed_ = new ui::LookupField(
+        {QStringLiteral("txtBed"), QStringLiteral("cmdBed"), QStringLiteral("btnBed"), QStringLiteral("IP_BedSetup"),
+         QStringLiteral("Bednumber"), QStringLiteral("Bedcode"), QStringLiteral("frmBed"), QString(),
+         QStringLiteral("Click Here To Search Bed"), QStringLiteral("Click Here To Add Bed"), 0,
+         QStringLiteral("SELECT b.Bedcode, b.Bednumber, b.Wardcode FROM IP_BedSetup b "
+                        "WHERE b.Bedcode = ? AND b.OccupiedStatus = 0"),
+         [this](const ui::LookupSpec&, const QString& typed) -> std::optional<QString> {
+             if (ward_->code() <= 0) {
+                 refuse(QStringLiteral("First Choose Ward"), ward_->nameBox());
+                 return std::nullopt;
+             }
+             masters::clsOnecolSearch search;
+             search.ConnectionString(dbConn());
+             search.Tablename(QStringLiteral("IP_BedSetup"));
+             search.SearchField(QStringLiteral("Bednumber"));
+             search.Returnfield(QStringLiteral("Bedcode"));
+             search.IsMulticondition(true);
+             search.MulticonditionValue(QStringLiteral(" AND Wardcode = ? AND OccupiedStatus = 0"), {ward_->code()});
+             search.SearchValue(typed);
+             search.Execute();
+             return search.Returnvalue();
+         },
+         QString()},
+        admission);
+    rows.add(QStringLiteral("Ward Name"), ward_);
+    rows.add(QStringLiteral("Bed Details"), bed_);
+    txtRemarks = new QLineEdit(admission);
+    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    txtRemarks->setMaxLength(50);
+    rows.add(QStringLiteral("Remarks"), txtRemarks, 2);
+    // Another ward drops the bed chosen in the previous one.
+    connect(ward_, &ui::LookupField::picked, this, [this] { bed_->clear(); });
+
+    layout->addWidget(patient);
+    layout->addWidget(admission);
+    layout->addWidget(buildCommandRow());
+    layout->addWidget(buildStatusBar());
+    btnDelete->setEnabled(false);
+    clearDocument();
+}
+
+void FrmIPAdmission::showNextNumbers() {
+    const qint32 next = runtime::Get_MaxNo(QStringLiteral("IP_Admission"), QStringLiteral("Admission_No"), 0);
+    txtAdmissionno->setText(QString::number(next));
+    txtIPNo->setText(ipNumber(next, loginContext().YearCode));
+}
+
+void FrmIPAdmission::clearDocument() {
+    TxtPatientID->clear();
+    TxtFirstName->clear();
+    txtRemarks->clear();
+    ward_->clear();
+    bed_->clear();
+    doctorCode_ = 0;
+    insuranceCompany_ = 0;
+    txtDOA->setText(QDateTime::currentDateTime().toString(DateTimeFormat));
+    showNextNumbers();
+}
+
+bool FrmIPAdmission::fnDisplayPatient(qint32 patientCode) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT p.Patientname, r.Doctorcode, r.InsCmpCode FROM Gen_Patient p "
+                       "INNER JOIN Gtr_Registration r ON r.Patientcode = p.Patientcode "
+                       "WHERE p.Patientcode = ? AND r.Regndate = ? ORDER BY r.Billno DESC"),
+        {patientCode, workingDate()});
+    if (!row.next()) {
+        ui::Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle,
+                           ui::Messages::Icon::Information);
+        return false;
+    }
+    TxtPatientID->setText(QString::number(patientCode));
+    TxtFirstName->setText(textOf(row.value(0)));
+    doctorCode_ = row.value(1).toInt();
+    insuranceCompany_ = row.value(2).toInt();
+    txtDOA->setText(QDateTime::currentDateTime().toString(DateTimeFormat));
+    return true;
+}
+
+bool FrmIPAdmission::previewKey(QKeyEvent* event) {
+    if (focusWidget() == TxtPatientID && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const qint32 code = TxtPatientID->text().trimmed().toInt();
+        if (code > 0 && fnDisplayPatient(code))
+            ward_->nameBox()->setFocus();
+        return true;
+    }
+    return DocumentForm::previewKey(event);
+}
+
+bool FrmIPAdmission::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TxtPatientID && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Digits and the editing keys only.
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() && !key->text().at(0).isDigit())
+            return true;
+    }
+    return DocumentForm::eventFilter(watched, event);
+}
+
+bool FrmIPAdmission::refuse(const QString& text, QWidget* field) {
+    ui::Messages::show(text, loginContext().MsgTitle, ui::Messages::Icon::Information);
+    field->setEnabled(true);
+    field->setFocus();
+    return false;
+}
+
+bool FrmIPAdmission::fnValidation() {
+    db::Database& db = dbConn();
+    const qint32 patient = TxtPatientID->text().trimmed().toInt();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1"),
+                  {patient})
+            .toInt()
+        > 0)
+        return refuse(StayRecords::PatientAdmitted, TxtPatientID);
+    if (TxtPatientID->text().trimmed().isEmpty() || TxtFirstName->text().isEmpty())
+        return refuse(QStringLiteral("Patient id should not be blank"), TxtPatientID);
+    if (ward_->nameBox()->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Ward name should not be blank"), ward_->nameBox());
+    if (bed_->nameBox()->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Bed name should not be blank"), bed_->nameBox());
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Wardsetup WHERE Wardcode = ?"), {ward_->code()}).toInt() == 0)
+        return refuse(QStringLiteral("Invalid ward"), ward_->nameBox());
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?"),
+                  {bed_->code(), ward_->code()})
+            .toInt()
+        == 0)
+        return refuse(QStringLiteral("Invalid ward"), bed_->nameBox());
+    return true;
+}
+
+qint32 FrmIPAdmission::saveDocument(db::Transaction&, qint32) {
+    AdmissionEntry entry;
+    entry.patientCode = TxtPatientID->text().trimmed().toInt();
+    entry.patientName = TxtFirstName->text();
+    entry.doctorCode = doctorCode_;
+    entry.bedCode = bed_->code();
+    entry.remarks = txtRemarks->text();
+    entry.admittedAt = QDateTime::fromString(txtDOA->text(), DateTimeFormat);
+    // The hospital's own patients are stored under company 0.
+    entry.company = false;
+    entry.insuranceCompany = 0;
+    const AdmissionSaved saved = StayRecords::admit(entry);
+    txtAdmissionno->setText(QString::number(saved.admissionNo));
+    txtIPNo->setText(saved.ipNo);
+    return saved.admissionNo;
+}
+
+}  // namespace tervian::ip
