@@ -1,5 +1,5 @@
 #include "programs/ip/wards/FrmIPAdmission.h"
-#include "programs/ip/wards/WardMasters.h"
+#include "WardsFixture.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/LookupField.h"
@@ -19,21 +19,12 @@ using runtime::loginContext;
 
 namespace {
 
-class AdmissionFormTest : public tt::DatabaseTest {
+class AdmissionFormTest : public ip::testing::WardsDatabaseTest {
 protected:
     void SetUp() override {
-        tt::DatabaseTest::SetUp();
+        WardsDatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        runtime::LoginContext& ctx = loginContext();
-        ctx.UserCode = 1;
-        ctx.CompanyCode = 1;
-        ctx.YearCode = 2024;
-        ctx.ShiftCode = 1;
-        ctx.ShiftDate = QStringLiteral("05/06/2024");
-        ctx.MsgTitle = QStringLiteral("Tervian");
-        runtime::Create_DefaultMasters();
-        ip::registerWardForms();
         db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
         db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (1, 'G1', 1), (2, 'G2', 1)");
         for (int patient : {11, 12}) {
@@ -58,10 +49,6 @@ protected:
         lookup(form, "txtWard").setValue(1, QStringLiteral("GENERAL"));
         lookup(form, "txtBed").setValue(bed, QStringLiteral("G%1").arg(bed));
     }
-    int count(const QString& sql) { return db().scalar(sql).toInt(); }
-
-    tt::ScriptedMessages messages;
-    tt::ScriptedModals modals;
 };
 
 TEST_F(AdmissionFormTest, SavesTheStayAndTellsATakenBedKeepingTheEntry) {

@@ -1,5 +1,5 @@
 #include "programs/ip/wards/StayRecords.h"
-#include "programs/ip/wards/WardMasters.h"
+#include "WardsFixture.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/ui/FormRegistry.h"
@@ -25,28 +25,12 @@ using Answer = ui::Messages::Answer;
 
 namespace {
 
-class WardsTest : public tt::DatabaseTest {
+class WardsTest : public ip::testing::WardsDatabaseTest {
 protected:
-    void SetUp() override {
-        tt::DatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        runtime::LoginContext& ctx = loginContext();
-        ctx.UserCode = 1;
-        ctx.CompanyCode = 1;
-        ctx.YearCode = 2024;
-        ctx.ShiftCode = 1;
-        ctx.ShiftDate = QStringLiteral("05/06/2024");
-        ctx.MsgTitle = QStringLiteral("Tervian");
-        runtime::Create_DefaultMasters();
-        db().exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'CITY HOSPITAL')");
-        ip::registerWardForms();
-    }
 
     std::unique_ptr<QWidget> open(const char* window) {
         return std::unique_ptr<QWidget>(ui::FormRegistry::create(QString::fromLatin1(window)));
     }
-    int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
     int errors() { return count("SELECT COUNT(*) FROM ERRENTRY"); }
 
     void ward(int code, const QString& name) {
@@ -93,9 +77,6 @@ protected:
         }
         return QString();
     }
-
-    tt::ScriptedMessages messages;
-    tt::ScriptedModals modals;
 };
 
 TEST(IpNumber, IsNumberYearAndTheNextYearsLastDigits) {
