@@ -6,7 +6,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
-#include "shared/masters/OnecolSearch.h"
+#include "programs/ip/wards/WardMasters.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -69,38 +69,8 @@ FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(),
     rows.add(QStringLiteral("IP No"), txtIPNo);
     rows.add(QStringLiteral("Date of Admn"), txtDOA);
     rows.newRow();
-    ward_ = new ui::LookupField(
-        {QStringLiteral("txtWard"), QStringLiteral("cmdWard"), QStringLiteral("btnWard"), QStringLiteral("IP_Wardsetup"),
-         QStringLiteral("Wardname"), QStringLiteral("Wardcode"), QStringLiteral("frmWardsetup"), QString(),
-         QStringLiteral("Click Here To Search Ward"), QStringLiteral("Click Here To Add Ward"), 50,
-         QStringLiteral("SELECT w.Wardcode, w.Wardname FROM IP_Wardsetup w WHERE w.Wardcode = ?"),
-         masters::oneColumnLookup, QString()},
-        admission);
-    // Only vacant beds of the chosen ward are offered, and read back.
-    bed_ = new ui::LookupField(
-        {QStringLiteral("txtBed"), QStringLiteral("cmdBed"), QStringLiteral("btnBed"), QStringLiteral("IP_BedSetup"),
-         QStringLiteral("Bednumber"), QStringLiteral("Bedcode"), QStringLiteral("frmBed"), QString(),
-         QStringLiteral("Click Here To Search Bed"), QStringLiteral("Click Here To Add Bed"), 0,
-         QStringLiteral("SELECT b.Bedcode, b.Bednumber, b.Wardcode FROM IP_BedSetup b "
-                        "WHERE b.Bedcode = ? AND b.OccupiedStatus = 0"),
-         [this](const ui::LookupSpec&, const QString& typed) -> std::optional<QString> {
-             if (ward_->code() <= 0) {
-                 refuse(QStringLiteral("First Choose Ward"), ward_->nameBox());
-                 return std::nullopt;
-             }
-             masters::clsOnecolSearch search;
-             search.ConnectionString(dbConn());
-             search.Tablename(QStringLiteral("IP_BedSetup"));
-             search.SearchField(QStringLiteral("Bednumber"));
-             search.Returnfield(QStringLiteral("Bedcode"));
-             search.IsMulticondition(true);
-             search.MulticonditionValue(QStringLiteral(" AND Wardcode = ? AND OccupiedStatus = 0"), {ward_->code()});
-             search.SearchValue(typed);
-             search.Execute();
-             return search.Returnvalue();
-         },
-         QString()},
-        admission);
+    ward_ = new ui::LookupField(wardLookup(QStringLiteral("txtWard")), admission);
+    bed_ = new ui::LookupField(vacantBedLookup(QStringLiteral("txtBed"), ward_), admission);
     rows.add(QStringLiteral("Ward Name"), ward_);
     rows.add(QStringLiteral("Bed Details"), bed_);
     txtRemarks = new QLineEdit(admission);

@@ -1,9 +1,12 @@
 #include "programs/ip/wards/WardMasters.h"
 
 #include "programs/ip/wards/FrmIPAdmission.h"
+#include "programs/ip/wards/frmIPBedTransfer.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "shared/masters/OnecolSearch.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/reports/ListReport.h"
@@ -273,6 +276,42 @@ QList<masters::ColumnValue> frmBed::ownValues() const {
 
 std::shared_ptr<report::Report> frmBed::listReport() const { return masters::listReportOf(bedList()); }
 
+ui::LookupSpec wardLookup(const QString& nameBox) {
+    return {nameBox, QStringLiteral("cmdWard"), QStringLiteral("btnWard"), QStringLiteral("IP_Wardsetup"),
+            QStringLiteral("Wardname"), QStringLiteral("Wardcode"), QStringLiteral("frmWardsetup"), QString(),
+            QStringLiteral("Click Here To Search Ward"), QStringLiteral("Click Here To Add Ward"), 50,
+            QStringLiteral("SELECT w.Wardcode, w.Wardname FROM IP_Wardsetup w WHERE w.Wardcode = ?"),
+            masters::oneColumnLookup, QString()};
+}
+
+ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* ward) {
+    return {nameBox, QStringLiteral("cmdBed"), QStringLiteral("btnBed"), QStringLiteral("IP_BedSetup"),
+            QStringLiteral("Bednumber"), QStringLiteral("Bedcode"), QStringLiteral("frmBed"), QString(),
+            QStringLiteral("Click Here To Search Bed"), QStringLiteral("Click Here To Add Bed"), 50,
+            // Read back only while still vacant: a bed taken meanwhile shows "Invalid code".
+            QStringLiteral("SELECT b.Bedcode, b.Bednumber, b.Wardcode FROM IP_BedSetup b "
+                           "WHERE b.Bedcode = ? AND b.OccupiedStatus = 0"),
+            [ward](const ui::LookupSpec&, const QString& typed) -> std::optional<QString> {
+                if (ward->code() <= 0) {
+                    ui::Messages::show(QStringLiteral("First Choose Ward"), runtime::loginContext().MsgTitle,
+                                       ui::Messages::Icon::Information);
+                    ward->nameBox()->setFocus();
+                    return std::nullopt;
+                }
+                masters::clsOnecolSearch search;
+                search.ConnectionString(dbConn());
+                search.Tablename(QStringLiteral("IP_BedSetup"));
+                search.SearchField(QStringLiteral("Bednumber"));
+                search.Returnfield(QStringLiteral("Bedcode"));
+                search.IsMulticondition(true);
+                search.MulticonditionValue(QStringLiteral(" AND Wardcode = ? AND OccupiedStatus = 0"), {ward->code()});
+                search.SearchValue(typed);
+                search.Execute();
+                return search.Returnvalue();
+            },
+            QString()};
+}
+
 void registerWardForms() {
     masters::registerListQuery(wardList());
     masters::registerListQuery(bedList());
@@ -280,6 +319,8 @@ void registerWardForms() {
     ui::FormRegistry::add(QStringLiteral("frmBed"), [](QWidget* parent) { return new frmBed(parent); });
     ui::FormRegistry::add(QStringLiteral("FrmIPAdmission"),
                           [](QWidget* parent) { return new FrmIPAdmission(parent); });
+    ui::FormRegistry::add(QStringLiteral("frmIPBedTransfer"),
+                          [](QWidget* parent) { return new frmIPBedTransfer(parent); });
 }
 
 }  // namespace tervian::ip

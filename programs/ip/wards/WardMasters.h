@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "platform/ui/LookupField.h"
 #include "shared/masters/MasterForm.h"
 
 #include <optional>
@@ -51,6 +52,11 @@ private:
 
 // The charge a box holds: empty is 0; "1,000", a negative or other text is refused.
 std::optional<db::Money> chargeOf(const QString& text);
+
+// The look-up of a ward by its name box, and of a vacant bed of the ward another look-up
+// holds (without a ward: "First Choose Ward").
+ui::LookupSpec wardLookup(const QString& nameBox);
+ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* ward);
 
 // The wards, beds, admission, transfer and board windows and their named queries.
 void registerWardForms();
