@@ -1,6 +1,7 @@
 #include "programs/ip/wards/WardMasters.h"
 
 #include "programs/ip/wards/FrmIPAdmission.h"
+#include "programs/ip/wards/frmIPBedStatus.h"
 #include "programs/ip/wards/frmIPBedTransfer.h"
 
 #include "platform/ui/FormRegistry.h"
@@ -321,6 +322,7 @@ void registerWardForms() {
                           [](QWidget* parent) { return new FrmIPAdmission(parent); });
     ui::FormRegistry::add(QStringLiteral("frmIPBedTransfer"),
                           [](QWidget* parent) { return new frmIPBedTransfer(parent); });
+    ui::FormRegistry::add(QStringLiteral("frmIPBedStatus"), [](QWidget* parent) { return new frmIPBedStatus(parent); });
 }
 
 }  // namespace tervian::ip
