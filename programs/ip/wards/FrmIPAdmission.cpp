@@ -27,14 +27,6 @@ namespace {
 
 const QString DateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 
-QLineEdit* readOnlyBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::ClickFocus);
-    return box;
-}
-
 QDate workingDate() { return QDate::fromString(loginContext().ShiftDate, QStringLiteral("dd/MM/yyyy")); }
 
 }  // namespace
@@ -57,14 +49,14 @@ FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(),
     TxtPatientID->setObjectName(QStringLiteral("TxtPatientID"));
     TxtPatientID->setMaxLength(10);
     TxtPatientID->installEventFilter(this);
-    TxtFirstName = readOnlyBox(patient, "TxtFirstName");
+    TxtFirstName = shownBox(patient, "TxtFirstName");
     patientRows.add(QStringLiteral("Patient"), ui::sideBySide({TxtPatientID, TxtFirstName}, 1), 2);
 
     QGroupBox* admission = ui::groupBox(this, QStringLiteral("fraAdmission"), QStringLiteral("Admission Information"));
     ui::FieldRows rows(*admission, 2);
-    txtAdmissionno = readOnlyBox(admission, "txtAdmissionno");
-    txtIPNo = readOnlyBox(admission, "txtIPNo");
-    txtDOA = readOnlyBox(admission, "txtDOA");
+    txtAdmissionno = shownBox(admission, "txtAdmissionno");
+    txtIPNo = shownBox(admission, "txtIPNo");
+    txtDOA = shownBox(admission, "txtDOA");
     rows.add(QStringLiteral("Admission No"), txtAdmissionno);
     rows.add(QStringLiteral("IP No"), txtIPNo);
     rows.add(QStringLiteral("Date of Admn"), txtDOA);
@@ -145,13 +137,6 @@ bool FrmIPAdmission::eventFilter(QObject* watched, QEvent* event) {
     return DocumentForm::eventFilter(watched, event);
 }
 
-bool FrmIPAdmission::refuse(const QString& text, QWidget* field) {
-    ui::Messages::show(text, loginContext().MsgTitle, ui::Messages::Icon::Information);
-    field->setEnabled(true);
-    field->setFocus();
-    return false;
-}
-
 bool FrmIPAdmission::fnValidation() {
     db::Database& db = dbConn();
     const qint32 patient = TxtPatientID->text().trimmed().toInt();
@@ -159,20 +144,20 @@ bool FrmIPAdmission::fnValidation() {
                   {patient})
             .toInt()
         > 0)
-        return refuse(StayRecords::PatientAdmitted, TxtPatientID);
+        return refuseEntry(StayRecords::PatientAdmitted, TxtPatientID);
     if (TxtPatientID->text().trimmed().isEmpty() || TxtFirstName->text().isEmpty())
-        return refuse(QStringLiteral("Patient id should not be blank"), TxtPatientID);
+        return refuseEntry(QStringLiteral("Patient id should not be blank"), TxtPatientID);
     if (ward_->nameBox()->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("Ward name should not be blank"), ward_->nameBox());
+        return refuseEntry(QStringLiteral("Ward name should not be blank"), ward_->nameBox());
     if (bed_->nameBox()->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("Bed name should not be blank"), bed_->nameBox());
+        return refuseEntry(QStringLiteral("Bed name should not be blank"), bed_->nameBox());
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Wardsetup WHERE Wardcode = ?"), {ward_->code()}).toInt() == 0)
-        return refuse(QStringLiteral("Invalid ward"), ward_->nameBox());
+        return refuseEntry(QStringLiteral("Invalid ward"), ward_->nameBox());
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?"),
                   {bed_->code(), ward_->code()})
             .toInt()
         == 0)
-        return refuse(QStringLiteral("Invalid ward"), bed_->nameBox());
+        return refuseEntry(QStringLiteral("Invalid ward"), bed_->nameBox());
     return true;
 }
 

@@ -32,7 +32,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool refuse(const QString& text, QWidget* field);
     void showNextNumbers();
 
     QLineEdit* TxtPatientID = nullptr;

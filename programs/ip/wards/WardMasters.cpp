@@ -277,6 +277,21 @@ QList<masters::ColumnValue> frmBed::ownValues() const {
 
 std::shared_ptr<report::Report> frmBed::listReport() const { return masters::listReportOf(bedList()); }
 
+QLineEdit* shownBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+bool refuseEntry(const QString& text, QWidget* field) {
+    ui::Messages::show(text, runtime::loginContext().MsgTitle, ui::Messages::Icon::Information);
+    field->setEnabled(true);
+    field->setFocus();
+    return false;
+}
+
 ui::LookupSpec wardLookup(const QString& nameBox) {
     return {nameBox, QStringLiteral("cmdWard"), QStringLiteral("btnWard"), QStringLiteral("IP_Wardsetup"),
             QStringLiteral("Wardname"), QStringLiteral("Wardcode"), QStringLiteral("frmWardsetup"), QString(),

@@ -58,6 +58,11 @@ std::optional<db::Money> chargeOf(const QString& text);
 ui::LookupSpec wardLookup(const QString& nameBox);
 ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* ward);
 
+// A box the window fills and the user only reads (skipped by Tab).
+QLineEdit* shownBox(QWidget* parent, const char* name);
+// Tells a refused entry and puts the focus into the field; false, for the checks.
+bool refuseEntry(const QString& text, QWidget* field);
+
 // The wards, beds, admission, transfer and board windows and their named queries.
 void registerWardForms();
 

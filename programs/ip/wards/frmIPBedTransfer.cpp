@@ -24,18 +24,6 @@ using runtime::dbConn;
 using runtime::loginContext;
 using runtime::textOf;
 
-namespace {
-
-QLineEdit* shownBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::ClickFocus);
-    return box;
-}
-
-}  // namespace
-
 masters::DocumentConfig frmIPBedTransfer::documentConfig() {
     masters::DocumentConfig c;
     c.windowName = QStringLiteral("frmIPBedTransfer");
@@ -151,25 +139,18 @@ bool frmIPBedTransfer::previewKey(QKeyEvent* event) {
     return DocumentForm::previewKey(event);
 }
 
-bool frmIPBedTransfer::refuse(const QString& text, QWidget* field) {
-    ui::Messages::show(text, loginContext().MsgTitle, ui::Messages::Icon::Information);
-    field->setEnabled(true);
-    field->setFocus();
-    return false;
-}
-
 bool frmIPBedTransfer::fnValidation() {
     if (patient_ <= 0 || txtIPno->text().isEmpty())
-        return refuse(QStringLiteral("Patient id should not be blank"), txtcode);
+        return refuseEntry(QStringLiteral("Patient id should not be blank"), txtcode);
     return true;
 }
 
 // The new bed matters only to a save; Delete asks fnValidation alone.
 bool frmIPBedTransfer::saveChecks() {
     if (ward_->code() <= 0)
-        return refuse(QStringLiteral("Ward name should not be blank"), ward_->nameBox());
+        return refuseEntry(QStringLiteral("Ward name should not be blank"), ward_->nameBox());
     if (bed_->code() <= 0)
-        return refuse(QStringLiteral("Bed name should not be blank"), bed_->nameBox());
+        return refuseEntry(QStringLiteral("Bed name should not be blank"), bed_->nameBox());
     return true;
 }
 

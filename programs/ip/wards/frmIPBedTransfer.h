@@ -32,8 +32,6 @@ protected:
     void clearDocument() override;
 
 private:
-    bool refuse(const QString& text, QWidget* field);
-
     QLineEdit* txtcode = nullptr;
     QLineEdit* txtname = nullptr;
     QLineEdit* txtIPno = nullptr;
