@@ -4,6 +4,7 @@
 #include "programs/ip/frmLoginIP.h"
 #include "programs/ip/frmMainIP.h"
 #include "programs/ip/frmSplashIP.h"
+#include "programs/ip/wards/WardMasters.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/masters/ClinicalMasters.h"
@@ -16,6 +17,7 @@ void registerIpForms() {
     admin::registerBackupForm();
     masters::registerClinicalMasters();
     masters::registerChargesMaster();
+    registerWardForms();
 }
 
 runtime::ProgramInfo ipProgramInfo() {

@@ -46,7 +46,8 @@ TEST_F(IpShellTest, WhatIsBuiltOpensAndTheRestStaysOff) {
     EXPECT_TRUE(main.button("DiagnosisMaster")->isEnabled());
     EXPECT_TRUE(main.item("mnuIPChargesMaster")->isEnabled());
     EXPECT_TRUE(main.button("ChargesMaster")->isEnabled());
-    EXPECT_FALSE(main.item("mnuWardMaster")->isEnabled()) << "the ward master is not built yet";
+    EXPECT_TRUE(main.item("mnuWardMaster")->isEnabled());
+    EXPECT_TRUE(main.item("mnuBedMaster")->isEnabled());
     EXPECT_TRUE(ui::FormRegistry::has("frmBackup"));
 
     // Each registered window is made under the name the table opens it by.

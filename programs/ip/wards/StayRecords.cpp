@@ -1,0 +1,176 @@
+#include "programs/ip/wards/StayRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/Vouchers.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace tervian::ip {
+
+using runtime::dbConn;
+using runtime::loginContext;
+
+// The group the ledgers of in-patient stays are opened under.
+constexpr qint32 InPatientLedgerGroup = 27;
+
+QString ipNumber(qint32 admissionNo, qint32 yearCode) {
+    return QStringLiteral("%1/%2-%3").arg(admissionNo).arg(yearCode).arg(QString::number(yearCode + 1).mid(2, 2));
+}
+
+namespace StayRecords {
+
+namespace {
+
+QVariant dateOf(const QString& workingDate) {
+    const QDate day = QDate::fromString(workingDate, QStringLiteral("dd/MM/yyyy"));
+    return day.isValid() ? QVariant(day) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+// Takes the bed for the patient; false when someone lies in it already.
+bool takeBed(db::Database& db, qint32 bed, qint32 patient) {
+    return db.execute(QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? "
+                                     "WHERE Bedcode = ? AND OccupiedStatus = 0"),
+                      {patient, bed})
+        == 1;
+}
+
+void insertHistory(db::Database& db, qint32 entryNo, const QDate& entryDate, qint32 patient, const QString& ipNo,
+                   const QDateTime& from, qint32 bed, const QString& remarks) {
+    const runtime::LoginContext& ctx = loginContext();
+    db.exec(QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, "
+                           "Tr_FromDate, Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, "
+                           "Shiftdate, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, 1, ?, ?, ?, ?)"),
+            {ctx.CompanyCode, ctx.YearCode, entryNo, entryDate, patient, ipNo, from, bed,
+             remarks.isNull() ? QStringLiteral("") : remarks, ctx.ShiftCode, dateOf(ctx.ShiftDate), ctx.UserCode,
+             QDate::currentDate()});
+}
+
+}  // namespace
+
+AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& afterLedger) {
+    db::Database& db = dbConn();
+    const runtime::LoginContext& ctx = loginContext();
+    db::Transaction unit(db);
+    // Every admission and transfer takes this lock first, so the tests below see what
+    // the desk before them committed.
+    unit.lockTable(QStringLiteral("IP_Admission"));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1"),
+                  {entry.patientCode})
+            .toInt()
+        > 0)
+        throw StayRefused(PatientAdmitted.toStdString());
+
+    AdmissionSaved saved;
+    saved.admissionNo = runtime::Get_MaxNo(QStringLiteral("IP_Admission"), QStringLiteral("Admission_No"), 0);
+    saved.ipNo = ipNumber(saved.admissionNo, ctx.YearCode);
+    saved.ledgerCode = runtime::Create_Ledger(
+        entry.patientName + QStringLiteral("-") + saved.ipNo,
+        QStringLiteral("Patient code: %1IP No %2").arg(entry.patientCode).arg(saved.ipNo), InPatientLedgerGroup,
+        QStringLiteral("Dr."), db::Money());
+    if (afterLedger)
+        afterLedger();
+    const QVariant today = QDate::currentDate();
+    const QString remarks = entry.remarks.isNull() ? QStringLiteral("") : entry.remarks;
+    db.exec(QStringLiteral("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, "
+                           "Doctorcode, BedCode, Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, Shift, "
+                           "Shiftdate, Ledgercode, Createdby, Createddt) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?, ?)"),
+            {ctx.CompanyCode, ctx.YearCode, saved.admissionNo, entry.admittedAt, saved.ipNo, entry.patientCode,
+             entry.doctorCode, entry.bedCode, remarks, entry.company ? 1 : 0,
+             entry.company ? entry.insuranceCompany : 0, ctx.ShiftCode, dateOf(ctx.ShiftDate), saved.ledgerCode,
+             ctx.UserCode, today});
+    if (!takeBed(db, entry.bedCode, entry.patientCode))
+        throw StayRefused(BedTaken.toStdString());
+    const qint32 entryNo = runtime::Get_MaxNo(QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
+    insertHistory(db, entryNo, QDate::currentDate(), entry.patientCode, saved.ipNo, entry.admittedAt, entry.bedCode,
+                  remarks);
+    unit.commit();
+    return saved;
+}
+
+qint32 transfer(const TransferEntry& entry) {
+    db::Database& db = dbConn();
+    const runtime::LoginContext& ctx = loginContext();
+    db::Transaction unit(db);
+    unit.lockTable(QStringLiteral("IP_Admission"));
+    QSqlQuery stay = db.exec(
+        QStringLiteral("SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode FROM IP_Admission a "
+                       "INNER JOIN IP_BedTransfer t ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 "
+                       "WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1"),
+        {entry.ipNo, entry.patientCode});
+    if (!stay.next())
+        throw StayRefused(NoCurrentStay.toStdString());
+    const QDateTime admitted = stay.value(0).toDateTime();
+    const qint32 openEntry = stay.value(1).toInt();
+    const QDateTime openFrom = stay.value(2).toDateTime();
+    const qint32 oldBed = stay.value(3).toInt();
+    if (!entry.movedAt.isValid() || entry.movedAt <= admitted || entry.movedAt <= openFrom)
+        throw StayRefused(TransferTooEarly.toStdString());
+    if (entry.newBed == oldBed || !takeBed(db, entry.newBed, entry.patientCode))
+        throw StayRefused(BedTaken.toStdString());
+    db.exec(QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?"),
+            {oldBed});
+    db.exec(QStringLiteral("UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? "
+                           "WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
+            {entry.movedAt, ctx.CompanyCode, ctx.YearCode, openEntry});
+    const qint32 entryNo = runtime::Get_MaxNo(QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
+    insertHistory(db, entryNo, entry.entryDate.isValid() ? entry.entryDate : QDate::currentDate(), entry.patientCode,
+                  entry.ipNo, entry.movedAt, entry.newBed, entry.remarks);
+    unit.commit();
+    return entryNo;
+}
+
+void undoLatestTransfer(const QString& ipNo) {
+    db::Database& db = dbConn();
+    const runtime::LoginContext& ctx = loginContext();
+    db::Transaction unit(db);
+    unit.lockTable(QStringLiteral("IP_Admission"));
+    // The stay's live rows, latest first: the open one and the one it followed.
+    QSqlQuery rows = db.exec(
+        QStringLiteral("SELECT t.CompanyCode, t.Yearcode, t.Entryno, t.Bedcode, t.Patientcode, t.OccupiedStatus "
+                       "FROM IP_BedTransfer t INNER JOIN IP_Admission a ON a.IPNo = t.IPno AND a.AdmissionStatus = 1 "
+                       "WHERE t.IPno = ? AND t.Activeflag = 1 ORDER BY t.Tr_FromDate DESC, t.Entryno DESC"),
+        {ipNo});
+    struct Row {
+        qint16 company, year;
+        qint32 entry, bed, patient;
+        bool open;
+    };
+    QList<Row> live;
+    while (rows.next() && live.size() < 2)
+        live << Row{static_cast<qint16>(rows.value(0).toInt()), static_cast<qint16>(rows.value(1).toInt()),
+                    rows.value(2).toInt(), rows.value(3).toInt(), rows.value(4).toInt(), rows.value(5).toInt() == 1};
+    if (live.size() < 2 || !live[0].open)
+        throw StayRefused(NothingToUndo.toStdString());
+    const Row& latest = live[0];
+    const Row& previous = live[1];
+    db.exec(QStringLiteral("UPDATE IP_BedTransfer SET Activeflag = 0, OccupiedStatus = 0, Modifiedby = ?, "
+                           "Modifieddt = ? WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
+            {ctx.UserCode, QDate::currentDate(), latest.company, latest.year, latest.entry});
+    db.exec(QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?"),
+            {latest.bed});
+    if (!takeBed(db, previous.bed, previous.patient))
+        throw StayRefused(OldBedTaken.toStdString());
+    db.exec(QStringLiteral("UPDATE IP_BedTransfer SET OccupiedStatus = 1, Tr_ToDate = NULL "
+                           "WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
+            {previous.company, previous.year, previous.entry});
+    unit.commit();
+}
+
+std::optional<QDateTime> periodEnd(const QVariant& toDate, bool stayCurrent, const QVariant& discharged,
+                                   const QDateTime& now) {
+    if (!toDate.isNull() && toDate.toDateTime().isValid())
+        return toDate.toDateTime();
+    if (stayCurrent)
+        return now;
+    if (!discharged.isNull() && discharged.toDateTime().isValid())
+        return discharged.toDateTime();
+    return std::nullopt;
+}
+
+}  // namespace StayRecords
+
+}  // namespace tervian::ip

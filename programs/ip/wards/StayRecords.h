@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace tervian::ip {
+
+// The IP number of an admission: its number, "/", the year code, "-" and the third and
+// fourth characters of the year code plus one (15 in 2024 is 15/2024-25).
+QString ipNumber(qint32 admissionNo, qint32 yearCode);
+
+// A save the records refuse because another desk got there first, or the entry no
+// longer holds; the text is what the user is told.
+class StayRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+struct AdmissionEntry {
+    qint32 patientCode = 0;
+    QString patientName;  // the ledger is named after it
+    qint32 doctorCode = 0;
+    qint32 bedCode = 0;
+    QString remarks;
+    QDateTime admittedAt;
+    bool company = false;
+    qint32 insuranceCompany = 0;  // 0 for the hospital's own patients
+};
+
+struct AdmissionSaved {
+    qint32 admissionNo = 0;
+    QString ipNo;
+    qint32 ledgerCode = 0;
+};
+
+struct TransferEntry {
+    QString ipNo;
+    qint32 patientCode = 0;
+    qint32 newBed = 0;
+    QDateTime movedAt;
+    QDate entryDate;
+    QString remarks;
+};
+
+namespace StayRecords {
+
+inline const QString PatientAdmitted = QStringLiteral("This patient is already registered");
+inline const QString BedTaken = QStringLiteral("The selected bed is already occupied");
+inline const QString NoCurrentStay = QStringLiteral("The patient has no current admission");
+inline const QString TransferTooEarly =
+    QStringLiteral("Transfer date and time should be after the admission and the last transfer");
+inline const QString NothingToUndo = QStringLiteral("The first bed of an admission cannot be removed");
+inline const QString OldBedTaken = QStringLiteral("The previous bed is occupied now; the transfer cannot be removed");
+
+// Saves a new admission in one transaction: its number, IP number and ledger, the row,
+// the bed taken and the first history row. The patient's current stay and the bed's
+// vacancy are tested again under the lock; a loser gets StayRefused and nothing is
+// written. `afterLedger` runs inside the transaction once the ledger exists.
+AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& afterLedger = {});
+
+// Moves a current stay to a vacant bed: the open history row closes at the transfer's
+// time, the next one opens and the occupancy moves. Returns the new row's entry number.
+qint32 transfer(const TransferEntry& entry);
+
+// Undoes the latest transfer of a stay: that row is made inactive, the previous row
+// reopens and the patient returns to the previous bed while it is free.
+void undoLatestTransfer(const QString& ipNo);
+
+// When a history row's period ends: its Tr_ToDate; an open end counts to `now` only
+// while the stay is current, else to the discharge.
+std::optional<QDateTime> periodEnd(const QVariant& toDate, bool stayCurrent, const QVariant& discharged,
+                                   const QDateTime& now);
+
+}  // namespace StayRecords
+
+}  // namespace tervian::ip

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QList>
+
+class QComboBox;
+class QGroupBox;
+class QRadioButton;
+class QTreeWidget;
+class QWidget;
+
+namespace tervian::ip {
+
+// The bed status board: the beds of one ward as buttons, 8 a row, occupied beds first,
+// or as a list; picking an occupied bed selects its current stay. It only reads.
+class frmIPBedStatus : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmIPBedStatus(QWidget* parent = nullptr);
+
+    static constexpr int ButtonsPerRow = 8;
+    qint32 selectedPatientCode() const { return selectedPatient_; }
+    QString selectedIPNo() const { return selectedIPNo_; }
+    int bedButtonCount() const { return buttons_.size(); }
+    QRadioButton* bedButton(int index) const { return buttons_.value(index); }
+
+    void cmdBedstatus_Click();
+    void cmdShow_Click();
+    void optBed_Click(int index);
+
+private:
+    void fnLoadWard();
+    void fnUnloadObject();
+
+    QComboBox* cboWard = nullptr;
+    QWidget* fraBeds = nullptr;
+    QTreeWidget* lvwBedDetails = nullptr;
+    QGroupBox* fraPatient = nullptr;
+    QList<QRadioButton*> buttons_;
+    QList<QString> buttonStays_;  // the IP number of each button's current stay, or empty
+    qint32 selectedPatient_ = 0;
+    QString selectedIPNo_;
+};
+
+}  // namespace tervian::ip

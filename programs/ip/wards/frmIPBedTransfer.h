@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shared/masters/DocumentForm.h"
+
+class QDateEdit;
+class QLineEdit;
+class QTimeEdit;
+
+namespace tervian::ui {
+class LookupField;
+}
+
+namespace tervian::ip {
+
+// Moves a patient's current stay to a vacant bed through StayRecords::transfer; Delete
+// undoes the stay's latest transfer.
+class frmIPBedTransfer : public masters::DocumentForm {
+    Q_OBJECT
+public:
+    explicit frmIPBedTransfer(QWidget* parent = nullptr);
+    static masters::DocumentConfig documentConfig();
+
+    // Shows the current stay of the patient; false ("Record not found") without one.
+    bool fnDisplay(qint32 patientCode);
+    bool previewKey(QKeyEvent* event) override;
+
+protected:
+    bool fnValidation() override;
+    bool saveChecks() override;
+    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
+    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    void clearDocument() override;
+
+private:
+    QLineEdit* txtcode = nullptr;
+    QLineEdit* txtname = nullptr;
+    QLineEdit* txtIPno = nullptr;
+    QLineEdit* txtDOA = nullptr;
+    QLineEdit* txtWard = nullptr;
+    QLineEdit* txtBed = nullptr;
+    ui::LookupField* ward_ = nullptr;
+    ui::LookupField* bed_ = nullptr;
+    QDateEdit* dtpTrDate = nullptr;
+    QTimeEdit* dtpTrTime = nullptr;
+    QLineEdit* txtRemarks = nullptr;
+    QLineEdit* txtEntryno = nullptr;
+    QLineEdit* txtEntrydate = nullptr;
+    qint32 patient_ = 0;
+};
+
+}  // namespace tervian::ip
