@@ -5,6 +5,7 @@
 #include "programs/ip/frmMainIP.h"
 #include "programs/ip/frmSplashIP.h"
 #include "programs/ip/wards/WardMasters.h"
+#include "programs/op/appointments/FrmOPEnquiry.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/masters/ClinicalMasters.h"
@@ -18,6 +19,7 @@ void registerIpForms() {
     masters::registerClinicalMasters();
     masters::registerChargesMaster();
     registerWardForms();
+    op::registerEnquiryForm();  // the out-patient program's enquiry, shared
 }
 
 runtime::ProgramInfo ipProgramInfo() {
