@@ -143,6 +143,25 @@ TEST_F(DbTest, PrefixSearchGoesThroughTheNameIndex) {
     }
 }
 
+// Used to leave the charges, company, generic, item and profile names indexed on the
+// ASCII-only UPPER, which the searches (on unicode_upper) could not use.
+TEST_F(DbTest, NameIndexesAreOnTheUnicodeCapitals) {
+    if (db->engine() != Engine::Sqlite)
+        GTEST_SKIP() << "the index definitions are read from SQLite's catalogue";
+    QStringList onAsciiCapitals;
+    QSqlQuery rows = db->exec("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    while (rows.next()) {
+        const QString sql = rows.value(1).toString();
+        if (sql.contains("UPPER(", Qt::CaseInsensitive) && !sql.contains("unicode_upper(", Qt::CaseInsensitive))
+            onAsciiCapitals << rows.value(0).toString();
+    }
+    // Login and form names are looked up whole, with UPPER on both sides, not searched by
+    // their beginning.
+    onAsciiCapitals.sort();
+    EXPECT_EQ(onAsciiCapitals,
+              (QStringList{"ix_adm_user_upperlogin", "ix_formmaster_upper_name", "ix_formrights_user_form"}));
+}
+
 TEST_F(DbTest, ValuesTravelAsDataWhateverTheyHold) {
     const QString nasty = "O'Brien \\ \"x\" -- ; DROP TABLE Gen_City; ? :name '' \u20b9";
     db->exec("INSERT INTO Gen_State (Statecode, Statename, Createddt) VALUES (?, ?, ?)", {9, nasty, QDate(2026, 12, 18)});

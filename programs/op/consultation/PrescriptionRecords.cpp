@@ -20,8 +20,8 @@ qint32 nextProfileNo() {
 }
 
 bool profileNameTaken(const QString& name, qint32 exceptEntry) {
-    return Record_Exists(QStringLiteral("SELECT Entryno FROM Phma_PrescriptionProfile WHERE UPPER(Profilename) = "
-                                        "UPPER(?) AND Entryno <> ?"),
+    return Record_Exists(QStringLiteral("SELECT Entryno FROM Phma_PrescriptionProfile WHERE %1 AND Entryno <> ?")
+                             .arg(dbConn().dialect().equalsIgnoringCase(QStringLiteral("Profilename"))),
                          {name.trimmed(), exceptEntry});
 }
 
