@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "programs/op/appointments/AppointmentRecords.h"
+#include "bench/BenchSupport.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -110,19 +111,6 @@ bool runEngine(const char* name, int doctors) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int doctors = 50;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--doctors"))
-            doctors = args[i + 1].toInt();
-    bool ok = true;
-    qputenv("TERVIAN_TEST_ENGINE", "sqlite");
-    ok = runEngine("sqlite", doctors) && ok;
-    if (tervian::testing::postgresConfigured()) {
-        qputenv("TERVIAN_TEST_ENGINE", "postgres");
-        ok = runEngine("postgres", doctors) && ok;
-    } else {
-        std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
-    }
-    return ok ? 0 : 1;
+    const int doctors = bench::option(app.arguments(), "--doctors", 50);
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, doctors); });
 }

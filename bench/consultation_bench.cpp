@@ -14,6 +14,7 @@
 #include "programs/op/consultation/ConsultationRecords.h"
 #include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
+#include "bench/BenchSupport.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -122,18 +123,10 @@ bool runEngine(const char* name, const Options& o) {
     db::Database& db = *ctx.DbConn;
     generate(db, o.earlier);
 
-    // Alternate halves so that neither side profits from a warmer cache or a shorter table.
-    const int half = std::max(1, o.entries / 2);
-    double records = recordsRate(db, half);
-    double bare = bareRate(db, half);
-    records = (records + recordsRate(db, half)) / 2;
-    bare = (bare + bareRate(db, half)) / 2;
-    const double ratio = bare > 0 ? records / bare : 0;
-    std::printf("%-10s consultations/s  records %8.1f   bare engine %8.1f   ratio %.2f %s\n", name, records, bare,
-                ratio, ratio >= 0.5 ? "" : "(below 0.5)");
-    std::fflush(stdout);
+    const bench::Rates rates = bench::alternatedRates(
+        o.entries, [&](int n) { return recordsRate(db, n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();
-    return ratio >= 0.5;
+    return bench::reportRates(name, "consultations", rates, 0.5);
 }
 
 }  // namespace
@@ -142,20 +135,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options o;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--entries"))
-            o.entries = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--earlier"))
-            o.earlier = args[i + 1].toInt();
-    }
-    bool ok = true;
-    qputenv("TERVIAN_TEST_ENGINE", "sqlite");
-    ok = runEngine("sqlite", o) && ok;
-    if (tervian::testing::postgresConfigured()) {
-        qputenv("TERVIAN_TEST_ENGINE", "postgres");
-        ok = runEngine("postgres", o) && ok;
-    } else {
-        std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
-    }
-    return ok ? 0 : 1;
+    o.entries = bench::option(args, "--entries", o.entries);
+    o.earlier = bench::option(args, "--earlier", o.earlier);
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, o); });
 }

@@ -14,6 +14,7 @@
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
+#include "bench/BenchSupport.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -149,37 +150,16 @@ bool runEngine(const char* name, int invoices) {
     labContext().CreatedByText = QStringLiteral("3");
     db::Database& db = *ctx.DbConn;
     generate(db);
-    // Alternate halves so that neither side profits from a warmer cache or a shorter table.
-    const int half = std::max(1, invoices / 2);
-    double records = recordsRate(half);
-    double bare = bareRate(db, half);
-    records = (records + recordsRate(half)) / 2;
-    bare = (bare + bareRate(db, half)) / 2;
-    const double ratio = bare > 0 ? records / bare : 0;
-    std::printf("%-10s invoices with a new patient/s  records %8.1f   bare engine %8.1f   ratio %.2f %s\n", name,
-                records, bare, ratio, ratio >= 0.5 ? "" : "(below 0.5)");
-    std::fflush(stdout);
+    const bench::Rates rates = bench::alternatedRates(
+        invoices, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();
-    return ratio >= 0.5;
+    return bench::reportRates(name, "invoices with a new patient", rates, 0.5);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int invoices = 2000;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--invoices"))
-            invoices = args[i + 1].toInt();
-    bool ok = true;
-    qputenv("TERVIAN_TEST_ENGINE", "sqlite");
-    ok = runEngine("sqlite", invoices) && ok;
-    if (tervian::testing::postgresConfigured()) {
-        qputenv("TERVIAN_TEST_ENGINE", "postgres");
-        ok = runEngine("postgres", invoices) && ok;
-    } else {
-        std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
-    }
-    return ok ? 0 : 1;
+    const int invoices = bench::option(app.arguments(), "--invoices", 2000);
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, invoices); });
 }

@@ -15,6 +15,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "shared/registration/PatientRecords.h"
+#include "bench/BenchSupport.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -149,18 +150,10 @@ bool runEngine(const char* name, const Options& o) {
     db.exec(QStringLiteral("INSERT INTO Gen_Title (Titlecode, Titledesc, IsDefault) VALUES (1, 'Mr.', 1)"));
     generatePatients(db, o.patients);
 
-    // Alternate halves so that neither side profits from a warmer cache or a shorter table.
-    const int half = std::max(1, o.registrations / 2);
-    double records = recordsRate(half);
-    double bare = bareRate(db, half);
-    records = (records + recordsRate(half)) / 2;
-    bare = (bare + bareRate(db, half)) / 2;
-    const double ratio = bare > 0 ? records / bare : 0;
-    std::printf("%-10s registrations/s  records %8.1f   bare engine %8.1f   ratio %.2f %s\n", name, records, bare,
-                ratio, ratio >= 0.8 ? "" : "(below 0.8)");
-    std::fflush(stdout);
+    const bench::Rates rates = bench::alternatedRates(
+        o.registrations, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();
-    return ratio >= 0.8;
+    return bench::reportRates(name, "registrations", rates, 0.8);
 }
 
 }  // namespace
@@ -169,20 +162,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options o;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--registrations"))
-            o.registrations = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--patients"))
-            o.patients = args[i + 1].toInt();
-    }
-    bool ok = true;
-    qputenv("TERVIAN_TEST_ENGINE", "sqlite");
-    ok = runEngine("sqlite", o) && ok;
-    if (tervian::testing::postgresConfigured()) {
-        qputenv("TERVIAN_TEST_ENGINE", "postgres");
-        ok = runEngine("postgres", o) && ok;
-    } else {
-        std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
-    }
-    return ok ? 0 : 1;
+    o.registrations = bench::option(args, "--registrations", o.registrations);
+    o.patients = bench::option(args, "--patients", o.patients);
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, o); });
 }
