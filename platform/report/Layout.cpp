@@ -1,9 +1,11 @@
 #include "platform/report/Layout.h"
+#include "platform/richtext/RichText.h"
 
 #include "platform/db/Money.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/SelectionFormula.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
@@ -12,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextDocument>
 #include <deque>
 
 namespace tervian::report {
@@ -451,9 +454,26 @@ struct ReportLayout::Impl {
             case ReportItem::Kind::Count:
                 return QString::number(b.hasTotals ? b.counts.value(r.slot) : state.counts[0].value(r.slot));
             case ReportItem::Kind::Line:
+            case ReportItem::Kind::RichText:
                 return {};
             }
             return {};
+        }
+
+        // A stored RTF value, laid out for the printer's resolution and clipped to its box.
+        void richText(const QString& rtf, const QRectF& box) {
+            if (rtf.isEmpty())
+                return;
+            QTextDocument document;
+            document.documentLayout()->setPaintDevice(painter.device());
+            document.setDefaultFont(font(d.def.font));
+            document.setDocumentMargin(0);
+            richtext::readRtf(rtf, document);
+            document.setTextWidth(box.width());
+            painter.save();
+            painter.translate(box.topLeft());
+            document.drawContents(&painter, QRectF(QPointF(0, 0), box.size()));
+            painter.restore();
         }
 
         void band(const Band& b, double top) {
@@ -466,6 +486,11 @@ struct ReportLayout::Impl {
                 if (it.kind == ReportItem::Kind::Line) {
                     painter.setPen(QPen(Qt::black, qMax(1.0, py(15))));
                     painter.drawLine(box.topLeft(), box.topRight());
+                    continue;
+                }
+                if (it.kind == ReportItem::Kind::RichText) {
+                    if (b.row >= 0)
+                        richText(d.rows[b.row][r.column].toString(), box);
                     continue;
                 }
                 const QString value = text(r, b);
@@ -544,7 +569,7 @@ ReportLayout::ReportLayout(const Report& report) : d(std::make_unique<Impl>()) {
         for (const ReportItem& it : s.items) {
             Resolved r;
             r.item = &it;
-            if (it.kind == ReportItem::Kind::Field)
+            if (it.kind == ReportItem::Kind::Field || it.kind == ReportItem::Kind::RichText)
                 r.column = d->requireColumn(it.value);
             if (it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count) {
                 const int column = it.value.isEmpty() ? -1 : d->requireColumn(it.value);

@@ -62,7 +62,7 @@ const QHash<QString, ReportItem::Kind>& itemKinds() {
         {"text", ReportItem::Kind::Text},       {"field", ReportItem::Kind::Field},
         {"parameter", ReportItem::Kind::Parameter}, {"special", ReportItem::Kind::Special},
         {"sum", ReportItem::Kind::Sum},         {"count", ReportItem::Kind::Count},
-        {"line", ReportItem::Kind::Line},
+        {"line", ReportItem::Kind::Line},       {"richtext", ReportItem::Kind::RichText},
     };
     return kinds;
 }

@@ -47,6 +47,7 @@ struct ReportItem {
         Sum,        // value: a column; the total over the group (group footer) or the report
         Count,      // value: a column or empty; the rows counted the same way
         Line,       // a horizontal rule across the box's width at its top
+        RichText,   // value: a column holding RTF, drawn with its formatting inside the box
     };
     Kind kind = Kind::Text;
     int x = 0, y = 0, width = 0, height = 0;

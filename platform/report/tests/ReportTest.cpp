@@ -260,3 +260,29 @@ TEST_F(ReportTest, TheStateListListsTheStatesByName) {
 }
 
 }  // namespace
+
+// A stored RTF value prints as its text, paragraph by paragraph, not as RTF.
+TEST_F(ReportTest, RichTextFieldsPrintTheirFormattedText) {
+    db().exec("CREATE TABLE Rpt_Notes (Code INTEGER NOT NULL PRIMARY KEY, Note TEXT)");
+    db().exec("INSERT INTO Rpt_Notes (Code, Note) VALUES (1, ?), (2, ?), (3, '')",
+              {"{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\qc\\b\\fs28 Discharge advice\\b0\\par"
+               "\\pard Rest for \\i two\\i0  weeks\\par}",
+               "Plain note typed earlier"});
+    NamedQueries::add({"SP_Rpt_Notes", {}, "SELECT Code, Note FROM Rpt_Notes ORDER BY Code"});
+    Report report(parseTemplate(R"([Report]
+Title = Notes
+Source = SP_Rpt_Notes
+
+[Detail]
+Height = 900
+Field = 0, 0, 500, 300, Code
+RichText = 600, 0, 6000, 900, Note
+)"));
+    report.table(1).setConnection(&db());
+    const QStringList lines = exported(report);
+    EXPECT_TRUE(lines.contains("1 Discharge advice")) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains("Rest for two weeks")) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.join(' ').contains("Plain note typed earlier"));
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains("rtf") || line.contains('\\')) << line.toStdString();
+}
