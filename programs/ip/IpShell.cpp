@@ -1,6 +1,7 @@
 #include "programs/ip/IpShell.h"
 
 #include "platform/ui/Modal.h"
+#include "programs/ip/discharge/frmIPDischargeSmrySetup.h"
 #include "programs/ip/frmLoginIP.h"
 #include "programs/ip/frmMainIP.h"
 #include "programs/ip/frmSplashIP.h"
@@ -19,6 +20,7 @@ void registerIpForms() {
     masters::registerClinicalMasters();
     masters::registerChargesMaster();
     registerWardForms();
+    registerDischargeForms();
     op::registerEnquiryForm();  // the out-patient program's enquiry, shared
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace tervian::ip {
+
+// One line of a discharge summary template (and of a summary): a heading, a sub-heading
+// and the description as the rich-text box gives it (RTF).
+struct SummaryLine {
+    QString heading;
+    QString subHeading;
+    QString description;
+};
+
+struct SummaryTemplate {
+    qint32 code = 0;
+    QString type;
+    QList<SummaryLine> lines;
+};
+
+namespace DischargeRecords {
+
+inline const QString NoFinalBill =
+    QStringLiteral("Final bill is not generated for this IP Number, cannot discharge the patient");
+inline const QString AlreadyDischarged = QStringLiteral("This patient is already discharged");
+inline const QString DischargeTooEarly =
+    QStringLiteral("Discharge date and time should be after the admission and the last transfer");
+
+// Ends the current stay of the IP number in one transaction: the admission closes with
+// its discharge time, the open bed row ends then (so bed-days stop there) and every bed
+// the patient holds is freed. A live final bill and the open stay are tested again under
+// the admissions lock; a refusal throws StayRefused with what the user is told.
+void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischargedAt);
+
+// Templates. Codes are numbered over the whole table, so a code names one template.
+// The writes run inside the caller's transaction.
+void insertTemplate(const SummaryTemplate& entry);
+// False when no active template has the code.
+bool updateTemplate(const SummaryTemplate& entry);
+// Throws db::DbError (IntegrityViolation) while a summary was written from the template.
+void deleteTemplate(qint32 code);
+// The template's lines in their order; nullopt when it has no active header.
+std::optional<SummaryTemplate> loadTemplate(qint32 code);
+
+}  // namespace DischargeRecords
+
+}  // namespace tervian::ip

@@ -1,0 +1,306 @@
+#include "programs/ip/discharge/FrmIPDicharge.h"
+
+#include "libraries/simplesearch/SimpleSearch.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "programs/ip/discharge/DischargeRecords.h"
+#include "programs/ip/wards/StayRecords.h"
+#include "programs/ip/wards/WardMasters.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace tervian::ip {
+
+using runtime::dbConn;
+using runtime::Handle;
+using runtime::loginContext;
+using runtime::OnFailure;
+using runtime::textOf;
+using ui::Messages;
+
+namespace {
+
+const QString FormName = QStringLiteral("FrmIPDicharge");
+
+QDateTime toTheMinute(const QDateTime& t) { return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())); }
+
+}  // namespace
+
+FrmIPDicharge::FrmIPDicharge(QWidget* parent) : ui::Form(parent) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("IP Discharge"));
+    auto* layout = new QVBoxLayout(this);
+
+    QGroupBox* patient = ui::groupBox(this, QStringLiteral("fraPatient"), QStringLiteral("Patient Information"));
+    ui::FieldRows patientRows(*patient, 2);
+    TxtPatientID = shownBox(patient, "TxtPatientID");
+    TxtPatientID->setFocusPolicy(Qt::StrongFocus);  // reachable by Tab, still locked
+    TxtPatientID->setMaxLength(10);
+    TxtPatientID->setToolTip(QStringLiteral("Enter Patient Code"));
+    TxtFirstName = shownBox(patient, "TxtFirstName");
+    patientRows.add(QStringLiteral("Patient"), ui::sideBySide({TxtPatientID, TxtFirstName}, 1));
+    txtLastname = shownBox(patient, "txtLastname");
+    patientRows.add(QStringLiteral("Last Name"), txtLastname);
+    txtSex = shownBox(patient, "txtSex");
+    patientRows.add(QStringLiteral("Sex"), txtSex);
+    TxtAge = shownBox(patient, "TxtAge");
+    patientRows.add(QStringLiteral("Age"), TxtAge);
+    CboMarital = new QComboBox(patient);
+    CboMarital->setObjectName(QStringLiteral("CboMarital"));
+    CboMarital->addItems({QStringLiteral("Single"), QStringLiteral("Married")});
+    CboMarital->setEnabled(false);
+    patientRows.add(QStringLiteral("Marital Status"), CboMarital);
+    DTPDOB = new QDateEdit(patient);
+    DTPDOB->setObjectName(QStringLiteral("DTPDOB"));
+    DTPDOB->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DTPDOB->setEnabled(false);
+    patientRows.add(QStringLiteral("Date of Birth"), DTPDOB);
+    txtBloodGrp = shownBox(patient, "txtBloodGrp");
+    patientRows.add(QStringLiteral("Blood Group"), txtBloodGrp);
+    txtOccup = shownBox(patient, "txtOccup");
+    patientRows.add(QStringLiteral("Occupation"), txtOccup);
+    TxtDoctor = shownBox(patient, "TxtDoctor");
+    patientRows.add(QStringLiteral("Consultant Dr"), TxtDoctor, 2);
+
+    QGroupBox* contact = ui::groupBox(this, QStringLiteral("fraContact"), QStringLiteral("Contact Information"));
+    ui::FieldRows contactRows(*contact, 2);
+    txtDoorno = shownBox(contact, "txtDoorno");
+    txtStreet = shownBox(contact, "txtStreet");
+    txtArea = shownBox(contact, "txtArea");
+    txtCity = shownBox(contact, "txtCity");
+    txtPincode = shownBox(contact, "txtPincode");
+    txtTelephonecode = shownBox(contact, "txtTelephonecode");
+    txtTelephonecode->hide();
+    txtEmail = shownBox(contact, "txtEmail");
+    txtPhoneno = shownBox(contact, "txtPhoneno");
+    txtMobileno = shownBox(contact, "txtMobileno");
+    contactRows.add(QStringLiteral("Door No"), txtDoorno);
+    contactRows.add(QStringLiteral("Street Info"), txtStreet);
+    contactRows.add(QStringLiteral("Area Name"), txtArea);
+    contactRows.add(QStringLiteral("City Name"), txtCity);
+    contactRows.add(QStringLiteral("Pincode"), txtPincode);
+    contactRows.add(QStringLiteral("Email"), txtEmail);
+    contactRows.add(QStringLiteral("Phone No"), txtPhoneno);
+    contactRows.add(QStringLiteral("Mobile No"), txtMobileno);
+
+    QGroupBox* stay = ui::groupBox(this, QStringLiteral("fraAdmission"), QStringLiteral("Admission Information"));
+    ui::FieldRows stayRows(*stay, 2);
+    txtAdmissionno = shownBox(stay, "txtAdmissionno");
+    txtIPNo = shownBox(stay, "txtIPNo");
+    txtDOA = shownBox(stay, "txtDOA");
+    txtWard = shownBox(stay, "txtWard");
+    txtBed = shownBox(stay, "txtBed");
+    txtRemarks = shownBox(stay, "txtRemarks");
+    txtRemarks->setFocusPolicy(Qt::StrongFocus);
+    stayRows.add(QStringLiteral("Admission No"), txtAdmissionno);
+    stayRows.add(QStringLiteral("IP No"), txtIPNo);
+    stayRows.add(QStringLiteral("Date of Admn"), txtDOA);
+    stayRows.newRow();
+    stayRows.add(QStringLiteral("Ward Name"), txtWard);
+    stayRows.add(QStringLiteral("Bed Details"), txtBed);
+    stayRows.add(QStringLiteral("Remarks"), txtRemarks, 2);
+
+    QGroupBox* leave = ui::groupBox(this, QStringLiteral("fraDischarge"), QStringLiteral("Discharge"));
+    ui::FieldRows leaveRows(*leave, 2);
+    DTPDischarge = new QDateTimeEdit(leave);
+    DTPDischarge->setObjectName(QStringLiteral("DTPDischarge"));
+    DTPDischarge->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+    DTPDischarge->setToolTip(QStringLiteral("Select the Discharge Date and Time"));
+    DTPDischarge->setEnabled(false);  // until an admission is picked
+    cmdDischarge = ui::commandButton(leave, QStringLiteral("cmdDischarge"), QStringLiteral("Click Me To Discharge"));
+    leaveRows.addUnlabelled(DTPDischarge);
+    leaveRows.addUnlabelled(cmdDischarge);
+
+    btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"));
+    btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"));
+    btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"));
+    connect(btnNew, &QPushButton::clicked, this, &FrmIPDicharge::btnNew_Click);
+    connect(btnSearch, &QPushButton::clicked, this, &FrmIPDicharge::btnSearch_Click);
+    connect(cmdDischarge, &QPushButton::clicked, this, &FrmIPDicharge::cmdDischarge_Click);
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+
+    layout->addWidget(patient);
+    layout->addWidget(contact);
+    layout->addWidget(stay);
+    layout->addWidget(leave);
+    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"), {btnNew, btnSearch, btnExit}));
+    layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7}));
+    setTabOrder(btnSearch, TxtPatientID);
+
+    Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] {
+        fnCleartext();
+        DTPDischarge->setDateTime(toTheMinute(QDateTime::currentDateTime()));
+        runtime::Record_Action(FormName, 1);
+    });
+    btnSearch->setFocus();
+}
+
+void FrmIPDicharge::fnCleartext() {
+    for (QLineEdit* box : {TxtPatientID, TxtFirstName, txtLastname, txtSex, txtBloodGrp, TxtAge, txtOccup, TxtDoctor,
+                           txtWard, txtBed, txtDoorno, txtStreet, txtArea, txtPhoneno, txtMobileno, txtCity,
+                           txtPincode, txtTelephonecode, txtEmail, txtIPNo, txtDOA, txtAdmissionno, txtRemarks})
+        box->clear();
+    for (QLineEdit* box : {txtWard, txtBed, txtArea, TxtDoctor, txtBloodGrp, txtOccup})
+        box->setProperty("tag", 0);
+    DTPDOB->setDate(QDate::currentDate());
+    CboMarital->setCurrentIndex(0);
+}
+
+void FrmIPDicharge::btnNew_Click() {
+    Handle(FormName, QStringLiteral("btnNew_Click"), OnFailure::LogOnly, [this] {
+        fnCleartext();
+        DTPDischarge->setDateTime(toTheMinute(QDateTime::currentDateTime()));
+        DTPDischarge->setEnabled(false);
+        btnSearch->setFocus();
+    });
+}
+
+void FrmIPDicharge::btnSearch_Click() {
+    Handle(FormName, QStringLiteral("btnSearch_Click"), OnFailure::LogOnly, [this] {
+        DTPDischarge->setDateTime(toTheMinute(QDateTime::currentDateTime()));
+        simplesearch::clsSimpleSearch search;
+        search.ConnectionString(dbConn());
+        search.SearchQuery(QStringLiteral(
+            "SELECT Adm.IPNo, Pat.Patientcode, Pat.Patientname, Pat.Lastname, Pat.Age, Pat.DOB AS Dob, "
+            "Pat.Father_Spouse, Area.Areaname, Pat.MobileNo FROM Gen_Patient Pat "
+            "INNER JOIN IP_Admission Adm ON Adm.PatientCode = Pat.Patientcode "
+            "INNER JOIN Gen_Area Area ON Area.Areacode = Pat.Areacode "
+            "WHERE Pat.Activeflag = 1 AND Adm.AdmissionStatus = 1"));
+        search.Order(simplesearch::Asc);
+        search.InstantSearch(true);
+        search.DefaultSearchColNo(3);
+        search.DefaultSortColNo(1);
+        search.LoadCriteria(QStringLiteral(" IPNo, Pat.Patientcode, Patientname, Lastname, Father_Spouse, Areaname, MobileNo "));
+        search.SearchTitle(QStringLiteral("Patient Search Wizard"));
+        search.MaxRows(500);
+        search.Execute();
+        if (!search.Returnstatus())
+            return;
+        if (fnDisplay(search.Returnvalue(1))) {
+            DTPDischarge->setEnabled(true);
+            DTPDischarge->setFocus();
+        }
+    });
+}
+
+void FrmIPDicharge::fillFromMaster(QLineEdit* box, const QVariant& code, const QString& sql) {
+    box->setProperty("tag", code.toInt());
+    box->clear();
+    QSqlQuery row = dbConn().exec(sql, {code.toInt()});
+    if (row.next())
+        box->setText(textOf(row.value(1)));
+}
+
+bool FrmIPDicharge::fnDisplay(const QString& ipNo) {
+    bool shown = false;
+    Handle(FormName, QStringLiteral("fnDisplay"), OnFailure::LogOnly, [&] {
+        QSqlQuery q = dbConn().exec(
+            QStringLiteral(
+                "SELECT a.Admission_No, a.IPNo, p.Patientcode, p.Patientname, p.Lastname, a.DOA, p.Age, p.Gender, "
+                "p.MaritalStatus, p.Occupationcode, p.Doorno, p.Street, p.Areacode, ar.Areaname, c.Cityname, "
+                "c.Telephonecode, p.BloodGroupcode, ar.Pincode, p.Phoneno, p.Mobileno, p.Email, a.Doctorcode, "
+                "b.Wardcode, w.Wardname, b.Bedcode, b.Bednumber, a.Remarks "
+                "FROM Gen_Patient p INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
+                "INNER JOIN IP_BedSetup b ON b.Bedcode = a.BedCode "
+                "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
+                "INNER JOIN Gen_Area ar ON ar.Areacode = p.Areacode "
+                "INNER JOIN Gen_City c ON c.Citycode = ar.Citycode "
+                "WHERE a.IPNo = ? AND a.AdmissionStatus = 1"),
+            {ipNo.trimmed()});
+        if (!q.next()) {
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        const QSqlRecord r = q.record();
+        auto value = [&](const char* column) { return textOf(q.value(r.indexOf(QLatin1String(column)))); };
+        fnCleartext();
+        txtIPNo->setText(ipNo);
+        txtAdmissionno->setText(value("Admission_No"));
+        txtDOA->setText(q.value(r.indexOf("DOA")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        TxtPatientID->setText(value("Patientcode"));
+        TxtFirstName->setText(value("Patientname"));
+        txtLastname->setText(value("Lastname"));
+        txtDoorno->setText(value("Doorno"));
+        txtStreet->setText(value("Street"));
+        txtArea->setProperty("tag", value("Areacode").toInt());
+        txtArea->setText(value("Areaname"));
+        txtCity->setText(value("Cityname"));
+        txtTelephonecode->setText(value("Telephonecode"));
+        txtPincode->setText(value("Pincode"));
+        txtPhoneno->setText(value("Phoneno"));
+        txtMobileno->setText(value("Mobileno"));
+        txtEmail->setText(value("Email"));
+        TxtAge->setText(value("Age"));
+        txtSex->setText(value("Gender"));
+        const int marital = CboMarital->findText(value("MaritalStatus"), Qt::MatchFixedString);
+        CboMarital->setCurrentIndex(marital < 0 ? 0 : marital);
+        txtWard->setProperty("tag", value("Wardcode").toInt());
+        txtWard->setText(value("Wardname"));
+        txtBed->setProperty("tag", value("Bedcode").toInt());
+        txtBed->setText(value("Bednumber"));
+        txtRemarks->setText(value("Remarks"));
+        fillFromMaster(TxtDoctor, value("Doctorcode"),
+                       QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"));
+        fillFromMaster(txtBloodGrp, value("BloodGroupcode"),
+                       QStringLiteral("SELECT BloodGroupcode, BloodGroupDesc FROM Gen_BloodGroup WHERE BloodGroupcode = ?"));
+        fillFromMaster(txtOccup, value("Occupationcode"),
+                       QStringLiteral("SELECT Occupationcode, Occupation FROM Gen_Occupation WHERE Occupationcode = ?"));
+        shown = true;
+    });
+    return shown;
+}
+
+void FrmIPDicharge::cmdDischarge_Click() {
+    Handle(FormName, QStringLiteral("cmdDischarge_Click"), OnFailure::Tell, [this] {
+        if (!runtime::Get_UserRights(FormName, runtime::RightSave)) {
+            Messages::show(runtime::AccessDenied, windowTitle(), Messages::Icon::Critical);
+            return;
+        }
+        if (txtIPNo->text().trimmed().isEmpty() || TxtPatientID->text().trimmed().isEmpty()) {
+            Messages::show(QStringLiteral(" Select Patient to discharge"), loginContext().MsgTitle,
+                           Messages::Icon::Information);
+            return;
+        }
+        if (Messages::show(QStringLiteral("Do you want to discharge"), QStringLiteral("Discharge"),
+                           Messages::Icon::Question, Messages::Buttons::YesNo)
+            != Messages::Answer::Yes)
+            return;
+        try {
+            DischargeRecords::discharge(txtIPNo->text(), TxtPatientID->text().trimmed().toInt(),
+                                        toTheMinute(DTPDischarge->dateTime()));
+        } catch (const StayRefused& refused) {
+            // No final bill, a stay closed at another desk, a time before the stay: told,
+            // nothing written, the entry kept.
+            Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        Messages::show(QStringLiteral("Patient Discharged Successfully"), loginContext().MsgTitle,
+                       Messages::Icon::Information);
+        runtime::Record_Action(FormName, runtime::RightSave, 0);
+        btnNew_Click();
+    });
+}
+
+bool FrmIPDicharge::previewKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        cmdDischarge_Click();
+        return true;
+    }
+    return ui::Form::previewKey(event);
+}
+
+}  // namespace tervian::ip

@@ -1,0 +1,344 @@
+#include "programs/ip/discharge/DischargeRecords.h"
+#include "programs/ip/discharge/frmIPDischargeSmrySetup.h"
+#include "programs/ip/wards/StayRecords.h"
+#include "programs/ip/wards/tests/WardsFixture.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/richtext/RichText.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "shared/masters/MasterForm.h"
+#include "testing/FormDriver.h"
+#include "testing/TestMain.h"
+
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QSemaphore>
+#include <QTableView>
+#include <QSqlQuery>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using Answer = ui::Messages::Answer;
+
+namespace {
+
+class DischargeTest : public ip::testing::WardsDatabaseTest {
+protected:
+    void SetUp() override {
+        WardsDatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        ip::registerDischargeForms();
+        db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (5, 'KERALA')");
+        db().exec("INSERT INTO Gen_City (Citycode, Cityname, Telephonecode, Statecode) VALUES (7, 'PALAKKAD', '0491', 5)");
+        db().exec("INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode) VALUES (9, 'OLAVAKKODE', '678002', 7)");
+        db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (4, 'DR. MEERA')");
+        db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL'), (2, 'ICU')");
+        db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (1, 'G1', 1), (2, 'I1', 2)");
+        db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Lastname, Gender, Age, Areacode, Mobileno, "
+                  "Activeflag) VALUES (11, 'JOSÉ', 'കുമാർ', 'MALE', '40', 9, '9800000011', 1)");
+        ip::AdmissionEntry e;
+        e.patientCode = 11;
+        e.patientName = QStringLiteral("JOSÉ");
+        e.doctorCode = 4;
+        e.bedCode = 1;
+        e.admittedAt = QDateTime({2024, 6, 5}, {10, 30});
+        ipNo = ip::StayRecords::admit(e).ipNo;
+    }
+
+    std::unique_ptr<QWidget> open(const char* window) {
+        return std::unique_ptr<QWidget>(ui::FormRegistry::create(QString::fromLatin1(window)));
+    }
+    void finalBill(int activeFlag) {
+        db().exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 2024, ?, ?, ?)",
+                  {count("SELECT COUNT(*) FROM IP_FinalBill") + 1, ipNo, activeFlag});
+    }
+    // The search wizard accepts its first row.
+    void pickFirstRow() {
+        modals.setHandler([](QDialog& window) {
+            tt::FormDriver wizard(window);
+            wizard.focus("FpsList");
+            wizard.press(Qt::Key_Return);
+            return window.result();
+        });
+    }
+    QString refusal(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const ip::StayRefused& refused) {
+            return refused.text();
+        }
+        return QString();
+    }
+    int actions(int action) {
+        return count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'FrmIPDicharge' AND UserAction = ?", {action});
+    }
+
+    QString ipNo;
+};
+
+TEST_F(DischargeTest, TheFormDischargesOnlyAStayWithALiveFinalBill) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open("FrmIPDicharge");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+
+    // Nothing picked: asked to pick, nothing written.
+    driver.click("cmdDischarge");
+    EXPECT_TRUE(messages.saw(" Select Patient to discharge"));
+
+    pickFirstRow();
+    driver.click("btnSearch");
+    EXPECT_EQ(driver.text("txtIPNo"), ipNo);
+    EXPECT_EQ(driver.text("TxtFirstName"), "JOSÉ");
+    EXPECT_EQ(driver.text("txtLastname"), "കുമാർ");
+    EXPECT_EQ(driver.text("txtWard"), "GENERAL");
+    EXPECT_EQ(driver.text("txtBed"), "G1");
+    EXPECT_EQ(driver.text("txtCity"), "PALAKKAD");
+    EXPECT_EQ(driver.text("TxtDoctor"), "DR. MEERA");
+    EXPECT_EQ(driver.text("txtDOA"), "05/06/2024 10:30");
+
+    auto& when = driver.find<QDateTimeEdit>("DTPDischarge");
+    when.setDateTime(QDateTime({2024, 6, 9}, {11, 45, 37}));
+    // A bill cancelled is no bill: refused, the stay and the entry stay as they were.
+    finalBill(0);
+    messages.clear();
+    messages.answer(Answer::Yes);
+    driver.click("cmdDischarge");
+    EXPECT_TRUE(messages.saw(ip::DischargeRecords::NoFinalBill));
+    EXPECT_EQ(count("SELECT AdmissionStatus FROM IP_Admission WHERE IPNo = ?", {ipNo}), 1);
+    EXPECT_EQ(driver.text("txtIPNo"), ipNo);
+    EXPECT_EQ(actions(2), 0);
+
+    // No to the question changes nothing.
+    finalBill(1);
+    messages.answer(Answer::No);
+    driver.click("cmdDischarge");
+    EXPECT_EQ(count("SELECT AdmissionStatus FROM IP_Admission WHERE IPNo = ?", {ipNo}), 1);
+
+    messages.clear();
+    messages.answer(Answer::Yes);
+    driver.press(Qt::Key_F5);
+    EXPECT_TRUE(messages.saw("Patient Discharged Successfully"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE IPNo = ? AND AdmissionStatus = 0 AND IsDischarge = 1",
+                    {ipNo}),
+              1);
+    EXPECT_EQ(db().scalar("SELECT DOD FROM IP_Admission WHERE IPNo = ?", {ipNo}).toDateTime(),
+              QDateTime({2024, 6, 9}, {11, 45}));
+    // The bed row ends at the discharge, so the bed-days stop there; the bed is free.
+    EXPECT_EQ(db().scalar("SELECT Tr_ToDate FROM IP_BedTransfer WHERE IPno = ?", {ipNo}).toDateTime(),
+              QDateTime({2024, 6, 9}, {11, 45}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 0 AND "
+                    "AdmissionStatus = 0",
+                    {ipNo}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = 1 AND OccupiedStatus = 0 AND "
+                    "Patientcode IS NULL"),
+              1);
+    EXPECT_EQ(actions(2), 1);
+    EXPECT_EQ(driver.text("txtIPNo"), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+}
+
+TEST_F(DischargeTest, TimesBeforeTheStayAndStaysClosedElsewhereAreRefused) {
+    TERVIAN_REQUIRE_ENGINE();
+    finalBill(1);
+    ip::TransferEntry move;
+    move.ipNo = ipNo;
+    move.patientCode = 11;
+    move.newBed = 2;
+    move.movedAt = QDateTime({2024, 6, 7}, {8, 0});
+    ip::StayRecords::transfer(move);
+
+    // Before the admission, or before the patient entered the present bed.
+    for (const QDateTime& early : {QDateTime({2024, 6, 5}, {9, 0}), QDateTime({2024, 6, 6}, {23, 59})})
+        EXPECT_EQ(refusal([&] { ip::DischargeRecords::discharge(ipNo, 11, early); }),
+                  ip::DischargeRecords::DischargeTooEarly);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE AdmissionStatus = 1"), 1);
+
+    ip::DischargeRecords::discharge(ipNo, 11, QDateTime({2024, 6, 8}, {10, 0}));
+    // The first bed's row kept the transfer's end, the second ends at the discharge.
+    EXPECT_EQ(db().scalar("SELECT Tr_ToDate FROM IP_BedTransfer WHERE Bedcode = 1").toDateTime(),
+              QDateTime({2024, 6, 7}, {8, 0}));
+    EXPECT_EQ(db().scalar("SELECT Tr_ToDate FROM IP_BedTransfer WHERE Bedcode = 2").toDateTime(),
+              QDateTime({2024, 6, 8}, {10, 0}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedSetup WHERE OccupiedStatus = 1"), 0);
+    EXPECT_EQ(refusal([&] { ip::DischargeRecords::discharge(ipNo, 11, QDateTime({2024, 6, 8}, {11, 0})); }),
+              ip::DischargeRecords::AlreadyDischarged);
+    EXPECT_EQ(db().scalar("SELECT DOD FROM IP_Admission WHERE IPNo = ?", {ipNo}).toDateTime(),
+              QDateTime({2024, 6, 8}, {10, 0}));
+}
+
+// Another desk discharging the same stay at the same moment holds the admissions lock;
+// this desk waits for it, then finds the stay closed and is told.
+TEST_F(DischargeTest, TwoDesksDischargingOneStayOneSucceedsOneIsTold) {
+    TERVIAN_REQUIRE_ENGINE();
+    finalBill(1);
+    QSemaphore holding;
+    std::string failure;
+    QThread* other = QThread::create([&] {
+        try {
+            auto connection = database().connect();
+            db::Transaction unit(*connection);
+            unit.lockTable(QStringLiteral("IP_Admission"));
+            connection->exec("UPDATE IP_Admission SET AdmissionStatus = 0, DOD = ?, IsDischarge = 1 WHERE IPNo = ?",
+                             {QDateTime({2024, 6, 8}, {9, 0}), ipNo});
+            holding.release();
+            QThread::msleep(300);
+            unit.commit();
+        } catch (const std::exception& e) {
+            failure = e.what();
+            holding.release();
+        }
+    });
+    other->start();
+    holding.acquire();
+    EXPECT_EQ(refusal([&] { ip::DischargeRecords::discharge(ipNo, 11, QDateTime({2024, 6, 8}, {10, 0})); }),
+              ip::DischargeRecords::AlreadyDischarged);
+    other->wait();
+    delete other;
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(db().scalar("SELECT DOD FROM IP_Admission WHERE IPNo = ?", {ipNo}).toDateTime(),
+              QDateTime({2024, 6, 8}, {9, 0}));
+}
+
+class TemplateTest : public DischargeTest {
+protected:
+    static QString rtf(const QString& text, bool bold = false) {
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        QTextCharFormat f;
+        f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+        cursor.insertText(text, f);
+        return richtext::toRtf(document);
+    }
+    void addLine(tt::FormDriver& driver, const QString& heading, const QString& sub, const QString& description) {
+        driver.type("txtName", heading);
+        driver.type("txtSubHeader", sub);
+        richtext::readRtf(description, *driver.find<QTextEdit>("rtxtDetails").document());
+        driver.click("cmdAdd");
+    }
+    QStringList storedLines(int code) {
+        QStringList out;
+        QSqlQuery q = db().exec("SELECT Sno, Headername, SubHeader, HeaderDesc FROM IP_DischrgSmrydtl "
+                                "WHERE Headercode = ? ORDER BY Sno",
+                                {code});
+        while (q.next())
+            out << QStringLiteral("%1 %2|%3|%4")
+                       .arg(q.value(0).toInt())
+                       .arg(q.value(1).toString(), q.value(2).toString(), richtext::plainText(q.value(3).toString()));
+        return out;
+    }
+};
+
+TEST_F(TemplateTest, TemplatesSaveTheirLinesReloadTheirTextAndRenumber) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open("frmIPDischargeSmrySetup");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    auto& grid = driver.find<ui::EntryGrid>("sprDetails");
+
+    // Lines are refused without a heading or without visible text.
+    addLine(driver, "", "", rtf("x"));
+    EXPECT_TRUE(messages.saw("Header should not be blank"));
+    addLine(driver, "diagnosis", "", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\b  \\par}");
+    EXPECT_TRUE(messages.saw("Details should not be blank"));
+    EXPECT_EQ(grid.rowCount(), 0);
+
+    driver.click("btnSave");
+    EXPECT_TRUE(messages.saw("Header Type Is Empty"));
+
+    const QString bold = rtf("Typhoid fever — टाइफाइड", true);
+    driver.type("txtType", "fever ward");
+    addLine(driver, "diagnosis", "", bold);
+    addLine(driver, "", "advice on discharge", rtf("Rest, fluids"));
+    addLine(driver, "review", "", rtf("After a week"));
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.text(0, 1), "DIAGNOSIS");  // the boxes upper-case what they are given
+    grid.setChecked(2, 0, true);              // "Del": not saved
+    messages.clear();
+    driver.click("btnSave");
+    EXPECT_TRUE(messages.saw("Data Saved Successfully"));
+    EXPECT_EQ(db().scalar("SELECT HeaderType FROM IP_DischrgSmryhdr WHERE Headercode = 1").toString(), "FEVER WARD");
+    EXPECT_EQ(storedLines(1), QStringList({"1 DIAGNOSIS||Typhoid fever — टाइफाइड", "2 |ADVICE ON DISCHARGE|Rest, fluids"}));
+    // The description is stored as the editor gave it: bold survives a reload.
+    EXPECT_EQ(db().scalar("SELECT HeaderDesc FROM IP_DischrgSmrydtl WHERE Headercode = 1 AND Sno = 1").toString(),
+              bold);
+    EXPECT_EQ(grid.rowCount(), 0);
+
+    // Load: the first line in the boxes, mode "C"; remove the first line with the Delete
+    // key, change the type, update: the rest renumbers from 1 and the type is stored.
+    auto* setup = dynamic_cast<ip::frmIPDischargeSmrySetup*>(form.get());
+    ASSERT_TRUE(setup->fnDisplayDetails(1));
+    EXPECT_EQ(driver.text("btnSave"), "&Update");
+    EXPECT_EQ(driver.text("txtName"), "DIAGNOSIS");
+    EXPECT_TRUE(driver.find<QTextEdit>("rtxtDetails").document()->begin().begin().fragment().charFormat().fontWeight()
+                == QFont::Bold);
+    grid.moveTo(0, 1);
+    driver.press(Qt::Key_Delete);
+    ASSERT_EQ(grid.rowCount(), 1);
+    driver.type("txtType", "general");
+    messages.clear();
+    driver.click("btnSave");
+    EXPECT_TRUE(messages.saw("Data Updated Successfully"));
+    EXPECT_EQ(storedLines(1), QStringList({"1 |ADVICE ON DISCHARGE|Rest, fluids"}));
+    EXPECT_EQ(db().scalar("SELECT HeaderType FROM IP_DischrgSmryhdr WHERE Headercode = 1").toString(), "GENERAL");
+
+    // A template without lines still loads (and then saves none).
+    driver.type("txtType", "empty");
+    driver.click("btnSave");
+    ASSERT_TRUE(setup->fnDisplayDetails(2));
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(driver.text("txtType"), "EMPTY");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+}
+
+TEST_F(TemplateTest, CodesAreOneSeriesAndATemplateInUseIsNotDeleted) {
+    TERVIAN_REQUIRE_ENGINE();
+    {
+        db::Transaction unit(db());
+        ip::DischargeRecords::insertTemplate({1, "A", {{"H", "", rtf("a")}}});
+        unit.commit();
+    }
+    // Another year: the series goes on, so the code names one template.
+    runtime::loginContext().YearCode = 2025;
+    auto form = open("frmIPDischargeSmrySetup");
+    tt::FormDriver driver(*form);
+    driver.type("txtType", "next year");
+    addLine(driver, "h", "", rtf("b"));
+    driver.click("btnSave");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DischrgSmryhdr WHERE Headercode = 2 AND Yearcode = 2025"), 1);
+    auto* setup = dynamic_cast<ip::frmIPDischargeSmrySetup*>(form.get());
+
+    // Template 1, of the earlier year, loads and changes alone.
+    ASSERT_TRUE(setup->fnDisplayDetails(1));
+    addLine(driver, "added", "", rtf("c"));
+    driver.click("btnSave");
+    EXPECT_EQ(storedLines(1), QStringList({"1 H||a", "2 ADDED||c"}));
+    EXPECT_EQ(storedLines(2), QStringList({"1 H||b"}));
+
+    // A summary written from template 2 keeps it from being deleted.
+    db().exec("INSERT INTO IP_DShdr (CompanyCode, Yearcode, Entryno, Headercode) VALUES (1, 2025, 1, 2)");
+    ASSERT_TRUE(setup->fnDisplayDetails(2));
+    messages.clear();
+    messages.answer(Answer::Yes);
+    driver.click("btnDelete");
+    EXPECT_TRUE(messages.saw(masters::ReferencedRowRefusal));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DischrgSmrydtl WHERE Headercode = 2"), 1);
+
+    ASSERT_TRUE(setup->fnDisplayDetails(1));
+    messages.answer(Answer::Yes);
+    driver.click("btnDelete");
+    EXPECT_TRUE(messages.saw("Data Deleted Successfully"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DischrgSmryhdr WHERE Headercode = 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DischrgSmrydtl WHERE Headercode = 1"), 0);
+}
+
+}  // namespace
