@@ -7,6 +7,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
+#include <QHash>
+#include <QImage>
+#include <QtMath>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
@@ -173,6 +176,8 @@ struct ReportLayout::Impl {
     int reportHeader = -1, pageHeader = -1, detail = -1, pageFooter = -1, reportFooter = -1, noData = -1;
     QVector<int> groupHeader, groupFooter, groupColumn;  // per level 1..G at [level-1]
     QVector<int> slotColumn;                             // column per aggregate slot (-1: every row)
+    QHash<int, bool> hasRichText;                        // sections holding a rich-text item
+    QHash<QPair<int, int>, int> measured;                // (section, row) -> band height in twips
     QVector<bool> slotFractional;
     bool usesTotalPages = false;
 
@@ -218,6 +223,47 @@ struct ReportLayout::Impl {
             return 0;
         const SectionDefinition& s = def.sections[section];
         return s.suppressed ? 0 : s.height;
+    }
+
+    // A band's height: its section's, or more when a rich-text item of the row needs
+    // more room than its box (the box then grows downwards with the band).
+    int bandHeight(const Band& b) {
+        const int base = height(b.section);
+        if (base <= 0 || b.row < 0 || !hasRichText.value(b.section))
+            return base;
+        const auto key = qMakePair(b.section, b.row);
+        if (auto found = measured.constFind(key); found != measured.cend())
+            return *found;
+        int needed = base;
+        const SectionDefinition& s = def.sections[b.section];
+        for (const Resolved& r : items[b.section])
+            if (r.item->kind == ReportItem::Kind::RichText)
+                needed = qMax(needed, r.item->y + richTextHeight(rows[b.row][r.column].toString(), r.item->width));
+        needed = qMax(needed, s.height);
+        measured.insert(key, needed);
+        return needed;
+    }
+
+    // The height in twips that an RTF value takes at a width in twips.
+    int richTextHeight(const QString& rtf, int widthTwips) const {
+        if (rtf.isEmpty())
+            return 0;
+        static QImage twipsDevice = [] {
+            QImage image(1, 1, QImage::Format_Mono);
+            const int dotsPerMeter = qRound(TwipsPerInch / 0.0254);
+            image.setDotsPerMeterX(dotsPerMeter);
+            image.setDotsPerMeterY(dotsPerMeter);
+            return image;
+        }();
+        QTextDocument document;
+        document.documentLayout()->setPaintDevice(&twipsDevice);
+        QFont base(def.font.family);
+        base.setPointSizeF(def.font.points);
+        document.setDefaultFont(base);
+        document.setDocumentMargin(0);
+        richtext::readRtf(rtf, document);
+        document.setTextWidth(widthTwips);
+        return qCeil(document.size().height());
     }
 
     Band band(int section, int row, const State& s) const {
@@ -356,7 +402,7 @@ struct ReportLayout::Impl {
                 s.pending.pop_front();
                 continue;
             }
-            const int h = height(b.section);
+            const int h = bandHeight(b);
             if (placed && y + h > bodyEnd)
                 break;
             if (h > 0) {
@@ -489,8 +535,12 @@ struct ReportLayout::Impl {
                     continue;
                 }
                 if (it.kind == ReportItem::Kind::RichText) {
-                    if (b.row >= 0)
-                        richText(d.rows[b.row][r.column].toString(), box);
+                    if (b.row >= 0) {
+                        // The box reaches down to the band's end, which grew to hold the text.
+                        QRectF grown = box;
+                        grown.setBottom(py(top + qMax(it.y + it.height, d.bandHeight(b))));
+                        richText(d.rows[b.row][r.column].toString(), grown);
+                    }
                     continue;
                 }
                 const QString value = text(r, b);
@@ -571,6 +621,8 @@ ReportLayout::ReportLayout(const Report& report) : d(std::make_unique<Impl>()) {
             r.item = &it;
             if (it.kind == ReportItem::Kind::Field || it.kind == ReportItem::Kind::RichText)
                 r.column = d->requireColumn(it.value);
+            if (it.kind == ReportItem::Kind::RichText)
+                d->hasRichText.insert(i, true);
             if (it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count) {
                 const int column = it.value.isEmpty() ? -1 : d->requireColumn(it.value);
                 if (!slotOf.contains(column)) {

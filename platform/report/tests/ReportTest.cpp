@@ -264,10 +264,14 @@ TEST_F(ReportTest, TheStateListListsTheStatesByName) {
 // A stored RTF value prints as its text, paragraph by paragraph, not as RTF.
 TEST_F(ReportTest, RichTextFieldsPrintTheirFormattedText) {
     db().exec("CREATE TABLE Rpt_Notes (Code INTEGER NOT NULL PRIMARY KEY, Note TEXT)");
-    db().exec("INSERT INTO Rpt_Notes (Code, Note) VALUES (1, ?), (2, ?), (3, '')",
+    QString longNote = "{\\rtf1 ";
+    for (int i = 1; i <= 14; ++i)
+        longNote += QString("Paragraph %1\\par ").arg(i);
+    longNote += "}";
+    db().exec("INSERT INTO Rpt_Notes (Code, Note) VALUES (1, ?), (2, ?), (3, ''), (4, ?), (5, 'After')",
               {"{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\qc\\b\\fs28 Discharge advice\\b0\\par"
                "\\pard Rest for \\i two\\i0  weeks\\par}",
-               "Plain note typed earlier"});
+               "Plain note typed earlier", longNote});
     NamedQueries::add({"SP_Rpt_Notes", {}, "SELECT Code, Note FROM Rpt_Notes ORDER BY Code"});
     Report report(parseTemplate(R"([Report]
 Title = Notes
@@ -285,4 +289,10 @@ RichText = 600, 0, 6000, 900, Note
     EXPECT_TRUE(lines.join(' ').contains("Plain note typed earlier"));
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains("rtf") || line.contains('\\')) << line.toStdString();
+    // A long value grows its band instead of being cut at the box, and the next row
+    // follows below it.
+    const QString all = lines.join('|');
+    for (int i = 1; i <= 14; ++i)
+        EXPECT_TRUE(all.contains(QString("Paragraph %1").arg(i))) << i << all.toStdString();
+    EXPECT_GT(all.indexOf("5 After"), all.indexOf("Paragraph 14"));
 }
