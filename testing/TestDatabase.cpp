@@ -128,4 +128,18 @@ void DatabaseTest::addUser(qint32 userCode, const QString& loginName, const QStr
                   {userCode, module});
 }
 
+void refuseInserts(db::Database& db, const QString& table, const QString& condition) {
+    const QString name = QStringLiteral("refuse_%1").arg(table.toLower());
+    if (db.engine() == db::Engine::Sqlite) {
+        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 "
+                               "BEGIN SELECT RAISE(ABORT, 'insert refused'); END")
+                    .arg(name, table, condition));
+        return;
+    }
+    db.exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF %2 "
+                           "THEN RAISE EXCEPTION 'insert refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                .arg(name, condition));
+    db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table));
+}
+
 }  // namespace tervian::testing

@@ -55,6 +55,10 @@ private:
     std::unique_ptr<FreshDatabase> fresh_;
 };
 
+// Makes the database refuse inserts into the table whose new row meets the condition
+// (an SQL condition over NEW, such as "NEW.Sno = 3"): a failure in the middle of a save.
+void refuseInserts(db::Database& db, const QString& table, const QString& condition);
+
 // Skips the test when it runs for PostgreSQL and no server was given.
 #define TERVIAN_REQUIRE_ENGINE()                                                                     \
     do {                                                                                             \

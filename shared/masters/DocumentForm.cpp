@@ -139,11 +139,14 @@ void DocumentForm::btnSave_Click() {
         if (const QString& told = adding ? config_.msgSaved : config_.msgUpdated; !told.isEmpty())
             Messages::show(told, loginContext().MsgTitle, Messages::Icon::Information);
         afterSave(adding);
-        if (adding && config_.printCode != 0 && !config_.msgPrintQuestion.isEmpty()
-            && Messages::show(config_.msgPrintQuestion, windowTitle(), Messages::Icon::Question,
-                              Messages::Buttons::YesNo)
-                   == Messages::Answer::Yes)
-            btnPrint_Click();
+        if (adding && config_.printCode != 0 && !config_.msgPrintQuestion.isEmpty()) {
+            const bool print = Messages::show(config_.msgPrintQuestion, windowTitle(), Messages::Icon::Question,
+                                              Messages::Buttons::YesNo)
+                               == Messages::Answer::Yes;
+            if (print)
+                btnPrint_Click();
+            afterPrintQuestion(print);
+        }
         Record_Action(config_.windowName, adding ? RightSave : RightUpdate, actionReference(saved));
         btnNew_Click();
     });
@@ -193,6 +196,8 @@ runtime::TextPrintRequest DocumentForm::textPrint() const {
 }
 
 void DocumentForm::printOrPreview(bool toPrinter) {
+    if (!readyToPrint())
+        return;
     ReportRun run = reportRun();
     run.formName = config_.windowName;
     if (run.procedureName.isEmpty())

@@ -104,6 +104,11 @@ protected:
     virtual void clearDocument() {}
     // After the saved or updated message (the print question follows a new document).
     virtual void afterSave(bool added) {}
+    // After the print question of a new document: whether it was answered Yes.
+    virtual void afterPrintQuestion(bool printed) {}
+    // Before Preview and Print hand the document to the print settings: false (after
+    // telling the user what is missing) prints nothing.
+    virtual bool readyToPrint() { return true; }
     // The report run of Preview and Print (template, named query, parameters).
     virtual runtime::ReportRun reportRun() const;
     // The request of the text print format (print type 1).

@@ -34,6 +34,24 @@ void insertLines(qint32 code, const QList<SummaryLine>& lines) {
                        orEmpty(line.description)});
 }
 
+void insertSummaryLines(const SummaryEntry& entry) {
+    const runtime::LoginContext& ctx = loginContext();
+    int sno = 0;
+    for (const SummaryLine& line : entry.lines)
+        dbConn().exec(QStringLiteral("INSERT INTO IP_DSdtl (Companycode, Yearcode, Entryno, Sno, Headername, SubHeader, "
+                                     "HeaderDesc) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {ctx.CompanyCode, entry.yearCode, entry.entryNo, ++sno, orEmpty(line.heading),
+                       orEmpty(line.subHeading), orEmpty(line.description)});
+}
+
+void setSurgeryDate(const SummaryEntry& entry) {
+    if (!entry.surgeryRequired)
+        return;
+    dbConn().exec(QStringLiteral("UPDATE IP_Admission SET SurgeryDateRequired = 1, Surgerydate = ? "
+                                 "WHERE IPNo = ? AND PatientCode = ?"),
+                  {entry.surgeryDate, entry.ipNo.trimmed(), entry.patientCode});
+}
+
 }  // namespace
 
 void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischargedAt) {
@@ -117,6 +135,81 @@ std::optional<SummaryTemplate> loadTemplate(qint32 code) {
     while (lines.next())
         entry.lines.append({textOf(lines.value(0)), textOf(lines.value(1)), textOf(lines.value(2))});
     return entry;
+}
+
+void insertSummary(const SummaryEntry& entry) {
+    const runtime::LoginContext& ctx = loginContext();
+    dbConn().exec(QStringLiteral("INSERT INTO IP_DShdr (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, "
+                                 "Headercode, Activeflag, Shift, Shiftdate, Createdby, Createddt, NextReviewDate) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+                  {ctx.CompanyCode, entry.yearCode, entry.entryNo, QDate::currentDate(), entry.patientCode,
+                   orEmpty(entry.ipNo), entry.headerCode, ctx.ShiftCode, workingDate(), ctx.UserCode,
+                   QDate::currentDate(), entry.nextReview});
+    insertSummaryLines(entry);
+    setSurgeryDate(entry);
+}
+
+bool updateSummary(const SummaryEntry& entry) {
+    const runtime::LoginContext& ctx = loginContext();
+    if (dbConn().execute(QStringLiteral("UPDATE IP_DShdr SET Modifiedby = ?, NextReviewDate = ?, Modifieddt = ? "
+                                        "WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
+                         {ctx.UserCode, entry.nextReview, QDate::currentDate(), ctx.CompanyCode, entry.yearCode,
+                          entry.entryNo})
+        != 1)
+        return false;
+    dbConn().exec(QStringLiteral("DELETE FROM IP_DSdtl WHERE Companycode = ? AND Yearcode = ? AND Entryno = ?"),
+                  {ctx.CompanyCode, entry.yearCode, entry.entryNo});
+    insertSummaryLines(entry);
+    setSurgeryDate(entry);
+    return true;
+}
+
+void deleteSummary(qint32 entryNo, qint16 yearCode) {
+    const qint16 company = loginContext().CompanyCode;
+    dbConn().exec(QStringLiteral("DELETE FROM IP_DSdtl WHERE Companycode = ? AND Yearcode = ? AND Entryno = ?"),
+                  {company, yearCode, entryNo});
+    dbConn().exec(QStringLiteral("DELETE FROM IP_DShdr WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
+                  {company, yearCode, entryNo});
+}
+
+std::optional<SummaryShown> loadSummary(qint32 entryNo, qint16 yearCode) {
+    const qint16 company = loginContext().CompanyCode;
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT h.Entrydate, h.Headercode, t.HeaderType, h.IPno, h.Patientcode, h.NextReviewDate, "
+                       "p.Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, p.Mobileno, a.Surgerydate, "
+                       "a.SurgeryDateRequired FROM IP_DShdr h "
+                       "INNER JOIN Gen_Patient p ON p.Patientcode = h.Patientcode "
+                       "INNER JOIN IP_DischrgSmryhdr t ON t.Headercode = h.Headercode "
+                       "LEFT JOIN IP_Admission a ON a.IPNo = h.IPno "
+                       "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
+                       "WHERE h.CompanyCode = ? AND h.Yearcode = ? AND h.Entryno = ?"),
+        {company, yearCode, entryNo});
+    if (!q.next())
+        return std::nullopt;
+    SummaryShown shown;
+    shown.entry.entryNo = entryNo;
+    shown.entry.yearCode = yearCode;
+    shown.entryDate = q.value(0).toDate();
+    shown.entry.headerCode = q.value(1).toInt();
+    shown.headerType = textOf(q.value(2));
+    shown.entry.ipNo = textOf(q.value(3));
+    shown.entry.patientCode = q.value(4).toInt();
+    shown.entry.nextReview = q.value(5).toDate();
+    shown.patientName = textOf(q.value(6));
+    shown.age = textOf(q.value(7));
+    shown.gender = textOf(q.value(8));
+    shown.doctorName = textOf(q.value(9));
+    shown.admitted = q.value(10).toDateTime();
+    shown.mobile = textOf(q.value(11));
+    shown.surgeryDate = q.value(12).toDate();
+    shown.surgeryRequired = q.value(13).toInt() == 1;
+    q.finish();
+    QSqlQuery lines = dbConn().exec(QStringLiteral("SELECT Headername, SubHeader, HeaderDesc FROM IP_DSdtl "
+                                                   "WHERE Companycode = ? AND Yearcode = ? AND Entryno = ? ORDER BY Sno"),
+                                    {company, yearCode, entryNo});
+    while (lines.next())
+        shown.entry.lines.append({textOf(lines.value(0)), textOf(lines.value(1)), textOf(lines.value(2))});
+    return shown;
 }
 
 }  // namespace tervian::ip::DischargeRecords

@@ -21,6 +21,30 @@ struct SummaryTemplate {
     QList<SummaryLine> lines;
 };
 
+// A discharge summary: its lines start as a template's and are written for the stay.
+struct SummaryEntry {
+    qint32 entryNo = 0;
+    qint16 yearCode = 0;  // the summary's own year; later statements use it
+    qint32 patientCode = 0;
+    QString ipNo;
+    qint32 headerCode = 0;  // the template it was written from
+    QDate nextReview;
+    bool surgeryRequired = false;  // sets the admission's surgery date when true
+    QDate surgeryDate;
+    QList<SummaryLine> lines;
+};
+
+// What the summary form shows of a saved summary besides its entry.
+struct SummaryShown {
+    SummaryEntry entry;
+    QDate entryDate;
+    QString headerType;
+    QString patientName, age, gender, doctorName, mobile;
+    QDateTime admitted;
+    bool surgeryRequired = false;
+    QDate surgeryDate;
+};
+
 namespace DischargeRecords {
 
 inline const QString NoFinalBill =
@@ -44,6 +68,14 @@ bool updateTemplate(const SummaryTemplate& entry);
 void deleteTemplate(qint32 code);
 // The template's lines in their order; nullopt when it has no active header.
 std::optional<SummaryTemplate> loadTemplate(qint32 code);
+
+// Summaries. The writes run inside the caller's transaction; lines are numbered 1, 2, 3
+// in their order. A surgery date, when asked for, is set on the summary's admission.
+void insertSummary(const SummaryEntry& entry);
+// Writes the summary back (review date, lines, surgery date); false when it is gone.
+bool updateSummary(const SummaryEntry& entry);
+void deleteSummary(qint32 entryNo, qint16 yearCode);
+std::optional<SummaryShown> loadSummary(qint32 entryNo, qint16 yearCode);
 
 }  // namespace DischargeRecords
 

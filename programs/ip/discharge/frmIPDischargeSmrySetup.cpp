@@ -2,7 +2,9 @@
 
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
+#include "programs/ip/discharge/ClinicalPrint.h"
 #include "programs/ip/discharge/FrmIPDicharge.h"
+#include "programs/ip/discharge/frmIPDischargeSmry.h"
 #include "platform/richtext/RichText.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/Layout.h"
@@ -345,6 +347,8 @@ bool frmIPDischargeSmrySetup::previewKey(QKeyEvent* event) {
 
 void registerDischargeForms() {
     masters::registerListQuery(dischargeTemplateList());
+    registerClinicalQueries();
+    ui::FormRegistry::add(QStringLiteral("frmIPDischargeSmry"), [](QWidget* parent) { return new frmIPDischargeSmry(parent); });
     ui::FormRegistry::add(FormName, [](QWidget* parent) { return new frmIPDischargeSmrySetup(parent); });
     ui::FormRegistry::add(QStringLiteral("FrmIPDicharge"), [](QWidget* parent) { return new FrmIPDicharge(parent); });
 }

@@ -1,8 +1,13 @@
 #include "programs/ip/discharge/DischargeRecords.h"
+#include "programs/ip/discharge/ClinicalPrint.h"
+#include "programs/ip/discharge/frmIPDischargeSmry.h"
 #include "programs/ip/discharge/frmIPDischargeSmrySetup.h"
 #include "programs/ip/wards/StayRecords.h"
 #include "programs/ip/wards/tests/WardsFixture.h"
 
+#include "FakeGateway.h"
+#include "FakePeers.h"
+#include "libraries/quillpost/clsQuillpost.h"
 #include "platform/db/Transaction.h"
 #include "platform/richtext/RichText.h"
 #include "platform/ui/EntryGrid.h"
@@ -11,7 +16,15 @@
 #include "testing/FormDriver.h"
 #include "testing/TestMain.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QDialog>
 #include <QSemaphore>
 #include <QTableView>
@@ -339,6 +352,243 @@ TEST_F(TemplateTest, CodesAreOneSeriesAndATemplateInUseIsNotDeleted) {
     EXPECT_TRUE(messages.saw("Data Deleted Successfully"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DischrgSmryhdr WHERE Headercode = 1"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DischrgSmrydtl WHERE Headercode = 1"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SummaryTest : public TemplateTest {
+protected:
+    void SetUp() override {
+        TemplateTest::SetUp();
+        if (IsSkipped())
+            return;
+        db::Transaction unit(db());
+        ip::DischargeRecords::insertTemplate(
+            {1, "FEVER", {{"DIAGNOSIS", "", rtf("Typhoid", true)}, {"ADVICE", "DIET", rtf("Soft diet")},
+                          {"REVIEW", "", rtf("After a week")}}});
+        ip::DischargeRecords::insertTemplate({2, "NONE", {}});
+        unit.commit();
+    }
+    // Writes the description of the grid's row into its own editor.
+    static void describe(QWidget& form, int row, const QString& text) {
+        auto& grid = *form.findChild<ui::EntryGrid*>("sprDetails");
+        grid.moveTo(row, 1);
+        auto* stack = form.findChild<QStackedWidget*>("rtxtDetails");
+        auto* editor = qobject_cast<QTextEdit*>(stack->currentWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setPlainText(text);
+    }
+    QStringList summaryLines(int entry) {
+        QStringList out;
+        QSqlQuery q = db().exec("SELECT Sno, Headername, HeaderDesc FROM IP_DSdtl WHERE Entryno = ? ORDER BY Sno",
+                                {entry});
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(q.value(0).toInt())
+                       .arg(q.value(1).toString(), richtext::plainText(q.value(2).toString()));
+        return out;
+    }
+};
+
+TEST_F(SummaryTest, ASummaryKeepsTheTickedLinesTheirTextAndTheSurgeryDate) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open("frmIPDischargeSmry");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    auto& grid = driver.find<ui::EntryGrid>("sprDetails");
+    EXPECT_EQ(driver.text("txtBillno"), "1");
+    ASSERT_EQ(grid.rowCount(), 3);  // the first template's lines, ticked
+
+    // A patient who is not admitted is not found; the admitted one fills the boxes.
+    driver.type("txtcode", "99");
+    driver.press(Qt::Key_Tab);
+    EXPECT_TRUE(messages.saw("Patient not found"));
+    EXPECT_EQ(driver.text("txtcode"), "");
+    driver.type("txtcode", "11");
+    driver.press(Qt::Key_Tab);
+    EXPECT_EQ(driver.text("txtname"), "JOSÉ");
+    EXPECT_EQ(driver.text("txtDoctor"), "DR. MEERA");
+    EXPECT_EQ(driver.text("txtIPno"), ipNo);
+
+    describe(*form, 0, "Typhoid, treated — ठीक");
+    grid.setChecked(1, 0, false);
+    driver.find<QCheckBox>("chkdate").setChecked(true);
+    driver.find<QDateEdit>("dtpSurgeryDate").setDate({2024, 6, 7});
+    driver.find<QDateEdit>("dtpNextReviewDate").setDate({2024, 6, 20});
+    messages.clear();
+    messages.answer(Answer::Ok);  // saved
+    messages.answer(Answer::No);  // no print; SMS is off
+    driver.click("btnSave");
+    EXPECT_TRUE(messages.saw("Data Saved Successfully"));
+    EXPECT_TRUE(messages.saw("Do You Want Print"));
+    EXPECT_EQ(messages.texts().size(), 2);  // nothing printed
+    EXPECT_EQ(summaryLines(1), QStringList({"1 DIAGNOSIS Typhoid, treated — ठीक", "2 REVIEW After a week"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DShdr WHERE Entryno = 1 AND Yearcode = 2024 AND Headercode = 1 "
+                    "AND Patientcode = 11 AND IPno = ?",
+                    {ipNo}),
+              1);
+    EXPECT_EQ(db().scalar("SELECT NextReviewDate FROM IP_DShdr WHERE Entryno = 1").toDate(), QDate(2024, 6, 20));
+    EXPECT_EQ(count("SELECT SurgeryDateRequired FROM IP_Admission WHERE IPNo = ?", {ipNo}), 1);
+    EXPECT_EQ(db().scalar("SELECT Surgerydate FROM IP_Admission WHERE IPNo = ?", {ipNo}).toDate(), QDate(2024, 6, 7));
+    EXPECT_EQ(driver.text("btnSave"), "&Save");
+    EXPECT_EQ(driver.text("txtBillno"), "2");
+
+    // Loaded again: the lines with their text, mode "C"; an update rewrites them and
+    // keeps the header's patient and template.
+    auto* summary = dynamic_cast<ip::frmIPDischargeSmry*>(form.get());
+    ASSERT_TRUE(summary->fnDisplay(1, 2024));
+    EXPECT_EQ(driver.text("btnSave"), "&Update");
+    ASSERT_EQ(grid.rowCount(), 2);
+    grid.moveTo(0, 1);
+    EXPECT_EQ(qobject_cast<QTextEdit*>(driver.find<QStackedWidget>("rtxtDetails").currentWidget())->toPlainText(),
+              "Typhoid, treated — ठीक");
+    EXPECT_TRUE(driver.find<QCheckBox>("chkdate").isChecked());
+    grid.setChecked(0, 0, false);
+    messages.clear();
+    driver.click("btnSave");
+    EXPECT_TRUE(messages.saw("Data Updated Successfully"));
+    EXPECT_EQ(summaryLines(1), QStringList({"1 REVIEW After a week"}));
+    EXPECT_EQ(count("SELECT Headercode FROM IP_DShdr WHERE Entryno = 1"), 1);
+
+    // A template without lines empties the grid.
+    auto& types = driver.find<QComboBox>("cboHeader");
+    const int none = types.findText("NONE");
+    ASSERT_GE(none, 0);
+    types.setCurrentIndex(none);
+    emit types.activated(none);
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+}
+
+TEST_F(SummaryTest, AFailureAtTheThirdLineLeavesNoSummary) {
+    TERVIAN_REQUIRE_ENGINE();
+    tt::refuseInserts(db(), "IP_DSdtl", "NEW.Sno = 3");
+    auto form = open("frmIPDischargeSmry");
+    tt::FormDriver driver(*form);
+    driver.type("txtcode", "11");
+    driver.press(Qt::Key_Tab);
+    driver.find<QCheckBox>("chkdate").setChecked(true);
+    messages.clear();
+    driver.click("btnSave");
+    EXPECT_FALSE(messages.saw("Data Saved Successfully"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DShdr"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DSdtl"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE SurgeryDateRequired = 1"), 0);
+    // The entry stays for another try.
+    EXPECT_EQ(driver.text("txtname"), "JOSÉ");
+    EXPECT_EQ(driver.find<ui::EntryGrid>("sprDetails").rowCount(), 3);
+}
+
+TEST_F(SummaryTest, PrintingNeedsAStayAndPrintsTheLinesWithTheirText) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType) VALUES (16, 2)");
+    auto form = open("frmIPDischargeSmry");
+    tt::FormDriver driver(*form);
+    // Nothing on the form: the e-mail (always at hand) is told so and sends nothing.
+    driver.click("cmdSendEmail");
+    EXPECT_TRUE(messages.saw("Please select any patient details and then press preview"));
+    auto* summary = dynamic_cast<ip::frmIPDischargeSmry*>(form.get());
+    driver.type("txtcode", "11");
+    driver.press(Qt::Key_Tab);
+    describe(*form, 0, "Typhoid");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    driver.click("btnSave");
+    ASSERT_TRUE(summary->fnDisplay(1, 2024));
+
+    // The report's rows are those of the named query for the form's parameters.
+    QSqlQuery rows = db().exec("SELECT Headername, HeaderDesc FROM IP_DSdtl WHERE Entryno = 1 ORDER BY Sno");
+    QStringList expected;
+    while (rows.next())
+        expected << rows.value(0).toString() + " " + richtext::plainText(rows.value(1).toString());
+    EXPECT_EQ(expected.size(), 3);
+    auto report = ip::CrpIPDischargeSummary();
+    report->table(1).setConnection(&db());
+    report->table(1).setLocation("SP_RptIP_DischargeSummary");
+    for (int i = 1; i <= report->parameterFieldCount(); ++i)
+        report->parameterField(i).clearCurrentValueAndRange();
+    report->parameterFieldByName("@Companycode").addCurrentValue(1);
+    report->parameterFieldByName("@IPNo").addCurrentValue(ipNo);
+    report->parameterFieldByName("@Entryno").addCurrentValue(1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("summary.pdf");
+    report->exportToPdf(pdf);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("JOSÉ"));
+    EXPECT_TRUE(printed.contains("Typhoid"));
+    EXPECT_TRUE(printed.contains("Soft diet"));
+    EXPECT_TRUE(printed.contains("After a week"));
+    EXPECT_FALSE(printed.contains("rtf"));
+}
+
+}  // namespace
+
+namespace {
+
+// A field of a form post body, decoded.
+QString postedField(const std::string& body, const char* name) {
+    QString text = QString::fromStdString(body);
+    text.replace(QLatin1Char('+'), QLatin1Char(' '));
+    return QUrlQuery(text).queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
+}
+
+TEST_F(SummaryTest, TheSummaryGoesToThePatientBySmsAndEmail) {
+    TERVIAN_REQUIRE_ENGINE();
+    tt::FakeGateway gateway;
+    gateway.setReply("Message Sent");
+    quillpost::setGatewayAddress(gateway.address());
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.SMSUserName = "ward";
+    ctx.SMSPassword = "pw";
+    ctx.SMSRequired = true;
+    ctx.SMSMode = 1;  // automatic: sent once the print is declined
+    db().exec("INSERT INTO COMMASTER (ComCode, ComType, ComText) VALUES (1, 1, ?), (1, 2, ?)",
+              {"<Patient Name> (<IP No>) summary <Entry No>, <Type>, Dr <Doctor Name>", "Summary <Entry No> attached"});
+    auto form = open("frmIPDischargeSmry");
+    tt::FormDriver driver(*form);
+    driver.type("txtcode", "11");
+    driver.press(Qt::Key_Tab);
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    driver.click("btnSave");
+    ASSERT_EQ(gateway.bodies().size(), 1u) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(postedField(gateway.bodies()[0], "MESSAGE"),
+              QString("JOSÉ (%1) summary 1, FEVER, Dr DR. MEERA").arg(ipNo));
+    EXPECT_EQ(postedField(gateway.bodies()[0], "MOBILENUMBER"), "9800000011");
+    EXPECT_TRUE(messages.saw("Message send sucessfully"));
+
+    // A gateway that refuses is not reported as sent.
+    gateway.setStatusForBody("MOBILENUMBER=98", 500);
+    auto* summary = dynamic_cast<ip::frmIPDischargeSmry*>(form.get());
+    ASSERT_TRUE(summary->fnDisplay(1, 2024));
+    messages.clear();
+    driver.click("cmdSendSMS");
+    EXPECT_FALSE(messages.saw("Message send sucessfully"));
+
+    // The e-mail carries the summary's report as a PDF, with its own text.
+    tt::FakeSmtpServer smtp;
+    db().exec("DELETE FROM MAILSETTINGS");
+    db().exec("INSERT INTO MAILSETTINGS (SmtpHost, SmtpPort, SmtpSecurity, SmtpLogin, SmtpSender) "
+              "VALUES ('127.0.0.1', ?, 0, '', 'ward@hospital.test')",
+              {smtp.port()});
+    db().exec("UPDATE Gen_Patient SET Email = 'jose@patient.test' WHERE Patientcode = 11");
+    modals.setHandler([](QDialog& dialog) {
+        tt::FormDriver prompt(dialog);
+        prompt.click("cmbSendEmail");
+        return dialog.result();
+    });
+    driver.click("cmdSendEmail");
+    ASSERT_EQ(smtp.messages().size(), 1u) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(smtp.sawCommand("RCPT TO:<jose@patient.test>"));
+    EXPECT_NE(smtp.messages()[0].find("Summary 1 attached"), std::string::npos);
+    EXPECT_TRUE(tt::attachmentOf(smtp.messages()[0], "DISCHARGE SUMMARY - 1.pdf").startsWith("%PDF"));
+    quillpost::setGatewayAddress({});
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "programs/ip/discharge/ClinicalPrint.h"
+
+#include "platform/report/NamedQueries.h"
+#include "shared/masters/reports/ListReport.h"
+
+#include <QHash>
+#include <stdexcept>
+
+namespace tervian::ip {
+
+namespace {
+
+QString dischargeSummaryTemplate() {
+    return QStringLiteral(R"([Report]
+Title = Discharge Summary
+Source = SP_RptIP_DischargeSummary
+Parameter = {?@Companycode}, number
+Parameter = {?@IPNo}, text
+Parameter = {?@Entryno}, number
+Font = DejaVu Sans, 10
+
+[ReportHeader]
+Height = 2300
+Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
+Text = 0, 450, 10466, 350, "Discharge Summary"; font = DejaVu Sans, 12, bold; align = center
+Text = 0, 900, 1800, 300, "Patient"
+Field = 1900, 900, 1000, 300, Patientcode
+Field = 3000, 900, 4000, 300, Patientname
+Text = 7100, 900, 1000, 300, "Age / Sex"
+Field = 8200, 900, 700, 300, Age
+Field = 8900, 900, 1500, 300, Gender
+Text = 0, 1220, 1800, 300, "IP No"
+Field = 1900, 1220, 2000, 300, IPno
+Text = 5300, 1220, 1800, 300, "Doctor"
+Field = 7200, 1220, 3200, 300, Doctorname
+Text = 0, 1540, 1800, 300, "Dt. of Adm"
+Field = 1900, 1540, 2500, 300, DOA; format = dd/MM/yyyy HH:mm
+Text = 5300, 1540, 1800, 300, "Dt. of Discharge"
+Field = 7200, 1540, 2500, 300, DOD; format = dd/MM/yyyy HH:mm
+Text = 0, 1860, 1800, 300, "Type"
+Field = 1900, 1860, 4000, 300, HeaderType
+Text = 5300, 1860, 1800, 300, "Entry No"
+Field = 7200, 1860, 1500, 300, Entryno
+
+[PageHeader]
+Name = TervianHeader
+Height = 200
+
+[Detail]
+Height = 700
+Field = 0, 0, 4500, 300, Headername; font = DejaVu Sans, 10, bold
+Field = 4600, 0, 5866, 300, SubHeader; font = DejaVu Sans, 10, italic
+RichText = 0, 320, 10466, 380, HeaderDesc
+
+[PageFooter]
+Name = TervianFooter
+Height = 700
+Text = 0, 0, 2600, 300, "Next Review Date"
+Field = 2700, 0, 1800, 300, NextReviewDate; format = dd/MM/yyyy
+Special = 0, 350, 5000, 300, PrintDate
+
+[NoData]
+Height = 400
+Text = 0, 50, 10466, 300, "No Records Found"; align = center
+)");
+}
+
+}  // namespace
+
+std::shared_ptr<report::Report> CrpIPDischargeSummary() {
+    static const std::shared_ptr<report::Report> report =
+        std::make_shared<report::Report>(report::parseTemplate(dischargeSummaryTemplate()));
+    return report;
+}
+
+const ClinicalDocument& clinicalDocument(qint16 printCode) {
+    static const QString anyDiagnosis = QStringLiteral("Please select any diagnosis details and then press preview");
+    // The case sheet, final diagnosis and certificate bring their templates with their forms.
+    static const QHash<int, ClinicalDocument> documents{
+        {16,
+         {16, QStringLiteral("frmIPDischargeSmry"), QStringLiteral("Discharge summary"),
+          QStringLiteral("SP_RptIP_DischargeSummary"),
+          QStringLiteral("Please select any patient details and then press preview"), CrpIPDischargeSummary}},
+        {17,
+         {17, QStringLiteral("frmIPCasesheet"), QStringLiteral("IP CaseSheet"), QStringLiteral("SP_RptIP_Casesheetdetail"),
+          anyDiagnosis, {}}},
+        {18,
+         {18, QStringLiteral("frmIPDiagnosis"), QStringLiteral("IP Diagnosis"), QStringLiteral("SP_RptIP_Diagnosisdetail"),
+          anyDiagnosis, {}}},
+        {19,
+         {19, QStringLiteral("frmMedicalCertificate"), QStringLiteral("Medical Certificate"),
+          QStringLiteral("SP_RptIP_MedicalCertificate"), anyDiagnosis, {}}},
+    };
+    const auto found = documents.constFind(printCode);
+    if (found == documents.cend())
+        throw std::invalid_argument("not a clinical document's print code");
+    return *found;
+}
+
+runtime::ReportRun clinicalReportRun(qint16 printCode, QList<runtime::ReportParameter> parameters) {
+    const ClinicalDocument& document = clinicalDocument(printCode);
+    runtime::ReportRun run;
+    run.formName = document.formName;
+    run.procedureName = QStringLiteral("Crystal_Report_Print");
+    run.formCaption = document.caption;
+    run.builtin = document.builtin;
+    run.procedure = document.procedure;
+    run.parameters = std::move(parameters);
+    run.printCode = printCode;
+    return run;
+}
+
+void registerClinicalQueries() {
+    // One row per line of the summary, under the stay's heading.
+    report::NamedQueries::add({
+        QStringLiteral("SP_RptIP_DischargeSummary"),
+        {QStringLiteral("@Companycode"), QStringLiteral("@Companycode"), QStringLiteral("@IPNo"),
+         QStringLiteral("@Entryno")},
+        QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Yearcode, h.IPno, h.Patientcode, h.NextReviewDate, "
+                       "p.Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, a.DOD, t.HeaderType, l.Sno, "
+                       "l.Headername, l.SubHeader, l.HeaderDesc, %1 "
+                       "FROM IP_DShdr h "
+                       "LEFT JOIN Gen_Patient p ON p.Patientcode = h.Patientcode "
+                       "LEFT JOIN IP_Admission a ON a.IPNo = h.IPno "
+                       "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
+                       "LEFT JOIN IP_DischrgSmryhdr t ON t.Headercode = h.Headercode "
+                       "LEFT JOIN IP_DSdtl l ON l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode "
+                       "AND l.Entryno = h.Entryno "
+                       "WHERE h.CompanyCode = CAST(? AS INTEGER) AND h.IPno = ? AND h.Entryno = CAST(? AS INTEGER) "
+                       // A stay that spans two years may hold the same number twice: the later prints.
+                       "AND h.Yearcode = (SELECT MAX(x.Yearcode) FROM IP_DShdr x WHERE x.CompanyCode = h.CompanyCode "
+                       "AND x.IPno = h.IPno AND x.Entryno = h.Entryno) "
+                       "ORDER BY l.Sno")
+            .arg(masters::companyNameColumn()),
+    });
+}
+
+}  // namespace tervian::ip
