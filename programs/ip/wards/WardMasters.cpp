@@ -3,6 +3,8 @@
 #include "programs/ip/wards/FrmIPAdmission.h"
 #include "programs/ip/wards/frmIPBedStatus.h"
 #include "programs/ip/wards/frmIPBedTransfer.h"
+#include "programs/ip/wards/WardReports.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -331,6 +333,8 @@ ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* wa
 void registerWardForms() {
     masters::registerListQuery(wardList());
     masters::registerListQuery(bedList());
+    registerWardReportQueries();
+    registration::registerPatientDetailQuery();  // the board's patient details
     ui::FormRegistry::add(QStringLiteral("frmWardsetup"), [](QWidget* parent) { return new frmWardsetup(parent); });
     ui::FormRegistry::add(QStringLiteral("frmBed"), [](QWidget* parent) { return new frmBed(parent); });
     ui::FormRegistry::add(QStringLiteral("FrmIPAdmission"),
