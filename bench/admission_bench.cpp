@@ -13,7 +13,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "programs/ip/wards/StayRecords.h"
-#include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "bench/BenchSupport.h"
@@ -21,8 +20,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <cstdio>
 
 using namespace tervian;
@@ -75,13 +72,7 @@ double recordsRate(int admissions, int& next) {
 
 // The same unit of work written straight against the engine, statements prepared once.
 double bareRate(db::Database& db, int admissions, int& next) {
-    QSqlDatabase handle = db.handle();
-    const auto prepare = [&](const char* sql) {
-        QSqlQuery q(handle);
-        if (!q.prepare(QString::fromLatin1(sql)))
-            throw std::runtime_error(q.lastError().text().toStdString());
-        return q;
-    };
+    const auto prepare = [&](const char* sql) { return bench::prepared(db, sql); };
     QSqlQuery current = prepare("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
     QSqlQuery maxAdmission =
         prepare("SELECT MAX(Admission_No) FROM IP_Admission WHERE Yearcode = ? AND CompanyCode = ?");
@@ -100,12 +91,7 @@ double bareRate(db::Database& db, int admissions, int& next) {
         "INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Tr_FromDate, "
         "Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
         "VALUES (1, 2024, ?, ?, ?, ?, ?, ?, 1, 1, '', 1, 1, ?, 1, ?)");
-    const auto run = [](QSqlQuery& q, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            throw std::runtime_error(q.lastError().text().toStdString());
-    };
+    const auto run = bench::runBound;
     const auto scalar = [&](QSqlQuery& q, const QVariantList& values) {
         run(q, values);
         q.next();
@@ -151,17 +137,9 @@ double bareRate(db::Database& db, int admissions, int& next) {
 
 bool runEngine(const char* name, const Options& o) {
     tervian::testing::FreshDatabase fresh;
-    runtime::LoginContext& ctx = runtime::loginContext();
-    ctx.DbConn = fresh.connect();
-    ctx.UserCode = 1;
-    ctx.CompanyCode = 1;
-    ctx.YearCode = 2024;
-    ctx.ShiftCode = 1;
-    ctx.ShiftDate = runtime::dateText(QDate::currentDate());
-    db::Database& db = *ctx.DbConn;
+    db::Database& db = bench::signIn(fresh, 2024);
     runtime::Create_DefaultMasters();
-    Options generated = o;
-    generate(db, generated);
+    generate(db, o);
     // Patients 1000000 + n for the run's admissions.
     db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -170,7 +148,7 @@ bool runEngine(const char* name, const Options& o) {
     int next = 1;
     const bench::Rates rates = bench::alternatedRates(
         o.admissions, [&](int n) { return recordsRate(n, next); }, [&](int n) { return bareRate(db, n, next); });
-    ctx.DbConn.reset();
+    runtime::loginContext().DbConn.reset();
     return bench::reportRates(name, "admissions", rates, 0.5);
 }
 

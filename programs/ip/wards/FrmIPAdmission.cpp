@@ -65,8 +65,11 @@ FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(),
     TxtPatientID->setObjectName(QStringLiteral("TxtPatientID"));
     TxtPatientID->setMaxLength(10);
     TxtPatientID->installEventFilter(this);
+    auto* cmdPatient = ui::commandButton(patient, QStringLiteral("cmdPatient"), QStringLiteral("..."),
+                                         QStringLiteral("Click Here To Search Patient"));
     TxtFirstName = shownBox(patient, "TxtFirstName");
-    patientRows.add(QStringLiteral("Patient"), ui::sideBySide({TxtPatientID, TxtFirstName}, 1), 2);
+    patientRows.add(QStringLiteral("Patient"), ui::sideBySide({TxtPatientID, cmdPatient, TxtFirstName}, 2), 2);
+    connect(cmdPatient, &QPushButton::clicked, this, &FrmIPAdmission::cmdPatient_Click);
     txtLastname = shownBox(patient, "txtLastname");
     patientRows.add(QStringLiteral("Last Name"), txtLastname);
     TxtAge = shownBox(patient, "TxtAge");

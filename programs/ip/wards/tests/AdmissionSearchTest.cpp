@@ -190,10 +190,7 @@ TEST_F(AdmissionSearchTest, TheSearchShowsAStayForItsSheetAndChangesNothing) {
     EXPECT_EQ(driver.find<QPushButton>("btnSave").text(), "&Update");
 
     QStringList viewers;
-    modals.setHandler([&](QDialog& dialog) {
-        viewers << dialog.windowTitle();
-        return int(QDialog::Accepted);
-    });
+    acceptViewers(viewers);
     driver.click("btnPreview");
     ASSERT_EQ(viewers, QStringList{"Report Viewer"});
     EXPECT_EQ(report::currentReport()->table(1).location().section('.', -1), "SP_RptIP_Admission");

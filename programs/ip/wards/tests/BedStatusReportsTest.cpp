@@ -56,10 +56,7 @@ TEST_F(BedStatusReportsTest, EachReportButtonPassesItsParametersToItsQuery) {
     for (int code : {1, 10, 11})
         settings(code, 2);
     QStringList viewers;
-    modals.setHandler([&](QDialog& dialog) {
-        viewers << dialog.windowTitle();
-        return int(QDialog::Accepted);
-    });
+    acceptViewers(viewers);
     ip::frmIPBedStatus board;
     tt::FormDriver driver(board);
 

@@ -170,10 +170,7 @@ TEST_F(BedTransferFormTest, TheSearchShowsASavedTransferWithTheBedItLeft) {
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize, PageFooterSize) "
               "VALUES (10, 2, 1, 1)");
     QStringList viewers;
-    modals.setHandler([&](QDialog& dialog) {
-        viewers << dialog.windowTitle();
-        return int(QDialog::Accepted);
-    });
+    acceptViewers(viewers);
     driver.click("btnPreview");
     ASSERT_EQ(viewers, QStringList{"Report Viewer"});
     EXPECT_EQ(report::currentReport()->table(1).location().section('.', -1), "SP_RptIP_BedTransfer_IPno");

@@ -7,6 +7,9 @@
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 
+#include <QDialog>
+#include <QStringList>
+
 namespace tervian::ip::testing {
 
 // A fresh database with the start-up rows, signed in as user 1 of company 1 in year
@@ -45,6 +48,14 @@ protected:
         e.bedCode = bed;
         e.admittedAt = at;
         return StayRecords::admit(e).ipNo;
+    }
+
+    // Accepts every report viewer that opens, keeping their titles.
+    void acceptViewers(QStringList& titles) {
+        modals.setHandler([&titles](QDialog& dialog) {
+            titles << dialog.windowTitle();
+            return int(QDialog::Accepted);
+        });
     }
 
     tervian::testing::ScriptedMessages messages;
