@@ -20,7 +20,6 @@ namespace tt = tervian::testing;
 
 namespace {
 
-
 class AdmissionSearchTest : public ip::testing::WardsDatabaseTest {
 protected:
     void SetUp() override {
@@ -122,6 +121,17 @@ TEST_F(AdmissionSearchTest, ThePickerOffersTodaysOwnRegistrationsAndShowsTheirCo
     for (const auto& s : shown)
         EXPECT_EQ(driver.text(s.box), s.shown) << s.box;
 
+    // The ward picker offers each ward with a vacant bed once.
+    db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (2, 'ICU'), (3, 'FULL')");
+    db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, OccupiedStatus) VALUES (4, 'I1', 2, 0), "
+              "(5, 'I2', 2, 0), (6, 'F1', 3, 1)");
+    QStringList wards;
+    answerPick(wards, "2");
+    driver.click("cmdWard");
+    wards.sort();
+    EXPECT_EQ(wards, QStringList({"1", "2"}));
+    EXPECT_EQ(driver.text("txtWard"), "ICU");
+
     // Typed: a visit of another day is not found and empties what was shown.
     enterCode(driver, "13");
     EXPECT_TRUE(messages.saw("Record not found"));
@@ -133,7 +143,7 @@ TEST_F(AdmissionSearchTest, ThePickerOffersTodaysOwnRegistrationsAndShowsTheirCo
     modals.setHandler({});
     enterCode(driver, "");
     EXPECT_TRUE(messages.saw("No Records Found"));
-    EXPECT_EQ(modals.shown().size(), 1);
+    EXPECT_EQ(modals.shown().size(), 2);
 }
 
 TEST_F(AdmissionSearchTest, InsuranceModeAdmitsOnlyCompanyRegistrationsAsCompanyStays) {
