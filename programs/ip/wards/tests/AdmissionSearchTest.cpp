@@ -8,7 +8,11 @@
 #include "testing/FormDriver.h"
 #include "testing/TestMain.h"
 
+#include <QFile>
 #include <QGroupBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -214,6 +218,37 @@ TEST_F(AdmissionSearchTest, TheSearchShowsAStayForItsSheetAndChangesNothing) {
     EXPECT_TRUE(messages.saw("Edit Temporairly Disabled "));
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE AdmissionStatus = 1"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+}
+
+TEST_F(AdmissionSearchTest, YesToThePrintQuestionPrintsTheSheetOfTheNewStay) {
+    TERVIAN_REQUIRE_ENGINE();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("admission.pdf");
+    report::Report::setPrinterProvider([path] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return printer;
+    });
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize, PageFooterSize) VALUES (7, 2, 1, 1)");
+    auto form = open();
+    tt::FormDriver driver(*form);
+    enterCode(driver, "11");
+    chooseBed(*form, 2);
+    driver.find<QLineEdit>("txtRemarks").setText(QStringLiteral("fever"));
+    driver.click("btnSave");  // Yes to "Do You Want Print"
+    report::Report::setPrinterProvider({});
+    EXPECT_TRUE(messages.saw("Do You Want Print"));
+    ASSERT_TRUE(QFile::exists(path)) << messages.texts().join(" / ").toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-layout", path, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"IP Admission", "2/2024-25", "RAMAN", "DR RAVI", "GENERAL", "G2", "OLAVAKKODE",
+                                 "FARMER", "fever"})
+        EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
+    EXPECT_EQ(driver.text("TxtPatientID"), "");  // then a new admission
+    EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'FrmIPAdmission' AND UserAction = 6"), 1);
 }
 
 }  // namespace
