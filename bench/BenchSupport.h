@@ -1,7 +1,11 @@
 #pragma once
 
+#include "runtime/Dates.h"
+#include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +66,35 @@ inline bool reportRates(const char* engine, const char* what, const Rates& r, do
                 ratio, ratio >= goal ? "" : qPrintable(QStringLiteral("(below %1)").arg(goal, 0, 'f', 1)));
     std::fflush(stdout);
     return ratio >= goal;
+}
+
+// Signs user 1 in to company 1 of the year on today's first shift, on a connection of the
+// fresh database; the login context keeps it until the run resets DbConn.
+inline db::Database& signIn(tervian::testing::FreshDatabase& fresh, qint16 yearCode) {
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = fresh.connect();
+    ctx.UserCode = 1;
+    ctx.CompanyCode = 1;
+    ctx.YearCode = yearCode;
+    ctx.ShiftCode = 1;
+    ctx.ShiftDate = runtime::dateText(QDate::currentDate());
+    return *ctx.DbConn;
+}
+
+// A statement of the bare side, prepared once on the engine's own handle.
+inline QSqlQuery prepared(db::Database& db, const char* sql) {
+    QSqlQuery q(db.handle());
+    if (!q.prepare(QString::fromLatin1(sql)))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    return q;
+}
+
+// Runs a prepared statement with its values bound in order.
+inline void runBound(QSqlQuery& q, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
 }
 
 }  // namespace tervian::bench

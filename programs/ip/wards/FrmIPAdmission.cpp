@@ -1,20 +1,27 @@
 #include "programs/ip/wards/FrmIPAdmission.h"
 
+#include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LookupField.h"
 #include "platform/ui/Messages.h"
+#include "programs/ip/wards/WardMasters.h"
+#include "programs/ip/wards/WardReports.h"
 #include "runtime/Conversions.h"
+#include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
-#include "programs/ip/wards/WardMasters.h"
+#include "runtime/ProgramShell.h"
+#include "shared/masters/OnecolSearch.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace tervian::ip {
@@ -29,6 +36,13 @@ const QString DateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 
 QDate workingDate() { return QDate::fromString(loginContext().ShiftDate, QStringLiteral("dd/MM/yyyy")); }
 
+// The patient and contact columns both look-ups read, in this order.
+const char* const PatientColumns =
+    "p.Patientname, p.Lastname, p.Age, p.Gender, p.MaritalStatus, p.DOB, p.Doorno, p.Street, ar.Areaname, "
+    "c.Cityname, ar.Pincode, c.Telephonecode, p.Phoneno, p.Mobileno, p.Email, p.BloodGroupCode, p.Occupationcode";
+const char* const PatientAddress = "LEFT JOIN Gen_Area ar ON ar.Areacode = p.Areacode "
+                                   "LEFT JOIN Gen_City c ON c.Citycode = ar.Citycode ";
+
 }  // namespace
 
 masters::DocumentConfig FrmIPAdmission::documentConfig() {
@@ -37,20 +51,69 @@ masters::DocumentConfig FrmIPAdmission::documentConfig() {
     c.caption = QStringLiteral("IP Admission");
     c.numberTable = QStringLiteral("IP_Admission");
     c.numberColumn = QStringLiteral("Admission_No");
-    c.msgPrintQuestion.clear();  // the admission sheet comes with the print issue
+    c.printCode = AdmissionPrintCode;
+    c.textPrintFormat = false;
+    c.actionCarriesNumber = false;
     return c;
 }
 
 FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(), parent) {
     auto* layout = new QVBoxLayout(this);
     QGroupBox* patient = ui::groupBox(this, QStringLiteral("fraPatient"), QStringLiteral("Patient Information"));
-    ui::FieldRows patientRows(*patient, 2);
+    ui::FieldRows patientRows(*patient, 3);
     TxtPatientID = new QLineEdit(patient);
     TxtPatientID->setObjectName(QStringLiteral("TxtPatientID"));
     TxtPatientID->setMaxLength(10);
     TxtPatientID->installEventFilter(this);
+    auto* cmdPatient = ui::commandButton(patient, QStringLiteral("cmdPatient"), QStringLiteral("..."),
+                                         QStringLiteral("Click Here To Search Patient"));
     TxtFirstName = shownBox(patient, "TxtFirstName");
-    patientRows.add(QStringLiteral("Patient"), ui::sideBySide({TxtPatientID, TxtFirstName}, 1), 2);
+    patientRows.add(QStringLiteral("Patient"), ui::sideBySide({TxtPatientID, cmdPatient, TxtFirstName}, 2), 2);
+    connect(cmdPatient, &QPushButton::clicked, this, &FrmIPAdmission::cmdPatient_Click);
+    txtLastname = shownBox(patient, "txtLastname");
+    patientRows.add(QStringLiteral("Last Name"), txtLastname);
+    TxtAge = shownBox(patient, "TxtAge");
+    txtSex = shownBox(patient, "txtSex");
+    CboMarital = new QComboBox(patient);
+    CboMarital->setObjectName(QStringLiteral("CboMarital"));
+    CboMarital->addItems({QStringLiteral("Single"), QStringLiteral("Married")});
+    CboMarital->setEnabled(false);
+    DTPDOB = new QDateEdit(patient);
+    DTPDOB->setObjectName(QStringLiteral("DTPDOB"));
+    DTPDOB->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DTPDOB->setReadOnly(true);
+    DTPDOB->setFocusPolicy(Qt::ClickFocus);
+    txtBloodGrp = shownBox(patient, "txtBloodGrp");
+    txtOccup = shownBox(patient, "txtOccup");
+    TxtDoctor = shownBox(patient, "TxtDoctor");
+    patientRows.add(QStringLiteral("Age"), TxtAge);
+    patientRows.add(QStringLiteral("Sex"), txtSex);
+    patientRows.add(QStringLiteral("Marital Status"), CboMarital);
+    patientRows.add(QStringLiteral("Date of Birth"), DTPDOB);
+    patientRows.add(QStringLiteral("Blood Group"), txtBloodGrp);
+    patientRows.add(QStringLiteral("Occupation"), txtOccup);
+    patientRows.add(QStringLiteral("Consultant Dr"), TxtDoctor, 2);
+
+    QGroupBox* contact = ui::groupBox(this, QStringLiteral("fraContact"), QStringLiteral("Contact Information"));
+    ui::FieldRows contactRows(*contact, 2);
+    txtDoorno = shownBox(contact, "txtDoorno");
+    txtStreet = shownBox(contact, "txtStreet");
+    txtArea = shownBox(contact, "txtArea");
+    txtCity = shownBox(contact, "txtCity");
+    txtPincode = shownBox(contact, "txtPincode");
+    txtPhoneno = shownBox(contact, "txtPhoneno");
+    txtMobileno = shownBox(contact, "txtMobileno");
+    txtEmail = shownBox(contact, "txtEmail");
+    txtTelephonecode = shownBox(contact, "txtTelephonecode");
+    txtTelephonecode->hide();
+    contactRows.add(QStringLiteral("Door No"), txtDoorno);
+    contactRows.add(QStringLiteral("Street Info"), txtStreet);
+    contactRows.add(QStringLiteral("Area Name"), txtArea);
+    contactRows.add(QStringLiteral("City Name"), txtCity);
+    contactRows.add(QStringLiteral("PinCode"), txtPincode);
+    contactRows.add(QStringLiteral("Phone No"), txtPhoneno);
+    contactRows.add(QStringLiteral("Mobile No"), txtMobileno);
+    contactRows.add(QStringLiteral("Email"), txtEmail);
 
     QGroupBox* admission = ui::groupBox(this, QStringLiteral("fraAdmission"), QStringLiteral("Admission Information"));
     ui::FieldRows rows(*admission, 2);
@@ -72,13 +135,25 @@ FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(),
     // Another ward drops the bed chosen in the previous one.
     connect(ward_, &ui::LookupField::picked, this, [this] { bed_->clear(); });
 
+    fraInsurance = ui::groupBox(this, QStringLiteral("fraInsurance"), QStringLiteral("Select Insurance Company"));
+    ui::FieldRows insuranceRows(*fraInsurance, 1);
+    txtInsCompany = shownBox(fraInsurance, "txtInsCompany");
+    insuranceRows.add(QStringLiteral("Insurance Company"), txtInsCompany);
+    fraInsurance->setVisible(insuranceMode());
+
     layout->addWidget(patient);
+    layout->addWidget(contact);
     layout->addWidget(admission);
+    layout->addWidget(fraInsurance);
     layout->addWidget(buildCommandRow());
     layout->addWidget(buildStatusBar());
+    connect(btnSearch, &QPushButton::clicked, this, &FrmIPAdmission::btnSearch_Click);
+    // An admission is neither changed nor removed here.
     btnDelete->setEnabled(false);
     clearDocument();
 }
+
+bool FrmIPAdmission::insuranceMode() const { return runtime::programState().InsuranceMode; }
 
 void FrmIPAdmission::showNextNumbers() {
     const qint32 next = runtime::Get_MaxNo(QStringLiteral("IP_Admission"), QStringLiteral("Admission_No"), 0);
@@ -86,41 +161,192 @@ void FrmIPAdmission::showNextNumbers() {
     txtIPNo->setText(ipNumber(next, loginContext().YearCode));
 }
 
-void FrmIPAdmission::clearDocument() {
-    TxtPatientID->clear();
-    TxtFirstName->clear();
-    txtRemarks->clear();
+void FrmIPAdmission::fnCleartext() {
+    for (QLineEdit* box : {TxtPatientID, TxtFirstName, txtLastname, TxtAge, txtSex, txtBloodGrp, txtOccup, TxtDoctor,
+                           txtDoorno, txtStreet, txtArea, txtCity, txtPincode, txtPhoneno, txtMobileno, txtEmail,
+                           txtTelephonecode, txtInsCompany, txtRemarks})
+        box->clear();
     ward_->clear();
     bed_->clear();
     doctorCode_ = 0;
     insuranceCompany_ = 0;
+    DTPDOB->setDate(QDate::currentDate());
+    CboMarital->setCurrentIndex(0);
     txtDOA->setText(QDateTime::currentDateTime().toString(DateTimeFormat));
+}
+
+void FrmIPAdmission::clearDocument() {
+    fnCleartext();
+    btnDelete->setEnabled(false);
     showNextNumbers();
+    TxtPatientID->setFocus();
+}
+
+void FrmIPAdmission::showPatientColumns(const QSqlQuery& row) {
+    TxtFirstName->setText(textOf(row.value(0)));
+    txtLastname->setText(textOf(row.value(1)));
+    TxtAge->setText(textOf(row.value(2)));
+    txtSex->setText(textOf(row.value(3)));
+    CboMarital->setCurrentIndex(std::max(0, CboMarital->findText(textOf(row.value(4)))));
+    if (row.value(5).toDate().isValid())
+        DTPDOB->setDate(row.value(5).toDate());
+    txtDoorno->setText(textOf(row.value(6)));
+    txtStreet->setText(textOf(row.value(7)));
+    txtArea->setText(textOf(row.value(8)));
+    txtCity->setText(textOf(row.value(9)));
+    txtPincode->setText(textOf(row.value(10)));
+    txtTelephonecode->setText(textOf(row.value(11)));
+    txtPhoneno->setText(textOf(row.value(12)));
+    txtMobileno->setText(textOf(row.value(13)));
+    txtEmail->setText(textOf(row.value(14)));
+}
+
+void FrmIPAdmission::fillNames(qint32 doctor, qint32 bloodGroup, qint32 occupation, qint32 insuranceCompany) {
+    doctorCode_ = doctor;
+    insuranceCompany_ = insuranceCompany;
+    runtime::Fill_TextBox(QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"),
+                          *TxtDoctor, {doctor});
+    runtime::Fill_TextBox(
+        QStringLiteral("SELECT BloodGroupcode, BloodGroupDesc FROM Gen_BloodGroup WHERE BloodGroupcode = ?"),
+        *txtBloodGrp, {bloodGroup});
+    runtime::Fill_TextBox(QStringLiteral("SELECT Occupationcode, Occupation FROM Gen_Occupation WHERE Occupationcode = ?"),
+                          *txtOccup, {occupation});
+    runtime::Fill_TextBox(QStringLiteral("SELECT InsCmpcode, InsCmpname FROM Ins_Company WHERE InsCmpcode = ?"),
+                          *txtInsCompany, {insuranceCompany});
 }
 
 bool FrmIPAdmission::fnDisplayPatient(qint32 patientCode) {
+    // In insurance mode only a registration for a company is admitted, so a typed code
+    // of the hospital's own patient is not taken as a company admission.
+    const QString company = insuranceMode() ? QStringLiteral(" AND r.IsCompany = 1") : QString();
     QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT p.Patientname, r.Doctorcode, r.InsCmpCode FROM Gen_Patient p "
-                       "INNER JOIN Gtr_Registration r ON r.Patientcode = p.Patientcode "
-                       "WHERE p.Patientcode = ? AND r.Regndate = ? ORDER BY r.Billno DESC"),
+        QStringLiteral("SELECT %1, r.Doctorcode, r.InsCmpCode FROM Gen_Patient p "
+                       "INNER JOIN Gtr_Registration r ON r.Patientcode = p.Patientcode %2"
+                       "WHERE p.Patientcode = ? AND r.Regndate = ?%3 ORDER BY r.Yearcode DESC, r.Billno DESC")
+            .arg(QLatin1String(PatientColumns), QLatin1String(PatientAddress), company),
         {patientCode, workingDate()});
+    fnCleartext();
     if (!row.next()) {
         ui::Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle,
                            ui::Messages::Icon::Information);
         return false;
     }
     TxtPatientID->setText(QString::number(patientCode));
-    TxtFirstName->setText(textOf(row.value(0)));
-    doctorCode_ = row.value(1).toInt();
-    insuranceCompany_ = row.value(2).toInt();
-    txtDOA->setText(QDateTime::currentDateTime().toString(DateTimeFormat));
+    showPatientColumns(row);
+    fillNames(row.value(17).toInt(), row.value(15).toInt(), row.value(16).toInt(),
+              insuranceMode() ? row.value(18).toInt() : 0);
+    return true;
+}
+
+void FrmIPAdmission::cmdPatient_Click() {
+    runtime::Handle(objectName(), QStringLiteral("cmdPatient_Click"), runtime::OnFailure::LogOnly, [this] {
+        // Registrations of the working day of patients without a current stay; the
+        // hospital's own leave out a patient discharged and not registered again.
+        const QString condition =
+            insuranceMode()
+                ? QStringLiteral(" and p.Activeflag = 1 and r.Regndate = ? and r.IsCompany = 1 and not exists "
+                                 "(select a.PatientCode from IP_Admission a where a.PatientCode = r.Patientcode "
+                                 "and a.AdmissionStatus = 1)")
+                : QStringLiteral(" and p.Activeflag = 1 and r.Regndate = ? and (r.IsCompany = 0 or r.IsCompany is "
+                                 "null) and not exists (select a.PatientCode from IP_Admission a where "
+                                 "a.PatientCode = r.Patientcode and (a.AdmissionStatus = 1 or a.IsDischarge = 1))");
+        const QString from = QStringLiteral("Gtr_Registration r INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode");
+        if (dbConn()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2").arg(from, condition), {workingDate()})
+                .toInt()
+            == 0) {
+            ui::Messages::show(QStringLiteral("No Records Found"), windowTitle(), ui::Messages::Icon::Information);
+            return;
+        }
+        masters::clsOnecolSearch search;
+        search.ConnectionString(dbConn());
+        search.Tablename(from);
+        search.SearchField(QStringLiteral("p.Patientname"));
+        search.Returnfield(QStringLiteral("r.Patientcode"));
+        search.IsMulticondition(true);
+        search.MulticonditionValue(condition, {workingDate()});
+        search.SearchValue(QString());
+        search.Execute();
+        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+            return;
+        if (fnDisplayPatient(search.Returnvalue().toInt()))
+            ward_->nameBox()->setFocus();
+    });
+}
+
+void FrmIPAdmission::btnSearch_Click() {
+    runtime::Handle(objectName(), QStringLiteral("btnSearch_Click"), runtime::OnFailure::LogOnly, [this] {
+        const bool insurance = insuranceMode();
+        simplesearch::clsSimpleSearch search;
+        search.ConnectionString(dbConn());
+        search.SearchQuery(
+            QStringLiteral("SELECT a.IPNo, p.Patientcode, p.Patientname, p.Lastname, %1p.Age, p.DOB, p.Father_Spouse, "
+                           "ar.Areaname, p.Mobileno FROM Gen_Patient p "
+                           "INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
+                           "LEFT JOIN Gen_Area ar ON ar.Areacode = p.Areacode %2"
+                           "WHERE p.Activeflag = 1 AND a.AdmissionStatus = 1 AND a.Yearcode = ? AND %3")
+                .arg(insurance ? QStringLiteral("ins.InsCmpname, ") : QString(),
+                     insurance ? QStringLiteral("INNER JOIN Ins_Company ins ON ins.InsCmpcode = a.InsCmpCode ")
+                               : QString(),
+                     insurance ? QStringLiteral("a.IsCompany = 1") : QStringLiteral("(a.IsCompany = 0 OR a.IsCompany IS NULL)")),
+            {loginContext().YearCode});
+        search.LoadCriteria(insurance
+                                ? QStringLiteral(" a.IPNo, p.Patientcode, p.Patientname, p.Lastname, ins.InsCmpname, "
+                                                 "p.Father_Spouse, ar.Areaname, p.Mobileno ")
+                                : QStringLiteral(" a.IPNo, p.Patientcode, p.Patientname, p.Lastname, p.Father_Spouse, "
+                                                 "ar.Areaname, p.Mobileno "));
+        search.DefaultSearchColNo(3);
+        search.DefaultSortColNo(1);
+        search.Order(simplesearch::Asc);
+        search.InstantSearch(true);
+        search.MaxRows(500);
+        search.SearchTitle(QStringLiteral("Patient Search Wizard"));
+        search.Execute();
+        if (!search.Returnstatus())
+            return;
+        fnDisplay(search.Returnvalue(1).trimmed());
+    });
+}
+
+bool FrmIPAdmission::fnDisplay(const QString& ipNo) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT %1, a.Doctorcode, a.InsCmpCode, a.PatientCode, a.Admission_No, a.IPNo, a.DOA, "
+                       "a.Remarks, w.Wardcode, w.Wardname, b.Bedcode, b.Bednumber FROM IP_Admission a "
+                       "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode %2"
+                       "LEFT JOIN IP_BedSetup b ON b.Bedcode = a.BedCode "
+                       "LEFT JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
+                       "WHERE a.IPNo = ? AND a.AdmissionStatus = 1")
+            .arg(QLatin1String(PatientColumns), QLatin1String(PatientAddress)),
+        {ipNo});
+    if (!row.next()) {
+        ui::Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle,
+                           ui::Messages::Icon::Information);
+        return false;
+    }
+    fnCleartext();
+    showPatientColumns(row);
+    fillNames(row.value(17).toInt(), row.value(15).toInt(), row.value(16).toInt(), row.value(18).toInt());
+    TxtPatientID->setText(textOf(row.value(19)));
+    txtAdmissionno->setText(textOf(row.value(20)));
+    currentIPNo_ = textOf(row.value(21));
+    txtIPNo->setText(currentIPNo_);
+    txtDOA->setText(row.value(22).toDateTime().toString(DateTimeFormat));
+    txtRemarks->setText(textOf(row.value(23)));
+    if (!row.value(24).isNull())
+        ward_->setValue(row.value(24).toInt(), textOf(row.value(25)));
+    if (!row.value(26).isNull())
+        bed_->setValue(row.value(26).toInt(), textOf(row.value(27)));
+    showDocument(row.value(20).toInt());
+    btnDelete->setEnabled(false);
     return true;
 }
 
 bool FrmIPAdmission::previewKey(QKeyEvent* event) {
     if (focusWidget() == TxtPatientID && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         const qint32 code = TxtPatientID->text().trimmed().toInt();
-        if (code > 0 && fnDisplayPatient(code))
+        if (code < 1)
+            cmdPatient_Click();
+        else if (fnDisplayPatient(code))
             ward_->nameBox()->setFocus();
         return true;
     }
@@ -138,6 +364,12 @@ bool FrmIPAdmission::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FrmIPAdmission::fnValidation() {
+    // A saved admission is shown for its print only.
+    if (mode() == QLatin1String("C")) {
+        ui::Messages::show(QStringLiteral("Edit Temporairly Disabled "), loginContext().MsgTitle,
+                           ui::Messages::Icon::Information);
+        return false;
+    }
     db::Database& db = dbConn();
     const qint32 patient = TxtPatientID->text().trimmed().toInt();
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1"),
@@ -169,13 +401,31 @@ qint32 FrmIPAdmission::saveDocument(db::Transaction&, qint32) {
     entry.bedCode = bed_->code();
     entry.remarks = txtRemarks->text();
     entry.admittedAt = QDateTime::fromString(txtDOA->text(), DateTimeFormat);
-    // The hospital's own patients are stored under company 0.
-    entry.company = false;
-    entry.insuranceCompany = 0;
+    entry.company = insuranceMode();
+    entry.insuranceCompany = entry.company ? insuranceCompany_ : 0;
     const AdmissionSaved saved = StayRecords::admit(entry);
     txtAdmissionno->setText(QString::number(saved.admissionNo));
     txtIPNo->setText(saved.ipNo);
+    currentIPNo_ = saved.ipNo;
     return saved.admissionNo;
+}
+
+runtime::ReportRun FrmIPAdmission::reportRun() const {
+    runtime::ReportRun run;
+    run.builtin = [] { return crpIPAddmission(); };
+    run.procedure = QStringLiteral("SP_RptIP_Admission");
+    const qint32 patient = dbConn()
+                               .scalar(QStringLiteral("SELECT PatientCode FROM IP_Admission WHERE IPNo = ?"),
+                                       {currentIPNo_.trimmed()})
+                               .toInt();
+    run.parameters = {
+        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"),
+         runtime::reportValue(loginContext().CompanyCode)},
+        {QStringLiteral("{?@IPNo}"), QStringLiteral("@IPNo"), runtime::reportValue(currentIPNo_.trimmed())},
+        {QStringLiteral("{?@FatherOccupation}"), QStringLiteral("@FatherOccupation"),
+         runtime::reportValue(fatherOccupationOf(patient))},
+    };
+    return run;
 }
 
 }  // namespace tervian::ip

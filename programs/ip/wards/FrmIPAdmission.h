@@ -3,7 +3,11 @@
 #include "programs/ip/wards/StayRecords.h"
 #include "shared/masters/DocumentForm.h"
 
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
 class QLineEdit;
+class QSqlQuery;
 
 namespace tervian::ui {
 class LookupField;
@@ -13,7 +17,8 @@ namespace tervian::ip {
 
 // The admission of a patient registered on the working day into a vacant bed. The save
 // goes through StayRecords::admit, so a bed or patient taken at another counter is told
-// and the entry stays on the form.
+// and the entry stays on the form. In insurance mode only company registrations are
+// admitted, as company admissions; otherwise only the hospital's own.
 class FrmIPAdmission : public masters::DocumentForm {
     Q_OBJECT
 public:
@@ -22,6 +27,13 @@ public:
 
     // Shows the registered patient of the code (of the working day); false when none.
     bool fnDisplayPatient(qint32 patientCode);
+    // Shows the current stay of the IP number; false ("Record not found") without one.
+    bool fnDisplay(const QString& ipNo);
+    // The stay the admission sheet prints: the one saved last or found by the search.
+    QString currentIPNo() const { return currentIPNo_; }
+
+    void btnSearch_Click();
+    void cmdPatient_Click();
 
     bool previewKey(QKeyEvent* event) override;
 
@@ -29,21 +41,47 @@ protected:
     bool fnValidation() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
+    runtime::ReportRun reportRun() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showNextNumbers();
+    void fnCleartext();
+    bool insuranceMode() const;
+    // The columns of PatientColumns, from the row's first.
+    void showPatientColumns(const QSqlQuery& row);
+    void fillNames(qint32 doctor, qint32 bloodGroup, qint32 occupation, qint32 insuranceCompany);
 
     QLineEdit* TxtPatientID = nullptr;
     QLineEdit* TxtFirstName = nullptr;
+    QLineEdit* txtLastname = nullptr;
+    QLineEdit* TxtAge = nullptr;
+    QLineEdit* txtSex = nullptr;
+    QComboBox* CboMarital = nullptr;
+    QDateEdit* DTPDOB = nullptr;
+    QLineEdit* txtBloodGrp = nullptr;
+    QLineEdit* txtOccup = nullptr;
+    QLineEdit* TxtDoctor = nullptr;
+    QLineEdit* txtDoorno = nullptr;
+    QLineEdit* txtStreet = nullptr;
+    QLineEdit* txtArea = nullptr;
+    QLineEdit* txtCity = nullptr;
+    QLineEdit* txtPincode = nullptr;
+    QLineEdit* txtPhoneno = nullptr;
+    QLineEdit* txtMobileno = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QLineEdit* txtTelephonecode = nullptr;
     QLineEdit* txtAdmissionno = nullptr;
     QLineEdit* txtIPNo = nullptr;
     QLineEdit* txtDOA = nullptr;
     QLineEdit* txtRemarks = nullptr;
+    QGroupBox* fraInsurance = nullptr;
+    QLineEdit* txtInsCompany = nullptr;
     ui::LookupField* ward_ = nullptr;
     ui::LookupField* bed_ = nullptr;
     qint32 doctorCode_ = 0;
     qint32 insuranceCompany_ = 0;
+    QString currentIPNo_;
 };
 
 }  // namespace tervian::ip

@@ -97,12 +97,16 @@ qint32 transfer(const TransferEntry& entry) {
     db::Transaction unit(db);
     unit.lockTable(QStringLiteral("IP_Admission"));
     QSqlQuery stay = db.exec(
-        QStringLiteral("SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode FROM IP_Admission a "
+        QStringLiteral("SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode, CASE WHEN %1 THEN 0 ELSE 1 END "
+                       "FROM IP_Admission a "
                        "INNER JOIN IP_BedTransfer t ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 "
-                       "WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1"),
+                       "WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1")
+            .arg(NotFinallyBilled),
         {entry.ipNo, entry.patientCode});
     if (!stay.next())
         throw StayRefused(NoCurrentStay.toStdString());
+    if (stay.value(4).toInt() == 1)
+        throw StayRefused(FinallyBilled.toStdString());
     const QDateTime admitted = stay.value(0).toDateTime();
     const qint32 openEntry = stay.value(1).toInt();
     const QDateTime openFrom = stay.value(2).toDateTime();

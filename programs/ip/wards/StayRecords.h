@@ -51,6 +51,7 @@ namespace StayRecords {
 inline const QString PatientAdmitted = QStringLiteral("This patient is already registered");
 inline const QString BedTaken = QStringLiteral("The selected bed is already occupied");
 inline const QString NoCurrentStay = QStringLiteral("The patient has no current admission");
+inline const QString FinallyBilled = QStringLiteral("The final bill of this admission is made; it takes no transfer");
 inline const QString TransferTooEarly =
     QStringLiteral("Transfer date and time should be after the admission and the last transfer");
 inline const QString NothingToUndo = QStringLiteral("The first bed of an admission cannot be removed");
@@ -62,13 +63,18 @@ inline const QString OldBedTaken = QStringLiteral("The previous bed is occupied 
 // written. `afterLedger` runs inside the transaction once the ledger exists.
 AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& afterLedger = {});
 
-// Moves a current stay to a vacant bed: the open history row closes at the transfer's
-// time, the next one opens and the occupancy moves. Returns the new row's entry number.
+// Moves a current stay that has no final bill to a vacant bed: the open history row
+// closes at the transfer's time, the next one opens and the occupancy moves. Returns the
+// new row's entry number.
 qint32 transfer(const TransferEntry& entry);
 
 // Undoes the latest transfer of a stay: that row is made inactive, the previous row
 // reopens and the patient returns to the previous bed while it is free.
 void undoLatestTransfer(const QString& ipNo);
+
+// The condition that an admission "a" has no live final bill.
+inline const QString NotFinallyBilled =
+    QStringLiteral("NOT EXISTS (SELECT f.IPno FROM IP_FinalBill f WHERE f.IPno = a.IPNo AND f.Activeflag = 1)");
 
 // When a history row's period ends: its Tr_ToDate; an open end counts to `now` only
 // while the stay is current, else to the discharge.

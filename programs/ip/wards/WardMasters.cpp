@@ -3,6 +3,8 @@
 #include "programs/ip/wards/FrmIPAdmission.h"
 #include "programs/ip/wards/frmIPBedStatus.h"
 #include "programs/ip/wards/frmIPBedTransfer.h"
+#include "programs/ip/wards/WardReports.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -10,11 +12,13 @@
 #include "shared/masters/OnecolSearch.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/SearchSettings.h"
 #include "shared/masters/reports/ListReport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace tervian::ip {
@@ -297,7 +301,22 @@ ui::LookupSpec wardLookup(const QString& nameBox) {
             QStringLiteral("Wardname"), QStringLiteral("Wardcode"), QStringLiteral("frmWardsetup"), QString(),
             QStringLiteral("Click Here To Search Ward"), QStringLiteral("Click Here To Add Ward"), 50,
             QStringLiteral("SELECT w.Wardcode, w.Wardname FROM IP_Wardsetup w WHERE w.Wardcode = ?"),
-            masters::oneColumnLookup, QString()};
+            // Each ward with a vacant bed, once.
+            [](const ui::LookupSpec&, const QString& typed) -> std::optional<QString> {
+                masters::clsOnecolSearch search;
+                search.ConnectionString(dbConn());
+                search.Tablename(QStringLiteral("IP_Wardsetup w INNER JOIN IP_BedSetup b ON b.Wardcode = w.Wardcode"));
+                search.SearchField(QStringLiteral("w.Wardname"));
+                search.Returnfield(QStringLiteral("w.Wardcode"));
+                search.IsMulticondition(true);
+                search.MulticonditionValue(QStringLiteral(" AND b.OccupiedStatus = 0"));
+                search.SearchValue(typed);
+                runtime::searchSettings().groupBy = QStringLiteral("w.Wardcode, w.Wardname");
+                const auto clearGrouping = qScopeGuard([] { runtime::searchSettings().groupBy.clear(); });
+                search.Execute();
+                return search.Returnvalue();
+            },
+            QString()};
 }
 
 ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* ward) {
@@ -331,6 +350,8 @@ ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* wa
 void registerWardForms() {
     masters::registerListQuery(wardList());
     masters::registerListQuery(bedList());
+    registerWardReportQueries();
+    registration::registerPatientDetailQuery();  // the board's patient details
     ui::FormRegistry::add(QStringLiteral("frmWardsetup"), [](QWidget* parent) { return new frmWardsetup(parent); });
     ui::FormRegistry::add(QStringLiteral("frmBed"), [](QWidget* parent) { return new frmBed(parent); });
     ui::FormRegistry::add(QStringLiteral("FrmIPAdmission"),

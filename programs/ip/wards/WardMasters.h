@@ -53,8 +53,8 @@ private:
 // The charge a box holds: empty is 0; "1,000", a negative or other text is refused.
 std::optional<db::Money> chargeOf(const QString& text);
 
-// The look-up of a ward by its name box, and of a vacant bed of the ward another look-up
-// holds (without a ward: "First Choose Ward").
+// The look-up of a ward that has a vacant bed by its name box, and of a vacant bed of the
+// ward another look-up holds (without a ward: "First Choose Ward").
 ui::LookupSpec wardLookup(const QString& nameBox);
 ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* ward);
 

@@ -1,7 +1,12 @@
 #include "programs/ip/wards/frmIPBedStatus.h"
 
 #include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "programs/ip/wards/WardReports.h"
 #include "runtime/Conversions.h"
+#include "runtime/DocumentPrint.h"
+#include "runtime/Rights.h"
+#include "shared/registration/RegistrationPrint.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 
@@ -54,6 +59,12 @@ frmIPBedStatus::frmIPBedStatus(QWidget* parent) : ui::Form(parent) {
     top->addWidget(cboWard, 1);
     top->addWidget(cmdBedstatus);
     top->addWidget(cmdShow);
+    auto* btnPreview = ui::commandButton(this, QStringLiteral("btnPreview"), QStringLiteral("Pre&view"),
+                                         QStringLiteral("Click Here To Preview"));
+    auto* btnPrint = ui::commandButton(this, QStringLiteral("btnPrint"), QStringLiteral("&Print"),
+                                       QStringLiteral("Click Here To Preview"));
+    top->addWidget(btnPreview);
+    top->addWidget(btnPrint);
     top->addWidget(btnExit);
     layout->addLayout(top);
     fraBeds = new QWidget(this);
@@ -69,8 +80,34 @@ frmIPBedStatus::frmIPBedStatus(QWidget* parent) : ui::Form(parent) {
     lvwBedDetails->hide();
     layout->addWidget(lvwBedDetails, 1);
     fraPatient = ui::groupBox(this, QStringLiteral("fraPatient"), QStringLiteral("Patient Code"));
+    auto* details = new QHBoxLayout(fraPatient);
+    const auto detailButton = [&](const char* name, const char* caption, const char* tip) {
+        QPushButton* button = ui::commandButton(fraPatient, QString::fromLatin1(name), QString::fromLatin1(caption),
+                                                QString::fromLatin1(tip));
+        details->addWidget(button);
+        return button;
+    };
+    QPushButton* patientDetails = detailButton("cmdPatientDetails", "Patient Details",
+                                               "Click Here to View the Patient Details");
+    // The bill status, advances, service charges and pharmacy reports read the stay's
+    // charges, receipts and sales, and the laboratory report its in-patient tests; they
+    // open once those records are kept.
+    detailButton("cmdBillStatus", "Bill Status", "Click Here to View the Bill Status")->setEnabled(false);
+    detailButton("cmdAdvanceAmount", "Advance Amount", "Click Here to View the Advance Amount")->setEnabled(false);
+    QPushButton* bedTransfer = detailButton("cmdBedTransfer", "Bed Transfer Details",
+                                            "Click Here to View the Bed Transfer Details");
+    detailButton("cmdServiceCharges", "Service Charges Details", "Click Here to View the Service Charge Details")
+        ->setEnabled(false);
+    detailButton("cmdPhyDetails", "Pharmacy Details", "Click Here to View the Pharmacy Details")->setEnabled(false);
+    detailButton("cmdLabDetails", "Lab Details", "Click Here to View the Lab Details")->setEnabled(false);
+    QPushButton* cmdExit = detailButton("cmdExit", "Exit", "Click Here to Exit");
     fraPatient->hide();
     layout->addWidget(fraPatient);
+    connect(btnPreview, &QPushButton::clicked, this, &frmIPBedStatus::btnPreview_Click);
+    connect(btnPrint, &QPushButton::clicked, this, &frmIPBedStatus::btnPrint_Click);
+    connect(patientDetails, &QPushButton::clicked, this, &frmIPBedStatus::cmdPatientDetails_Click);
+    connect(bedTransfer, &QPushButton::clicked, this, &frmIPBedStatus::cmdBedTransfer_Click);
+    connect(cmdExit, &QPushButton::clicked, fraPatient, &QWidget::hide);
     connect(cmdBedstatus, &QPushButton::clicked, this, &frmIPBedStatus::cmdBedstatus_Click);
     connect(cmdShow, &QPushButton::clicked, this, &frmIPBedStatus::cmdShow_Click);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -162,6 +199,86 @@ void frmIPBedStatus::optBed_Click(int index) {
         fraPatient->setTitle(textOf(row.value(1)));
         fraPatient->show();
     });
+}
+
+// ---- reports
+
+void frmIPBedStatus::printBedStatus(bool toPrinter) {
+    runtime::ReportRun run;
+    run.formName = objectName();
+    run.procedureName = QStringLiteral("Crystal_Report_Print");
+    run.formCaption = windowTitle();
+    run.parent = this;
+    run.builtin = [] { return crpIPBedStatusDetails(); };
+    run.procedure = QStringLiteral("SP_Rpt_BedStatusDetails");
+    run.parameters = {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
+                       runtime::reportValue(runtime::loginContext().CompanyCode)}};
+    run.printCode = BedStatusPrintCode;
+    runtime::Print_Document(toPrinter, run, std::nullopt);
+}
+
+void frmIPBedStatus::btnPreview_Click() {
+    runtime::Handle(objectName(), QStringLiteral("btnPreview_Click"), runtime::OnFailure::Tell,
+                    [this] { printBedStatus(false); });
+}
+
+void frmIPBedStatus::btnPrint_Click() {
+    runtime::Handle(objectName(), QStringLiteral("btnPrint_Click"), runtime::OnFailure::Tell,
+                    [this] { printBedStatus(true); });
+}
+
+void frmIPBedStatus::printDetail(const QString& procedureName, qint16 printCode, runtime::ReportRun run) {
+    runtime::Handle(objectName(), procedureName, runtime::OnFailure::LogOnly, [&] {
+        // The settings first: a report they give nothing to print with asks no right.
+        const runtime::PrintSettingsRow settings = runtime::Read_PrintSettings(printCode);
+        if (!settings.found || (settings.printType != 2 && settings.printType != 3)) {
+            ui::Messages::information(!settings.found            ? runtime::NoPrintSettings
+                                      : settings.printType == 1 ? runtime::NoTextPrintFormat
+                                                                : runtime::NoPrintType,
+                                      windowTitle());
+            return;
+        }
+        if (!runtime::Get_UserRights(objectName(), 8)) {
+            ui::Messages::show(runtime::AccessDenied, windowTitle(), ui::Messages::Icon::Critical);
+            return;
+        }
+        run.formName = objectName();
+        run.procedureName = procedureName;
+        run.formCaption = windowTitle();
+        run.parent = this;
+        run.reportFromFile = settings.printType == 3;
+        run.reportFileName = run.reportFromFile ? settings.formatFileName.trimmed() : QString();
+        run.printCode = printCode;
+        runtime::runReport(false, run);
+        runtime::Record_Action(objectName(), 8, 0);
+    });
+}
+
+void frmIPBedStatus::cmdPatientDetails_Click() {
+    runtime::ReportRun run;
+    run.builtin = [] { return registration::crpOPPatientDetail(); };
+    run.procedure = QStringLiteral("SP_RptOP_PatientDetail");
+    const QString occupation = selectedPatient_ > 0 ? fatherOccupationOf(selectedPatient_) : QString();
+    run.parameters = {
+        {QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
+         runtime::reportValue(runtime::loginContext().CompanyCode)},
+        {QStringLiteral("{?@Patientcode}"), QStringLiteral("@Patientcode"), runtime::reportValue(selectedPatient_)},
+        {QStringLiteral("{?@FatherOccupation}"), QStringLiteral("@FatherOccupation"),
+         runtime::reportValue(occupation)},
+    };
+    printDetail(QStringLiteral("Crystal_Report_Print1"), registration::RegistrationPrintCode, run);
+}
+
+void frmIPBedStatus::cmdBedTransfer_Click() {
+    runtime::ReportRun run;
+    run.builtin = [] { return crpIPBedTransfer(); };
+    run.procedure = QStringLiteral("SP_RptIP_BedTransfer_IPno");
+    run.parameters = {
+        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"),
+         runtime::reportValue(runtime::loginContext().CompanyCode)},
+        {QStringLiteral("{?@IPNo}"), QStringLiteral("@IPNo"), runtime::reportValue(selectedIPNo_)},
+    };
+    printDetail(QStringLiteral("Crystal_Report_Print5"), BedTransferPrintCode, run);
 }
 
 }  // namespace tervian::ip

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "runtime/ReportLogon.h"
 
 #include <QList>
 
@@ -13,7 +14,8 @@ class QWidget;
 namespace tervian::ip {
 
 // The bed status board: the beds of one ward as buttons, 8 a row, occupied beds first,
-// or as a list; picking an occupied bed selects its current stay. It only reads.
+// or as a list; picking an occupied bed selects its current stay, whose reports the
+// patient frame's buttons open. It only reads.
 class frmIPBedStatus : public ui::Form {
     Q_OBJECT
 public:
@@ -28,9 +30,18 @@ public:
     void cmdBedstatus_Click();
     void cmdShow_Click();
     void optBed_Click(int index);
+    void btnPreview_Click();
+    void btnPrint_Click();
+    void cmdPatientDetails_Click();
+    void cmdBedTransfer_Click();
 
 private:
     void fnLoadWard();
+    void printBedStatus(bool toPrinter);
+    // A detail report of the selected stay: its print settings choose the template (or
+    // say why nothing prints), right 8 is asked and action 8 recorded; it always opens in
+    // the viewer.
+    void printDetail(const QString& procedureName, qint16 printCode, runtime::ReportRun run);
     void fnUnloadObject();
 
     QComboBox* cboWard = nullptr;

@@ -20,8 +20,16 @@ public:
     explicit frmIPBedTransfer(QWidget* parent = nullptr);
     static masters::DocumentConfig documentConfig();
 
-    // Shows the current stay of the patient; false ("Record not found") without one.
+    // Shows the current stay of the patient that can still move; false ("Patient not
+    // found") without one. A stay with a final bill moves no more.
     bool fnDisplay(qint32 patientCode);
+    // The same for the IP number the patient search picked ("Record not found").
+    bool fnDisplay(const QString& ipNo);
+    // Shows a saved transfer: the row of the entry and the bed it left.
+    bool fnDisplayDetails(qint32 yearCode, qint32 entryNo, const QString& ipNo);
+
+    void cmdPatientcode_Click();
+    void btnSearch_Click();
     bool previewKey(QKeyEvent* event) override;
 
 protected:
@@ -30,11 +38,17 @@ protected:
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
+    runtime::ReportRun reportRun() const override;
 
 private:
+    bool showStay(const QString& condition, const QVariant& value);
+
     QLineEdit* txtcode = nullptr;
     QLineEdit* txtname = nullptr;
     QLineEdit* txtIPno = nullptr;
+    QLineEdit* txtAge = nullptr;
+    QLineEdit* txtSex = nullptr;
+    QLineEdit* txtDoctor = nullptr;
     QLineEdit* txtDOA = nullptr;
     QLineEdit* txtWard = nullptr;
     QLineEdit* txtBed = nullptr;

@@ -64,4 +64,22 @@ TEST_F(BedStatusTest, TwentyBedsMakeTwentyButtonsEightARowOccupiedFirst) {
     EXPECT_EQ(board.bedButtonCount(), 0);
 }
 
+TEST_F(BedStatusTest, BedNumbersSortAsTextWithinOccupiedAndVacantBeds) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
+    db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (1, '9', 1), (2, '10', 1), (3, '2', 1), "
+              "(4, '11', 1)");
+    registeredToday(11, QStringLiteral("RAMAN"));
+    registeredToday(12, QStringLiteral("SITA"));
+    admitted(11, 1);
+    admitted(12, 4);
+    ip::frmIPBedStatus board;
+    tt::FormDriver driver(board);
+    driver.click("cmdBedstatus");
+    QStringList order;
+    for (int i = 0; i < board.bedButtonCount(); ++i)
+        order << board.bedButton(i)->text();
+    EXPECT_EQ(order, QStringList({"11", "9", "10", "2"}));
+}
+
 }  // namespace

@@ -6,7 +6,11 @@
 #include "testing/FormDriver.h"
 #include "testing/TestMain.h"
 
+#include "platform/report/ReportViewer.h"
+
 #include <QDateEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QLineEdit>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
@@ -81,6 +85,97 @@ TEST_F(BedTransferFormTest, MovesTheStayRefusesEarlyTimesAndUndoesTheLatest) {
     EXPECT_TRUE(messages.saw("Data Deleted Successfully")) << messages.texts().join("|").toStdString();
     EXPECT_EQ(count("SELECT Patientcode FROM IP_BedSetup WHERE Bedcode = 1"), 11);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer WHERE Activeflag = 1"), 1);
+}
+
+TEST_F(BedTransferFormTest, AFinallyBilledStayIsNotOfferedAndMovesNoMore) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Patientcode, Activeflag) "
+              "VALUES (1, 2024, 1, ?, 11, 1)",
+              {ip});
+    std::unique_ptr<QWidget> form(ui::FormRegistry::create("frmIPBedTransfer"));
+    tt::FormDriver driver(*form);
+    show(driver);
+    EXPECT_TRUE(messages.saw("Patient not found"));
+    EXPECT_EQ(driver.text("txtIPno"), "");
+    int listed = -1;
+    modals.setHandler([&](QDialog& dialog) {
+        listed = tt::FormDriver(dialog).find<QTableView>("FpsList").model()->rowCount();
+        return int(QDialog::Rejected);
+    });
+    driver.click("cmdPatientcode");
+    EXPECT_EQ(listed, 0);
+
+    ip::TransferEntry move;
+    move.ipNo = ip;
+    move.patientCode = 11;
+    move.newBed = 2;
+    move.movedAt = QDateTime({2024, 6, 6}, {9, 0});
+    try {
+        ip::StayRecords::transfer(move);
+        ADD_FAILURE() << "a billed stay was moved";
+    } catch (const ip::StayRefused& refused) {
+        EXPECT_EQ(refused.text(), ip::StayRecords::FinallyBilled);
+    }
+    // A cancelled bill opens the stay again.
+    db().exec("UPDATE IP_FinalBill SET Activeflag = 0");
+    show(driver);
+    EXPECT_EQ(driver.text("txtIPno"), ip);
+}
+
+TEST_F(BedTransferFormTest, TheSearchShowsASavedTransferWithTheBedItLeft) {
+    TERVIAN_REQUIRE_ENGINE();
+    std::unique_ptr<QWidget> form(ui::FormRegistry::create("frmIPBedTransfer"));
+    tt::FormDriver driver(*form);
+    // A date after tomorrow is refused before anything is written.
+    show(driver);
+    lookup(*form, "txtWardnew").setValue(2, QStringLiteral("ICU"));
+    lookup(*form, "txtBednew").setValue(2, QStringLiteral("I1"));
+    driver.find<QDateEdit>("dtpTrDate").setDate(QDate::currentDate().addDays(2));
+    driver.click("btnSave");
+    EXPECT_TRUE(messages.saw("Enter valid date "));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer"), 1);
+
+    ip::TransferEntry move;
+    move.ipNo = ip;
+    move.patientCode = 11;
+    move.newBed = 2;
+    move.movedAt = QDateTime({2024, 6, 6}, {9, 15});
+    move.remarks = QStringLiteral("to icu");
+    const qint32 entry = ip::StayRecords::transfer(move);
+    modals.setHandler([&](QDialog& dialog) {
+        tt::FormDriver wizard(dialog);
+        auto& list = wizard.find<QTableView>("FpsList");
+        for (int r = 0; r < list.model()->rowCount(); ++r)
+            if (list.model()->index(r, 0).data().toInt() == entry)
+                list.setCurrentIndex(list.model()->index(r, 0));
+        wizard.focus("FpsList");
+        wizard.press(Qt::Key_Return);
+        return dialog.result();
+    });
+    driver.press(Qt::Key_F7);
+    EXPECT_EQ(driver.text("txtEntryno"), QString::number(entry));
+    EXPECT_EQ(driver.text("txtIPno"), ip);
+    EXPECT_EQ(driver.text("txtBednew"), "I1");
+    EXPECT_EQ(driver.text("txtBed"), "G1");  // the bed it left
+    EXPECT_EQ(driver.text("txtRemarks"), "to icu");
+    EXPECT_EQ(driver.find<QTimeEdit>("dtpTrTime").time(), QTime(9, 15));
+    EXPECT_FALSE(driver.find<QPushButton>("btnSave").isEnabled());
+    EXPECT_TRUE(driver.find<QPushButton>("btnDelete").isEnabled());
+    // F10 does nothing while Save is disabled.
+    messages.clear();
+    driver.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer"), 2);
+
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize, PageFooterSize) "
+              "VALUES (10, 2, 1, 1)");
+    QStringList viewers;
+    acceptViewers(viewers);
+    driver.click("btnPreview");
+    ASSERT_EQ(viewers, QStringList{"Report Viewer"});
+    EXPECT_EQ(report::currentReport()->table(1).location().section('.', -1), "SP_RptIP_BedTransfer_IPno");
+    EXPECT_EQ(report::currentReport()->parameterFieldByName("@IPNo").currentValues(), QVariantList{ip});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
 }
 
 }  // namespace

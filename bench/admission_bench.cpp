@@ -1,0 +1,163 @@
+// Admitting a patient: one transaction each, as the admission window's Save does it
+// (the lock, the test for a current stay, the admission and history numbers under their
+// locks, the stay's ledger, the admission row, the bed taken only while vacant and the
+// first history row). Printed beside the bare engine doing the same locks, numbering,
+// test, three inserts and bed update with prepared statements in the same run; the
+// ratio must stay at 0.5 or more.
+//
+//   tervian-bench-admissions [--admissions N] [--stays S]
+//
+// The database first holds S earlier, ended stays. PostgreSQL runs when
+// TERVIAN_TEST_PG_HOST/PORT/USER name a server.
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "programs/ip/wards/StayRecords.h"
+#include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
+#include "bench/BenchSupport.h"
+#include "testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+using namespace tervian;
+
+namespace {
+
+struct Options {
+    int admissions = 1000;
+    int stays = 20000;
+};
+
+// Wards of 50 beds, enough beds and registered patients for every admission of the run,
+// and earlier years of ended stays.
+void generate(db::Database& db, const Options& o) {
+    const int beds = 2 * o.admissions + 2;
+    db.exec(QStringLiteral("INSERT INTO IP_Wardsetup (Wardcode, Wardname) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT i, 'WARD ' || i FROM n"),
+            {beds / 50 + 1});
+    db.exec(QStringLiteral("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT i, 'B' || i, i / 50 + 1 FROM n"),
+            {beds});
+    db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT i, 'PATIENT ' || i, 1 FROM n"),
+            {o.stays + beds});
+    db.exec(QStringLiteral("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, "
+                           "Doctorcode, BedCode, Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, "
+                           "Ledgercode) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT 1, 2020, i, ?, i || '/2020-21', i, 1, i % 50 + 1, '', 1, 0, 0, 0, 0 FROM n"),
+            {o.stays, QDateTime(QDate(2020, 6, 1), QTime(10, 0))});
+}
+
+double recordsRate(int admissions, int& next) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < admissions; ++i, ++next) {
+        ip::AdmissionEntry e;
+        e.patientCode = 1000000 + next;  // beyond the earlier stays
+        e.patientName = QStringLiteral("PATIENT %1").arg(next);
+        e.doctorCode = 1;
+        e.bedCode = next;
+        e.admittedAt = QDateTime::currentDateTime();
+        ip::StayRecords::admit(e);
+    }
+    return admissions * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+// The same unit of work written straight against the engine, statements prepared once.
+double bareRate(db::Database& db, int admissions, int& next) {
+    const auto prepare = [&](const char* sql) { return bench::prepared(db, sql); };
+    QSqlQuery current = prepare("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
+    QSqlQuery maxAdmission =
+        prepare("SELECT MAX(Admission_No) FROM IP_Admission WHERE Yearcode = ? AND CompanyCode = ?");
+    QSqlQuery maxLedger = prepare("SELECT MAX(Ledgercode) FROM Acc_Ledger");
+    QSqlQuery insertLedger = prepare(
+        "INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, Activeflag, "
+        "Createdby, Createddt) VALUES (?, ?, ?, 27, 'Dr.', 0, 1, 1, ?)");
+    QSqlQuery insertAdmission = prepare(
+        "INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, Doctorcode, BedCode, "
+        "Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, Shift, Shiftdate, Ledgercode, Createdby, "
+        "Createddt) VALUES (1, 2024, ?, ?, ?, ?, 1, ?, '', 1, 0, 0, 1, 1, ?, ?, 1, ?)");
+    QSqlQuery takeBed =
+        prepare("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ? AND OccupiedStatus = 0");
+    QSqlQuery maxEntry = prepare("SELECT MAX(Entryno) FROM IP_BedTransfer WHERE Yearcode = ? AND CompanyCode = ?");
+    QSqlQuery insertHistory = prepare(
+        "INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Tr_FromDate, "
+        "Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
+        "VALUES (1, 2024, ?, ?, ?, ?, ?, ?, 1, 1, '', 1, 1, ?, 1, ?)");
+    const auto run = bench::runBound;
+    const auto scalar = [&](QSqlQuery& q, const QVariantList& values) {
+        run(q, values);
+        q.next();
+        const int value = q.value(0).toInt();
+        q.finish();
+        return value;
+    };
+    const auto& dialect = db.dialect();
+    const QString lockAdmission = dialect.lockTable(QStringLiteral("IP_Admission"));
+    const QString lockLedger = dialect.lockTable(QStringLiteral("Acc_Ledger"));
+    const QString lockHistory = dialect.lockTable(QStringLiteral("IP_BedTransfer"));
+    const QDate today = QDate::currentDate();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < admissions; ++i, ++next) {
+        const int patient = 1000000 + next;
+        db::Transaction unit(db);
+        if (!lockAdmission.isEmpty())
+            db.exec(lockAdmission);
+        if (scalar(current, {patient}) > 0)
+            throw std::runtime_error("patient admitted");
+        const int number = scalar(maxAdmission, {2024, 1}) + 1;
+        const QString ipNo = ip::ipNumber(number, 2024);
+        if (!lockLedger.isEmpty())
+            db.exec(lockLedger);
+        const int ledger = scalar(maxLedger, {}) + 1;
+        const QString name = QStringLiteral("PATIENT %1").arg(next);
+        run(insertLedger, {ledger, name + QStringLiteral("-") + ipNo,
+                           QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), today});
+        const QDateTime now = QDateTime::currentDateTime();
+        run(insertAdmission, {number, now, ipNo, patient, next, today, ledger, today});
+        run(takeBed, {patient, next});
+        if (takeBed.numRowsAffected() != 1)
+            throw std::runtime_error("bed taken");
+        if (!lockHistory.isEmpty())
+            db.exec(lockHistory);
+        const int entry = scalar(maxEntry, {2024, 1}) + 1;
+        run(insertHistory, {entry, today, patient, ipNo, now, next, today, today});
+        unit.commit();
+    }
+    return admissions * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+bool runEngine(const char* name, const Options& o) {
+    tervian::testing::FreshDatabase fresh;
+    db::Database& db = bench::signIn(fresh, 2024);
+    runtime::Create_DefaultMasters();
+    generate(db, o);
+    // Patients 1000000 + n for the run's admissions.
+    db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT 1000000 + i, 'PATIENT ' || i, 1 FROM n"),
+            {2 * o.admissions + 2});
+    int next = 1;
+    const bench::Rates rates = bench::alternatedRates(
+        o.admissions, [&](int n) { return recordsRate(n, next); }, [&](int n) { return bareRate(db, n, next); });
+    runtime::loginContext().DbConn.reset();
+    return bench::reportRates(name, "admissions", rates, 0.5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Options o;
+    o.admissions = bench::option(app.arguments(), "--admissions", o.admissions);
+    o.stays = bench::option(app.arguments(), "--stays", o.stays);
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, o); });
+}
