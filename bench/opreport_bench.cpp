@@ -39,11 +39,6 @@ constexpr int Areas = 200;
 constexpr int Doctors = 50;
 const QDate March(2025, 3, 1);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 void generate(db::Database& db, int visitsADay) {
     const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
     db::Transaction unit(db);
@@ -137,8 +132,8 @@ Figures measure(db::Database& db, int repeat) {
         if (width < 0)
             std::printf("?");
     }
-    f.oursMs = median(ours);
-    f.bareMs = median(bares);
+    f.oursMs = bench::median(ours);
+    f.bareMs = bench::median(bares);
     return f;
 }
 

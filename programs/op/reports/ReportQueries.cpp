@@ -42,6 +42,10 @@ public:
         return bound(QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(column),
                      {QStringLiteral("@Fromdate"), QStringLiteral("@Todate")});
     }
+    // The rows of the company, the range of days and the shift the report is run for.
+    Statement& within(const QString& company, const QString& day, const QString& shiftColumn) {
+        return this->company(company).days(day).shift(shiftColumn);
+    }
     void add(const QString& name) const { report::NamedQueries::add({name, binds_, sql_}); }
 
 private:
@@ -66,9 +70,7 @@ void registrationList(const QString& name, Visits visits, By by) {
             "LEFT JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
             "LEFT JOIN Gen_Area a ON a.Areacode = p.Areacode "
             "LEFT JOIN Gen_Doctor d ON d.Doctorcode = r.Doctorcode WHERE 1 = 1"))
-        .company(QStringLiteral("r.Companycode"))
-        .days(QStringLiteral("r.Regndate"))
-        .shift(QStringLiteral("r.Shift"));
+        .within(QStringLiteral("r.Companycode"), QStringLiteral("r.Regndate"), QStringLiteral("r.Shift"));
     if (visits == Visits::FollowUps)
         s.text(QStringLiteral(" AND r.IsFollowup = 1"));
     const QString keys = QStringLiteral("r.Regndate, r.Companycode, r.Yearcode, r.Billno");
@@ -121,9 +123,7 @@ void collections() {
                              "FROM Gtr_Registration r "
                              "LEFT JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
                              "LEFT JOIN Gen_Doctor d ON d.Doctorcode = r.Doctorcode WHERE 1 = 1"))
-        .company(QStringLiteral("r.Companycode"))
-        .days(QStringLiteral("r.Regndate"))
-        .shift(QStringLiteral("r.Shift"))
+        .within(QStringLiteral("r.Companycode"), QStringLiteral("r.Regndate"), QStringLiteral("r.Shift"))
         .text(QStringLiteral(" ORDER BY r.Regndate, r.Companycode, r.Yearcode, r.Billno"))
         .add(QStringLiteral("SP_RptOP_RegistrationCollection"));
 
@@ -137,9 +137,7 @@ void collections() {
                              "FROM OP_Billing b "
                              "LEFT JOIN Gen_Patient p ON p.Patientcode = b.Patientcode "
                              "LEFT JOIN Gen_Doctor d ON d.Doctorcode = b.Doctorcode WHERE b.Activeflag = 1"))
-        .company(QStringLiteral("b.CompanyCode"))
-        .days(QStringLiteral("b.Billdate"))
-        .shift(QStringLiteral("b.Shift"))
+        .within(QStringLiteral("b.CompanyCode"), QStringLiteral("b.Billdate"), QStringLiteral("b.Shift"))
         .text(QStringLiteral(" ORDER BY b.Billdate, b.CompanyCode, b.Yearcode, b.Billno"))
         .add(QStringLiteral("SP_RptOP_OPCollection"));
 
@@ -153,9 +151,7 @@ void collections() {
                              "JOIN OP_Billing b ON b.CompanyCode = l.Companycode AND b.Yearcode = l.Yearcode "
                              "AND b.Billno = l.Billno "
                              "LEFT JOIN Gen_Charges c ON c.Chargescode = l.Chargescode WHERE b.Activeflag = 1"))
-        .company(QStringLiteral("b.CompanyCode"))
-        .days(QStringLiteral("b.Billdate"))
-        .shift(QStringLiteral("b.Shift"))
+        .within(QStringLiteral("b.CompanyCode"), QStringLiteral("b.Billdate"), QStringLiteral("b.Shift"))
         .text(QStringLiteral(" GROUP BY l.Chargescode, c.ChargesDesc ORDER BY c.ChargesDesc, l.Chargescode"))
         .add(QStringLiteral("SP_RptOP_OPSegmentation"));
 
@@ -167,19 +163,13 @@ void collections() {
                              "SUM(t.Due) AS Due, SUM(t.Registration + t.Billing + t.Due) AS Total FROM ("
                              "SELECT r.Regndate AS Collectiondate, COALESCE(r.Regnfees, 0) AS Registration, "
                              "0 AS Billing, 0 AS Due FROM Gtr_Registration r WHERE 1 = 1"))
-        .company(QStringLiteral("r.Companycode"))
-        .days(QStringLiteral("r.Regndate"))
-        .shift(QStringLiteral("r.Shift"))
+        .within(QStringLiteral("r.Companycode"), QStringLiteral("r.Regndate"), QStringLiteral("r.Shift"))
         .text(QStringLiteral(" UNION ALL SELECT b.Billdate, 0, COALESCE(b.AmountRecvd, 0), 0 FROM OP_Billing b "
                              "WHERE b.Activeflag = 1"))
-        .company(QStringLiteral("b.CompanyCode"))
-        .days(QStringLiteral("b.Billdate"))
-        .shift(QStringLiteral("b.Shift"))
+        .within(QStringLiteral("b.CompanyCode"), QStringLiteral("b.Billdate"), QStringLiteral("b.Shift"))
         .text(QStringLiteral(" UNION ALL SELECT c.Entrydate, 0, 0, COALESCE(c.RecvAmount, 0) FROM OP_BillDueColl c "
                              "WHERE c.ActiveFlag = 1"))
-        .company(QStringLiteral("c.Companycode"))
-        .days(QStringLiteral("c.Entrydate"))
-        .shift(QStringLiteral("c.Shift"))
+        .within(QStringLiteral("c.Companycode"), QStringLiteral("c.Entrydate"), QStringLiteral("c.Shift"))
         .text(QStringLiteral(") t GROUP BY t.Collectiondate ORDER BY t.Collectiondate"))
         .add(QStringLiteral("SP_RptOP_ConsolidatedCollectionReport"));
 }

@@ -120,6 +120,9 @@ frmReports::frmReports(QWidget* parent) : Form(parent) {
     QFont bold = font();
     bold.setBold(true);
     fraDate->setFont(bold);
+    // Only the frame's caption is bold.
+    QFont plain = font();
+    plain.setBold(false);
     auto* dates = new QGridLayout(fraDate);
     dtpFromdate = new QDateEdit(QDate::currentDate(), fraDate);
     dtpFromdate->setObjectName("dtpFromdate");
@@ -127,19 +130,19 @@ frmReports::frmReports(QWidget* parent) : Form(parent) {
     dtpTodate->setObjectName("dtpTodate");
     for (QDateEdit* picker : {dtpFromdate, dtpTodate}) {
         picker->setDisplayFormat("dd/MM/yyyy");
-        picker->setFont(font());
+        picker->setFont(plain);
     }
     // The shift and filter lists offer their entries only: a run uses a chosen entry,
     // never typed text.
     cboDateShift = new QComboBox(fraDate);
     cboDateShift->setObjectName("cboDateShift");
     cboDateShift->addItems({"First Shift", "Second Shift", "Third Shift", "General Shift", "All"});
-    cboDateShift->setFont(font());
+    cboDateShift->setFont(plain);
     QLabel* lblFromdate = ui::fieldLabel(fraDate, "From Date", "lblFromdate");
     QLabel* lblTodate = ui::fieldLabel(fraDate, "To Date", "lblTodate");
     lblShift = ui::fieldLabel(fraDate, "Work Shift", "lblShift");
     for (QLabel* label : {lblFromdate, lblTodate, lblShift})
-        label->setFont(font());
+        label->setFont(plain);
     dates->addWidget(lblFromdate, 0, 0);
     dates->addWidget(dtpFromdate, 0, 1);
     dates->addWidget(lblTodate, 0, 2);
