@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 // What the rate benchmarks share: the command-line options, the two engines in turn and
 // the comparison with the bare engine doing the same work.
@@ -36,6 +37,12 @@ inline int onBothEngines(const std::function<bool(const char*)>& run) {
         std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
     }
     return ok ? 0 : 1;
+}
+
+// The middle of the figures measured (the upper middle of an even count); 0 for none.
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 // Documents per second through the suite's records code and through the bare engine.

@@ -140,7 +140,11 @@ bool runReport(bool printNow, const ReportRun& run) {
             report::showReportViewer(run.parent);
         return true;
     } catch (...) {
-        Log_Error(run.formName, run.procedureName, ErrorInfo::current());
+        const ErrorInfo error = ErrorInfo::current();
+        if (run.tellFailures)
+            ui::Messages::information(withoutSecrets(error.description), loginContext().MsgTitle);
+        else
+            Log_Error(run.formName, run.procedureName, error);
         return false;
     }
 }

@@ -13,6 +13,7 @@
 #include "programs/op/frmLoginOP.h"
 #include "programs/op/frmMainOP.h"
 #include "programs/op/frmSplashOP.h"
+#include "programs/op/reports/frmReports.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/masters/ClinicalMasters.h"
@@ -38,6 +39,7 @@ void registerOpForms() {
     registerAppointmentForms();
     registerConsultationForms();
     registerPrescriptionForms();
+    registerReportForm();
 }
 
 runtime::ProgramInfo opProgramInfo() {

@@ -80,7 +80,8 @@ TEST_F(ShellTest, EveryWindowTheMenuNamesIsRegisteredOrItsItemIsOff) {
     // The program carries its masters and the registration; a name the registry does not
     // know would leave them greyed out.
     for (const char* form : {"frmState", "frmCity", "frmArea", "frmTitle", "frmOccupation", "frmBloodGroup",
-                             "frmDiagnosis", "frmDoctorDept", "frmdoctor", "FrmRegistration", "frmChargesSetup", "frmOPBilling"})
+                             "frmDiagnosis", "frmDoctorDept", "frmdoctor", "FrmRegistration", "frmChargesSetup", "frmOPBilling",
+                             "frmReports"})
         EXPECT_TRUE(registered.contains(form)) << form;
 
     // Each registered window is made under the name the menu opens it by, and the query of

@@ -1,0 +1,173 @@
+// The out-patient registration report by date over a month of a busy year: 400 visits a
+// day through 2025 (146,000 visits of 80,000 patients in 200 areas), March run as the
+// report form runs it (its template, its named query with the form's values) until every
+// page is laid out and the first is drawn, as the viewer needs them for "Page 1 of N".
+// Printed beside the bare engine reading the same rows with the same statement, prepared
+// once. The figure is bare time / our time; it must stay at 0.5 or above.
+//
+//   tervian-bench-opreport [--visits-a-day N] [--repeat R]
+//
+// PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
+
+#include "bench/BenchSupport.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/Layout.h"
+#include "platform/report/NamedQueries.h"
+#include "programs/op/reports/ReportCatalogue.h"
+#include "programs/op/reports/ReportQueries.h"
+#include "programs/op/reports/ReportTemplates.h"
+#include "runtime/LoginContext.h"
+#include "testing/TestDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tervian;
+
+namespace {
+
+constexpr double MinimumRatio = 0.5;
+constexpr qint16 RegistrationsByDay = 3;
+constexpr int Patients = 80000;
+constexpr int Areas = 200;
+constexpr int Doctors = 50;
+const QDate March(2025, 3, 1);
+
+void generate(db::Database& db, int visitsADay) {
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
+    db::Transaction unit(db);
+    db.exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'CITY HOSPITAL')");
+    db.exec("INSERT INTO Gen_Occupation (Occupationcode, Occupation) VALUES (0, 'Not Required')");
+    db.exec("INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc) VALUES (0, 'Not Required')");
+    db.exec("INSERT INTO Gen_Area (Areacode, Areaname) " + numbers + "SELECT i, 'AREA ' || i FROM n", {Areas});
+    db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) " + numbers + "SELECT i, 'DOCTOR ' || i FROM n",
+            {Doctors});
+    db.exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Areacode, Occupationcode, BloodGroupCode, "
+            "Father_SpouseOccupation, Mobileno, Activeflag) " + numbers +
+                "SELECT i, 'PATIENT NUMBER ' || i, '40', 'MALE', i % ? + 1, 0, 0, 0, '9840000000', 1 FROM n",
+            {Patients, Areas});
+    int bill = 0;
+    for (QDate day(2025, 1, 1); day.year() == 2025; day = day.addDays(1)) {
+        db.exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, RegnDayCount, "
+                "Doctorcode, Regnfees, Shift, Shiftdate, IsFollowup) " + numbers +
+                    "SELECT 1, 1, ? + i, (? + i * 7) % ? + 1, ?, i, i % ? + 1, 50, i % 3 + 1, ?, i % 4 / 3 FROM n",
+                {visitsADay, bill, bill, Patients, day, Doctors, day});
+        bill += visitsADay;
+    }
+    unit.commit();
+    db.exec("ANALYZE");
+}
+
+struct Figures {
+    double oursMs = 0;
+    double bareMs = 0;
+    int rows = 0;
+    int bareRows = 0;
+    int pages = 0;
+};
+
+Figures measure(db::Database& db, int repeat) {
+    op::ReportChoice choice;
+    choice.shift = 4;
+    choice.from = March;
+    choice.to = March.addMonths(1).addDays(-1);
+    const op::CatalogueEntry entry = *op::catalogueEntry(RegistrationsByDay, choice);
+
+    const report::NamedQuery query = *report::NamedQueries::find(entry.procedure);
+    QSqlQuery bare(db.handle());
+    bare.setForwardOnly(true);
+    if (!bare.prepare(query.sql))
+        throw std::runtime_error(bare.lastError().text().toStdString());
+    QVariantList values;
+    for (const QString& name : query.binds)
+        for (const runtime::ReportParameter& p : entry.parameters)
+            if (p.shortName.compare(name, Qt::CaseInsensitive) == 0)
+                values << (p.value.isValid() ? p.value : QVariant());
+
+    std::shared_ptr<report::Report> report = op::opReport(RegistrationsByDay);
+    report->table(1).setConnection(&db);
+    report->table(1).setLocation(QStringLiteral("Hospital.dbo.") + entry.procedure);
+    std::vector<double> ours, bares;
+    Figures f;
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 1; i <= report->parameterFieldCount(); ++i)
+            report->parameterField(i).clearCurrentValueAndRange();
+        for (const runtime::ReportParameter& p : entry.parameters)
+            report->parameterFieldByName(p.shortName).addCurrentValue(p.value);
+        report->setParameterPrompting(false);
+        report->setRecordSelectionFormula({});
+        report->discardSavedData();
+        std::unique_ptr<report::ReportLayout> layout = report->layout();
+        f.pages = layout->pageCount();
+        const QImage first = layout->renderPage(0, 96);
+        f.rows = layout->rowsRead();
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (first.isNull())
+            std::printf("?");
+
+        timer.restart();
+        for (int i = 0; i < values.size(); ++i)
+            bare.bindValue(i, values[i]);
+        if (!bare.exec())
+            throw std::runtime_error(bare.lastError().text().toStdString());
+        const int columns = bare.record().count();
+        int count = 0;
+        qsizetype width = 0;
+        while (bare.next()) {
+            for (int c = 0; c < columns; ++c)
+                width += bare.value(c).toString().size();
+            ++count;
+        }
+        bare.finish();
+        bares.push_back(double(timer.nsecsElapsed()) / 1e6);
+        f.bareRows = count;
+        if (width < 0)
+            std::printf("?");
+    }
+    f.oursMs = bench::median(ours);
+    f.bareMs = bench::median(bares);
+    return f;
+}
+
+bool runEngine(const char* engine, int visitsADay, int repeat) {
+    runtime::resetLoginContext();
+    tervian::testing::FreshDatabase fresh;
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = fresh.connect();
+    ctx.CompanyCode = 1;
+    QElapsedTimer made;
+    made.start();
+    generate(*ctx.DbConn, visitsADay);
+    const double generatedS = double(made.elapsed()) / 1000.0;
+    const Figures f = measure(*ctx.DbConn, repeat);
+    const double ratio = f.oursMs > 0 ? f.bareMs / f.oursMs : 0.0;
+    std::printf("%-10s %7d %6d %10.1f %10.1f %7.2f %s  (data made in %.1f s)\n", engine, f.rows, f.pages, f.oursMs,
+                f.bareMs, ratio, ratio >= MinimumRatio ? "" : "(below 0.5)", generatedS);
+    if (f.rows != f.bareRows)
+        std::printf("  the row counts differ: %d reported, the bare select %d\n", f.rows, f.bareRows);
+    std::fflush(stdout);
+    runtime::resetLoginContext();
+    return ratio >= MinimumRatio && f.rows == f.bareRows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);  // fonts and painting need the application
+    const int visitsADay = std::max(1, bench::option(app.arguments(), "--visits-a-day", 400));
+    const int repeat = std::max(1, bench::option(app.arguments(), "--repeat", 5));
+    op::registerOPReportQueries();
+    std::printf("registration report by date: March of a year of %d visits a day, median of %d runs\n", visitsADay,
+                repeat);
+    std::printf("%-10s %7s %6s %10s %10s %7s\n", "engine", "rows", "pages", "ours ms", "bare ms", "ratio");
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, visitsADay, repeat); });
+}

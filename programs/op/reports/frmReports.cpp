@@ -1,0 +1,292 @@
+#include "programs/op/reports/frmReports.h"
+
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "programs/op/reports/ReportCatalogue.h"
+#include "programs/op/reports/ReportQueries.h"
+#include "programs/op/reports/ReportTemplates.h"
+#include "runtime/Errors.h"
+#include "runtime/FormHelpers.h"
+#include "runtime/LoginContext.h"
+#include "runtime/ProgramShell.h"
+#include "runtime/ReportLogon.h"
+#include "runtime/Rights.h"
+#include "shared/masters/EntryFields.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace tervian::op {
+
+const QString frmReports::FormName = QStringLiteral("frmReports");
+
+namespace {
+
+const QString Caption = QStringLiteral("Report");
+
+// What the form shows for a report: its heading, the caption of the date frame and, for
+// the reports filtered by a master, the list's label and the statement that fills it
+// (code first, then text).
+struct Setup {
+    qint16 type;
+    const char* heading;
+    const char* dateCaption;
+    const char* listLabel = nullptr;
+    const char* listQuery = nullptr;
+};
+
+const char* const Areas = "SELECT Areacode, Areaname FROM Gen_Area ORDER BY Areaname, Areacode";
+const char* const Doctors = "SELECT Doctorcode, Doctorname FROM Gen_Doctor ORDER BY Doctorname, Doctorcode";
+
+const Setup setups[] = {
+    {1, "Registration Collection Report - Datewise", "Registration Date"},
+    {2, "OP Billing Collection Report - Datewise", "OP Billing Date"},
+    {3, "Patient Registration Report - Datewise", "Registration Date"},
+    {4, "Patient Registration Report - Areawise", "Registration Date", "Area Name", Areas},
+    {5, "Patient Registration Report - Doctorwise", "Registration Date", "Doctor name", Doctors},
+    {6, "Patient List Report - Datewise", "Entry Date"},
+    {7, "Patient List Report - Areawise", "Entry Date", "Area Name", Areas},
+    {8, "Patient List Report - BloodGroupwise", "Entry Date", "BloodGroup",
+     "SELECT BloodGroupcode, BloodGroupDesc FROM Gen_BloodGroup ORDER BY BloodGroupDesc, BloodGroupcode"},
+    {9, "Patient List Report - Occupationwise", "Entry Date", "Occupation",
+     "SELECT Occupationcode, Occupation FROM Gen_Occupation ORDER BY Occupation, Occupationcode"},
+    {12, "OP Segmentation Report - Datewise", "OP Billing Date"},
+    {16, "Follow-up Registration Report - Datewise", "Registration Date"},
+    {17, "Follow-up Registration Report - Areawise", "Registration Date", "Area Name", Areas},
+    {18, "Follow-Up Registration Report - Doctorwise", "Registration Date", "Doctor Name", Doctors},
+    {19, "OP Diagnosis", "Registration Date", "Diagnosis Name",
+     "SELECT Diagnosiscode, Diagnosisname FROM Gen_Diagnosis ORDER BY Diagnosisname, Diagnosiscode"},
+    {21, "Appointment Report - Datewise", "Appointment Date", "Doctor Name", Doctors},
+    {50, "Patient Next Consulting Reports", "Consulating Date", "Doctor name", Doctors},
+    {51, "Consolidated Collection Report (OP) - Datewise", "OP Billing Date"},
+};
+
+const Setup* setupOf(qint16 type) {
+    for (const Setup& s : setups)
+        if (s.type == type)
+            return &s;
+    return nullptr;
+}
+
+constexpr qint16 AppointmentReport = 21;  // takes no shift
+
+// The hourglass while the lists fill; back to the default pointer however the set-up ends.
+struct BusyPointer {
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+frmReports::frmReports(QWidget* parent) : Form(parent) {
+    setObjectName(FormName);
+    setWindowTitle(Caption);
+    setConfirmClose(false);  // closes at once, without a question
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ui::twipsSize(8265, 6045, this));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(241, 241, 241));
+    setPalette(background);
+    setAutoFillBackground(true);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSizeF(8.25);
+    setFont(verdana);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lblHeading = new QLabel(QStringLiteral("Heading"), this);
+    lblHeading->setObjectName("lblHeading");
+    lblHeading->setAlignment(Qt::AlignCenter);
+    QFont headingFont(QStringLiteral("Verdana"));
+    headingFont.setPointSizeF(14.25);
+    headingFont.setBold(true);
+    lblHeading->setFont(headingFont);
+    lblHeading->setStyleSheet(QStringLiteral("color: white; background-color: rgb(23, 100, 136); padding: 6px;"));
+    layout->addWidget(lblHeading);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 8, 12, 8);
+    fraDate = ui::groupBox(this, "fraDate", {});
+    QFont bold = font();
+    bold.setBold(true);
+    fraDate->setFont(bold);
+    // Only the frame's caption is bold.
+    QFont plain = font();
+    plain.setBold(false);
+    auto* dates = new QGridLayout(fraDate);
+    dtpFromdate = new QDateEdit(QDate::currentDate(), fraDate);
+    dtpFromdate->setObjectName("dtpFromdate");
+    dtpTodate = new QDateEdit(QDate::currentDate(), fraDate);
+    dtpTodate->setObjectName("dtpTodate");
+    for (QDateEdit* picker : {dtpFromdate, dtpTodate}) {
+        picker->setDisplayFormat("dd/MM/yyyy");
+        picker->setFont(plain);
+    }
+    // The shift and filter lists offer their entries only: a run uses a chosen entry,
+    // never typed text.
+    cboDateShift = new QComboBox(fraDate);
+    cboDateShift->setObjectName("cboDateShift");
+    cboDateShift->addItems({"First Shift", "Second Shift", "Third Shift", "General Shift", "All"});
+    cboDateShift->setFont(plain);
+    QLabel* lblFromdate = ui::fieldLabel(fraDate, "From Date", "lblFromdate");
+    QLabel* lblTodate = ui::fieldLabel(fraDate, "To Date", "lblTodate");
+    lblShift = ui::fieldLabel(fraDate, "Work Shift", "lblShift");
+    for (QLabel* label : {lblFromdate, lblTodate, lblShift})
+        label->setFont(plain);
+    dates->addWidget(lblFromdate, 0, 0);
+    dates->addWidget(dtpFromdate, 0, 1);
+    dates->addWidget(lblTodate, 0, 2);
+    dates->addWidget(dtpTodate, 0, 3);
+    dates->addWidget(lblShift, 1, 0);
+    dates->addWidget(cboDateShift, 1, 1);
+    body->addWidget(fraDate);
+
+    fraType = ui::groupBox(this, "fraType", {});
+    auto* list = new QHBoxLayout(fraType);
+    lblType = ui::fieldLabel(fraType, "Type name", "lblType");
+    cboType = new QComboBox(fraType);
+    cboType->setObjectName("cboType");
+    list->addWidget(lblType);
+    list->addWidget(cboType, 1);
+    body->addWidget(fraType);
+    body->addStretch(1);
+
+    cmdExecute = ui::commandButton(this, "cmdExecute", "&Execute", "Click Here To Preview");
+    cmdExit = ui::commandButton(this, "cmdExit", "&Close", "Click Here To Close The Window");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdExecute);
+    buttons->addWidget(cmdExit);
+    buttons->addStretch(1);
+    body->addLayout(buttons);
+    layout->addLayout(body, 1);
+
+    QStatusBar* status = ui::keyStatusBar(this, {Qt::Key_F4});
+    status->addWidget(new QLabel(QStringLiteral("F5 - Execute"), status), 1);
+    layout->addWidget(status);
+
+    connect(cmdExecute, &QPushButton::clicked, this, &frmReports::cmdExecute_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmReports::cmdExit_Click);
+    connect(cboType, &QComboBox::currentIndexChanged, this, &frmReports::cboType_Click);
+    connect(this, &QDialog::finished, this, [] { runtime::programState().ReportType = 0; });
+    Form_Load();
+}
+
+frmReports::~frmReports() { runtime::programState().ReportType = 0; }
+
+bool frmReports::previewKey(QKeyEvent* event) {
+    bool used = false;
+    runtime::Handle(FormName, "Form_KeyDown", runtime::OnFailure::LogOnly, [&] {
+        if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F5) {
+            cmdExecute_Click();
+            used = true;
+        } else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F1) {
+            used = true;  // the "F1 - Help" panel is text only; the help is Ctrl+K
+        } else if (masters::apostropheAsBackquote(*event, QApplication::focusWidget())) {
+            used = true;
+        }
+    });
+    return used || Form::previewKey(event);
+}
+
+void frmReports::Form_Load() {
+    runtime::Handle(FormName, "Form_Load", runtime::OnFailure::LogOnly, [this] {
+        fnHide();
+        fnShow();
+        cboDateShift->setCurrentIndex(cboDateShift->findText(QStringLiteral("All")));
+        runtime::Record_Action(FormName, 1);
+    });
+}
+
+void frmReports::fnHide() {
+    runtime::Handle(FormName, "fnHide", runtime::OnFailure::LogOnly, [this] {
+        fraDate->hide();
+        fraType->hide();
+    });
+}
+
+void frmReports::fnShow() {
+    BusyPointer busy;
+    runtime::Handle(FormName, "fnShow", runtime::OnFailure::LogOnly, [this] {
+        const Setup* setup = setupOf(runtime::programState().ReportType);
+        if (!setup)
+            return;  // a bare form: the design heading, no frame
+        lblHeading->setText(QString::fromUtf8(setup->heading));
+        fraDate->setTitle(QString::fromUtf8(setup->dateCaption));
+        fraDate->show();
+        dtpFromdate->setDate(QDate::currentDate());
+        dtpTodate->setDate(QDate::currentDate());
+        const bool shift = setup->type != AppointmentReport;
+        lblShift->setVisible(shift);
+        cboDateShift->setVisible(shift);
+        if (setup->listQuery) {
+            fraType->show();
+            lblType->setText(QString::fromUtf8(setup->listLabel));
+            runtime::Fill_Combo(QString::fromLatin1(setup->listQuery), *cboType);
+        }
+        cboType->setCurrentIndex(-1);
+    });
+}
+
+void frmReports::fnGetShift(const QComboBox& shiftList) {
+    runtime::Handle(FormName, "fnGetShift", runtime::OnFailure::LogOnly,
+                    [&] { ReportShift = fnShiftCode(shiftList.currentText(), ReportShift); });
+}
+
+void frmReports::cboType_Click() {
+    const int index = cboType->currentIndex();
+    ChosenCode = index < 0 || cboType->count() == 0 ? 0 : cboType->itemData(index).toInt();
+}
+
+void frmReports::cmdExit_Click() {
+    runtime::Handle(FormName, "cmdExit_Click", runtime::OnFailure::LogOnly, [this] { closeWithoutAsking(); });
+}
+
+void frmReports::cmdExecute_Click() {
+    if (!runtime::Get_UserRights(FormName, runtime::RightPreview)) {
+        ui::Messages::show(runtime::AccessDenied, Caption, ui::Messages::Icon::Critical);
+        return;
+    }
+    const qint16 type = runtime::programState().ReportType;
+    if (!catalogueEntry(type, {}))
+        return;  // a type the form does not run: nothing shown, nothing recorded
+    if (type != AppointmentReport)
+        fnGetShift(*cboDateShift);
+    const runtime::LoginContext& ctx = runtime::loginContext();
+    ReportChoice choice;
+    choice.companyCode = ctx.CompanyCode;
+    choice.shift = ReportShift;
+    choice.from = dtpFromdate->date();
+    choice.to = dtpTodate->date();
+    choice.chosenCode = ChosenCode;
+    const CatalogueEntry entry = *catalogueEntry(type, choice);
+
+    runtime::ReportRun run;
+    run.formName = FormName;
+    run.procedureName = QStringLiteral("cmdExecute_Click");
+    run.formCaption = Caption;
+    run.parent = this;
+    run.builtin = [type] { return opReport(type); };
+    run.procedure = entry.procedure;
+    run.parameters = entry.parameters;
+    run.tellFailures = true;  // the user runs it and must know why nothing showed
+    if (runtime::runReport(false, run))
+        runtime::User_Action(ctx.UserCode, FormName, 0, 0, 0, runtime::RightPreview);
+}
+
+void registerReportForm() {
+    registerOPReportQueries();
+    ui::FormRegistry::add(frmReports::FormName, [](QWidget* parent) { return new frmReports(parent); });
+}
+
+}  // namespace tervian::op
