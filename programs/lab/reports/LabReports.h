@@ -31,7 +31,7 @@ struct LabReportRow {
     QString view;
     bool subHeading = true;   // hands the sub-heading to the template
     bool standAlone = false;  // offered only by the edition that runs on its own
-    QString listCaption;      // "Doctor", "Department" or "Mobile No"
+    QString listCaption = QString();  // "Doctor", "Department" or "Mobile No"
 };
 
 // The twelve reports in menu order.

@@ -337,7 +337,11 @@ TEST_F(DueEntryTest, PrintHoldsExactlyTheReceiptInHand) {
             const auto report = report::currentReport();
             report::ReportLayout layout(*report);
             layout.pageCount();
-            seen.append({layout.rowsRead(), report->section("TervianFooter").height == 400 ? "footer" : ""});
+            QString footer;
+            for (const report::SectionDefinition& section : report->definition().sections)
+                if (section.name == "TervianFooter" && section.height == 400)
+                    footer = "footer";
+            seen.append({layout.rowsRead(), footer});
             return int(QDialog::Rejected);
         }
         labPick() = nextPick;
