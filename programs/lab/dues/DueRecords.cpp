@@ -1,6 +1,7 @@
 #include "programs/lab/dues/DueRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "runtime/Conversions.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -12,10 +13,9 @@ namespace tervian::lab {
 using db::Money;
 using runtime::dbConn;
 using runtime::loginContext;
+using runtime::textOf;
 
 namespace {
-
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 // A text as stored: '' for an empty or blank box, never NULL.
 QString stored(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("") : text; }

@@ -13,7 +13,9 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/masters/EntryFields.h"
 #include "shared/masters/MasterForm.h"
+#include "shared/masters/frmChargesSetup.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -67,19 +69,10 @@ QLabel* caption(QWidget* parent, const char* name, const char* text) {
 }
 
 // The amount a box holds: its leading decimal number, 0 when there is none.
-Money amountOf(const QLineEdit* box) { return Money::fromDouble(leadingNumber(box->text())); }
+Money amountOf(const QLineEdit* box) { return masters::leadingAmount(box->text()); }
 
 // An amount as the form writes it: plain, no grouping, no trailing zeros ("400", "12.5").
-QString plain(Money amount) {
-    QString text = amount.toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
+QString plain(Money amount) { return masters::plainAmountText(amount); }
 
 }  // namespace
 
@@ -192,6 +185,8 @@ frmDueEntry::frmDueEntry(QWidget* parent) : ui::Form(parent) {
     StatusBar1 = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12});
     layout->addWidget(StatusBar1);
     bindKey(Qt::Key_F12, btnPrint1);
+    // Receipts are called up through the due receipt search; without it the button stays off.
+    btnSearch->setEnabled(ui::FormRegistry::has(QStringLiteral("frmDueSearch")));
 
     setTabOrder(txtBillNo, dtpbilldate);
     for (auto [a, b] : std::initializer_list<std::pair<QWidget*, QWidget*>>{
@@ -485,6 +480,8 @@ bool frmDueEntry::previewKey(QKeyEvent* event) {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     QWidget* focus = focusWidget();
+    if (event->type() == QEvent::KeyPress && masters::apostropheAsBackquote(*event, focus))
+        return true;
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (focus == txtBillNo && (enter || key == Qt::Key_F2)) {
             btnSearchbillNo_Click();
