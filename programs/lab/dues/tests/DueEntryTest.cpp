@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -382,6 +384,35 @@ TEST_F(DueEntryTest, PrintHoldsExactlyTheReceiptInHand) {
         if (auto* shown = qobject_cast<textprint::frmTextPreview*>(w))
             preview = shown->findChild<QPlainTextEdit*>()->toPlainText();
     EXPECT_EQ(preview.trimmed(), "1     100");
+}
+
+// Yes to the print question prints the receipt just saved, and only then records the print.
+TEST_F(DueEntryTest, YesToThePrintQuestionPrintsTheNewReceipt) {
+    TERVIAN_REQUIRE_ENGINE();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("receipt.pdf");
+    report::Report::setPrinterProvider([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType) "
+              "VALUES (21, 'LAB DUE ENTRY', 2, 2)");
+    frmDueEntry form;
+    tt::FormDriver f(form);
+    EXPECT_FALSE(f.find<QPushButton>("btnPrint1").isEnabled());  // nothing held to print
+    pickInvoice(f, "5", 24);
+    f.type("txtRecdAmt", "250");
+    f.click("btnSave");  // both questions answered Yes
+    report::Report::setPrinterProvider({});
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(report::currentReport()->recordSelectionFormula(),
+              "{Rpt_dueEntry.CompanyCode} = 1 And {Rpt_dueEntry.Yearcode} = 24 And {Rpt_dueEntry.EntryNo} = 1");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmDueEntry' AND UserAction = 6 "
+                          "AND RefNumber = '1'")
+                  .toInt(),
+              1);
 }
 
 }  // namespace
