@@ -94,6 +94,7 @@ frmDueEntry::frmDueEntry(QWidget* parent) : ui::Form(parent) {
     btnSearchbillNo = named<QPushButton>(entry, "btnSearchbillNo", "Click Here To Search the Patient Name");
     btnSearchbillNo->setText(QStringLiteral("..."));
     btnSearchbillNo->setFocusPolicy(Qt::NoFocus);
+    btnSearchbillNo->setFixedWidth(ui::twipsToPixels(375, btnSearchbillNo));
     btnSearchbillNo->setAutoDefault(false);
     dtpbilldate = picker(entry, "dtpbilldate", "Select the Bill Date");
     txtreferedby = named<QLineEdit>(entry, "txtreferedby", "Enter the Reffered Name");
