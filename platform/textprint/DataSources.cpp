@@ -90,7 +90,7 @@ QVector<DocumentKind> buildKinds() {
                    col("Door No", "c_DoorNo"), col("Street", "c_Street"), col("PinCode", "c_PinCode"),
                    col("Area", "c_Area"), col("City", "c_City")}});
     kinds.append({7, "LAB Receipt", "Get_LabReceipt", "Rpt_dueEntry",
-                  {{"@Companycode", Bind::CompanyCode}, {"@EntryNo", Bind::DocNoAsNumber}},
+                  {{"@Companycode", Bind::CompanyCode}, {"@Yearcode", Bind::YearCode}, {"@EntryNo", Bind::DocNoAsNumber}},
                   {col("Invoice No", "InvoiceNo"), col("Invoice Date", "InvoiceDate"), col("Due Amount", "DueAmount"),
                    col("Total Concession", "TotalConcession"), col("Recvd Amount", "RcvdAmount"), col("Pay Mode", "PayMode"),
                    col("Cheque No", "ChequeNo"), col("Cheque Date", "ChequeDate"), col("Company Name", "CompanyName"),

@@ -4,8 +4,11 @@
 #include "platform/ui/Modal.h"
 #include "programs/lab/catalogue/LabMaster.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
+#include "programs/lab/dues/frmDueEntry.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/invoice/frmInvoice.h"
+#include "programs/lab/reports/LabReportViews.h"
+#include "programs/lab/reports/frmLabReports.h"
 #include "programs/lab/imaging/frmImagingSetup.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
@@ -24,9 +27,11 @@ void registerLabForms(Edition edition) {
     registerCatalogueForms();
     registerVocabularyForms();
     registerImagingForms();
-    registerLabResultViews();  // the result searches and the reports read them
+    registerLabReportViews();  // the result searches, the due receipt and the reports read them
     registerInvoiceQueries();  // the invoice's prints read it
     registerInvoiceForm();
+    registerDueEntryForm();
+    registerLabReportsForm();
     printing::registerPrintSettingsForm();
     if (edition == Edition::StandAlone) {
         admin::registerBackupForm();
