@@ -61,8 +61,9 @@ struct ReportRun {
 // fills its parameters by exact formula name, switches prompting off, sets the
 // selection, sets the section heights of a template in the program from PRINTSETTINGS,
 // and then prints at once on the configured printer (no dialog, one copy) or shows the
-// viewer modally. Failures are logged and never reach the caller.
-void runReport(bool printNow, const ReportRun& run);
+// viewer modally. Failures are logged and never reach the caller. True when the report
+// was printed or shown.
+bool runReport(bool printNow, const ReportRun& run);
 
 // Sends the report layer's own failures (viewer, printing) to the error log.
 void installReportErrorLog();
