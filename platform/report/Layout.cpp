@@ -5,6 +5,7 @@
 #include "platform/report/SelectionFormula.h"
 
 #include <QDate>
+#include <cmath>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
@@ -217,6 +218,41 @@ struct ReportLayout::Impl {
         return s.suppressed ? 0 : s.height;
     }
 
+    // The font of an item at a size in twips, for measuring.
+    QFont measuringFont(const ReportItem& it) const {
+        const FontSpec& f = it.hasFont ? it.font : def.font;
+        QFont font(f.family);
+        font.setPixelSize(qMax(1, qRound(f.points * TwipsPerPoint)));
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        return font;
+    }
+
+    // The height (twips) a wrapping field needs for its text; never less than its box.
+    int wrappedHeight(const ReportItem& it, const QString& value) const {
+        if (value.isEmpty())
+            return it.height;
+        const QFontMetricsF metrics(measuringFont(it));
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, it.width, 1e8),
+                                                   int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), value);
+        // A quarter line spare: the page draws at its own resolution, where a line may break a little later.
+        return qMax(it.height, int(std::ceil(needed.height() + metrics.lineSpacing() / 4)));
+    }
+
+    // A band's height: its section's, or more where a wrapping field needs it.
+    int bandHeight(const Band& b) const {
+        int h = height(b.section);
+        if (h <= 0 || b.row < 0)
+            return h;
+        for (const Resolved& r : items[b.section]) {
+            const ReportItem& it = *r.item;
+            if (!it.wrap || it.kind != ReportItem::Kind::Field || it.y >= height(b.section))
+                continue;
+            h = qMax(h, it.y + wrappedHeight(it, formatValue(rows[b.row][r.column], it.format)));
+        }
+        return h;
+    }
+
     Band band(int section, int row, const State& s) const {
         Band b;
         b.section = section;
@@ -353,7 +389,7 @@ struct ReportLayout::Impl {
                 s.pending.pop_front();
                 continue;
             }
-            const int h = height(b.section);
+            const int h = bandHeight(b);
             if (placed && y + h > bodyEnd)
                 break;
             if (h > 0) {
@@ -473,6 +509,14 @@ struct ReportLayout::Impl {
                     continue;
                 painter.setFont(font(it.hasFont ? it.font : d.def.font));
                 painter.setPen(Qt::black);
+                if (it.wrap && it.kind == ReportItem::Kind::Field) {
+                    const QRectF lines(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value))));
+                    const Qt::Alignment along = it.align == Align::Right    ? Qt::AlignRight
+                                                : it.align == Align::Center ? Qt::AlignHCenter
+                                                                            : Qt::AlignLeft;
+                    painter.drawText(lines, int(along | Qt::AlignTop | Qt::TextWordWrap), value);
+                    continue;
+                }
                 const QFontMetricsF metrics(painter.font(), painter.device());
                 const QString shown = metrics.horizontalAdvance(value) > box.width()
                                           ? metrics.elidedText(value, Qt::ElideRight, box.width())

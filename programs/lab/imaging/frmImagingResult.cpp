@@ -45,7 +45,7 @@ enum Column { ColHeader, ColDefault, ColText, ColSno, ColumnCount };
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
 // The printed report: the entry's paragraphs under their headings, below the invoice's
-// patient and test. Each paragraph prints on one line of the page's width.
+// patient and test. A paragraph takes as many lines as its text needs.
 QString resultTemplate(const QString& title, const QString& query) {
     return QStringLiteral(R"([Report]
 Title = %1
@@ -86,7 +86,7 @@ Line = 0, 400, 10466, 20
 [Detail]
 Height = 700
 Field = 0, 0, 10466, 300, Headername; font = DejaVu Sans, 10, bold
-Field = 0, 320, 10466, 300, ValueEntered
+Field = 0, 320, 10466, 300, ValueEntered; wrap = on
 
 [PageFooter]
 Name = TervianFooter

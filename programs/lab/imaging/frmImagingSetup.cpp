@@ -53,7 +53,7 @@ std::shared_ptr<report::Report> crpImagingTemplate() {
                          "Special = 0, 0, 800, 300, RecordNumber\n"
                          "Field = 900, 0, 8000, 300, Headername; font = DejaVu Sans, 10, bold\n"
                          "Field = 9000, 0, 1466, 300, Sex\n"
-                         "Field = 900, 320, 9566, 300, HeaderDesc\n\n"
+                         "Field = 900, 320, 9566, 300, HeaderDesc; wrap = on\n\n"
                          "[PageFooter]\nName = TervianFooter\nHeight = 400\n"
                          "Special = 0, 80, 5000, 300, PrintDate\n"
                          "Special = 5466, 80, 5000, 300, PageNofM; align = right\n\n"

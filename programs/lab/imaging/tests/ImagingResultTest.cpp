@@ -254,6 +254,9 @@ TEST_F(ImagingResultTest, ThePrintedReportHoldsExactlyTheEntrysParagraphs) {
     lab::saveImagingReport(other);
     lab::ImagingReport mine = report(24, 11, 1, "Female");
     mine.paragraphs[1].text = "Uterus bulky.";
+    // A paragraph longer than a line, with line breaks of its own: printed whole.
+    mine.paragraphs[2].text = QString("The report is described at length here. ").repeated(6)
+                              + "\nSecond paragraph line.\nLAST WORDS OF THE REPORT";
     lab::saveImagingReport(mine);
 
     QTemporaryDir dir;
@@ -288,10 +291,11 @@ TEST_F(ImagingResultTest, ThePrintedReportHoldsExactlyTheEntrysParagraphs) {
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     for (const char* expected : {"Scan Result", "MEERA DAS", "USG ABDOMEN", "LIVER", "Normal in size.", "UTERUS",
-                                 "Uterus bulky.", "IMPRESSION", "No abnormality."})
-        EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
-    for (const char* absent : {"OTHER PATIENTS LIVER", "JOHN", "CHANGED ON SCREEN ONLY"})
-        EXPECT_FALSE(printed.contains(absent)) << absent << "\n" << printed.toStdString();
+                                 "Uterus bulky.", "IMPRESSION", "Second paragraph line.", "LAST WORDS OF THE REPORT"})
+        EXPECT_TRUE(printed.contains(expected)) << expected << "\n";
+    EXPECT_EQ(QString(printed).simplified().count("The report is described at length here."), 6);
+    for (const char* absent : {"OTHER PATIENTS LIVER", "JOHN", "CHANGED ON SCREEN ONLY", "No abnormality."})
+        EXPECT_FALSE(printed.contains(absent)) << absent << "\n";
     EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmScanResult' AND UserAction = 6"), 1);
 
     // A template file that is not there: said, and no action recorded.
