@@ -54,7 +54,7 @@ inline const QString AlreadyReportedText =
 
 // Marks the invoice line (of the invoice's own year) as having its result, unless it is
 // marked already; a Null flag counts as waiting. True when this call marked it. Runs
-// inside the caller's transaction; the laboratory's result entry marks its lines the
+// inside the caller's transaction; the laboratory's result entry may mark its lines the
 // same way.
 bool markLineReported(qint16 invoiceYear, qint32 invoiceNo, qint32 testCode, qint32 invoiceLineNo);
 

@@ -374,22 +374,10 @@ void frmImagingSetup::btnDelete_Click() {
 
 // The loaded template as stored, its lines in order.
 void frmImagingSetup::btnPreview_Click() {
-    handle(QStringLiteral("btnPreview_Click"), true, [&] {
-        if (!askRight(runtime::RightPreview))
-            return;
-        runtime::ReportRun run;
-        run.formName = formName_;
-        run.procedureName = QStringLiteral("btnPreview_Click");
-        run.formCaption = caption_;
-        run.parent = this;
-        run.builtin = crpImagingTemplate;
-        run.procedure = QStringLiteral("rpt_imagingtemplate");
-        run.parameters = {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
-                           runtime::reportValue(runtime::loginContext().CompanyCode)},
-                          {QStringLiteral("{?@Testcode}"), QStringLiteral("@Testcode"), txtcode->text().toInt()}};
-        if (runtime::runReport(false, run))
-            runtime::Record_Action(formName_, runtime::RightPreview, 0);
-    });
+    previewReport(crpImagingTemplate, QStringLiteral("rpt_imagingtemplate"),
+                  {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
+                    runtime::reportValue(runtime::loginContext().CompanyCode)},
+                   {QStringLiteral("{?@Testcode}"), QStringLiteral("@Testcode"), txtcode->text().toInt()}});
 }
 
 void registerImagingForms() {

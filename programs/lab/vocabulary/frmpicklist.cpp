@@ -626,21 +626,9 @@ void frmpicklist::cmdGo_Click() {
 
 // The list of every stored value.
 void frmpicklist::btnPreview_Click() {
-    handle(QStringLiteral("btnPreview_Click"), true, [&] {
-        if (!askRight(runtime::RightPreview))
-            return;
-        runtime::ReportRun run;
-        run.formName = FormName;
-        run.procedureName = QStringLiteral("btnPreview_Click");
-        run.formCaption = Caption;
-        run.parent = this;
-        run.builtin = [] { return pickListReport(); };
-        run.procedure = QStringLiteral("vw_PickList");
-        run.parameters = {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
-                           runtime::reportValue(runtime::loginContext().CompanyCode)}};
-        if (runtime::runReport(false, run))
-            runtime::Record_Action(FormName, runtime::RightPreview, 0);
-    });
+    previewReport(pickListReport, QStringLiteral("vw_PickList"),
+                  {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
+                    runtime::reportValue(runtime::loginContext().CompanyCode)}});
 }
 
 }  // namespace tervian::lab

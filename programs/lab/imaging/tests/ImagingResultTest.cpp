@@ -396,3 +396,23 @@ TEST(ImagingStation, SavesReports) {
 }
 
 }  // namespace
+
+namespace {
+
+// Closing asks "Quit (Y/N)" once; No keeps the window open.
+TEST_F(ImagingResultTest, ClosingAsksOnce) {
+    lab::registerImagingForms();
+    std::unique_ptr<QWidget> form(ui::FormRegistry::create("frmScanResult"));
+    tt::FormDriver driver(*form);
+    form->show();
+    messages.clear();
+    messages.answer(Messages::Answer::No);
+    driver.press(Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    messages.answer(Messages::Answer::Yes);
+    driver.press(Qt::Key_F4);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(messages.texts(), (QStringList{"Quit (Y/N)", "Quit (Y/N)"}));
+}
+
+}  // namespace
