@@ -202,26 +202,23 @@ TEST_F(ImagingTemplatesTest, PreviewListsTheLoadedTemplate) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("template.pdf");
     int viewers = 0;
-    modals.setHandler([&](QDialog& window) {
-        if (auto* viewer = qobject_cast<report::frmReportViewer*>(&window)) {
-            ++viewers;
-            viewer->viewer().reportSource()->exportToPdf(pdf);
-        }
-        return int(QDialog::Accepted);
-    });
+    const auto keepTheViewersReport = [&] {
+        modals.setHandler([&](QDialog& window) {
+            if (auto* viewer = qobject_cast<report::frmReportViewer*>(&window)) {
+                ++viewers;
+                viewer->viewer().reportSource()->exportToPdf(pdf);
+            }
+            return int(QDialog::Accepted);
+        });
+    };
+    keepTheViewersReport();
     driver.press(Qt::Key_F11);
     EXPECT_EQ(viewers, 0) << "nothing loaded yet";
     EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 8"), 0);
 
     answerSearch(modals, "usg");
     driver.click("btnSearch");
-    modals.setHandler([&](QDialog& window) {
-        if (auto* viewer = qobject_cast<report::frmReportViewer*>(&window)) {
-            ++viewers;
-            viewer->viewer().reportSource()->exportToPdf(pdf);
-        }
-        return int(QDialog::Accepted);
-    });
+    keepTheViewersReport();
     driver.press(Qt::Key_F11);
     ASSERT_EQ(viewers, 1);
     QProcess text;
