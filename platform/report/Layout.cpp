@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QtMath>
+#include <cmath>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
@@ -176,7 +177,6 @@ struct ReportLayout::Impl {
     int reportHeader = -1, pageHeader = -1, detail = -1, pageFooter = -1, reportFooter = -1, noData = -1;
     QVector<int> groupHeader, groupFooter, groupColumn;  // per level 1..G at [level-1]
     QVector<int> slotColumn;                             // column per aggregate slot (-1: every row)
-    QHash<int, bool> hasRichText;                        // sections holding a rich-text item
     QHash<QPair<int, int>, int> measured;                // (section, row) -> band height in twips
     QVector<bool> slotFractional;
     bool usesTotalPages = false;
@@ -225,23 +225,48 @@ struct ReportLayout::Impl {
         return s.suppressed ? 0 : s.height;
     }
 
-    // A band's height: its section's, or more when a rich-text item of the row needs
-    // more room than its box (the box then grows downwards with the band).
+    // The font of an item at a size in twips, for measuring.
+    QFont measuringFont(const ReportItem& it) const {
+        const FontSpec& f = it.hasFont ? it.font : def.font;
+        QFont font(f.family);
+        font.setPixelSize(qMax(1, qRound(f.points * TwipsPerPoint)));
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        return font;
+    }
+
+    // The height (twips) a wrapping field needs for its text; never less than its box.
+    int wrappedHeight(const ReportItem& it, const QString& value) const {
+        if (value.isEmpty())
+            return it.height;
+        const QFontMetricsF metrics(measuringFont(it));
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, it.width, 1e8),
+                                                   int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), value);
+        // A quarter line spare: the page draws at its own resolution, where a line may break a little later.
+        return qMax(it.height, int(std::ceil(needed.height() + metrics.lineSpacing() / 4)));
+    }
+
+    // A band's height: its section's, or more where a wrapping field or a rich-text item
+    // of the row needs more room than its box (the box then grows downwards with the band).
     int bandHeight(const Band& b) {
         const int base = height(b.section);
-        if (base <= 0 || b.row < 0 || !hasRichText.value(b.section))
+        if (base <= 0 || b.row < 0)
             return base;
         const auto key = qMakePair(b.section, b.row);
         if (auto found = measured.constFind(key); found != measured.cend())
             return *found;
-        int needed = base;
-        const SectionDefinition& s = def.sections[b.section];
-        for (const Resolved& r : items[b.section])
-            if (r.item->kind == ReportItem::Kind::RichText)
-                needed = qMax(needed, r.item->y + richTextHeight(rows[b.row][r.column].toString(), r.item->width));
-        needed = qMax(needed, s.height);
-        measured.insert(key, needed);
-        return needed;
+        int h = base;
+        for (const Resolved& r : items[b.section]) {
+            const ReportItem& it = *r.item;
+            if (it.y >= base)
+                continue;
+            if (it.wrap && it.kind == ReportItem::Kind::Field)
+                h = qMax(h, it.y + wrappedHeight(it, formatValue(rows[b.row][r.column], it.format)));
+            else if (it.kind == ReportItem::Kind::RichText)
+                h = qMax(h, it.y + richTextHeight(rows[b.row][r.column].toString(), it.width));
+        }
+        measured.insert(key, h);
+        return h;
     }
 
     // The height in twips that an RTF value takes at a width in twips.
@@ -548,6 +573,14 @@ struct ReportLayout::Impl {
                     continue;
                 painter.setFont(font(it.hasFont ? it.font : d.def.font));
                 painter.setPen(Qt::black);
+                if (it.wrap && it.kind == ReportItem::Kind::Field) {
+                    const QRectF lines(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value))));
+                    const Qt::Alignment along = it.align == Align::Right    ? Qt::AlignRight
+                                                : it.align == Align::Center ? Qt::AlignHCenter
+                                                                            : Qt::AlignLeft;
+                    painter.drawText(lines, int(along | Qt::AlignTop | Qt::TextWordWrap), value);
+                    continue;
+                }
                 const QFontMetricsF metrics(painter.font(), painter.device());
                 const QString shown = metrics.horizontalAdvance(value) > box.width()
                                           ? metrics.elidedText(value, Qt::ElideRight, box.width())
@@ -621,8 +654,6 @@ ReportLayout::ReportLayout(const Report& report) : d(std::make_unique<Impl>()) {
             r.item = &it;
             if (it.kind == ReportItem::Kind::Field || it.kind == ReportItem::Kind::RichText)
                 r.column = d->requireColumn(it.value);
-            if (it.kind == ReportItem::Kind::RichText)
-                d->hasRichText.insert(i, true);
             if (it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count) {
                 const int column = it.value.isEmpty() ? -1 : d->requireColumn(it.value);
                 if (!slotOf.contains(column)) {

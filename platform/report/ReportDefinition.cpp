@@ -39,9 +39,11 @@
 //   Line        = x, y, width, height                   a rule along the box's top
 //
 // An item line may end in options, each after a semicolon:
-//   ; font = DejaVu Sans, 12, bold   ; align = right   ; format = #,##0.00
+//   ; font = DejaVu Sans, 12, bold   ; align = right   ; format = #,##0.00   ; wrap = on
 // format: "0" whole numbers, "0.00" two decimals, "#,##0.00" with thousands separators,
 // anything else is a date or time pattern such as "dd/MM/yyyy".
+// wrap = on: a field's text breaks into lines at its box's width (and at its own line
+// breaks); the band grows below the box as far as the lines need.
 
 namespace tervian::report {
 
@@ -215,6 +217,11 @@ struct Parser {
                 else fail(QStringLiteral("unknown alignment \"%1\"").arg(value));
             } else if (key == "format") {
                 it.format = value;
+            } else if (key == "wrap") {
+                const QString w = value.toLower();
+                if (w != "on" && w != "off")
+                    fail(QStringLiteral("wrap is \"on\" or \"off\", not \"%1\"").arg(value));
+                it.wrap = w == "on";
             } else {
                 fail(QStringLiteral("unknown option \"%1\"").arg(key));
             }
@@ -451,6 +458,8 @@ QString writeTemplate(const ReportDefinition& def) {
                 s << "; align = right";
             if (!it.format.isEmpty())
                 s << "; format = " << it.format;
+            if (it.wrap)
+                s << "; wrap = on";
             s << "\n";
         }
     }

@@ -56,6 +56,7 @@ struct ReportItem {
     FontSpec font;
     Align align = Align::Left;
     QString format;  // numbers: "0", "0.00", "#,##0.00"; dates: "dd/MM/yyyy"
+    bool wrap = false;  // a field whose text breaks into lines, its band growing to hold them
 };
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter, NoData };

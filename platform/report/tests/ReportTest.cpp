@@ -220,6 +220,7 @@ TEST(ReportTemplate, NamesTheLineOfAFault) {
         {"[Report]\nParameter = Companycode", 2},
         {"[Detail]\nSpecial = 0, 0, 100, 100, PageCount", 2},
         {"[Detail]\n[Detail]", 2},
+        {"[Detail]\nField = 0, 0, 100, 100, Code; wrap = maybe", 2},
     };
     for (const Case& c : cases) {
         try {
@@ -231,6 +232,35 @@ TEST(ReportTemplate, NamesTheLineOfAFault) {
         }
     }
     EXPECT_THROW(parseTemplate("[GroupFooter 1]\nHeight = 10"), ReportError);  // no such group
+}
+
+// A wrapping field prints all of its text: its band grows, and the rows after it move down.
+TEST_F(ReportTest, AWrappingFieldGrowsItsBand) {
+    {
+        db::Transaction tx(db());
+        for (int code = 1001; code <= 1040; ++code)
+            addFixtureRow(db(), code, 8, "ALPHA BETA GAMMA", "1.00");
+        tx.commit();
+    }
+    const QString narrow = QString(fixtureTemplate)
+                               .replace("Field = 1500, 0, 2000, 300, Dept\nField = 4000",
+                                        "Field = 1500, 0, 700, 300, Dept; wrap = on\nField = 4000");
+    ASSERT_NE(narrow, QString(fixtureTemplate));
+    const ReportDefinition def = parseTemplate(narrow);
+    EXPECT_EQ(writeTemplate(parseTemplate(writeTemplate(def))), writeTemplate(def));
+    EXPECT_TRUE(writeTemplate(def).contains("; wrap = on"));
+
+    auto plain = fixtureReport(db(), 8);
+    auto wrapping = std::make_shared<report::Report>(def);
+    wrapping->table(1).setConnection(&db());
+    wrapping->parameterFieldByName("@Companycode").addCurrentValue(8);
+    const int plainPages = plain->layout()->pageCount();
+    EXPECT_GT(wrapping->layout()->pageCount(), plainPages) << "each row takes three lines";
+    const QStringList lines = exported(*wrapping);
+    int wrapped = 0;  // lines holding a row's last word below its first
+    for (const QString& line : lines)
+        wrapped += line.contains("GAMMA") && !line.contains("ALPHA");
+    EXPECT_EQ(wrapped, 40) << lines.join(" | ").toStdString();
 }
 
 TEST_F(ReportTest, TheStateListListsTheStatesByName) {

@@ -3,7 +3,12 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "platform/report/NamedQueries.h"
+#include "platform/report/Report.h"
+#include "runtime/ReportLogon.h"
+#include "shared/masters/reports/ListReport.h"
 #include "programs/lab/imaging/ImagingTemplates.h"
+#include "programs/lab/imaging/frmImagingResult.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LabRoutines.h"
@@ -11,6 +16,7 @@
 #include "runtime/Rights.h"
 
 #include <QComboBox>
+#include <QStatusBar>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +35,31 @@ namespace {
 
 // Grid columns: the six shown and the line's number, hidden.
 enum Column { ColCode, ColType, ColName, ColHeader, ColText, ColSex, ColSno, ColumnCount };
+
+// The listing of one test's template: its active lines in the grid's order.
+std::shared_ptr<report::Report> crpImagingTemplate() {
+    static const std::shared_ptr<report::Report> report = std::make_shared<report::Report>(report::parseTemplate(
+        QStringLiteral("[Report]\nTitle = Report Template\nSource = rpt_imagingtemplate\n"
+                       "Parameter = {?@companycode}, number\nParameter = {?@Testcode}, number\nFont = DejaVu Sans, 10\n\n")
+        + masters::companyHeading(QStringLiteral("Report Template"))
+        + QStringLiteral("[PageHeader]\nName = TervianHeader\nHeight = 800\n"
+                         "Field = 0, 0, 6000, 300, TestName; font = DejaVu Sans, 10, bold\n"
+                         "Field = 6100, 0, 2000, 300, HeaderType\n"
+                         "Text = 0, 400, 800, 300, \"Sl.\"; font = DejaVu Sans, 10, bold\n"
+                         "Text = 900, 400, 3000, 300, \"Header\"; font = DejaVu Sans, 10, bold\n"
+                         "Text = 9000, 400, 1466, 300, \"Sex\"; font = DejaVu Sans, 10, bold\n"
+                         "Line = 0, 750, 10466, 20\n\n"
+                         "[Detail]\nHeight = 650\n"
+                         "Special = 0, 0, 800, 300, RecordNumber\n"
+                         "Field = 900, 0, 8000, 300, Headername; font = DejaVu Sans, 10, bold\n"
+                         "Field = 9000, 0, 1466, 300, Sex\n"
+                         "Field = 900, 320, 9566, 300, HeaderDesc; wrap = on\n\n"
+                         "[PageFooter]\nName = TervianFooter\nHeight = 400\n"
+                         "Special = 0, 80, 5000, 300, PrintDate\n"
+                         "Special = 5466, 80, 5000, 300, PageNofM; align = right\n\n"
+                         "[NoData]\nHeight = 400\nText = 0, 50, 10466, 300, \"No Records Found\"; align = center\n")));
+    return report;
+}
 
 }  // namespace
 
@@ -83,6 +114,10 @@ frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent)
     btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"), kind.deleteTip);
     btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"));
     btnDelete->setEnabled(false);
+    // No button on the form: F11 reaches it after a template was loaded.
+    btnPreview = ui::commandButton(this, QStringLiteral("btnPreview"), QStringLiteral("&Preview"));
+    btnPreview->setEnabled(false);
+    btnPreview->hide();
 
     auto* grid = new QGridLayout;
     auto* heading = new QLabel(kind.heading, this);
@@ -104,11 +139,13 @@ frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"), {btnNew, btnSearch, btnSave, btnDelete, btnExit}));
+    layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10}));
 
     connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
     connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearch_Click(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    connect(btnPreview, &QPushButton::clicked, this, [this] { btnPreview_Click(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(sprDetails, &QTableWidget::cellClicked, this, [this](int row, int) { takeLine(row); });
@@ -118,6 +155,11 @@ frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent)
 void frmImagingSetup::formLoaded() { Set_AdminRights(); }
 
 bool frmImagingSetup::previewKey(QKeyEvent* event) {
+    if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_F11) {
+        if (btnPreview->isEnabled())
+            btnPreview_Click();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && focusWidget() == sprDetails) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             cmdAdd_Click();
@@ -179,6 +221,7 @@ void frmImagingSetup::btnNew_Click() {
         mode_ = QStringLiteral("A");
         btnSave->setText(QStringLiteral("&Save"));
         btnDelete->setEnabled(false);
+        btnPreview->setEnabled(false);
         pickTest();
         cmdAdd->setText(QStringLiteral("&ADD"));
     });
@@ -221,6 +264,7 @@ void frmImagingSetup::loadTemplate(qint32 testCode) {
     mode_ = QStringLiteral("C");
     btnSave->setText(QStringLiteral("&Update"));
     btnDelete->setEnabled(true);
+    btnPreview->setEnabled(true);
     txtSubHeader->setFocus(Qt::OtherFocusReason);
 }
 
@@ -328,11 +372,31 @@ void frmImagingSetup::btnDelete_Click() {
     });
 }
 
+// The loaded template as stored, its lines in order.
+void frmImagingSetup::btnPreview_Click() {
+    previewReport(crpImagingTemplate, QStringLiteral("rpt_imagingtemplate"),
+                  {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
+                    runtime::reportValue(runtime::loginContext().CompanyCode)},
+                   {QStringLiteral("{?@Testcode}"), QStringLiteral("@Testcode"), txtcode->text().toInt()}});
+}
+
 void registerImagingForms() {
+    report::NamedQueries::add({QStringLiteral("rpt_imagingtemplate"),
+                               {QStringLiteral("@companycode"), QStringLiteral("@Testcode")},
+                               QStringLiteral("SELECT t.TestName, h.HeaderType, l.Sno, l.Headername, l.HeaderDesc, "
+                                              "CASE l.Sex WHEN 'Male' THEN 'Only Male' WHEN 'Female' THEN 'Only Female' "
+                                              "ELSE 'ALL' END AS Sex, %1 FROM lab_xrayscansetup h "
+                                              "INNER JOIN lab_xrayscansetupdtl l ON l.Companycode = h.Companycode "
+                                              "AND l.Yearcode = h.Yearcode AND l.TestCode = h.Testcode "
+                                              "INNER JOIN LAB_TestMaster t ON t.TestCode = h.Testcode "
+                                              "WHERE h.Testcode = CAST(? AS INTEGER) AND COALESCE(l.ActiveFlag, 1) = 1 "
+                                              "ORDER BY COALESCE(l.LineOrder, 0), l.Sno")
+                                   .arg(masters::companyNameColumn())});
     ui::FormRegistry::add(QStringLiteral("frmScansetup"),
                           [](QWidget* parent) { return new frmImagingSetup(scanSetupKind(), parent); });
     ui::FormRegistry::add(QStringLiteral("frmXraysetup"),
                           [](QWidget* parent) { return new frmImagingSetup(xraySetupKind(), parent); });
+    registerImagingResultForms();
 }
 
 }  // namespace tervian::lab

@@ -41,6 +41,7 @@ private:
     void btnSearch_Click();
     void btnSave_Click();
     void btnDelete_Click();
+    void btnPreview_Click();
     void cmdAdd_Click();
     void pickTest();
     std::optional<qint32> pickTemplateTest(const QString& condition, const QVariantList& values);
@@ -62,6 +63,7 @@ private:
     QPushButton* btnNew = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnDelete = nullptr;
+    QPushButton* btnPreview = nullptr;
     QPushButton* btnSearch = nullptr;
     QPushButton* btnExit = nullptr;
     QString mode_ = QStringLiteral("A");

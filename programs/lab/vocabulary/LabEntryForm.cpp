@@ -30,6 +30,7 @@ std::optional<QString> labPick(const QString& table, const QString& searchField,
 
 LabEntryForm::LabEntryForm(const QString& formName, const QString& caption, QWidget* parent)
     : ui::Form(parent), formName_(formName), caption_(caption) {
+    setConfirmClose(false);  // "Quit (Y/N)" below is the one question
     setObjectName(formName);
     setWindowTitle(caption);
 }
@@ -45,6 +46,24 @@ bool LabEntryForm::askRight(int right) {
         return true;
     Messages::show(runtime::AccessDenied, caption_, Messages::Icon::Critical);
     return false;
+}
+
+void LabEntryForm::previewReport(std::function<std::shared_ptr<report::Report>()> builtin, const QString& query,
+                                 QList<runtime::ReportParameter> parameters) {
+    handle(QStringLiteral("btnPreview_Click"), true, [&] {
+        if (!askRight(runtime::RightPreview))
+            return;
+        runtime::ReportRun run;
+        run.formName = formName_;
+        run.procedureName = QStringLiteral("btnPreview_Click");
+        run.formCaption = caption_;
+        run.parent = this;
+        run.builtin = std::move(builtin);
+        run.procedure = query;
+        run.parameters = std::move(parameters);
+        if (runtime::runReport(false, run))
+            runtime::Record_Action(formName_, runtime::RightPreview, 0);
+    });
 }
 
 void LabEntryForm::showEvent(QShowEvent* event) {

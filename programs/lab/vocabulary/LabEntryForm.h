@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "runtime/ReportLogon.h"
 
 #include <QVariantList>
 #include <functional>
@@ -30,6 +31,10 @@ protected:
 
     bool handle(const QString& label, bool tell, const std::function<void()>& work);
     bool askRight(int right);
+    // Preview (right 8) of a report carried in the program over a named query; action 8
+    // is recorded when the report was shown.
+    void previewReport(std::function<std::shared_ptr<report::Report>()> builtin, const QString& query,
+                       QList<runtime::ReportParameter> parameters);
     static QString titleText();
 
     const QString formName_;

@@ -31,6 +31,14 @@ const QList<ListReportSpec>& vocabularyReports() {
              .arg(company),
          {{"Method Code", "MethodCode", 1500}, {"Method Name", "MethodName", 7766}},
          "MethodCode", "Number of methods"},
+        {"crpPickListMaster", "Pick Lists", "vw_PickList",
+         QStringLiteral("SELECT t.TestName, p.propertyName, p.SubPropertyNo, p.SubPropertyName, p.inputtype, %1 "
+                        "FROM LAB_PickListDtl p INNER JOIN LAB_TestMaster t ON t.TestCode = p.Testcode "
+                        "WHERE p.Activeflag = 1 ORDER BY t.TestName, p.Testcode, p.PropertyNo, p.SubPropertyNo")
+             .arg(company),
+         {{"Test Name", "TestName", 3000}, {"Property", "propertyName", 2000}, {"Value", "SubPropertyName", 3266},
+          {"Input Type", "inputtype", 1000}},
+         "SubPropertyName", "Number of values"},
     };
     return reports;
 }
@@ -175,6 +183,8 @@ frmTestMethod::frmTestMethod(QWidget* parent) : LabMasterForm(masterConfig(), 10
 std::shared_ptr<report::Report> frmTestMethod::listReport() const {
     return vocabularyReport(config().reportTemplate);
 }
+
+std::shared_ptr<report::Report> pickListReport() { return vocabularyReport(QStringLiteral("crpPickListMaster")); }
 
 void registerVocabularyForms() {
     for (const ListReportSpec& r : vocabularyReports())

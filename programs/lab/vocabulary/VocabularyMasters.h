@@ -44,6 +44,9 @@ protected:
     std::shared_ptr<report::Report> listReport() const override;
 };
 
+// The list of every pick list's values (the pick-list master's preview).
+std::shared_ptr<report::Report> pickListReport();
+
 // Registers the two masters and the named queries of their list reports.
 void registerVocabularyForms();
 

@@ -2,15 +2,22 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/TextNumbers.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
+#include "shared/masters/EntryFields.h"
+#include "programs/lab/vocabulary/VocabularyMasters.h"
 
 #include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <cmath>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -32,6 +40,7 @@ namespace {
 const QString FormName = QStringLiteral("frmpicklist");
 const QString Caption = QStringLiteral("Test Pick List");
 const QString NoTest = QStringLiteral("Select Property belonged TestName");
+constexpr int PageRows = 15;
 
 bool perProperty(const QString& inputType) {
     return inputType.compare(QLatin1String("MultiProperty"), Qt::CaseInsensitive) == 0
@@ -59,7 +68,9 @@ void savePickList(const PickList& list, bool replacing) {
 }
 
 frmpicklist::frmpicklist(QWidget* parent) : LabEntryForm(FormName, Caption, parent) {
-    auto* entry = new QGridLayout;
+    fraEntry = new QFrame(this);
+    fraEntry->setObjectName(QStringLiteral("fraEntry"));
+    auto* entry = new QGridLayout(fraEntry);
     txtTestName = new QLineEdit(this);
     txtTestName->setObjectName(QStringLiteral("txtTestName"));
     txtTestName->setMaxLength(30);
@@ -110,15 +121,23 @@ frmpicklist::frmpicklist(QWidget* parent) : LabEntryForm(FormName, Caption, pare
     btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QStringLiteral("Click here To Delete the Selected Pick List"));
     btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"), QStringLiteral("Click Here to Search The Pick list Details"));
     btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"), QStringLiteral("Click Here To Close The Window"));
+    btnView = ui::commandButton(this, QStringLiteral("btnView"), QStringLiteral("&View"), QStringLiteral("Click Here to View"));
+    btnPreview = ui::commandButton(this, QStringLiteral("btnPreview"), QStringLiteral("&Preview"), QStringLiteral("Click Here To Preview"));
+    buildViewFace();
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(entry);
-    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"), {btnNew, btnSave, btnDelete, btnSearch, btnExit}));
+    layout->addWidget(fraEntry);
+    layout->addWidget(fraView);
+    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"),
+                                     {btnNew, btnSave, btnDelete, btnPreview, btnSearch, btnView, btnExit}));
+    layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11}));
 
     connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
     connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearch_Click(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnView, &QPushButton::clicked, this, [this] { btnView_Click(); });
+    connect(btnPreview, &QPushButton::clicked, this, [this] { btnPreview_Click(); });
     connect(cmdTest, &QPushButton::clicked, this, [this] { chooseTest(); });
     connect(cmdProperty, &QPushButton::clicked, this, [this] { chooseProperty(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { fnLoad(txtSearch->text().trimmed()); });
@@ -129,7 +148,9 @@ frmpicklist::frmpicklist(QWidget* parent) : LabEntryForm(FormName, Caption, pare
     });
     ClearGrid();
     btnDelete->setEnabled(false);
+    btnPreview->setEnabled(false);
     setPropertyOpen(false);
+    fraView->hide();
 }
 
 void frmpicklist::formLoaded() {
@@ -244,6 +265,7 @@ void frmpicklist::fnDisplayDetails(qint32 testCode, qint16 propertyNo) {
     mode_ = QStringLiteral("C");
     btnSave->setText(QStringLiteral("&Update"));
     btnDelete->setEnabled(true);
+    btnPreview->setEnabled(true);
     fpspicklist->setFocus(Qt::OtherFocusReason);
 }
 
@@ -420,12 +442,193 @@ void frmpicklist::btnNew_Click() {
     setPropertyOpen(false);
     btnSave->setText(QStringLiteral("&Save"));
     btnDelete->setEnabled(false);
+    btnPreview->setEnabled(false);
+    fraView->hide();
+    fraEntry->show();
 }
 
 void frmpicklist::btnSearch_Click() {
+    fraView->hide();
+    fraEntry->show();
     fnLoad(QString());
     txtSearch->clear();
     txtSearch->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- the view face: every stored value, paged ----
+
+void frmpicklist::buildViewFace() {
+    fraView = new QFrame(this);
+    fraView->setObjectName(QStringLiteral("fraView"));
+    auto box = [this](const char* name, const QString& tip) {
+        auto* b = new QLineEdit(fraView);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        return b;
+    };
+    auto button = [this](const char* name, const QString& caption, const QString& tip) {
+        return ui::commandButton(fraView, QString::fromLatin1(name), caption, tip);
+    };
+    txtView = box("txtView", QStringLiteral("Enter PickList Start Characters "));
+    txtPageno = box("txtPageno", QStringLiteral("Enter Page No "));
+    cmdShow = button("cmdShow", QStringLiteral("Show"), QStringLiteral("Click to View the List Based on PickList characters"));
+    cmdGo = button("cmdGo", QStringLiteral("Go"), QStringLiteral("Click to View the Corresponding Page"));
+    cmdFirst = button("cmdFirst", QStringLiteral("First"), QStringLiteral("Click to View First Page"));
+    cmdPrevious = button("cmdPrevious", QStringLiteral("Prev"), QStringLiteral("Click to View Previous Page"));
+    cmdNext = button("cmdNext", QStringLiteral("Next"), QStringLiteral("Click to View Next Page"));
+    cmdLast = button("cmdLast", QStringLiteral("Last"), QStringLiteral("Click to View Last Page"));
+    flgView = new QTableWidget(fraView);
+    flgView->setObjectName(QStringLiteral("flgView"));
+    flgView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    flgView->verticalHeader()->hide();
+    lblRecords = new QLabel(fraView);
+    lblRecords->setObjectName(QStringLiteral("lblRecords"));
+
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("PickList Start with"), fraView));
+    filter->addWidget(txtView);
+    filter->addWidget(cmdShow);
+    filter->addWidget(new QLabel(QStringLiteral("Page No"), fraView));
+    filter->addWidget(txtPageno);
+    filter->addWidget(cmdGo);
+    auto* paging = new QHBoxLayout;
+    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+        paging->addWidget(b);
+    paging->addStretch();
+    paging->addWidget(lblRecords);
+    auto* view = new QVBoxLayout(fraView);
+    view->addWidget(new QLabel(QStringLiteral("PickList Detail"), fraView));
+    view->addWidget(flgView);
+    view->addLayout(filter);
+    view->addLayout(paging);
+
+    connect(cmdShow, &QPushButton::clicked, this, [this] { cmdShow_Click(); });
+    connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
+    connect(cmdFirst, &QPushButton::clicked, this, [this] {
+        handle(QStringLiteral("cmdFirst_Click"), false, [&] {
+            showPage(1);
+            setPaging(true, false);
+        });
+    });
+    connect(cmdLast, &QPushButton::clicked, this, [this] {
+        handle(QStringLiteral("cmdLast_Click"), false, [&] {
+            showPage(pageCount_);
+            setPaging(false, true);
+        });
+    });
+    connect(cmdNext, &QPushButton::clicked, this, [this] {
+        handle(QStringLiteral("CmdNext_Click"), false, [&] {
+            showPage(qMin(page_ + 1, pageCount_));
+            if (page_ == pageCount_)
+                setPaging(false, true);
+        });
+    });
+    connect(cmdPrevious, &QPushButton::clicked, this, [this] {
+        handle(QStringLiteral("cmdPrevious_Click"), false, [&] {
+            showPage(qMax(page_ - 1, 1));
+            if (page_ == 1)
+                setPaging(true, false);
+        });
+    });
+}
+
+void frmpicklist::setPaging(bool forward, bool back) {
+    cmdNext->setEnabled(forward);
+    cmdLast->setEnabled(forward);
+    cmdPrevious->setEnabled(back);
+    cmdFirst->setEnabled(back);
+}
+
+void frmpicklist::btnView_Click() {
+    handle(QStringLiteral("btnView_Click"), false, [&] {
+        fraEntry->hide();
+        fraView->show();
+        txtPageno->clear();
+        txtView->clear();
+        Set_GridHeader(QStringLiteral("SL.~Test Name~Property~PickList~Input Type"),
+                       QStringLiteral("600~4000~1800~3100~2100"), *flgView);
+        cmdShow_Click();
+    });
+}
+
+// Every stored value whose text begins with the filter, read once and paged in memory.
+void frmpicklist::cmdShow_Click() {
+    handle(QStringLiteral("cmdShow_Click"), false, [&] {
+        txtView->setText(txtView->text().trimmed());
+        db::Database& db = dbConn();
+        const db::Condition starts = db.dialect().startsWith(QStringLiteral("p.SubPropertyName"), txtView->text());
+        QSqlQuery rows = db.exec(
+            QStringLiteral("SELECT t.TestName, p.propertyName, p.SubPropertyName, p.inputtype FROM LAB_PickListDtl p "
+                           "JOIN LAB_TestMaster t ON t.TestCode = p.Testcode WHERE %1 "
+                           "ORDER BY t.TestName, p.Testcode, p.PropertyNo, p.SubPropertyNo")
+                .arg(starts.sql),
+            starts.values);
+        viewRows_.clear();
+        while (rows.next())
+            viewRows_.append({runtime::textOf(rows.value(0)), runtime::textOf(rows.value(1)),
+                              runtime::textOf(rows.value(2)), runtime::textOf(rows.value(3))});
+        flgView->clearSpans();
+        flgView->setRowCount(0);
+        if (viewRows_.isEmpty()) {
+            page_ = pageCount_ = 0;
+            Set_GridHeader(QStringLiteral("Sno~Test Name~Property~Pick List~InputType"),
+                           QStringLiteral("600~4000~1800~3100~2100"), *flgView);
+            masters::showNoRecords(*flgView, 20);
+            lblRecords->setText(QStringLiteral(" "));
+            setPaging(false, false);
+            return;
+        }
+        pageCount_ = int((viewRows_.size() + PageRows - 1) / PageRows);
+        showPage(1);
+        setPaging(pageCount_ > 1, false);
+    });
+}
+
+void frmpicklist::showPage(int page) {
+    if (page < 1 || page > pageCount_)
+        return;
+    page_ = page;
+    const int start = (page - 1) * PageRows;
+    flgView->setUpdatesEnabled(false);
+    flgView->clearSpans();
+    flgView->setRowCount(0);
+    int shown = 0;
+    for (int i = start; i < viewRows_.size() && shown < PageRows; ++i, ++shown) {
+        flgView->insertRow(shown);
+        const QStringList cells = QStringList{QString::number(shown + 1)} + viewRows_[i];
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            flgView->setItem(shown, column, item);
+        }
+    }
+    flgView->setUpdatesEnabled(true);
+    lblRecords->setText(QStringLiteral("%1 of %2 Records / %3 of %4 Pages")
+                            .arg(start + shown)
+                            .arg(viewRows_.size())
+                            .arg(page_)
+                            .arg(pageCount_));
+}
+
+void frmpicklist::cmdGo_Click() {
+    handle(QStringLiteral("cmdGo_Click"), false, [&] {
+        bool isNumber = false;
+        const double value = txtPageno->text().trimmed().toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(value) || value < 0.5)
+            return;  // 0, no number, or a page before the first: nothing to show
+        if (value > pageCount_) {
+            Messages::show(QStringLiteral("Maximum page is %1").arg(pageCount_), titleText(), Messages::Icon::Information);
+            return;
+        }
+        showPage(int(std::nearbyint(value)));
+    });
+}
+
+// The list of every stored value.
+void frmpicklist::btnPreview_Click() {
+    previewReport(pickListReport, QStringLiteral("vw_PickList"),
+                  {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
+                    runtime::reportValue(runtime::loginContext().CompanyCode)}});
 }
 
 }  // namespace tervian::lab

@@ -2,6 +2,8 @@
 
 #include "programs/lab/vocabulary/LabEntryForm.h"
 
+class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -54,6 +56,13 @@ private:
     bool listed(qint32 testCode, qint16 propertyNo);
     void setPropertyOpen(bool open);
     void placeCursorOnLastRow();
+    void buildViewFace();
+    void btnView_Click();
+    void cmdShow_Click();
+    void cmdGo_Click();
+    void showPage(int page);
+    void setPaging(bool forward, bool back);
+    void btnPreview_Click();
 
     QLineEdit* txtTestName = nullptr;
     QPushButton* cmdTest = nullptr;
@@ -67,6 +76,23 @@ private:
     QPushButton* btnDelete = nullptr;
     QPushButton* btnSearch = nullptr;
     QPushButton* btnExit = nullptr;
+    QPushButton* btnView = nullptr;
+    QPushButton* btnPreview = nullptr;
+    QFrame* fraEntry = nullptr;
+    QFrame* fraView = nullptr;
+    QLineEdit* txtView = nullptr;
+    QPushButton* cmdShow = nullptr;
+    QLineEdit* txtPageno = nullptr;
+    QPushButton* cmdGo = nullptr;
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QTableWidget* flgView = nullptr;
+    QLabel* lblRecords = nullptr;
+    QList<QStringList> viewRows_;  // what the last Show found, paged in memory
+    int page_ = 0;
+    int pageCount_ = 0;
 
     QString mode_ = QStringLiteral("A");
     qint32 testCode_ = 0;  // 0: no test chosen

@@ -179,3 +179,57 @@ TEST_F(ImagingTemplatesTest, TheScanFormKeepsARemovedLinesNumberAndThePickerDrop
 }
 
 }  // namespace
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+namespace {
+
+// F11 lists the loaded template; before a load it does nothing.
+TEST_F(ImagingTemplatesTest, PreviewListsTheLoadedTemplate) {
+    lab::ImagingTemplate t{1, lab::ScanHeaderType,
+                           {{0, "LIVER", "Normal in size.", "ALL"}, {0, "UTERUS", "Normal.", "Female"}}};
+    lab::saveTemplate(t);
+    lab::registerImagingForms();
+    std::unique_ptr<QWidget> form(ui::FormRegistry::create("frmScansetup"));
+    tt::FormDriver driver(*form);
+    form->show();
+    EXPECT_TRUE(driver.has("StatusBar1"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("template.pdf");
+    int viewers = 0;
+    const auto keepTheViewersReport = [&] {
+        modals.setHandler([&](QDialog& window) {
+            if (auto* viewer = qobject_cast<report::frmReportViewer*>(&window)) {
+                ++viewers;
+                viewer->viewer().reportSource()->exportToPdf(pdf);
+            }
+            return int(QDialog::Accepted);
+        });
+    };
+    keepTheViewersReport();
+    driver.press(Qt::Key_F11);
+    EXPECT_EQ(viewers, 0) << "nothing loaded yet";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 8"), 0);
+
+    answerSearch(modals, "usg");
+    driver.click("btnSearch");
+    keepTheViewersReport();
+    driver.press(Qt::Key_F11);
+    ASSERT_EQ(viewers, 1);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"USG ABDOMEN", "LIVER", "Normal in size.", "UTERUS", "Only Female"})
+        EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmScansetup' AND UserAction = 8"), 1);
+    messages.answer(ui::Messages::Answer::Yes);
+    form->close();
+}
+
+}  // namespace

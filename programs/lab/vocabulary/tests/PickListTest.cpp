@@ -167,3 +167,96 @@ TEST_F(PickListTest, AListIsStoredByGridRowChangedAndDeleted) {
 }
 
 }  // namespace
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+// The view face pages every stored value 15 rows at a time; the preview lists them.
+TEST_F(PickListTest, TheViewFacePagesAtFifteenRowsAndThePreviewListsTheValues) {
+    const auto fillValues = [this](int rows) {
+        db().exec("DELETE FROM LAB_PickListDtl");
+        for (int i = 1; i <= rows; ++i)
+            db().exec("INSERT INTO LAB_PickListDtl (Testcode, PropertyNo, propertyName, inputtype, SubPropertyNo, "
+                      "SubPropertyName, Activeflag, createdby) VALUES (1, 0, 'Default', 'Text', ?, ?, 1, '3')",
+                      {i, QString("VALUE %1").arg(i, 2, 10, QChar('0'))});
+    };
+    std::unique_ptr<QWidget> form(ui::FormRegistry::create("frmpicklist"));
+    tt::FormDriver driver(*form);
+    form->show();
+    auto& view = driver.find<QTableWidget>("flgView");
+    const auto enabled = [&](const char* name) { return driver.find<QPushButton>(name).isEnabled(); };
+
+    const struct {
+        int rows;
+        QString label;
+        bool next;
+    } cases[] = {{15, "15 of 15 Records / 1 of 1 Pages", false}, {16, "15 of 16 Records / 1 of 2 Pages", true}};
+    for (const auto& c : cases) {
+        fillValues(c.rows);
+        driver.click("btnView");
+        EXPECT_TRUE(driver.find<QWidget>("fraView").isVisibleTo(form.get()));
+        EXPECT_FALSE(driver.find<QWidget>("fraEntry").isVisibleTo(form.get()));
+        EXPECT_EQ(view.rowCount(), 15) << c.rows;
+        EXPECT_EQ(driver.text("lblRecords"), c.label);
+        EXPECT_EQ(enabled("cmdNext"), c.next);
+        EXPECT_FALSE(enabled("cmdPrevious"));
+    }
+    driver.click("cmdNext");
+    EXPECT_EQ(view.rowCount(), 1);
+    EXPECT_EQ(view.item(0, 0)->text(), "1") << "numbers start again on every page";
+    EXPECT_EQ(view.item(0, 3)->text(), "VALUE 16");
+    EXPECT_EQ(driver.text("lblRecords"), "16 of 16 Records / 2 of 2 Pages");
+    EXPECT_FALSE(enabled("cmdNext"));
+    EXPECT_TRUE(enabled("cmdFirst"));
+    for (const char* page : {"0", "-2", "two"}) {
+        driver.type("txtPageno", page);
+        driver.click("cmdGo");
+        EXPECT_EQ(driver.text("lblRecords"), "16 of 16 Records / 2 of 2 Pages") << page;
+    }
+    messages.clear();
+    driver.type("txtPageno", "3");
+    driver.click("cmdGo");
+    EXPECT_EQ(messages.texts(), QStringList{"Maximum page is 2"});
+    driver.type("txtPageno", "1");
+    driver.click("cmdGo");
+    EXPECT_EQ(view.item(0, 3)->text(), "VALUE 01");
+
+    driver.type("txtView", "value 1");
+    driver.click("cmdShow");
+    EXPECT_EQ(driver.text("lblRecords"), "7 of 7 Records / 1 of 1 Pages") << "begins with, without regard to case";
+    driver.type("txtView", "NOTHING");
+    driver.click("cmdShow");
+    EXPECT_EQ(view.item(0, 0)->text(), "No Records to display");
+
+    // Preview: only a displayed list enables it; the report shows every value.
+    EXPECT_FALSE(enabled("btnPreview"));
+    driver.click("btnSearch");
+    display(driver, "1");
+    ASSERT_TRUE(enabled("btnPreview"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("picklists.pdf");
+    modals.setHandler([&pdf](QDialog& window) {
+        if (auto* viewer = qobject_cast<report::frmReportViewer*>(&window))
+            viewer->viewer().reportSource()->exportToPdf(pdf);
+        return int(QDialog::Accepted);
+    });
+    driver.press(Qt::Key_F11);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"Pick Lists", "URINE ROUTINE", "VALUE 01", "VALUE 16"})
+        EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmpicklist' AND UserAction = 8"), 1);
+    messages.answer(Answer::Yes);
+    form->close();
+}
+
+}  // namespace
