@@ -6,6 +6,7 @@
 #include "runtime/Numbering.h"
 #include "runtime/ProgramShell.h"
 #include "runtime/Vouchers.h"
+#include "shared/masters/EntryFields.h"
 #include "shared/masters/frmChargesSetup.h"
 
 #include <QSqlQuery>
@@ -42,7 +43,7 @@ void insertLines(const IPCharge& bill, qint16 yearCode) {
                                      "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {ctx.CompanyCode, yearCode, bill.billNo, bill.billDate, ++sno, line.chargesCode,
-                       line.chargesType, line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
+                       masters::storedText(line.chargesType), line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
                        line.lineAmount.toVariant(), line.minAmount.toVariant()});
     }
 }
@@ -105,7 +106,7 @@ void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& a
                                  "Doctorcode, TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, "
                                  "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
                   {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.doctorCode,
-                   bill.totalAmt.toVariant(), bill.ipNo, bill.remarks, ctx.ShiftCode, shiftDate(), bill.vchNo,
+                   bill.totalAmt.toVariant(), masters::storedText(bill.ipNo), masters::storedText(bill.remarks), ctx.ShiftCode, shiftDate(), bill.vchNo,
                    ctx.UserCode, QDate::currentDate()});
     insertLines(bill, ctx.YearCode);
     if (afterLines)
@@ -141,7 +142,7 @@ bool Update_IPCharge(IPCharge& bill) {
     const QDate today = QDate::currentDate();
     db.exec(QStringLiteral("UPDATE IP_Charges SET TotalAmt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
                            "WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
-            {bill.totalAmt.toVariant(), bill.remarks, ctx.UserCode, today, bill.billNo, ctx.CompanyCode, ctx.YearCode});
+            {bill.totalAmt.toVariant(), masters::storedText(bill.remarks), ctx.UserCode, today, bill.billNo, ctx.CompanyCode, ctx.YearCode});
     db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
             {bill.billNo, ctx.CompanyCode, ctx.YearCode});
     insertLines(bill, ctx.YearCode);

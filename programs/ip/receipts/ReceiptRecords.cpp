@@ -6,6 +6,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
+#include "shared/masters/EntryFields.h"
 
 #include <QSqlQuery>
 
@@ -15,6 +16,8 @@ using namespace tervian::runtime;
 using db::Money;
 
 namespace {
+
+QString stored(const QString& text) { return masters::storedText(text); }
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -94,9 +97,10 @@ void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
                                  "Paytype, Amount, IPno, Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, "
                                  "Shift, Shiftdate, Vchno, Createdby, Createddt) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                  {ctx.CompanyCode, ctx.YearCode, receiptNo, receipt.receiptDate, receipt.patientCode, receipt.payType,
-                   receipt.amount.toVariant(), receipt.ipNo, receipt.cardChequeNo.trimmed(),
-                   receipt.chequeDate.trimmed(), receipt.issuedBy.trimmed(), receipt.remarks, ctx.ShiftCode,
+                  {ctx.CompanyCode, ctx.YearCode, receiptNo, receipt.receiptDate, receipt.patientCode,
+                   stored(receipt.payType), receipt.amount.toVariant(), stored(receipt.ipNo),
+                   stored(receipt.cardChequeNo.trimmed()), stored(receipt.chequeDate.trimmed()),
+                   stored(receipt.issuedBy.trimmed()), stored(receipt.remarks), ctx.ShiftCode,
                    shiftDate(), receipt.vchNo, ctx.UserCode, QDate::currentDate()});
     unit.commit();
 }
@@ -130,9 +134,9 @@ bool Update_IPReceipt(IPReceipt& receipt) {
     db.exec(QStringLiteral("UPDATE IP_Receipt SET Amount = ?, Paytype = ?, Card_Chequeno = ?, Chequedate = ?, "
                            "Issuedby = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE ReceiptNo = ? AND "
                            "CompanyCode = ? AND Yearcode = ?"),
-            {receipt.amount.toVariant(), receipt.payType, receipt.cardChequeNo.trimmed(), receipt.chequeDate.trimmed(),
-             receipt.issuedBy.trimmed(), receipt.remarks, ctx.UserCode, today, receipt.receiptNo, ctx.CompanyCode,
-             year});
+            {receipt.amount.toVariant(), stored(receipt.payType), stored(receipt.cardChequeNo.trimmed()),
+             stored(receipt.chequeDate.trimmed()), stored(receipt.issuedBy.trimmed()), stored(receipt.remarks),
+             ctx.UserCode, today, receipt.receiptNo, ctx.CompanyCode, year});
     if (receipt.vchNo > 0) {
         receipt.ledgerCode = requireLedger(receipt.ipNo);
         db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
