@@ -16,6 +16,7 @@
 #include "programs/ip/charges/ChargeRecords.h"
 #include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -228,21 +229,29 @@ double bareGatherRate(db::Database& db, int gatherings) {
     QSqlQuery invoices = prepared(db, QStringLiteral(
         "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice WHERE Patienttype = 'IP' "
         "AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0"));
+    // Each value is read as what it is: the dates as dates, the rest as numbers and text.
+    const std::pair<QSqlQuery*, QList<int>> reads[] = {
+        {&periods, {0, 1}}, {&receipts, {0}}, {&bills, {1}}, {&sales, {0}}, {&invoices, {0}}};
     QElapsedTimer timer;
     timer.start();
     double sum = 0;
+    qint64 seconds = 0;
     for (int i = 0; i < gatherings; ++i) {
-        for (QSqlQuery* q : {&periods, &receipts, &bills, &sales, &invoices}) {
+        for (const auto& [q, dates] : reads) {
             run(*q, {BusyStay});
             const int columns = q->record().count();
             while (q->next())
-                for (int c = 0; c < columns; ++c)
-                    sum += q->value(c).toDouble();
+                for (int c = 0; c < columns; ++c) {
+                    if (dates.contains(c))
+                        seconds += q->value(c).toDateTime().toSecsSinceEpoch();
+                    else
+                        sum += q->value(c).toDouble();
+                }
             q->finish();
         }
     }
-    if (sum < 0)
-        std::printf("%f\n", sum);
+    if (sum < 0 || seconds < 0)
+        std::printf("%f %lld\n", sum, seconds);
     return gatherings * 1000.0 / std::max<qint64>(1, timer.elapsed());
 }
 
@@ -256,6 +265,7 @@ bool runEngine(const char* name, const Options& o) {
     ctx.ShiftCode = 1;
     ctx.ShiftDate = runtime::dateText(QDate::currentDate());
     db::Database& db = *ctx.DbConn;
+    runtime::Create_DefaultMasters();
     generate(db);
 
     int lines = 0;
