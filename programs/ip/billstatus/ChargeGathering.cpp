@@ -1,6 +1,7 @@
 #include "programs/ip/billstatus/ChargeGathering.h"
 
 #include "programs/ip/wards/StayRecords.h"
+#include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/frmChargesSetup.h"
 
@@ -11,10 +12,9 @@ namespace tervian::ip {
 
 using db::Money;
 using runtime::dbConn;
+using runtime::textOf;
 
 namespace {
-
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 Money days(Money rate, Money dayCount) {
     const __int128 n = static_cast<__int128>(rate.paise()) * dayCount.paise();

@@ -6,6 +6,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/ChargePrint.h"
+#include "programs/ip/charges/StayForms.h"
 #include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "runtime/Conversions.h"
@@ -60,14 +61,14 @@ frmIPBillStatus::frmIPBillStatus(QWidget* parent) : ui::Form(parent) {
     setWindowTitle(Caption);
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    txtcode = billingBox(fraEntry, "txtcode", 5);
-    cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
-                                       QStringLiteral("Select the Patient Code and Name"));
-    txtname = billingBox(fraEntry, "txtname", 0, true);
-    txtAge = billingBox(fraEntry, "txtAge", 0, true);
-    txtSex = billingBox(fraEntry, "txtSex", 0, true);
-    txtIPno = billingBox(fraEntry, "txtIPno", 0, true);
-    txtDoctor = billingBox(fraEntry, "txtDoctor", 0, true);
+    const StayBoxes boxes = StayBoxes::build(*fraEntry, rows, "txtname", 5);
+    txtcode = boxes.txtcode;
+    cmdPatientcode = boxes.cmdPatientcode;
+    txtname = boxes.txtname;
+    txtAge = boxes.txtAge;
+    txtSex = boxes.txtSex;
+    txtIPno = boxes.txtIPno;
+    txtDoctor = boxes.txtDoctor;
     txtDOA = billingBox(fraEntry, "txtDOA", 0, true);
     txtWard = billingBox(fraEntry, "txtWard", 0, true);
     txtBed = billingBox(fraEntry, "txtBed", 0, true);
@@ -75,10 +76,6 @@ frmIPBillStatus::frmIPBillStatus(QWidget* parent) : ui::Form(parent) {
     optAuto->setObjectName(QStringLiteral("optAuto"));
     optManual = new QRadioButton(QStringLiteral("Manual"), fraEntry);
     optManual->setObjectName(QStringLiteral("optManual"));
-    rows.add(QStringLiteral("Patient"), ui::sideBySide({txtcode, cmdPatientcode, txtname}, 2));
-    rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({txtAge, txtSex}, 1));
-    rows.add(QStringLiteral("IP No"), txtIPno);
-    rows.add(QStringLiteral("Doctor"), txtDoctor);
     rows.add(QStringLiteral("Dt. of Adm."), txtDOA);
     rows.add(QStringLiteral("Ward"), txtWard);
     rows.add(QStringLiteral("Bed"), txtBed);
@@ -307,11 +304,7 @@ void frmIPBillStatus::print(bool toPrinter) {
                run.builtin = [] { return crpIPBillStatus(); };
                run.procedure = QStringLiteral("SP_RptIP_BillStatus");
                run.printCode = IPBillStatusPrintCode;
-               run.parameters = {
-                   {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"),
-                    reportValue(loginContext().CompanyCode)},
-                   {QStringLiteral("{?@IPNo}"), QStringLiteral("@IPNo"), reportValue(ipNo_.trimmed())},
-               };
+               run.parameters = stayReportParameters(ipNo_);
                Print_Document(toPrinter, run, std::nullopt);
            });
 }
@@ -322,31 +315,17 @@ void frmIPBillStatus::btnPrint_Click() { print(true); }
 bool frmIPBillStatus::previewKey(QKeyEvent* event) {
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier && focusWidget() == txtcode) {
-        const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-        if ((isEnterKey(key) && noCode) || key == Qt::Key_F2) {
-            cmdPatientcode_Click();
-            return true;
-        }
-        if (isEnterKey(key)) {
-            txtcode_Validate();
-            return true;
-        }
-        if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
-            return true;
-    }
+    if (focusWidget() == txtcode &&
+        patientCodeKey(event, *txtcode, [this] { cmdPatientcode_Click(); }, [this] { txtcode_Validate(); }))
+        return true;
     if (mods == Qt::NoModifier && (key == Qt::Key_F7 || key == Qt::Key_F10))
         return true;
     return Form::previewKey(event);
 }
 
 bool frmIPBillStatus::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtcode && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            txtcode->text().trimmed() != QString::number(shownPatient_))
-            txtcode_Validate();
-    }
+    if (watched == txtcode && leavesNewCode(event, *txtcode, shownPatient_))
+        txtcode_Validate();
     return Form::eventFilter(watched, event);
 }
 

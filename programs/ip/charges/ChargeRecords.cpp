@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "programs/ip/charges/StayAccount.h"
+#include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/ProgramShell.h"
@@ -19,8 +20,6 @@ using db::Money;
 namespace {
 
 constexpr qint32 ChargesLedger = 14;
-
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 // count × rate to the nearest paisa, a half away from zero.
 Money product(Money count, Money rate) {

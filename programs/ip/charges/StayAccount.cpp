@@ -1,5 +1,6 @@
 #include "programs/ip/charges/StayAccount.h"
 
+#include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 
@@ -8,10 +9,9 @@
 namespace tervian::ip::StayAccounts {
 
 using runtime::dbConn;
+using runtime::textOf;
 
 namespace {
-
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 const QString StaySelect = QStringLiteral(
     "SELECT a.IPNo, a.PatientCode, p.Patientname, p.Age, p.Gender, a.Doctorcode, d.Doctorname, a.DOA, "

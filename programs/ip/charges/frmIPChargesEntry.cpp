@@ -8,8 +8,10 @@
 #include "platform/ui/Modal.h"
 #include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/charges/StayAccount.h"
+#include "programs/ip/charges/StayForms.h"
 #include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/frmOPBilling.h"
+#include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -44,12 +46,7 @@ const QString Caption = QStringLiteral("IP Charges Entry");
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 constexpr int NewBillRows = 12;
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 bool insuranceMode() { return programState().InsuranceMode; }
-// The company flag of the admissions a search offers.
-QString companyCondition() {
-    return insuranceMode() ? QStringLiteral(" AND Adm.IsCompany = 1") : QStringLiteral(" AND COALESCE(Adm.IsCompany, 0) <> 1");
-}
 
 }  // namespace
 
@@ -68,26 +65,22 @@ frmIPChargesEntry::frmIPChargesEntry(QWidget* parent)
     heading->setObjectName(QStringLiteral("lblHeading"));
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    txtcode = billingBox(fraEntry, "txtcode", 7);
+    const StayBoxes boxes = StayBoxes::build(*fraEntry, rows, "txtname", 7);
+    txtcode = boxes.txtcode;
+    cmdPatientcode = boxes.cmdPatientcode;
+    txtname = boxes.txtname;
+    txtAge = boxes.txtAge;
+    txtSex = boxes.txtSex;
+    txtIPno = boxes.txtIPno;
+    txtDoctor = boxes.txtDoctor;
     txtcode->setToolTip(QStringLiteral("Enter or Select Patient Code"));
-    cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
-                                       QStringLiteral("Select the Patient Code and Name"));
-    txtname = billingBox(fraEntry, "txtname", 50, true);
     txtname->setToolTip(QStringLiteral("Enter Or Select Patient Name"));
-    txtAge = billingBox(fraEntry, "txtAge", 0, true);
-    txtSex = billingBox(fraEntry, "txtSex", 0, true);
-    txtIPno = billingBox(fraEntry, "txtIPno", 0, true);
-    txtDoctor = billingBox(fraEntry, "txtDoctor", 0, true);
     txtBillno = billingBox(fraEntry, "txtBillno", 0, true);
     txtBilldate = billingBox(fraEntry, "txtBilldate", 10);
     txtInsCompany = billingBox(fraEntry, "txtInsCompany", 0, true);
     txtCategory = billingBox(fraEntry, "txtCategory", 0, true);
     lblInsCompany = new QLabel(QStringLiteral("Insurance company"), fraEntry);
     lblInsCompany->setObjectName(QStringLiteral("lblInsCompany"));
-    rows.add(QStringLiteral("Patient"), ui::sideBySide({txtcode, cmdPatientcode, txtname}, 2));
-    rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({txtAge, txtSex}, 1));
-    rows.add(QStringLiteral("IP No"), txtIPno);
-    rows.add(QStringLiteral("Doctor"), txtDoctor);
     rows.add(QStringLiteral("Bill No"), txtBillno);
     rows.add(QStringLiteral("Bill Date"), txtBilldate);
     auto* company = new QWidget(fraEntry);
@@ -506,29 +499,10 @@ bool frmIPChargesEntry::fnValidation() {
 }
 
 bool frmIPChargesEntry::saveChecks() {
-    bool passed = false;
-    log(QStringLiteral("btnSave_Click"), [&] {
-        const QString ipNo = mode() == QLatin1String("C") ? shownIPNo_ : txtIPno->text().trimmed();
-        QString refusal;
-        if (StayAccounts::hasLiveFinalBill(ipNo))
-            refusal = StayAccounts::FinalBillMade;
-        else if (StayAccounts::ledgerOf(ipNo) <= 0)
-            refusal = StayAccounts::NoLedger;
-        if (!refusal.isEmpty()) {
-            Messages::show(refusal, loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        passed = true;
-    });
-    return passed;
+    return !tellClosedStay(mode() == QLatin1String("C") ? shownIPNo_ : txtIPno->text().trimmed(), true);
 }
 
-bool frmIPChargesEntry::confirmDelete() {
-    if (!StayAccounts::hasLiveFinalBill(shownIPNo_))
-        return true;
-    Messages::show(StayAccounts::FinalBillMade, loginContext().MsgTitle, Messages::Icon::Information);
-    return false;
-}
+bool frmIPChargesEntry::confirmDelete() { return !tellClosedStay(shownIPNo_, false); }
 
 qint32 frmIPChargesEntry::saveDocument(db::Transaction&, qint32 number) {
     IPCharge bill = billOnForm();
@@ -549,37 +523,21 @@ void frmIPChargesEntry::deleteDocument(db::Transaction&, qint32 number) { Delete
 
 bool frmIPChargesEntry::previewKey(QKeyEvent* event) {
     QWidget* focus = focusWidget();
-    const int key = event->key();
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier && focus == txtcode) {
-        const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-        if ((isEnterKey(key) && noCode) || key == Qt::Key_F2) {
-            cmdPatientcode_Click();
-            return true;
-        }
-        if (isEnterKey(key)) {
-            txtcode_Validate();
-            return true;
-        }
-        if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
-            return true;
-    }
+    if (focus == txtcode &&
+        patientCodeKey(event, *txtcode, [this] { cmdPatientcode_Click(); }, [this] { txtcode_Validate(); }))
+        return true;
     if (op::apostropheAsBackquote(event, focus))
         return true;
     return DocumentForm::previewKey(event);
 }
 
 bool frmIPChargesEntry::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtcode && event->type() == QEvent::FocusIn) {
+    if (watched == txtcode && event->type() == QEvent::FocusIn)
         cmdPatientcode->show();
-    } else if (watched == txtcode && event->type() == QEvent::FocusOut) {
-        // Leaving the box reads the admission of a code not read yet; the lines of the
-        // admission already shown stay.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            txtcode->text().trimmed() != QString::number(shownPatient_))
-            txtcode_Validate();
-    }
+    // Leaving the box reads the admission of a code not read yet; the lines of the
+    // admission already shown stay.
+    else if (watched == txtcode && leavesNewCode(event, *txtcode, shownPatient_))
+        txtcode_Validate();
     return DocumentForm::eventFilter(watched, event);
 }
 
@@ -589,11 +547,7 @@ runtime::ReportRun frmIPChargesEntry::reportRun() const {
     ReportRun run;
     run.builtin = [] { return crpChargedetail(); };
     run.procedure = QStringLiteral("SP_RptIP_ChargesDetails");
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(loginContext().CompanyCode)},
-        {QStringLiteral("{?@IPNo}"), QStringLiteral("@IPNo"), reportValue(txtIPno->text().trimmed())},
-        {QStringLiteral("{?@Billno}"), QStringLiteral("@Billno"), reportValue(documentNo())},
-    };
+    run.parameters = stayReportParameters(txtIPno->text(), "@Billno", documentNo());
     return run;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "runtime/Errors.h"
+#include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
@@ -18,8 +19,6 @@ using db::Money;
 namespace {
 
 QString stored(const QString& text) { return masters::storedText(text); }
-
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 bool isCash(const QString& payType) { return payType.trimmed().toUpper() == QLatin1String("CASH"); }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/charges/StayAccount.h"
+#include "programs/ip/charges/StayForms.h"
 #include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "runtime/Errors.h"
@@ -39,10 +40,6 @@ const QString WindowName = QStringLiteral("frmIPReceipt");
 const QString Caption = QStringLiteral("Advance Receipt Entry");
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-bool insuranceMode() { return programState().InsuranceMode; }
-QString companyCondition() {
-    return insuranceMode() ? QStringLiteral(" AND Adm.IsCompany = 1") : QStringLiteral(" AND COALESCE(Adm.IsCompany, 0) <> 1");
-}
 bool isCash(const QString& payType) { return payType.trimmed().toUpper() == QLatin1String("CASH"); }
 
 }  // namespace
@@ -59,17 +56,18 @@ frmIPReceipt::frmIPReceipt(QWidget* parent)
                    parent) {
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    txtcode = billingBox(fraEntry, "txtcode", 7);
+    const StayBoxes boxes = StayBoxes::build(*fraEntry, rows, "txtName", 7);
+    txtcode = boxes.txtcode;
+    cmdPatientcode = boxes.cmdPatientcode;
+    txtName = boxes.txtname;
+    txtAge = boxes.txtAge;
+    txtSex = boxes.txtSex;
+    txtIPno = boxes.txtIPno;
+    txtDoctor = boxes.txtDoctor;
     txtcode->setToolTip(QStringLiteral("Enter or Select Patient Id"));
-    cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
-                                       QStringLiteral("Select the Patient Id and Name"));
-    txtName = billingBox(fraEntry, "txtName", 50, true);
+    cmdPatientcode->setToolTip(QStringLiteral("Select the Patient Id and Name"));
     txtName->setToolTip(QStringLiteral("Enter or Select the Patient Name"));
-    txtAge = billingBox(fraEntry, "txtAge", 0, true);
-    txtSex = billingBox(fraEntry, "txtSex", 0, true);
-    txtIPno = billingBox(fraEntry, "txtIPno", 0, true);
     txtDOA = billingBox(fraEntry, "txtDOA", 0, true);
-    txtDoctor = billingBox(fraEntry, "txtDoctor", 0, true);
     txtReceiptno = billingBox(fraEntry, "txtReceiptno", 10);
     txtReceiptno->setToolTip(QStringLiteral("Select the Receipt Number"));
     btnReceiptSerch = ui::commandButton(fraEntry, QStringLiteral("btnReceiptSerch"), QStringLiteral("..."),
@@ -85,11 +83,7 @@ frmIPReceipt::frmIPReceipt(QWidget* parent)
     txtdate = billingBox(fraEntry, "txtdate", 20);
     txtIssuedby = billingBox(fraEntry, "txtIssuedby", 50);
     txtRemarks = billingBox(fraEntry, "txtRemarks", 250);
-    rows.add(QStringLiteral("Patient"), ui::sideBySide({txtcode, cmdPatientcode, txtName}, 2));
-    rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({txtAge, txtSex}, 1));
-    rows.add(QStringLiteral("IP No"), txtIPno);
     rows.add(QStringLiteral("Dt  of Adm"), txtDOA);
-    rows.add(QStringLiteral("Doctor"), txtDoctor);
     rows.add(QStringLiteral("&Receipt No"), ui::sideBySide({txtReceiptno, btnReceiptSerch}, 0));
     rows.add(QStringLiteral("Receipt Date"), txtReceiptdate);
     rows.add(QStringLiteral("Pay Type"), cboPaytype);
@@ -374,21 +368,7 @@ bool frmIPReceipt::fnValidation() {
 }
 
 bool frmIPReceipt::saveChecks() {
-    bool passed = false;
-    log(QStringLiteral("btnSave_Click"), [&] {
-        const QString ipNo = mode() == QLatin1String("C") ? shownIPNo_ : txtIPno->text().trimmed();
-        QString refusal;
-        if (StayAccounts::hasLiveFinalBill(ipNo))
-            refusal = StayAccounts::FinalBillMade;
-        else if (StayAccounts::ledgerOf(ipNo) <= 0)
-            refusal = StayAccounts::NoLedger;
-        if (!refusal.isEmpty()) {
-            Messages::show(refusal, loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        passed = true;
-    });
-    return passed;
+    return !tellClosedStay(mode() == QLatin1String("C") ? shownIPNo_ : txtIPno->text().trimmed(), true);
 }
 
 // The bank ledger may tell the user something: asked before the transaction.
@@ -397,12 +377,7 @@ bool frmIPReceipt::confirmSave() {
     return true;
 }
 
-bool frmIPReceipt::confirmDelete() {
-    if (!StayAccounts::hasLiveFinalBill(shownIPNo_))
-        return true;
-    Messages::show(StayAccounts::FinalBillMade, loginContext().MsgTitle, Messages::Icon::Information);
-    return false;
-}
+bool frmIPReceipt::confirmDelete() { return !tellClosedStay(shownIPNo_, false); }
 
 qint32 frmIPReceipt::saveDocument(db::Transaction&, qint32 number) {
     IPReceipt receipt = receiptOnForm();
@@ -432,20 +407,10 @@ bool frmIPReceipt::previewKey(QKeyEvent* event) {
         txtReceiptno->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
+    if (focus == txtcode &&
+        patientCodeKey(event, *txtcode, [this] { cmdPatientcode_Click(); }, [this] { txtcode_Validate(); }))
+        return true;
     if (mods == Qt::NoModifier) {
-        if (focus == txtcode) {
-            const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-            if ((isEnterKey(key) && noCode) || key == Qt::Key_F2) {
-                cmdPatientcode_Click();
-                return true;
-            }
-            if (isEnterKey(key)) {
-                txtcode_Validate();
-                return true;
-            }
-            if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
-                return true;
-        }
         if (focus == txtReceiptno && isEnterKey(key)) {
             btnReceiptSerch_Click();
             return true;
@@ -459,14 +424,10 @@ bool frmIPReceipt::previewKey(QKeyEvent* event) {
 }
 
 bool frmIPReceipt::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtcode && event->type() == QEvent::FocusIn) {
+    if (watched == txtcode && event->type() == QEvent::FocusIn)
         cmdPatientcode->show();
-    } else if (watched == txtcode && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            txtcode->text().trimmed() != QString::number(shownPatient_))
-            txtcode_Validate();
-    }
+    else if (watched == txtcode && leavesNewCode(event, *txtcode, shownPatient_))
+        txtcode_Validate();
     return DocumentForm::eventFilter(watched, event);
 }
 
@@ -476,11 +437,7 @@ runtime::ReportRun frmIPReceipt::reportRun() const {
     ReportRun run;
     run.builtin = [] { return crpIPReceiptDetails(); };
     run.procedure = QStringLiteral("SP_RptIP_ReceiptDetails");
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(loginContext().CompanyCode)},
-        {QStringLiteral("{?@IPNo}"), QStringLiteral("@IPNo"), reportValue(txtIPno->text().trimmed())},
-        {QStringLiteral("{?@Recno}"), QStringLiteral("@Recno"), reportValue(documentNo())},
-    };
+    run.parameters = stayReportParameters(txtIPno->text(), "@Recno", documentNo());
     return run;
 }
 
