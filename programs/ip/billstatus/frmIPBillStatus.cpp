@@ -253,26 +253,10 @@ void frmIPBillStatus::txtcode_Validate() {
 
 void frmIPBillStatus::cmdPatientcode_Click() {
     log(QStringLiteral("cmdPatientcode_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.LoadCriteria(QStringLiteral(" IPNo, Pat.Patientcode, Patientname, Lastname, Father_Spouse, Areaname, "
-                                           "MobileNo "));
-        search.SearchQuery(QStringLiteral("SELECT Adm.IPNo, Pat.Patientcode, Pat.Patientname, Pat.Lastname, Pat.Age, "
-                                          "Pat.Father_Spouse, Area.Areaname, Pat.MobileNo FROM Gen_Patient Pat "
-                                          "INNER JOIN IP_Admission Adm ON Adm.PatientCode = Pat.Patientcode "
-                                          "INNER JOIN Gen_Area Area ON Area.Areacode = Pat.Areacode "
-                                          "WHERE Pat.Activeflag = 1 AND Adm.AdmissionStatus = 1 AND NOT EXISTS "
-                                          "(SELECT 1 FROM IP_FinalBill F WHERE F.IPno = Adm.IPNo AND F.Activeflag = 1)"));
-        search.MaxRows(500);
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(3);
-        search.DefaultSortColNo(3);
-        search.SearchTitle(QStringLiteral("Patient Search Wizard"));
-        search.Execute();
-        if (!search.Returnstatus())
+        const QString picked = pickStay(StaySearch::UnbilledAnyFlag, false, 3);
+        if (picked.isEmpty())
             return;
-        ipNo_ = search.Returnvalue(1).trimmed();
+        ipNo_ = picked;
         // An admission without its display row keeps no other patient's fields on show.
         if (!fnDisplay()) {
             for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtDoctor, txtDOA, txtWard, txtBed})

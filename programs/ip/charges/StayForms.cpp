@@ -1,5 +1,6 @@
 #include "programs/ip/charges/StayForms.h"
 
+#include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/StayAccount.h"
@@ -59,6 +60,33 @@ bool leavesNewCode(QEvent* event, const QLineEdit& txtcode, qint32 shownPatient)
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
            txtcode.text().trimmed() != QString::number(shownPatient);
+}
+
+QString pickStay(StaySearch which, bool withCompanyName, int sortColumn) {
+    simplesearch::clsSimpleSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.LoadCriteria(withCompanyName ? QStringLiteral(" IPNo, Pat.Patientcode, Patientname, Lastname, InsCmpname, "
+                                                         "Father_Spouse, Areaname, Pat.MobileNo ")
+                                        : QStringLiteral(" IPNo, Pat.Patientcode, Patientname, Lastname, Father_Spouse, "
+                                                         "Areaname, Pat.MobileNo "));
+    search.SearchQuery(
+        QStringLiteral("SELECT Adm.IPNo, Pat.Patientcode, Pat.Patientname, Pat.Lastname, ") +
+        (withCompanyName ? QStringLiteral("Cmp.InsCmpname, ") : QString()) +
+        QStringLiteral("Pat.Age, Pat.Dob, Pat.Father_Spouse, Area.Areaname, Pat.MobileNo FROM Gen_Patient Pat "
+                       "INNER JOIN IP_Admission Adm ON Adm.PatientCode = Pat.Patientcode "
+                       "INNER JOIN Gen_Area Area ON Area.Areacode = Pat.Areacode ") +
+        (withCompanyName ? QStringLiteral("INNER JOIN Ins_Company Cmp ON Cmp.InsCmpcode = Adm.InsCmpCode ") : QString()) +
+        QStringLiteral("WHERE Pat.Activeflag = 1 AND Adm.AdmissionStatus = 1") +
+        (which == StaySearch::Unbilled ? companyCondition() : QString()) +
+        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM IP_FinalBill F WHERE F.IPno = Adm.IPNo AND F.Activeflag = 1)"));
+    search.MaxRows(500);
+    search.Order(simplesearch::Asc);
+    search.InstantSearch(true);
+    search.DefaultSearchColNo(3);
+    search.DefaultSortColNo(sortColumn);
+    search.SearchTitle(QStringLiteral("Patient Search Wizard"));
+    search.Execute();
+    return search.Returnstatus() ? search.Returnvalue(1).trimmed() : QString();
 }
 
 QString companyCondition() {

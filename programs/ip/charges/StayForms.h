@@ -41,6 +41,17 @@ bool patientCodeKey(QKeyEvent* event, QLineEdit& txtcode, const std::function<vo
 // while it holds a code other than the patient shown: the code is to be read.
 bool leavesNewCode(QEvent* event, const QLineEdit& txtcode, qint32 shownPatient);
 
+// Which admissions the patient search offers.
+enum class StaySearch {
+    Unbilled,         // current, without a live final bill, of the program's company flag
+    UnbilledAnyFlag,  // current, without a live final bill, private or company
+};
+
+// Runs the patient search over current admissions ("Patient Search Wizard", at most 500
+// rows, IPNo first; in the insurance program with the company's name after the last
+// name when asked) and returns the picked IP number, or empty text.
+QString pickStay(StaySearch which, bool withCompanyName = false, int sortColumn = 1);
+
 // The admissions a search offers: in the insurance program those of company patients,
 // else the others (condition on the alias "Adm").
 QString companyCondition();

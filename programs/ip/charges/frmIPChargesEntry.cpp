@@ -243,33 +243,9 @@ void frmIPChargesEntry::txtcode_Validate() {
 
 void frmIPChargesEntry::cmdPatientcode_Click() {
     log(QStringLiteral("cmdPatientcode_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        const bool insurance = insuranceMode();
-        search.LoadCriteria(insurance ? QStringLiteral(" IPNo, Pat.Patientcode, Patientname, Lastname, InsCmpname, "
-                                                       "Father_Spouse, Areaname, Pat.MobileNo ")
-                                      : QStringLiteral(" IPNo, Pat.Patientcode, Patientname, Lastname, Father_Spouse, "
-                                                       "Areaname, Pat.MobileNo "));
-        search.SearchQuery(
-            QStringLiteral("SELECT Adm.IPNo, Pat.Patientcode, Pat.Patientname, Pat.Lastname, ") +
-            (insurance ? QStringLiteral("Cmp.InsCmpname, ") : QString()) +
-            QStringLiteral("Pat.Age, Pat.Dob, Pat.Father_Spouse, Area.Areaname, Pat.MobileNo FROM Gen_Patient Pat "
-                           "INNER JOIN IP_Admission Adm ON Adm.PatientCode = Pat.Patientcode "
-                           "INNER JOIN Gen_Area Area ON Area.Areacode = Pat.Areacode ") +
-            (insurance ? QStringLiteral("INNER JOIN Ins_Company Cmp ON Cmp.InsCmpcode = Adm.InsCmpCode ") : QString()) +
-            QStringLiteral("WHERE Pat.Activeflag = 1 AND Adm.AdmissionStatus = 1") + companyCondition() +
-            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM IP_FinalBill F WHERE F.IPno = Adm.IPNo AND "
-                           "F.Activeflag = 1)"));
-        search.MaxRows(500);
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(3);
-        search.DefaultSortColNo(1);
-        search.SearchTitle(QStringLiteral("Patient Search Wizard"));
-        search.Execute();
-        if (!search.Returnstatus())
+        const QString ipNo = pickStay(StaySearch::Unbilled, insuranceMode());
+        if (ipNo.isEmpty())
             return;
-        const QString ipNo = search.Returnvalue(1).trimmed();
         const std::optional<StayAccount> stay = StayAccounts::currentStay(ipNo);
         if (!stay)
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);

@@ -203,27 +203,9 @@ void frmIPReceipt::txtcode_Validate() {
 
 void frmIPReceipt::cmdPatientcode_Click() {
     log(QStringLiteral("cmdPatientcode_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.LoadCriteria(QStringLiteral(" IPNo, Pat.Patientcode, Patientname, Lastname, Father_Spouse, Areaname, "
-                                           "MobileNo "));
-        search.SearchQuery(QStringLiteral("SELECT Adm.IPNo, Pat.Patientcode, Pat.Patientname, Pat.Lastname, Pat.Age, "
-                                          "Pat.Dob, Pat.Father_Spouse, Area.Areaname, Pat.MobileNo FROM Gen_Patient Pat "
-                                          "INNER JOIN IP_Admission Adm ON Adm.PatientCode = Pat.Patientcode "
-                                          "INNER JOIN Gen_Area Area ON Area.Areacode = Pat.Areacode "
-                                          "WHERE Pat.Activeflag = 1 AND Adm.AdmissionStatus = 1") +
-                           companyCondition() +
-                           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM IP_FinalBill F WHERE F.IPno = Adm.IPNo AND "
-                                          "F.Activeflag = 1)"));
-        search.MaxRows(500);
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(3);
-        search.DefaultSortColNo(1);
-        search.SearchTitle(QStringLiteral("Patient Search Wizard"));
-        search.Execute();
-        if (search.Returnstatus()) {
-            const std::optional<StayAccount> stay = StayAccounts::currentStay(search.Returnvalue(1).trimmed());
+        const QString ipNo = pickStay(StaySearch::Unbilled);
+        if (!ipNo.isEmpty()) {
+            const std::optional<StayAccount> stay = StayAccounts::currentStay(ipNo);
             if (!stay)
                 Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
             else

@@ -157,6 +157,42 @@ TEST_F(frmIPReceiptTest, AShownReceiptKeepsItsStayAndIsClosedByTheFinalBill) {
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amount FROM IP_Receipt")).toString(), "4500.00");
 }
 
+TEST_F(frmIPReceiptTest, ThePatientSearchOffersUnbilledStaysOfTheProgramsKind) {
+    TERVIAN_REQUIRE_ENGINE();
+    const QString company = admit(23, 2).ipNo;
+    db().exec("UPDATE IP_Admission SET IsCompany = 1 WHERE IPNo = ?", {company});
+    QStringList listed;
+    const auto listing = [&listed](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* list = dialog.findChild<QTableView*>("FpsList");
+        listed.clear();
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            listed << list->model()->index(r, 2).data().toString();
+        if (list->model()->rowCount() > 0)
+            list->setCurrentIndex(list->model()->index(0, 0));
+        dialog.findChild<QPushButton*>("CmbSelect")->click();
+        return dialog.result();
+    };
+    modals.setHandler(listing);
+    driver->focus("txtcode");
+    driver->press(Qt::Key_F2);
+    EXPECT_EQ(listed, QStringList{"ASHA"});
+    EXPECT_EQ(driver->text("txtIPno"), ipNo);
+
+    runtime::programState().InsuranceMode = true;
+    driver->press(Qt::Key_F3);
+    driver->focus("txtcode");
+    driver->press(Qt::Key_F2);
+    EXPECT_EQ(listed, QStringList{"देवदास"});
+    runtime::programState().InsuranceMode = false;
+
+    finalBill(ipNo);
+    driver->focus("txtcode");
+    driver->press(Qt::Key_F2);
+    EXPECT_TRUE(listed.isEmpty());
+}
+
 // The text receipt at a stand-in lp first on PATH, which keeps the job.
 TEST_F(frmIPReceiptTest, TheTextReceiptGoesToTheTextPrinterAsTheGoldenFile) {
     TERVIAN_REQUIRE_ENGINE();
@@ -194,6 +230,18 @@ TEST_F(frmIPReceiptTest, TheTextReceiptGoesToTheTextPrinterAsTheGoldenFile) {
     golden.close();
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(printed, golden.readAll()) << printed.toHex(' ').toStdString();
+
+    // Preview of a text format shows the engine's preview and prints nothing.
+    pickInWizard("1");
+    driver->click("btnSearch");
+    driver->press(Qt::Key_F11);
+    QFile calls(lpDir.filePath("calls"));
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    EXPECT_EQ(calls.readAll().count('\n'), 1);
+    bool previewed = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        previewed = previewed || qobject_cast<textprint::frmTextPreview*>(w) != nullptr;
+    EXPECT_TRUE(previewed);
     qputenv("PATH", oldPath);
 }
 
