@@ -62,18 +62,7 @@ protected:
         });
     }
     // The search wizard accepts the row whose first column is given.
-    void pickInWizard(const QString& first) {
-        modals.setHandler([first](QDialog& dialog) {
-            dialog.show();
-            QApplication::processEvents();
-            auto* list = dialog.findChild<QTableView*>("FpsList");
-            for (int r = 0; r < list->model()->rowCount(); ++r)
-                if (list->model()->index(r, 0).data().toString() == first)
-                    list->setCurrentIndex(list->model()->index(r, 0));
-            dialog.findChild<QPushButton*>("CmbSelect")->click();
-            return dialog.result();
-        });
-    }
+    void pickInWizard(const QString& first) { modals.setHandler(ip::testing::wizardPicking(first)); }
     void choosePatient(const QString& code) {
         driver->type("txtcode", code);
         driver->press(Qt::Key_Return);
