@@ -59,6 +59,7 @@ frmIPChargesEntry::frmIPChargesEntry(QWidget* parent)
                     .documentKind = QStringLiteral("IP Charges Entry"),
                     .msgUpdateQuestion = QStringLiteral("Update   (Y/N)"),
                     .msgDeleteQuestion = QStringLiteral("Are you Sure To Delete this IP Charges Entry"),
+                    .actionCarriesNumber = false,
                     .textPrintFormat = false},
                    parent) {
     auto* heading = new QLabel(Caption, this);

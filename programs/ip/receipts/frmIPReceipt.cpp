@@ -52,7 +52,8 @@ frmIPReceipt::frmIPReceipt(QWidget* parent)
                     .printCode = IPReceiptPrintCode,
                     .documentKind = QStringLiteral("IP Advanced Receipt"),
                     .msgPrintQuestion = QStringLiteral("Do You Want Print"),
-                    .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This IPReceipt")},
+                    .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This IPReceipt"),
+                    .actionCarriesNumber = false},
                    parent) {
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);

@@ -133,6 +133,13 @@ TEST_F(frmIPChargesEntryTest, LinesArePricedByTheirTypeAndTheBillSavesWithItsJou
     const qint32 vchNo = db().scalar("SELECT Vchno FROM IP_Charges WHERE Billno = 1").toInt();
     EXPECT_EQ(voucherLines(vchNo), (QStringList{QString("%1 Dr. 771.00 0.00").arg(ledger), "14 Cr. 0.00 771.00"}));
     EXPECT_EQ(driver->text("txtname"), "") << "a new bill follows";
+    // The opening is recorded without a reference, every other action with 0.
+    EXPECT_EQ(db().scalar("SELECT RefNumber FROM USERACTIONS WHERE FormName = 'frmIPChargesEntry' AND UserAction = 1")
+                  .toString(),
+              "");
+    EXPECT_EQ(db().scalar("SELECT RefNumber FROM USERACTIONS WHERE FormName = 'frmIPChargesEntry' AND UserAction = 2")
+                  .toString(),
+              "0");
     EXPECT_EQ(driver->text("txtBillno"), "2");
 }
 
