@@ -1,5 +1,9 @@
 #include "programs/ip/IpShell.h"
 
+#include "programs/ip/billstatus/frmIPBillStatus.h"
+#include "programs/ip/charges/frmIPChargesEntry.h"
+#include "programs/ip/receipts/frmIPReceipt.h"
+
 #include "platform/ui/Modal.h"
 #include "programs/ip/discharge/frmIPDischargeSmrySetup.h"
 #include "programs/ip/frmLoginIP.h"
@@ -21,6 +25,9 @@ void registerIpForms() {
     masters::registerChargesMaster();
     registerWardForms();
     registerDischargeForms();
+    registerIPChargesForms();
+    registerIPReceiptForms();
+    registerIPBillStatusForms();
     op::registerEnquiryForm();  // the out-patient program's enquiry, shared
 }
 

@@ -1,0 +1,293 @@
+// An in-patient's account: saving a service charge bill (two lines) with its journal
+// voucher, one transaction each as the charge form's Save does it, and gathering the
+// running bill of a 60-day stay of 300 documents (receipts, charge bills, pharmacy
+// sales, laboratory invoices) over four bed periods, as the bill status shows it.
+// Each is printed beside the bare engine doing the same work with prepared statements
+// in the same run; the ratio must stay at 0.5 or more.
+//
+//   tervian-bench-ipcharges [--bills N] [--gatherings G]
+//
+// PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
+
+#include "bench/BenchSupport.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "programs/ip/billstatus/ChargeGathering.h"
+#include "programs/ip/charges/ChargeRecords.h"
+#include "runtime/Dates.h"
+#include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
+#include "testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cstdio>
+
+using namespace tervian;
+using namespace tervian::ip;
+using db::Money;
+
+namespace {
+
+struct Options {
+    int bills = 2000;
+    int gatherings = 200;
+};
+
+const QString BusyStay = QStringLiteral("1/1-2");  // the 60-day stay gathered
+const QString BillStay = QStringLiteral("2/1-2");  // the stay the bills are saved on
+const QDateTime Admitted(QDate(2024, 4, 1), QTime(9, 30));
+
+IPCharge bill() {
+    IPCharge b;
+    b.billDate = QDate::currentDate();
+    b.patientCode = 2;
+    b.doctorCode = 1;
+    b.ipNo = BillStay;
+    IPChargeLine a, c;
+    a.chargesCode = 1;
+    a.chargesType = QStringLiteral("FIXED");
+    a.chargesAmt = Money::fromPaise(10000);
+    a.noOfTimes = Money::fromPaise(250);
+    a.lineAmount = Money::fromPaise(25000);
+    c.chargesCode = 2;
+    c.chargesType = QStringLiteral("INPUT");
+    c.lineAmount = Money::fromPaise(7525);
+    b.lines = {a, c};
+    return b;
+}
+
+void generate(db::Database& db) {
+    db.exec(QStringLiteral("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (100, 'Stay 1', 27), "
+                           "(101, 'Stay 2', 27)"));
+    db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) VALUES (1, 'A', 1), "
+                           "(2, 'B', 1)"));
+    db.exec(QStringLiteral("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, "
+                           "ChargesAmount) VALUES (1, 'DRESSING', 'Fixed', 'IP', 100), (2, 'PROCEDURE', 'Input', 'IP', 0)"));
+    db.exec(QStringLiteral("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, DOA, "
+                           "AdmissionStatus, Ledgercode) VALUES (1, 1, 1, ?, 1, ?, 1, 100), (1, 1, 2, ?, 2, ?, 1, 101)"),
+            {BusyStay, Admitted, BillStay, Admitted});
+    db.exec(QStringLiteral("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')"));
+    for (int bed = 1; bed <= 4; ++bed)
+        db.exec(QStringLiteral("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, Bed_Charge, Dr_Charge, "
+                               "Nursing_Charge, Service_Charge, Amenities_Charge) VALUES (?, ?, 1, 500, 100, 50, 25, 10)"),
+                {bed, QStringLiteral("G%1").arg(bed)});
+    // Four bed periods of 15 days; the last still open.
+    for (int p = 0; p < 4; ++p)
+        db.exec(QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, IPno, Tr_FromDate, "
+                               "Tr_ToDate, Bedcode, OccupiedStatus, AdmissionStatus, Activeflag) "
+                               "VALUES (1, 1, ?, ?, ?, ?, ?, ?, 1, 1)"),
+                {p + 1, BusyStay, Admitted.addDays(15 * p), p == 3 ? QVariant() : QVariant(Admitted.addDays(15 * p + 15)),
+                 p + 1, p == 3 ? 1 : 0});
+    // 300 documents: 100 receipts, 100 charge bills of two lines, 50 sales, 50 invoices.
+    for (int i = 1; i <= 100; ++i) {
+        const QDate day = Admitted.date().addDays(i % 60);
+        db.exec(QStringLiteral("INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, "
+                               "Paytype, Amount, IPno, Activeflag) VALUES (1, 1, ?, ?, 1, 'Cash', 1000, ?, 1)"),
+                {i, day, BusyStay});
+        db.exec(QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, TotalAmt, "
+                               "IPno, Activeflag) VALUES (1, 1, ?, ?, 1, 325.25, ?, 1)"),
+                {i, day, BusyStay});
+        db.exec(QStringLiteral("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, "
+                               "LineAmount) VALUES (1, 1, ?, ?, 1, 1, 250), (1, 1, ?, ?, 2, 2, 75.25)"),
+                {i, day, i, day});
+    }
+    for (int i = 1; i <= 50; ++i) {
+        const QDate day = Admitted.date().addDays(i);
+        db.exec(QStringLiteral("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, IPno, NetAmt, "
+                               "AmountReceived, DueReceived, Active, Billdate) VALUES (1, 1, ?, 'IP', ?, 800, 200, 0, 1, ?)"),
+                {i, BusyStay, QDateTime(day, QTime(11, 0))});
+        db.exec(QStringLiteral("INSERT INTO Phtr_SalesReturnMaster (Companycode, Yearcode, Returnno, Salescode, "
+                               "SalesRefYearCode, Returnvalue) VALUES (1, 1, ?, ?, 1, 50)"),
+                {i, i});
+        db.exec(QStringLiteral("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, InvoiceDate, Patienttype, "
+                               "Ipno, Netamount, Rcvdamount, DueAmount, duepayment, Activeflag) "
+                               "VALUES (1, 1, ?, ?, 'IP', ?, 600, 300, 300, 100, 1)"),
+                {i, day, BusyStay});
+    }
+}
+
+double recordsBillRate(int bills) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < bills; ++i) {
+        IPCharge b = bill();
+        Save_NewIPCharge(b);
+    }
+    return bills * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+QSqlQuery prepared(db::Database& db, const QString& sql) {
+    QSqlQuery q(db.handle());
+    if (!q.prepare(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    return q;
+}
+
+void run(QSqlQuery& q, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+// The same rows written straight against the engine, statements prepared once.
+double bareBillRate(db::Database& db, int bills) {
+    QSqlQuery maxBill = prepared(db, QStringLiteral("SELECT MAX(Billno) FROM IP_Charges WHERE Yearcode = ? AND "
+                                                    "Companycode = ?"));
+    QSqlQuery maxVoucher = prepared(db, QStringLiteral("SELECT MAX(VchNo) FROM Acc_Voucher WHERE Yearcode = ? AND "
+                                                       "Companycode = ?"));
+    QSqlQuery ledger = prepared(db, QStringLiteral("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?"));
+    QSqlQuery finalBill = prepared(db, QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"));
+    QSqlQuery insertVoucher = prepared(
+        db, QStringLiteral("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, "
+                           "IssysPosted, Amount, Activeflag, Createdby, Createddt) VALUES (1, 1, ?, ?, 'Journal', ?, 1, "
+                           "?, 1, 1, ?)"));
+    QSqlQuery insertVoucherLine = prepared(
+        db, QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, "
+                           "Debit, Credit) VALUES (1, 1, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery insertBill = prepared(
+        db, QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, "
+                           "TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
+                           "VALUES (1, 1, ?, ?, 2, 1, ?, ?, '', 1, 1, ?, ?, 1, ?)"));
+    QSqlQuery insertLine = prepared(
+        db, QStringLiteral("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, "
+                           "Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES (1, 1, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, 0)"));
+    const auto next = [&](QSqlQuery& q) {
+        run(q, {1, 1});
+        q.next();
+        const int n = q.value(0).toInt() + 1;
+        q.finish();
+        return n;
+    };
+    const QDate today = QDate::currentDate();
+    const QString lockBill = db.dialect().lockTable(QStringLiteral("IP_Charges"));
+    const QString lockVoucher = db.dialect().lockTable(QStringLiteral("Acc_Voucher"));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < bills; ++i) {
+        const IPCharge b = bill();
+        db::Transaction unit(db);
+        if (!lockBill.isEmpty())
+            db.exec(lockBill);
+        const int billNo = next(maxBill);
+        run(finalBill, {b.ipNo});
+        finalBill.finish();
+        run(ledger, {b.ipNo});
+        ledger.next();
+        const int ledgerCode = ledger.value(0).toInt();
+        ledger.finish();
+        if (!lockVoucher.isEmpty())
+            db.exec(lockVoucher);
+        const int vchNo = next(maxVoucher);
+        Money total;
+        for (const IPChargeLine& l : b.lines)
+            total += l.lineAmount;
+        run(insertVoucher, {vchNo, today, chargeNarration(billNo, b.ipNo, b.remarks), total.toVariant(), today});
+        run(insertVoucherLine, {vchNo, 1, ledgerCode, QStringLiteral("Dr."), total.toVariant(), Money().toVariant()});
+        run(insertVoucherLine, {vchNo, 2, 14, QStringLiteral("Cr."), Money().toVariant(), total.toVariant()});
+        run(insertBill, {billNo, today, total.toVariant(), b.ipNo, today, vchNo, today});
+        int sno = 0;
+        for (const IPChargeLine& l : b.lines)
+            run(insertLine, {billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                             l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        unit.commit();
+    }
+    return bills * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+double recordsGatherRate(int gatherings, int* lines) {
+    const QDateTime now = Admitted.addDays(60);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < gatherings; ++i)
+        *lines = int(gatherStay(BusyStay, true, GatheringHost::BillStatus, now).size());
+    return gatherings * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+// The same rows read straight from the engine, every value read and added up.
+double bareGatherRate(db::Database& db, int gatherings) {
+    QSqlQuery periods = prepared(db, QStringLiteral(
+        "SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, b.Nursing_Charge, "
+        "b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
+        "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode WHERE t.IPno = ? AND t.Activeflag = 1 "
+        "ORDER BY t.Tr_FromDate"));
+    QSqlQuery receipts = prepared(db, QStringLiteral(
+        "SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? AND Activeflag = 1"));
+    QSqlQuery bills = prepared(db, QStringLiteral(
+        "SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h INNER JOIN IP_Chargesdtl l ON "
+        "l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND l.Billno = h.Billno WHERE h.IPno = ? AND "
+        "h.Activeflag = 1 GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno"));
+    QSqlQuery sales = prepared(db, QStringLiteral(
+        "SELECT s.Billdate, s.SalesCode, s.NetAmt, (SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE "
+        "r.Salescode = s.SalesCode AND r.SalesRefYearCode = s.Yearcode), s.AmountReceived, s.DueReceived "
+        "FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? AND s.Active = 1"));
+    QSqlQuery invoices = prepared(db, QStringLiteral(
+        "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice WHERE Patienttype = 'IP' "
+        "AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0"));
+    // Each value is read as what it is: the dates as dates, the rest as numbers and text.
+    const std::pair<QSqlQuery*, QList<int>> reads[] = {
+        {&periods, {0, 1}}, {&receipts, {0}}, {&bills, {1}}, {&sales, {0}}, {&invoices, {0}}};
+    QElapsedTimer timer;
+    timer.start();
+    double sum = 0;
+    qint64 seconds = 0;
+    for (int i = 0; i < gatherings; ++i) {
+        for (const auto& [q, dates] : reads) {
+            run(*q, {BusyStay});
+            const int columns = q->record().count();
+            while (q->next())
+                for (int c = 0; c < columns; ++c) {
+                    if (dates.contains(c))
+                        seconds += q->value(c).toDateTime().toSecsSinceEpoch();
+                    else
+                        sum += q->value(c).toDouble();
+                }
+            q->finish();
+        }
+    }
+    if (sum < 0 || seconds < 0)
+        std::printf("%f %lld\n", sum, seconds);
+    return gatherings * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+bool runEngine(const char* name, const Options& o) {
+    tervian::testing::FreshDatabase fresh;
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = fresh.connect();
+    ctx.UserCode = 1;
+    ctx.CompanyCode = 1;
+    ctx.YearCode = 1;
+    ctx.ShiftCode = 1;
+    ctx.ShiftDate = runtime::dateText(QDate::currentDate());
+    db::Database& db = *ctx.DbConn;
+    runtime::Create_DefaultMasters();
+    generate(db);
+
+    int lines = 0;
+    const bench::Rates gathering = bench::alternatedRates(
+        o.gatherings, [&](int n) { return recordsGatherRate(n, &lines); }, [&](int n) { return bareGatherRate(db, n); });
+    const bench::Rates saving = bench::alternatedRates(
+        o.bills, [&](int n) { return recordsBillRate(n); }, [&](int n) { return bareBillRate(db, n); });
+    ctx.DbConn.reset();
+    const bool billsOk = bench::reportRates(name, "charge bills with voucher", saving, 0.5);
+    const bool gatherOk = bench::reportRates(name, "60-day stays gathered (300 documents)", gathering, 0.5);
+    if (lines != 24 + 300)
+        std::printf("%-10s gathered %d lines, expected %d\n", name, lines, 24 + 300);
+    return billsOk && gatherOk && lines == 324;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Options o;
+    const QStringList args = app.arguments();
+    o.bills = bench::option(args, "--bills", o.bills);
+    o.gatherings = bench::option(args, "--gatherings", o.gatherings);
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, o); });
+}

@@ -1,0 +1,196 @@
+#include "programs/ip/billstatus/ChargeGathering.h"
+
+#include "programs/ip/wards/StayRecords.h"
+#include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
+#include "shared/masters/frmChargesSetup.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace tervian::ip {
+
+using db::Money;
+using runtime::dbConn;
+using runtime::textOf;
+
+namespace {
+
+Money days(Money rate, Money dayCount) {
+    const __int128 n = static_cast<__int128>(rate.paise()) * dayCount.paise();
+    return Money::fromPaise(static_cast<std::int64_t>((n + (n >= 0 ? 50 : -50)) / 100));
+}
+
+QDateTime cutToHour(const QDateTime& at) { return QDateTime(at.date(), QTime(at.time().hour(), 0)); }
+
+FinalBillLine dated(const QVariant& value, bool hasTime) {
+    FinalBillLine line;
+    line.transDate = value.toDateTime();
+    line.hasTime = hasTime && line.transDate.time() != QTime(0, 0);
+    return line;
+}
+
+}  // namespace
+
+QString FinalBillLine::dateText() const {
+    if (!transDate.isValid())
+        return {};
+    return hasTime ? transDate.toString(QStringLiteral("dd/MM/yyyy hh:mm"))
+                   : transDate.date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+qint64 hoursPassed(const QDateTime& from, const QDateTime& to) {
+    return cutToHour(from).secsTo(cutToHour(to)) / 3600;
+}
+
+Money bedDays(qint64 hours) {
+    if (hours <= 0)
+        return {};
+    const qint64 whole = hours / 24;
+    const qint64 rest = hours - 24 * whole;
+    qint64 halves = 2 * whole;
+    if (rest > 1 && rest < 13)
+        halves += 1;
+    else if (rest >= 13)
+        halves += 2;
+    return Money::fromPaise(halves * 50);
+}
+
+std::vector<FinalBillLine> bedChargeLines(const QString& ipNo, const QDateTime& now) {
+    db::Database& db = dbConn();
+    QSqlQuery stay = db.exec(QStringLiteral("SELECT AdmissionStatus, DOD FROM IP_Admission WHERE IPNo = ? "
+                                            "ORDER BY Yearcode, Admission_No"),
+                             {ipNo.trimmed()});
+    const bool current = stay.next() && stay.value(0).toInt() == 1;
+    const QVariant discharged = stay.isValid() ? stay.value(1) : QVariant();
+    QSqlQuery rows = db.exec(
+        QStringLiteral("SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, "
+                       "b.Nursing_Charge, b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t "
+                       "INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
+                       "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
+                       "WHERE t.IPno = ? AND t.Activeflag = 1 ORDER BY t.Tr_FromDate, t.CompanyCode, t.Yearcode, "
+                       "t.Entryno"),
+        {ipNo.trimmed()});
+    static const char* const labels[] = {"Bed Charges ", "Dr. Charge ", "Nursing Charge ", "Service_Charge ",
+                                         "Amenities Charge "};
+    std::vector<FinalBillLine> lines;
+    while (rows.next()) {
+        const QDateTime from = rows.value(0).toDateTime();
+        const std::optional<QDateTime> end = StayRecords::periodEnd(rows.value(1), current, discharged, now);
+        const QDateTime to = end.value_or(now);
+        FinalBillLine start;
+        start.transDate = from;
+        start.hasTime = true;
+        FinalBillLine heading;
+        heading.transDate = to;
+        heading.hasTime = true;
+        const Money dayCount = bedDays(hoursPassed(from, to));
+        heading.description = textOf(rows.value(3)) + QStringLiteral(" / ") + textOf(rows.value(2)) +
+                              QStringLiteral(" From : ") + start.dateText() + QStringLiteral(" To: ") +
+                              heading.dateText();
+        heading.kind = LineKind::BedOrReceipt;
+        lines.push_back(heading);
+        for (int i = 0; i < 5; ++i) {
+            const Money rate = Money::fromVariant(rows.value(4 + i));
+            FinalBillLine charge = heading;
+            charge.description = QString::fromLatin1(labels[i]) + masters::plainAmountText(rate) +
+                                 QStringLiteral("/day : x ") + masters::plainAmountText(dayCount) +
+                                 QStringLiteral(" Days");
+            charge.amountDue = days(rate, dayCount);
+            lines.push_back(charge);
+        }
+    }
+    return lines;
+}
+
+std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost host) {
+    db::Database& db = dbConn();
+    const QString ip = ipNo.trimmed();
+    std::vector<FinalBillLine> lines;
+
+    QSqlQuery receipts = db.exec(QStringLiteral("SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? "
+                                                "AND Activeflag = 1 ORDER BY Receiptdate, Yearcode, ReceiptNo"),
+                                 {ip});
+    while (receipts.next()) {
+        FinalBillLine line = dated(receipts.value(0), false);
+        line.description = QStringLiteral("Amount Received, Ref. Receipt no. : ") + textOf(receipts.value(1));
+        line.amountReceived = Money::fromVariant(receipts.value(2));
+        line.kind = LineKind::BedOrReceipt;
+        lines.push_back(line);
+    }
+
+    const QString billText = host == GatheringHost::BillStatus
+                                 ? QStringLiteral("Bill amount, Refer Charges Bill no. : ")
+                                 : QStringLiteral("Service Charges, Details refer Bill no.: ");
+    QSqlQuery bills = db.exec(
+        QStringLiteral("SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h "
+                       "INNER JOIN IP_Chargesdtl l ON l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND "
+                       "l.Billno = h.Billno WHERE h.IPno = ? AND h.Activeflag = 1 "
+                       "GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno, h.Yearcode"),
+        {ip});
+    while (bills.next()) {
+        FinalBillLine line = dated(bills.value(1), false);
+        line.description = billText + textOf(bills.value(0));
+        line.amountDue = Money::fromVariant(bills.value(2));
+        line.kind = LineKind::OwnDocument;
+        lines.push_back(line);
+    }
+
+    // Returns count against the sale of their own number and year only.
+    QSqlQuery sales = db.exec(
+        QStringLiteral("SELECT s.Billdate, s.SalesCode, s.NetAmt, "
+                       "(SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode "
+                       "AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode), "
+                       "s.AmountReceived, s.DueReceived FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? "
+                       "AND s.Active = 1 ORDER BY s.Billdate, s.Yearcode, s.SalesCode"),
+        {ip});
+    while (sales.next()) {
+        FinalBillLine line = dated(sales.value(0), true);
+        line.description = QStringLiteral("Pharmacy : Details refer Bill no.: ") + textOf(sales.value(1));
+        line.amountDue = Money::fromVariant(sales.value(2)) - Money::fromVariant(sales.value(3));
+        line.amountReceived = Money::fromVariant(sales.value(4)) + Money::fromVariant(sales.value(5));
+        line.kind = LineKind::OwnDocument;
+        lines.push_back(line);
+    }
+
+    // An invoice paid in full when it was made stays out; one with a due stays in, with
+    // what was collected on it later.
+    QSqlQuery invoices = db.exec(
+        QStringLiteral("SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
+                       "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 "
+                       "ORDER BY InvoiceDate, Yearcode, InvoiceNo"),
+        {ip});
+    while (invoices.next()) {
+        FinalBillLine line = dated(invoices.value(0), false);
+        line.description = QStringLiteral("Lab : Details refer Invoice no.: ") + textOf(invoices.value(1));
+        line.amountDue = Money::fromVariant(invoices.value(2));
+        line.amountReceived = Money::fromVariant(invoices.value(3)) + Money::fromVariant(invoices.value(4));
+        line.kind = LineKind::OwnDocument;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<FinalBillLine> gatherStay(const QString& ipNo, bool withBedDays, GatheringHost host,
+                                      const QDateTime& now) {
+    std::vector<FinalBillLine> lines;
+    if (withBedDays)
+        lines = bedChargeLines(ipNo, now);
+    std::vector<FinalBillLine> rest = transactionLines(ipNo, host);
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    return lines;
+}
+
+int gridRowsFor(int lineCount) { return lineCount < 15 ? 15 : lineCount + 2; }
+
+BillTotals billTotals(const std::vector<FinalBillLine>& lines) {
+    BillTotals totals;
+    for (const FinalBillLine& line : lines) {
+        totals.billed += line.amountDue;
+        totals.received += line.amountReceived;
+    }
+    totals.balance = totals.billed - totals.received;
+    return totals;
+}
+
+}  // namespace tervian::ip

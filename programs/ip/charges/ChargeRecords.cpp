@@ -1,0 +1,243 @@
+#include "programs/ip/charges/ChargeRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "programs/ip/charges/StayAccount.h"
+#include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/ProgramShell.h"
+#include "runtime/Vouchers.h"
+#include "shared/masters/EntryFields.h"
+#include "shared/masters/frmChargesSetup.h"
+
+#include <QSqlQuery>
+
+namespace tervian::ip {
+
+using namespace tervian::runtime;
+using db::Money;
+
+namespace {
+
+constexpr qint32 ChargesLedger = 14;
+
+// count × rate to the nearest paisa, a half away from zero.
+Money product(Money count, Money rate) {
+    const __int128 n = static_cast<__int128>(count.paise()) * rate.paise();
+    const __int128 half = n >= 0 ? 50 : -50;
+    return Money::fromPaise(static_cast<std::int64_t>((n + half) / 100));
+}
+
+std::vector<VoucherLine> journalLines(qint32 ledger, Money total) {
+    return {VoucherLine::debitTo(ledger, total), VoucherLine::creditTo(ChargesLedger, total)};
+}
+
+void insertLines(const IPCharge& bill, qint16 yearCode) {
+    const LoginContext& ctx = loginContext();
+    qint16 sno = 0;
+    for (const IPChargeLine& line : bill.lines) {
+        if (line.chargesCode <= 0)
+            continue;
+        dbConn().exec(QStringLiteral("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                     "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {ctx.CompanyCode, yearCode, bill.billNo, bill.billDate, ++sno, line.chargesCode,
+                       masters::storedText(line.chargesType), line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
+                       line.lineAmount.toVariant(), line.minAmount.toVariant()});
+    }
+}
+
+qint32 requireLedger(const QString& ipNo) {
+    const qint32 ledger = StayAccounts::ledgerOf(ipNo);
+    if (ledger <= 0)
+        throw AccountRefused(StayAccounts::NoLedger.toStdString());
+    return ledger;
+}
+
+}  // namespace
+
+LinePricing priceByCount(const QString& type, Money count, Money rate) {
+    const QString kind = type.trimmed().toUpper();
+    if (kind == QLatin1String("INPUT") || kind == QLatin1String("RANGE"))
+        return {false, {}, QStringLiteral("Selected type is ") + kind + QStringLiteral(", So Please use Amount column")};
+    return {true, product(count, rate), {}};
+}
+
+LinePricing checkAmount(const QString& type, Money amount, Money minimum, Money maximum) {
+    const QString kind = type.trimmed().toUpper();
+    if (kind == QLatin1String("HOURLY") || kind == QLatin1String("FIXED"))
+        return {false, {}, QStringLiteral("Selected type is ") + kind + QStringLiteral(", So Please use Nos./Hourly column")};
+    if (kind == QLatin1String("RANGE") && (amount < minimum || amount > maximum))
+        return {false, {},
+                QStringLiteral("Amount entered is not within the range. The Range is between ") +
+                    masters::plainAmountText(minimum) + QStringLiteral("to") + masters::plainAmountText(maximum)};
+    return {true, amount, {}};
+}
+
+Money chargeTotal(const std::vector<IPChargeLine>& lines) {
+    Money total;
+    for (const IPChargeLine& line : lines)
+        if (line.chargesCode > 0)
+            total += line.lineAmount;
+    return total;
+}
+
+QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remarks) {
+    return QStringLiteral("Hospital Service Charges Entry no. -: ") + QString::number(billNo) + QStringLiteral("-") +
+           QStringLiteral("IPNo.") + ipNo.trimmed() + QStringLiteral(",") + remarks;
+}
+
+void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines) {
+    db::Transaction unit(dbConn());
+    const LoginContext& ctx = loginContext();
+    bill.ipNo = bill.ipNo.trimmed();
+    StayAccounts::refuseClosedStay(bill.ipNo);
+    bill.ledgerCode = requireLedger(bill.ipNo);
+    bill.billNo = billNo;
+    bill.yearCode = ctx.YearCode;
+    if (!bill.billDate.isValid())
+        bill.billDate = QDate::currentDate();
+    bill.totalAmt = chargeTotal(bill.lines);
+    bill.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
+                                       chargeNarration(billNo, bill.ipNo, bill.remarks), bill.totalAmt,
+                                       journalLines(bill.ledgerCode, bill.totalAmt)});
+    dbConn().exec(QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
+                                 "Doctorcode, TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, "
+                                 "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+                  {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.doctorCode,
+                   bill.totalAmt.toVariant(), masters::storedText(bill.ipNo), masters::storedText(bill.remarks), ctx.ShiftCode, shiftDate(), bill.vchNo,
+                   ctx.UserCode, QDate::currentDate()});
+    insertLines(bill, ctx.YearCode);
+    if (afterLines)
+        afterLines();
+    unit.commit();
+}
+
+qint32 Save_NewIPCharge(IPCharge& bill) {
+    db::Transaction unit(dbConn());
+    const qint32 number = Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0);
+    Save_IPCharge(bill, number);
+    unit.commit();
+    return number;
+}
+
+bool Update_IPCharge(IPCharge& bill) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const LoginContext& ctx = loginContext();
+    // The saved bill decides what stays: its stay, date and voucher.
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Billdate, Vchno FROM IP_Charges WHERE Billno = ? AND "
+                                             "CompanyCode = ? AND Yearcode = ?"),
+                              {bill.billNo, ctx.CompanyCode, ctx.YearCode});
+    if (!saved.next())
+        return false;
+    bill.ipNo = textOf(saved.value(0)).trimmed();
+    bill.yearCode = ctx.YearCode;
+    if (!bill.billDate.isValid())
+        bill.billDate = saved.value(1).toDate();
+    bill.vchNo = saved.value(2).toInt();
+    StayAccounts::refuseClosedStay(bill.ipNo);
+    bill.totalAmt = chargeTotal(bill.lines);
+    const QDate today = QDate::currentDate();
+    db.exec(QStringLiteral("UPDATE IP_Charges SET TotalAmt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
+                           "WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+            {bill.totalAmt.toVariant(), masters::storedText(bill.remarks), ctx.UserCode, today, bill.billNo, ctx.CompanyCode, ctx.YearCode});
+    db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
+            {bill.billNo, ctx.CompanyCode, ctx.YearCode});
+    insertLines(bill, ctx.YearCode);
+    if (bill.vchNo > 0) {
+        bill.ledgerCode = requireLedger(bill.ipNo);
+        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
+                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {chargeNarration(bill.billNo, bill.ipNo, bill.remarks), bill.totalAmt.toVariant(), ctx.UserCode,
+                 today, bill.vchNo, ctx.CompanyCode, ctx.YearCode});
+        Repost_VoucherLines(bill.vchNo, journalLines(bill.ledgerCode, bill.totalAmt));
+    }
+    unit.commit();
+    return true;
+}
+
+void Delete_IPCharge(qint32 billNo) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const LoginContext& ctx = loginContext();
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Charges WHERE Billno = ? AND CompanyCode = ? "
+                                             "AND Yearcode = ?"),
+                              {billNo, ctx.CompanyCode, ctx.YearCode});
+    if (!saved.next())
+        return;
+    StayAccounts::refuseClosedStay(textOf(saved.value(0)));
+    const qint32 vchNo = saved.value(1).toInt();
+    db.exec(QStringLiteral("DELETE FROM IP_Charges WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+            {billNo, ctx.CompanyCode, ctx.YearCode});
+    db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
+            {billNo, ctx.CompanyCode, ctx.YearCode});
+    if (vchNo > 0) {
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+                {vchNo, ctx.CompanyCode, ctx.YearCode});
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {vchNo, ctx.CompanyCode, ctx.YearCode});
+    }
+    unit.commit();
+}
+
+std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode) {
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    QSqlQuery row = db.exec(
+        QStringLiteral("SELECT b.Billno, b.Billdate, b.TotalAmt, b.IPno, b.Remarks, b.Vchno, b.Patientcode, "
+                       "p.Patientname, p.Age, p.Gender, b.Doctorcode, d.Doctorname FROM IP_Charges b "
+                       "LEFT JOIN Gen_Patient p ON p.Patientcode = b.Patientcode "
+                       "LEFT JOIN Gen_Doctor d ON d.Doctorcode = b.Doctorcode "
+                       "WHERE b.Billno = ? AND b.CompanyCode = ? AND b.Yearcode = ?"),
+        {billNo, ctx.CompanyCode, yearCode});
+    if (!row.next())
+        return std::nullopt;
+    IPCharge bill;
+    bill.billNo = row.value(0).toInt();
+    bill.yearCode = yearCode;
+    bill.billDate = row.value(1).toDate();
+    bill.totalAmt = Money::fromVariant(row.value(2));
+    bill.ipNo = textOf(row.value(3)).trimmed();
+    bill.remarks = textOf(row.value(4));
+    bill.vchNo = row.value(5).toInt();
+    bill.patientCode = row.value(6).toInt();
+    bill.patientName = textOf(row.value(7));
+    bill.age = textOf(row.value(8));
+    bill.gender = textOf(row.value(9));
+    bill.doctorCode = row.value(10).toInt();
+    bill.doctorName = textOf(row.value(11));
+    QSqlQuery stay = db.exec(QStringLiteral("SELECT Ledgercode, InsCmpCode FROM IP_Admission WHERE IPNo = ? "
+                                            "ORDER BY Yearcode, Admission_No"),
+                             {bill.ipNo});
+    if (stay.next()) {
+        bill.ledgerCode = stay.value(0).toInt();
+        bill.insuranceCompany = stay.value(1).toInt();
+    }
+
+    // The master of the program that wrote the bill names its services; a line whose
+    // service has left the master keeps its code and amounts.
+    const bool insurance = programState().InsuranceMode;
+    const QString master = insurance ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
+    QSqlQuery lines = db.exec(
+        QStringLiteral("SELECT l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, l.LineAmount, l.MinAmount, "
+                       "c.ChargesDesc FROM IP_Chargesdtl l LEFT JOIN ") +
+            master +
+            QStringLiteral(" c ON c.Chargescode = l.Chargescode WHERE l.Billno = ? AND l.Companycode = ? AND "
+                           "l.Yearcode = ? ORDER BY l.Sno"),
+        {billNo, ctx.CompanyCode, yearCode});
+    while (lines.next()) {
+        IPChargeLine line;
+        line.chargesCode = lines.value(0).toInt();
+        line.chargesType = textOf(lines.value(1));
+        line.chargesAmt = Money::fromVariant(lines.value(2));
+        line.noOfTimes = Money::fromVariant(lines.value(3));
+        line.lineAmount = Money::fromVariant(lines.value(4));
+        line.minAmount = Money::fromVariant(lines.value(5));
+        line.chargesDesc = textOf(lines.value(6));
+        bill.lines.push_back(line);
+    }
+    return bill;
+}
+
+}  // namespace tervian::ip

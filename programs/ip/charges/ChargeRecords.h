@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tervian::ip {
+
+// One service line of a charge bill.
+struct IPChargeLine {
+    qint32 chargesCode = 0;  // 0 or less: not a line (a row without a service)
+    QString chargesDesc;     // read with the line from the master; empty once the service left it
+    QString chargesType;     // "FIXED", "HOURLY", "INPUT" or "RANGE"
+    db::Money minAmount;     // the lower bound of a RANGE service, else 0
+    db::Money chargesAmt;    // the rate; the upper bound of a RANGE service
+    db::Money noOfTimes;     // the count or the hours
+    db::Money lineAmount;
+};
+
+// A charge bill of an admission as it is saved and read back.
+struct IPCharge {
+    qint32 billNo = 0;
+    qint16 yearCode = 0;
+    QDate billDate;
+    qint32 patientCode = 0;
+    qint32 doctorCode = 0;
+    QString ipNo;
+    QString remarks;
+    db::Money totalAmt;  // worked out from the lines at save
+    qint32 vchNo = 0;
+    std::vector<IPChargeLine> lines;
+
+    // Read with the bill for its display.
+    QString patientName, age, gender, doctorName;
+    qint32 ledgerCode = 0;  // the ledger of the bill's own stay
+    qint32 insuranceCompany = 0;
+};
+
+// What a pricing step of the charge grid comes to.
+struct LinePricing {
+    bool accepted = true;
+    db::Money amount;  // the line amount (emptied when refused)
+    QString message;   // told to the user when refused
+};
+
+// Enter on the count: FIXED and HOURLY lines (and rows of no known type) are priced
+// count × rate; INPUT and RANGE lines take their amount in the Amount column instead.
+LinePricing priceByCount(const QString& type, db::Money count, db::Money rate);
+// Enter on the amount: INPUT lines (and rows of no known type) keep it; RANGE lines keep
+// it between their bounds, both included; FIXED and HOURLY lines are priced by count.
+LinePricing checkAmount(const QString& type, db::Money amount, db::Money minimum, db::Money maximum);
+
+// The bill total: the amounts of the lines that carry a service.
+db::Money chargeTotal(const std::vector<IPChargeLine>& lines);
+
+// The narration of a bill's journal voucher.
+QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remarks);
+
+// Saves a new bill under the number inside the caller's transaction (which holds the
+// numbering lock of IP_Charges): the journal voucher (the stay's ledger debited, ledger
+// 14 credited), the header and the lines. The total is worked out from the lines. A stay
+// without a ledger or with a live final bill is refused (AccountRefused). `afterLines`
+// runs inside the transaction once the lines are written.
+void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines = {});
+
+// Takes the next number and saves a new bill in a transaction of its own.
+qint32 Save_NewIPCharge(IPCharge& bill);
+
+// Writes a changed bill of the login's year back: total, remarks, lines and its voucher,
+// posted again on the ledger of the bill's own stay. Patient, doctor, IP number, date and
+// voucher number stay as saved. False when the bill is no longer there.
+bool Update_IPCharge(IPCharge& bill);
+
+// Removes the bill of the login's year, its lines and its voucher in one transaction.
+void Delete_IPCharge(qint32 billNo);
+
+// The bill of the login's company and year with its lines in line order.
+std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode);
+
+}  // namespace tervian::ip

@@ -1,0 +1,70 @@
+#include "programs/ip/charges/StayAccount.h"
+
+#include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+
+#include <QSqlQuery>
+
+namespace tervian::ip::StayAccounts {
+
+using runtime::dbConn;
+using runtime::textOf;
+
+namespace {
+
+const QString StaySelect = QStringLiteral(
+    "SELECT a.IPNo, a.PatientCode, p.Patientname, p.Age, p.Gender, a.Doctorcode, d.Doctorname, a.DOA, "
+    "a.Ledgercode, a.InsCmpCode, a.IsCompany FROM IP_Admission a "
+    "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
+    "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode WHERE a.AdmissionStatus = 1 AND ");
+
+std::optional<StayAccount> readStay(const QString& condition, const QVariantList& values) {
+    QSqlQuery row = dbConn().exec(StaySelect + condition + QStringLiteral(" ORDER BY a.Yearcode, a.Admission_No"), values);
+    if (!row.next())
+        return std::nullopt;
+    StayAccount stay;
+    stay.ipNo = textOf(row.value(0)).trimmed();
+    stay.patientCode = row.value(1).toInt();
+    stay.patientName = textOf(row.value(2));
+    stay.age = textOf(row.value(3));
+    stay.gender = textOf(row.value(4));
+    stay.doctorCode = row.value(5).toInt();
+    stay.doctorName = textOf(row.value(6));
+    stay.admittedAt = row.value(7).toDateTime();
+    stay.ledgerCode = row.value(8).toInt();
+    stay.insuranceCompany = row.value(9).toInt();
+    stay.company = row.value(10).toInt() == 1;
+    return stay;
+}
+
+}  // namespace
+
+std::optional<StayAccount> openStayOfPatient(qint32 patientCode) {
+    return readStay(QStringLiteral("a.PatientCode = ? AND NOT EXISTS (SELECT 1 FROM IP_FinalBill f "
+                                   "WHERE f.IPno = a.IPNo AND f.Activeflag = 1)"),
+                    {patientCode});
+}
+
+std::optional<StayAccount> currentStay(const QString& ipNo) {
+    return readStay(QStringLiteral("a.IPNo = ?"), {ipNo.trimmed()});
+}
+
+qint32 ledgerOf(const QString& ipNo) {
+    return dbConn()
+        .scalar(QStringLiteral("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No"),
+                {ipNo.trimmed()})
+        .toInt();
+}
+
+bool hasLiveFinalBill(const QString& ipNo) {
+    return runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
+                                  {ipNo.trimmed()});
+}
+
+void refuseClosedStay(const QString& ipNo) {
+    if (hasLiveFinalBill(ipNo))
+        throw AccountRefused(FinalBillMade.toStdString());
+}
+
+}  // namespace tervian::ip::StayAccounts

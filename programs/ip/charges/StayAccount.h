@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace tervian::ip {
+
+// A current admission as the charge and receipt windows show it.
+struct StayAccount {
+    QString ipNo;
+    qint32 patientCode = 0;
+    QString patientName, age, gender;
+    qint32 doctorCode = 0;
+    QString doctorName;
+    QDateTime admittedAt;
+    qint32 ledgerCode = 0;       // the stay's own ledger; 0 when it has none
+    qint32 insuranceCompany = 0;  // 0 for the hospital's own patients
+    bool company = false;
+};
+
+// A document the stay's account refuses (no ledger, a final bill made); the text is
+// what the user is told.
+class AccountRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+namespace StayAccounts {
+
+inline const QString NoLedger =
+    QStringLiteral("This admission has no ledger: no bill or receipt can be posted to it");
+inline const QString FinalBillMade =
+    QStringLiteral("The final bill of this admission is made: its bills and receipts cannot be changed");
+
+// The patient's current admission that has no live final bill yet.
+std::optional<StayAccount> openStayOfPatient(qint32 patientCode);
+// The current admission with the IP number (whether or not its final bill is made).
+std::optional<StayAccount> currentStay(const QString& ipNo);
+// The ledger of the admission with the IP number, current or not; 0 without one.
+qint32 ledgerOf(const QString& ipNo);
+// True when the IP number has a final bill with Activeflag 1.
+bool hasLiveFinalBill(const QString& ipNo);
+// Throws AccountRefused when documents of the stay may not be posted or changed.
+void refuseClosedStay(const QString& ipNo);
+
+}  // namespace StayAccounts
+
+}  // namespace tervian::ip

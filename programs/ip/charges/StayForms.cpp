@@ -1,0 +1,123 @@
+#include "programs/ip/charges/StayForms.h"
+
+#include "libraries/simplesearch/SimpleSearch.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "programs/ip/charges/StayAccount.h"
+#include "programs/op/billing/BillingFormParts.h"
+#include "runtime/LoginContext.h"
+#include "runtime/ProgramShell.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tervian::ip {
+
+using op::billingBox;
+
+StayBoxes StayBoxes::build(QWidget& owner, ui::FieldRows& rows, const char* nameBox, int codeLength) {
+    StayBoxes b;
+    b.txtcode = billingBox(&owner, "txtcode", codeLength);
+    b.cmdPatientcode = ui::commandButton(&owner, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
+                                         QStringLiteral("Select the Patient Code and Name"));
+    b.txtname = billingBox(&owner, nameBox, 50, true);
+    b.txtAge = billingBox(&owner, "txtAge", 0, true);
+    b.txtSex = billingBox(&owner, "txtSex", 0, true);
+    b.txtIPno = billingBox(&owner, "txtIPno", 0, true);
+    b.txtDoctor = billingBox(&owner, "txtDoctor", 0, true);
+    b.txtIPno->setToolTip(QStringLiteral("Enter IP Number"));
+    b.txtDoctor->setToolTip(QStringLiteral("Enter Doctor Name"));
+    rows.add(QStringLiteral("Patient"), ui::sideBySide({b.txtcode, b.cmdPatientcode, b.txtname}, 2));
+    rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({b.txtAge, b.txtSex}, 1));
+    rows.add(QStringLiteral("IP No"), b.txtIPno);
+    rows.add(QStringLiteral("Doctor"), b.txtDoctor);
+    return b;
+}
+
+bool patientCodeKey(QKeyEvent* event, QLineEdit& txtcode, const std::function<void()>& search,
+                    const std::function<void()>& validate) {
+    const int key = event->key();
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const bool noCode = txtcode.text().trimmed().toInt() <= 0;
+    if ((op::isEnterKey(key) && noCode) || key == Qt::Key_F2) {
+        search();
+        return true;
+    }
+    if (op::isEnterKey(key)) {
+        validate();
+        return true;
+    }
+    return !event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit();
+}
+
+bool leavesNewCode(QEvent* event, const QLineEdit& txtcode, qint32 shownPatient) {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+           txtcode.text().trimmed() != QString::number(shownPatient);
+}
+
+QString pickStay(StaySearch which, bool withCompanyName, int sortColumn) {
+    simplesearch::clsSimpleSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.LoadCriteria(withCompanyName ? QStringLiteral(" IPNo, Pat.Patientcode, Patientname, Lastname, InsCmpname, "
+                                                         "Father_Spouse, Areaname, Pat.MobileNo ")
+                                        : QStringLiteral(" IPNo, Pat.Patientcode, Patientname, Lastname, Father_Spouse, "
+                                                         "Areaname, Pat.MobileNo "));
+    search.SearchQuery(
+        QStringLiteral("SELECT Adm.IPNo, Pat.Patientcode, Pat.Patientname, Pat.Lastname, ") +
+        (withCompanyName ? QStringLiteral("Cmp.InsCmpname, ") : QString()) +
+        QStringLiteral("Pat.Age, Pat.Dob, Pat.Father_Spouse, Area.Areaname, Pat.MobileNo FROM Gen_Patient Pat "
+                       "INNER JOIN IP_Admission Adm ON Adm.PatientCode = Pat.Patientcode "
+                       "INNER JOIN Gen_Area Area ON Area.Areacode = Pat.Areacode ") +
+        (withCompanyName ? QStringLiteral("INNER JOIN Ins_Company Cmp ON Cmp.InsCmpcode = Adm.InsCmpCode ") : QString()) +
+        QStringLiteral("WHERE Pat.Activeflag = 1 AND Adm.AdmissionStatus = 1") +
+        (which == StaySearch::Unbilled ? companyCondition() : QString()) +
+        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM IP_FinalBill F WHERE F.IPno = Adm.IPNo AND F.Activeflag = 1)"));
+    search.MaxRows(500);
+    search.Order(simplesearch::Asc);
+    search.InstantSearch(true);
+    search.DefaultSearchColNo(3);
+    search.DefaultSortColNo(sortColumn);
+    search.SearchTitle(QStringLiteral("Patient Search Wizard"));
+    search.Execute();
+    return search.Returnstatus() ? search.Returnvalue(1).trimmed() : QString();
+}
+
+QString companyCondition() {
+    return runtime::programState().InsuranceMode ? QStringLiteral(" AND Adm.IsCompany = 1")
+                                                 : QStringLiteral(" AND COALESCE(Adm.IsCompany, 0) <> 1");
+}
+
+bool tellClosedStay(const QString& ipNo, bool forNewDocument) {
+    QString refusal;
+    if (StayAccounts::hasLiveFinalBill(ipNo))
+        refusal = StayAccounts::FinalBillMade;
+    else if (forNewDocument && StayAccounts::ledgerOf(ipNo) <= 0)
+        refusal = StayAccounts::NoLedger;
+    if (refusal.isEmpty())
+        return false;
+    ui::Messages::show(refusal, runtime::loginContext().MsgTitle, ui::Messages::Icon::Information);
+    return true;
+}
+
+QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const char* numberName, qint32 number) {
+    using runtime::reportValue;
+    QList<runtime::ReportParameter> parameters{
+        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"),
+         reportValue(runtime::loginContext().CompanyCode)},
+        {QStringLiteral("{?@IPNo}"), QStringLiteral("@IPNo"), reportValue(ipNo.trimmed())},
+    };
+    if (numberName) {
+        const QString name = QString::fromLatin1(numberName);
+        parameters.append({QStringLiteral("{?") + name + QLatin1Char('}'), name, reportValue(number)});
+    }
+    return parameters;
+}
+
+}  // namespace tervian::ip

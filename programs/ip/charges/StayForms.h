@@ -1,0 +1,68 @@
+#pragma once
+
+#include "runtime/ReportLogon.h"
+
+#include <QString>
+#include <functional>
+
+class QEvent;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tervian::ui {
+class FieldRows;
+}
+
+namespace tervian::ip {
+
+// The patient boxes every window of an admission's account starts with: the code with
+// its search button and name, age and gender, the IP number and the doctor, laid out in
+// the owner's rows. The name box is named as the window names it ("txtname", "txtName").
+struct StayBoxes {
+    QLineEdit* txtcode = nullptr;
+    QPushButton* cmdPatientcode = nullptr;
+    QLineEdit* txtname = nullptr;
+    QLineEdit* txtAge = nullptr;
+    QLineEdit* txtSex = nullptr;
+    QLineEdit* txtIPno = nullptr;
+    QLineEdit* txtDoctor = nullptr;
+
+    static StayBoxes build(QWidget& owner, ui::FieldRows& rows, const char* nameBox, int codeLength);
+};
+
+// The keys of the patient code box: F2, and Enter without a code, run the search; Enter
+// with a code reads it; only digits are typed. True when the key was used.
+bool patientCodeKey(QKeyEvent* event, QLineEdit& txtcode, const std::function<void()>& search,
+                    const std::function<void()>& validate);
+
+// True when the event is the code box losing the focus to another field of the window
+// while it holds a code other than the patient shown: the code is to be read.
+bool leavesNewCode(QEvent* event, const QLineEdit& txtcode, qint32 shownPatient);
+
+// Which admissions the patient search offers.
+enum class StaySearch {
+    Unbilled,         // current, without a live final bill, of the program's company flag
+    UnbilledAnyFlag,  // current, without a live final bill, private or company
+};
+
+// Runs the patient search over current admissions ("Patient Search Wizard", at most 500
+// rows, IPNo first; in the insurance program with the company's name after the last
+// name when asked) and returns the picked IP number, or empty text.
+QString pickStay(StaySearch which, bool withCompanyName = false, int sortColumn = 1);
+
+// The admissions a search offers: in the insurance program those of company patients,
+// else the others (condition on the alias "Adm").
+QString companyCondition();
+
+// Why the stay takes or changes no document (its final bill is made, it has no ledger),
+// told to the user; false when it does.
+bool tellClosedStay(const QString& ipNo, bool forNewDocument);
+
+// The report parameters of a stay's prints: company and IP number, and the document's
+// number under its name when one is given.
+QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const char* numberName = nullptr,
+                                                     qint32 number = 0);
+
+}  // namespace tervian::ip

@@ -1,0 +1,537 @@
+#include "programs/ip/charges/frmIPChargesEntry.h"
+
+#include "libraries/simplesearch/SimpleSearch.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
+#include "programs/ip/charges/ChargePrint.h"
+#include "programs/ip/charges/StayAccount.h"
+#include "programs/ip/charges/StayForms.h"
+#include "programs/op/billing/BillingFormParts.h"
+#include "programs/op/billing/frmOPBilling.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/ProgramShell.h"
+#include "runtime/Rights.h"
+#include "shared/masters/OnecolSearch.h"
+#include "shared/masters/frmChargesSetup.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace tervian::ip {
+
+using namespace tervian::runtime;
+using db::Money;
+using op::billingBox;
+using op::isEnterKey;
+using ui::Messages;
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmIPChargesEntry");
+const QString Caption = QStringLiteral("IP Charges Entry");
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+constexpr int NewBillRows = 12;
+
+bool insuranceMode() { return programState().InsuranceMode; }
+
+}  // namespace
+
+frmIPChargesEntry::frmIPChargesEntry(QWidget* parent)
+    : DocumentForm({.windowName = WindowName,
+                    .caption = Caption,
+                    .numberTable = QStringLiteral("IP_Charges"),
+                    .numberColumn = QStringLiteral("Billno"),
+                    .printCode = IPChargesPrintCode,
+                    .documentKind = QStringLiteral("IP Charges Entry"),
+                    .msgUpdateQuestion = QStringLiteral("Update   (Y/N)"),
+                    .msgDeleteQuestion = QStringLiteral("Are you Sure To Delete this IP Charges Entry"),
+                    .actionCarriesNumber = false,
+                    .textPrintFormat = false},
+                   parent) {
+    auto* heading = new QLabel(Caption, this);
+    heading->setObjectName(QStringLiteral("lblHeading"));
+    auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
+    ui::FieldRows rows(*fraEntry, 2);
+    const StayBoxes boxes = StayBoxes::build(*fraEntry, rows, "txtname", 7);
+    txtcode = boxes.txtcode;
+    cmdPatientcode = boxes.cmdPatientcode;
+    txtname = boxes.txtname;
+    txtAge = boxes.txtAge;
+    txtSex = boxes.txtSex;
+    txtIPno = boxes.txtIPno;
+    txtDoctor = boxes.txtDoctor;
+    txtcode->setToolTip(QStringLiteral("Enter or Select Patient Code"));
+    txtname->setToolTip(QStringLiteral("Enter Or Select Patient Name"));
+    txtBillno = billingBox(fraEntry, "txtBillno", 0, true);
+    txtBilldate = billingBox(fraEntry, "txtBilldate", 10);
+    txtInsCompany = billingBox(fraEntry, "txtInsCompany", 0, true);
+    txtCategory = billingBox(fraEntry, "txtCategory", 0, true);
+    lblInsCompany = new QLabel(QStringLiteral("Insurance company"), fraEntry);
+    lblInsCompany->setObjectName(QStringLiteral("lblInsCompany"));
+    rows.add(QStringLiteral("Bill No"), txtBillno);
+    rows.add(QStringLiteral("Bill Date"), txtBilldate);
+    auto* company = new QWidget(fraEntry);
+    company->setLayout(ui::sideBySide({txtInsCompany, txtCategory}, 1));
+    company->layout()->setContentsMargins(0, 0, 0, 0);
+    rows.add(lblInsCompany, company);
+
+    using ui::CellKind;
+    sprDetails = new ui::EntryGrid(
+        this, QStringLiteral("sprDetails"),
+        {
+            {.header = QStringLiteral("Ch.Code"), .kind = CellKind::Number, .widthTwips = 0, .decimals = 0,
+             .maximum = 2147483647},
+            {.header = QStringLiteral("Service charges desc"), .widthTwips = 5000, .maxLength = 50},
+            {.header = QString(), .widthTwips = 0, .locked = true},
+            {.header = QString(), .kind = CellKind::Number, .widthTwips = 0, .locked = true},
+            {.header = QString(), .kind = CellKind::Number, .widthTwips = 0, .locked = true},
+            {.header = QStringLiteral("Nos./Hourly"), .kind = CellKind::Number, .widthTwips = 2300},
+            {.header = QStringLiteral("Amount"), .kind = CellKind::Number, .widthTwips = 2000},
+        },
+        NewBillRows);
+    sprDetails->setLookup(ChargeColumn::Service, [this](int row) { pickService(row); });
+    for (int column : {ChargeColumn::Service, ChargeColumn::Nos, ChargeColumn::Amount})
+        sprDetails->setMaster(column, [this](int) { openChargesMaster(); });
+    sprDetails->setEnterRule(ChargeColumn::Nos, [this](int row) { return nosEntered(row); });
+    sprDetails->setEnterRule(ChargeColumn::Amount, [this](int row) { return amountEntered(row); });
+
+    txtTotalamt = billingBox(this, "txtTotalamt", 0, true);
+    txtTotalamt->setToolTip(QStringLiteral("Total Amount"));
+    txtRemarks = billingBox(this, "txtRemarks", 250);
+    txtRemarks->setToolTip(QStringLiteral("Enter the Remarks"));
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(new QLabel(QStringLiteral("Remarks"), this));
+    lower->addWidget(txtRemarks, 1);
+    lower->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
+    lower->addWidget(txtTotalamt);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(fraEntry);
+    layout->addWidget(sprDetails, 1);
+    layout->addLayout(lower);
+    layout->addWidget(buildCommandRow(true));
+    layout->addWidget(buildStatusBar());
+    resize(ui::twipsSize(11000, 8000, this));
+
+    connect(btnSearch, &QPushButton::clicked, this, &frmIPChargesEntry::btnSearch_Click);
+    connect(cmdPatientcode, &QPushButton::clicked, this, &frmIPChargesEntry::cmdPatientcode_Click);
+    connect(sprDetails, &ui::EntryGrid::rowRemoved, this, [this] { fnCalcTotal(); });
+    connect(sprDetails, &ui::EntryGrid::left, this, [this] { fnCalcTotal(); });
+    txtcode->installEventFilter(this);
+    sprDetails->installEventFilter(this);
+    txtTotalamt->setText(QStringLiteral("0.00"));
+    txtBilldate->setText(QDate::currentDate().toString(DateFormat));
+}
+
+bool frmIPChargesEntry::log(const QString& procedure, const std::function<void()>& work) {
+    return Handle(WindowName, procedure, OnFailure::LogOnly, work);
+}
+
+void frmIPChargesEntry::showEvent(QShowEvent* event) {
+    DocumentForm::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+}
+
+void frmIPChargesEntry::Form_Load() {
+    log(QStringLiteral("Form_Load"), [&] {
+        const bool insurance = insuranceMode();
+        for (QWidget* field : {static_cast<QWidget*>(lblInsCompany), static_cast<QWidget*>(txtInsCompany),
+                               static_cast<QWidget*>(txtCategory)})
+            field->setVisible(insurance);
+        txtBilldate->setText(QDate::currentDate().toString(DateFormat));
+        showNextNumber();
+        Record_Action(WindowName, RightAccess, QString());
+    });
+}
+
+void frmIPChargesEntry::showNextNumber() {
+    // Only a preview: the number is taken again inside the save.
+    txtBillno->setText(QString::number(Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0)));
+}
+
+void frmIPChargesEntry::fnCleartext() {
+    log(QStringLiteral("fnCleartext"), [&] {
+        for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtIPno, txtBillno, txtInsCompany, txtCategory,
+                                 txtDoctor, txtTotalamt, txtRemarks})
+            field->clear();
+        txtDoctor->setProperty("tag", QVariant());
+        txtInsCompany->setProperty("tag", QVariant());
+        txtCategory->setProperty("tag", QVariant());
+        txtBilldate->setText(QDate::currentDate().toString(DateFormat));
+        sprDetails->resetRows(NewBillRows);
+        shownYear_ = 0;
+        shownPatient_ = 0;
+        shownIPNo_.clear();
+    });
+}
+
+void frmIPChargesEntry::clearDocument() {
+    fnCleartext();
+    showNextNumber();
+    txtcode->setFocus(Qt::OtherFocusReason);
+}
+
+// The admission.
+
+void frmIPChargesEntry::showCompany(qint32 insuranceCompany) {
+    txtInsCompany->clear();
+    txtCategory->clear();
+    txtInsCompany->setProperty("tag", QVariant());
+    txtCategory->setProperty("tag", QVariant());
+    if (insuranceCompany <= 0)
+        return;
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT c.InsCmpname, g.Categorycode, g.CategoryDesc FROM Ins_Company c "
+                                                 "LEFT JOIN Ins_CmpCategory g ON g.Categorycode = c.Categorycode "
+                                                 "WHERE c.InsCmpcode = ?"),
+                                  {insuranceCompany});
+    if (!row.next())
+        return;
+    txtInsCompany->setText(textOf(row.value(0)));
+    txtInsCompany->setProperty("tag", insuranceCompany);
+    if (!row.value(1).isNull()) {
+        txtCategory->setText(textOf(row.value(2)));
+        txtCategory->setProperty("tag", row.value(1).toInt());
+    }
+}
+
+void frmIPChargesEntry::showStay(const StayAccount& stay) {
+    shownPatient_ = stay.patientCode;
+    txtcode->setText(QString::number(stay.patientCode));
+    txtname->setText(stay.patientName);
+    txtAge->setText(stay.age);
+    txtSex->setText(stay.gender);
+    txtIPno->setText(stay.ipNo);
+    txtDoctor->setText(stay.doctorName);
+    txtDoctor->setProperty("tag", stay.doctorCode);
+    showCompany(stay.insuranceCompany);
+}
+
+void frmIPChargesEntry::txtcode_Validate() {
+    log(QStringLiteral("txtcode_Validate"), [&] {
+        const QString code = txtcode->text().trimmed();
+        if (code.isEmpty())
+            return;
+        fnCleartext();
+        const std::optional<StayAccount> stay = StayAccounts::openStayOfPatient(code.toInt());
+        if (!stay) {
+            Messages::show(QStringLiteral("Patient not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            txtcode->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        showStay(*stay);
+        sprDetails->setFocus(Qt::OtherFocusReason);
+        sprDetails->moveTo(0, ChargeColumn::Service);
+    });
+}
+
+void frmIPChargesEntry::cmdPatientcode_Click() {
+    log(QStringLiteral("cmdPatientcode_Click"), [&] {
+        const QString ipNo = pickStay(StaySearch::Unbilled, insuranceMode());
+        if (ipNo.isEmpty())
+            return;
+        const std::optional<StayAccount> stay = StayAccounts::currentStay(ipNo);
+        if (!stay)
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        else
+            showStay(*stay);
+        sprDetails->setEnabled(true);
+        sprDetails->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// The bills.
+
+void frmIPChargesEntry::btnSearch_Click() {
+    log(QStringLiteral("btnSearch_Click"), [&] {
+        simplesearch::clsSimpleSearch search;
+        search.ConnectionString(dbConn());
+        search.LoadCriteria(QStringLiteral(" Billno, IPno, Pat.Patientcode, Patientname, Lastname, Father_Spouse, "
+                                           "MobileNo,,,Chrg.YearCode "));
+        search.SearchQuery(QStringLiteral("SELECT Chrg.Billno, Chrg.Billdate, Chrg.IPno, Pat.Patientcode, "
+                                          "Pat.Patientname, Pat.Lastname, Pat.Age, Pat.Dob, Pat.MobileNo, "
+                                          "Chrg.Yearcode FROM IP_Charges Chrg "
+                                          "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = Chrg.Patientcode "
+                                          "INNER JOIN IP_Admission Adm ON Adm.PatientCode = Pat.Patientcode "
+                                          "WHERE Chrg.Activeflag = 1 AND Chrg.Yearcode = ? AND Adm.AdmissionStatus = 1") +
+                               companyCondition(),
+                           {loginContext().YearCode});
+        search.MaxRows(1000);
+        search.Order(simplesearch::Asc);
+        search.InstantSearch(true);
+        search.DefaultSearchColNo(4);
+        search.DefaultSortColNo(4);
+        search.SearchTitle(QStringLiteral("IP Charges Entry Search Wizard"));
+        search.Execute();
+        if (!search.Returnstatus())
+            return;
+        fnDisplayDetails(search.Returnvalue(1).trimmed().toInt(), qint16(search.Returnvalue(10).trimmed().toInt()));
+    });
+}
+
+void frmIPChargesEntry::fnDisplayDetails(qint32 billNo, qint16 yearCode) {
+    log(QStringLiteral("fnDisplayDetails"), [&] {
+        std::optional<IPCharge> bill = Load_IPCharge(billNo, yearCode);
+        if (bill && !Record_Exists(QStringLiteral("SELECT 1 FROM IP_Admission WHERE PatientCode = ? AND "
+                                                  "AdmissionStatus = 1"),
+                                   {bill->patientCode}))
+            bill.reset();
+        if (!bill) {
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        shownPatient_ = bill->patientCode;
+        txtcode->setText(QString::number(bill->patientCode));
+        txtname->setText(bill->patientName);
+        txtAge->setText(bill->age);
+        txtSex->setText(bill->gender);
+        txtIPno->setText(bill->ipNo);
+        txtDoctor->setText(bill->doctorName);
+        txtDoctor->setProperty("tag", bill->doctorCode);
+        txtBillno->setText(QString::number(bill->billNo));
+        txtBilldate->setText(bill->billDate.toString(DateFormat));
+        txtRemarks->setText(bill->remarks);
+        showCompany(bill->insuranceCompany);
+        sprDetails->resetRows(std::max<int>(NewBillRows, int(bill->lines.size())));
+        int row = 0;
+        for (const IPChargeLine& line : bill->lines) {
+            sprDetails->setText(row, ChargeColumn::Code, QString::number(line.chargesCode));
+            sprDetails->setText(row, ChargeColumn::Service, line.chargesDesc);
+            sprDetails->setText(row, ChargeColumn::Type, line.chargesType);
+            sprDetails->setMoney(row, ChargeColumn::Minimum, line.minAmount);
+            sprDetails->setMoney(row, ChargeColumn::Rate, line.chargesAmt);
+            sprDetails->setMoney(row, ChargeColumn::Nos, line.noOfTimes);
+            sprDetails->setMoney(row, ChargeColumn::Amount, line.lineAmount);
+            ++row;
+        }
+        fnCalcTotal();
+        shownYear_ = bill->yearCode;
+        shownIPNo_ = bill->ipNo;
+        showDocument(bill->billNo);
+        sprDetails->setEnabled(true);
+        sprDetails->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// The service lines.
+
+void frmIPChargesEntry::pickService(int row) {
+    log(QStringLiteral("sprDetails_KeyDown"), [&] {
+        const bool insurance = insuranceMode();
+        const QString master = insurance ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
+        masters::clsOnecolSearch search;
+        search.ConnectionString(dbConn());
+        search.Returnfield(QStringLiteral("ChargesCode"));
+        search.SearchField(QStringLiteral("ChargesDesc"));
+        search.Tablename(master);
+        search.IsMulticondition(true);
+        if (insurance)
+            search.MulticonditionValue(QStringLiteral(" and Categorycode = ?"), {txtCategory->property("tag").toInt()});
+        else
+            search.MulticonditionValue(QStringLiteral(" and Chargesnature <> ?"), {QStringLiteral("OP")});
+        search.SearchValue(QString());
+        search.Execute();
+        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+            return;
+        QSqlQuery service = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
+                                                         "MinRange, MaxRange FROM ") +
+                                              master + QStringLiteral(" WHERE ChargesCode = ?"),
+                                          {search.Returnvalue().toInt()});
+        if (!service.next()) {
+            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        const QString type = textOf(service.value(2)).trimmed().toUpper();
+        const bool range = type == QLatin1String("RANGE");
+        sprDetails->setText(row, ChargeColumn::Code, textOf(service.value(0)));
+        sprDetails->setText(row, ChargeColumn::Service, textOf(service.value(1)));
+        sprDetails->setText(row, ChargeColumn::Type, type);
+        sprDetails->setMoney(row, ChargeColumn::Minimum, range ? Money::fromVariant(service.value(4)) : Money());
+        sprDetails->setMoney(row, ChargeColumn::Rate, Money::fromVariant(range ? service.value(5) : service.value(3)));
+        const bool typed = range || type == QLatin1String("INPUT");
+        sprDetails->moveTo(row, typed ? ChargeColumn::Amount : ChargeColumn::Nos);
+    });
+}
+
+void frmIPChargesEntry::moveToRowStart(int row) {
+    if (row >= sprDetails->rowCount())
+        sprDetails->insertEmptyRow(sprDetails->rowCount());
+    sprDetails->moveTo(row, ChargeColumn::Service);
+}
+
+bool frmIPChargesEntry::nosEntered(int row) {
+    log(QStringLiteral("sprDetails_KeyDown"), [&] {
+        const LinePricing priced = priceByCount(sprDetails->text(row, ChargeColumn::Type),
+                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Nos)),
+                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Rate)));
+        if (!priced.accepted) {
+            Messages::show(priced.message, QString(), Messages::Icon::Information);
+            sprDetails->setText(row, ChargeColumn::Nos, QString());
+            sprDetails->moveTo(row, ChargeColumn::Amount);
+            return;
+        }
+        sprDetails->setMoney(row, ChargeColumn::Amount, priced.amount);
+        sprDetails->moveTo(row, ChargeColumn::Amount);
+    });
+    fnCalcTotal();
+    return true;
+}
+
+bool frmIPChargesEntry::amountEntered(int row) {
+    log(QStringLiteral("sprDetails_KeyDown"), [&] {
+        const LinePricing checked = checkAmount(sprDetails->text(row, ChargeColumn::Type),
+                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Amount)),
+                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Minimum)),
+                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Rate)));
+        if (!checked.accepted) {
+            Messages::show(checked.message, QString(), Messages::Icon::Information);
+            sprDetails->setText(row, ChargeColumn::Amount, QString());
+        }
+        moveToRowStart(row + 1);
+    });
+    fnCalcTotal();
+    return true;
+}
+
+void frmIPChargesEntry::openChargesMaster() {
+    log(QStringLiteral("sprDetails_KeyDown"), [&] {
+        std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmChargesSetup"), this));
+        if (auto* dialog = qobject_cast<QDialog*>(master.get()))
+            ui::Modal::exec(*dialog);
+    });
+}
+
+// Only rows with a service count: a row without one is never saved, so its amount
+// would make the total differ from the saved lines.
+void frmIPChargesEntry::fnCalcTotal() {
+    log(QStringLiteral("fnCalcTotal"), [&] { txtTotalamt->setText(op::twoDecimalText(chargeTotal(billOnForm().lines))); });
+}
+
+// The checks and the saving.
+
+IPCharge frmIPChargesEntry::billOnForm() const {
+    IPCharge bill;
+    bill.billNo = documentNo();
+    bill.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
+    bill.patientCode = txtcode->text().trimmed().toInt();
+    bill.doctorCode = txtDoctor->property("tag").toInt();
+    bill.ipNo = txtIPno->text().trimmed();
+    bill.remarks = txtRemarks->text();
+    for (int row = 0; row < sprDetails->rowCount(); ++row) {
+        const qint32 code = qint32(sprDetails->number(row, ChargeColumn::Code) + 0.5);
+        if (code <= 0)
+            continue;
+        IPChargeLine line;
+        line.chargesCode = code;
+        line.chargesDesc = sprDetails->text(row, ChargeColumn::Service);
+        line.chargesType = sprDetails->text(row, ChargeColumn::Type);
+        line.minAmount = op::amountOfText(sprDetails->text(row, ChargeColumn::Minimum));
+        line.chargesAmt = op::amountOfText(sprDetails->text(row, ChargeColumn::Rate));
+        line.noOfTimes = op::amountOfText(sprDetails->text(row, ChargeColumn::Nos));
+        line.lineAmount = op::amountOfText(sprDetails->text(row, ChargeColumn::Amount));
+        bill.lines.push_back(line);
+    }
+    return bill;
+}
+
+bool frmIPChargesEntry::fnValidation() {
+    fnCalcTotal();
+    const QString title = loginContext().MsgTitle;
+    if (txtcode->text().trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Patient Code Is Empty"), title, Messages::Icon::Critical);
+        txtcode->setFocus(Qt::OtherFocusReason);
+        txtcode->selectAll();
+        return false;
+    }
+    if (txtname->text().trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Patient Name Is Empty"), title, Messages::Icon::Critical);
+        txtname->setFocus(Qt::OtherFocusReason);
+        txtname->selectAll();
+        return false;
+    }
+    if (billOnForm().lines.empty()) {
+        Messages::show(QStringLiteral("Select Atleast Any One Charges"), title, Messages::Icon::Critical);
+        sprDetails->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    txtname->setText(txtname->text().trimmed());
+    return true;
+}
+
+bool frmIPChargesEntry::saveChecks() {
+    return !tellClosedStay(mode() == QLatin1String("C") ? shownIPNo_ : txtIPno->text().trimmed(), true);
+}
+
+bool frmIPChargesEntry::confirmDelete() { return !tellClosedStay(shownIPNo_, false); }
+
+qint32 frmIPChargesEntry::saveDocument(db::Transaction&, qint32 number) {
+    IPCharge bill = billOnForm();
+    Save_IPCharge(bill, number);
+    txtBillno->setText(QString::number(number));
+    return number;
+}
+
+bool frmIPChargesEntry::updateDocument(db::Transaction&, qint32 number) {
+    IPCharge bill = billOnForm();
+    bill.billNo = number;
+    return Update_IPCharge(bill);
+}
+
+void frmIPChargesEntry::deleteDocument(db::Transaction&, qint32 number) { Delete_IPCharge(number); }
+
+// Keys and focus.
+
+bool frmIPChargesEntry::previewKey(QKeyEvent* event) {
+    QWidget* focus = focusWidget();
+    if (focus == txtcode &&
+        patientCodeKey(event, *txtcode, [this] { cmdPatientcode_Click(); }, [this] { txtcode_Validate(); }))
+        return true;
+    if (op::apostropheAsBackquote(event, focus))
+        return true;
+    return DocumentForm::previewKey(event);
+}
+
+bool frmIPChargesEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtcode && event->type() == QEvent::FocusIn)
+        cmdPatientcode->show();
+    // Leaving the box reads the admission of a code not read yet; the lines of the
+    // admission already shown stay.
+    else if (watched == txtcode && leavesNewCode(event, *txtcode, shownPatient_))
+        txtcode_Validate();
+    return DocumentForm::eventFilter(watched, event);
+}
+
+// Printing.
+
+runtime::ReportRun frmIPChargesEntry::reportRun() const {
+    ReportRun run;
+    run.builtin = [] { return crpChargedetail(); };
+    run.procedure = QStringLiteral("SP_RptIP_ChargesDetails");
+    run.parameters = stayReportParameters(txtIPno->text(), "@Billno", documentNo());
+    return run;
+}
+
+void registerIPChargesForms() {
+    masters::registerChargesMaster();
+    registerIPPrintQueries();
+    ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmIPChargesEntry(parent); });
+}
+
+}  // namespace tervian::ip

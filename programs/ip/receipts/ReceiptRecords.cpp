@@ -1,0 +1,212 @@
+#include "programs/ip/receipts/ReceiptRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "programs/ip/charges/StayAccount.h"
+#include "runtime/Errors.h"
+#include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/Vouchers.h"
+#include "shared/masters/EntryFields.h"
+
+#include <QSqlQuery>
+
+namespace tervian::ip {
+
+using namespace tervian::runtime;
+using db::Money;
+
+namespace {
+
+QString stored(const QString& text) { return masters::storedText(text); }
+
+bool isCash(const QString& payType) { return payType.trimmed().toUpper() == QLatin1String("CASH"); }
+
+qint32 debitLedger(const IPReceipt& receipt) { return isCash(receipt.payType) ? Ledger::Cash : receipt.receiptLedger; }
+
+qint32 requireLedger(const QString& ipNo) {
+    const qint32 ledger = StayAccounts::ledgerOf(ipNo);
+    if (ledger <= 0)
+        throw AccountRefused(StayAccounts::NoLedger.toStdString());
+    return ledger;
+}
+
+// The two lines of a receipt's voucher in the receipt's own year, which need not be the
+// login's: a receipt of last year changed today keeps its voucher where it was.
+void writeLines(const IPReceipt& receipt, qint16 yearCode) {
+    db::Database& db = dbConn();
+    const qint16 company = loginContext().CompanyCode;
+    db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+            {receipt.vchNo, company, yearCode});
+    const QString insert = QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
+                                          "Linetype, Debit, Credit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    db.exec(insert, {company, yearCode, receipt.vchNo, 1, debitLedger(receipt), Debit, receipt.amount.toVariant(),
+                     Money().toVariant()});
+    db.exec(insert, {company, yearCode, receipt.vchNo, 2, receipt.ledgerCode, Credit, Money().toVariant(),
+                     receipt.amount.toVariant()});
+}
+
+}  // namespace
+
+QString receiptNarration(const IPReceipt& r) {
+    return QStringLiteral("Receipt Entry no. -: ") + QString::number(r.receiptNo) + QStringLiteral("-") + r.payType +
+           QStringLiteral(",") + r.cardChequeNo + QStringLiteral(",") + r.issuedBy + QStringLiteral(",") + r.remarks;
+}
+
+QString changedReceiptNarration(const IPReceipt& r) {
+    return QStringLiteral("IP Receipt Entry no. -: ") + QString::number(r.receiptNo) + QStringLiteral("-") +
+           QStringLiteral("IPNo. ") + r.ipNo.trimmed() + QStringLiteral(",") + r.payType + QStringLiteral(",") +
+           r.cardChequeNo + QStringLiteral(",") + r.issuedBy + QStringLiteral(",") + r.remarks;
+}
+
+QString receiptRefusal(const IPReceipt& r) {
+    if (r.amount <= Money())
+        return QStringLiteral("Enter valid amount ");
+    if (r.payType.trimmed().isEmpty())
+        return QStringLiteral(" Enter payment type ");
+    if (r.payType == ReceiptPayTypes.at(1)) {
+        if (r.cardChequeNo.trimmed().isEmpty())
+            return QStringLiteral("Enter Cheque Number ");
+        if (r.chequeDate.trimmed().isEmpty())
+            return QStringLiteral("Enter Cheque Date ");
+        if (r.issuedBy.trimmed().isEmpty())
+            return QStringLiteral("Enter Issued By ");
+    }
+    return {};
+}
+
+void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
+    const QString why = receiptRefusal(receipt);
+    if (!why.isEmpty())
+        throw AppError(AppError::InvalidCall, why);
+    db::Transaction unit(dbConn());
+    const LoginContext& ctx = loginContext();
+    receipt.ipNo = receipt.ipNo.trimmed();
+    StayAccounts::refuseClosedStay(receipt.ipNo);
+    receipt.ledgerCode = requireLedger(receipt.ipNo);
+    receipt.receiptNo = receiptNo;
+    receipt.yearCode = ctx.YearCode;
+    if (!receipt.receiptDate.isValid())
+        receipt.receiptDate = QDate::currentDate();
+    receipt.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                                          receiptNarration(receipt), receipt.amount,
+                                          {VoucherLine::debitTo(debitLedger(receipt), receipt.amount),
+                                           VoucherLine::creditTo(receipt.ledgerCode, receipt.amount)}});
+    dbConn().exec(QStringLiteral("INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, "
+                                 "Paytype, Amount, IPno, Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, "
+                                 "Shift, Shiftdate, Vchno, Createdby, Createddt) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+                  {ctx.CompanyCode, ctx.YearCode, receiptNo, receipt.receiptDate, receipt.patientCode,
+                   stored(receipt.payType), receipt.amount.toVariant(), stored(receipt.ipNo),
+                   stored(receipt.cardChequeNo.trimmed()), stored(receipt.chequeDate.trimmed()),
+                   stored(receipt.issuedBy.trimmed()), stored(receipt.remarks), ctx.ShiftCode,
+                   shiftDate(), receipt.vchNo, ctx.UserCode, QDate::currentDate()});
+    unit.commit();
+}
+
+qint32 Save_NewIPReceipt(IPReceipt& receipt) {
+    db::Transaction unit(dbConn());
+    const qint32 number = Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
+    Save_IPReceipt(receipt, number);
+    unit.commit();
+    return number;
+}
+
+bool Update_IPReceipt(IPReceipt& receipt) {
+    const QString why = receiptRefusal(receipt);
+    if (!why.isEmpty())
+        throw AppError(AppError::InvalidCall, why);
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const LoginContext& ctx = loginContext();
+    const qint16 year = receipt.yearCode ? receipt.yearCode : ctx.YearCode;
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Receipt WHERE ReceiptNo = ? AND "
+                                             "CompanyCode = ? AND Yearcode = ?"),
+                              {receipt.receiptNo, ctx.CompanyCode, year});
+    if (!saved.next())
+        return false;
+    receipt.ipNo = textOf(saved.value(0)).trimmed();
+    receipt.vchNo = saved.value(1).toInt();
+    receipt.yearCode = year;
+    StayAccounts::refuseClosedStay(receipt.ipNo);
+    const QDate today = QDate::currentDate();
+    db.exec(QStringLiteral("UPDATE IP_Receipt SET Amount = ?, Paytype = ?, Card_Chequeno = ?, Chequedate = ?, "
+                           "Issuedby = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE ReceiptNo = ? AND "
+                           "CompanyCode = ? AND Yearcode = ?"),
+            {receipt.amount.toVariant(), stored(receipt.payType), stored(receipt.cardChequeNo.trimmed()),
+             stored(receipt.chequeDate.trimmed()), stored(receipt.issuedBy.trimmed()), stored(receipt.remarks),
+             ctx.UserCode, today, receipt.receiptNo, ctx.CompanyCode, year});
+    if (receipt.vchNo > 0) {
+        receipt.ledgerCode = requireLedger(receipt.ipNo);
+        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
+                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {changedReceiptNarration(receipt), receipt.amount.toVariant(), ctx.UserCode, today, receipt.vchNo,
+                 ctx.CompanyCode, year});
+        writeLines(receipt, year);
+    }
+    unit.commit();
+    return true;
+}
+
+void Delete_IPReceipt(qint32 receiptNo, qint16 yearCode) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const qint16 company = loginContext().CompanyCode;
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Receipt WHERE ReceiptNo = ? AND "
+                                             "CompanyCode = ? AND Yearcode = ?"),
+                              {receiptNo, company, yearCode});
+    if (!saved.next())
+        return;
+    StayAccounts::refuseClosedStay(textOf(saved.value(0)));
+    const qint32 vchNo = saved.value(1).toInt();
+    db.exec(QStringLiteral("DELETE FROM IP_Receipt WHERE ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+            {receiptNo, company, yearCode});
+    if (vchNo > 0) {
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+                {vchNo, company, yearCode});
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {vchNo, company, yearCode});
+    }
+    unit.commit();
+}
+
+std::optional<IPReceipt> Load_IPReceipt(qint32 receiptNo, qint16 yearCode) {
+    db::Database& db = dbConn();
+    QSqlQuery row = db.exec(
+        QStringLiteral("SELECT r.ReceiptNo, r.Receiptdate, r.Patientcode, r.Paytype, r.Amount, r.IPno, "
+                       "r.Card_Chequeno, r.Chequedate, r.Issuedby, r.Remarks, r.Vchno, p.Patientname, p.Age, "
+                       "p.Gender FROM IP_Receipt r LEFT JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
+                       "WHERE r.ReceiptNo = ? AND r.CompanyCode = ? AND r.Yearcode = ?"),
+        {receiptNo, loginContext().CompanyCode, yearCode});
+    if (!row.next())
+        return std::nullopt;
+    IPReceipt r;
+    r.receiptNo = row.value(0).toInt();
+    r.yearCode = yearCode;
+    r.receiptDate = row.value(1).toDate();
+    r.patientCode = row.value(2).toInt();
+    r.payType = textOf(row.value(3));
+    r.amount = Money::fromVariant(row.value(4));
+    r.ipNo = textOf(row.value(5)).trimmed();
+    r.cardChequeNo = textOf(row.value(6));
+    r.chequeDate = textOf(row.value(7));
+    r.issuedBy = textOf(row.value(8));
+    r.remarks = textOf(row.value(9));
+    r.vchNo = row.value(10).toInt();
+    r.patientName = textOf(row.value(11));
+    r.age = textOf(row.value(12));
+    r.gender = textOf(row.value(13));
+    // The receipt's own stay, not whichever stay the patient is in now.
+    QSqlQuery stay = db.exec(QStringLiteral("SELECT a.Ledgercode, a.DOA, d.Doctorname FROM IP_Admission a "
+                                            "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode WHERE a.IPNo = ? "
+                                            "ORDER BY a.Yearcode, a.Admission_No"),
+                             {r.ipNo});
+    if (stay.next()) {
+        r.ledgerCode = stay.value(0).toInt();
+        r.admittedAt = stay.value(1).toDateTime();
+        r.doctorName = textOf(stay.value(2));
+    }
+    return r;
+}
+
+}  // namespace tervian::ip

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tervian::ip {
+
+// The pay types of a receipt, in the order of the list.
+inline const QStringList ReceiptPayTypes{QStringLiteral("Cash"), QStringLiteral("Cheque/DD"),
+                                         QStringLiteral("Credit Card")};
+
+// An advance receipt of an admission as it is saved and read back.
+struct IPReceipt {
+    qint32 receiptNo = 0;
+    qint16 yearCode = 0;
+    QDate receiptDate;
+    qint32 patientCode = 0;
+    QString payType = QStringLiteral("Cash");
+    db::Money amount;
+    QString ipNo;
+    QString cardChequeNo, chequeDate, issuedBy, remarks;
+    qint32 vchNo = 0;
+
+    // The ledger debited: cash, or the bank ledger of another pay type (asked before
+    // the saving transaction). Not stored.
+    qint32 receiptLedger = 8;
+
+    // Read with the receipt for its display.
+    QString patientName, age, gender, doctorName;
+    QDateTime admittedAt;
+    qint32 ledgerCode = 0;  // the ledger of the receipt's own stay
+};
+
+// The narration of a new receipt's voucher, and of one changed afterwards.
+QString receiptNarration(const IPReceipt& receipt);
+QString changedReceiptNarration(const IPReceipt& receipt);
+
+// Why the receipt cannot be saved as it stands, in the order the form checks; empty
+// when it can.
+QString receiptRefusal(const IPReceipt& receipt);
+
+// Saves a new receipt under the number inside the caller's transaction (which holds the
+// numbering lock of IP_Receipt): its voucher (cash or bank debited, the stay's ledger
+// credited) and the row. A stay without a ledger or with a live final bill is refused.
+void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo);
+
+// Takes the next number and saves a new receipt in a transaction of its own.
+qint32 Save_NewIPReceipt(IPReceipt& receipt);
+
+// Writes a changed receipt back (amount, pay details, remarks) with its voucher, posted
+// on the ledger of the receipt's own stay, in the receipt's own year. False when the
+// receipt is no longer there.
+bool Update_IPReceipt(IPReceipt& receipt);
+
+// Removes the receipt of the year and its voucher in one transaction.
+void Delete_IPReceipt(qint32 receiptNo, qint16 yearCode);
+
+// The receipt of the login's company in the year.
+std::optional<IPReceipt> Load_IPReceipt(qint32 receiptNo, qint16 yearCode);
+
+}  // namespace tervian::ip

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "programs/ip/receipts/ReceiptRecords.h"
+#include "shared/masters/DocumentForm.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace tervian::ip {
+
+struct StayAccount;
+
+// The advance receipt of a current admission: cash, cheque or DD, or card, its receipt
+// voucher on the stay's ledger, and the receipts found again through the two searches.
+class frmIPReceipt : public masters::DocumentForm {
+    Q_OBJECT
+public:
+    explicit frmIPReceipt(QWidget* parent = nullptr);
+
+    bool previewKey(QKeyEvent* event) override;
+    // The receipt as the form holds it.
+    IPReceipt receiptOnForm() const;
+
+    // Procedures of the form, named as the window has them.
+    void fnCleartext();
+    void fnDisplayDetails(qint32 receiptNo, const QDate& receiptDate, qint16 yearCode);
+    void cmdPatientcode_Click();
+    void btnSearch_Click();
+    void btnReceiptSerch_Click();
+    void txtcode_Validate();
+    void cboPaytype_Validate();
+
+protected:
+    bool fnValidation() override;
+    bool saveChecks() override;
+    bool confirmSave() override;
+    bool confirmDelete() override;
+    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
+    bool updateDocument(db::Transaction& unit, qint32 number) override;
+    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    void clearDocument() override;
+    runtime::ReportRun reportRun() const override;
+    runtime::TextPrintRequest textPrint() const override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void showStay(const StayAccount& stay, bool formattedDate);
+    void searchReceipts(bool allYears);
+    void showNextNumber();
+    bool log(const QString& procedure, const std::function<void()>& work);
+
+    QLineEdit* txtcode = nullptr;
+    QPushButton* cmdPatientcode = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtAge = nullptr;
+    QLineEdit* txtSex = nullptr;
+    QLineEdit* txtIPno = nullptr;
+    QLineEdit* txtDOA = nullptr;
+    QLineEdit* txtDoctor = nullptr;
+    QLineEdit* txtReceiptno = nullptr;
+    QPushButton* btnReceiptSerch = nullptr;
+    QLineEdit* txtReceiptdate = nullptr;
+    QComboBox* cboPaytype = nullptr;
+    QLineEdit* txtAmountRec = nullptr;
+    QLineEdit* txtnumber = nullptr;
+    QLineEdit* txtdate = nullptr;
+    QLineEdit* txtIssuedby = nullptr;
+    QLineEdit* txtRemarks = nullptr;
+
+    bool loaded_ = false;
+    qint16 shownYear_ = 0;
+    qint32 shownPatient_ = 0;
+    QString shownIPNo_;
+    qint32 receiptLedger_ = 8;
+};
+
+// The advance receipt window and its print queries, for the programs that carry it.
+void registerIPReceiptForms();
+
+}  // namespace tervian::ip
