@@ -199,7 +199,9 @@ void DocumentForm::printOrPreview(bool toPrinter) {
         run.procedureName = QStringLiteral("Crystal_Report_Print");
     run.formCaption = windowTitle();
     run.parent = this;
-    if (config_.printCode != 0)
+    if (!hasPrintableDocument())
+        run.printCode.reset();
+    else if (config_.printCode != 0)
         run.printCode = config_.printCode;
     std::optional<TextPrintRequest> text;
     if (config_.textPrintFormat)

@@ -106,6 +106,9 @@ protected:
     virtual void afterSave(bool added) {}
     // The report run of Preview and Print (template, named query, parameters).
     virtual runtime::ReportRun reportRun() const;
+    // False when the form holds nothing to print: Preview and Print then ask their right
+    // and record their action, but print nothing and look for no print settings.
+    virtual bool hasPrintableDocument() const { return true; }
     // The request of the text print format (print type 1).
     virtual runtime::TextPrintRequest textPrint() const;
 

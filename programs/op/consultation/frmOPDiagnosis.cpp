@@ -7,7 +7,9 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
+#include "programs/op/consultation/ConsultationForms.h"
 #include "programs/op/consultation/ConsultationPrint.h"
+#include "programs/op/consultation/frmOPCasesheet.h"
 #include "programs/op/TodaysVisit.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -38,18 +40,6 @@ const QString EntryDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-QLineEdit* box(QWidget* parent, const char* name, const char* tip, int maxLength = 0, bool locked = true) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setToolTip(QString::fromUtf8(tip));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    edit->setReadOnly(locked);
-    return edit;
-}
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 }  // namespace
 
 ui::EntryGrid* diagnosisGrid(QWidget* parent) {
@@ -64,6 +54,11 @@ ui::EntryGrid* diagnosisGrid(QWidget* parent) {
                                    },
                                    GridRows);
     grid->setToolTip(QStringLiteral("List"));
+    // A removed row leaves seven rows at least, an empty one at the bottom.
+    QObject::connect(grid, &ui::EntryGrid::rowRemoved, grid, [grid](int) {
+        while (grid->rowCount() < GridRows)
+            grid->insertEmptyRow(grid->rowCount());
+    });
     return grid;
 }
 
@@ -133,16 +128,16 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
 
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    txtcode = box(fraEntry, "txtcode", "Enter Patient Code", 7, false);
+    txtcode = consultationBox(fraEntry, "txtcode", "Enter Patient Code", 7, false);
     cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                        QStringLiteral("Click Here To Search the Patient Code and Name"));
-    txtname = box(fraEntry, "txtname", "Enter Patient Name");
-    txtAge = box(fraEntry, "txtAge", "Patient age");
-    txtSex = box(fraEntry, "txtSex", "Patient Gender");
-    txtDoctor = box(fraEntry, "txtDoctor", "enter the Doctor Name");
-    txtEntryno = box(fraEntry, "txtEntryno", "Entry Number");
-    txtEntrydate = box(fraEntry, "txtEntrydate", "Entry Date");
-    txtDept = box(fraEntry, "txtDept", "Department Name");
+    txtname = consultationBox(fraEntry, "txtname", "Enter Patient Name");
+    txtAge = consultationBox(fraEntry, "txtAge", "Patient age");
+    txtSex = consultationBox(fraEntry, "txtSex", "Patient Gender");
+    txtDoctor = consultationBox(fraEntry, "txtDoctor", "enter the Doctor Name");
+    txtEntryno = consultationBox(fraEntry, "txtEntryno", "Entry Number");
+    txtEntrydate = consultationBox(fraEntry, "txtEntrydate", "Entry Date");
+    txtDept = consultationBox(fraEntry, "txtDept", "Department Name");
     rows.add(QStringLiteral("Patient"), ui::sideBySide({txtcode, cmdPatientcode, txtname}, 2));
     rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({txtAge, txtSex}, 1));
     rows.add(QStringLiteral("Doctor"), txtDoctor);
@@ -158,7 +153,7 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
 
     auto* fraNext = ui::groupBox(this, QStringLiteral("fraNext"), QString());
     ui::FieldRows next(*fraNext, 2);
-    txtAfterDays = box(fraNext, "txtAfterDays", "Enter The After Days", 5, false);
+    txtAfterDays = consultationBox(fraNext, "txtAfterDays", "Enter The After Days", 5, false);
     txtAfterDays->setAlignment(Qt::AlignRight);
     dtpConsulatigdate = new QDateEdit(fraNext);
     dtpConsulatigdate->setObjectName(QStringLiteral("dtpConsulatigdate"));
@@ -295,20 +290,12 @@ void frmOPDiagnosis::pickDiagnosis(int row) {
 }
 
 void frmOPDiagnosis::openDiagnosisMaster() {
-    log(QStringLiteral("SprDetails_KeyDown"), [&] {
-        std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmDiagnosis"), this));
-        if (auto* dialog = qobject_cast<QDialog*>(master.get()))
-            ui::Modal::exec(*dialog);
-    });
+    log(QStringLiteral("SprDetails_KeyDown"), [&] { showMasterForm(QStringLiteral("frmDiagnosis"), this); });
 }
 
 void frmOPDiagnosis::txtAfterDays_LostFocus() {
     log(QStringLiteral("txtAfterDays_LostFocus"), [&] {
-        const QString text = txtAfterDays->text().trimmed();
-        int digits = 0;
-        while (digits < text.size() && text.at(digits).isDigit())
-            ++digits;
-        dtpConsulatigdate->setDate(QDate::currentDate().addDays(text.left(digits).toInt()));
+        dtpConsulatigdate->setDate(QDate::currentDate().addDays(leadingWhole(txtAfterDays->text())));
     });
 }
 
@@ -321,11 +308,7 @@ ConsultationEntry frmOPDiagnosis::entryOnForm() const {
     entry.patientCode = patientCode_ > 0 ? patientCode_ : txtcode->text().trimmed().toInt();
     entry.doctorCode = doctorCode_;
     entry.drDeptCode = deptCode_;
-    const QString days = txtAfterDays->text().trimmed();
-    int digits = 0;
-    while (digits < days.size() && days.at(digits).isDigit())
-        ++digits;
-    entry.nextDays = days.left(digits).toInt();
+    entry.nextDays = double(leadingWhole(txtAfterDays->text()));
     entry.nextDate = dtpConsulatigdate->date();
     entry.lines = diagnosisLines(*sprDetails);
     return entry;
@@ -453,22 +436,19 @@ bool frmOPDiagnosis::previewKey(QKeyEvent* event) {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier && focus == txtcode) {
         const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-        if ((isEnter(key) && noCode) || key == Qt::Key_F2) {
+        if ((isEnterKey(key) && noCode) || key == Qt::Key_F2) {
             cmdPatientcode_Click();
             return true;
         }
-        if (isEnter(key)) {
+        if (isEnterKey(key)) {
             txtcode_Validate();
             return true;
         }
         if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
             return true;
     }
-    if (event->text() == QLatin1String("'")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
-            edit->insert(QStringLiteral("`"));
+    if (typeBackquote(*event, focus))
         return true;
-    }
     return DocumentForm::previewKey(event);
 }
 
@@ -488,6 +468,7 @@ bool frmOPDiagnosis::eventFilter(QObject* watched, QEvent* event) {
 void registerConsultationForms() {
     registerConsultationQueries();
     ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmOPDiagnosis(parent); });
+    ui::FormRegistry::add(QStringLiteral("frmOPCasesheet"), [](QWidget* parent) { return new frmOPCasesheet(parent); });
 }
 
 }  // namespace tervian::op
