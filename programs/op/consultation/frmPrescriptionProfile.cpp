@@ -12,6 +12,7 @@
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
 #include "programs/op/consultation/ConsultationPrint.h"
+#include "programs/op/consultation/frmPrescription.h"
 #include "shared/masters/OnecolSearch.h"
 
 #include <QGroupBox>
@@ -338,6 +339,7 @@ void frmPrescriptionProfile::btnPreview_Click() {
 
 void registerPrescriptionForms() {
     ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmPrescriptionProfile(parent); });
+    ui::FormRegistry::add(QStringLiteral("frmPrescription"), [](QWidget* parent) { return new frmPrescription(parent); });
 }
 
 }  // namespace tervian::op
