@@ -1,11 +1,13 @@
 #include "programs/op/consultation/ConsultationForms.h"
 
+#include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include "runtime/LoginContext.h"
 #include <memory>
 
 namespace tervian::op {
@@ -44,6 +46,42 @@ qint64 leadingWhole(const QString& text) {
     while (digits < trimmed.size() && trimmed.at(digits).isDigit())
         ++digits;
     return trimmed.left(digits).toLongLong();
+}
+
+runtime::ReportRun documentRun(std::function<std::shared_ptr<report::Report>()> builtin, const QString& procedure,
+                               qint32 entryNo) {
+    using runtime::reportValue;
+    runtime::ReportRun run;
+    run.builtin = std::move(builtin);
+    run.procedure = procedure;
+    const runtime::LoginContext& ctx = runtime::loginContext();
+    run.parameters = {
+        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
+        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
+        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), reportValue(entryNo)},
+    };
+    return run;
+}
+
+std::optional<std::pair<qint32, qint16>> searchConsultation(const QString& kindCondition) {
+    simplesearch::clsSimpleSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.SearchQuery(QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Yearcode, Pat.Patientcode, Pat.Patientname, "
+                                      "Pat.Lastname, Pat.Age, Pat.Dob, Pat.MobileNo FROM OP_Diagnosis h "
+                                      "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = h.Patientcode ") +
+                           kindCondition + QStringLiteral(" AND h.Activeflag = 1 AND h.Yearcode = ?"),
+                       {runtime::loginContext().YearCode});
+    search.LoadCriteria(QStringLiteral(" Entryno, Pat.Patientcode, Patientname, Lastname, Father_Spouse,Pat.MobileNo "));
+    search.Order(simplesearch::Asc);
+    search.InstantSearch(true);
+    search.DefaultSearchColNo(3);
+    search.DefaultSortColNo(3);
+    search.SearchTitle(QStringLiteral("OP Diagnosis Search Wizard"));
+    search.MaxRows(1000);
+    search.Execute();
+    if (!search.Returnstatus())
+        return std::nullopt;
+    return std::pair{search.Returnvalue(1).toInt(), qint16(search.Returnvalue(3).toInt())};
 }
 
 }  // namespace tervian::op

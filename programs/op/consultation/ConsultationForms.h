@@ -1,6 +1,10 @@
 #pragma once
 
+#include "runtime/ReportLogon.h"
+
 #include <QString>
+#include <optional>
+#include <utility>
 
 class QKeyEvent;
 class QLineEdit;
@@ -24,5 +28,15 @@ void showMasterForm(const QString& name, QWidget* parent);
 
 // The whole number a text begins with, leading blanks skipped; 0 when it begins with none.
 qint64 leadingWhole(const QString& text);
+
+// The report run of a consultation document: its template and named query with the
+// login's company and year and the document's number.
+runtime::ReportRun documentRun(std::function<std::shared_ptr<report::Report>()> builtin, const QString& procedure,
+                               qint32 entryNo);
+
+// The search wizard over the current year's consultation entries of one kind: the
+// joins and conditions after the patient's, bound to the values; the picked entry's
+// number and year.
+std::optional<std::pair<qint32, qint16>> searchConsultation(const QString& kindCondition);
 
 }  // namespace tervian::op

@@ -74,24 +74,34 @@ void registerConsultationQueries() {
 
 namespace {
 
-QString diagnosisTemplate() {
+// The heading every consultation document shares: company, title, number and date.
+QString documentHeading(const QString& title, const QString& source, int height, const QString& dateFormat) {
     return QStringLiteral(R"([Report]
-Title = OP Diagnosis
-Source = SP_RptOP_Diagnosisdetail
+Title = %1
+Source = %4
 Parameter = {?@Companycode}, number
 Parameter = {?@Yearcode}, number
 Parameter = {?@Entryno}, number
 Font = DejaVu Sans, 10
 
 [ReportHeader]
-Height = 2300
+Height = %2
 Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
-Text = 0, 450, 10466, 350, "OP Diagnosis"; font = DejaVu Sans, 12, bold; align = center
+Text = 0, 450, 10466, 350, "%1"; font = DejaVu Sans, 12, bold; align = center
 Text = 0, 900, 1800, 300, "Entry No"
 Field = 1900, 900, 1500, 300, Entryno
 Text = 5300, 900, 1800, 300, "Entry Date"
-Field = 7200, 900, 2500, 300, Entrydate; format = dd/MM/yyyy HH:mm
-Text = 0, 1220, 1800, 300, "Patient"
+Field = 7200, 900, 2500, 300, Entrydate; format = %3
+)")
+        .arg(title)
+        .arg(height)
+        .arg(dateFormat, source);
+}
+
+QString diagnosisTemplate() {
+    return documentHeading(QStringLiteral("OP Diagnosis"), QStringLiteral("SP_RptOP_Diagnosisdetail"), 2300,
+                           QStringLiteral("dd/MM/yyyy HH:mm")) +
+           QStringLiteral(R"(Text = 0, 1220, 1800, 300, "Patient"
 Field = 1900, 1220, 1000, 300, Patientcode
 Field = 3000, 1220, 4000, 300, Patientname
 Text = 7100, 1220, 1000, 300, "Age / Sex"
@@ -126,30 +136,6 @@ Special = 0, 350, 5000, 300, PrintDate
 Height = 400
 Text = 0, 50, 10466, 300, "No Records Found"; align = center
 )");
-}
-
-// The heading every consultation document shares: company, title, number and date.
-QString documentHeading(const QString& title, const QString& source, int height, const QString& dateFormat) {
-    return QStringLiteral(R"([Report]
-Title = %1
-Source = %4
-Parameter = {?@Companycode}, number
-Parameter = {?@Yearcode}, number
-Parameter = {?@Entryno}, number
-Font = DejaVu Sans, 10
-
-[ReportHeader]
-Height = %2
-Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
-Text = 0, 450, 10466, 350, "%1"; font = DejaVu Sans, 12, bold; align = center
-Text = 0, 900, 1800, 300, "Entry No"
-Field = 1900, 900, 1500, 300, Entryno
-Text = 5300, 900, 1800, 300, "Entry Date"
-Field = 7200, 900, 2500, 300, Entrydate; format = %3
-)")
-        .arg(title)
-        .arg(height)
-        .arg(dateFormat, source);
 }
 
 QString casesheetTemplate() {

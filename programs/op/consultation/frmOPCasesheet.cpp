@@ -1,6 +1,5 @@
 #include "programs/op/consultation/frmOPCasesheet.h"
 
-#include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
@@ -404,40 +403,16 @@ void frmOPCasesheet::deleteDocument(db::Transaction&, qint32 number) { Delete_Co
 bool frmOPCasesheet::hasPrintableDocument() const { return !txtEntryno->text().trimmed().isEmpty(); }
 
 runtime::ReportRun frmOPCasesheet::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpOPCasesheetdetail(); };
-    run.procedure = QStringLiteral("SP_RptOP_Casesheetdetail");
-    const LoginContext& ctx = loginContext();
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
-        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
-        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), reportValue(documentNo())},
-    };
-    return run;
+    return documentRun([] { return crpOPCasesheetdetail(); }, QStringLiteral("SP_RptOP_Casesheetdetail"),
+                       documentNo());
 }
 
 // Finding and loading.
 
 void frmOPCasesheet::btnSearch_Click() {
     log(QStringLiteral("btnSearch_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.SearchQuery(QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Yearcode, Pat.Patientcode, Pat.Patientname, "
-                                          "Pat.Lastname, Pat.Age, Pat.Dob, Pat.MobileNo FROM OP_Diagnosis h "
-                                          "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = h.Patientcode "
-                                          "WHERE h.Activeflag = 1 AND h.IsCasesheet = 1 AND h.Yearcode = ?"),
-                           {loginContext().YearCode});
-        search.LoadCriteria(QStringLiteral(" Entryno, Pat.Patientcode, Patientname, Lastname, Father_Spouse,Pat.MobileNo "));
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(3);
-        search.DefaultSortColNo(3);
-        search.SearchTitle(QStringLiteral("OP Diagnosis Search Wizard"));
-        search.MaxRows(1000);
-        search.Execute();
-        if (!search.Returnstatus())
-            return;
-        fnDisplayDetails(search.Returnvalue(1).toInt(), qint16(search.Returnvalue(3).toInt()));
+        if (const auto picked = searchConsultation(QStringLiteral("WHERE h.IsCasesheet = 1")))
+            fnDisplayDetails(picked->first, picked->second);
     });
 }
 

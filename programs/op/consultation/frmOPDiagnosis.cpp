@@ -356,42 +356,19 @@ bool frmOPDiagnosis::updateDocument(db::Transaction&, qint32 number) {
 void frmOPDiagnosis::deleteDocument(db::Transaction&, qint32 number) { Delete_Consultation(number); }
 
 runtime::ReportRun frmOPDiagnosis::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpOPDiagnosisdetail(); };
-    run.procedure = QStringLiteral("SP_RptOP_Diagnosisdetail");
-    const LoginContext& ctx = loginContext();
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
-        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
-        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), reportValue(documentNo())},
-    };
-    return run;
+    return documentRun([] { return crpOPDiagnosisdetail(); }, QStringLiteral("SP_RptOP_Diagnosisdetail"),
+                       documentNo());
 }
 
 // Finding and loading.
 
 void frmOPDiagnosis::btnSearch_Click() {
     log(QStringLiteral("btnSearch_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.SearchQuery(QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Yearcode, Pat.Patientcode, Pat.Patientname, "
-                                          "Pat.Lastname, Pat.Age, Pat.Dob, Pat.MobileNo FROM OP_Diagnosis h "
-                                          "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = h.Patientcode "
-                                          "INNER JOIN Gen_Doctor Doc ON Doc.Doctorcode = h.Doctorcode "
-                                          "INNER JOIN Gen_DrDept Dept ON Dept.DrDeptcode = h.DrDeptcode "
-                                          "WHERE h.Activeflag = 1 AND h.Yearcode = ?"),
-                           {loginContext().YearCode});
-        search.LoadCriteria(QStringLiteral(" Entryno, Pat.Patientcode, Patientname, Lastname, Father_Spouse,Pat.MobileNo "));
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(3);
-        search.DefaultSortColNo(3);
-        search.SearchTitle(QStringLiteral("OP Diagnosis Search Wizard"));
-        search.MaxRows(1000);
-        search.Execute();
-        if (!search.Returnstatus())
-            return;
-        fnDisplayDetails(search.Returnvalue(1).toInt(), qint16(search.Returnvalue(3).toInt()));
+        // Only entries with a department: diagnosis entries, never case sheets.
+        if (const auto picked = searchConsultation(QStringLiteral(
+                "INNER JOIN Gen_Doctor Doc ON Doc.Doctorcode = h.Doctorcode "
+                "INNER JOIN Gen_DrDept Dept ON Dept.DrDeptcode = h.DrDeptcode WHERE 1 = 1")))
+            fnDisplayDetails(picked->first, picked->second);
     });
 }
 

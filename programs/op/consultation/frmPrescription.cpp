@@ -240,20 +240,11 @@ bool frmPrescription::timingEnter(int row) {
 
 void frmPrescription::cmdLoadProfile_Click() {
     tell(QStringLiteral("cmdLoadProfile_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.SearchQuery(QStringLiteral(" Select  Distinct Entryno, Profilename from Phma_PrescriptionProfile "));
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(2);
-        search.DefaultSortColNo(2);
-        search.LoadCriteria(QStringLiteral(" Entryno, Profilename "));
-        search.SearchTitle(QStringLiteral("Prescription Search Wizard"));
-        search.Execute();
         // A cancelled pick keeps what was typed.
-        if (!search.Returnstatus())
+        const std::optional<qint32> picked = searchProfile();
+        if (!picked)
             return;
-        const std::optional<PrescriptionProfile> profile = Load_Profile(search.Returnvalue(1).toInt());
+        const std::optional<PrescriptionProfile> profile = Load_Profile(*picked);
         if (!profile) {
             sprDetails->resetRows(1);
             return;
@@ -325,17 +316,8 @@ bool frmPrescription::updateDocument(db::Transaction&, qint32 number) {
 void frmPrescription::deleteDocument(db::Transaction&, qint32 number) { Delete_Prescription(number); }
 
 runtime::ReportRun frmPrescription::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpOPPrescription(); };
-    run.procedure = QStringLiteral("SP_RptOP_Prescription");
-    const LoginContext& ctx = loginContext();
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
-        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
-        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"),
-         reportValue(qint32(leadingWhole(txtEntryno->text())))},
-    };
-    return run;
+    return documentRun([] { return crpOPPrescription(); }, QStringLiteral("SP_RptOP_Prescription"),
+                       qint32(leadingWhole(txtEntryno->text())));
 }
 
 // Finding and loading.

@@ -65,6 +65,22 @@ const QStringList TimingList{QStringLiteral("After Food"), QStringLiteral("Befor
 
 }  // namespace
 
+std::optional<qint32> searchProfile() {
+    simplesearch::clsSimpleSearch search;
+    search.ConnectionString(dbConn());
+    search.SearchQuery(QStringLiteral(" Select  Distinct Entryno, Profilename from Phma_PrescriptionProfile "));
+    search.Order(simplesearch::Asc);
+    search.InstantSearch(true);
+    search.DefaultSearchColNo(2);
+    search.DefaultSortColNo(2);
+    search.LoadCriteria(QStringLiteral(" Entryno, Profilename "));
+    search.SearchTitle(QStringLiteral("Prescription Search Wizard"));
+    search.Execute();
+    if (!search.Returnstatus())
+        return std::nullopt;
+    return search.Returnvalue(1).toInt();
+}
+
 void pickGenericInto(ui::EntryGrid& grid, int row) {
     const qint32 code =
         pickCode(QStringLiteral("Phma_Generic"), QStringLiteral("Genericname"), QStringLiteral("GenericCode"));
@@ -286,18 +302,8 @@ void frmPrescriptionProfile::fnLoadDetail(qint32 entryNo) {
 
 void frmPrescriptionProfile::btnSearch_Click() {
     log(QStringLiteral("btnSearch_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.SearchQuery(QStringLiteral(" Select  Distinct Entryno, Profilename from Phma_PrescriptionProfile "));
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(2);
-        search.DefaultSortColNo(2);
-        search.LoadCriteria(QStringLiteral(" Entryno, Profilename "));
-        search.SearchTitle(QStringLiteral("Prescription Search Wizard"));
-        search.Execute();
-        if (search.Returnstatus())
-            fnLoadDetail(search.Returnvalue(1).toInt());
+        if (const std::optional<qint32> picked = searchProfile())
+            fnLoadDetail(*picked);
     });
 }
 
@@ -318,20 +324,13 @@ void frmPrescriptionProfile::btnPreview_Click() {
     log(QStringLiteral("btnPreview_Click"), [&] {
         if (!askRight(RightPreview))
             return;
-        ReportRun run;
+        ReportRun run = documentRun([] { return crpOPPrescriptionProfile(); },
+                                    QStringLiteral("SP_RptOP_PrescriptionProfile"),
+                                    qint32(leadingWhole(txtEntryno->text())));
         run.formName = WindowName;
         run.procedureName = QStringLiteral("btnPreview_Click");
         run.formCaption = Caption;
         run.parent = this;
-        run.builtin = [] { return crpOPPrescriptionProfile(); };
-        run.procedure = QStringLiteral("SP_RptOP_PrescriptionProfile");
-        const LoginContext& ctx = loginContext();
-        run.parameters = {
-            {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
-            {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
-            {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"),
-             reportValue(qint32(leadingWhole(txtEntryno->text())))},
-        };
         runReport(false, run);
         Record_Action(WindowName, RightPreview, 0);
     });

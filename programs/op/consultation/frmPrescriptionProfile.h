@@ -26,6 +26,8 @@ std::vector<DrugLine> drugLines(const ui::EntryGrid& grid);
 // Empties the grid and shows the lines (at least minimumRows rows).
 void showDrugLines(ui::EntryGrid& grid, const std::vector<DrugLine>& lines, int minimumRows);
 
+// The search wizard over the stored profiles; the picked profile's number.
+std::optional<qint32> searchProfile();
 // The generic look-up of a row: a pick writes code and name and drops the row's item.
 void pickGenericInto(ui::EntryGrid& grid, int row);
 // The item look-up of a row, among the items of the row's generic: a pick writes code

@@ -12,6 +12,7 @@
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
+#include "programs/op/consultation/tests/PdfCapture.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -358,14 +359,7 @@ TEST_F(frmOPDiagnosisTest, NineLinesSurviveALoadAndAnUpdate) {
 TEST_F(frmOPDiagnosisTest, YesToThePrintQuestionPrintsTheNewNumber) {
     TERVIAN_REQUIRE_ENGINE();
     registerConsultationQueries();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("diagnosis.pdf");
-    report::Report::setPrinterProvider([path] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        return printer;
-    });
+    PdfCapture pdf;
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PageHeaderSize, PageFooterSize) "
               "VALUES (2, 'OP DIAGNOSIS', 2, 1, 1)");
     saveNew(entry(13, {1}));  // the form's entry is number 2
@@ -375,11 +369,9 @@ TEST_F(frmOPDiagnosisTest, YesToThePrintQuestionPrintsTheNewNumber) {
     messages.answer(Answer::Ok);
     messages.answer(Answer::Yes);  // Do You Want Print
     driver->press(Qt::Key_F10);
-    ASSERT_TRUE(QFile::exists(path)) << messages.texts().join(" / ").toStdString() << " " << db().scalar("SELECT MAX(ErrDescription) FROM ERRENTRY").toString().toStdString();
-    QProcess text;
-    text.start("pdftotext", {"-layout", path, "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    ASSERT_TRUE(pdf.printed()) << messages.texts().join(" / ").toStdString() << " "
+                               << db().scalar("SELECT MAX(ErrDescription) FROM ERRENTRY").toString().toStdString();
+    const QString printed = pdf.text();
     for (const char* expected : {"OP Diagnosis", "ASHA", "DR. MEENA", "GENERAL", "ICD4", "DIAGNOSIS 6"})
         EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
     EXPECT_FALSE(printed.contains("JOSÉ")) << "entry 1 is not the one printed";
@@ -389,12 +381,11 @@ TEST_F(frmOPDiagnosisTest, YesToThePrintQuestionPrintsTheNewNumber) {
 
     // A template file that is not there.
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 3, PrintFormatFileName = ? WHERE PrintFormCode = 2",
-              {dir.filePath("missing.rpt")});
+              {pdf.filePath("missing.rpt")});
     form->fnDisplayDetails(2, 1);
     messages.clear();
     driver->press(Qt::Key_F12);
     EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
-    report::Report::setPrinterProvider({});
 }
 
 // The case sheet, driven by its controls.
@@ -606,14 +597,7 @@ TEST_F(frmOPCasesheetTest, ViewShowsTheSelectedPictureOnly) {
 TEST_F(frmOPCasesheetTest, YesToThePrintQuestionPrintsTheNewNumberAndABlankNumberPrintsNothing) {
     TERVIAN_REQUIRE_ENGINE();
     registerConsultationQueries();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("casesheet.pdf");
-    report::Report::setPrinterProvider([path] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        return printer;
-    });
+    PdfCapture pdf;
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PageHeaderSize, PageFooterSize) "
               "VALUES (3, 'OP CASESHEET', 2, 1, 1)");
     saveNew(entry(13, {1}, true));  // the form's case sheet is number 2
@@ -624,18 +608,15 @@ TEST_F(frmOPCasesheetTest, YesToThePrintQuestionPrintsTheNewNumberAndABlankNumbe
     messages.answer(Answer::Ok);
     messages.answer(Answer::Yes);  // Do You Want to Print
     driver->press(Qt::Key_F10);
-    ASSERT_TRUE(QFile::exists(path)) << messages.texts().join(" / ").toStdString();
-    QProcess text;
-    text.start("pdftotext", {"-layout", path, "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    ASSERT_TRUE(pdf.printed()) << messages.texts().join(" / ").toStdString();
+    const QString printed = pdf.text();
     for (const char* expected : {"OP Case Sheet", "ASHA", "DR. MEENA", "118/76", "B+", "ICD4", "DIAGNOSIS 6"})
         EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
     EXPECT_FALSE(printed.contains("JOSÉ")) << "entry 1 is not the one printed";
 
     // A template file that is not there; with a blank number nothing is even looked for.
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 3, PrintFormatFileName = ? WHERE PrintFormCode = 3",
-              {dir.filePath("missing.rpt")});
+              {pdf.filePath("missing.rpt")});
     form->fnDisplayDetails(2, 1);
     messages.clear();
     driver->press(Qt::Key_F12);
@@ -648,7 +629,6 @@ TEST_F(frmOPCasesheetTest, YesToThePrintQuestionPrintsTheNewNumberAndABlankNumbe
                   .toInt(),
               1)
         << "the preview still records its action";
-    report::Report::setPrinterProvider({});
 }
 
 TEST_F(frmOPCasesheetTest, FieldsAndTheFileListTakeTheFocusColourAndCtrlKShowsTheKeys) {

@@ -9,6 +9,7 @@
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
+#include "programs/op/consultation/tests/PdfCapture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -267,14 +268,7 @@ TEST_F(frmPrescriptionTest, TheGridKeysPickWithinTheGenericAndAddRowsFromTheTimi
 TEST_F(frmPrescriptionTest, YesToThePrintQuestionPrintsTheNewNumber) {
     TERVIAN_REQUIRE_ENGINE();
     registerConsultationQueries();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("prescription.pdf");
-    report::Report::setPrinterProvider([path] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        return printer;
-    });
+    PdfCapture pdf;
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PageHeaderSize, PageFooterSize) "
               "VALUES (4, 'PRESCRIPTION DETAILS', 2, 1, 1)");
     typeHeader("FIRST ONE", "DR. MEENA");
@@ -285,22 +279,18 @@ TEST_F(frmPrescriptionTest, YesToThePrintQuestionPrintsTheNewNumber) {
     messages.answer(Answer::Ok);
     messages.answer(Answer::Yes);  // Do You Want To Print
     driver->press(Qt::Key_F10);
-    ASSERT_TRUE(QFile::exists(path)) << messages.texts().join(" / ").toStdString();
-    QProcess text;
-    text.start("pdftotext", {"-layout", path, "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    ASSERT_TRUE(pdf.printed()) << messages.texts().join(" / ").toStdString();
+    const QString printed = pdf.text();
     for (const char* expected : {"Prescription Details", "ASHA", "AMOXICILLIN", "AMOX 500", "After Food"})
         EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
     EXPECT_FALSE(printed.contains("FIRST ONE")) << "prescription 1 is not the one printed";
 
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 3, PrintFormatFileName = ? WHERE PrintFormCode = 4",
-              {dir.filePath("missing.rpt")});
+              {pdf.filePath("missing.rpt")});
     form->fnDisplayDetails(2);
     messages.clear();
     driver->press(Qt::Key_F12);
     EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
-    report::Report::setPrinterProvider({});
 }
 
 TEST_F(frmPrescriptionTest, TheProfilePreviewIgnoresThePrintSettings) {
