@@ -36,8 +36,6 @@ namespace {
 
 const QString WindowName = QStringLiteral("frmOPCasesheet");
 const QString Caption = QStringLiteral("OP CaseSheet");
-constexpr int GridRows = 7;
-const QString EntryDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 
 QPlainTextEdit* historyBox(QWidget* parent, const char* name, const char* tip) {
     auto* edit = new QPlainTextEdit(parent);
@@ -70,7 +68,7 @@ bool frmImageDet::loadPicture(const QString& path) {
 }
 
 frmOPCasesheet::frmOPCasesheet(QWidget* parent)
-    : DocumentForm({.windowName = WindowName,
+    : ConsultationForm({.windowName = WindowName,
                     .caption = Caption,
                     .numberTable = QStringLiteral("OP_Diagnosis"),
                     .numberColumn = QStringLiteral("Entryno"),
@@ -175,31 +173,6 @@ frmOPCasesheet::frmOPCasesheet(QWidget* parent)
     fnCleartext();
 }
 
-bool frmOPCasesheet::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(WindowName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmOPCasesheet::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmOPCasesheet::Form_Load() {
-    log(QStringLiteral("Form_Load"), [&] {
-        txtEntrydate->setText(QDateTime::currentDateTime().toString(EntryDateFormat));
-        showNextNumber();
-        Record_Action(WindowName, RightAccess, QString());
-    });
-}
-
-void frmOPCasesheet::showNextNumber() {
-    // Only a preview: the number is taken again inside the save.
-    txtEntryno->setText(QString::number(nextConsultationNo()));
-}
-
 void frmOPCasesheet::fnCleartext() {
     log(QStringLiteral("fnCleartext"), [&] {
         for (QLineEdit* field :
@@ -209,8 +182,8 @@ void frmOPCasesheet::fnCleartext() {
             field->clear();
         lblCategory->clear();
         lstFile->clear();
-        txtEntrydate->setText(QDateTime::currentDateTime().toString(EntryDateFormat));
-        sprDetails->resetRows(GridRows);
+        txtEntrydate->setText(QDateTime::currentDateTime().toString(ConsultationDateFormat));
+        sprDetails->resetRows(DiagnosisGridRows);
         // The held doctor goes with its name, so a new patient is never saved with the
         // last one's doctor.
         doctorCode_ = 0;
@@ -342,7 +315,7 @@ ConsultationEntry frmOPCasesheet::entryOnForm() const {
     ConsultationEntry entry;
     entry.entryNo = documentNo();
     entry.isCasesheet = true;
-    entry.entryDate = QDateTime::fromString(txtEntrydate->text(), EntryDateFormat);
+    entry.entryDate = QDateTime::fromString(txtEntrydate->text(), ConsultationDateFormat);
     entry.patientCode = patientCode_;
     entry.doctorCode = doctorCode_;
     entry.bp = txtBP->text();
@@ -358,47 +331,6 @@ ConsultationEntry frmOPCasesheet::entryOnForm() const {
     entry.lines = diagnosisLines(*sprDetails);
     return entry;
 }
-
-bool frmOPCasesheet::fnValidation() {
-    bool passed = false;
-    log(QStringLiteral("fnValidation"), [&] {
-        if (txtname->text().trimmed().isEmpty()) {
-            Messages::show(QStringLiteral("Patient should not be blank"), loginContext().MsgTitle,
-                           Messages::Icon::Information);
-            txtcode->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        // Only picked diagnoses become lines: a grid without one would store a case
-        // sheet without a line.
-        if (diagnosisLines(*sprDetails).empty()) {
-            Messages::show(QStringLiteral("Select Atleast One Diagnosis"), Caption, Messages::Icon::Critical);
-            sprDetails->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        passed = true;
-    });
-    return passed;
-}
-
-bool frmOPCasesheet::confirmSave() {
-    txtname->setText(txtname->text().trimmed());
-    return true;
-}
-
-qint32 frmOPCasesheet::saveDocument(db::Transaction&, qint32 number) {
-    ConsultationEntry entry = entryOnForm();
-    Save_Consultation(entry, number);
-    txtEntryno->setText(QString::number(number));
-    return number;
-}
-
-bool frmOPCasesheet::updateDocument(db::Transaction&, qint32 number) {
-    ConsultationEntry entry = entryOnForm();
-    entry.entryNo = number;
-    return Update_Consultation(entry);
-}
-
-void frmOPCasesheet::deleteDocument(db::Transaction&, qint32 number) { Delete_Consultation(number); }
 
 bool frmOPCasesheet::hasPrintableDocument() const { return !txtEntryno->text().trimmed().isEmpty(); }
 
@@ -434,7 +366,7 @@ void frmOPCasesheet::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
         patientCode_ = entry->patientCode;
         entryYear_ = yearCode;
         txtEntryno->setText(QString::number(entry->entryNo));
-        txtEntrydate->setText(entry->entryDate.toString(EntryDateFormat));
+        txtEntrydate->setText(entry->entryDate.toString(ConsultationDateFormat));
         lblCategory->setText(entry->category);
         txtBG->setText(entry->bloodGroup);
         txtBP->setText(entry->bp);
@@ -444,13 +376,8 @@ void frmOPCasesheet::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
         txtInvestigation->setPlainText(entry->investigationDone);
         txtTreatment->setPlainText(entry->treatmentGiven);
         fnSplitpath(entry->filePath);
-        showDiagnosisLines(*sprDetails, entry->lines);
         showDocument(entry->entryNo);
-        const int count = int(entry->lines.size());
-        if (count >= 2 && count < GridRows)
-            sprDetails->moveTo(count, DiagColumn::ICD);
-        else
-            sprDetails->setFocus(Qt::OtherFocusReason);
+        showLoadedLines(entry->lines, DiagColumn::ICD);
     });
 }
 
@@ -482,7 +409,7 @@ bool frmOPCasesheet::previewKey(QKeyEvent* event) {
     }
     if (typeBackquote(*event, focus))
         return true;
-    return DocumentForm::previewKey(event);
+    return ConsultationForm::previewKey(event);
 }
 
 bool frmOPCasesheet::eventFilter(QObject* watched, QEvent* event) {
@@ -495,7 +422,7 @@ bool frmOPCasesheet::eventFilter(QObject* watched, QEvent* event) {
         if (!in && watched == txtcode && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             txtcode_Validate();
     }
-    return DocumentForm::eventFilter(watched, event);
+    return ConsultationForm::eventFilter(watched, event);
 }
 
 }  // namespace tervian::op

@@ -35,8 +35,6 @@ namespace {
 
 const QString WindowName = QStringLiteral("frmOPDiagnosis");
 const QString Caption = QStringLiteral("OP Diagnosis");
-constexpr int GridRows = 7;
-const QString EntryDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -52,11 +50,11 @@ ui::EntryGrid* diagnosisGrid(QWidget* parent) {
                                        {.header = QStringLiteral("Diagnosis name"), .widthTwips = 6000,
                                         .maxLength = 50},
                                    },
-                                   GridRows);
+                                   DiagnosisGridRows);
     grid->setToolTip(QStringLiteral("List"));
     // A removed row leaves seven rows at least, an empty one at the bottom.
     QObject::connect(grid, &ui::EntryGrid::rowRemoved, grid, [grid](int) {
-        while (grid->rowCount() < GridRows)
+        while (grid->rowCount() < DiagnosisGridRows)
             grid->insertEmptyRow(grid->rowCount());
     });
     return grid;
@@ -74,7 +72,7 @@ std::vector<ConsultationLine> diagnosisLines(const ui::EntryGrid& grid) {
 }
 
 void showDiagnosisLines(ui::EntryGrid& grid, const std::vector<ConsultationLine>& lines) {
-    grid.resetRows(std::max(GridRows, int(lines.size())));
+    grid.resetRows(std::max(DiagnosisGridRows, int(lines.size())));
     int row = 0;
     for (const ConsultationLine& line : lines) {
         grid.setText(row, DiagColumn::Code, QString::number(line.diagnosisCode));
@@ -112,7 +110,7 @@ void pickDiagnosisInto(ui::EntryGrid& grid, int row) {
 }
 
 frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
-    : DocumentForm({.windowName = WindowName,
+    : ConsultationForm({.windowName = WindowName,
                     .caption = Caption,
                     .numberTable = QStringLiteral("OP_Diagnosis"),
                     .numberColumn = QStringLiteral("Entryno"),
@@ -181,37 +179,12 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     fnCleartext();
 }
 
-bool frmOPDiagnosis::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(WindowName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmOPDiagnosis::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmOPDiagnosis::Form_Load() {
-    log(QStringLiteral("Form_Load"), [&] {
-        txtEntrydate->setText(QDateTime::currentDateTime().toString(EntryDateFormat));
-        showNextNumber();
-        Record_Action(WindowName, RightAccess, QString());
-    });
-}
-
-void frmOPDiagnosis::showNextNumber() {
-    // Only a preview: the number is taken again inside the save.
-    txtEntryno->setText(QString::number(nextConsultationNo()));
-}
-
 void frmOPDiagnosis::fnCleartext() {
     log(QStringLiteral("fnCleartext"), [&] {
         for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtDoctor, txtDept, txtEntryno})
             field->clear();
-        txtEntrydate->setText(QDateTime::currentDateTime().toString(EntryDateFormat));
-        sprDetails->resetRows(GridRows);
+        txtEntrydate->setText(QDateTime::currentDateTime().toString(ConsultationDateFormat));
+        sprDetails->resetRows(DiagnosisGridRows);
         txtAfterDays->setText(QStringLiteral("0"));
         dtpConsulatigdate->setDate(QDate::currentDate());
         // The held doctor and department go with their names, so a new patient is
@@ -304,7 +277,7 @@ void frmOPDiagnosis::txtAfterDays_LostFocus() {
 ConsultationEntry frmOPDiagnosis::entryOnForm() const {
     ConsultationEntry entry;
     entry.entryNo = documentNo();
-    entry.entryDate = QDateTime::fromString(txtEntrydate->text(), EntryDateFormat);
+    entry.entryDate = QDateTime::fromString(txtEntrydate->text(), ConsultationDateFormat);
     entry.patientCode = patientCode_ > 0 ? patientCode_ : txtcode->text().trimmed().toInt();
     entry.doctorCode = doctorCode_;
     entry.drDeptCode = deptCode_;
@@ -313,47 +286,6 @@ ConsultationEntry frmOPDiagnosis::entryOnForm() const {
     entry.lines = diagnosisLines(*sprDetails);
     return entry;
 }
-
-bool frmOPDiagnosis::fnValidation() {
-    bool passed = false;
-    log(QStringLiteral("fnValidation"), [&] {
-        if (txtname->text().trimmed().isEmpty()) {
-            Messages::show(QStringLiteral("Patient should not be blank"), loginContext().MsgTitle,
-                           Messages::Icon::Information);
-            txtcode->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        // Only picked diagnoses become lines: a grid without one would store an entry
-        // without a line.
-        if (diagnosisLines(*sprDetails).empty()) {
-            Messages::show(QStringLiteral("Select Atleast One Diagnosis"), Caption, Messages::Icon::Critical);
-            sprDetails->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        passed = true;
-    });
-    return passed;
-}
-
-bool frmOPDiagnosis::confirmSave() {
-    txtname->setText(txtname->text().trimmed());
-    return true;
-}
-
-qint32 frmOPDiagnosis::saveDocument(db::Transaction&, qint32 number) {
-    ConsultationEntry entry = entryOnForm();
-    Save_Consultation(entry, number);
-    txtEntryno->setText(QString::number(number));
-    return number;
-}
-
-bool frmOPDiagnosis::updateDocument(db::Transaction&, qint32 number) {
-    ConsultationEntry entry = entryOnForm();
-    entry.entryNo = number;
-    return Update_Consultation(entry);
-}
-
-void frmOPDiagnosis::deleteDocument(db::Transaction&, qint32 number) { Delete_Consultation(number); }
 
 runtime::ReportRun frmOPDiagnosis::reportRun() const {
     return documentRun([] { return crpOPDiagnosisdetail(); }, QStringLiteral("SP_RptOP_Diagnosisdetail"),
@@ -391,17 +323,12 @@ void frmOPDiagnosis::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
         patientCode_ = entry->patientCode;
         entryYear_ = yearCode;
         txtEntryno->setText(QString::number(entry->entryNo));
-        txtEntrydate->setText(entry->entryDate.toString(EntryDateFormat));
+        txtEntrydate->setText(entry->entryDate.toString(ConsultationDateFormat));
         txtAfterDays->setText(QString::number(qint64(entry->nextDays)));
         if (entry->nextDate.isValid())
             dtpConsulatigdate->setDate(entry->nextDate);
-        showDiagnosisLines(*sprDetails, entry->lines);
         showDocument(entry->entryNo);
-        const int count = int(entry->lines.size());
-        if (count >= 2 && count < GridRows)
-            sprDetails->moveTo(count, DiagColumn::Name);
-        else
-            sprDetails->setFocus(Qt::OtherFocusReason);
+        showLoadedLines(entry->lines, DiagColumn::Name);
     });
 }
 
@@ -426,7 +353,7 @@ bool frmOPDiagnosis::previewKey(QKeyEvent* event) {
     }
     if (typeBackquote(*event, focus))
         return true;
-    return DocumentForm::previewKey(event);
+    return ConsultationForm::previewKey(event);
 }
 
 bool frmOPDiagnosis::eventFilter(QObject* watched, QEvent* event) {
@@ -439,7 +366,7 @@ bool frmOPDiagnosis::eventFilter(QObject* watched, QEvent* event) {
                 txtAfterDays_LostFocus();
         }
     }
-    return DocumentForm::eventFilter(watched, event);
+    return ConsultationForm::eventFilter(watched, event);
 }
 
 void registerConsultationForms() {
