@@ -2,12 +2,14 @@
 
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/Messages.h"
+#include "programs/op/consultation/ConsultationForms.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace tervian::op {
 
@@ -34,6 +36,22 @@ void ConsultationForm::Form_Load() {
         txtEntrydate->setText(QDateTime::currentDateTime().toString(ConsultationDateFormat));
         showNextNumber();
         Record_Action(config().windowName, RightAccess, QString());
+    });
+}
+
+void ConsultationForm::buildDiagnosisGrid(QWidget* parent) {
+    sprDetails = diagnosisGrid(parent);
+    for (int column : {DiagColumn::ICD, DiagColumn::Name}) {
+        sprDetails->setLookup(column, [this](int row) {
+            log(QStringLiteral("SprDetails_KeyDown"), [&] { pickDiagnosisInto(*sprDetails, row); });
+        });
+        sprDetails->setMaster(column, [this](int) {
+            log(QStringLiteral("SprDetails_KeyDown"), [&] { showMasterForm(QStringLiteral("frmDiagnosis"), this); });
+        });
+    }
+    connect(sprDetails, &ui::EntryGrid::left, this, [this] {
+        if (btnSave)
+            btnSave->setFocus(Qt::TabFocusReason);
     });
 }
 

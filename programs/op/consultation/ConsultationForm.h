@@ -30,6 +30,9 @@ protected:
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void showEvent(QShowEvent* event) override;
 
+    // Makes the diagnosis grid: Enter in the ICD code or name picks a diagnosis, F6 opens
+    // the diagnosis master, End goes on to Save.
+    void buildDiagnosisGrid(QWidget* parent);
     // Shows the next entry number, a preview only: the save takes it again.
     void showNextNumber();
     // Shows the loaded lines; with two to six of them the cursor waits on the first

@@ -5,6 +5,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include "runtime/LoginContext.h"
@@ -20,6 +21,14 @@ QLineEdit* consultationBox(QWidget* parent, const char* name, const char* tip, i
         edit->setMaxLength(maxLength);
     edit->setReadOnly(locked);
     return edit;
+}
+
+QLabel* headingLabel(QWidget* parent, const QString& text) {
+    auto* heading = new QLabel(text, parent);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    return heading;
 }
 
 bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }

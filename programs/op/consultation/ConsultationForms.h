@@ -7,6 +7,7 @@
 #include <utility>
 
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -16,6 +17,9 @@ namespace tervian::op {
 
 // A text box named as the form names it; locked boxes only show.
 QLineEdit* consultationBox(QWidget* parent, const char* name, const char* tip, int maxLength = 0, bool locked = true);
+
+// The bold heading above a form's fields.
+QLabel* headingLabel(QWidget* parent, const QString& text);
 
 bool isEnterKey(int key);
 

@@ -74,6 +74,25 @@ void registerConsultationQueries() {
 
 namespace {
 
+// The page header the print settings size and the lines of a consultation's diagnoses.
+const QString DiagnosisLines = QStringLiteral(R"(
+[PageHeader]
+Name = TervianHeader
+Height = 200
+
+[Detail]
+Height = 300
+Field = 0, 0, 1000, 300, Sno
+Field = 1100, 0, 2000, 300, ICDcode
+Field = 3200, 0, 7000, 300, Diagnosisname
+)");
+
+const QString NoData = QStringLiteral(R"(
+[NoData]
+Height = 400
+Text = 0, 50, 10466, 300, "No Records Found"; align = center
+)");
+
 // The heading every consultation document shares: company, title, number and date.
 QString documentHeading(const QString& title, const QString& source, int height, const QString& dateFormat) {
     return QStringLiteral(R"([Report]
@@ -114,28 +133,14 @@ Field = 7200, 1540, 3000, 300, DrDeptname
 Text = 0, 1860, 1000, 300, "Sno"
 Text = 1100, 1860, 2000, 300, "ICD Code"
 Text = 3200, 1860, 6000, 300, "Diagnosis"
-
-[PageHeader]
-Name = TervianHeader
-Height = 200
-
-[Detail]
-Height = 300
-Field = 0, 0, 1000, 300, Sno
-Field = 1100, 0, 2000, 300, ICDcode
-Field = 3200, 0, 7000, 300, Diagnosisname
-
+)") + DiagnosisLines + QStringLiteral(R"(
 [PageFooter]
 Name = TervianFooter
 Height = 700
 Text = 0, 0, 2600, 300, "Next Consulting Date"
 Field = 2700, 0, 1800, 300, NextConsulatingDate; format = dd/MM/yyyy
 Special = 0, 350, 5000, 300, PrintDate
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
+)") + NoData;
 }
 
 QString casesheetTemplate() {
@@ -167,26 +172,12 @@ Text = 0, 3200, 4000, 300, "Final Diagnosis"; font = DejaVu Sans, 10, bold
 Text = 0, 3500, 1000, 300, "Sno"
 Text = 1100, 3500, 2000, 300, "ICD Code"
 Text = 3200, 3500, 6000, 300, "Diagnosis"
-
-[PageHeader]
-Name = TervianHeader
-Height = 200
-
-[Detail]
-Height = 300
-Field = 0, 0, 1000, 300, Sno
-Field = 1100, 0, 2000, 300, ICDcode
-Field = 3200, 0, 7000, 300, Diagnosisname
-
+)") + DiagnosisLines + QStringLiteral(R"(
 [PageFooter]
 Name = TervianFooter
 Height = 400
 Special = 0, 50, 5000, 300, PrintDate
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
+)") + NoData;
 }
 
 // The drug lines of a prescription or a profile.
@@ -207,11 +198,7 @@ Field = 6400, 0, 1300, 300, Dosage
 Field = 7800, 0, 700, 300, Qty; format = 0
 Field = 8600, 0, 700, 300, days; format = 0
 Field = 9400, 0, 1400, 300, timings
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
+)") + NoData;
 
 QString prescriptionTemplate() {
     return documentHeading(QStringLiteral("Prescription Details"), QStringLiteral("SP_RptOP_Prescription"), 2200,

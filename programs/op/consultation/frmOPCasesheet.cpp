@@ -69,20 +69,17 @@ bool frmImageDet::loadPicture(const QString& path) {
 
 frmOPCasesheet::frmOPCasesheet(QWidget* parent)
     : ConsultationForm({.windowName = WindowName,
-                    .caption = Caption,
-                    .numberTable = QStringLiteral("OP_Diagnosis"),
-                    .numberColumn = QStringLiteral("Entryno"),
-                    .printCode = 3,
-                    .documentKind = QString(),
-                    .msgPrintQuestion = QStringLiteral("Do You Want to Print"),
-                    .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Casesheet"),
-                    .msgDeleted = QStringLiteral("Data Deleted"),
-                    .textPrintFormat = false},
-                   parent) {
-    auto* heading = new QLabel(QStringLiteral("OP Case Sheet Details"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+                        .caption = Caption,
+                        .numberTable = QStringLiteral("OP_Diagnosis"),
+                        .numberColumn = QStringLiteral("Entryno"),
+                        .printCode = 3,
+                        .documentKind = QString(),
+                        .msgPrintQuestion = QStringLiteral("Do You Want to Print"),
+                        .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Casesheet"),
+                        .msgDeleted = QStringLiteral("Data Deleted"),
+                        .textPrintFormat = false},
+                       parent) {
+    auto* heading = headingLabel(this, QStringLiteral("OP Case Sheet Details"));
 
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
@@ -123,19 +120,7 @@ frmOPCasesheet::frmOPCasesheet(QWidget* parent)
     history.add(QStringLiteral("Treatment Given"), txtTreatment);
 
     auto* fraDiagnosis = ui::groupBox(this, QStringLiteral("fraDiagnosis"), QStringLiteral("Final Diagnosis"));
-    sprDetails = diagnosisGrid(fraDiagnosis);
-    sprDetails->setLookup(DiagColumn::Name, [this](int row) {
-        log(QStringLiteral("SprDetails_KeyDown"), [&] { pickDiagnosisInto(*sprDetails, row); });
-    });
-    sprDetails->setLookup(DiagColumn::ICD, [this](int row) {
-        log(QStringLiteral("SprDetails_KeyDown"), [&] { pickDiagnosisInto(*sprDetails, row); });
-    });
-    for (int column : {DiagColumn::Code, DiagColumn::ICD, DiagColumn::Name})
-        sprDetails->setMaster(column, [this](int) {
-            log(QStringLiteral("SprDetails_KeyDown"), [&] { showMasterForm(QStringLiteral("frmDiagnosis"), this); });
-        });
-    // End leaves the grid for the Save button.
-    connect(sprDetails, &ui::EntryGrid::left, this, [this] { btnSave->setFocus(Qt::TabFocusReason); });
+    buildDiagnosisGrid(fraDiagnosis);
     lstFile = new QListWidget(fraDiagnosis);
     lstFile->setObjectName(QStringLiteral("lstFile"));
     cmdAttach = ui::commandButton(fraDiagnosis, QStringLiteral("cmdAttach"), QStringLiteral("Attach File"),

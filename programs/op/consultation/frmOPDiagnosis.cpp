@@ -111,18 +111,15 @@ void pickDiagnosisInto(ui::EntryGrid& grid, int row) {
 
 frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     : ConsultationForm({.windowName = WindowName,
-                    .caption = Caption,
-                    .numberTable = QStringLiteral("OP_Diagnosis"),
-                    .numberColumn = QStringLiteral("Entryno"),
-                    .printCode = 2,
-                    .documentKind = QString(),
-                    .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This OP Diagnosis"),
-                    .textPrintFormat = false},
-                   parent) {
-    auto* heading = new QLabel(QStringLiteral("OP Diagnosis Details"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+                        .caption = Caption,
+                        .numberTable = QStringLiteral("OP_Diagnosis"),
+                        .numberColumn = QStringLiteral("Entryno"),
+                        .printCode = 2,
+                        .documentKind = QString(),
+                        .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This OP Diagnosis"),
+                        .textPrintFormat = false},
+                       parent) {
+    auto* heading = headingLabel(this, QStringLiteral("OP Diagnosis Details"));
 
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
@@ -143,11 +140,7 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     rows.add(QStringLiteral("Entry Date"), txtEntrydate);
     rows.add(QStringLiteral("Department"), txtDept);
 
-    sprDetails = diagnosisGrid(this);
-    sprDetails->setLookup(DiagColumn::Name, [this](int row) { pickDiagnosis(row); });
-    sprDetails->setLookup(DiagColumn::ICD, [this](int row) { pickDiagnosis(row); });
-    for (int column : {DiagColumn::ICD, DiagColumn::Name})
-        sprDetails->setMaster(column, [this](int) { openDiagnosisMaster(); });
+    buildDiagnosisGrid(this);
 
     auto* fraNext = ui::groupBox(this, QStringLiteral("fraNext"), QString());
     ui::FieldRows next(*fraNext, 2);
@@ -257,14 +250,6 @@ void frmOPDiagnosis::cmdPatientcode_Click() {
 }
 
 // The grid.
-
-void frmOPDiagnosis::pickDiagnosis(int row) {
-    log(QStringLiteral("SprDetails_KeyDown"), [&] { pickDiagnosisInto(*sprDetails, row); });
-}
-
-void frmOPDiagnosis::openDiagnosisMaster() {
-    log(QStringLiteral("SprDetails_KeyDown"), [&] { showMasterForm(QStringLiteral("frmDiagnosis"), this); });
-}
 
 void frmOPDiagnosis::txtAfterDays_LostFocus() {
     log(QStringLiteral("txtAfterDays_LostFocus"), [&] {

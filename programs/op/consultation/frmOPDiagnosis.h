@@ -43,8 +43,6 @@ protected:
 private:
     void txtcode_Validate();
     bool readVisit(qint32 patientCode);
-    void pickDiagnosis(int row);
-    void openDiagnosisMaster();
 
     QPushButton* cmdPatientcode = nullptr;
     QLineEdit* txtAge = nullptr;

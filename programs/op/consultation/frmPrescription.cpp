@@ -62,10 +62,7 @@ frmPrescription::frmPrescription(QWidget* parent)
                     .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Prescription"),
                     .textPrintFormat = false},
                    parent) {
-    auto* heading = new QLabel(QStringLiteral("Prescription Details"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    auto* heading = headingLabel(this, QStringLiteral("Prescription Details"));
 
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
