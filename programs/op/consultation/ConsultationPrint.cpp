@@ -93,6 +93,17 @@ Height = 400
 Text = 0, 50, 10466, 300, "No Records Found"; align = center
 )");
 
+// The patient and doctor of a consultation, below its heading.
+const QString PatientLines = QStringLiteral(R"(Text = 0, 1220, 1800, 300, "Patient"
+Field = 1900, 1220, 1000, 300, Patientcode
+Field = 3000, 1220, 4000, 300, Patientname
+Text = 7100, 1220, 1000, 300, "Age / Sex"
+Field = 8200, 1220, 700, 300, Age
+Field = 8900, 1220, 1200, 300, Gender
+Text = 0, 1540, 1800, 300, "Doctor"
+Field = 1900, 1540, 3300, 300, Doctorname
+)");
+
 // The heading every consultation document shares: company, title, number and date.
 QString documentHeading(const QString& title, const QString& source, int height, const QString& dateFormat) {
     return QStringLiteral(R"([Report]
@@ -120,15 +131,7 @@ Field = 7200, 900, 2500, 300, Entrydate; format = %3
 QString diagnosisTemplate() {
     return documentHeading(QStringLiteral("OP Diagnosis"), QStringLiteral("SP_RptOP_Diagnosisdetail"), 2300,
                            QStringLiteral("dd/MM/yyyy HH:mm")) +
-           QStringLiteral(R"(Text = 0, 1220, 1800, 300, "Patient"
-Field = 1900, 1220, 1000, 300, Patientcode
-Field = 3000, 1220, 4000, 300, Patientname
-Text = 7100, 1220, 1000, 300, "Age / Sex"
-Field = 8200, 1220, 700, 300, Age
-Field = 8900, 1220, 1200, 300, Gender
-Text = 0, 1540, 1800, 300, "Doctor"
-Field = 1900, 1540, 3300, 300, Doctorname
-Text = 5300, 1540, 1800, 300, "Department"
+           PatientLines + QStringLiteral(R"(Text = 5300, 1540, 1800, 300, "Department"
 Field = 7200, 1540, 3000, 300, DrDeptname
 Text = 0, 1860, 1000, 300, "Sno"
 Text = 1100, 1860, 2000, 300, "ICD Code"
@@ -146,15 +149,7 @@ Special = 0, 350, 5000, 300, PrintDate
 QString casesheetTemplate() {
     return documentHeading(QStringLiteral("OP Case Sheet"), QStringLiteral("SP_RptOP_Casesheetdetail"), 3800,
                            QStringLiteral("dd/MM/yyyy HH:mm")) +
-           QStringLiteral(R"(Text = 0, 1220, 1800, 300, "Patient"
-Field = 1900, 1220, 1000, 300, Patientcode
-Field = 3000, 1220, 4000, 300, Patientname
-Text = 7100, 1220, 1000, 300, "Age / Sex"
-Field = 8200, 1220, 700, 300, Age
-Field = 8900, 1220, 1200, 300, Gender
-Text = 0, 1540, 1800, 300, "Doctor"
-Field = 1900, 1540, 3300, 300, Doctorname
-Text = 5300, 1540, 1800, 300, "Blood Grp"
+           PatientLines + QStringLiteral(R"(Text = 5300, 1540, 1800, 300, "Blood Grp"
 Field = 7200, 1540, 3000, 300, BloodGroupDesc
 Text = 0, 1860, 1800, 300, "BP"
 Field = 1900, 1860, 1800, 300, BP
