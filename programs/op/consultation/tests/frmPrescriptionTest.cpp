@@ -239,6 +239,14 @@ TEST_F(frmPrescriptionTest, ACancelledProfilePickKeepsTypedLinesAndAPickReplaces
     EXPECT_EQ(grid().text(1, DrugColumn::Dosage), "1 / 0 / 1");
     EXPECT_EQ(grid().text(1, DrugColumn::Timings), "Before Food");
     EXPECT_EQ(driver->focused()->objectName(), "txtPatientname");
+
+    // The profile window opens over the prescription from its button and from F6.
+    registerPrescriptionForms();
+    modals.setHandler([](QDialog&) { return int(QDialog::Rejected); });
+    driver->click("cmdProfile");
+    driver->focus("txtEntryno");
+    driver->press(Qt::Key_F6);
+    EXPECT_EQ(modals.shown(), (QStringList{"FrmSearch", "FrmSearch", "frmPrescriptionProfile", "frmPrescriptionProfile"}));
 }
 
 TEST_F(frmPrescriptionTest, TheGridKeysPickWithinTheGenericAndAddRowsFromTheTiming) {
