@@ -2,7 +2,7 @@
 
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/Messages.h"
-#include "programs/op/consultation/ConsultationForms.h"
+#include "programs/op/consultation/ConsultationParts.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"

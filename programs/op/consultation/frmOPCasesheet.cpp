@@ -7,7 +7,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "programs/op/TodaysVisit.h"
-#include "programs/op/consultation/ConsultationForms.h"
+#include "programs/op/consultation/ConsultationParts.h"
 #include "programs/op/consultation/ConsultationPrint.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
 #include "runtime/Errors.h"

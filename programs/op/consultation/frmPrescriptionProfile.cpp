@@ -6,7 +6,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "programs/op/consultation/ConsultationForms.h"
+#include "programs/op/consultation/ConsultationParts.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"

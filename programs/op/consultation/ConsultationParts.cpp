@@ -1,4 +1,4 @@
-#include "programs/op/consultation/ConsultationForms.h"
+#include "programs/op/consultation/ConsultationParts.h"
 
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
