@@ -13,18 +13,20 @@ namespace {
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 }  // namespace
 
-std::optional<TodaysVisit> readTodaysVisit(qint32 patientCode, bool doctorAndDepartment) {
+std::optional<TodaysVisit> readTodaysVisit(qint32 patientCode, bool doctorAndDepartment, bool activeOnly) {
     const QString join = doctorAndDepartment ? QStringLiteral("INNER JOIN") : QStringLiteral("LEFT JOIN");
     QSqlQuery row = dbConn().exec(
         QStringLiteral("SELECT p.Patientcode, p.Patientname, p.Age, p.Gender, r.Doctorcode, d.Doctorname, "
-                       "r.DrDeptcode, t.DrDeptname FROM Gtr_Registration r "
+                       "r.DrDeptcode, t.DrDeptname, p.MaritalStatus, b.BloodGroupDesc, p.Pat_Category "
+                       "FROM Gtr_Registration r "
                        "INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
                        "%1 Gen_Doctor d ON d.Doctorcode = r.Doctorcode "
                        "%1 Gen_DrDept t ON t.DrDeptcode = r.DrDeptcode "
-                       "WHERE r.Patientcode = ? AND r.Regndate = ? AND p.Activeflag = 1 AND NOT EXISTS "
+                       "LEFT JOIN Gen_BloodGroup b ON b.BloodGroupcode = p.BloodGroupCode "
+                       "WHERE r.Patientcode = ? AND r.Regndate = ? %2 AND NOT EXISTS "
                        "(SELECT a.PatientCode FROM IP_Admission a WHERE a.PatientCode = r.Patientcode AND "
                        "a.AdmissionStatus = 1) ORDER BY r.Companycode, r.Yearcode, r.Billno")
-            .arg(join),
+            .arg(join, activeOnly ? QStringLiteral("AND p.Activeflag = 1") : QString()),
         {patientCode, shiftDate()});
     if (!row.next())
         return std::nullopt;
@@ -37,6 +39,9 @@ std::optional<TodaysVisit> readTodaysVisit(qint32 patientCode, bool doctorAndDep
     visit.doctorName = textOf(row.value(5));
     visit.deptCode = row.value(6).toInt();
     visit.deptName = textOf(row.value(7));
+    visit.maritalStatus = textOf(row.value(8));
+    visit.bloodGroup = textOf(row.value(9));
+    visit.category = textOf(row.value(10));
     return visit;
 }
 

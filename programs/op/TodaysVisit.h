@@ -13,11 +13,14 @@ struct TodaysVisit {
     QString doctorName;
     qint32 deptCode = 0;
     QString deptName;
+    QString maritalStatus, bloodGroup, category;
 };
 
-// The visit of the working date of an active patient who is not admitted; with
-// doctorAndDepartment the visit's doctor and department must exist too.
-std::optional<TodaysVisit> readTodaysVisit(qint32 patientCode, bool doctorAndDepartment = false);
+// The visit of the working date of a patient who is not admitted (and is active, unless
+// activeOnly is false); with doctorAndDepartment the visit's doctor and department must
+// exist too.
+std::optional<TodaysVisit> readTodaysVisit(qint32 patientCode, bool doctorAndDepartment = false,
+                                           bool activeOnly = true);
 
 // The one-column search over the working date's visits of active patients not
 // admitted, by name; the picked patient code, 0 without a pick.

@@ -196,15 +196,15 @@ runtime::TextPrintRequest DocumentForm::textPrint() const {
 }
 
 void DocumentForm::printOrPreview(bool toPrinter) {
-    if (!readyToPrint())
-        return;
     ReportRun run = reportRun();
     run.formName = config_.windowName;
     if (run.procedureName.isEmpty())
         run.procedureName = QStringLiteral("Crystal_Report_Print");
     run.formCaption = windowTitle();
     run.parent = this;
-    if (config_.printCode != 0)
+    if (!hasPrintableDocument())
+        run.printCode.reset();
+    else if (config_.printCode != 0)
         run.printCode = config_.printCode;
     std::optional<TextPrintRequest> text;
     if (config_.textPrintFormat)

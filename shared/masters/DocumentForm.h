@@ -106,11 +106,11 @@ protected:
     virtual void afterSave(bool added) {}
     // After the print question of a new document: whether it was answered Yes.
     virtual void afterPrintQuestion(bool printed) {}
-    // Before Preview and Print hand the document to the print settings: false (after
-    // telling the user what is missing) prints nothing.
-    virtual bool readyToPrint() { return true; }
     // The report run of Preview and Print (template, named query, parameters).
     virtual runtime::ReportRun reportRun() const;
+    // False when the form holds nothing to print: Preview and Print then ask their right
+    // and record their action, but print nothing and look for no print settings.
+    virtual bool hasPrintableDocument() const { return true; }
     // The request of the text print format (print type 1).
     virtual runtime::TextPrintRequest textPrint() const;
 

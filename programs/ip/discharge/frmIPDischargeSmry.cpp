@@ -493,7 +493,8 @@ QList<runtime::ReportParameter> frmIPDischargeSmry::reportParameters() const {
     };
 }
 
-bool frmIPDischargeSmry::readyToPrint() {
+// Nothing prints while no stay is on the form; the user is told what is missing.
+bool frmIPDischargeSmry::hasPrintableDocument() const {
     if (!txtIPno->text().trimmed().isEmpty())
         return true;
     Messages::show(clinicalDocument(SummaryPrintCode).blankMessage, loginContext().MsgTitle);
@@ -509,7 +510,7 @@ void frmIPDischargeSmry::cmdSendEmail_Click() {
             Messages::show(QStringLiteral("Access Denied "), windowTitle(), Messages::Icon::Critical);
             return;
         }
-        if (!readyToPrint())
+        if (!hasPrintableDocument())
             return;
         runtime::ReportRun run = reportRun();
         run.parent = this;

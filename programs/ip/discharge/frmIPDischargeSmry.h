@@ -47,7 +47,7 @@ protected:
     void clearDocument() override;
     void afterSave(bool added) override;
     void afterPrintQuestion(bool printed) override;
-    bool readyToPrint() override;
+    bool hasPrintableDocument() const override;
     runtime::ReportRun reportRun() const override;
 
 private:

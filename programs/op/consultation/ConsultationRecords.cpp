@@ -45,7 +45,12 @@ QString joinAttachments(const QStringList& paths) {
     return stored;
 }
 
-QStringList splitAttachments(const QString& stored) { return stored.split(QLatin1Char('|'), Qt::SkipEmptyParts); }
+QStringList splitAttachments(const QString& stored) {
+    QStringList pieces = stored.split(QLatin1Char('|'));
+    pieces.removeLast();  // the text after the last bar is no attachment
+    pieces.removeAll(QString());
+    return pieces;
+}
 
 qint32 nextConsultationNo() { return Get_MaxNo(QStringLiteral("OP_Diagnosis"), QStringLiteral("Entryno"), 0); }
 
@@ -104,6 +109,16 @@ bool Update_Consultation(ConsultationEntry& entry) {
     return true;
 }
 
+std::optional<QString> earlierHeight(qint32 patientCode) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Height FROM OP_Diagnosis WHERE Patientcode = ? AND "
+                                                 "IsCasesheet = 1 ORDER BY Entrydate DESC, Yearcode DESC, "
+                                                 "Entryno DESC, CompanyCode DESC"),
+                                  {patientCode});
+    if (!row.next())
+        return std::nullopt;
+    return textOf(row.value(0));
+}
+
 void Delete_Consultation(qint32 entryNo) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
@@ -123,12 +138,14 @@ std::optional<ConsultationEntry> Load_Consultation(qint32 entryNo, qint16 yearCo
                   : QStringLiteral("INNER JOIN Gen_Patient p ON p.Patientcode = h.Patientcode "
                                    "INNER JOIN Gen_Doctor d ON d.Doctorcode = h.Doctorcode "
                                    "INNER JOIN Gen_DrDept t ON t.DrDeptcode = h.DrDeptcode ");
+    // A patient without a blood group still loads.
+    const QString bloodGroup = QStringLiteral("LEFT JOIN Gen_BloodGroup b ON b.BloodGroupcode = p.BloodGroupCode ");
     QSqlQuery row = db.exec(
         QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Patientcode, p.Patientname, p.Age, p.Gender, h.Doctorcode, "
                        "d.Doctorname, h.DrDeptcode, t.DrDeptname, h.IsCasesheet, h.NextConsulatingDays, "
                        "h.NextConsulatingDate, h.BP, h.Weight, h.Height, h.ComplaintHistory, h.Investigationdone, "
-                       "h.Treatmentgiven, h.filepath FROM OP_Diagnosis h ") +
-            joins + QStringLiteral("WHERE h.Entryno = ? AND h.CompanyCode = ? AND h.Yearcode = ?"),
+                       "h.Treatmentgiven, h.filepath, b.BloodGroupDesc, p.Pat_Category FROM OP_Diagnosis h ") +
+            joins + bloodGroup + QStringLiteral("WHERE h.Entryno = ? AND h.CompanyCode = ? AND h.Yearcode = ?"),
         {entryNo, ctx.CompanyCode, yearCode});
     if (!row.next())
         return std::nullopt;
@@ -153,6 +170,8 @@ std::optional<ConsultationEntry> Load_Consultation(qint32 entryNo, qint16 yearCo
     entry.investigationDone = textOf(row.value(17));
     entry.treatmentGiven = textOf(row.value(18));
     entry.filePath = textOf(row.value(19));
+    entry.bloodGroup = textOf(row.value(20));
+    entry.category = textOf(row.value(21));
 
     QSqlQuery lines = db.exec(
         QStringLiteral("SELECT l.Sno, l.Diagnosiscode, g.Diagnosisname, g.ICDcode FROM OP_Diagnosisdtl l "

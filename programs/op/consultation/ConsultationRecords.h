@@ -37,12 +37,12 @@ struct ConsultationEntry {
     std::vector<ConsultationLine> lines;
 
     // Read with the entry for its display.
-    QString patientName, age, gender, doctorName, deptName, bloodGroup;
+    QString patientName, age, gender, doctorName, deptName, bloodGroup, category;
 };
 
 // The attachments as stored: each path followed by "|".
 QString joinAttachments(const QStringList& paths);
-// The attachments of a stored value, empty pieces dropped.
+// The attachments of a stored value: the pieces a bar closes, empty ones dropped.
 QStringList splitAttachments(const QString& stored);
 
 // The next entry number of the login's company and year (a preview outside a
@@ -58,6 +58,9 @@ int Save_Consultation(ConsultationEntry& entry, qint32 entryNo);
 // changes, then all its lines rewritten with the entry's own year and date. Patient,
 // doctor, department and dates stay as saved. False when the entry is no longer there.
 bool Update_Consultation(ConsultationEntry& entry);
+
+// The height written on an earlier case sheet of the patient (the latest one), if any.
+std::optional<QString> earlierHeight(qint32 patientCode);
 
 // Removes the entry and its lines of the login's company and year inside the caller's
 // transaction.

@@ -12,8 +12,108 @@ namespace tervian::op {
 using namespace tervian::runtime;
 
 namespace {
+
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// A drug line as the joined line queries read it: code, name, code, name, then qty,
+// dosage, days and timings from the first column given.
+DrugLine drugLineAt(const QSqlQuery& row, int first) {
+    DrugLine line;
+    line.genericCode = row.value(first).toInt();
+    line.genericName = textOf(row.value(first + 1));
+    line.itemCode = row.value(first + 2).toInt();
+    line.itemName = textOf(row.value(first + 3));
+    line.qty = row.value(first + 4).toInt();
+    line.dosage = textOf(row.value(first + 5));
+    line.days = qint16(row.value(first + 6).toInt());
+    line.timings = textOf(row.value(first + 7));
+    return line;
+}
+
+int insertPrescriptionLines(const Prescription& prescription) {
+    const LoginContext& ctx = loginContext();
+    const QDate today = QDate::currentDate();
+    qint16 sno = 0;
+    for (const DrugLine& line : prescription.lines) {
+        if (line.genericCode <= 0 || line.itemCode <= 0)
+            continue;
+        dbConn().exec(QStringLiteral("INSERT INTO Phma_Prescriptiondtl (Companycode, Yearcode, Entryno, Entrydate, Sno, "
+                                     "Genericcode, Itemcode, Qty, Dosage, days, timings) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {ctx.CompanyCode, ctx.YearCode, prescription.entryNo, today, ++sno, line.genericCode,
+                       line.itemCode, line.qty, line.dosage, line.days, line.timings});
+    }
+    return sno;
+}
+
 }  // namespace
+
+qint32 nextPrescriptionNo() {
+    return Get_MaxNo(QStringLiteral("Phma_Prescription"), QStringLiteral("Entryno"), WholeTable);
+}
+
+int Save_Prescription(Prescription& prescription, qint32 entryNo) {
+    const LoginContext& ctx = loginContext();
+    const QDate today = QDate::currentDate();
+    prescription.entryNo = entryNo;
+    prescription.entryDate = today;
+    dbConn().exec(QStringLiteral("INSERT INTO Phma_Prescription (Companycode, Yearcode, Entryno, Entrydate, Patienttype, "
+                                 "Patientcode, Patientname, Sex, Age, Doctorcode, Shift, Shiftdate, Activeflag, "
+                                 "Createdby, Createddt) VALUES (?, ?, ?, ?, 'OP', ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+                  {ctx.CompanyCode, ctx.YearCode, entryNo, today, prescription.patientCode, prescription.patientName,
+                   prescription.sex, prescription.age, prescription.doctorCode, ctx.ShiftCode, today, ctx.UserCode,
+                   today});
+    return insertPrescriptionLines(prescription);
+}
+
+bool Update_Prescription(const Prescription& prescription) {
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    if (!Record_Exists(QStringLiteral("SELECT Entryno FROM Phma_Prescription WHERE Entryno = ?"),
+                       {prescription.entryNo}))
+        return false;
+    db.exec(QStringLiteral("UPDATE Phma_Prescription SET Patientname = ?, Sex = ?, Age = ?, Doctorcode = ?, "
+                           "Modifiedby = ?, Modifieddt = ? WHERE Entryno = ?"),
+            {prescription.patientName, prescription.sex, prescription.age, prescription.doctorCode, ctx.UserCode,
+             QDate::currentDate(), prescription.entryNo});
+    db.exec(QStringLiteral("DELETE FROM Phma_Prescriptiondtl WHERE Entryno = ?"), {prescription.entryNo});
+    insertPrescriptionLines(prescription);
+    return true;
+}
+
+void Delete_Prescription(qint32 entryNo) {
+    dbConn().exec(QStringLiteral("DELETE FROM Phma_Prescription WHERE Entryno = ?"), {entryNo});
+    dbConn().exec(QStringLiteral("DELETE FROM Phma_Prescriptiondtl WHERE Entryno = ?"), {entryNo});
+}
+
+std::optional<Prescription> Load_Prescription(qint32 entryNo) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Patientcode, h.Patientname, h.Sex, h.Age, h.Doctorcode, "
+                       "d.Doctorname FROM Phma_Prescription h LEFT JOIN Gen_Doctor d ON d.Doctorcode = h.Doctorcode "
+                       "WHERE h.Entryno = ? AND h.Activeflag = 1"),
+        {entryNo});
+    if (!row.next())
+        return std::nullopt;
+    Prescription prescription;
+    prescription.entryNo = row.value(0).toInt();
+    prescription.entryDate = row.value(1).toDate();
+    prescription.patientCode = row.value(2).toInt();
+    prescription.patientName = textOf(row.value(3));
+    prescription.sex = textOf(row.value(4));
+    prescription.age = textOf(row.value(5));
+    prescription.doctorCode = row.value(6).toInt();
+    prescription.doctorName = textOf(row.value(7));
+    QSqlQuery lines = dbConn().exec(
+        QStringLiteral("SELECT l.Sno, l.Genericcode, g.Genericname, l.Itemcode, i.Itemname, l.Qty, l.Dosage, l.days, "
+                       "l.timings FROM Phma_Prescriptiondtl l "
+                       "INNER JOIN Phma_Generic g ON g.Genericcode = l.Genericcode "
+                       "INNER JOIN Phma_Item i ON i.Itemcode = l.Itemcode "
+                       "WHERE l.Entryno = ? ORDER BY l.Sno"),
+        {entryNo});
+    while (lines.next())
+        prescription.lines.push_back(drugLineAt(lines, 1));
+    return prescription;
+}
 
 qint32 nextProfileNo() {
     return Get_MaxNo(QStringLiteral("Phma_PrescriptionProfile"), QStringLiteral("Entryno"), WholeTable);
@@ -62,16 +162,7 @@ std::optional<PrescriptionProfile> Load_Profile(qint32 entryNo) {
             profile->entryNo = rows.value(0).toInt();
             profile->profileName = textOf(rows.value(1));
         }
-        DrugLine line;
-        line.genericCode = rows.value(3).toInt();
-        line.genericName = textOf(rows.value(4));
-        line.itemCode = rows.value(5).toInt();
-        line.itemName = textOf(rows.value(6));
-        line.qty = rows.value(7).toInt();
-        line.dosage = textOf(rows.value(8));
-        line.days = qint16(rows.value(9).toInt());
-        line.timings = textOf(rows.value(10));
-        profile->lines.push_back(line);
+        profile->lines.push_back(drugLineAt(rows, 3));
     }
     return profile;
 }

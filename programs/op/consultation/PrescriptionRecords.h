@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -25,6 +26,35 @@ struct PrescriptionProfile {
     QString profileName;
     std::vector<DrugLine> lines;
 };
+
+// A prescription of a day's visit: its header and its drug lines. Numbered over the
+// whole table, found by its number alone.
+struct Prescription {
+    qint32 entryNo = 0;
+    QDate entryDate;
+    qint32 patientCode = 0;  // 0 for a name typed without a pick
+    QString patientName, sex, age;
+    qint32 doctorCode = 0;
+    QString doctorName;  // read with the header, not stored
+    std::vector<DrugLine> lines;
+};
+
+// The next prescription number over the whole table.
+qint32 nextPrescriptionNo();
+
+// Inserts a new prescription under the number inside the caller's transaction: the
+// header, then its lines (Sno 1, 2, … over the lines written). Returns the lines written.
+int Save_Prescription(Prescription& prescription, qint32 entryNo);
+
+// Writes a loaded prescription back inside the caller's transaction: patient name, sex,
+// age and doctor, then all its lines rewritten. False when it is no longer there.
+bool Update_Prescription(const Prescription& prescription);
+
+// Removes the prescription and its lines inside the caller's transaction.
+void Delete_Prescription(qint32 entryNo);
+
+// The active prescription with its lines whose generic and item still exist, in line order.
+std::optional<Prescription> Load_Prescription(qint32 entryNo);
 
 // The next profile number over the whole table.
 qint32 nextProfileNo();

@@ -7,7 +7,9 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
+#include "programs/op/consultation/ConsultationParts.h"
 #include "programs/op/consultation/ConsultationPrint.h"
+#include "programs/op/consultation/frmOPCasesheet.h"
 #include "programs/op/TodaysVisit.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -33,22 +35,8 @@ namespace {
 
 const QString WindowName = QStringLiteral("frmOPDiagnosis");
 const QString Caption = QStringLiteral("OP Diagnosis");
-constexpr int GridRows = 7;
-const QString EntryDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-
-QLineEdit* box(QWidget* parent, const char* name, const char* tip, int maxLength = 0, bool locked = true) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setToolTip(QString::fromUtf8(tip));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    edit->setReadOnly(locked);
-    return edit;
-}
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -62,8 +50,13 @@ ui::EntryGrid* diagnosisGrid(QWidget* parent) {
                                        {.header = QStringLiteral("Diagnosis name"), .widthTwips = 6000,
                                         .maxLength = 50},
                                    },
-                                   GridRows);
+                                   DiagnosisGridRows);
     grid->setToolTip(QStringLiteral("List"));
+    // A removed row leaves seven rows at least, an empty one at the bottom.
+    QObject::connect(grid, &ui::EntryGrid::rowRemoved, grid, [grid](int) {
+        while (grid->rowCount() < DiagnosisGridRows)
+            grid->insertEmptyRow(grid->rowCount());
+    });
     return grid;
 }
 
@@ -79,7 +72,7 @@ std::vector<ConsultationLine> diagnosisLines(const ui::EntryGrid& grid) {
 }
 
 void showDiagnosisLines(ui::EntryGrid& grid, const std::vector<ConsultationLine>& lines) {
-    grid.resetRows(std::max(GridRows, int(lines.size())));
+    grid.resetRows(std::max(DiagnosisGridRows, int(lines.size())));
     int row = 0;
     for (const ConsultationLine& line : lines) {
         grid.setText(row, DiagColumn::Code, QString::number(line.diagnosisCode));
@@ -117,32 +110,29 @@ void pickDiagnosisInto(ui::EntryGrid& grid, int row) {
 }
 
 frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
-    : DocumentForm({.windowName = WindowName,
-                    .caption = Caption,
-                    .numberTable = QStringLiteral("OP_Diagnosis"),
-                    .numberColumn = QStringLiteral("Entryno"),
-                    .printCode = 2,
-                    .documentKind = QString(),
-                    .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This OP Diagnosis"),
-                    .textPrintFormat = false},
-                   parent) {
-    auto* heading = new QLabel(QStringLiteral("OP Diagnosis Details"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    : ConsultationForm({.windowName = WindowName,
+                        .caption = Caption,
+                        .numberTable = QStringLiteral("OP_Diagnosis"),
+                        .numberColumn = QStringLiteral("Entryno"),
+                        .printCode = 2,
+                        .documentKind = QString(),
+                        .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This OP Diagnosis"),
+                        .textPrintFormat = false},
+                       parent) {
+    auto* heading = headingLabel(this, QStringLiteral("OP Diagnosis Details"));
 
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    txtcode = box(fraEntry, "txtcode", "Enter Patient Code", 7, false);
+    txtcode = consultationBox(fraEntry, "txtcode", "Enter Patient Code", 7, false);
     cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                        QStringLiteral("Click Here To Search the Patient Code and Name"));
-    txtname = box(fraEntry, "txtname", "Enter Patient Name");
-    txtAge = box(fraEntry, "txtAge", "Patient age");
-    txtSex = box(fraEntry, "txtSex", "Patient Gender");
-    txtDoctor = box(fraEntry, "txtDoctor", "enter the Doctor Name");
-    txtEntryno = box(fraEntry, "txtEntryno", "Entry Number");
-    txtEntrydate = box(fraEntry, "txtEntrydate", "Entry Date");
-    txtDept = box(fraEntry, "txtDept", "Department Name");
+    txtname = consultationBox(fraEntry, "txtname", "Enter Patient Name");
+    txtAge = consultationBox(fraEntry, "txtAge", "Patient age");
+    txtSex = consultationBox(fraEntry, "txtSex", "Patient Gender");
+    txtDoctor = consultationBox(fraEntry, "txtDoctor", "enter the Doctor Name");
+    txtEntryno = consultationBox(fraEntry, "txtEntryno", "Entry Number");
+    txtEntrydate = consultationBox(fraEntry, "txtEntrydate", "Entry Date");
+    txtDept = consultationBox(fraEntry, "txtDept", "Department Name");
     rows.add(QStringLiteral("Patient"), ui::sideBySide({txtcode, cmdPatientcode, txtname}, 2));
     rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({txtAge, txtSex}, 1));
     rows.add(QStringLiteral("Doctor"), txtDoctor);
@@ -150,15 +140,11 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     rows.add(QStringLiteral("Entry Date"), txtEntrydate);
     rows.add(QStringLiteral("Department"), txtDept);
 
-    sprDetails = diagnosisGrid(this);
-    sprDetails->setLookup(DiagColumn::Name, [this](int row) { pickDiagnosis(row); });
-    sprDetails->setLookup(DiagColumn::ICD, [this](int row) { pickDiagnosis(row); });
-    for (int column : {DiagColumn::ICD, DiagColumn::Name})
-        sprDetails->setMaster(column, [this](int) { openDiagnosisMaster(); });
+    buildDiagnosisGrid(this);
 
     auto* fraNext = ui::groupBox(this, QStringLiteral("fraNext"), QString());
     ui::FieldRows next(*fraNext, 2);
-    txtAfterDays = box(fraNext, "txtAfterDays", "Enter The After Days", 5, false);
+    txtAfterDays = consultationBox(fraNext, "txtAfterDays", "Enter The After Days", 5, false);
     txtAfterDays->setAlignment(Qt::AlignRight);
     dtpConsulatigdate = new QDateEdit(fraNext);
     dtpConsulatigdate->setObjectName(QStringLiteral("dtpConsulatigdate"));
@@ -186,37 +172,12 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     fnCleartext();
 }
 
-bool frmOPDiagnosis::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(WindowName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmOPDiagnosis::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmOPDiagnosis::Form_Load() {
-    log(QStringLiteral("Form_Load"), [&] {
-        txtEntrydate->setText(QDateTime::currentDateTime().toString(EntryDateFormat));
-        showNextNumber();
-        Record_Action(WindowName, RightAccess, QString());
-    });
-}
-
-void frmOPDiagnosis::showNextNumber() {
-    // Only a preview: the number is taken again inside the save.
-    txtEntryno->setText(QString::number(nextConsultationNo()));
-}
-
 void frmOPDiagnosis::fnCleartext() {
     log(QStringLiteral("fnCleartext"), [&] {
         for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtDoctor, txtDept, txtEntryno})
             field->clear();
-        txtEntrydate->setText(QDateTime::currentDateTime().toString(EntryDateFormat));
-        sprDetails->resetRows(GridRows);
+        txtEntrydate->setText(QDateTime::currentDateTime().toString(ConsultationDateFormat));
+        sprDetails->resetRows(DiagnosisGridRows);
         txtAfterDays->setText(QStringLiteral("0"));
         dtpConsulatigdate->setDate(QDate::currentDate());
         // The held doctor and department go with their names, so a new patient is
@@ -290,25 +251,9 @@ void frmOPDiagnosis::cmdPatientcode_Click() {
 
 // The grid.
 
-void frmOPDiagnosis::pickDiagnosis(int row) {
-    log(QStringLiteral("SprDetails_KeyDown"), [&] { pickDiagnosisInto(*sprDetails, row); });
-}
-
-void frmOPDiagnosis::openDiagnosisMaster() {
-    log(QStringLiteral("SprDetails_KeyDown"), [&] {
-        std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmDiagnosis"), this));
-        if (auto* dialog = qobject_cast<QDialog*>(master.get()))
-            ui::Modal::exec(*dialog);
-    });
-}
-
 void frmOPDiagnosis::txtAfterDays_LostFocus() {
     log(QStringLiteral("txtAfterDays_LostFocus"), [&] {
-        const QString text = txtAfterDays->text().trimmed();
-        int digits = 0;
-        while (digits < text.size() && text.at(digits).isDigit())
-            ++digits;
-        dtpConsulatigdate->setDate(QDate::currentDate().addDays(text.left(digits).toInt()));
+        dtpConsulatigdate->setDate(QDate::currentDate().addDays(leadingWhole(txtAfterDays->text())));
     });
 }
 
@@ -317,98 +262,30 @@ void frmOPDiagnosis::txtAfterDays_LostFocus() {
 ConsultationEntry frmOPDiagnosis::entryOnForm() const {
     ConsultationEntry entry;
     entry.entryNo = documentNo();
-    entry.entryDate = QDateTime::fromString(txtEntrydate->text(), EntryDateFormat);
+    entry.entryDate = QDateTime::fromString(txtEntrydate->text(), ConsultationDateFormat);
     entry.patientCode = patientCode_ > 0 ? patientCode_ : txtcode->text().trimmed().toInt();
     entry.doctorCode = doctorCode_;
     entry.drDeptCode = deptCode_;
-    const QString days = txtAfterDays->text().trimmed();
-    int digits = 0;
-    while (digits < days.size() && days.at(digits).isDigit())
-        ++digits;
-    entry.nextDays = days.left(digits).toInt();
+    entry.nextDays = double(leadingWhole(txtAfterDays->text()));
     entry.nextDate = dtpConsulatigdate->date();
     entry.lines = diagnosisLines(*sprDetails);
     return entry;
 }
 
-bool frmOPDiagnosis::fnValidation() {
-    bool passed = false;
-    log(QStringLiteral("fnValidation"), [&] {
-        if (txtname->text().trimmed().isEmpty()) {
-            Messages::show(QStringLiteral("Patient should not be blank"), loginContext().MsgTitle,
-                           Messages::Icon::Information);
-            txtcode->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        // Only picked diagnoses become lines: a grid without one would store an entry
-        // without a line.
-        if (diagnosisLines(*sprDetails).empty()) {
-            Messages::show(QStringLiteral("Select Atleast One Diagnosis"), Caption, Messages::Icon::Critical);
-            sprDetails->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        passed = true;
-    });
-    return passed;
-}
-
-bool frmOPDiagnosis::confirmSave() {
-    txtname->setText(txtname->text().trimmed());
-    return true;
-}
-
-qint32 frmOPDiagnosis::saveDocument(db::Transaction&, qint32 number) {
-    ConsultationEntry entry = entryOnForm();
-    Save_Consultation(entry, number);
-    txtEntryno->setText(QString::number(number));
-    return number;
-}
-
-bool frmOPDiagnosis::updateDocument(db::Transaction&, qint32 number) {
-    ConsultationEntry entry = entryOnForm();
-    entry.entryNo = number;
-    return Update_Consultation(entry);
-}
-
-void frmOPDiagnosis::deleteDocument(db::Transaction&, qint32 number) { Delete_Consultation(number); }
-
 runtime::ReportRun frmOPDiagnosis::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpOPDiagnosisdetail(); };
-    run.procedure = QStringLiteral("SP_RptOP_Diagnosisdetail");
-    const LoginContext& ctx = loginContext();
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
-        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
-        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), reportValue(documentNo())},
-    };
-    return run;
+    return documentRun([] { return crpOPDiagnosisdetail(); }, QStringLiteral("SP_RptOP_Diagnosisdetail"),
+                       documentNo());
 }
 
 // Finding and loading.
 
 void frmOPDiagnosis::btnSearch_Click() {
     log(QStringLiteral("btnSearch_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.SearchQuery(QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Yearcode, Pat.Patientcode, Pat.Patientname, "
-                                          "Pat.Lastname, Pat.Age, Pat.Dob, Pat.MobileNo FROM OP_Diagnosis h "
-                                          "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = h.Patientcode "
-                                          "INNER JOIN Gen_Doctor Doc ON Doc.Doctorcode = h.Doctorcode "
-                                          "INNER JOIN Gen_DrDept Dept ON Dept.DrDeptcode = h.DrDeptcode "
-                                          "WHERE h.Activeflag = 1 AND h.Yearcode = ?"),
-                           {loginContext().YearCode});
-        search.LoadCriteria(QStringLiteral(" Entryno, Pat.Patientcode, Patientname, Lastname, Father_Spouse,Pat.MobileNo "));
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(3);
-        search.DefaultSortColNo(3);
-        search.SearchTitle(QStringLiteral("OP Diagnosis Search Wizard"));
-        search.MaxRows(1000);
-        search.Execute();
-        if (!search.Returnstatus())
-            return;
-        fnDisplayDetails(search.Returnvalue(1).toInt(), qint16(search.Returnvalue(3).toInt()));
+        // Only entries with a department: diagnosis entries, never case sheets.
+        if (const auto picked = searchConsultation(QStringLiteral(
+                "INNER JOIN Gen_Doctor Doc ON Doc.Doctorcode = h.Doctorcode "
+                "INNER JOIN Gen_DrDept Dept ON Dept.DrDeptcode = h.DrDeptcode WHERE 1 = 1")))
+            fnDisplayDetails(picked->first, picked->second);
     });
 }
 
@@ -431,17 +308,12 @@ void frmOPDiagnosis::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
         patientCode_ = entry->patientCode;
         entryYear_ = yearCode;
         txtEntryno->setText(QString::number(entry->entryNo));
-        txtEntrydate->setText(entry->entryDate.toString(EntryDateFormat));
+        txtEntrydate->setText(entry->entryDate.toString(ConsultationDateFormat));
         txtAfterDays->setText(QString::number(qint64(entry->nextDays)));
         if (entry->nextDate.isValid())
             dtpConsulatigdate->setDate(entry->nextDate);
-        showDiagnosisLines(*sprDetails, entry->lines);
         showDocument(entry->entryNo);
-        const int count = int(entry->lines.size());
-        if (count >= 2 && count < GridRows)
-            sprDetails->moveTo(count, DiagColumn::Name);
-        else
-            sprDetails->setFocus(Qt::OtherFocusReason);
+        showLoadedLines(entry->lines, DiagColumn::Name);
     });
 }
 
@@ -453,23 +325,20 @@ bool frmOPDiagnosis::previewKey(QKeyEvent* event) {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier && focus == txtcode) {
         const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-        if ((isEnter(key) && noCode) || key == Qt::Key_F2) {
+        if ((isEnterKey(key) && noCode) || key == Qt::Key_F2) {
             cmdPatientcode_Click();
             return true;
         }
-        if (isEnter(key)) {
+        if (isEnterKey(key)) {
             txtcode_Validate();
             return true;
         }
         if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
             return true;
     }
-    if (event->text() == QLatin1String("'")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
-            edit->insert(QStringLiteral("`"));
+    if (typeBackquote(*event, focus))
         return true;
-    }
-    return DocumentForm::previewKey(event);
+    return ConsultationForm::previewKey(event);
 }
 
 bool frmOPDiagnosis::eventFilter(QObject* watched, QEvent* event) {
@@ -482,12 +351,13 @@ bool frmOPDiagnosis::eventFilter(QObject* watched, QEvent* event) {
                 txtAfterDays_LostFocus();
         }
     }
-    return DocumentForm::eventFilter(watched, event);
+    return ConsultationForm::eventFilter(watched, event);
 }
 
 void registerConsultationForms() {
     registerConsultationQueries();
     ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmOPDiagnosis(parent); });
+    ui::FormRegistry::add(QStringLiteral("frmOPCasesheet"), [](QWidget* parent) { return new frmOPCasesheet(parent); });
 }
 
 }  // namespace tervian::op

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/op/consultation/ConsultationRecords.h"
-#include "shared/masters/DocumentForm.h"
+#include "programs/op/consultation/ConsultationForm.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -20,14 +20,13 @@ enum : int { Code = 0, ICD, Name };
 
 // The OP diagnosis entry: the diagnoses of a patient's visit of the working date and
 // the next consulting date, numbered with the case sheets.
-class frmOPDiagnosis : public masters::DocumentForm {
+class frmOPDiagnosis : public ConsultationForm {
     Q_OBJECT
 public:
     explicit frmOPDiagnosis(QWidget* parent = nullptr);
 
     bool previewKey(QKeyEvent* event) override;
-    // The entry as the form holds it.
-    ConsultationEntry entryOnForm() const;
+    ConsultationEntry entryOnForm() const override;
 
     void fnCleartext();
     void fnDisplayDetails(qint32 entryNo, qint16 yearCode);
@@ -36,40 +35,23 @@ public:
     void txtAfterDays_LostFocus();
 
 protected:
-    bool fnValidation() override;
-    bool confirmSave() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void Form_Load();
     void txtcode_Validate();
     bool readVisit(qint32 patientCode);
-    void pickDiagnosis(int row);
-    void openDiagnosisMaster();
-    void showNextNumber();
-    bool log(const QString& procedure, const std::function<void()>& work);
 
-    QLineEdit* txtcode = nullptr;
     QPushButton* cmdPatientcode = nullptr;
-    QLineEdit* txtname = nullptr;
     QLineEdit* txtAge = nullptr;
     QLineEdit* txtSex = nullptr;
     QLineEdit* txtDoctor = nullptr;
-    QLineEdit* txtEntryno = nullptr;
-    QLineEdit* txtEntrydate = nullptr;
     QLineEdit* txtDept = nullptr;
-    ui::EntryGrid* sprDetails = nullptr;
     QLineEdit* txtAfterDays = nullptr;
     QDateEdit* dtpConsulatigdate = nullptr;
 
-    bool loaded_ = false;
     qint32 doctorCode_ = 0;
     qint32 deptCode_ = 0;
     qint32 patientCode_ = 0;  // of the loaded entry: an update keeps it

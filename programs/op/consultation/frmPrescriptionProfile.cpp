@@ -6,9 +6,13 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "programs/op/consultation/ConsultationParts.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "runtime/Rights.h"
+#include "programs/op/consultation/ConsultationPrint.h"
+#include "programs/op/consultation/frmPrescription.h"
 #include "shared/masters/OnecolSearch.h"
 
 #include <QGroupBox>
@@ -54,24 +58,89 @@ qint32 pickCode(const QString& table, const QString& searchField, const QString&
     return search.Returnvalue().toInt();
 }
 
+const QStringList DosageList{QStringLiteral("1 / 0 / 0"), QStringLiteral("1 / 1 / 0"), QStringLiteral("1 / 1 / 1"),
+                             QStringLiteral("0 / 1 / 0"), QStringLiteral("0 / 1 / 1"), QStringLiteral("0 / 0 / 1"),
+                             QStringLiteral("1 / 0 / 1")};
+const QStringList TimingList{QStringLiteral("After Food"), QStringLiteral("Before Food")};
+
 }  // namespace
 
-ui::EntryGrid* drugGrid(QWidget* parent, const QString& tip, int rows) {
+std::optional<qint32> searchProfile() {
+    simplesearch::clsSimpleSearch search;
+    search.ConnectionString(dbConn());
+    search.SearchQuery(QStringLiteral(" Select  Distinct Entryno, Profilename from Phma_PrescriptionProfile "));
+    search.Order(simplesearch::Asc);
+    search.InstantSearch(true);
+    search.DefaultSearchColNo(2);
+    search.DefaultSortColNo(2);
+    search.LoadCriteria(QStringLiteral(" Entryno, Profilename "));
+    search.SearchTitle(QStringLiteral("Prescription Search Wizard"));
+    search.Execute();
+    if (!search.Returnstatus())
+        return std::nullopt;
+    return search.Returnvalue(1).toInt();
+}
+
+void pickGenericInto(ui::EntryGrid& grid, int row) {
+    const qint32 code =
+        pickCode(QStringLiteral("Phma_Generic"), QStringLiteral("Genericname"), QStringLiteral("GenericCode"));
+    if (code == 0)
+        return;
+    QSqlQuery found =
+        dbConn().exec(QStringLiteral("SELECT Genericcode, Genericname FROM Phma_Generic WHERE Genericcode = ?"), {code});
+    if (!found.next()) {
+        Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    grid.setText(row, DrugColumn::GenericCode, textOf(found.value(0)));
+    grid.setText(row, DrugColumn::Generic, textOf(found.value(1)));
+    // A changed generic drops the item of the old one.
+    grid.setText(row, DrugColumn::ItemCode, QString());
+    grid.setText(row, DrugColumn::Item, QString());
+}
+
+void pickItemInto(ui::EntryGrid& grid, int row, const QString& caption) {
+    const qint32 generic = qint32(wholeOf(grid.number(row, DrugColumn::GenericCode)));
+    const qint32 code =
+        pickCode(QStringLiteral("Phma_Item i INNER JOIN Phma_Generic g ON g.Genericcode = i.Genericcode"),
+                 QStringLiteral("i.Itemname"), QStringLiteral("i.ItemCode"), QStringLiteral(" and i.Genericcode = ?"),
+                 {generic});
+    if (code != 0) {
+        QSqlQuery found =
+            dbConn().exec(QStringLiteral("SELECT Itemcode, Itemname FROM Phma_Item WHERE Itemcode = ?"), {code});
+        if (!found.next()) {
+            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+        } else {
+            grid.setText(row, DrugColumn::ItemCode, textOf(found.value(0)));
+            grid.setText(row, DrugColumn::Item, textOf(found.value(1)));
+            grid.setText(row, DrugColumn::Dosage, QString());
+            grid.setText(row, DrugColumn::Qty, QString());
+        }
+    }
+    if (grid.text(row, DrugColumn::Item).isEmpty()) {
+        Messages::show(QStringLiteral("Item Name Is Empty"), caption, Messages::Icon::Critical);
+        grid.moveTo(row, DrugColumn::Generic);
+    }
+}
+
+ui::EntryGrid* drugGrid(QWidget* parent, const QString& tip, int rows, bool withLists) {
     using ui::CellKind;
     auto* grid = new ui::EntryGrid(
         parent, QStringLiteral("sprDetails"),
         {
             {.header = QStringLiteral("Generic code"), .kind = CellKind::Number, .widthTwips = 0, .decimals = 0,
              .maximum = 2147483647, .locked = true},
-            {.header = QStringLiteral("Generic name"), .widthTwips = 2800, .maxLength = 50},
+            {.header = QStringLiteral("Generic Name"), .widthTwips = 2800, .maxLength = 50},
             {.header = QStringLiteral("Item code"), .kind = CellKind::Number, .widthTwips = 0, .decimals = 0,
              .maximum = 2147483647, .locked = true},
-            {.header = QStringLiteral("Item name"), .widthTwips = 2800, .maxLength = 60},
-            {.header = QStringLiteral("Dosage"), .widthTwips = 1200, .maxLength = 50},
+            {.header = QStringLiteral("Item Name"), .widthTwips = 2800, .maxLength = 60},
+            {.header = QStringLiteral("Dosage"), .kind = withLists ? CellKind::Combo : CellKind::Text,
+             .widthTwips = 1300, .maxLength = 50, .items = withLists ? DosageList : QStringList()},
             {.header = QStringLiteral("Qty"), .kind = CellKind::Number, .widthTwips = 800, .decimals = 0},
             {.header = QStringLiteral("Days"), .kind = CellKind::Number, .widthTwips = 800, .decimals = 0,
              .maximum = 32767},
-            {.header = QStringLiteral("Timings"), .widthTwips = 1600, .maxLength = 50},
+            {.header = QStringLiteral("Timing"), .kind = withLists ? CellKind::Combo : CellKind::Text,
+             .widthTwips = 1600, .maxLength = 50, .items = withLists ? TimingList : QStringList()},
         },
         rows);
     grid->setToolTip(tip);
@@ -141,8 +210,12 @@ frmPrescriptionProfile::frmPrescriptionProfile(QWidget* parent)
     rows.add(QStringLiteral("Profile No"), txtEntryno);
     rows.add(QStringLiteral("Profile Name"), txtname);
     sprDetails = drugGrid(this, QStringLiteral("Presciption Profile List"), 1);
-    sprDetails->setLookup(DrugColumn::Generic, [this](int row) { pickGeneric(row); });
-    sprDetails->setLookup(DrugColumn::Item, [this](int row) { pickItem(row); });
+    sprDetails->setLookup(DrugColumn::Generic, [this](int row) {
+        log(QStringLiteral("SprDetails_KeyDown"), [&] { pickGenericInto(*sprDetails, row); });
+    });
+    sprDetails->setLookup(DrugColumn::Item, [this](int row) {
+        log(QStringLiteral("SprDetails_KeyDown"), [&] { pickItemInto(*sprDetails, row, Caption); });
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraEntry);
@@ -155,6 +228,9 @@ frmPrescriptionProfile::frmPrescriptionProfile(QWidget* parent)
     btnPrint->hide();
     resize(ui::twipsSize(11000, 6500, this));
     connect(btnSearch, &QPushButton::clicked, this, &frmPrescriptionProfile::btnSearch_Click);
+    // The profile previews on its own template, whatever the print settings say.
+    disconnect(btnPreview, &QPushButton::clicked, this, &DocumentForm::btnPreview_Click);
+    connect(btnPreview, &QPushButton::clicked, this, &frmPrescriptionProfile::btnPreview_Click);
     connect(txtname, &QLineEdit::editingFinished, this, [this] { txtname->setText(txtname->text().toUpper()); });
 }
 
@@ -167,48 +243,6 @@ void frmPrescriptionProfile::clearDocument() {
     txtEntryno->clear();
     txtname->clear();
     txtname->setFocus(Qt::OtherFocusReason);
-}
-
-void frmPrescriptionProfile::pickGeneric(int row) {
-    log(QStringLiteral("SprDetails_KeyDown"), [&] {
-        const qint32 code = pickCode(QStringLiteral("Phma_Generic"), QStringLiteral("Genericname"),
-                                     QStringLiteral("GenericCode"));
-        if (code == 0)
-            return;
-        QSqlQuery found = dbConn().exec(
-            QStringLiteral("SELECT Genericcode, Genericname FROM Phma_Generic WHERE Genericcode = ?"), {code});
-        if (!found.next()) {
-            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        sprDetails->setText(row, DrugColumn::GenericCode, textOf(found.value(0)));
-        sprDetails->setText(row, DrugColumn::Generic, textOf(found.value(1)));
-        // A changed generic drops the item of the old one.
-        sprDetails->setText(row, DrugColumn::ItemCode, QString());
-        sprDetails->setText(row, DrugColumn::Item, QString());
-    });
-}
-
-void frmPrescriptionProfile::pickItem(int row) {
-    log(QStringLiteral("SprDetails_KeyDown"), [&] {
-        const qint32 generic = qint32(wholeOf(sprDetails->number(row, DrugColumn::GenericCode)));
-        const qint32 code = pickCode(
-            QStringLiteral("Phma_Item i INNER JOIN Phma_Generic g ON g.Genericcode = i.Genericcode"),
-            QStringLiteral("i.Itemname"), QStringLiteral("i.ItemCode"), QStringLiteral(" and i.Genericcode = ?"),
-            {generic});
-        if (code == 0)
-            return;
-        QSqlQuery found =
-            dbConn().exec(QStringLiteral("SELECT Itemcode, Itemname FROM Phma_Item WHERE Itemcode = ?"), {code});
-        if (!found.next()) {
-            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        sprDetails->setText(row, DrugColumn::ItemCode, textOf(found.value(0)));
-        sprDetails->setText(row, DrugColumn::Item, textOf(found.value(1)));
-        sprDetails->setText(row, DrugColumn::Dosage, QString());
-        sprDetails->setText(row, DrugColumn::Qty, QString());
-    });
 }
 
 PrescriptionProfile frmPrescriptionProfile::profileOnForm(qint32 number) const {
@@ -268,18 +302,8 @@ void frmPrescriptionProfile::fnLoadDetail(qint32 entryNo) {
 
 void frmPrescriptionProfile::btnSearch_Click() {
     log(QStringLiteral("btnSearch_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.SearchQuery(QStringLiteral(" Select  Distinct Entryno, Profilename from Phma_PrescriptionProfile "));
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(2);
-        search.DefaultSortColNo(2);
-        search.LoadCriteria(QStringLiteral(" Entryno, Profilename "));
-        search.SearchTitle(QStringLiteral("Prescription Search Wizard"));
-        search.Execute();
-        if (search.Returnstatus())
-            fnLoadDetail(search.Returnvalue(1).toInt());
+        if (const std::optional<qint32> picked = searchProfile())
+            fnLoadDetail(*picked);
     });
 }
 
@@ -287,20 +311,34 @@ bool frmPrescriptionProfile::previewKey(QKeyEvent* event) {
     QWidget* focus = focusWidget();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier && focus == txtEntryno &&
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        isEnterKey(event->key())) {
         log(QStringLiteral("txtEntryno_KeyDown"), [&] { fnLoadDetail(txtEntryno->text().trimmed().toInt()); });
         return true;
     }
-    if (event->text() == QLatin1String("'")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
-            edit->insert(QStringLiteral("`"));
+    if (typeBackquote(*event, focus))
         return true;
-    }
     return DocumentForm::previewKey(event);
+}
+
+void frmPrescriptionProfile::btnPreview_Click() {
+    log(QStringLiteral("btnPreview_Click"), [&] {
+        if (!askRight(RightPreview))
+            return;
+        ReportRun run = documentRun([] { return crpOPPrescriptionProfile(); },
+                                    QStringLiteral("SP_RptOP_PrescriptionProfile"),
+                                    qint32(leadingWhole(txtEntryno->text())));
+        run.formName = WindowName;
+        run.procedureName = QStringLiteral("btnPreview_Click");
+        run.formCaption = Caption;
+        run.parent = this;
+        runReport(false, run);
+        Record_Action(WindowName, RightPreview, 0);
+    });
 }
 
 void registerPrescriptionForms() {
     ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmPrescriptionProfile(parent); });
+    ui::FormRegistry::add(QStringLiteral("frmPrescription"), [](QWidget* parent) { return new frmPrescription(parent); });
 }
 
 }  // namespace tervian::op

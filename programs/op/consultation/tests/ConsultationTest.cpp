@@ -1,18 +1,26 @@
 #include "programs/op/consultation/ConsultationRecords.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
+#include "programs/op/consultation/frmOPCasesheet.h"
 #include "programs/op/consultation/ConsultationPrint.h"
 #include "platform/report/Report.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/Form.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
+#include "programs/op/consultation/tests/PdfCapture.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -351,14 +359,7 @@ TEST_F(frmOPDiagnosisTest, NineLinesSurviveALoadAndAnUpdate) {
 TEST_F(frmOPDiagnosisTest, YesToThePrintQuestionPrintsTheNewNumber) {
     TERVIAN_REQUIRE_ENGINE();
     registerConsultationQueries();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("diagnosis.pdf");
-    report::Report::setPrinterProvider([path] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        return printer;
-    });
+    PdfCapture pdf;
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PageHeaderSize, PageFooterSize) "
               "VALUES (2, 'OP DIAGNOSIS', 2, 1, 1)");
     saveNew(entry(13, {1}));  // the form's entry is number 2
@@ -368,11 +369,9 @@ TEST_F(frmOPDiagnosisTest, YesToThePrintQuestionPrintsTheNewNumber) {
     messages.answer(Answer::Ok);
     messages.answer(Answer::Yes);  // Do You Want Print
     driver->press(Qt::Key_F10);
-    ASSERT_TRUE(QFile::exists(path)) << messages.texts().join(" / ").toStdString() << " " << db().scalar("SELECT MAX(ErrDescription) FROM ERRENTRY").toString().toStdString();
-    QProcess text;
-    text.start("pdftotext", {"-layout", path, "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    ASSERT_TRUE(pdf.printed()) << messages.texts().join(" / ").toStdString() << " "
+                               << db().scalar("SELECT MAX(ErrDescription) FROM ERRENTRY").toString().toStdString();
+    const QString printed = pdf.text();
     for (const char* expected : {"OP Diagnosis", "ASHA", "DR. MEENA", "GENERAL", "ICD4", "DIAGNOSIS 6"})
         EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
     EXPECT_FALSE(printed.contains("JOSÉ")) << "entry 1 is not the one printed";
@@ -382,12 +381,275 @@ TEST_F(frmOPDiagnosisTest, YesToThePrintQuestionPrintsTheNewNumber) {
 
     // A template file that is not there.
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 3, PrintFormatFileName = ? WHERE PrintFormCode = 2",
-              {dir.filePath("missing.rpt")});
+              {pdf.filePath("missing.rpt")});
     form->fnDisplayDetails(2, 1);
     messages.clear();
     driver->press(Qt::Key_F12);
     EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
-    report::Report::setPrinterProvider({});
+}
+
+// The case sheet, driven by its controls.
+class frmOPCasesheetTest : public ConsultationTest {
+protected:
+    void SetUp() override {
+        ConsultationTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec("INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc) VALUES (2, 'B+')");
+        db().exec("UPDATE Gen_Patient SET MaritalStatus = 'Married', Pat_Category = 'VIP', BloodGroupCode = 2 "
+                  "WHERE Patientcode = 11");
+        form = std::make_unique<frmOPCasesheet>();
+        form->setConfirmClose(false);
+        driver = std::make_unique<FormDriver>(*form);
+    }
+    void TearDown() override {
+        driver.reset();
+        form.reset();
+        ConsultationTest::TearDown();
+    }
+    ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("sprDetails"); }
+    QListWidget& files() { return driver->find<QListWidget>("lstFile"); }
+    void typeCode(const QString& code) {
+        driver->type("txtcode", code);
+        driver->press(Qt::Key_Return);
+    }
+    // The one-column search picks the row whose code is given; listed gets every code.
+    void pickInSearch(const QString& code, QStringList* listed = nullptr) {
+        modals.setHandler([code, listed](QDialog& window) {
+            FormDriver dialog(window);
+            auto& list = dialog.find<QTreeWidget>("lstSearch");
+            for (int i = 0; i < list.topLevelItemCount(); ++i) {
+                if (listed)
+                    *listed << list.topLevelItem(i)->text(0);
+                if (list.topLevelItem(i)->text(0) == code)
+                    list.setCurrentItem(list.topLevelItem(i));
+            }
+            list.setFocus();
+            dialog.press(Qt::Key_Return);
+            return window.result();
+        });
+    }
+    void attach(const QString& path) {
+        modals.setHandler([path](QDialog& window) {
+            auto* dialog = qobject_cast<QFileDialog*>(&window);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(dialog->objectName(), "CmnDiag");
+            dialog->selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        driver->click("cmdAttach");
+    }
+    void putDiagnosis(int row, qint32 code) {
+        grid().setText(row, DiagColumn::Code, QString::number(code));
+        grid().setText(row, DiagColumn::Name, QString("DIAGNOSIS %1").arg(code));
+    }
+    QString stored(const char* column, qint32 entryNo) {
+        return db().scalar(QString("SELECT %1 FROM OP_Diagnosis WHERE Entryno = ?").arg(column), {entryNo}).toString();
+    }
+
+    ScriptedModals modals;
+    std::unique_ptr<frmOPCasesheet> form;
+    std::unique_ptr<FormDriver> driver;
+};
+
+TEST_F(frmOPCasesheetTest, ThePickOffersTodaysActiveVisitsAndATypedCodeTakesInactiveOnesToo) {
+    TERVIAN_REQUIRE_ENGINE();
+    // An earlier case sheet of the patient gives the height the pick proposes.
+    ConsultationEntry earlier = entry(11, {1}, true);
+    earlier.height = "162";
+    saveNew(earlier);
+
+    QStringList listed;
+    pickInSearch("11", &listed);
+    driver->focus("txtcode");
+    driver->press(Qt::Key_Return);  // Enter in an empty code box opens the pick
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"11", "13"})) << "not admitted, inactive, or yesterday's";
+    EXPECT_EQ(driver->text("txtname"), "ASHA");
+    EXPECT_EQ(driver->text("txtDoctor"), "DR. MEENA");
+    EXPECT_EQ(driver->text("txtBG"), "B+");
+    EXPECT_EQ(driver->text("txtMaritalsts"), "Married");
+    EXPECT_EQ(driver->find<QLabel>("lblCategory").text(), "VIP");
+    EXPECT_EQ(driver->text("txtHt"), "162");
+    EXPECT_EQ(driver->focused()->objectName(), "txtBP");
+
+    // A typed code clears the form first and proposes nothing.
+    modals.setHandler({});
+    typeCode("15");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(driver->text("txtname"), "GONE") << "an inactive patient's visit is taken when typed";
+    EXPECT_EQ(driver->text("txtHt"), "");
+    EXPECT_EQ(driver->find<QLabel>("lblCategory").text(), "");
+    for (const char* refused : {"12", "14", "99"}) {  // admitted, yesterday, unknown
+        messages.clear();
+        typeCode(refused);
+        EXPECT_EQ(messages.texts(), QStringList{"Patient not found"}) << refused;
+        EXPECT_EQ(driver->text("txtname"), "") << refused;
+        EXPECT_EQ(driver->focused()->objectName(), "txtcode") << refused;
+    }
+}
+
+TEST_F(frmOPCasesheetTest, NineLinesAndTwoAttachmentsSurviveALoadAndAnUpdateThatKeepsThePatient) {
+    TERVIAN_REQUIRE_ENGINE();
+    QTemporaryDir dir;
+    const QString first = dir.filePath("chest xray.jpg"), second = dir.filePath("scan.png");
+    for (const QString& path : {first, second}) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(path));
+    }
+    saveNew(entry(13, {1}));  // a diagnosis entry takes number 1 of the series
+    EXPECT_EQ(driver->text("txtEntryno"), "1") << "the number shown at opening is a preview";
+    typeCode("11");
+    driver->type("txtBP", "120/80 'sitting'");
+    driver->type("txtWt", "61");
+    driver->find<QPlainTextEdit>("txtComplaints").setPlainText("fever\nthree days");
+    for (int row = 0; row < 9; ++row) {
+        if (row >= grid().rowCount())
+            grid().insertEmptyRow(grid().rowCount());
+        putDiagnosis(row, row + 1);
+    }
+    attach(first);
+    attach(second);
+    attach("/a.jpg");  // seven characters: no path the dialog gives
+    ASSERT_EQ(files().count(), 2);
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);  // Do You Want to Print
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), (QStringList{"Data Saved Successfully", "Do You Want to Print"}));
+    EXPECT_EQ(stored("IsCasesheet", 2), "1");
+    EXPECT_EQ(stored("filepath", 2), first + "|" + second + "|");
+    EXPECT_EQ(stored("BP", 2), "120/80 `sitting`") << "an apostrophe is typed as a backquote";
+    EXPECT_EQ(stored("ComplaintHistory", 2), "fever\nthree days");
+    EXPECT_TRUE(db().scalar("SELECT DrDeptcode FROM OP_Diagnosis WHERE Entryno = 2").isNull());
+    EXPECT_EQ(lines(2).size(), 9);
+    EXPECT_EQ(form->mode(), "A");
+    EXPECT_EQ(files().count(), 0) << "cleared after the save";
+
+    form->fnDisplayDetails(2, 1);
+    EXPECT_EQ(form->mode(), "C");
+    EXPECT_EQ(driver->text("txtname"), "ASHA");
+    EXPECT_EQ(driver->text("txtBG"), "B+");
+    EXPECT_EQ(driver->text("txtWt"), "61");
+    ASSERT_EQ(files().count(), 2);
+    EXPECT_EQ(files().item(1)->text(), second);
+    EXPECT_EQ(grid().text(8, DiagColumn::Name), "DIAGNOSIS 9");
+
+    // Detach the first file, drop a line, change the vitals; the patient cannot change.
+    files().setCurrentRow(0);
+    driver->click("cmdDetach");
+    grid().moveTo(2, DiagColumn::Name);
+    grid().removeRowAt(2);
+    driver->type("txtBP", "130/85");
+    driver->type("txtcode", "13");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Data Updated Successfully"}) << "no print question after an update";
+    EXPECT_EQ(stored("filepath", 2), second + "|");
+    EXPECT_EQ(stored("BP", 2), "130/85");
+    EXPECT_EQ(stored("Patientcode", 2), "11");
+    EXPECT_EQ(lines(2).size(), 8);
+    EXPECT_EQ(lines(2).at(2), "3:4");
+
+    // A diagnosis entry is not loaded as a case sheet.
+    messages.clear();
+    form->fnDisplayDetails(1, 1);
+    EXPECT_EQ(messages.texts(), QStringList{"Record not found"});
+}
+
+TEST_F(frmOPCasesheetTest, ViewShowsTheSelectedPictureOnly) {
+    TERVIAN_REQUIRE_ENGINE();
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("wound.png"), text = dir.filePath("notes.jpg");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    attach(picture);
+    attach(text);
+    modals.setHandler({});
+    driver->click("cmdView");
+    EXPECT_EQ(messages.texts(), QStringList{"Please select the file path to view in the list box"});
+    EXPECT_EQ(messages.last().title, ui::Messages::programTitle());
+
+    QStringList shown;
+    modals.setHandler([&](QDialog& window) {
+        shown << window.objectName();
+        EXPECT_FALSE(window.findChild<QLabel*>("Image1")->pixmap().isNull());
+        return int(QDialog::Accepted);
+    });
+    files().setCurrentRow(0);
+    driver->click("cmdView");
+    files().setCurrentRow(1);
+    driver->click("cmdView");
+    EXPECT_EQ(shown, QStringList{"frmImageDet"}) << "a file that is no picture shows no window";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'frmOPCasesheet' AND "
+                          "ModuleName = 'cmdView_Click'")
+                  .toInt(),
+              1);
+}
+
+TEST_F(frmOPCasesheetTest, YesToThePrintQuestionPrintsTheNewNumberAndABlankNumberPrintsNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    registerConsultationQueries();
+    PdfCapture pdf;
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PageHeaderSize, PageFooterSize) "
+              "VALUES (3, 'OP CASESHEET', 2, 1, 1)");
+    saveNew(entry(13, {1}, true));  // the form's case sheet is number 2
+    typeCode("11");
+    driver->type("txtBP", "118/76");
+    putDiagnosis(0, 4);
+    putDiagnosis(1, 6);
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::Yes);  // Do You Want to Print
+    driver->press(Qt::Key_F10);
+    ASSERT_TRUE(pdf.printed()) << messages.texts().join(" / ").toStdString();
+    const QString printed = pdf.text();
+    for (const char* expected : {"OP Case Sheet", "ASHA", "DR. MEENA", "118/76", "B+", "ICD4", "DIAGNOSIS 6"})
+        EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains("JOSÉ")) << "entry 1 is not the one printed";
+
+    // A template file that is not there; with a blank number nothing is even looked for.
+    db().exec("UPDATE PRINTSETTINGS SET PrintType = 3, PrintFormatFileName = ? WHERE PrintFormCode = 3",
+              {pdf.filePath("missing.rpt")});
+    form->fnDisplayDetails(2, 1);
+    messages.clear();
+    driver->press(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
+    messages.clear();
+    driver->find<QLineEdit>("txtEntryno").clear();
+    driver->press(Qt::Key_F11);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmOPCasesheet' AND UserAction = 8")
+                  .toInt(),
+              1)
+        << "the preview still records its action";
+}
+
+TEST_F(frmOPCasesheetTest, FieldsAndTheFileListTakeTheFocusColourAndCtrlKShowsTheKeys) {
+    TERVIAN_REQUIRE_ENGINE();
+    QStringList coloured, helped;
+    ui::Form::setFocusColouring([&](ui::Form&, QWidget& control, bool gotFocus) {
+        if (gotFocus)
+            coloured << control.objectName();
+    });
+    ui::Form::setKeyHelp([&](ui::Form& shown) { helped << shown.objectName(); });
+    for (const char* field : {"txtBP", "txtComplaints", "lstFile"})
+        driver->focus(field);
+    EXPECT_TRUE(coloured.contains("txtBP"));
+    EXPECT_TRUE(coloured.contains("txtComplaints"));
+    EXPECT_TRUE(coloured.contains("lstFile"));
+    EXPECT_FALSE(coloured.contains("sprDetails"));
+    driver->focus("txtBP");
+    driver->press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(helped, QStringList{"frmOPCasesheet"});
+    ui::Form::setFocusColouring({});
+    ui::Form::setKeyHelp({});
 }
 
 }  // namespace
