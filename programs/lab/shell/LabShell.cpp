@@ -7,6 +7,7 @@
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/invoice/frmInvoice.h"
 #include "programs/lab/imaging/frmImagingSetup.h"
+#include "programs/lab/results/frmResultEntry.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
@@ -27,6 +28,7 @@ void registerLabForms(Edition edition) {
     registerLabResultViews();  // the result searches and the reports read them
     registerInvoiceQueries();  // the invoice's prints read it
     registerInvoiceForm();
+    registerResultEntryForm();
     printing::registerPrintSettingsForm();
     if (edition == Edition::StandAlone) {
         admin::registerBackupForm();
