@@ -356,3 +356,26 @@ TEST_F(FrmResultEntryTest, TheResultSmsGoesOnlyWithATextAndIsConfirmedOnlyWhenTh
     f.click("cmdSendSMS");
     EXPECT_TRUE(messages.shown().empty()) << "an invoice without a mobile number sends nothing";
 }
+
+TEST_F(FrmResultEntryTest, ASaveWhoseLineFailsIsToldAndKeepsTheEntryOnTheForm) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    choose(f, 0);
+    f.type("TxtResult", "12");
+    f.press(Qt::Key_Return);
+    choose(f, 2);
+    f.find<QPlainTextEdit>("TxtText").setPlainText(QString("Re") + QChar(0) + "active");  // a value no engine takes
+    f.focus("TxtText");
+    f.press(Qt::Key_F8);
+    messages.clear();
+    f.press(Qt::Key_F10);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured"));
+    EXPECT_FALSE(messages.saw("Saved Sucessfully"));
+    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(result(f, 0), "12") << "the entry stays for another try";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntry").toInt(), 0);
+    EXPECT_EQ(mark(1).toInt(), 0);
+    EXPECT_TRUE(db().scalar("SELECT Currentvalue FROM Lab_Serialkey WHERE Formid = 107").isNull());
+}
