@@ -57,23 +57,13 @@ void writeTableRows(db::Database& db, const ResultEntry& entry) {
     }
 }
 
-void markInvoiceLine(db::Database& db, const ResultEntry& entry, const ResultLine& line, const QDate& today) {
-    // A line without a mark yet (0 or Null) is marked; a marked one keeps who marked it.
-    db.exec(QStringLiteral("UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = ?, modifydate = ? "
-                           "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? "
-                           "AND Invoice_line_no = ? AND COALESCE(IsResultEntered, 0) <> 1"),
-            {createdBy(), today, loginContext().CompanyCode, entry.InvoiceYearCode, entry.InvoiceNo, line.Testcode,
-             line.InvoiceLineNo});
-}
-
 void writeLines(db::Database& db, const ResultEntry& entry) {
     const auto& ctx = loginContext();
-    const QDate today = QDate::currentDate();
     db.exec(QStringLiteral("DELETE FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? AND EntryNo = ? "
                            "AND invoiceno = ?"),
             {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo});
     for (const ResultLine& line : entry.lines) {
-        markInvoiceLine(db, entry, line, today);
+        markInvoiceLineResulted(entry.InvoiceNo, entry.InvoiceYearCode, line.Testcode, line.InvoiceLineNo);
         db.exec(QStringLiteral("INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, "
                                "invoice_line_no, Testcode, SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -122,6 +112,14 @@ InvoiceTest invoiceTestOf(const QSqlQuery& q) {
 }
 
 }  // namespace
+
+void markInvoiceLineResulted(qint32 invoiceNo, qint16 invoiceYear, qint32 testCode, qint32 invoiceLineNo) {
+    dbConn().exec(QStringLiteral("UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = ?, modifydate = ? "
+                                 "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? "
+                                 "AND Invoice_line_no = ? AND COALESCE(IsResultEntered, 0) <> 1"),
+                  {createdBy(), QDate::currentDate(), loginContext().CompanyCode, invoiceYear, invoiceNo, testCode,
+                   invoiceLineNo});
+}
 
 EntryCheck checkEntry(const QString& invoiceText, int testRows) {
     if (invoiceText.isEmpty())
@@ -414,6 +412,20 @@ void markEntryPrinted(qint32 entryNo) {
     unit.commit();
 }
 
+QString resultLinesSource() {
+    return QStringLiteral(
+        "lab_ResultEntry e "
+        "INNER JOIN lab_ResultEntryDtl d ON d.Companycode = e.CompanyCode AND d.Yearcode = e.Yearcode "
+        "AND d.EntryNo = e.EntryNo "
+        "INNER JOIN LABInvoice i ON i.CompanyCode = e.CompanyCode AND i.Yearcode = e.RefLabInvoiceYearCode "
+        "AND i.InvoiceNo = e.InvoiceNo "
+        "LEFT JOIN labInvoiceDtl l ON l.CompanyCode = e.CompanyCode AND l.YearCode = e.RefLabInvoiceYearCode "
+        "AND l.InvoiceNo = e.InvoiceNo AND l.Invoice_line_no = d.invoice_line_no "
+        "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
+        "LEFT JOIN LAB_depart p ON p.DeptCode = t.DeptNo "
+        "LEFT JOIN LAB_SubTest s ON s.testcode = d.Testcode AND s.propertycode = d.PropertyNo");
+}
+
 void registerResultQueries() {
     using report::NamedQueries;
     NamedQueries::add({QStringLiteral("sp_Fetchtestmaster"),
@@ -449,17 +461,7 @@ void registerResultQueries() {
              "d.PropertyNo AS propertyno, s.propertyname AS PropertyName, d.ValueEntered, d.Remarkss AS NormalValue, "
              "t.UOM, d.SlNo, "
              "(SELECT c.Companyname FROM Gen_Company c WHERE c.Companycode = e.CompanyCode) AS Companyname "
-             "FROM lab_ResultEntry e "
-             "INNER JOIN lab_ResultEntryDtl d ON d.Companycode = e.CompanyCode AND d.Yearcode = e.Yearcode "
-             "AND d.EntryNo = e.EntryNo "
-             "INNER JOIN LABInvoice i ON i.CompanyCode = e.CompanyCode AND i.Yearcode = e.RefLabInvoiceYearCode "
-             "AND i.InvoiceNo = e.InvoiceNo "
-             "LEFT JOIN labInvoiceDtl l ON l.CompanyCode = e.CompanyCode AND l.YearCode = e.RefLabInvoiceYearCode "
-             "AND l.InvoiceNo = e.InvoiceNo AND l.Invoice_line_no = d.invoice_line_no "
-             "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
-             "LEFT JOIN LAB_depart p ON p.DeptCode = t.DeptNo "
-             "LEFT JOIN LAB_SubTest s ON s.testcode = d.Testcode AND s.propertycode = d.PropertyNo "
-             "WHERE e.CompanyCode = CAST(? AS INTEGER) AND e.Yearcode = CAST(? AS INTEGER) "
+             "FROM ") + resultLinesSource() + QStringLiteral(" WHERE e.CompanyCode = CAST(? AS INTEGER) AND e.Yearcode = CAST(? AS INTEGER) "
              "AND e.EntryNo = CAST(? AS INTEGER) "
              "ORDER BY profileno, deptno, temp_testcode, testcode, propertyno, d.SlNo")});
 }

@@ -84,6 +84,11 @@ void saveNewResultEntry(ResultEntry& entry);
 // (their invoice lines unmarked, their glucose readings gone), the lines and the marks.
 void updateResultEntry(const ResultEntry& entry);
 
+// Marks one invoice line as having its result (company, the invoice's year and number,
+// test and line), within the caller's transaction. A line marked already keeps who
+// marked it; a line without a mark (0 or Null) is marked.
+void markInvoiceLineResulted(qint32 invoiceNo, qint16 invoiceYear, qint32 testCode, qint32 invoiceLineNo);
+
 // Withdraws an entry of the current year: its invoice lines are unmarked and the header
 // is kept with Activeflag 0, modified on the date given. False when there is no such
 // active entry.
@@ -175,6 +180,11 @@ std::optional<bool> entryPrinted(qint32 entryNo);
 // Marks the entry and its lines printed (company, current year, entry), in one
 // transaction; the keys are those the result report selects by.
 void markEntryPrinted(qint32 entryNo);
+
+// The FROM clause over the lines of result entries that the result prints read: the
+// entry (e), its lines (d), its invoice (i) and invoice lines (l), the test (t), its
+// department (p) and the property of a line (s).
+QString resultLinesSource();
 
 // Registers the named queries of result entry: sp_Fetchtestmaster, SP_Delete_part_testdtl
 // and the result report's rows, SP_LabResultEntry_rpt.

@@ -1,6 +1,7 @@
 #include "programs/lab/results/TextResultReport.h"
 
 #include "platform/textprint/TextOutput.h"
+#include "programs/lab/results/ResultRecords.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 
@@ -234,17 +235,10 @@ QByteArray layoutTextResult(const TextResultHeader& header, const QVector<TextRe
 QVector<TextResultRow> Fetch_Heading_rpt(qint32 invoiceNo, qint16 invoiceYear, const QVector<qint32>& selectedTests) {
     QString sql = QStringLiteral(
         "SELECT e.EntryNo, t.DeptNo, p.DeptName, d.Testcode, t.TestName, d.PropertyNo, s.propertyname, "
-        "d.ValueEntered, d.Remarkss, l.remarks, i.Salutation1 FROM lab_ResultEntry e "
-        "INNER JOIN lab_ResultEntryDtl d ON d.Companycode = e.CompanyCode AND d.Yearcode = e.Yearcode "
-        "AND d.EntryNo = e.EntryNo "
-        "INNER JOIN LABInvoice i ON i.CompanyCode = e.CompanyCode AND i.Yearcode = e.RefLabInvoiceYearCode "
-        "AND i.InvoiceNo = e.InvoiceNo "
-        "LEFT JOIN labInvoiceDtl l ON l.CompanyCode = e.CompanyCode AND l.YearCode = e.RefLabInvoiceYearCode "
-        "AND l.InvoiceNo = e.InvoiceNo AND l.Invoice_line_no = d.invoice_line_no "
-        "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
-        "LEFT JOIN LAB_depart p ON p.DeptCode = t.DeptNo "
-        "LEFT JOIN LAB_SubTest s ON s.testcode = d.Testcode AND s.propertycode = d.PropertyNo "
-        "WHERE e.CompanyCode = ? AND e.RefLabInvoiceYearCode = ? AND e.InvoiceNo = ? AND e.Activeflag = 1");
+        "d.ValueEntered, d.Remarkss, l.remarks, i.Salutation1 FROM ") +
+                  resultLinesSource() +
+                  QStringLiteral(" WHERE e.CompanyCode = ? AND e.RefLabInvoiceYearCode = ? AND e.InvoiceNo = ? "
+                                 "AND e.Activeflag = 1");
     QVariantList values{runtime::loginContext().CompanyCode, invoiceYear, invoiceNo};
     if (!selectedTests.isEmpty()) {
         QStringList marks;

@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStatusBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -249,6 +250,7 @@ frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
                                      QStringLiteral("Click here to Send Email"));
     for (QPushButton* b : {btnNew, btnSearch, btnSave, btnDelete, btnPreview, btnExit, cmdSendSMS, cmdSendEmail})
         commands->addWidget(b);
+    layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11}));
     connect(btnNew, &QPushButton::clicked, this, &frmResultEntry::btnNew_Click);
     connect(btnSave, &QPushButton::clicked, this, &frmResultEntry::btnSave_Click);
     connect(btnDelete, &QPushButton::clicked, this, &frmResultEntry::btnDelete_Click);

@@ -68,6 +68,12 @@ protected:
         tests.setCurrentCell(row, frmResultEntry::TTestName);
         f.press(Qt::Key_Return);
     }
+    // Chooses the row and enters a number for its test.
+    static void enterNumber(tt::FormDriver& f, int row, const char* typed) {
+        choose(f, row);
+        f.type("TxtResult", typed);
+        f.press(Qt::Key_Return);
+    }
     static QString result(tt::FormDriver& f, int row, int column = frmResultEntry::FResult) {
         const QTableWidgetItem* item = f.find<QTableWidget>("fpsFinal").item(row, column);
         return item ? item->text() : QString();
@@ -208,9 +214,7 @@ TEST_F(FrmResultEntryTest, RemarksAreEditedInTheirWindowAndStoredInBothModes) {
         return d.result();
     };
     f.click("btnNew");
-    choose(f, 0);
-    f.type("TxtResult", "12");
-    f.press(Qt::Key_Return);
+    enterNumber(f, 0, "12");
     f.focus("FpsTest");
     f.find<QTableWidget>("FpsTest").setCurrentCell(0, frmResultEntry::TTestName);
     f.press(Qt::Key_F2);
@@ -287,9 +291,7 @@ TEST_F(FrmResultEntryTest, PickingAnotherInvoiceAsksAndEmptiesTheResults) {
     frmResultEntry form;
     tt::FormDriver f(form);
     f.click("btnNew");
-    choose(f, 0);
-    f.type("TxtResult", "12");
-    f.press(Qt::Key_Return);
+    enterNumber(f, 0, "12");
     invoiceToPick = 8;
     messages.answer(Answer::No);
     f.click("CmdSearchDoctor");
@@ -361,9 +363,7 @@ TEST_F(FrmResultEntryTest, ASaveWhoseLineFailsIsToldAndKeepsTheEntryOnTheForm) {
     frmResultEntry form;
     tt::FormDriver f(form);
     f.click("btnNew");
-    choose(f, 0);
-    f.type("TxtResult", "12");
-    f.press(Qt::Key_Return);
+    enterNumber(f, 0, "12");
     choose(f, 2);
     f.find<QPlainTextEdit>("TxtText").setPlainText(QString("Re") + QChar(0) + "active");  // a value no engine takes
     f.focus("TxtText");
