@@ -3,6 +3,9 @@
 #include "programs/lab/results/tests/ResultFixture.h"
 
 #include "programs/lab/search/LabPicks.h"
+#include "platform/report/NamedQueries.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/report/Layout.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
@@ -15,6 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -378,4 +382,65 @@ TEST_F(FrmResultEntryTest, ASaveWhoseLineFailsIsToldAndKeepsTheEntryOnTheForm) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntry").toInt(), 0);
     EXPECT_EQ(mark(1).toInt(), 0);
     EXPECT_TRUE(db().scalar("SELECT Currentvalue FROM Lab_Serialkey WHERE Formid = 107").isNull());
+}
+
+TEST_F(FrmResultEntryTest, AUserWithoutTheSaveRightWritesNothingNotEvenTheRemarks) {
+    loginContext().UserCode = 5;  // no rights rows
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    handlers["FRMREMARKS"] = [](QDialog& d) {
+        d.findChild<QPlainTextEdit*>("remarks")->setPlainText("fasting");
+        key(d, Qt::Key_F2);
+        return d.result();
+    };
+    f.click("btnNew");
+    enterNumber(f, 0, "12");
+    f.focus("FpsTest");
+    f.press(Qt::Key_F2);
+    f.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.saw("Access Deneid"));
+    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntry").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT remarks FROM labInvoiceDtl WHERE InvoiceNo = 7 AND Testcode = 10").toString(), "");
+}
+
+TEST_F(FrmResultEntryTest, TheStyleChosenSetsTheSpacingAndTheCompanyHeaderFollowsTheSetting) {
+    ResultEntry e = entryOf({line(1, 10, "12", 1)});
+    saveNewResultEntry(e);
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize) VALUES (22, 2, 9)");
+    db().exec("INSERT INTO LAB_Property (typeofproperty, propertyname, propertyvalue) VALUES ('Report', 'chkcmpreqd', 'N')");
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    handlers["frmResultSearch"] = [](QDialog&) {
+        LabPick& p = labPick();
+        p.EntryNo = "1";
+        p.EntryDate = "06/03/2024";
+        return int(QDialog::Accepted);
+    };
+    f.click("btnSearch");
+    struct Case {
+        int option;
+        bool first, second;
+    };
+    for (const Case c : {Case{1, true, true}, Case{5, false, false}, Case{8, true, false}}) {
+        handlers["frmLabReport"] = [&](QDialog& d) {
+            d.findChild<QRadioButton*>(QString("optionsingle%1").arg(c.option))->setChecked(true);
+            d.findChild<QPushButton*>("cmdpre")->click();
+            return int(QDialog::Rejected);
+        };
+        f.click("btnPreview");
+        std::shared_ptr<report::Report> shown = report::currentReport();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(!shown->section("Spacer1").suppressed, c.first) << c.option;
+        EXPECT_EQ(!shown->section("Spacer2").suppressed, c.second) << c.option;
+        EXPECT_TRUE(shown->section("ResultHeader").suppressed);
+        EXPECT_EQ(shown->section("TervianHeader").height, 1800);
+    }
+    QSqlQuery rows = report::NamedQueries::run(
+        db(), "SP_LabResultEntry_rpt", {{"@Companycode", 1}, {"@Yearcode", 24}, {"@Entryno", 1}});
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value("TestName").toString(), "Glucose");
+    EXPECT_EQ(rows.value("ValueEntered").toString(), "12");
+    EXPECT_FALSE(rows.next());
+    EXPECT_NO_THROW(report::currentReport()->layout()) << "the template reads the rows of its query";
 }
