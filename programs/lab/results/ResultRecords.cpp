@@ -35,10 +35,12 @@ void writeRemarks(db::Database& db, const ResultEntry& entry, bool everyRow) {
     }
 }
 
-void writeTableRows(db::Database& db, const ResultEntry& entry) {
+// A new entry's number is new: it has nothing to rewrite.
+void writeTableRows(db::Database& db, const ResultEntry& entry, bool rewrite) {
     const auto& ctx = loginContext();
-    db.exec(QStringLiteral("DELETE FROM lab_TableTestResult WHERE CompanyCode = ? AND YearCode = ? AND EntryNo = ?"),
-            {ctx.CompanyCode, ctx.YearCode, entry.EntryNo});
+    if (rewrite)
+        db.exec(QStringLiteral("DELETE FROM lab_TableTestResult WHERE CompanyCode = ? AND YearCode = ? AND EntryNo = ?"),
+                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo});
     int slNo = 0;
     for (const TableResultRow& r : entry.tableRows) {
         db.exec(QStringLiteral(
@@ -57,11 +59,12 @@ void writeTableRows(db::Database& db, const ResultEntry& entry) {
     }
 }
 
-void writeLines(db::Database& db, const ResultEntry& entry) {
+void writeLines(db::Database& db, const ResultEntry& entry, bool rewrite) {
     const auto& ctx = loginContext();
-    db.exec(QStringLiteral("DELETE FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? AND EntryNo = ? "
-                           "AND invoiceno = ?"),
-            {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo});
+    if (rewrite)
+        db.exec(QStringLiteral("DELETE FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? AND EntryNo = ? "
+                               "AND invoiceno = ?"),
+                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo});
     for (const ResultLine& line : entry.lines) {
         markInvoiceLineResulted(entry.InvoiceNo, entry.InvoiceYearCode, line.Testcode, line.InvoiceLineNo);
         db.exec(QStringLiteral("INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, "
@@ -100,15 +103,28 @@ void removeTest(db::Database& db, const ResultEntry& entry, qint32 testCode) {
     report::NamedQueries::run(db, QStringLiteral("SP_Delete_part_testdtl_lines"), values);
 }
 
-InvoiceTest invoiceTestOf(const QSqlQuery& q) {
-    InvoiceTest t;
-    t.Testcode = q.value(0).toInt();
-    t.TestName = textOf(q.value(1));
-    t.SampleNo = q.value(2).toInt();
-    t.SampleName = textOf(q.value(3));
-    t.InvoiceLineNo = q.value(4).toInt();
-    t.remarks = textOf(q.value(5));
-    return t;
+// The invoice lines of the tests grid: the lines of the join that meet the condition,
+// in line order.
+QVector<InvoiceTest> invoiceTests(const QString& joinsAndCondition, const QVariantList& values) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT l.Testcode, t.TestName, t.SampleNo, s.SampleName, l.Invoice_line_no, l.remarks "
+                       "FROM labInvoiceDtl l "
+                       "INNER JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+                       "INNER JOIN LAB_SAMPLE s ON s.SampleCode = t.SampleNo ") +
+            joinsAndCondition + QStringLiteral(" ORDER BY l.Invoice_line_no"),
+        values);
+    QVector<InvoiceTest> tests;
+    while (q.next()) {
+        InvoiceTest t;
+        t.Testcode = q.value(0).toInt();
+        t.TestName = textOf(q.value(1));
+        t.SampleNo = q.value(2).toInt();
+        t.SampleName = textOf(q.value(3));
+        t.InvoiceLineNo = q.value(4).toInt();
+        t.remarks = textOf(q.value(5));
+        tests.append(t);
+    }
+    return tests;
 }
 
 }  // namespace
@@ -143,8 +159,8 @@ void saveNewResultEntry(ResultEntry& entry) {
             {ctx.CompanyCode, ctx.YearCode, work.InvoiceYearCode, work.EntryNo, work.EntryDate, work.InvoiceNo,
              work.LabInchargeID, blankIfEmpty(work.LabInchargeName.trimmed()), createdBy(), today, createdBy(),
              today});
-    writeTableRows(db, work);
-    writeLines(db, work);
+    writeTableRows(db, work, false);
+    writeLines(db, work, false);
     Update_SerialKey(ResultSeries, work.EntryNo);
     save.commit();
     entry.EntryNo = work.EntryNo;
@@ -159,10 +175,10 @@ void updateResultEntry(const ResultEntry& entry) {
                            "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ? AND InvoiceNo = ?"),
             {entry.EntryDate, entry.LabInchargeID, entry.LabInchargeName.trimmed(), ctx.CompanyCode, ctx.YearCode,
              entry.EntryNo, entry.InvoiceNo});
-    writeTableRows(db, entry);
+    writeTableRows(db, entry, true);
     for (qint32 test : entry.removedTests)
         removeTest(db, entry, test);
-    writeLines(db, entry);
+    writeLines(db, entry, true);
     save.commit();
 }
 
@@ -191,20 +207,12 @@ bool deleteResultEntry(qint32 entryNo, const QDate& modifiedOn) {
 }
 
 QVector<InvoiceTest> testsAwaitingResults(qint32 invoiceNo, qint16 invoiceYear) {
-    QSqlQuery q = dbConn().exec(
-        QStringLiteral("SELECT l.Testcode, t.TestName, t.SampleNo, s.SampleName, l.Invoice_line_no, l.remarks "
-                       "FROM labInvoiceDtl l "
-                       "INNER JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
-                       "INNER JOIN LAB_SAMPLE s ON s.SampleCode = t.SampleNo "
-                       "INNER JOIN LAB_depart d ON d.DeptCode = t.DeptNo "
-                       "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? AND l.Activeflag = 1 "
-                       "AND COALESCE(l.IsResultEntered, 0) <> 1 AND s.SampleName NOT IN ('X-RAY', 'SCAN') "
-                       "AND COALESCE(d.DeptType, 1) NOT IN (2, 3) ORDER BY l.Invoice_line_no"),
-        {loginContext().CompanyCode, invoiceYear, invoiceNo});
-    QVector<InvoiceTest> tests;
-    while (q.next())
-        tests.append(invoiceTestOf(q));
-    return tests;
+    return invoiceTests(QStringLiteral("INNER JOIN LAB_depart d ON d.DeptCode = t.DeptNo "
+                                       "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? "
+                                       "AND l.Activeflag = 1 AND COALESCE(l.IsResultEntered, 0) <> 1 "
+                                       "AND s.SampleName NOT IN ('X-RAY', 'SCAN') "
+                                       "AND COALESCE(d.DeptType, 1) NOT IN (2, 3)"),
+                        {loginContext().CompanyCode, invoiceYear, invoiceNo});
 }
 
 std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<QDate>& entryDate) {
@@ -240,20 +248,11 @@ std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<Q
 
 QVector<InvoiceTest> testsOfEntry(const SavedEntry& entry) {
     const auto& ctx = loginContext();
-    QSqlQuery q = dbConn().exec(
-        QStringLiteral("SELECT l.Testcode, t.TestName, t.SampleNo, s.SampleName, l.Invoice_line_no, l.remarks "
-                       "FROM labInvoiceDtl l "
-                       "INNER JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
-                       "INNER JOIN LAB_SAMPLE s ON s.SampleCode = t.SampleNo "
-                       "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? AND EXISTS "
-                       "(SELECT 1 FROM lab_ResultEntryDtl d WHERE d.Companycode = l.CompanyCode AND d.Yearcode = ? "
-                       "AND d.EntryNo = ? AND d.invoiceno = l.InvoiceNo AND d.invoice_line_no = l.Invoice_line_no) "
-                       "ORDER BY l.Invoice_line_no"),
-        {ctx.CompanyCode, entry.InvoiceYearCode, entry.InvoiceNo, ctx.YearCode, entry.EntryNo});
-    QVector<InvoiceTest> tests;
-    while (q.next())
-        tests.append(invoiceTestOf(q));
-    return tests;
+    return invoiceTests(QStringLiteral("WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? AND EXISTS "
+                                       "(SELECT 1 FROM lab_ResultEntryDtl d WHERE d.Companycode = l.CompanyCode "
+                                       "AND d.Yearcode = ? AND d.EntryNo = ? AND d.invoiceno = l.InvoiceNo "
+                                       "AND d.invoice_line_no = l.Invoice_line_no)"),
+                        {ctx.CompanyCode, entry.InvoiceYearCode, entry.InvoiceNo, ctx.YearCode, entry.EntryNo});
 }
 
 QVector<SavedLine> linesOfEntry(qint32 entryNo) {
