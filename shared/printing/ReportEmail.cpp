@@ -145,11 +145,12 @@ void frmSendEmail::cmdCancel_Click() {
     Handle(PromptName, QStringLiteral("cmdCancel_Click"), OnFailure::LogOnly, [this] { closeWithoutAsking(); });
 }
 
-void Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& message) {
+bool Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& message) {
     if (documentName.trimmed().isEmpty())
         documentName = QStringLiteral("Document");
     const QString document = documentName;
     QString failure;
+    bool mailed = false;
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("Send_ReportEmail"), OnFailure::LogOnly, [&] {
         const QVariant email = runtime::dbConn().scalar(
             QStringLiteral("SELECT Email FROM Gen_Patient WHERE Patientcode = ?"), {patientCode});
@@ -175,6 +176,7 @@ void Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& 
 
         try {
             sendReport(document, recipient, subject, text);
+            mailed = true;
         } catch (...) {
             failure = runtime::withoutSecrets(ErrorInfo::current().description);
             throw;
@@ -182,6 +184,7 @@ void Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& 
     });
     if (!failure.isEmpty())
         Messages::show(QStringLiteral("The e-mail was not sent.\n") + failure, {}, Messages::Icon::Critical);
+    return mailed;
 }
 
 }  // namespace tervian::printing

@@ -34,7 +34,7 @@ private:
 // Gen_Patient, confirmed or changed with the message and subject in frmSendEmail, sent
 // through the installation's mail server. A blank document name becomes "Document",
 // in the caller's variable too; it names the attachment. An empty recipient sends
-// nothing. A mail that could not go is logged and shown.
-void Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& message);
+// nothing. A mail that could not go is logged and shown. True when the mail went.
+bool Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& message);
 
 }  // namespace tervian::printing

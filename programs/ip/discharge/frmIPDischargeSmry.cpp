@@ -514,19 +514,21 @@ void frmIPDischargeSmry::cmdSendEmail_Click() {
             return;
         runtime::ReportRun run = reportRun();
         run.parent = this;
-        run.prepareOnly = true;
         const runtime::PrintSettingsRow settings = runtime::Read_PrintSettings(SummaryPrintCode);
         if (settings.found && settings.printType == 3) {
             run.reportFromFile = true;
             run.reportFileName = settings.formatFileName.trimmed();
         }
-        if (!runtime::runReport(false, run))
-            return;
-        QString message = printing::Restore_SMSAndEmailText(SummaryMessage, 2);
-        if (!message.trimmed().isEmpty())
-            message = printing::replacePlaceholders(message, {{QStringLiteral("Entry No"), plainNumber(txtBillno->text())}});
-        QString name = QStringLiteral("DISCHARGE SUMMARY - ") + txtBillno->text().trimmed();
-        printing::Send_ReportEmail(txtcode->text().trimmed().toInt(), name, message);
+        // The prepared report goes to the patient by e-mail instead of the viewer.
+        run.deliver = [this] {
+            QString message = printing::Restore_SMSAndEmailText(SummaryMessage, 2);
+            if (!message.trimmed().isEmpty())
+                message = printing::replacePlaceholders(message,
+                                                        {{QStringLiteral("Entry No"), plainNumber(txtBillno->text())}});
+            QString name = QStringLiteral("DISCHARGE SUMMARY - ") + txtBillno->text().trimmed();
+            return printing::Send_ReportEmail(txtcode->text().trimmed().toInt(), name, message);
+        };
+        runtime::runReport(false, run);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "programs/lab/reports/LabReportViews.h"
 #include "programs/lab/reports/frmLabReports.h"
 #include "programs/lab/imaging/frmImagingSetup.h"
+#include "programs/lab/results/frmResultEntry.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/shell/frmLoginLab.h"
 #include "programs/lab/shell/frmMainLab.h"
@@ -32,6 +33,7 @@ void registerLabForms(Edition edition) {
     registerInvoiceForm();
     registerDueEntryForm();
     registerLabReportsForm();
+    registerResultEntryForm();
     printing::registerPrintSettingsForm();
     if (edition == Edition::StandAlone) {
         admin::registerBackupForm();

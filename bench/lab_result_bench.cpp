@@ -1,0 +1,160 @@
+// Saving a laboratory result entry of twenty lines with the marks on its invoice lines,
+// one transaction each, as the result entry form's Save does it (entry number from the
+// laboratory counter under its lock). Printed beside the bare engine writing the same
+// rows with the same locked numbering and prepared statements in the same run; the
+// ratio must stay at 0.5 or more.
+//
+//   tervian-bench-lab-result [--entries N]
+//
+// PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
+
+#include "bench/BenchSupport.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "programs/lab/results/ResultRecords.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace tervian;
+using namespace tervian::lab;
+
+namespace {
+
+constexpr int Lines = 20;
+int nextInvoice = 1;
+
+ResultEntry entryFor(int invoiceNo) {
+    ResultEntry e;
+    e.EntryDate = QDate::currentDate();
+    e.InvoiceNo = invoiceNo;
+    e.InvoiceYearCode = 1;
+    e.LabInchargeID = 199;
+    for (int t = 1; t <= Lines; ++t) {
+        ResultLine l;
+        l.InvoiceLineNo = t;
+        l.Testcode = t;
+        l.SampleNo = 1;
+        l.ValueEntered = QString::number(100 + t);
+        l.SlNo = t;
+        l.Remarkss = QStringLiteral("70 - 110 mg/dl");
+        e.lines.append(l);
+    }
+    return e;
+}
+
+void generate(db::Database& db, int invoices) {
+    db::Transaction unit(db);
+    db.exec(QStringLiteral("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'BIOCHEMISTRY', 1)"));
+    db.exec(QStringLiteral("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')"));
+    for (int t = 1; t <= Lines; ++t)
+        db.exec(QStringLiteral("INSERT INTO LAB_TestMaster (TestCode, TestName, DeptNo, SampleNo, Activeflag, "
+                               "InputType) VALUES (?, ?, 1, 1, 1, 'Only Numbers')"),
+                {t, QStringLiteral("TEST %1").arg(t)});
+    for (int i = 1; i <= invoices; ++i) {
+        db.exec(QStringLiteral("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, "
+                               "Activeflag) VALUES (1, 1, ?, ?, 1)"),
+                {i, i});
+        for (int t = 1; t <= Lines; ++t)
+            db.exec(QStringLiteral("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, "
+                                   "Activeflag, IsResultEntered, Invoice_line_no) VALUES (1, 1, ?, ?, 1, 0, ?)"),
+                    {i, t, t});
+    }
+    unit.commit();
+}
+
+double recordsRate(int count) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        ResultEntry e = entryFor(nextInvoice++);
+        saveNewResultEntry(e);
+    }
+    return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+double bareRate(db::Database& db, int count) {
+    QSqlDatabase handle = db.handle();
+    const auto prepare = [&](const char* sql) {
+        QSqlQuery q(handle);
+        if (!q.prepare(QString::fromLatin1(sql)))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        return q;
+    };
+    QSqlQuery counter = prepare("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = 107");
+    QSqlQuery setCounter = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 107");
+    QSqlQuery insertHeader = prepare(
+        "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
+        "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
+        "VALUES (1, 1, 1, ?, ?, ?, 199, ' ', 1, '3', ?, '3', ?)");
+    QSqlQuery markLine = prepare(
+        "UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = '3', modifydate = ? WHERE CompanyCode = 1 "
+        "AND YearCode = 1 AND InvoiceNo = ? AND Testcode = ? AND Invoice_line_no = ? "
+        "AND COALESCE(IsResultEntered, 0) <> 1");
+    QSqlQuery insertLine = prepare(
+        "INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, invoice_line_no, Testcode, "
+        "SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) VALUES (1, 1, ?, ?, ?, ?, 1, 0, ?, ?, ?)");
+    const auto run = [](QSqlQuery& q, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    };
+    const QDate today = QDate::currentDate();
+    const QString lockCounter = db.dialect().lockTable(QStringLiteral("Lab_Serialkey"));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        const ResultEntry e = entryFor(nextInvoice++);
+        db::Transaction unit(db);
+        if (!lockCounter.isEmpty())
+            db.exec(lockCounter);
+        run(counter, {1});
+        counter.next();
+        const int no = counter.value(0).toInt() + 1;
+        counter.finish();
+        run(insertHeader, {no, e.EntryDate, e.InvoiceNo, today, today});
+        for (const ResultLine& l : e.lines) {
+            run(markLine, {today, e.InvoiceNo, l.Testcode, l.InvoiceLineNo});
+            run(insertLine, {no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.ValueEntered, l.SlNo, l.Remarkss});
+        }
+        run(setCounter, {no, 1});
+        unit.commit();
+    }
+    return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+bool runEngine(const char* name, int entries) {
+    tervian::testing::FreshDatabase fresh;
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = fresh.connect();
+    ctx.UserCode = 1;
+    ctx.CompanyCode = 1;
+    ctx.YearCode = 1;
+    resetLabContext();
+    labContext().CreatedByText = QStringLiteral("3");
+    registerResultQueries();
+    db::Database& db = *ctx.DbConn;
+    nextInvoice = 1;
+    // Each side runs twice over half the count, so every entry has an invoice of its own.
+    generate(db, 2 * std::max(1, entries / 2) * 2);
+    db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (1, 107, 0)"));
+    const bench::Rates rates = bench::alternatedRates(
+        entries, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
+    ctx.DbConn.reset();
+    return bench::reportRates(name, "result entries of 20 lines", rates, 0.5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int entries = bench::option(app.arguments(), "--entries", 1000);
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, entries); });
+}

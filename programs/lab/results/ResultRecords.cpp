@@ -1,0 +1,468 @@
+#include "programs/lab/results/ResultRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/report/NamedQueries.h"
+#include "runtime/Conversions.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+
+#include <QSqlQuery>
+
+namespace tervian::lab {
+
+using runtime::dbConn;
+using runtime::loginContext;
+using runtime::textOf;
+
+namespace {
+
+// What an insert of the laboratory stores for an empty text.
+QString blankIfEmpty(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral(" ") : text; }
+
+QString part(const QStringList& list, int i) { return i < list.size() ? list[i] : QString(); }
+
+QString createdBy() { return labContext().CreatedByText; }
+
+void writeRemarks(db::Database& db, const ResultEntry& entry, bool everyRow) {
+    const auto& ctx = loginContext();
+    for (const TestRemark& r : entry.remarks) {
+        if (r.remarks.isEmpty() && !everyRow)
+            continue;
+        db.exec(QStringLiteral("UPDATE labInvoiceDtl SET remarks = ? WHERE CompanyCode = ? AND YearCode = ? "
+                               "AND InvoiceNo = ? AND Testcode = ?"),
+                {r.remarks, ctx.CompanyCode, entry.InvoiceYearCode, entry.InvoiceNo, r.Testcode});
+    }
+}
+
+// A new entry's number is new: it has nothing to rewrite.
+void writeTableRows(db::Database& db, const ResultEntry& entry, bool rewrite) {
+    const auto& ctx = loginContext();
+    if (rewrite)
+        db.exec(QStringLiteral("DELETE FROM lab_TableTestResult WHERE CompanyCode = ? AND YearCode = ? AND EntryNo = ?"),
+                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo});
+    int slNo = 0;
+    for (const TableResultRow& r : entry.tableRows) {
+        db.exec(QStringLiteral(
+                    "INSERT INTO lab_TableTestResult (CompanyCode, YearCode, EntryNo, Invoiceno, Invoice_line_no, "
+                    "TestCode, Ref_field1, Ref_field2, Ref_field3, Ref_field4, Ref_field5, SlNo, propertyCode, "
+                    "Normalvalue, ResultValue, RowLevelHdr, RefField1Hdr, RefField2Hdr, RefField3Hdr, RefField4hdr, "
+                    "RefField5hdr, caption) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, QString::number(entry.InvoiceNo), r.InvoiceLineNo,
+                 QString::number(r.TestCode), blankIfEmpty(part(r.RefFields, 0)), blankIfEmpty(part(r.RefFields, 1)),
+                 blankIfEmpty(part(r.RefFields, 2)), blankIfEmpty(part(r.RefFields, 3)),
+                 blankIfEmpty(part(r.RefFields, 4)), ++slNo, r.PropertyCode, blankIfEmpty(r.NormalValue),
+                 blankIfEmpty(r.ResultValue), blankIfEmpty(r.RowHeader), blankIfEmpty(part(r.ColumnHeaders, 0)),
+                 blankIfEmpty(part(r.ColumnHeaders, 1)), blankIfEmpty(part(r.ColumnHeaders, 2)),
+                 blankIfEmpty(part(r.ColumnHeaders, 3)), blankIfEmpty(part(r.ColumnHeaders, 4)),
+                 blankIfEmpty(r.Caption)});
+    }
+}
+
+void writeLines(db::Database& db, const ResultEntry& entry, bool rewrite) {
+    const auto& ctx = loginContext();
+    if (rewrite)
+        db.exec(QStringLiteral("DELETE FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? AND EntryNo = ? "
+                               "AND invoiceno = ?"),
+                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo});
+    for (const ResultLine& line : entry.lines) {
+        markInvoiceLineResulted(entry.InvoiceNo, entry.InvoiceYearCode, line.Testcode, line.InvoiceLineNo);
+        db.exec(QStringLiteral("INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, "
+                               "invoice_line_no, Testcode, SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo, line.InvoiceLineNo, line.Testcode,
+                 line.SampleNo, line.PropertyNo, blankIfEmpty(line.ValueEntered), line.SlNo,
+                 blankIfEmpty(line.Remarkss)});
+    }
+}
+
+QHash<QString, QVariant> partTestValues(const ResultEntry& entry, qint32 testCode) {
+    const auto& ctx = loginContext();
+    return {{QStringLiteral("@Companycode"), ctx.CompanyCode},
+            {QStringLiteral("@Yearcode"), ctx.YearCode},
+            {QStringLiteral("@Entryno"), entry.EntryNo},
+            {QStringLiteral("@Testcode"), testCode},
+            {QStringLiteral("@Invoiceno"), entry.InvoiceNo},
+            {QStringLiteral("@InvoiceYearcode"), entry.InvoiceYearCode},
+            {QStringLiteral("@Modifyuser"), createdBy()},
+            {QStringLiteral("@Modifydate"), QDate::currentDate()}};
+}
+
+// Takes a test out of a saved entry: its invoice lines lose their mark, its lines and
+// (for the glucose tolerance test) its readings go.
+void removeTest(db::Database& db, const ResultEntry& entry, qint32 testCode) {
+    const auto& ctx = loginContext();
+    if (isGlucoseTolerance(testCode)) {
+        db.exec(QStringLiteral("DELETE FROM LBTR_GTTEST WHERE CompanyCode = ? AND YearCode = ? AND ENTRYNO = ?"),
+                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo});
+        db.exec(QStringLiteral("DELETE FROM LBTR_RESULTENTRY WHERE CompanyCode = ? AND YearCode = ? AND ENTRYNO = ?"),
+                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo});
+    }
+    const auto values = partTestValues(entry, testCode);
+    report::NamedQueries::run(db, QStringLiteral("SP_Delete_part_testdtl"), values);
+    report::NamedQueries::run(db, QStringLiteral("SP_Delete_part_testdtl_lines"), values);
+}
+
+// The invoice lines of the tests grid: the lines of the join that meet the condition,
+// in line order.
+QVector<InvoiceTest> invoiceTests(const QString& joinsAndCondition, const QVariantList& values) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT l.Testcode, t.TestName, t.SampleNo, s.SampleName, l.Invoice_line_no, l.remarks "
+                       "FROM labInvoiceDtl l "
+                       "INNER JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+                       "INNER JOIN LAB_SAMPLE s ON s.SampleCode = t.SampleNo ") +
+            joinsAndCondition + QStringLiteral(" ORDER BY l.Invoice_line_no"),
+        values);
+    QVector<InvoiceTest> tests;
+    while (q.next()) {
+        InvoiceTest t;
+        t.Testcode = q.value(0).toInt();
+        t.TestName = textOf(q.value(1));
+        t.SampleNo = q.value(2).toInt();
+        t.SampleName = textOf(q.value(3));
+        t.InvoiceLineNo = q.value(4).toInt();
+        t.remarks = textOf(q.value(5));
+        tests.append(t);
+    }
+    return tests;
+}
+
+}  // namespace
+
+void markInvoiceLineResulted(qint32 invoiceNo, qint16 invoiceYear, qint32 testCode, qint32 invoiceLineNo) {
+    dbConn().exec(QStringLiteral("UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = ?, modifydate = ? "
+                                 "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? "
+                                 "AND Invoice_line_no = ? AND COALESCE(IsResultEntered, 0) <> 1"),
+                  {createdBy(), QDate::currentDate(), loginContext().CompanyCode, invoiceYear, invoiceNo, testCode,
+                   invoiceLineNo});
+}
+
+EntryCheck checkEntry(const QString& invoiceText, int testRows) {
+    if (invoiceText.isEmpty())
+        return {QStringLiteral("Invoice No can't be Blank"), QStringLiteral("TxtInvNo")};
+    if (testRows <= 0)
+        return {QStringLiteral("Grid Can't be empty"), QStringLiteral("FpsTest")};
+    return {};
+}
+
+void saveNewResultEntry(ResultEntry& entry) {
+    db::Database& db = dbConn();
+    const auto& ctx = loginContext();
+    const QDate today = QDate::currentDate();
+    ResultEntry work = entry;
+    db::Transaction save(db);
+    work.EntryNo = Get_SerialKey(ResultSeries);
+    writeRemarks(db, work, false);
+    db.exec(QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, "
+                           "EntryDate, InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, "
+                           "ModifiedBy, ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+            {ctx.CompanyCode, ctx.YearCode, work.InvoiceYearCode, work.EntryNo, work.EntryDate, work.InvoiceNo,
+             work.LabInchargeID, blankIfEmpty(work.LabInchargeName.trimmed()), createdBy(), today, createdBy(),
+             today});
+    writeTableRows(db, work, false);
+    writeLines(db, work, false);
+    Update_SerialKey(ResultSeries, work.EntryNo);
+    save.commit();
+    entry.EntryNo = work.EntryNo;
+}
+
+void updateResultEntry(const ResultEntry& entry) {
+    db::Database& db = dbConn();
+    const auto& ctx = loginContext();
+    db::Transaction save(db);
+    writeRemarks(db, entry, true);
+    db.exec(QStringLiteral("UPDATE lab_ResultEntry SET EntryDate = ?, LabInchargeID = ?, LabInchargeName = ? "
+                           "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ? AND InvoiceNo = ?"),
+            {entry.EntryDate, entry.LabInchargeID, entry.LabInchargeName.trimmed(), ctx.CompanyCode, ctx.YearCode,
+             entry.EntryNo, entry.InvoiceNo});
+    writeTableRows(db, entry, true);
+    for (qint32 test : entry.removedTests)
+        removeTest(db, entry, test);
+    writeLines(db, entry, true);
+    save.commit();
+}
+
+bool deleteResultEntry(qint32 entryNo, const QDate& modifiedOn) {
+    db::Database& db = dbConn();
+    const auto& ctx = loginContext();
+    db::Transaction unit(db);
+    QSqlQuery head = db.exec(QStringLiteral("SELECT InvoiceNo, RefLabInvoiceYearCode FROM lab_ResultEntry "
+                                            "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ? AND Activeflag = 1"),
+                             {ctx.CompanyCode, ctx.YearCode, entryNo});
+    if (!head.next())
+        return false;
+    const qint32 invoiceNo = head.value(0).toInt();
+    const qint32 invoiceYear = head.value(1).toInt();
+    head.finish();
+    db.exec(QStringLiteral("UPDATE labInvoiceDtl SET IsResultEntered = 0, modifyuser = ?, modifydate = ? "
+                           "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND Invoice_line_no IN "
+                           "(SELECT d.invoice_line_no FROM lab_ResultEntryDtl d WHERE d.Companycode = ? "
+                           "AND d.Yearcode = ? AND d.EntryNo = ?)"),
+            {createdBy(), modifiedOn, ctx.CompanyCode, invoiceYear, invoiceNo, ctx.CompanyCode, ctx.YearCode, entryNo});
+    db.exec(QStringLiteral("UPDATE lab_ResultEntry SET Activeflag = 0, ModifiedBy = ?, ModifiedDate = ? "
+                           "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ?"),
+            {createdBy(), modifiedOn, ctx.CompanyCode, ctx.YearCode, entryNo});
+    unit.commit();
+    return true;
+}
+
+QVector<InvoiceTest> testsAwaitingResults(qint32 invoiceNo, qint16 invoiceYear) {
+    return invoiceTests(QStringLiteral("INNER JOIN LAB_depart d ON d.DeptCode = t.DeptNo "
+                                       "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? "
+                                       "AND l.Activeflag = 1 AND COALESCE(l.IsResultEntered, 0) <> 1 "
+                                       "AND s.SampleName NOT IN ('X-RAY', 'SCAN') "
+                                       "AND COALESCE(d.DeptType, 1) NOT IN (2, 3)"),
+                        {loginContext().CompanyCode, invoiceYear, invoiceNo});
+}
+
+std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<QDate>& entryDate) {
+    const auto& ctx = loginContext();
+    QString sql = QStringLiteral(
+        "SELECT a.EntryNo, a.EntryDate, a.InvoiceNo, a.RefLabInvoiceYearCode, b.InvoiceDate, b.PatientName, "
+        "b.PatientAGE, b.PatientSex, b.DoctorName, a.LabInchargeID, a.LabInchargeName FROM lab_ResultEntry a "
+        "INNER JOIN LABInvoice b ON b.CompanyCode = a.CompanyCode AND b.Yearcode = a.RefLabInvoiceYearCode "
+        "AND b.InvoiceNo = a.InvoiceNo "
+        "WHERE a.CompanyCode = ? AND a.Yearcode = ? AND a.EntryNo = ? AND a.Activeflag = 1");
+    QVariantList values{ctx.CompanyCode, ctx.YearCode, entryNo};
+    if (entryDate) {
+        sql += QStringLiteral(" AND a.EntryDate = ?");
+        values.append(*entryDate);
+    }
+    QSqlQuery q = dbConn().exec(sql, values);
+    if (!q.next())
+        return std::nullopt;
+    SavedEntry e;
+    e.EntryNo = q.value(0).toInt();
+    e.EntryDate = q.value(1).toDate();
+    e.InvoiceNo = q.value(2).toInt();
+    e.InvoiceYearCode = qint16(q.value(3).toInt());
+    e.InvoiceDate = q.value(4).toDate();
+    e.PatientName = textOf(q.value(5));
+    e.PatientAge = textOf(q.value(6));
+    e.PatientSex = textOf(q.value(7));
+    e.DoctorName = textOf(q.value(8));
+    e.LabInchargeID = q.value(9).toInt();
+    e.LabInchargeName = textOf(q.value(10));
+    return e;
+}
+
+QVector<InvoiceTest> testsOfEntry(const SavedEntry& entry) {
+    const auto& ctx = loginContext();
+    return invoiceTests(QStringLiteral("WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? AND EXISTS "
+                                       "(SELECT 1 FROM lab_ResultEntryDtl d WHERE d.Companycode = l.CompanyCode "
+                                       "AND d.Yearcode = ? AND d.EntryNo = ? AND d.invoiceno = l.InvoiceNo "
+                                       "AND d.invoice_line_no = l.Invoice_line_no)"),
+                        {ctx.CompanyCode, entry.InvoiceYearCode, entry.InvoiceNo, ctx.YearCode, entry.EntryNo});
+}
+
+QVector<SavedLine> linesOfEntry(qint32 entryNo) {
+    const auto& ctx = loginContext();
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT d.Testcode, d.SampleNo, d.PropertyNo, d.ValueEntered, t.TestName, c.propertyname, "
+                       "d.Remarkss, d.invoice_line_no, d.SlNo FROM lab_ResultEntryDtl d "
+                       "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
+                       "LEFT JOIN LAB_SubTest c ON c.testcode = d.Testcode AND c.propertycode = d.PropertyNo "
+                       "WHERE d.Companycode = ? AND d.Yearcode = ? AND d.EntryNo = ? ORDER BY d.SlNo, d.Testcode, "
+                       "d.PropertyNo"),
+        {ctx.CompanyCode, ctx.YearCode, entryNo});
+    QVector<SavedLine> lines;
+    while (q.next()) {
+        SavedLine s;
+        s.line.Testcode = q.value(0).toInt();
+        s.line.SampleNo = q.value(1).toInt();
+        s.line.PropertyNo = q.value(2).toInt();
+        s.line.ValueEntered = textOf(q.value(3));
+        s.TestName = textOf(q.value(4));
+        s.PropertyName = textOf(q.value(5));
+        s.line.Remarkss = textOf(q.value(6));
+        s.line.InvoiceLineNo = q.value(7).toInt();
+        s.line.SlNo = q.value(8).toInt();
+        lines.append(s);
+    }
+    return lines;
+}
+
+qint32 proposedEntryNo() {
+    const auto& ctx = loginContext();
+    return dbConn()
+               .scalar(QStringLiteral("SELECT COALESCE(MAX(EntryNo), 0) FROM lab_ResultEntry "
+                                      "WHERE CompanyCode = ? AND Yearcode = ?"),
+                       {ctx.CompanyCode, ctx.YearCode})
+               .toInt() +
+           1;
+}
+
+qint32 latestActiveEntry() {
+    const auto& ctx = loginContext();
+    return dbConn()
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(EntryNo), 0) FROM lab_ResultEntry "
+                               "WHERE CompanyCode = ? AND Yearcode = ? AND Activeflag = 1"),
+                {ctx.CompanyCode, ctx.YearCode})
+        .toInt();
+}
+
+std::optional<InvoiceContact> invoiceContact(qint32 invoiceNo, qint16 invoiceYear) {
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT MobileNo, PatientID FROM LABInvoice "
+                                               "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+                                {loginContext().CompanyCode, invoiceYear, invoiceNo});
+    if (!q.next())
+        return std::nullopt;
+    return InvoiceContact{textOf(q.value(0)), q.value(1).toInt()};
+}
+
+std::optional<TestDataType> testDataType(qint32 testCode) {
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT InputType, MinValue, MaxValue, Fldlength, DecimalPnt "
+                                               "FROM LAB_TestMaster WHERE TestCode = ? AND Activeflag = 1"),
+                                {testCode});
+    if (!q.next())
+        return std::nullopt;
+    TestDataType t;
+    t.InputType = textOf(q.value(0));
+    t.MinValue = q.value(1).toDouble();
+    t.MaxValue = q.value(2).toDouble();
+    t.FieldLength = runtime::toWholeNumber<qint16>(q.value(3).isNull() ? QVariant(0) : q.value(3));
+    t.DecimalPoints = runtime::toWholeNumber<qint16>(q.value(4).isNull() ? QVariant(0) : q.value(4));
+    return t;
+}
+
+QString normalValue(qint32 testCode, qint32 propertyNo) {
+    QSqlQuery q = propertyNo == 0
+                      ? dbConn().exec(QStringLiteral("SELECT normalvalue FROM LAB_TestMaster WHERE TestCode = ?"),
+                                      {testCode})
+                      : dbConn().exec(QStringLiteral("SELECT normalvalue FROM LAB_SubTest WHERE testcode = ? "
+                                                     "AND propertycode = ?"),
+                                      {testCode, propertyNo});
+    if (!q.next())
+        return {};
+    return q.value(0).isNull() ? QStringLiteral(" ") : q.value(0).toString();
+}
+
+std::optional<QString> savedValue(qint32 entryNo, qint32 testCode) {
+    const auto& ctx = loginContext();
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT ValueEntered FROM lab_ResultEntryDtl WHERE Companycode = ? "
+                                               "AND Yearcode = ? AND EntryNo = ? AND Testcode = ? ORDER BY SlNo"),
+                                {ctx.CompanyCode, ctx.YearCode, entryNo, testCode});
+    if (!q.next())
+        return std::nullopt;
+    return textOf(q.value(0));
+}
+
+QStringList pickListTexts(qint32 testCode, qint32 propertyNo) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT p.SubPropertyName FROM LAB_PickListDtl p INNER JOIN LAB_TestMaster t "
+                       "ON t.TestCode = p.TestCode WHERE COALESCE(p.ActiveFlag, 0) <> 0 AND p.TestCode = ? "
+                       "AND p.PropertyNo = ? ORDER BY p.SubPropertyNo, p.SubPropertyName"),
+        {testCode, propertyNo});
+    QStringList texts;
+    while (q.next())
+        texts.append(textOf(q.value(0)));
+    return texts;
+}
+
+QStringList cultureNames(const QString& inputType, const QStringList& excluded) {
+    QString sql = QStringLiteral("SELECT propertyName FROM LAB_PropertyList WHERE UPPER(InputType) = UPPER(?)");
+    QVariantList values{inputType};
+    QStringList names;
+    for (const QString& name : excluded)
+        if (!name.trimmed().isEmpty())
+            names.append(name.trimmed());
+    if (!names.isEmpty()) {
+        QStringList marks;
+        for (const QString& name : names) {
+            marks.append(QStringLiteral("?"));
+            values.append(name);
+        }
+        sql += QStringLiteral(" AND propertyName NOT IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    sql += QStringLiteral(" ORDER BY DescriptionID");
+    QSqlQuery q = dbConn().exec(sql, values);
+    QStringList result;
+    while (q.next())
+        result.append(textOf(q.value(0)));
+    return result;
+}
+
+bool isGlucoseTolerance(qint32 testCode) {
+    QSqlQuery q = report::NamedQueries::run(dbConn(), QStringLiteral("sp_Fetchtestmaster"),
+                                            {{QStringLiteral("@Testcode"), testCode}, {QStringLiteral("@Mode"), 1}});
+    return q.next() && q.value(QStringLiteral("cmnflag")).toInt() == 1;
+}
+
+std::optional<bool> entryPrinted(qint32 entryNo) {
+    const auto& ctx = loginContext();
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT COALESCE(Isprinted, 0) FROM lab_ResultEntry "
+                                               "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ?"),
+                                {ctx.CompanyCode, ctx.YearCode, entryNo});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toInt() == 1;
+}
+
+void markEntryPrinted(qint32 entryNo) {
+    db::Database& db = dbConn();
+    const auto& ctx = loginContext();
+    db::Transaction unit(db);
+    db.exec(QStringLiteral("UPDATE lab_ResultEntry SET Isprinted = 1 WHERE CompanyCode = ? AND Yearcode = ? "
+                           "AND EntryNo = ?"),
+            {ctx.CompanyCode, ctx.YearCode, entryNo});
+    db.exec(QStringLiteral("UPDATE lab_ResultEntryDtl SET PrintStatus = 1 WHERE Companycode = ? AND Yearcode = ? "
+                           "AND EntryNo = ?"),
+            {ctx.CompanyCode, ctx.YearCode, entryNo});
+    unit.commit();
+}
+
+QString resultLinesSource() {
+    return QStringLiteral(
+        "lab_ResultEntry e "
+        "INNER JOIN lab_ResultEntryDtl d ON d.Companycode = e.CompanyCode AND d.Yearcode = e.Yearcode "
+        "AND d.EntryNo = e.EntryNo "
+        "INNER JOIN LABInvoice i ON i.CompanyCode = e.CompanyCode AND i.Yearcode = e.RefLabInvoiceYearCode "
+        "AND i.InvoiceNo = e.InvoiceNo "
+        "LEFT JOIN labInvoiceDtl l ON l.CompanyCode = e.CompanyCode AND l.YearCode = e.RefLabInvoiceYearCode "
+        "AND l.InvoiceNo = e.InvoiceNo AND l.Invoice_line_no = d.invoice_line_no "
+        "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
+        "LEFT JOIN LAB_depart p ON p.DeptCode = t.DeptNo "
+        "LEFT JOIN LAB_SubTest s ON s.testcode = d.Testcode AND s.propertycode = d.PropertyNo");
+}
+
+void registerResultQueries() {
+    using report::NamedQueries;
+    NamedQueries::add({QStringLiteral("sp_Fetchtestmaster"),
+                       {QStringLiteral("@Testcode")},
+                       QStringLiteral("SELECT TestCode, TestName, InputType, CASE WHEN UPPER(TRIM(TestName)) = "
+                                      "'GLUCOSE TOLERANCE TEST' THEN 1 ELSE 0 END AS cmnflag FROM LAB_TestMaster "
+                                      "WHERE TestCode = ?")});
+    // The invoice lines of a test that the entry's lines point to lose their mark.
+    NamedQueries::add({QStringLiteral("SP_Delete_part_testdtl"),
+                       {QStringLiteral("@Modifyuser"), QStringLiteral("@Modifydate"), QStringLiteral("@Companycode"),
+                        QStringLiteral("@InvoiceYearcode"), QStringLiteral("@Invoiceno"), QStringLiteral("@Testcode"),
+                        QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@Entryno"),
+                        QStringLiteral("@Testcode")},
+                       QStringLiteral("UPDATE labInvoiceDtl SET IsResultEntered = 0, modifyuser = ?, modifydate = ? "
+                                      "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? "
+                                      "AND Invoice_line_no IN (SELECT d.invoice_line_no FROM lab_ResultEntryDtl d "
+                                      "WHERE d.Companycode = ? AND d.Yearcode = ? AND d.EntryNo = ? "
+                                      "AND d.Testcode = ?)")});
+    NamedQueries::add({QStringLiteral("SP_Delete_part_testdtl_lines"),
+                       {QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@Entryno"),
+                        QStringLiteral("@Testcode")},
+                       QStringLiteral("DELETE FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? "
+                                      "AND EntryNo = ? AND Testcode = ?")});
+    // The rows of the result report: one per line of the entry, in the printed order.
+    NamedQueries::add(
+        {QStringLiteral("SP_LabResultEntry_rpt"),
+         {QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@Entryno")},
+         QStringLiteral(
+             "SELECT e.CompanyCode, e.Yearcode AS yearcode, e.EntryNo AS entryno, e.EntryDate, e.InvoiceNo, "
+             "i.InvoiceDate, i.Salutation1 AS Salutation, i.PatientName, i.PatientAGE, i.PatientSex, i.DoctorName, "
+             "e.LabInchargeName, COALESCE(l.ProfileNo, 0) AS profileno, t.DeptNo AS deptno, p.DeptName, "
+             "COALESCE(t.temp_testcode, 0) AS temp_testcode, d.Testcode AS testcode, t.TestName, "
+             "d.PropertyNo AS propertyno, s.propertyname AS PropertyName, d.ValueEntered, d.Remarkss AS NormalValue, "
+             "t.UOM, d.SlNo, "
+             "(SELECT c.Companyname FROM Gen_Company c WHERE c.Companycode = e.CompanyCode) AS Companyname "
+             "FROM ") + resultLinesSource() + QStringLiteral(" WHERE e.CompanyCode = CAST(? AS INTEGER) AND e.Yearcode = CAST(? AS INTEGER) "
+             "AND e.EntryNo = CAST(? AS INTEGER) "
+             "ORDER BY profileno, deptno, temp_testcode, testcode, propertyno, d.SlNo")});
+}
+
+}  // namespace tervian::lab

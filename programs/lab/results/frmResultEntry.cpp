@@ -1,0 +1,1296 @@
+#include "programs/lab/results/frmResultEntry.h"
+
+#include "libraries/quillpost/clsQuillpost.h"
+#include "platform/report/Report.h"
+#include "platform/textprint/TextOutput.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/TextNumbers.h"
+#include "programs/lab/results/ResultPopups.h"
+#include "programs/lab/results/ResultReport.h"
+#include "programs/lab/results/TextResultReport.h"
+#include "programs/lab/search/LabPickDialogs.h"
+#include "programs/lab/search/LabPicks.h"
+#include "runtime/DocumentPrint.h"
+#include "runtime/Errors.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/ReportLogon.h"
+#include "runtime/Rights.h"
+#include "runtime/StartUp.h"
+#include "shared/printing/PatientCommunication.h"
+#include "shared/printing/ReportEmail.h"
+#include "shared/printing/SmsSettings.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tervian::lab {
+
+using runtime::Handle;
+using runtime::loginContext;
+using runtime::OnFailure;
+using ui::Messages;
+
+const QString frmResultEntry::FormName = QStringLiteral("frmResultEntry");
+
+namespace {
+
+const QString Caption = QStringLiteral("  Result Entry");
+const QColor EvenRowShade(188, 232, 245);
+
+template <typename W>
+W* named(QWidget* parent, const char* name) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name) {
+    auto* d = named<QDateEdit>(parent, name);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    d->setDate(QDate::currentDate());
+    return d;
+}
+
+QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers) {
+    auto* g = named<QTableWidget>(parent, name);
+    g->setColumnCount(int(headers.size()));
+    g->setHorizontalHeaderLabels(headers);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setVisible(false);
+    return g;
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// A typed result with its figures grouped; a leading minus stays in front.
+QString groupedResult(const QString& text) {
+    if (text.startsWith(QLatin1Char('-')))
+        return QLatin1Char('-') + Format_Amount(text.mid(1));
+    return Format_Amount(text);
+}
+
+// The whole text of a numeric result as a number, group commas ignored.
+std::optional<double> resultNumber(const QString& text) {
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    plain = plain.trimmed();
+    if (plain.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+}  // namespace
+
+frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
+    setObjectName(FormName);
+    setConfirmClose(false);  // the form closes without a question
+    auto* layout = new QVBoxLayout(this);
+
+    mainframe = named<QWidget>(this, "mainframe");
+    layout->addWidget(mainframe);
+    auto* inside = new QVBoxLayout(mainframe);
+    auto* head = new QFormLayout;
+    inside->addLayout(head);
+    TxtEntryNo = named<QLineEdit>(mainframe, "TxtEntryNo");
+    TxtEntryNo->setReadOnly(true);
+    TxtEntryNo->setToolTip(QStringLiteral("Enter the Result Number"));
+    DtpEntryDate = datePicker(mainframe, "DtpEntryDate");
+    DtpEntryDate->setToolTip(QStringLiteral("Select the Result Date"));
+    TxtInvNo = named<QLineEdit>(mainframe, "TxtInvNo");
+    TxtInvNo->setToolTip(QStringLiteral("Enter the Invoice Number"));
+    TxtInvNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtInvNo));
+    CmdSearchDoctor = ui::commandButton(mainframe, QStringLiteral("CmdSearchDoctor"), QStringLiteral("..."));
+    DtpInvDate = datePicker(mainframe, "DtpInvDate");
+    DtpInvDate->setToolTip(QStringLiteral("Select the Invoice Date"));
+    TxtPatientName = named<QLineEdit>(mainframe, "TxtPatientName");
+    TxtPatientName->setToolTip(QStringLiteral("Enter Patient Name"));
+    TxtAge = named<QLineEdit>(mainframe, "TxtAge");
+    TxtAge->setToolTip(QStringLiteral("Enter Patient Age"));
+    Txtsex = named<QLineEdit>(mainframe, "Txtsex");
+    Txtsex->setToolTip(QStringLiteral("Enter Patient Sex"));
+    txtRefDoctor = named<QLineEdit>(mainframe, "txtRefDoctor");
+    txtRefDoctor->setToolTip(QStringLiteral("Enter the Doctor Name"));
+    TxtLabInchargeID = named<QLineEdit>(mainframe, "TxtLabInchargeID");
+    TxtLabIncharge = named<QLineEdit>(mainframe, "TxtLabIncharge");
+    cmdLabIncharge = ui::commandButton(mainframe, QStringLiteral("cmdLabIncharge"), QStringLiteral("..."));
+    auto* invoiceRow = new QHBoxLayout;
+    invoiceRow->addWidget(TxtInvNo);
+    invoiceRow->addWidget(CmdSearchDoctor);
+    auto* inchargeRow = new QHBoxLayout;
+    inchargeRow->addWidget(TxtLabInchargeID);
+    inchargeRow->addWidget(TxtLabIncharge);
+    inchargeRow->addWidget(cmdLabIncharge);
+    head->addRow(QStringLiteral("Result No"), TxtEntryNo);
+    head->addRow(QStringLiteral("Result Dt"), DtpEntryDate);
+    head->addRow(QStringLiteral("Invoice No"), invoiceRow);
+    head->addRow(QStringLiteral("Invoice Dt"), DtpInvDate);
+    head->addRow(QStringLiteral("Name of Patient"), TxtPatientName);
+    head->addRow(QStringLiteral("A&ge"), TxtAge);
+    head->addRow(QStringLiteral("&Sex"), Txtsex);
+    head->addRow(QStringLiteral(" Doctor Name"), txtRefDoctor);
+    head->addRow(QStringLiteral("&Pathologist"), inchargeRow);
+
+    chkOtherLab = named<QCheckBox>(mainframe, "chkOtherLab");
+    chkOtherLab->setText(QStringLiteral("&Other Lab"));
+    fraOtherlab = ui::groupBox(mainframe, QStringLiteral("fraOtherlab"), QString());
+    auto* other = new QFormLayout(fraOtherlab);
+    txtLabName = named<QLineEdit>(fraOtherlab, "txtLabName");
+    dtSentDate = named<QDateTimeEdit>(fraOtherlab, "dtSentDate");
+    dtpResultDate = named<QDateTimeEdit>(fraOtherlab, "dtpResultDate");
+    for (QDateTimeEdit* d : {dtSentDate, dtpResultDate}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy h:mm:ss AP"));
+        d->setDateTime(QDateTime::currentDateTime());
+    }
+    other->addRow(QStringLiteral("Lab Name"), txtLabName);
+    other->addRow(QStringLiteral("Test Sent Date"), dtSentDate);
+    other->addRow(QStringLiteral("Result Date/Time"), dtpResultDate);
+    fraOtherlab->setEnabled(false);
+    inside->addWidget(chkOtherLab);
+    inside->addWidget(fraOtherlab);
+
+    FpsTest = grid(mainframe, "FpsTest",
+                   {"Select", "Mod", "Test ", "Test Name", "Sample No", "Sample", "Modval", "remarks",
+                    "invoice_dtl_lines"});
+    for (int c : {TMod, TModval, TLineNo})
+        FpsTest->setColumnHidden(c, true);
+    inside->addWidget(FpsTest);
+
+    auto* entryRow = new QHBoxLayout;
+    inside->addLayout(entryRow);
+    LblTestCode = new QLabel(QStringLiteral("Test Code"), mainframe);
+    LblTestCode->setObjectName(QStringLiteral("LblTestCode"));
+    TxtTestCode = named<QLineEdit>(mainframe, "TxtTestCode");
+    LblTestName = new QLabel(QStringLiteral("Test Name"), mainframe);
+    LblTestName->setObjectName(QStringLiteral("LblTestName"));
+    TxtTestName = named<QLineEdit>(mainframe, "TxtTestName");
+    Label1 = new QLabel(QStringLiteral("Sample No"), mainframe);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    TxtSampleNo = named<QLineEdit>(mainframe, "TxtSampleNo");
+    txtsample = named<QLineEdit>(mainframe, "txtsample");
+    for (QLineEdit* box : {TxtTestCode, TxtTestName, TxtSampleNo, txtsample})
+        box->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{LblTestCode, TxtTestCode, LblTestName, TxtTestName, Label1,
+                                                      TxtSampleNo, txtsample})
+        entryRow->addWidget(w);
+
+    FraNumeric = ui::groupBox(mainframe, QStringLiteral("FraNumeric"), QStringLiteral("Numeric"));
+    auto* numeric = new QFormLayout(FraNumeric);
+    TxtResult = named<QLineEdit>(FraNumeric, "TxtResult");
+    // Digits, one full stop and a leading minus.
+    TxtResult->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*\\.?[0-9]*")), TxtResult));
+    numeric->addRow(QStringLiteral("Test Value"), TxtResult);
+    FraText = ui::groupBox(mainframe, QStringLiteral("FraText"), QStringLiteral("Press F8 to Save the Text "));
+    auto* textLayout = new QVBoxLayout(FraText);
+    TxtText = named<QPlainTextEdit>(FraText, "TxtText");
+    textLayout->addWidget(TxtText);
+    propertyHost_ = named<QWidget>(mainframe, "PropertyHost");
+    inside->addWidget(FraNumeric);
+    inside->addWidget(FraText);
+    inside->addWidget(propertyHost_);
+    FraNumeric->hide();
+    FraText->hide();
+
+    fpsFinal = grid(mainframe, "fpsFinal",
+                    {"Mod", "Test ", "Result", "Property", "Modval", "SampleNo", "TestName", "PropertyName",
+                     "Normal Value", "InvoiceLineNo"});
+    for (int c : {FMod, FProperty, FModval, FSampleNo, FLineNo})
+        fpsFinal->setColumnHidden(c, true);
+    fpsFinal->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    inside->addWidget(fpsFinal);
+    fpsTable = grid(mainframe, "fpsTable",
+                    {"TestCode", "RefField1", "RefField2", "RefField3", "RefField4", "RefField5", "PropertyCode",
+                     "InvoiceLineNo", "NormalValue", "SampleNo", "resultalue", "rowdr", "colHdr1", "colhdr2",
+                     "colhdr3", "colhdr4", "colhdr5", "gblHeader"});
+    fpsTable->hide();  // shown by the table-test entry
+    inside->addWidget(fpsTable);
+
+    auto* commands = new QHBoxLayout;
+    layout->addLayout(commands);
+    btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
+    btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"),
+                                  QStringLiteral("Click Here to Search The Result Entry Details"));
+    btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"),
+                                QStringLiteral("Click Here to Save/Update Information"));
+    btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"),
+                                  QStringLiteral("Click here To Delete the Result Entry"));
+    btnPreview = ui::commandButton(this, QStringLiteral("btnPreview"), QStringLiteral("&Preview"),
+                                   QStringLiteral("Click Here To Preview"));
+    btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
+                                QStringLiteral("Click Here To Close The Window"));
+    cmdSendSMS = ui::commandButton(this, QStringLiteral("cmdSendSMS"), QStringLiteral("S&MS"),
+                                   QStringLiteral("Click here to Send SMS"));
+    cmdSendEmail = ui::commandButton(this, QStringLiteral("cmdSendEmail"), QStringLiteral("&Email"),
+                                     QStringLiteral("Click here to Send Email"));
+    for (QPushButton* b : {btnNew, btnSearch, btnSave, btnDelete, btnPreview, btnExit, cmdSendSMS, cmdSendEmail})
+        commands->addWidget(b);
+    layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11}));
+    connect(btnNew, &QPushButton::clicked, this, &frmResultEntry::btnNew_Click);
+    connect(btnSave, &QPushButton::clicked, this, &frmResultEntry::btnSave_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &frmResultEntry::btnDelete_Click);
+    connect(btnSearch, &QPushButton::clicked, this, &frmResultEntry::btnSearch_Click);
+    connect(btnPreview, &QPushButton::clicked, this, &frmResultEntry::btnPreview_Click);
+    connect(btnExit, &QPushButton::clicked, this, &frmResultEntry::btnExit_Click);
+    connect(CmdSearchDoctor, &QPushButton::clicked, this, &frmResultEntry::CmdSearchDoctor_Click);
+    connect(chkOtherLab, &QCheckBox::clicked, this, &frmResultEntry::chkOtherLab_Click);
+    connect(cmdSendSMS, &QPushButton::clicked, this, &frmResultEntry::cmdSendSMS_Click);
+    connect(cmdSendEmail, &QPushButton::clicked, this, &frmResultEntry::cmdSendEmail_Click);
+    connect(FpsTest, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == TSelect && (item->flags() & Qt::ItemIsUserCheckable))
+            FpsTest_ButtonClicked(item->row(), item->column());
+    });
+    connect(fpsFinal, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        // A value changed in the grid is saved with the entry.
+        if (item->column() == FResult && cell(*fpsFinal, item->row(), FModval) != QLatin1String("1"))
+            setCell(*fpsFinal, item->row(), FModval, QStringLiteral("1"));
+    });
+    FpsTest->installEventFilter(this);
+
+    Form_Load();
+}
+
+// ---- start, clearing and locking ----
+
+void frmResultEntry::Form_Load() {
+    Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] {
+        fpsFinal->setRowCount(0);
+        FpsTest->setRowCount(1);
+        fpsTable->setRowCount(1);
+        const auto& ctx = loginContext();
+        caption_ = Caption + QStringLiteral(" - ") + QString::number(ctx.CompanyCode).toUpper() + QStringLiteral(" [") +
+                   QString::number(ctx.YearCode) + QLatin1Char(']');
+        setWindowTitle(caption_);
+        mStrButton = QStringLiteral("View");
+        TxtEntryNo->setText(QString::number(Get_SerialKey(ResultSeries)));  // shown only; the save takes its own
+        btnDelete->setEnabled(false);
+        btnPreview->setEnabled(false);
+        runtime::Record_Action(FormName, runtime::RightAccess);
+    });
+}
+
+void frmResultEntry::ClearAllControls() {
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (box->parent() && qobject_cast<QAbstractSpinBox*>(box->parent()))
+            continue;  // the date pickers' own boxes
+        box->clear();
+    }
+    TxtText->clear();
+    chkOtherLab->setChecked(false);
+}
+
+void frmResultEntry::LockAllControls(bool lock) {
+    FraNumeric->hide();
+    FraText->hide();
+    mainframe->setEnabled(!lock);
+    removePropertyObject();
+    removeTableObject();
+}
+
+void frmResultEntry::ClearGrid() {
+    for (QTableWidget* g : {fpsFinal, FpsTest, fpsTable}) {
+        g->setRowCount(0);
+        g->setRowCount(1);
+    }
+}
+
+void frmResultEntry::ClearGTTestGrid() {
+    fpsTable->setRowCount(0);
+    fpsTable->setRowCount(1);
+}
+
+void frmResultEntry::removePropertyObject() {
+    // The property control of a multi-property test lives in propertyHost_ (next to come).
+    for (QWidget* w : propertyHost_->findChildren<QWidget*>(QStringLiteral("PropertyObject"), Qt::FindDirectChildrenOnly))
+        delete w;
+}
+
+void frmResultEntry::removeTableObject() {
+    for (QWidget* w : propertyHost_->findChildren<QWidget*>(QStringLiteral("PropertyObject1"), Qt::FindDirectChildrenOnly))
+        delete w;
+}
+
+// ---- the grids' cells ----
+
+QString frmResultEntry::cell(const QTableWidget& grid, int row, int column) const {
+    const QTableWidgetItem* item = grid.item(row, column);
+    return item ? item->text() : QString();
+}
+
+void frmResultEntry::setCell(QTableWidget& grid, int row, int column, const QString& text) {
+    QTableWidgetItem* item = grid.item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid.setItem(row, column, item);
+    }
+    if (&grid == fpsFinal)
+        item->setFlags(column == FResult ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+    item->setText(text);
+}
+
+int frmResultEntry::dataRows(const QTableWidget& grid, int keyColumn) const {
+    int last = 0;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (!cell(grid, row, keyColumn).trimmed().isEmpty())
+            last = row + 1;
+    return last;
+}
+
+// ---- the commands ----
+
+void frmResultEntry::btnNew_Click() {
+    Handle(FormName, QStringLiteral("btnNew_Click"), OnFailure::LogOnly, [this] {
+        mobileNo_.clear();
+        mlngPatientID = 0;
+        invoiceYear_ = 0;
+        removedTests_.clear();
+        mStrButton = QStringLiteral("New");
+        btnSave->setText(QStringLiteral("&Save"));
+        fpsFinal->setEnabled(true);
+        btnDelete->setEnabled(false);
+        btnPreview->setEnabled(false);
+        chkOtherLab->setChecked(false);
+        TxtInvNo->setEnabled(true);
+        CmdSearchDoctor->setEnabled(true);
+        ClearAllControls();
+        ClearGrid();
+        ClearGTTestGrid();
+        DtpEntryDate->setDate(QDate::currentDate());
+        LockAllControls(false);
+        TxtEntryNo->setText(QString::number(proposedEntryNo()));
+        DtpEntryDate->setEnabled(false);
+        DtpInvDate->setEnabled(false);
+        TxtLabInchargeID->setText(QStringLiteral("199"));
+        TxtLabIncharge->clear();
+    });
+    CmdSearchDoctor_Click();
+}
+
+void frmResultEntry::CmdSearchDoctor_Click() {
+    Handle(FormName, QStringLiteral("CmdSearchDoctor_Click"), OnFailure::LogOnly, [this] {
+        FetchInvoice();
+        if (!TxtInvNo->text().trimmed().isEmpty())
+            FetchInvoiceDetail(TxtInvNo->text());
+    });
+}
+
+void frmResultEntry::FetchInvoice() {
+    if (mStrButton != QLatin1String("New") && mStrButton != QLatin1String("Edit"))
+        return;
+    if (!TxtInvNo->isEnabled())
+        return;
+    // Results typed for one invoice must not be saved under another.
+    const bool hasResults = dataRows(*fpsFinal, FTest) > 0 || dataRows(*fpsTable, 0) > 0;
+    if (hasResults &&
+        Messages::show(QStringLiteral("The results entered for this invoice will be cleared. Pick another invoice?"),
+                       caption_, Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No) !=
+            Messages::Answer::Yes)
+        return;
+    const QString before = TxtInvNo->text();
+    const qint16 yearBefore = invoiceYear_;
+    std::unique_ptr<LabPickDialog> picker = frmResultEnt(this);
+    ui::Modal::exec(*picker);
+    const LabPick& pick = labPick();
+    TxtInvNo->setText(pick.InvoiceNo);
+    if (pick.InvoiceDate.isValid())
+        DtpInvDate->setDate(pick.InvoiceDate);
+    TxtPatientName->setText(pick.PatientName);
+    TxtAge->setText(pick.PatientAge);
+    Txtsex->setText(pick.PatientSex);
+    txtRefDoctor->setText(pick.DoctorName);
+    mobileNo_ = pick.MobileNo;
+    invoiceYear_ = pick.YearCode;
+    if (TxtInvNo->text() != before || invoiceYear_ != yearBefore) {
+        fpsFinal->setRowCount(0);
+        fpsFinal->setRowCount(1);
+        ClearGTTestGrid();
+        FpsTest->setRowCount(0);
+        FpsTest->setRowCount(1);
+        TxtTestCode->clear();
+        TxtTestName->clear();
+        FraNumeric->hide();
+        FraText->hide();
+    }
+}
+
+void frmResultEntry::FetchInvoiceDetail(const QString& invoiceText) {
+    Handle(FormName, QStringLiteral("FetchInvoiceDetail"), OnFailure::LogOnly, [&] {
+        const QVector<InvoiceTest> tests = testsAwaitingResults(ui::leadingWholeNumber(invoiceText), invoiceYear_);
+        if (tests.isEmpty()) {
+            for (QLineEdit* box : {TxtInvNo, TxtPatientName, TxtAge, txtRefDoctor})
+                box->clear();
+            if (TxtInvNo->isEnabled())
+                TxtInvNo->setFocus();
+            return;
+        }
+        DisplayTest(tests);
+        if (mStrButton == QLatin1String("New")) {
+            FpsTest->setEnabled(true);
+            FpsTest->setCurrentCell(0, TTestName);
+            FpsTest->setFocus();
+        }
+    });
+}
+
+void frmResultEntry::DisplayTest(const QVector<InvoiceTest>& tests) {
+    const QSignalBlocker block(FpsTest);
+    FpsTest->setRowCount(0);
+    FpsTest->setRowCount(1);
+    for (const InvoiceTest& t : tests) {
+        int row = FpsTest->rowCount() - 1;
+        if (!cell(*FpsTest, row, TTestName).trimmed().isEmpty()) {
+            FpsTest->insertRow(FpsTest->rowCount());
+            row = FpsTest->rowCount() - 1;
+        }
+        auto* select = new QTableWidgetItem;
+        select->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        select->setCheckState(Qt::Checked);
+        select->setText(QStringLiteral("1"));
+        FpsTest->setItem(row, TSelect, select);
+        setCell(*FpsTest, row, TTest, QString::number(t.Testcode));
+        setCell(*FpsTest, row, TTestName, t.TestName);
+        setCell(*FpsTest, row, TSampleNo, QString::number(t.SampleNo));
+        setCell(*FpsTest, row, TSample, t.SampleName);
+        setCell(*FpsTest, row, TLineNo, QString::number(t.InvoiceLineNo));
+        if (mStrButton != QLatin1String("New"))
+            setCell(*FpsTest, row, TRemarks, t.remarks);
+        if ((row + 1) % 2 == 0)
+            for (int c = 0; c < TestColumns; ++c)
+                if (QTableWidgetItem* item = FpsTest->item(row, c))
+                    item->setBackground(EvenRowShade);
+    }
+}
+
+ResultEntry frmResultEntry::entered() const {
+    ResultEntry e;
+    e.EntryNo = mStrButton == QLatin1String("Edit") ? ui::leadingWholeNumber(TxtEntryNo->text()) : 0;
+    e.EntryDate = DtpEntryDate->date();
+    e.InvoiceNo = ui::leadingWholeNumber(TxtInvNo->text().trimmed());
+    e.InvoiceYearCode = invoiceYear_;
+    e.LabInchargeID = ui::leadingWholeNumber(TxtLabInchargeID->text());
+    e.LabInchargeName = TxtLabIncharge->text().trimmed();
+    for (int row = 0; row < FpsTest->rowCount(); ++row) {
+        const qint32 code = ui::leadingWholeNumber(cell(*FpsTest, row, TTest));
+        if (code > 0)
+            e.remarks.append({code, cell(*FpsTest, row, TRemarks)});
+    }
+    const int rows = dataRows(*fpsFinal, FTest);
+    for (int row = 0; row < rows; ++row) {
+        if (cell(*fpsFinal, row, FModval).trimmed() != QLatin1String("1"))
+            continue;
+        ResultLine l;
+        l.InvoiceLineNo = ui::leadingWholeNumber(cell(*fpsFinal, row, FLineNo));
+        l.Testcode = ui::leadingWholeNumber(cell(*fpsFinal, row, FTest));
+        l.SampleNo = ui::leadingWholeNumber(cell(*fpsFinal, row, FSampleNo));
+        l.PropertyNo = ui::leadingWholeNumber(cell(*fpsFinal, row, FProperty));
+        l.ValueEntered = cell(*fpsFinal, row, FResult);
+        l.SlNo = row + 1;
+        l.Remarkss = cell(*fpsFinal, row, FNormal);
+        e.lines.append(l);
+    }
+    e.removedTests = removedTests_;
+    return e;
+}
+
+bool frmResultEntry::ValidateRecord() {
+    const EntryCheck check = checkEntry(TxtInvNo->text(), dataRows(*fpsFinal, FTest) + dataRows(*fpsTable, 0));
+    if (check.message.isEmpty())
+        return true;
+    Messages::show(check.message, caption_, Messages::Icon::Information);
+    if (QWidget* field = findChild<QWidget*>(check.field))
+        field->setFocus();
+    return false;
+}
+
+bool frmResultEntry::ValidateGTTest() const { return ui::leadingWholeNumber(TxtEntryNo->text()) >= 0; }
+
+void frmResultEntry::showSaved(qint32 entryNo) {
+    if (std::optional<SavedEntry> saved = fetchResultEntry(entryNo)) {
+        displayRecords(*saved);
+        LockAllControls(true);
+    }
+}
+
+void frmResultEntry::btnSave_Click() {
+    bool passed = false;
+    const bool done = Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
+        const bool adding = mStrButton == QLatin1String("New");
+        const bool editing = mStrButton == QLatin1String("Edit");
+        if (adding || editing) {
+            const QString question = adding ? QStringLiteral("Save Y/N  ? ") : QStringLiteral("Update Y/N  ? ");
+            if (Messages::show(question, caption_, Messages::Icon::Question, Messages::Buttons::YesNo) !=
+                Messages::Answer::Yes)
+                return;
+        }
+        if (!ValidateRecord())
+            return;
+        passed = true;
+        if (adding) {
+            if (!runtime::Get_UserRights(FormName, runtime::RightSave)) {
+                Messages::show(QStringLiteral("Access Deneid"), caption_, Messages::Icon::Critical);
+                return;
+            }
+            ResultEntry entry = entered();
+            saveNewResultEntry(entry);
+            TxtEntryNo->setText(QString::number(entry.EntryNo));
+            Messages::show(QStringLiteral("Saved Sucessfully"), caption_, Messages::Icon::Information);
+            if (Messages::show(QStringLiteral("Do You Want to Print"), {}, Messages::Icon::Question,
+                               Messages::Buttons::YesNo) == Messages::Answer::Yes)
+                btnPreview_Click();
+            runtime::Record_Action(FormName, runtime::RightSave);
+            mstrInputType.clear();
+            mStrButton = QStringLiteral("View");
+            showSaved(entry.EntryNo);
+        } else if (editing) {
+            if (runtime::Get_UserRights(FormName, runtime::RightUpdate)) {
+                const ResultEntry entry = entered();
+                updateResultEntry(entry);
+                removedTests_.clear();
+                Messages::show(QStringLiteral("Updated Sucessfully"), caption_, Messages::Icon::Information);
+                runtime::Record_Action(FormName, runtime::RightUpdate);
+                showSaved(entry.EntryNo);
+            } else {
+                Messages::show(QStringLiteral("Access Deneid"), caption_, Messages::Icon::Critical);
+            }
+            LockAllControls(true);
+            FraText->hide();
+            status = 0;
+        }
+    });
+    // A failed save keeps the entry on the form; anything else starts a new one.
+    if (done && passed)
+        btnNew_Click();
+}
+
+void frmResultEntry::btnDelete_Click() {
+    Handle(FormName, QStringLiteral("btnDelete_Click"), OnFailure::Tell, [this] {
+        if (!runtime::Get_UserRights(FormName, runtime::RightDelete)) {
+            Messages::show(QStringLiteral("Access Deneid"), caption_, Messages::Icon::Critical);
+            return;
+        }
+        mStrButton = QStringLiteral("Delete");
+        if (Messages::show(QStringLiteral("Delete Y/N  ? "), caption_, Messages::Icon::Question,
+                           Messages::Buttons::YesNo, Messages::Answer::No) != Messages::Answer::Yes)
+            return;
+        deleteResultEntry(ui::leadingWholeNumber(TxtEntryNo->text().trimmed()), DtpEntryDate->date());
+        Messages::show(QStringLiteral("Deleted Sucessfully"), caption_, Messages::Icon::Information);
+        runtime::Record_Action(FormName, runtime::RightDelete);
+        ClearAllControls();
+        ClearGrid();
+        LockAllControls(true);
+        const qint32 latest = latestActiveEntry();
+        if (latest > 0)
+            showSaved(latest);
+    });
+}
+
+void frmResultEntry::btnSearch_Click() {
+    Handle(FormName, QStringLiteral("btnSearch_Click"), OnFailure::LogOnly, [this] {
+        std::unique_ptr<LabPickDialog> search = frmResultSearch(this);
+        ui::Modal::exec(*search);
+        FetchResultSearch();
+        FpsTest->setFocus();
+        RestoreCustMobileNo();
+    });
+}
+
+void frmResultEntry::FetchResultSearch() {
+    const LabPick& pick = labPick();
+    if (pick.EntryNo.trimmed().isEmpty())
+        return;
+    const QDate date = QDate::fromString(pick.EntryDate, QStringLiteral("dd/MM/yyyy"));
+    std::optional<SavedEntry> saved =
+        fetchResultEntry(ui::leadingWholeNumber(pick.EntryNo), date.isValid() ? std::optional<QDate>(date) : std::nullopt);
+    if (saved)
+        displayRecords(*saved);
+}
+
+void frmResultEntry::displayRecords(const SavedEntry& e) {
+    TxtEntryNo->setText(QString::number(e.EntryNo));
+    DtpEntryDate->setDate(e.EntryDate);
+    TxtInvNo->setText(QString::number(e.InvoiceNo));
+    if (e.InvoiceDate.isValid())
+        DtpInvDate->setDate(e.InvoiceDate);
+    TxtPatientName->setText(e.PatientName);
+    TxtAge->setText(e.PatientAge);
+    Txtsex->setText(e.PatientSex);
+    txtRefDoctor->setText(e.DoctorName);
+    TxtLabInchargeID->setText(QString::number(e.LabInchargeID));
+    TxtLabIncharge->setText(e.LabInchargeName);
+    invoiceYear_ = e.InvoiceYearCode;
+    removedTests_.clear();
+    ClearGrid();
+    mStrButton = QStringLiteral("Edit");  // the tests grid shows the remarks of a saved entry
+    DisplayTest(testsOfEntry(e));
+    DisplayGridDetails(linesOfEntry(e.EntryNo));
+    Edit();
+}
+
+void frmResultEntry::DisplayGridDetails(const QVector<SavedLine>& lines) {
+    const QSignalBlocker block(fpsFinal);
+    fpsFinal->setRowCount(0);
+    for (const SavedLine& s : lines) {
+        int row = fpsFinal->rowCount() - 1;
+        if (row < 0 || !cell(*fpsFinal, row, FTest).trimmed().isEmpty()) {
+            fpsFinal->insertRow(fpsFinal->rowCount());
+            row = fpsFinal->rowCount() - 1;
+        }
+        setCell(*fpsFinal, row, FTest, QString::number(s.line.Testcode));
+        setCell(*fpsFinal, row, FResult, s.line.ValueEntered);
+        setCell(*fpsFinal, row, FProperty, QString::number(s.line.PropertyNo));
+        setCell(*fpsFinal, row, FTestName, s.TestName);
+        setCell(*fpsFinal, row, FPropertyName, s.PropertyName);
+        setCell(*fpsFinal, row, FSampleNo, QString::number(s.line.SampleNo));
+        setCell(*fpsFinal, row, FLineNo, QString::number(s.line.InvoiceLineNo));
+        setCell(*fpsFinal, row, FNormal, s.line.Remarkss);
+    }
+    fpsFinal->setEnabled(mStrButton == QLatin1String("Edit") || mStrButton == QLatin1String("New"));
+}
+
+void frmResultEntry::Edit() {
+    mStrButton = QStringLiteral("Edit");
+    btnSave->setText(QStringLiteral("&Update"));
+    btnDelete->setEnabled(true);
+    btnPreview->setEnabled(true);
+    LockAllControls(true);
+    cmdLabIncharge->setEnabled(true);
+    mainframe->setEnabled(true);
+    FpsTest->setEnabled(true);
+    fpsFinal->setEnabled(true);
+    CmdSearchDoctor->setEnabled(false);
+    TxtInvNo->setEnabled(false);
+    const QSignalBlocker block(fpsFinal);
+    for (int row = 0; row < dataRows(*fpsFinal, FTest); ++row)
+        setCell(*fpsFinal, row, FModval, QStringLiteral("1"));
+    FpsTest->setFocus();
+    FpsTest->setCurrentCell(std::max(0, FpsTest->currentRow()), TTestName);
+    TxtText->setReadOnly(false);
+    TxtResult->setReadOnly(false);
+}
+
+void frmResultEntry::RestoreCustMobileNo() {
+    Handle(FormName, QStringLiteral("RestoreCustMobileNo"), OnFailure::LogOnly, [this] {
+        if (std::optional<InvoiceContact> c = invoiceContact(ui::leadingWholeNumber(TxtInvNo->text()), invoiceYear_)) {
+            mobileNo_ = c->MobileNo;
+            mlngPatientID = c->PatientID;
+        }
+    });
+}
+
+void frmResultEntry::btnExit_Click() { closeWithoutAsking(); }
+
+void frmResultEntry::chkOtherLab_Click() {
+    fraOtherlab->setEnabled(chkOtherLab->isChecked());
+    if (!chkOtherLab->isChecked())
+        txtLabName->clear();
+}
+
+// ---- value entry ----
+
+void frmResultEntry::FetchTestDataType(const QString& testCode) {
+    Handle(FormName, QStringLiteral("FetchTestDataType"), OnFailure::LogOnly, [&] {
+        const qint32 code = ui::leadingWholeNumber(testCode);
+        const std::optional<TestDataType> t = testDataType(code);
+        if (!t)
+            return;
+        mstrInputType = t->InputType;
+        minValue_ = t->MinValue;
+        maxValue_ = t->MaxValue;
+        fieldLength_ = t->FieldLength;
+        decimalPoints_ = t->DecimalPoints;
+        if (mstrInputType == QLatin1String("Only Numbers")) {
+            FraNumeric->setTitle(TxtTestName->text());
+            FraNumeric->show();
+            FraText->hide();
+            removePropertyObject();
+            removeTableObject();
+            TxtResult->setMaxLength(fieldLength_ > 0 ? fieldLength_ : 32767);
+            TxtResult->setText(get_value(code, QString()));
+            TxtResult->setFocus();
+        } else if (mstrInputType == QLatin1String("Paragraph") || mstrInputType == QLatin1String("Only Texts")) {
+            FraNumeric->hide();
+            removePropertyObject();
+            removeTableObject();
+            FraText->setTitle(TxtTestName->text() + QStringLiteral("...") + QStringLiteral("Press F8 to save the text"));
+            FraText->show();
+            TxtText->clear();
+            TxtText->setFocus();
+            // What the grid holds for the test, else what the shown entry saved.
+            const QString inGrid = get_value(code, QString());
+            if (!inGrid.isEmpty())
+                TxtText->setPlainText(inGrid);
+            else if (mStrButton == QLatin1String("Edit"))
+                if (std::optional<QString> saved = savedValue(ui::leadingWholeNumber(TxtEntryNo->text()), code))
+                    TxtText->setPlainText(*saved);
+        } else if (mstrInputType == QLatin1String("MultiProperty") || mstrInputType == QLatin1String("Table")) {
+            FraNumeric->hide();
+            FraText->hide();
+            removePropertyObject();
+            removeTableObject();
+            FetchPropertyforTest(testCode);
+        }
+    });
+}
+
+void frmResultEntry::FetchPropertyforTest(const QString&) {
+    // Multi-property and table tests are entered through the property and table
+    // controls, which are hosted in propertyHost_; until they are built such a test
+    // opens no entry area.
+}
+
+void frmResultEntry::moveToNextTest(int column) {
+    const int next = std::min(FpsTest->currentRow() + 1, FpsTest->rowCount() - 1);
+    FpsTest->setFocus();
+    FpsTest->setCurrentCell(std::max(0, next), column);
+}
+
+int frmResultEntry::findResultRow(qint32 testCode) const {
+    const int rows = dataRows(*fpsFinal, FTest);
+    for (int row = 0; row < rows; ++row)
+        if (ui::leadingWholeNumber(cell(*fpsFinal, row, FTest)) == testCode)
+            return row;
+    return -1;
+}
+
+int frmResultEntry::appendResultRow() {
+    if (fpsFinal->rowCount() == 0)
+        fpsFinal->setRowCount(1);
+    int row = fpsFinal->rowCount() - 1;
+    if (!cell(*fpsFinal, row, FTest).trimmed().isEmpty()) {
+        fpsFinal->insertRow(fpsFinal->rowCount());
+        row = fpsFinal->rowCount() - 1;
+    }
+    return row;
+}
+
+void frmResultEntry::TxtResult_KeyDown() {
+    Handle(FormName, QStringLiteral("TxtResult_KeyDown"), OnFailure::LogOnly, [this] {
+        const QString text = TxtResult->text();
+        const std::optional<double> v = resultNumber(text);
+        if (!v) {
+            Messages::show(QStringLiteral("Entered Value is not a number"), caption_, Messages::Icon::Information);
+            return;
+        }
+        if (*v < minValue_ || *v > maxValue_)
+            Messages::show(QStringLiteral("Entered Value is not in the range of max and min value"), caption_,
+                           Messages::Icon::Information);
+        if (text.trimmed().isEmpty())
+            return;
+        const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
+        const QString stored = text.contains(QLatin1Char(',')) ? text : groupedResult(text);
+        const int found = findResultRow(code);
+        if (found >= 0) {
+            setCell(*fpsFinal, found, FResult, stored);
+            moveToNextTest(TTest);
+            return;
+        }
+        moveToNextTest(TTest);
+        const QSignalBlocker block(fpsFinal);
+        const int row = appendResultRow();
+        setCell(*fpsFinal, row, FTest, QString::number(code));
+        setCell(*fpsFinal, row, FTestName, TxtTestName->text());
+        setCell(*fpsFinal, row, FResult, stored);
+        setCell(*fpsFinal, row, FNormal, normalValue(code, 0));
+        setCell(*fpsFinal, row, FLineNo, gblInvoicedtl_line_no);
+        setCell(*fpsFinal, row, FModval, QStringLiteral("1"));
+        setCell(*fpsFinal, row, FSampleNo, QString::number(ui::leadingWholeNumber(TxtSampleNo->text())));
+    });
+}
+
+void frmResultEntry::TxtText_KeyDown(int key) {
+    Handle(FormName, QStringLiteral("TxtText_KeyDown"), OnFailure::LogOnly, [&] {
+        if (key == Qt::Key_F2) {
+            FetchPickList(0, TxtTestName->text());
+            if (!resultPick().PickedText.isEmpty())
+                TxtText->setPlainText(resultPick().PickedText);
+            return;
+        }
+        const QString text = TxtText->toPlainText();
+        if (text.isEmpty())
+            return;
+        const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
+        const int found = findResultRow(code);
+        if (found >= 0) {
+            setCell(*fpsFinal, found, FResult, text);
+            moveToNextTest(TTest);
+            return;
+        }
+        moveToNextTest(TTestName);
+        {
+            const QSignalBlocker block(fpsFinal);
+            const int row = appendResultRow();
+            setCell(*fpsFinal, row, FTest, QString::number(code));
+            setCell(*fpsFinal, row, FResult, text);
+            setCell(*fpsFinal, row, FTestName, TxtTestName->text());
+            setCell(*fpsFinal, row, FModval, QStringLiteral("1"));
+            setCell(*fpsFinal, row, FSampleNo, QString::number(ui::leadingWholeNumber(TxtSampleNo->text())));
+            setCell(*fpsFinal, row, FNormal, normalValue(code, 0));
+            setCell(*fpsFinal, row, FLineNo, gblInvoicedtl_line_no);
+        }
+        Messages::show(QStringLiteral("Text Saved Successfully"), caption_, Messages::Icon::Information);
+    });
+}
+
+void frmResultEntry::FetchPickList(qint16 propertyNo, const QString& caption) {
+    Handle(FormName, QStringLiteral("FetchPickList"), OnFailure::LogOnly, [&] {
+        ResultPickHandOver& pick = resultPick();
+        pick.PropertyNo = propertyNo;
+        pick.Caption = caption;
+        pick.TestCode = ui::leadingWholeNumber(TxtTestCode->text());
+        pick.PickedText.clear();
+        frmPickListResult list(this);
+        ui::Modal::exec(list);
+        mbytIsPickList = 1;
+    });
+}
+
+void frmResultEntry::FetchCulturePickList(qint16 propertyNo, const QString& caption) {
+    Handle(FormName, QStringLiteral("FetchCulturePickList"), OnFailure::LogOnly, [&] {
+        ResultPickHandOver& pick = resultPick();
+        pick.PropertyNo = propertyNo;
+        pick.Caption = caption;
+        frmculturePickListResult list(this);
+        ui::Modal::exec(list);
+        mbytIsPickList = 1;
+    });
+}
+
+// ---- the grids' keys ----
+
+bool frmResultEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FpsTest && event->type() == QEvent::FocusIn)
+        FpsTest_GotFocus();
+    return ui::Form::eventFilter(watched, event);
+}
+
+void frmResultEntry::FpsTest_GotFocus() {
+    Handle(FormName, QStringLiteral("FpsTest_GotFocus"), OnFailure::LogOnly, [this] {
+        FraText->hide();
+        FraNumeric->hide();
+        removePropertyObject();
+        removeTableObject();
+        if (FpsTest->currentRow() >= FpsTest->rowCount())
+            return;
+        if (status != 0)
+            FpsTest->setCurrentCell(std::max(0, FpsTest->currentRow()), TTestName);
+        else
+            status = 1;
+    });
+}
+
+void frmResultEntry::FpsTest_ButtonClicked(int row, int column) {
+    Handle(FormName, QStringLiteral("FpsTest_ButtonClicked"), OnFailure::LogOnly, [&] {
+        QTableWidgetItem* item = FpsTest->item(row, column);
+        if (!item)
+            return;
+        const bool ticked = item->checkState() == Qt::Checked;
+        const QSignalBlocker block(FpsTest);
+        item->setText(ticked ? QStringLiteral("1") : QStringLiteral("0"));
+        setCell(*FpsTest, row, TModval, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+void frmResultEntry::FpsTest_KeyDown(int key) {
+    Handle(FormName, QStringLiteral("FpsTest_KeyDown"), OnFailure::LogOnly, [&] {
+        const int row = FpsTest->currentRow();
+        if (key == Qt::Key_F2) {
+            if (row < 0)
+                return;
+            FRMREMARKS remarks(cell(*FpsTest, row, TTestName), cell(*FpsTest, row, TRemarks), this);
+            ui::Modal::exec(remarks);
+            setCell(*FpsTest, row, TRemarks, remarks.text());
+            return;
+        }
+        if (key == Qt::Key_Delete) {
+            if (mStrButton != QLatin1String("Edit"))
+                return;
+            if (dataRows(*FpsTest, TTest) >= 2 && row >= 0)
+                deletetest(cell(*FpsTest, row, TTest));
+            else
+                Messages::show(QStringLiteral("CANNOT DELETE ALL ROWS"), caption_);
+            return;
+        }
+        if (!isEnter(key) || row < 0)
+            return;
+        const int column = FpsTest->currentColumn();
+        if (column != TTest && column != TTestName)
+            return;
+        if (mStrButton == QLatin1String("New") && row == FpsTest->rowCount() - 1 &&
+            !TxtTestCode->text().isEmpty() &&
+            ui::leadingWholeNumber(cell(*FpsTest, row, TTest)) == ui::leadingWholeNumber(TxtTestCode->text())) {
+            Messages::show(QStringLiteral("The Result Entry Is Completed"), {});
+            btnSave_Click();
+            return;
+        }
+        TxtTestCode->clear();
+        TxtTestName->clear();
+        TxtResult->clear();
+        const qint32 code = ui::leadingWholeNumber(cell(*FpsTest, row, TTest));
+        const bool withTest = code != 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{LblTestCode, TxtTestCode, LblTestName, TxtTestName, Label1,
+                                                          TxtSampleNo})
+            w->setVisible(withTest);
+        if (!withTest) {
+            FraNumeric->hide();
+            FraText->hide();
+            removePropertyObject();
+        }
+        if (QTableWidgetItem* select = FpsTest->item(row, TSelect)) {
+            const QSignalBlocker block(FpsTest);
+            select->setCheckState(Qt::Checked);
+            select->setText(QStringLiteral("1"));
+        }
+        TxtTestCode->setText(QString::number(code));
+        TxtTestName->setText(cell(*FpsTest, row, TTestName));
+        TxtSampleNo->setText(cell(*FpsTest, row, TSampleNo));
+        txtsample->setText(cell(*FpsTest, row, TSample));
+        gblInvoicedtl_line_no = cell(*FpsTest, row, TLineNo);
+        if (!TxtTestCode->text().isEmpty())
+            FetchTestDataType(TxtTestCode->text());
+    });
+}
+
+void frmResultEntry::FpsFinal_KeyDown(int key) {
+    Handle(FormName, QStringLiteral("FpsFinal_KeyDown"), OnFailure::LogOnly, [&] {
+        const int row = fpsFinal->currentRow();
+        if (key == Qt::Key_F5) {
+            NORMAL_FORM normal(row >= 0 ? cell(*fpsFinal, row, FNormal) : QString(), this);
+            ui::Modal::exec(normal);
+            if (row >= 0)
+                setCell(*fpsFinal, row, FNormal, normal.text());
+            return;
+        }
+        if (row < 0 || fpsFinal->currentColumn() != FResult)
+            return;
+        if (isEnter(key)) {
+            if (!fpsFinal->item(row, FResult))
+                setCell(*fpsFinal, row, FResult, QString());
+            setCell(*fpsFinal, row, FModval, QStringLiteral("1"));
+            fpsFinal->editItem(fpsFinal->item(row, FResult));
+        } else if (key == Qt::Key_Space && fpsFinal->item(row, FResult)) {
+            fpsFinal->editItem(fpsFinal->item(row, FResult));
+        }
+    });
+}
+
+QString frmResultEntry::get_value(qint32 testCode, const QString& propertyName) const {
+    for (int row = 0; row < fpsFinal->rowCount(); ++row)
+        if (cell(*fpsFinal, row, FPropertyName) == propertyName &&
+            ui::leadingWholeNumber(cell(*fpsFinal, row, FTest)) == testCode &&
+            !cell(*fpsFinal, row, FTest).isEmpty())
+            return cell(*fpsFinal, row, FResult);
+    return {};
+}
+
+void frmResultEntry::remove_from_final(qint32 testCode) {
+    for (int row = 0; row < fpsFinal->rowCount();) {
+        if (!cell(*fpsFinal, row, FTest).isEmpty() && ui::leadingWholeNumber(cell(*fpsFinal, row, FTest)) == testCode)
+            fpsFinal->removeRow(row);
+        else
+            ++row;
+    }
+}
+
+void frmResultEntry::deletetest(const QString& testCode) {
+    Handle(FormName, QStringLiteral("deletetest"), OnFailure::LogOnly, [&] {
+        const qint32 code = ui::leadingWholeNumber(testCode);
+        // The test leaves the saved entry when the entry is next saved.
+        if (code > 0 && !removedTests_.contains(code))
+            removedTests_.append(code);
+        remove_from_final(code);
+        FpsTest->removeRow(FpsTest->currentRow());
+    });
+}
+
+// ---- keys ----
+
+bool frmResultEntry::previewKey(QKeyEvent* event) {
+    const int key = event->key();
+    QWidget* focus = focusWidget();
+    const auto within = [focus](QWidget* w) { return focus && (focus == w || w->isAncestorOf(focus)); };
+    if (key == Qt::Key_K && (event->modifiers() & Qt::ControlModifier))
+        return ui::Form::previewKey(event);
+    switch (key) {
+    case Qt::Key_F10: btnSave_Click(); return true;
+    case Qt::Key_F11:
+        if (btnPreview->isEnabled())
+            btnPreview_Click();
+        return true;
+    case Qt::Key_F12:
+        if (cmdSendSMS->isEnabled())
+            cmdSendSMS_Click();
+        return true;
+    case Qt::Key_F9:
+        if (cmdSendEmail->isEnabled())
+            cmdSendEmail_Click();
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_F4: btnExit_Click(); return true;
+    case Qt::Key_F7: btnSearch_Click(); return true;
+    case Qt::Key_F3: btnNew_Click(); return true;
+    default: break;
+    }
+    if ((focus == fpsFinal || focus == fpsFinal->viewport()) &&  // not while a cell is edited
+       
+        (key == Qt::Key_F5 || isEnter(key) || key == Qt::Key_Space)) {
+        FpsFinal_KeyDown(key);
+        return true;
+    }
+    if (within(FpsTest) && (key == Qt::Key_F2 || key == Qt::Key_Delete || isEnter(key))) {
+        FpsTest_KeyDown(key);
+        return true;
+    }
+    if (within(TxtResult) && isEnter(key)) {
+        TxtResult_KeyDown();
+        return true;
+    }
+    if (within(TxtText) && (key == Qt::Key_F8 || key == Qt::Key_F2)) {
+        TxtText_KeyDown(key);
+        return true;
+    }
+    if (within(TxtText) && isEnter(key))
+        return false;  // a new line of the text
+    if (within(TxtInvNo) && isEnter(key)) {
+        CmdSearchDoctor_Click();
+        return true;
+    }
+    if (within(TxtLabInchargeID) && isEnter(key))
+        return true;  // the in-charge button does nothing
+    if (within(txtLabName) && isEnter(key)) {
+        if (chkOtherLab->isChecked())
+            dtpResultDate->setFocus();
+        return true;
+    }
+    if (within(DtpEntryDate) && isEnter(key)) {
+        TxtInvNo->setFocus();
+        return true;
+    }
+    if (within(dtSentDate) && isEnter(key)) {
+        txtLabName->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F8 || key == Qt::Key_F2 || key == Qt::Key_F5)
+        return true;  // no other meaning on this form
+    return ui::Form::previewKey(event);
+}
+
+// ---- SMS and e-mail ----
+
+void frmResultEntry::cmdSendSMS_Click() {
+    const runtime::LoginContext& ctx = loginContext();
+    if (!ctx.SMSRequired)
+        return;
+    Handle(FormName, QStringLiteral("cmdSendSMS_Click"), OnFailure::Tell, [&] {
+        if (!runtime::Get_UserRights(FormName, runtime::RightEmail)) {
+            Messages::show(QStringLiteral("Access Deneid"), caption_, Messages::Icon::Critical);
+            return;
+        }
+        if (mobileNo_.trimmed().isEmpty())
+            return;
+        QString text = printing::Restore_SMSAndEmailText(3, 1);
+        if (text.trimmed().isEmpty()) {
+            Messages::show(QStringLiteral("The SMS text of \"Lab Result\" is empty; no message was sent"), caption_,
+                           Messages::Icon::Information);
+            return;
+        }
+        text = printing::replacePlaceholders(
+            text, {{QStringLiteral("Result No"), QString::number(ui::leadingWholeNumber(TxtEntryNo->text()))},
+                   {QStringLiteral("Result Date"), DtpEntryDate->date().toString(QStringLiteral("dd/MM/yyyy"))},
+                   {QStringLiteral("Invoice No"), QString::number(ui::leadingWholeNumber(TxtInvNo->text()))},
+                   {QStringLiteral("Invoice Date"), DtpInvDate->date().toString(QStringLiteral("dd/MM/yyyy"))},
+                   {QStringLiteral("Patient Name"), TxtPatientName->text().trimmed()},
+                   {QStringLiteral("Doctor Name"), txtRefDoctor->text().trimmed()}});
+        quillpost::clsQuillpost client;
+        client.UserName(ctx.SMSUserName);
+        client.Passwd(ctx.SMSPassword);
+        client.setLongMessageQuestion(printing::askBeforeLongSms);
+        const quillpost::SmsReply reply = client.SendSMS(mobileNo_, text, ctx.SMSSenderID);
+        if (reply.ok)
+            Messages::show(QStringLiteral("Message send sucessfully"), caption_, Messages::Icon::Information);
+        else
+            Messages::show(QStringLiteral("Message not sent: ") + runtime::withoutSecrets(reply.error), caption_,
+                           Messages::Icon::Critical);
+    });
+}
+
+void frmResultEntry::cmdSendEmail_Click() {
+    Handle(FormName, QStringLiteral("cmdSendEmail_Click"), OnFailure::LogOnly, [this] {
+        if (!runtime::Get_UserRights(FormName, runtime::RightEmail)) {
+            Messages::show(QStringLiteral("Access Denied "), caption_, Messages::Icon::Critical);
+            return;
+        }
+        emailMode_ = true;
+        frmLabReport dialog([this](int option) { PrintPreview(option); }, this);
+        ui::Modal::exec(dialog);
+        emailMode_ = false;
+    });
+    emailMode_ = false;
+}
+
+// ---- printing ----
+
+void frmResultEntry::btnPreview_Click() {
+    Handle(FormName, QStringLiteral("btnPreview_Click"), OnFailure::Tell, [this] {
+        if (!runtime::Get_UserRights(FormName, runtime::RightPreview)) {
+            Messages::show(QStringLiteral("Access Deneid"), caption_, Messages::Icon::Critical);
+            return;
+        }
+        const runtime::PrintSettingsRow settings = runtime::Read_PrintSettings(ResultPrintCode);
+        if (settings.found) {
+            if (settings.printType == 3) {
+                Crystal_Report_Print(settings.formatFileName.trimmed());
+            } else {
+                frmLabReport dialog([this](int option) { PrintPreview(option); }, this);
+                ui::Modal::exec(dialog);
+            }
+        }
+        runtime::Record_Action(FormName, runtime::RightPreview);
+    });
+}
+
+void frmResultEntry::PrintPreview(int option) {
+    Handle(FormName, QStringLiteral("PrintPreview"), OnFailure::LogOnly,
+           [&] { printEntry(false, frmLabReport::templateOf(option), option); });
+}
+
+void frmResultEntry::Crystal_Report_Print(const QString& fileName) {
+    Handle(FormName, QStringLiteral("Crystal_Report_Print"), OnFailure::LogOnly,
+           [&] { printEntry(true, fileName, -1); });
+}
+
+bool frmResultEntry::printEntry(bool fromFile, const QString& templateOrFile, int option) {
+    if (!ValidateGTTest())
+        return false;
+    const qint32 entryNo = ui::leadingWholeNumber(TxtEntryNo->text());
+    const std::optional<bool> printed = entryPrinted(entryNo);
+    if (!printed) {
+        Messages::show(QStringLiteral("No Records Found"), caption_, Messages::Icon::Information);
+        return false;
+    }
+    const auto& ctx = loginContext();
+    runtime::ReportRun run;
+    run.formName = FormName;
+    run.procedureName = fromFile ? QStringLiteral("Crystal_Report_Print") : QStringLiteral("PrintPreview");
+    run.formCaption = caption_;
+    run.parent = this;
+    run.reportFromFile = fromFile;
+    if (fromFile)
+        run.reportFileName = templateOrFile;
+    else
+        run.builtin = [name = templateOrFile] {
+            std::shared_ptr<report::Report> r = resultTemplate(name);
+            if (!r)
+                throw runtime::AppError(runtime::AppError::InvalidCall, QStringLiteral("No result template ") + name);
+            return r;
+        };
+    run.procedure = QStringLiteral("SP_LabResultEntry_rpt");
+    run.parameters = {{QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), ctx.CompanyCode},
+                      {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), ctx.YearCode},
+                      {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), entryNo}};
+    const QString footer = labContext().ReportFooterText;
+    run.parameters.append({QStringLiteral("{?@ReportFooter}"), QStringLiteral("@ReportFooter"),
+                           footer.isEmpty() ? QVariant() : QVariant(footer)});
+    if (!fromFile && !emailMode_)
+        run.printCode = ResultPrintCode;
+    if (!fromFile) {
+        run.adjust = [option, this](report::Report& r) {
+            const frmLabReport::Spacing spacing = frmLabReport::spacingOf(option);
+            if (spacing.change) {
+                r.section(QStringLiteral("Spacer1")).suppressed = !spacing.first;
+                r.section(QStringLiteral("Spacer2")).suppressed = !spacing.second;
+            }
+            if (emailMode_)
+                return;
+            QSqlQuery q = runtime::dbConn().exec(
+                QStringLiteral("SELECT propertyvalue FROM LAB_Property WHERE propertyname = 'chkcmpreqd'"));
+            if (q.next())
+                r.section(QStringLiteral("ResultHeader")).suppressed = q.value(0).toString() != QLatin1String("Y");
+        };
+    }
+    if (emailMode_) {
+        run.deliver = [this, entryNo] {
+            QString text = printing::Restore_SMSAndEmailText(3, 2);
+            if (!text.trimmed().isEmpty())
+                text = printing::replacePlaceholders(text, {{QStringLiteral("Result No"), QString::number(entryNo)}});
+            QString document = QStringLiteral("Result - ") + TxtEntryNo->text().trimmed();
+            return printing::Send_ReportEmail(mlngPatientID, document, text);
+        };
+    }
+    const bool out = runtime::runReport(false, run);
+    // Marked printed only once the report was shown or sent, by the keys it selects by.
+    if (out && !*printed)
+        markEntryPrinted(entryNo);
+    if (out && !emailMode_)
+        afterViewer();
+    return out;
+}
+
+void frmResultEntry::afterViewer() {
+    const runtime::LoginContext& ctx = loginContext();
+    if (!ctx.SMSRequired)
+        return;
+    if (ctx.SMSMode == 1)
+        cmdSendSMS_Click();
+    else if (ctx.SMSMode == 2 && Messages::show(QStringLiteral(" Do You Want to Send SMS"), {}, Messages::Icon::Question,
+                                                Messages::Buttons::YesNo) == Messages::Answer::Yes)
+        cmdSendSMS_Click();
+}
+
+void frmResultEntry::PRN(const QVector<qint32>& selectedTests) {
+    Handle(FormName, QStringLiteral("PRN"), OnFailure::Tell, [&] {
+        const qint32 invoiceNo = ui::leadingWholeNumber(TxtInvNo->text().trimmed());
+        const QVector<TextResultRow> rows = Fetch_Heading_rpt(invoiceNo, invoiceYear_, selectedTests);
+        if (rows.isEmpty()) {
+            Messages::show(QStringLiteral("No Records Found"), caption_, Messages::Icon::Information);
+            return;
+        }
+        TextResultHeader header;
+        header.InvoiceNo = TxtInvNo->text();
+        header.InvoiceDate = DtpInvDate->date();
+        header.Salutation = rows.first().Salutation;
+        header.PatientName = TxtPatientName->text();
+        header.PatientAge = TxtAge->text();
+        header.DoctorName = txtRefDoctor->text();
+        bool glucose = false;
+        for (const TextResultRow& r : rows)
+            glucose = glucose || r.TestName.trimmed().toUpper() == GlucoseToleranceTest;
+        const QByteArray bytes =
+            layoutTextResult(header, rows, glucose ? GT_TEST(invoiceNo, invoiceYear_) : QVector<GlucoseReading>{});
+        QFile file(QDir(runtime::programFolder()).filePath(QStringLiteral("RPTRESULT.txt")));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+        textprint::TextPrinter::configured().send(bytes);
+    });
+}
+
+void registerResultEntryForm() {
+    registerResultQueries();
+    ui::FormRegistry::add(frmResultEntry::FormName, [](QWidget* parent) { return new frmResultEntry(parent); });
+}
+
+}  // namespace tervian::lab

@@ -1,0 +1,446 @@
+#include "programs/lab/results/ResultPopups.h"
+#include "programs/lab/results/frmResultEntry.h"
+#include "programs/lab/results/tests/ResultFixture.h"
+
+#include "programs/lab/search/LabPicks.h"
+#include "platform/report/NamedQueries.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/report/Layout.h"
+#include "runtime/LoginContext.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestMain.h"
+
+#include <QGroupBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::lab;
+using tervian::runtime::loginContext;
+namespace tt = tervian::testing;
+using Answer = ui::Messages::Answer;
+
+namespace {
+
+void key(QDialog& dialog, int k) {
+    QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
+    static_cast<ui::Form&>(dialog).previewKey(&event);
+}
+
+class FrmResultEntryTest : public tervian::lab::testing::ResultTest {
+protected:
+    void SetUp() override {
+        ResultTest::SetUp();
+        if (IsSkipped())
+            return;
+        resetLabPicks();
+        addInvoice(8, 24, {11, 14}, "");
+    }
+
+    // The invoice picker picks invoice 7 of year 23 unless told another.
+    int onModal(QDialog& d) {
+        const QString name = d.objectName();
+        if (handlers.contains(name))
+            return handlers[name](d);
+        if (name == "frmResultEnt") {
+            LabPick& p = labPick();
+            p.InvoiceNo = QString::number(invoiceToPick);
+            p.YearCode = qint16(invoiceToPick == 7 ? 23 : 24);
+            p.PatientName = QStringLiteral("Ānand Rao");
+            p.InvoiceDate = QDate(2024, 3, 5);
+            p.PatientAge = "40";
+            p.PatientSex = "Male";
+            p.DoctorName = "DR RAO";
+            p.MobileNo = invoiceToPick == 7 ? "9876543210" : "";
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    }
+
+    // Chooses a row of the tests grid for entry, as Enter on its test name does.
+    static void choose(tt::FormDriver& f, int row) {
+        auto& tests = f.find<QTableWidget>("FpsTest");
+        f.focus("FpsTest");
+        tests.setCurrentCell(row, frmResultEntry::TTestName);
+        f.press(Qt::Key_Return);
+    }
+    // Chooses the row and enters a number for its test.
+    static void enterNumber(tt::FormDriver& f, int row, const char* typed) {
+        choose(f, row);
+        f.type("TxtResult", typed);
+        f.press(Qt::Key_Return);
+    }
+    static QString result(tt::FormDriver& f, int row, int column = frmResultEntry::FResult) {
+        const QTableWidgetItem* item = f.find<QTableWidget>("fpsFinal").item(row, column);
+        return item ? item->text() : QString();
+    }
+    void searchEntry(tt::FormDriver& f, int entryNo) {
+        handlers["frmResultSearch"] = [entryNo](QDialog&) {
+            LabPick& p = labPick();
+            p.EntryNo = QString::number(entryNo);
+            p.EntryDate = QDate::currentDate().toString("dd/MM/yyyy");
+            p.YearCode = 24;
+            p.RefInvoiceYearCode = 23;
+            return int(QDialog::Accepted);
+        };
+        f.click("btnSearch");
+    }
+
+    int invoiceToPick = 7;
+    QHash<QString, std::function<int(QDialog&)>> handlers;
+    tt::ScriptedMessages messages;
+    tt::ScriptedModals modals{[this](QDialog& d) { return onModal(d); }};
+};
+
+}  // namespace
+
+TEST_F(FrmResultEntryTest, ANewEntryIsEnteredSavedShownUpdatedAndDeleted) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    EXPECT_EQ(form.mode(), "View");
+    f.click("btnNew");
+    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(f.text("TxtInvNo"), "7");
+    EXPECT_EQ(f.text("TxtLabInchargeID"), "199");
+    auto& tests = f.find<QTableWidget>("FpsTest");
+    ASSERT_EQ(tests.rowCount(), 4) << "every test of the invoice awaiting a result";
+    EXPECT_EQ(tests.item(2, frmResultEntry::TTestName)->text(), "TSH");
+
+    choose(f, 0);
+    EXPECT_TRUE(f.find<QGroupBox>("FraNumeric").isVisibleTo(&form));
+    f.type("TxtResult", "12");
+    f.press(Qt::Key_Return);
+    EXPECT_EQ(result(f, 0), "12");
+    EXPECT_EQ(result(f, 0, frmResultEntry::FNormal), "10 - 20 mg/dl");
+
+    choose(f, 2);
+    EXPECT_TRUE(f.find<QGroupBox>("FraText").isVisibleTo(&form));
+    f.find<QPlainTextEdit>("TxtText").setPlainText("Reactive");
+    f.focus("TxtText");
+    f.press(Qt::Key_F8);
+    EXPECT_EQ(messages.last().text, "Text Saved Successfully");
+    EXPECT_EQ(result(f, 1), "Reactive");
+
+    f.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.saw("Save Y/N  ? "));
+    EXPECT_TRUE(messages.saw("Saved Sucessfully"));
+    EXPECT_EQ(form.mode(), "New") << "a save ends on a new entry";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntryDtl WHERE EntryNo = 1").toInt(), 2);
+    EXPECT_EQ(mark(1).toInt(), 1);
+    EXPECT_EQ(mark(3).toInt(), 1);
+    EXPECT_EQ(tests.rowCount(), 2) << "the next pick of the invoice offers the two tests left";
+
+    searchEntry(f, 1);
+    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(f.text("btnSave"), "&Update");
+    EXPECT_FALSE(f.find<QLineEdit>("TxtInvNo").isEnabled());
+    EXPECT_EQ(form.mobileNo(), "9876543210");
+    EXPECT_EQ(form.patientId(), 5);
+    ASSERT_EQ(tests.rowCount(), 2);
+    choose(f, 0);
+    EXPECT_EQ(f.text("TxtResult"), "12") << "the value in the grid comes back into the box";
+    f.type("TxtResult", "15");
+    f.press(Qt::Key_Return);
+    EXPECT_EQ(f.find<QTableWidget>("fpsFinal").rowCount(), 2) << "a test keeps one row";
+    f.click("btnSave");
+    EXPECT_TRUE(messages.saw("Updated Sucessfully"));
+    EXPECT_EQ(db().scalar("SELECT ValueEntered FROM lab_ResultEntryDtl WHERE EntryNo = 1 AND Testcode = 10").toString(),
+              "15");
+
+    searchEntry(f, 1);
+    f.focus("FpsTest");
+    tests.setCurrentCell(1, frmResultEntry::TTestName);
+    f.press(Qt::Key_Delete);
+    EXPECT_EQ(tests.rowCount(), 1);
+    f.press(Qt::Key_Delete);
+    EXPECT_EQ(messages.last().text, "CANNOT DELETE ALL ROWS");
+    f.click("btnSave");
+    EXPECT_EQ(mark(3).toInt(), 0) << "the removed test is free again once the entry is saved";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntryDtl WHERE EntryNo = 1").toInt(), 1);
+
+    searchEntry(f, 1);
+    messages.clear();
+    f.click("btnDelete");
+    EXPECT_EQ(messages.shown().front().defaultAnswer, Answer::No);
+    EXPECT_TRUE(messages.saw("Deleted Sucessfully"));
+    EXPECT_EQ(db().scalar("SELECT Activeflag FROM lab_ResultEntry WHERE EntryNo = 1").toInt(), 0);
+    EXPECT_EQ(mark(1).toInt(), 0);
+}
+
+TEST_F(FrmResultEntryTest, NumericResultsAreCheckedAgainstTheirLimitsAndStoredAsTyped) {
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* typed;
+        bool outOfRange;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"10", "20", "9.99", true, "9.99"},   {"10", "20", "10", false, "10"},
+        {"10", "20", "20", false, "20"},      {"10", "20", "20.01", true, "20.01"},
+        {"3.5", "5.5", "3.5", false, "3.5"},  {"3.5", "5.5", "5.5", false, "5.5"},
+        {"3.5", "5.5", "3.4", true, "3.4"},   {"3.5", "5.5", "5.51", true, "5.51"},
+        {"0", "10", "-2", true, "-2"},        {"-5", "10", "-2", false, "-2"},
+        {"0", "9999999", "1234567", false, "12,34,567"},
+    };
+    const QString range = "Entered Value is not in the range of max and min value";
+    for (const Case& c : cases) {
+        db().exec("UPDATE LAB_TestMaster SET MinValue = ?, MaxValue = ? WHERE TestCode = 10",
+                  {QString(c.min).toDouble(), QString(c.max).toDouble()});
+        frmResultEntry form;
+        tt::FormDriver f(form);
+        f.click("btnNew");
+        choose(f, 0);
+        messages.clear();
+        f.type("TxtResult", c.typed);
+        f.press(Qt::Key_Return);
+        EXPECT_EQ(messages.saw(range), c.outOfRange) << c.typed << " within " << c.min << "-" << c.max;
+        EXPECT_EQ(result(f, 0), c.stored) << c.typed;
+    }
+}
+
+TEST_F(FrmResultEntryTest, RemarksAreEditedInTheirWindowAndStoredInBothModes) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    QString caption;
+    handlers["FRMREMARKS"] = [&](QDialog& d) {
+        caption = d.windowTitle();
+        d.findChild<QPlainTextEdit*>("remarks")->setPlainText(QString(501, 'x'));
+        key(d, Qt::Key_Escape);
+        return d.result();
+    };
+    f.click("btnNew");
+    enterNumber(f, 0, "12");
+    f.focus("FpsTest");
+    f.find<QTableWidget>("FpsTest").setCurrentCell(0, frmResultEntry::TTestName);
+    f.press(Qt::Key_F2);
+    EXPECT_EQ(caption, "REMARKS FOR  Glucose");
+    f.click("btnSave");
+    EXPECT_EQ(db().scalar("SELECT remarks FROM labInvoiceDtl WHERE InvoiceNo = 7 AND Testcode = 10").toString(),
+              QString(500, 'x'))
+        << "a remark holds 500 characters";
+
+    searchEntry(f, 1);
+    EXPECT_EQ(f.find<QTableWidget>("FpsTest").item(0, frmResultEntry::TRemarks)->text(), QString(500, 'x'));
+    handlers["FRMREMARKS"] = [](QDialog& d) {
+        d.findChild<QPlainTextEdit*>("remarks")->clear();
+        key(d, Qt::Key_F2);
+        return d.result();
+    };
+    f.focus("FpsTest");
+    f.press(Qt::Key_F2);
+    f.click("btnSave");
+    EXPECT_EQ(db().scalar("SELECT remarks FROM labInvoiceDtl WHERE InvoiceNo = 7 AND Testcode = 10").toString(), "");
+}
+
+TEST_F(FrmResultEntryTest, ATextIsPickedFromItsListAndCultureNamesAreTakenInTurn) {
+    db().exec("INSERT INTO LAB_PickListDtl (Testcode, PropertyNo, SubPropertyNo, SubPropertyName, Activeflag) VALUES "
+              "(14, 0, 1, 'Reactive', 1), (14, 0, 2, 'Non reactive', 1), (14, 0, 3, 'Withdrawn', 0)");
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    QStringList offered;
+    QString answer;
+    handlers["frmPickListResult"] = [&](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>("P_LIST");
+        offered.clear();
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->item(i)->text();
+        if (answer.isEmpty()) {
+            key(d, Qt::Key_Escape);
+        } else {
+            list->setCurrentItem(list->findItems(answer, Qt::MatchExactly).first());
+            key(d, Qt::Key_Return);
+        }
+        return d.result();
+    };
+    f.click("btnNew");
+    choose(f, 2);
+    auto& text = f.find<QPlainTextEdit>("TxtText");
+    text.setPlainText("typed");
+    answer = "Non reactive";
+    f.press(Qt::Key_F2);
+    EXPECT_EQ(offered, QStringList({"Non reactive", "Reactive"})) << "sorted, the withdrawn text left out";
+    EXPECT_EQ(text.toPlainText(), "Non reactive");
+    answer.clear();
+    f.press(Qt::Key_F2);
+    EXPECT_EQ(text.toPlainText(), "Non reactive") << "Esc in the list changes nothing";
+
+    db().exec("INSERT INTO LAB_PropertyList (DescriptionID, InputType, propertyName) VALUES "
+              "(1, 'ORGANISM', 'E. coli'), (2, 'ORGANISM', 'Klebsiella'), (3, 'ORGANISM', 'Proteus')");
+    ResultPickHandOver& pick = resultPick();
+    pick.CultureInputType = "organism";
+    pick.CultureExclusions = {"E. coli"};
+    frmculturePickListResult culture;
+    auto* list = culture.findChild<QListWidget*>("P_LIST");
+    ASSERT_EQ(list->count(), 2) << "a name chosen in another property is not offered";
+    EXPECT_TRUE(pick.CultureExclusions.isEmpty());
+    list->setCurrentRow(1);
+    key(culture, Qt::Key_Return);
+    key(culture, Qt::Key_Return);
+    EXPECT_EQ(pick.CulturePickedText, "Proteus,Klebsiella") << "in the order picked";
+    EXPECT_EQ(list->count(), 0);
+    key(culture, Qt::Key_Return);
+    EXPECT_EQ(culture.result(), QDialog::Accepted);
+}
+
+TEST_F(FrmResultEntryTest, PickingAnotherInvoiceAsksAndEmptiesTheResults) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    enterNumber(f, 0, "12");
+    invoiceToPick = 8;
+    messages.answer(Answer::No);
+    f.click("CmdSearchDoctor");
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Question);
+    EXPECT_EQ(f.text("TxtInvNo"), "7") << "No keeps the invoice and its results";
+    EXPECT_EQ(result(f, 0), "12");
+
+    f.click("CmdSearchDoctor");
+    EXPECT_EQ(f.text("TxtInvNo"), "8");
+    EXPECT_EQ(result(f, 0), "") << "results of invoice 7 must not be saved under invoice 8";
+    EXPECT_EQ(f.find<QTableWidget>("FpsTest").rowCount(), 2);
+    f.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.saw("Grid Can't be empty"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntry").toInt(), 0);
+}
+
+TEST_F(FrmResultEntryTest, TheEntryIsMarkedPrintedOnlyWhenItsReportWasShownOrSent) {
+    ResultEntry e = entryOf({line(1, 10, "12", 1)});
+    e.EntryDate = QDate::currentDate();
+    saveNewResultEntry(e);
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PrintFormatFileName) VALUES (22, 3, ?)",
+              {database().programFolder() + "/missing.rpt"});
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    searchEntry(f, 1);
+    f.click("btnPreview");
+    EXPECT_TRUE(messages.saw("File  Not found"));
+    EXPECT_TRUE(db().scalar("SELECT Isprinted FROM lab_ResultEntry WHERE EntryNo = 1").isNull())
+        << "a report that never came out is not marked printed";
+
+    db().exec("UPDATE PRINTSETTINGS SET PrintType = 2 WHERE PrintFormCode = 22");
+    int chosen = -1;
+    handlers["frmLabReport"] = [&](QDialog& d) {
+        d.findChild<QPushButton*>("cmdpre")->click();
+        chosen = static_cast<frmLabReport&>(d).selectedOption();
+        return int(QDialog::Rejected);
+    };
+    f.click("cmdSendEmail");  // the mail prompt is closed: nothing is sent
+    EXPECT_TRUE(modals.shown().contains("frmSendEmail"));
+    EXPECT_TRUE(db().scalar("SELECT Isprinted FROM lab_ResultEntry WHERE EntryNo = 1").isNull());
+
+    f.click("btnPreview");
+    EXPECT_EQ(chosen, 8) << "every preview starts from Arial - Single Space";
+    EXPECT_EQ(db().scalar("SELECT Isprinted FROM lab_ResultEntry WHERE EntryNo = 1").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntryDtl WHERE EntryNo = 1 AND PrintStatus = 1").toInt(), 1);
+}
+
+TEST_F(FrmResultEntryTest, TheResultSmsGoesOnlyWithATextAndIsConfirmedOnlyWhenTheGatewayTookIt) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("cmdSendSMS");
+    EXPECT_TRUE(messages.shown().empty()) << "nothing while SMS is switched off";
+    loginContext().SMSRequired = true;
+    f.click("btnNew");
+    f.click("cmdSendSMS");
+    EXPECT_EQ(messages.last().text, "The SMS text of \"Lab Result\" is empty; no message was sent");
+    db().exec("INSERT INTO COMMASTER (ComCode, ComType, ComText) VALUES (3, 1, 'Result <Result No> of <Patient Name>')");
+    f.click("cmdSendSMS");
+    EXPECT_TRUE(messages.last().text.startsWith("Message not sent")) << "no gateway took it";
+    invoiceToPick = 8;  // no mobile number
+    messages.answer(Answer::Yes);
+    f.click("btnNew");
+    messages.clear();
+    f.click("cmdSendSMS");
+    EXPECT_TRUE(messages.shown().empty()) << "an invoice without a mobile number sends nothing";
+}
+
+TEST_F(FrmResultEntryTest, ASaveWhoseLineFailsIsToldAndKeepsTheEntryOnTheForm) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    enterNumber(f, 0, "12");
+    choose(f, 2);
+    f.find<QPlainTextEdit>("TxtText").setPlainText(QString("Re") + QChar(0) + "active");  // a value no engine takes
+    f.focus("TxtText");
+    f.press(Qt::Key_F8);
+    messages.clear();
+    f.press(Qt::Key_F10);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured"));
+    EXPECT_FALSE(messages.saw("Saved Sucessfully"));
+    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(result(f, 0), "12") << "the entry stays for another try";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntry").toInt(), 0);
+    EXPECT_EQ(mark(1).toInt(), 0);
+    EXPECT_TRUE(db().scalar("SELECT Currentvalue FROM Lab_Serialkey WHERE Formid = 107").isNull());
+}
+
+TEST_F(FrmResultEntryTest, AUserWithoutTheSaveRightWritesNothingNotEvenTheRemarks) {
+    loginContext().UserCode = 5;  // no rights rows
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    handlers["FRMREMARKS"] = [](QDialog& d) {
+        d.findChild<QPlainTextEdit*>("remarks")->setPlainText("fasting");
+        key(d, Qt::Key_F2);
+        return d.result();
+    };
+    f.click("btnNew");
+    enterNumber(f, 0, "12");
+    f.focus("FpsTest");
+    f.press(Qt::Key_F2);
+    f.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.saw("Access Deneid"));
+    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntry").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT remarks FROM labInvoiceDtl WHERE InvoiceNo = 7 AND Testcode = 10").toString(), "");
+}
+
+TEST_F(FrmResultEntryTest, TheStyleChosenSetsTheSpacingAndTheCompanyHeaderFollowsTheSetting) {
+    ResultEntry e = entryOf({line(1, 10, "12", 1)});
+    saveNewResultEntry(e);
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize) VALUES (22, 2, 9)");
+    db().exec("INSERT INTO LAB_Property (typeofproperty, propertyname, propertyvalue) VALUES ('Report', 'chkcmpreqd', 'N')");
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    handlers["frmResultSearch"] = [](QDialog&) {
+        LabPick& p = labPick();
+        p.EntryNo = "1";
+        p.EntryDate = "06/03/2024";
+        return int(QDialog::Accepted);
+    };
+    f.click("btnSearch");
+    struct Case {
+        int option;
+        bool first, second;
+    };
+    for (const Case c : {Case{1, true, true}, Case{5, false, false}, Case{8, true, false}}) {
+        handlers["frmLabReport"] = [&](QDialog& d) {
+            d.findChild<QRadioButton*>(QString("optionsingle%1").arg(c.option))->setChecked(true);
+            d.findChild<QPushButton*>("cmdpre")->click();
+            return int(QDialog::Rejected);
+        };
+        f.click("btnPreview");
+        std::shared_ptr<report::Report> shown = report::currentReport();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(!shown->section("Spacer1").suppressed, c.first) << c.option;
+        EXPECT_EQ(!shown->section("Spacer2").suppressed, c.second) << c.option;
+        EXPECT_TRUE(shown->section("ResultHeader").suppressed);
+        EXPECT_EQ(shown->section("TervianHeader").height, 1800);
+    }
+    QSqlQuery rows = report::NamedQueries::run(
+        db(), "SP_LabResultEntry_rpt", {{"@Companycode", 1}, {"@Yearcode", 24}, {"@Entryno", 1}});
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value("TestName").toString(), "Glucose");
+    EXPECT_EQ(rows.value("ValueEntered").toString(), "12");
+    EXPECT_FALSE(rows.next());
+    EXPECT_NO_THROW(report::currentReport()->layout()) << "the template reads the rows of its query";
+}
