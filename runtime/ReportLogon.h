@@ -70,11 +70,9 @@ struct ReportRun {
 // fills its parameters by exact formula name, switches prompting off, sets the
 // selection, sets the section heights of a template in the program from PRINTSETTINGS,
 // and then prints at once on the configured printer (no dialog, one copy) or shows the
-    // A failure is shown to the user (its description, titled MsgTitle) instead of
-    // being logged: for forms whose user runs the report and must know why it did not show.
-    bool tellFailures = false;
-// viewer modally (or hands it to run.deliver). Failures are logged and never reach the
-// caller. True when the report was printed, shown or delivered.
+// viewer modally (or hands it to run.deliver). Failures are logged (or told, see
+// tellFailures) and never reach the caller. True when the report was printed, shown or
+// delivered.
 bool runReport(bool printNow, const ReportRun& run);
 
 // Sends the report layer's own failures (viewer, printing) to the error log.

@@ -54,8 +54,7 @@ inline const QString AlreadyReportedText =
 
 // Marks the invoice line (of the invoice's own year) as having its result, unless it is
 // marked already; a Null flag counts as waiting. True when this call marked it. Runs
-// inside the caller's transaction; the laboratory's result entry may mark its lines the
-// same way.
+// inside the caller's transaction; the result entry marks its lines through it too.
 bool markLineReported(qint16 invoiceYear, qint32 invoiceNo, qint32 testCode, qint32 invoiceLineNo);
 
 // The template paragraphs of a test for a patient's sex: the active lines meant for

@@ -1,5 +1,7 @@
 #include "programs/lab/results/ResultRecords.h"
 
+#include "programs/lab/imaging/ImagingResults.h"
+
 #include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/Conversions.h"
@@ -66,7 +68,7 @@ void writeLines(db::Database& db, const ResultEntry& entry, bool rewrite) {
                                "AND invoiceno = ?"),
                 {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo});
     for (const ResultLine& line : entry.lines) {
-        markInvoiceLineResulted(entry.InvoiceNo, entry.InvoiceYearCode, line.Testcode, line.InvoiceLineNo);
+        markLineReported(entry.InvoiceYearCode, entry.InvoiceNo, line.Testcode, line.InvoiceLineNo);
         db.exec(QStringLiteral("INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, "
                                "invoice_line_no, Testcode, SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -128,14 +130,6 @@ QVector<InvoiceTest> invoiceTests(const QString& joinsAndCondition, const QVaria
 }
 
 }  // namespace
-
-void markInvoiceLineResulted(qint32 invoiceNo, qint16 invoiceYear, qint32 testCode, qint32 invoiceLineNo) {
-    dbConn().exec(QStringLiteral("UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = ?, modifydate = ? "
-                                 "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? "
-                                 "AND Invoice_line_no = ? AND COALESCE(IsResultEntered, 0) <> 1"),
-                  {createdBy(), QDate::currentDate(), loginContext().CompanyCode, invoiceYear, invoiceNo, testCode,
-                   invoiceLineNo});
-}
 
 EntryCheck checkEntry(const QString& invoiceText, int testRows) {
     if (invoiceText.isEmpty())

@@ -84,11 +84,6 @@ void saveNewResultEntry(ResultEntry& entry);
 // (their invoice lines unmarked, their glucose readings gone), the lines and the marks.
 void updateResultEntry(const ResultEntry& entry);
 
-// Marks one invoice line as having its result (company, the invoice's year and number,
-// test and line), within the caller's transaction. A line marked already keeps who
-// marked it; a line without a mark (0 or Null) is marked.
-void markInvoiceLineResulted(qint32 invoiceNo, qint16 invoiceYear, qint32 testCode, qint32 invoiceLineNo);
-
 // Withdraws an entry of the current year: its invoice lines are unmarked and the header
 // is kept with Activeflag 0, modified on the date given. False when there is no such
 // active entry.
