@@ -5,6 +5,7 @@
 #include "programs/ip/wards/StayRecords.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "shared/masters/EntryFields.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -22,16 +23,14 @@ QVariant workingDate() {
     return day.isValid() ? QVariant(day) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-QString orEmpty(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
-
 void insertLines(qint32 code, const QList<SummaryLine>& lines) {
     const runtime::LoginContext& ctx = loginContext();
     int sno = 0;
     for (const SummaryLine& line : lines)
         dbConn().exec(QStringLiteral("INSERT INTO IP_DischrgSmrydtl (Companycode, Yearcode, Headercode, Sno, "
                                      "Headername, SubHeader, HeaderDesc) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {ctx.CompanyCode, ctx.YearCode, code, ++sno, orEmpty(line.heading), orEmpty(line.subHeading),
-                       orEmpty(line.description)});
+                      {ctx.CompanyCode, ctx.YearCode, code, ++sno, masters::storedText(line.heading), masters::storedText(line.subHeading),
+                       masters::storedText(line.description)});
 }
 
 void insertSummaryLines(const SummaryEntry& entry) {
@@ -40,8 +39,8 @@ void insertSummaryLines(const SummaryEntry& entry) {
     for (const SummaryLine& line : entry.lines)
         dbConn().exec(QStringLiteral("INSERT INTO IP_DSdtl (Companycode, Yearcode, Entryno, Sno, Headername, SubHeader, "
                                      "HeaderDesc) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {ctx.CompanyCode, entry.yearCode, entry.entryNo, ++sno, orEmpty(line.heading),
-                       orEmpty(line.subHeading), orEmpty(line.description)});
+                      {ctx.CompanyCode, entry.yearCode, entry.entryNo, ++sno, masters::storedText(line.heading),
+                       masters::storedText(line.subHeading), masters::storedText(line.description)});
 }
 
 void setSurgeryDate(const SummaryEntry& entry) {
@@ -96,7 +95,7 @@ void insertTemplate(const SummaryTemplate& entry) {
     dbConn().exec(QStringLiteral("INSERT INTO IP_DischrgSmryhdr (CompanyCode, Yearcode, Headercode, HeaderType, "
                                  "Activeflag, Shift, Shiftdate, Createdby, Createddt) "
                                  "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?)"),
-                  {ctx.CompanyCode, ctx.YearCode, entry.code, orEmpty(entry.type), ctx.ShiftCode, workingDate(),
+                  {ctx.CompanyCode, ctx.YearCode, entry.code, masters::storedText(entry.type), ctx.ShiftCode, workingDate(),
                    ctx.UserCode, QDate::currentDate()});
     insertLines(entry.code, entry.lines);
 }
@@ -105,7 +104,7 @@ bool updateTemplate(const SummaryTemplate& entry) {
     const runtime::LoginContext& ctx = loginContext();
     if (dbConn().execute(QStringLiteral("UPDATE IP_DischrgSmryhdr SET HeaderType = ?, Modifiedby = ?, Modifieddt = ? "
                                         "WHERE Headercode = ? AND Activeflag = 1"),
-                         {orEmpty(entry.type), ctx.UserCode, QDate::currentDate(), entry.code})
+                         {masters::storedText(entry.type), ctx.UserCode, QDate::currentDate(), entry.code})
         != 1)
         return false;
     dbConn().exec(QStringLiteral("DELETE FROM IP_DischrgSmrydtl WHERE Headercode = ?"), {entry.code});
@@ -143,7 +142,7 @@ void insertSummary(const SummaryEntry& entry) {
                                  "Headercode, Activeflag, Shift, Shiftdate, Createdby, Createddt, NextReviewDate) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
                   {ctx.CompanyCode, entry.yearCode, entry.entryNo, QDate::currentDate(), entry.patientCode,
-                   orEmpty(entry.ipNo), entry.headerCode, ctx.ShiftCode, workingDate(), ctx.UserCode,
+                   masters::storedText(entry.ipNo), entry.headerCode, ctx.ShiftCode, workingDate(), ctx.UserCode,
                    QDate::currentDate(), entry.nextReview});
     insertSummaryLines(entry);
     setSurgeryDate(entry);

@@ -10,6 +10,7 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/masters/EntryFields.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -296,6 +297,8 @@ void FrmIPDicharge::cmdDischarge_Click() {
 }
 
 bool FrmIPDicharge::previewKey(QKeyEvent* event) {
+    if (masters::apostropheAsBackquote(*event, focusWidget()))
+        return true;
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         cmdDischarge_Click();
         return true;

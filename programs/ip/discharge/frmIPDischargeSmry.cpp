@@ -14,6 +14,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/masters/EntryFields.h"
 #include "shared/printing/PatientCommunication.h"
 #include "shared/printing/ReportEmail.h"
 #include "shared/printing/SmsSettings.h"
@@ -499,6 +500,12 @@ bool frmIPDischargeSmry::hasPrintableDocument() const {
         return true;
     Messages::show(clinicalDocument(SummaryPrintCode).blankMessage, loginContext().MsgTitle);
     return false;
+}
+
+bool frmIPDischargeSmry::previewKey(QKeyEvent* event) {
+    if (masters::apostropheAsBackquote(*event, focusWidget()))
+        return true;
+    return DocumentForm::previewKey(event);
 }
 
 runtime::ReportRun frmIPDischargeSmry::reportRun() const { return clinicalReportRun(SummaryPrintCode, reportParameters()); }

@@ -32,6 +32,7 @@ public:
     bool fnDisplayPatient(qint32 patientCode);
     // Loads a saved summary (mode "C"); false when it is not there.
     bool fnDisplay(qint32 entryNo, qint16 yearCode);
+    bool previewKey(QKeyEvent* event) override;
 
 public slots:
     void btnSearch_Click();

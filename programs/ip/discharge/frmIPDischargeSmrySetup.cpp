@@ -13,6 +13,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/masters/EntryFields.h"
 #include "shared/masters/reports/ListReport.h"
 
 #include <QGridLayout>
@@ -336,6 +337,8 @@ void frmIPDischargeSmrySetup::btnPreview_Click() {
 }
 
 bool frmIPDischargeSmrySetup::previewKey(QKeyEvent* event) {
+    if (masters::apostropheAsBackquote(*event, focusWidget()))
+        return true;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier && focusWidget() == txtName
         && txtName->text().trimmed().isEmpty()) {

@@ -269,7 +269,7 @@ TEST_F(TemplateTest, TemplatesSaveTheirLinesReloadTheirTextAndRenumber) {
     EXPECT_TRUE(messages.saw("Header Type Is Empty"));
 
     const QString bold = rtf("Typhoid fever — टाइफाइड", true);
-    driver.type("txtType", "fever ward");
+    driver.type("txtType", "fever's ward");  // a typed apostrophe is a backquote, as in every entry
     addLine(driver, "diagnosis", "", bold);
     addLine(driver, "", "advice on discharge", rtf("Rest, fluids"));
     addLine(driver, "review", "", rtf("After a week"));
@@ -279,7 +279,7 @@ TEST_F(TemplateTest, TemplatesSaveTheirLinesReloadTheirTextAndRenumber) {
     messages.clear();
     driver.click("btnSave");
     EXPECT_TRUE(messages.saw("Data Saved Successfully"));
-    EXPECT_EQ(db().scalar("SELECT HeaderType FROM IP_DischrgSmryhdr WHERE Headercode = 1").toString(), "FEVER WARD");
+    EXPECT_EQ(db().scalar("SELECT HeaderType FROM IP_DischrgSmryhdr WHERE Headercode = 1").toString(), "FEVER`S WARD");
     EXPECT_EQ(storedLines(1), QStringList({"1 DIAGNOSIS||Typhoid fever — टाइफाइड", "2 |ADVICE ON DISCHARGE|Rest, fluids"}));
     // The description is stored as the editor gave it: bold survives a reload.
     EXPECT_EQ(db().scalar("SELECT HeaderDesc FROM IP_DischrgSmrydtl WHERE Headercode = 1 AND Sno = 1").toString(),
