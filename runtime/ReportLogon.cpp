@@ -89,14 +89,14 @@ double sizeValue(const QVariant& value, const char* column) {
 
 }  // namespace
 
-void runReport(bool printNow, const ReportRun& run) {
+bool runReport(bool printNow, const ReportRun& run) {
     installReportErrorLog();
     try {
         std::shared_ptr<Report> report;
         if (run.reportFromFile) {
             if (run.reportFileName.isEmpty() || !QFileInfo(run.reportFileName).isFile()) {
                 ui::Messages::information(QStringLiteral("File  Not found"), run.formCaption);
-                return;
+                return false;
             }
             report = Report::fromFile(run.reportFileName);
         } else {
@@ -132,12 +132,16 @@ void runReport(bool printNow, const ReportRun& run) {
             }
         }
 
+        if (run.prepareOnly)
+            return true;
         if (printNow)
             report->printOut(false, 1, false);
         else
             report::showReportViewer(run.parent);
+        return true;
     } catch (...) {
         Log_Error(run.formName, run.procedureName, ErrorInfo::current());
+        return false;
     }
 }
 

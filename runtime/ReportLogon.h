@@ -54,6 +54,7 @@ struct ReportRun {
     QList<ReportParameter> parameters;
     QString selectionFormula;          // empty: every row the query gives
     std::optional<qint16> printCode;   // sets the TervianHeader/TervianFooter heights
+    bool prepareOnly = false;          // make it the current report (to e-mail it); neither print nor show
 };
 
 // The report run: takes the template (a missing file shows "File  Not found"), makes it
@@ -61,8 +62,9 @@ struct ReportRun {
 // fills its parameters by exact formula name, switches prompting off, sets the
 // selection, sets the section heights of a template in the program from PRINTSETTINGS,
 // and then prints at once on the configured printer (no dialog, one copy) or shows the
-// viewer modally. Failures are logged and never reach the caller.
-void runReport(bool printNow, const ReportRun& run);
+// viewer modally (neither with prepareOnly). Failures are logged and never reach the
+// caller; false when the report was not made ready (no file, a failure).
+bool runReport(bool printNow, const ReportRun& run);
 
 // Sends the report layer's own failures (viewer, printing) to the error log.
 void installReportErrorLog();

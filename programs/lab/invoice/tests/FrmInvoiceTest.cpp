@@ -25,6 +25,11 @@ namespace {
 
 class FrmInvoiceTest : public tervian::lab::testing::InvoiceTest {
 protected:
+    void SetUp() override {
+        InvoiceTest::SetUp();
+        // The edition that types a new patient in full.
+        labContext().StandAloneLab = true;
+    }
     static void line(ui::EntryGrid& grid, int row, int test, const char* name, const char* rate, int qty = 1) {
         grid.setText(row, frmInvoice::TestName, QString::fromLatin1(name));
         grid.setNumber(row, frmInvoice::Dept, 1);

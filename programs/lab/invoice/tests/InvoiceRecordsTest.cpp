@@ -106,6 +106,14 @@ TEST(InvoiceAmounts, RoundingTotalsAndWords) {
          "Rupees One Crore Twenty Three Lakh Forty Five Thousand Six Hundred Seventy Eight  Only and Five Paise  "},
         {"250000000", "Rupees Twenty Five Crore  Only"},
         {"0.5", "Rupees  Fifty Paise  "},
+        {"999999999.99", "Rupees Ninety Nine Crore Ninety Nine Lakh Ninety Nine Thousand Nine Hundred Ninety Nine  "
+                         "Only and Ninety Nine Paise  "},
+        // Beyond nine digits the crores are a number of their own.
+        {"1000000000", "Rupees One Hundred Crore  Only"},
+        {"12345678901.50", "Rupees One Thousand Two Hundred Thirty Four Crore Fifty Six Lakh Seventy Eight Thousand "
+                           "Nine Hundred One  Only and Fifty Paise  "},
+        {"9999999999999.99", "Rupees Nine Lakh Ninety Nine Thousand Nine Hundred Ninety Nine Crore Ninety Nine Lakh "
+                             "Ninety Nine Thousand Nine Hundred Ninety Nine  Only and Ninety Nine Paise  "},
     };
     for (const auto& c : spelled)
         EXPECT_EQ(words(rs(c.amount)), QString::fromLatin1(c.text)) << c.amount;
