@@ -628,7 +628,7 @@ bool frmInvoice::findInvoiceFirst() {
     btnNew_Click();
     InvoiceMode = mode;
     fnEnableCtls();
-    auto dialog = frmInvoiceSearch(this);
+    auto dialog = frmInvoiceSearch();
     ui::Modal::exec(*dialog);
     if (labPick().InvoiceNo.trimmed().toInt() > 0)
         displayRecords();
@@ -640,7 +640,7 @@ void frmInvoice::btnSearch_Click() {
         btnNew_Click();
         setMode(QStringLiteral("Search"));
         txtBillNo->clear();
-        auto dialog = frmInvoiceSearch(this);
+        auto dialog = frmInvoiceSearch();
         ui::Modal::exec(*dialog);
         if (labPick().InvoiceNo.trimmed().toInt() > 0)
             displayRecords();
@@ -662,7 +662,7 @@ void frmInvoice::btnView_Click() {
 void frmInvoice::openByName(const QString& name) {
     if (!ui::FormRegistry::has(name))
         return;
-    std::unique_ptr<QWidget> window(ui::FormRegistry::create(name, this));
+    std::unique_ptr<QWidget> window(ui::FormRegistry::create(name));
     if (auto* dialog = qobject_cast<QDialog*>(window.get()))
         ui::Modal::exec(*dialog);
 }
@@ -685,7 +685,7 @@ void frmInvoice::FetchTest() {
         pick.SearchText = fpsInvoiceGrid->text(row, TestName).trimmed();
         // The invoice's own laboratory prices the tests, whatever another window chose.
         pick.OutsideLabCode = labContext().StandAloneLab && !txtLabname->text().trimmed().isEmpty() ? tagOf(txtLabname) : 0;
-        frmTestList picker(invoiceGridCodes(*fpsInvoiceGrid, Test), invoiceGridCodes(*fpsInvoiceGrid, Profile), this);
+        frmTestList picker(invoiceGridCodes(*fpsInvoiceGrid, Test), invoiceGridCodes(*fpsInvoiceGrid, Profile));
         ui::Modal::exec(picker);
         if (pick.TestCode > 0) {
             if (fpsInvoiceGrid->number(row, LineNo) > 0) {
