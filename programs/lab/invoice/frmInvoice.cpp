@@ -254,6 +254,7 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     connect(picReferedBy, &QPushButton::clicked, this, &frmInvoice::picReferedBy_Click);
     connect(cmdLab, &QPushButton::clicked, this, &frmInvoice::cmdLab_Click);
     connect(cbopatienttype, &QComboBox::currentTextChanged, this, [this] { patientTypeRules(); });
+    connect(cboBillType, &QComboBox::currentTextChanged, this, [this] { billTypeRules(); });
     connect(cbosalutation1, &QComboBox::currentTextChanged, this, [this](const QString& title) {
         // The title decides the sex where it can.
         const QString t = title.trimmed().toUpper();
@@ -302,6 +303,25 @@ void frmInvoice::setMode(const QString& mode) {
     // Lines of a saved invoice are not typed over; new ones still come from the picker.
     fpsInvoiceGrid->setEditTriggers(editing ? QAbstractItemView::NoEditTriggers
                                             : QAbstractItemView::AllEditTriggers);
+    // The controls follow every change of mode, so none stays disabled from an earlier one.
+    fnEnableCtls();
+}
+
+void frmInvoice::billTypeRules() {
+    const QString type = cboBillType->currentText();
+    if (type == QLatin1String("Cash") || type == QLatin1String("Credit Card") || type == QLatin1String("Cheque")) {
+        txtcardNo->setEnabled(type == QLatin1String("Credit Card"));
+        txtChequeno->setEnabled(type == QLatin1String("Cheque"));
+        dtpChequedt->setEnabled(type == QLatin1String("Cheque"));
+        txtRecdAmt->setReadOnly(false);
+        txtRecdAmt->setFocusPolicy(Qt::StrongFocus);
+    } else if (type == QLatin1String("Credit")) {
+        txtcardNo->setEnabled(false);
+        txtChequeno->setEnabled(false);
+        dtpChequedt->setEnabled(false);
+        txtRecdAmt->setReadOnly(true);
+        txtRecdAmt->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void frmInvoice::fnEnableCtls() {
@@ -320,7 +340,9 @@ void frmInvoice::fnEnableCtls() {
                                                       txtCity, txtState, txtTeleNo, txtMobileno, fpsInvoiceGrid, cboBillType,
                                                       txtconcession, txtconcessionPercent, txtOtherCharge, txtRecdAmt})
         w->setEnabled(!isSearch);
-    chkSavePatient->setEnabled(isNew);
+    chkSavePatient->setEnabled(isNew && cbopatienttype->currentText() == NewPatient);
+    if (!isSearch)
+        billTypeRules();
 }
 
 void frmInvoice::fillTitles() {

@@ -83,6 +83,7 @@ private:
     void PRINT_REPORT();
     void patientTypeRules();
     void patientTypeLeft();
+    void billTypeRules();
     void printOrPreview(bool toPrinter);
 
     QString InvoiceMode = QStringLiteral("New");

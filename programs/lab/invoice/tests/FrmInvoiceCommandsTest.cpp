@@ -150,6 +150,14 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
     EXPECT_EQ(f.text("txtpatientname"), "");
     f.press(Qt::Key_F10);
     EXPECT_TRUE(messages.shown().empty());
+    EXPECT_FALSE(f.find<QLineEdit>("txtpatientname").isEnabled());
+    f.press(Qt::Key_F3);
+    EXPECT_TRUE(f.find<QLineEdit>("txtpatientname").isEnabled()) << "New enables what the search disabled";
+    EXPECT_FALSE(f.find<QLineEdit>("txtcardNo").isEnabled());
+    f.find<QComboBox>("cboBillType").setCurrentText("Credit Card");
+    EXPECT_TRUE(f.find<QLineEdit>("txtcardNo").isEnabled());
+    f.find<QComboBox>("cboBillType").setCurrentText("Credit");
+    EXPECT_TRUE(f.find<QLineEdit>("txtRecdAmt").isReadOnly());
 
     searchPicks(QString::number(number));
     f.press(Qt::Key_F7);
