@@ -6,6 +6,7 @@
 #include "libraries/quillpost/clsQuillpost.h"
 #include "platform/textprint/TextPreview.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
 #include "programs/lab/search/LabPicks.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
@@ -182,6 +183,18 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
     db().exec("UPDATE labInvoiceDtl SET IsResultEntered = 1 WHERE Testcode = 11");
     ASSERT_TRUE(form.showInvoice(number));
     EXPECT_EQ(f.find<QLabel>("lblresultstatus").text(), "READY");
+
+    // Page Up and Page Down open the result windows by name.
+    for (const char* name : {"frmScanResult", "frmResultEntry"})
+        ui::FormRegistry::add(name, [name](QWidget* parent) {
+            auto* window = new QDialog(parent);
+            window->setObjectName(name);
+            return window;
+        });
+    f.press(Qt::Key_PageUp);
+    f.press(Qt::Key_PageDown);
+    EXPECT_TRUE(modals.shown().contains("frmScanResult"));
+    EXPECT_TRUE(modals.shown().contains("frmResultEntry"));
 
     messages.answer(Answer::Cancel);
     f.press(Qt::Key_Escape);
