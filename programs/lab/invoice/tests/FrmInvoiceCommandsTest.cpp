@@ -69,15 +69,7 @@ protected:
         inv.DoctorID = 1;
         inv.MobileNo = "9847000001";
         inv.Patienttype = "New Patient";
-        for (const auto& [code, rate] : {std::pair{10, "100"}, {11, "200"}}) {
-            InvoiceLine l;
-            l.Testcode = code;
-            l.DeptNo = 1;
-            l.SampleNo = 1;
-            l.TestRate = rs(rate);
-            l.Rate1 = rs(rate);
-            inv.lines.append(l);
-        }
+        inv.lines = {lab::testing::single(10, "100"), lab::testing::single(11, "200")};
         inv.Rcvdamount = rs("300");
         saveNewInvoice(inv);
         return inv.InvoiceNo;

@@ -22,16 +22,7 @@ namespace {
 
 Money rs(const char* text) { return Money::fromString(QString::fromLatin1(text)); }
 
-InvoiceLine single(qint32 test, const char* rate, double quantity = 1) {
-    InvoiceLine l;
-    l.Testcode = test;
-    l.DeptNo = 1;
-    l.SampleNo = 1;
-    l.TestRate = rs(rate);
-    l.Rate1 = rs(rate);
-    l.Quantity = quantity;
-    return l;
-}
+using tervian::lab::testing::single;
 
 InvoiceLine ofProfile(qint32 test, qint32 profile, const char* rate) {
     InvoiceLine l = single(test, "0");
