@@ -346,6 +346,13 @@ TEST_F(InvoiceCommandsTest, TheTextBillGoesToTheTextPrinterAfterTheRightAndTheQu
     ini.write("[Printer]\nTEXTPRINTER=" + device.toUtf8() + "\n");
     ini.close();
     QFile(device).open(QIODevice::WriteOnly);
+    // The bill's header comes from the company row unless the laboratory's settings say
+    // otherwise; so do the opening hours.
+    db().exec("INSERT INTO Gen_Company (Companycode, Companyname, Doorno, Street, Phoneno, Activeflag) VALUES "
+              "(1, 'CITY HOSPITAL', '12', 'MAIN ROAD', '2345678', 1)");
+    db().exec("INSERT INTO lab_property (Propertyname, Propertyvalue, typeofproperty) VALUES "
+              "('BillLabName', 'CITY LABORATORY', 'Invoice'), ('BillHoursText', 'Open every day 7 am to 9 pm', "
+              "'Invoice')");
     const qint32 number = savedInvoice();
     frmInvoice form;
     tt::FormDriver f(form);
@@ -364,6 +371,11 @@ TEST_F(InvoiceCommandsTest, TheTextBillGoesToTheTextPrinterAfterTheRightAndTheQu
     EXPECT_TRUE(bytes.contains("\x1b" "EASHA\x1b" "F")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains(" 2     Urea")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("Rupees Three Hundred  Only"));
+    EXPECT_TRUE(bytes.contains("\x0e" "CITY LABORATORY\x14"));
+    EXPECT_TRUE(bytes.contains("12, MAIN ROAD"));
+    EXPECT_TRUE(bytes.contains("Phone : 2345678"));
+    EXPECT_TRUE(bytes.contains(" Open every day 7 am to 9 pm"));
+    EXPECT_TRUE(bytes.contains(" Report should be Collected within 15 days"));
     EXPECT_EQ(actions(6), 1);
 
     runtime::loginContext().UserCode = 7;
