@@ -116,6 +116,8 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     cbosex->addItems({"", "Male", "Female"});
     txtaddress = named<QLineEdit>(this, "txtaddress");
     txtaddress1 = named<QLineEdit>(this, "txtaddress1");
+    cmdArea = ui::commandButton(this, QStringLiteral("cmdArea"), QStringLiteral("..."));
+    btnArea = ui::commandButton(this, QStringLiteral("btnArea"), QStringLiteral("+"));
     txtCity = named<QLineEdit>(this, "txtCity");
     txtCity->setReadOnly(true);
     txtState = named<QLineEdit>(this, "txtState");
@@ -131,7 +133,7 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     lblBilldeleted = named<QLabel>(this, "lblBilldeleted");
     lblBilldeleted->setText(QStringLiteral("Bill Already Cancelled / Deleted"));
     lblBilldeleted->hide();
-    for (QPushButton* b : {PicPatient, picReferedBy, cmdLab})
+    for (QPushButton* b : {PicPatient, picReferedBy, cmdLab, cmdArea, btnArea})
         b->setFocusPolicy(Qt::NoFocus);
     head->addRow(QStringLiteral("Bill No"), txtBillNo);
     head->addRow(QStringLiteral("Bill Date"), dtpbilldate);
@@ -145,7 +147,7 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     head->addRow(QStringLiteral("Sex"), cbosex);
     head->addRow(chkSavePatient);
     head->addRow(QStringLiteral("Door No/Street"), txtaddress);
-    head->addRow(QStringLiteral("Area Name"), txtaddress1);
+    head->addRow(QStringLiteral("Area Name"), ui::sideBySide({txtaddress1, cmdArea, btnArea}, 0));
     head->addRow(QStringLiteral("City"), txtCity);
     head->addRow(QStringLiteral("State"), txtState);
     head->addRow(QStringLiteral("Tele. No"), txtTeleNo);
@@ -253,6 +255,8 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     connect(PicPatient, &QPushButton::clicked, this, &frmInvoice::PicPatient_Click);
     connect(picReferedBy, &QPushButton::clicked, this, &frmInvoice::picReferedBy_Click);
     connect(cmdLab, &QPushButton::clicked, this, &frmInvoice::cmdLab_Click);
+    connect(cmdArea, &QPushButton::clicked, this, &frmInvoice::cmdArea_Click);
+    connect(btnArea, &QPushButton::clicked, this, [this] { openByName(QStringLiteral("frmArea")); });
     connect(cbopatienttype, &QComboBox::currentTextChanged, this, [this] { patientTypeRules(); });
     connect(cboBillType, &QComboBox::currentTextChanged, this, [this] { billTypeRules(); });
     connect(cbosalutation1, &QComboBox::currentTextChanged, this, [this](const QString& title) {
@@ -938,6 +942,38 @@ void frmInvoice::PicPatient_Click() {
     });
 }
 
+void frmInvoice::cmdArea_Click() {
+    Handle(FormName, QStringLiteral("cmdArea_Click"), OnFailure::LogOnly, [this] {
+        ui::LookupSpec spec;
+        spec.field = QStringLiteral("txtaddress1");
+        spec.table = QStringLiteral("Gen_Area");
+        spec.searchColumn = QStringLiteral("Areaname");
+        spec.codeColumn = QStringLiteral("AreaCode");
+        const auto code = masters::oneColumnLookup(spec, txtaddress1->text());
+        if (!code || *code == QLatin1String("0")) {
+            txtaddress1->setEnabled(true);
+            txtaddress1->setFocus();
+            return;
+        }
+        QSqlQuery row = runtime::dbConn().exec(
+            QStringLiteral("SELECT a.Areacode, a.Areaname, a.Pincode, c.Cityname, c.Telephonecode, s.Statename "
+                           "FROM Gen_Area a INNER JOIN Gen_City c ON c.Citycode = a.Citycode "
+                           "INNER JOIN Gen_State s ON s.Statecode = c.Statecode WHERE a.Areacode = ?"),
+            {code->toInt()});
+        if (!row.next()) {
+            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        const auto text = [&](int i) { return row.value(i).isNull() ? QString() : row.value(i).toString(); };
+        setTag(txtaddress1, row.value(0).toInt());
+        txtaddress1->setText(text(1) + QLatin1Char('-') + text(2));
+        txtCity->setText(text(3));
+        txtTeleNo->setText(text(4) + QLatin1Char('-'));
+        txtState->setText(text(5));
+        txtTeleNo->setFocus();
+    });
+}
+
 void frmInvoice::picReferedBy_Click() {
     Handle(FormName, QStringLiteral("picReferedBy_Click"), OnFailure::LogOnly, [this] {
         const auto code = labSearch(QStringLiteral("doctorcode"), QStringLiteral("doctorname"), QStringLiteral("Gen_Doctor"),
@@ -1212,6 +1248,10 @@ bool frmInvoice::previewKey(QKeyEvent* event) {
             cmdLab_Click();
             return true;
         }
+        if (focus == txtaddress1) {
+            cmdArea_Click();
+            return true;
+        }
         break;
     case Qt::Key_F6:
         if (focus == txtreferedby) {
@@ -1232,6 +1272,10 @@ bool frmInvoice::previewKey(QKeyEvent* event) {
     }
     if (enter && focus == txtreferedby) {
         picReferedBy_Click();
+        return true;
+    }
+    if (enter && focus == txtaddress1) {
+        cmdArea_Click();
         return true;
     }
     if (enter && focus == txtLabname) {

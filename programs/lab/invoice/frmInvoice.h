@@ -61,6 +61,7 @@ public slots:
     void FetchTest();
     void PicPatient_Click();
     void picReferedBy_Click();
+    void cmdArea_Click();
     void cmdLab_Click();
 
 protected:
@@ -103,6 +104,8 @@ private:
     QComboBox* cbosex = nullptr;
     QLineEdit* txtaddress = nullptr;
     QLineEdit* txtaddress1 = nullptr;
+    QPushButton* cmdArea = nullptr;
+    QPushButton* btnArea = nullptr;
     QLineEdit* txtCity = nullptr;
     QLineEdit* txtState = nullptr;
     QLineEdit* txtTeleNo = nullptr;

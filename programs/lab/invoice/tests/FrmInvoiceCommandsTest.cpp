@@ -298,7 +298,7 @@ TEST_F(InvoiceCommandsTest, TheInvoicesOwnLaboratoryPricesItsTests) {
 TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOrTheNextPick) {
     labContext().StandAloneLab = false;
     db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'KERALA')");
-    db().exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (1, 'TRIVANDRUM', 1)");
+    db().exec("INSERT INTO Gen_City (Citycode, Cityname, Telephonecode, Statecode) VALUES (1, 'TRIVANDRUM', '0471', 1)");
     db().exec("INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode) VALUES (5, 'PALAYAM', '695001', 1)");
     db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Doorno, Street, Areacode, Phoneno, "
               "Mobileno) VALUES (7, 'RAVI', '50', 'Male', '12', 'MAIN ROAD', 5, '2345', '9847000007'), "
@@ -336,6 +336,20 @@ TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOr
     f.click("picReferedBy");
     EXPECT_EQ(f.text("txtreferedby"), "DR OTHER");
     EXPECT_EQ(f.find<QLineEdit>("txtreferedby").property("tag").toInt(), 2);
+
+    // The area search fills the area with its pin code, the city, the state and the
+    // telephone code the number follows.
+    searchesPick("5");
+    f.click("cmdArea");
+    EXPECT_EQ(f.text("txtaddress1"), "PALAYAM-695001");
+    EXPECT_EQ(f.find<QLineEdit>("txtaddress1").property("tag").toInt(), 5);
+    EXPECT_EQ(f.text("txtCity"), "TRIVANDRUM");
+    EXPECT_EQ(f.text("txtState"), "KERALA");
+    EXPECT_EQ(f.text("txtTeleNo"), "0471-");
+    searchesPick("9");
+    messages.clear();
+    f.click("cmdArea");
+    EXPECT_EQ(messages.texts(), QStringList{"Invalid code"});
 }
 
 TEST_F(InvoiceCommandsTest, TheTextBillGoesToTheTextPrinterAfterTheRightAndTheQuestion) {
