@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -275,6 +276,11 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     });
     txtpatientname->installEventFilter(this);
     cbopatienttype->installEventFilter(this);
+    // Amounts, age and phone numbers take digits and the point; the patient code digits.
+    auto* digitsAndPoint = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
+    for (QLineEdit* box : {txtconcession, txtconcessionPercent, txtOtherCharge, txtRecdAmt, txtage, txtTeleNo, txtMobileno})
+        box->setValidator(digitsAndPoint);
+    txtpatientID->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     dtpResultDate->installEventFilter(this);
 
     const bool standAlone = labContext().StandAloneLab;

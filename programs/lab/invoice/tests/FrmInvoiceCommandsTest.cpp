@@ -149,6 +149,10 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
     EXPECT_FALSE(f.find<QLineEdit>("txtcardNo").isEnabled());
     f.find<QComboBox>("cboBillType").setCurrentText("Credit Card");
     EXPECT_TRUE(f.find<QLineEdit>("txtcardNo").isEnabled());
+    f.type("txtRecdAmt", "1-2,3.5x");
+    EXPECT_EQ(f.text("txtRecdAmt"), "123.5") << "minus, comma and letters are dropped";
+    f.type("txtMobileno", "98a47");
+    EXPECT_EQ(f.text("txtMobileno"), "9847");
     f.find<QComboBox>("cboBillType").setCurrentText("Credit");
     EXPECT_TRUE(f.find<QLineEdit>("txtRecdAmt").isReadOnly());
 
