@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,17 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
     EXPECT_EQ(f.text("txtMobileno"), "9847");
     f.find<QComboBox>("cboBillType").setCurrentText("Credit");
     EXPECT_TRUE(f.find<QLineEdit>("txtRecdAmt").isReadOnly());
+    // A result date already past is refused on leaving the picker.
+    messages.clear();
+    f.focus("dtpResultDate");
+    f.find<QDateEdit>("dtpResultDate").setDate(QDate::currentDate().addDays(-1));
+    f.focus("txtpatientname");
+    EXPECT_EQ(messages.texts(), QStringList{"Select The Correct ResultDate"});
+    EXPECT_EQ(QApplication::focusWidget(), &f.find<QDateEdit>("dtpResultDate"));
+    f.find<QDateEdit>("dtpResultDate").setDate(QDate::currentDate());
+    f.focus("txtpatientname");
+    EXPECT_EQ(messages.texts().size(), 1);
+    messages.clear();
 
     searchPicks(QString::number(number));
     f.press(Qt::Key_F7);
