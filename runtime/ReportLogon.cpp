@@ -119,6 +119,8 @@ bool runReport(bool printNow, const ReportRun& run) {
         }
         report->setParameterPrompting(false);
         report->setRecordSelectionFormula(run.selectionFormula);
+        if (run.prepareOnly)
+            return true;
 
         if (!run.reportFromFile && run.printCode) {
             QSqlQuery row = dbConn().exec(
@@ -132,15 +134,17 @@ bool runReport(bool printNow, const ReportRun& run) {
             }
         }
 
-        if (run.prepareOnly)
-            return true;
         if (printNow)
             report->printOut(false, 1, false);
         else
             report::showReportViewer(run.parent);
         return true;
     } catch (...) {
-        Log_Error(run.formName, run.procedureName, ErrorInfo::current());
+        const ErrorInfo error = ErrorInfo::current();
+        if (run.tellFailures)
+            ui::Messages::information(withoutSecrets(error.description), loginContext().MsgTitle);
+        else
+            Log_Error(run.formName, run.procedureName, error);
         return false;
     }
 }

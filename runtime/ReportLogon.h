@@ -54,7 +54,10 @@ struct ReportRun {
     QList<ReportParameter> parameters;
     QString selectionFormula;          // empty: every row the query gives
     std::optional<qint16> printCode;   // sets the TervianHeader/TervianFooter heights
-    bool prepareOnly = false;          // make it the current report (to e-mail it); neither print nor show
+    bool prepareOnly = false;          // leave the prepared report current (to be e-mailed)
+    // A failure is shown to the user (its description, titled MsgTitle) instead of
+    // being logged: for forms whose user runs the report and must know why it did not show.
+    bool tellFailures = false;
 };
 
 // The report run: takes the template (a missing file shows "File  Not found"), makes it
@@ -62,8 +65,9 @@ struct ReportRun {
 // fills its parameters by exact formula name, switches prompting off, sets the
 // selection, sets the section heights of a template in the program from PRINTSETTINGS,
 // and then prints at once on the configured printer (no dialog, one copy) or shows the
-// viewer modally (neither with prepareOnly). Failures are logged and never reach the
-// caller; false when the report was not made ready (no file, a failure).
+// viewer modally. Failures are logged (or told, see tellFailures) and never reach the
+// caller. True when the report was printed, shown (and closed) or, with prepareOnly,
+// prepared.
 bool runReport(bool printNow, const ReportRun& run);
 
 // Sends the report layer's own failures (viewer, printing) to the error log.

@@ -1195,7 +1195,6 @@ bool frmInvoice::previewKey(QKeyEvent* event) {
     if (mods != Qt::NoModifier)
         return ui::Form::previewKey(event);
     QWidget* focus = focusWidget();
-    const bool inGrid = focus && (focus == fpsInvoiceGrid || fpsInvoiceGrid->isAncestorOf(focus));
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     switch (event->key()) {
     case Qt::Key_PageDown:

@@ -74,8 +74,8 @@ TEST(InvoiceTextBill, TheBillsBytesAreTheGoldenFile) {
     EXPECT_EQ(lines[12].size(), 67);
     EXPECT_EQ(lines[13].indexOf("73.00") + 1, 63) << "a profile's rate begins at column 63";
     EXPECT_EQ(lines[14], " 3     TSH" + QString(53, ' ') + "0.00") << "a profile prints once; numbers run on";
-    for (const QString& caption : {"Bill Amount ", "Discount Amount ", "Other Charges", "Amount Received ",
-                                   "Balance Amount "}) {
+    for (const QString caption : {"Bill Amount ", "Discount Amount ", "Other Charges", "Amount Received ",
+                                  "Balance Amount "}) {
         const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(caption); });
         ASSERT_NE(line, lines.end()) << caption.toStdString();
         EXPECT_EQ(line->indexOf(caption) + 1, 50) << caption.toStdString();
@@ -113,8 +113,9 @@ TEST(InvoiceTextBill, ItsLinesFollowTheInvoice) {
         c.change(bill);
         const QByteArray bytes = layoutInvoiceTextBill(bill);
         EXPECT_TRUE(bytes.contains(c.present)) << c.what;
-        if (c.absent)
+        if (c.absent) {
             EXPECT_FALSE(bytes.contains(c.absent)) << c.what;
+        }
     }
     InvoiceTextBill free = cardBill();
     free.net = {};
@@ -128,7 +129,9 @@ TEST(InvoiceMessages, PlaceholdersTakeTheInvoicesValues) {
                                  "<OP No>/<IP No> by <Doctor Name>, ready <Result Date>. <patient name>",
                                  v),
               "Dear Asha, bill 12 of 05/03/2013: Rs 350. 7/IP/12 by Rao, ready 06/03/2013. <patient name>");
-    EXPECT_EQ(fillInvoiceMessage("Rs <Net Amount>", {.netAmount = rs("150.50")}), "Rs 150.5");
+    InvoiceMessageValues fraction = v;
+    fraction.netAmount = rs("150.50");
+    EXPECT_EQ(fillInvoiceMessage("Rs <Net Amount>", fraction), "Rs 150.5");
     EXPECT_EQ(fillInvoiceMessage("", v), "");
     EXPECT_EQ(maskedCardNo(" 1234 "), "1234");
 }
