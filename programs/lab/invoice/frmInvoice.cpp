@@ -608,6 +608,19 @@ void frmInvoice::btnSave_Click() {
             InvoiceMobileNo = txtMobileno->text().trimmed();
             Messages::show(QStringLiteral("Data Saved Successfully"), loginContext().MsgTitle,
                            Messages::Icon::Information);
+            // The invoice is saved: printing and the SMS handle their own failures.
+            if (Messages::show(QStringLiteral("Do You Want to Print"), loginContext().MsgTitle, Messages::Icon::Question,
+                               Messages::Buttons::YesNo)
+                == Messages::Answer::Yes)
+                btnPrint1_Click();
+            const runtime::LoginContext& ctx = loginContext();
+            if (ctx.SMSRequired
+                && (ctx.SMSMode == 1
+                    || (ctx.SMSMode == 2
+                        && Messages::show(QStringLiteral(" Do You Want to Send SMS"), ctx.MsgTitle,
+                                          Messages::Icon::Question, Messages::Buttons::YesNo)
+                               == Messages::Answer::Yes)))
+                cmdSendSMS_Click();
         } else {
             updateInvoice(inv);
             Messages::show(QStringLiteral("Data Updated Successfully"), loginContext().MsgTitle,

@@ -255,7 +255,7 @@ TEST_F(InvoiceCommandsTest, TheGridTakesTestsAndProfilesFromThePickerAndKeepsLin
 
     f.type("txtRecdAmt", "250.50");
     f.click("btnSave");
-    ASSERT_EQ(messages.last().text, "Data Saved Successfully") << messages.texts().join('|').toStdString();
+    ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
 
     // In an edit a line with a result, or a profile with one, stays; others are marked.
     db().exec("UPDATE labInvoiceDtl SET IsResultEntered = 1 WHERE Testcode = 12");
@@ -485,6 +485,46 @@ TEST_F(InvoiceCommandsTest, TheSmsGoesToTheStoredNumberAndIsOnlyReportedSentWhen
     messages.clear();
     f.press(Qt::Key_F8);
     EXPECT_TRUE(messages.shown().empty());
+
+    // After a new invoice is saved: mode 2 asks first, mode 1 sends at once, whatever
+    // the answer to the print question.
+    ctx.SMSRequired = true;
+    db().exec("UPDATE COMMASTER SET ComText = 'Bill <Invoice No>'");
+    gateway.setStatus(gateway.requests()[0].path, 0);
+    const struct {
+        int mode;
+        std::vector<Answer> answers;
+        size_t sent;
+    } saves[] = {
+        {2, {Answer::Ok, Answer::No, Answer::No}, 0},
+        {2, {Answer::Ok, Answer::No, Answer::Yes}, 1},
+        {1, {Answer::Ok, Answer::No}, 1},
+    };
+    for (const auto& save : saves) {
+        ctx.SMSMode = save.mode;
+        const size_t before = gateway.requests().size();
+        f.press(Qt::Key_F3);
+        f.find<QLineEdit>("txtpatientname").setText("RAVI");
+        f.type("txtage", "50");
+        f.find<QComboBox>("cbosex").setCurrentText("Male");
+        f.type("txtMobileno", "9847000002");
+        auto& grid = f.find<ui::EntryGrid>("fpsInvoiceGrid");
+        grid.setNumber(0, frmInvoice::Test, 10);
+        grid.setText(0, frmInvoice::TestName, "Glucose");
+        grid.setMoney(0, frmInvoice::Rate1, rs("100"));
+        grid.setMoney(0, frmInvoice::Rate, rs("100"));
+        f.type("txtRecdAmt", "100");
+        messages.clear();
+        for (Answer a : save.answers)
+            messages.answer(a);
+        f.click("btnSave");
+        EXPECT_TRUE(messages.saw("Do You Want to Print")) << save.mode;
+        EXPECT_EQ(messages.saw(" Do You Want to Send SMS"), save.mode == 2) << save.mode;
+        EXPECT_EQ(gateway.requests().size() - before, save.sent) << save.mode;
+        if (save.sent == 1) {
+            EXPECT_NE(gateway.requests().back().body.find("9847000002"), std::string::npos);
+        }
+    }
     quillpost::setGatewayAddress({});
 }
 

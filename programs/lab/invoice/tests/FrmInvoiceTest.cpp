@@ -64,7 +64,7 @@ TEST_F(FrmInvoiceTest, SavesANewInvoiceAndEditsIt) {
     EXPECT_EQ(f.text("txtTotalAmt"), "700.00");
     EXPECT_EQ(f.text("txtbalance"), "450.00");
     f.click("btnSave");
-    EXPECT_EQ(messages.last().text, "Data Saved Successfully");
+    EXPECT_TRUE(messages.saw("Data Saved Successfully"));
     EXPECT_EQ(form.mode(), "New");
     EXPECT_EQ(f.text("txtpatientname"), "");
     EXPECT_EQ(db().scalar("SELECT PatientName FROM LABInvoice WHERE InvoiceNo = 1").toString(), QStringLiteral("Ānand"));
@@ -111,7 +111,7 @@ TEST_F(FrmInvoiceTest, AFailedCheckKeepsTheEntryAndDeleteIsRefusedWhileReferredT
     EXPECT_EQ(messages.last().text, "Atleast one test should be selected");
     line(f.find<ui::EntryGrid>("fpsInvoiceGrid"), 0, 10, "Glucose", "100");
     f.click("btnSave");
-    EXPECT_EQ(messages.last().text, "Data Saved Successfully");
+    EXPECT_TRUE(messages.saw("Data Saved Successfully"));
 
     db().exec("INSERT INTO LABDUEENTY (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, InvoiceNo) "
               "VALUES (1, 24, 24, 1, 1)");
