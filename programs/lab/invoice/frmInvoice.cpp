@@ -90,6 +90,19 @@ std::optional<QString> labSearch(const QString& returnField, const QString& sear
     return search.Returnvalue();
 }
 
+// The general one-column search; the picked code, or nothing.
+std::optional<QString> generalSearch(const QString& returnField, const QString& searchField, const QString& table,
+                                     const QString& start) {
+    ui::LookupSpec spec;
+    spec.table = table;
+    spec.searchColumn = searchField;
+    spec.codeColumn = returnField;
+    const auto code = masters::oneColumnLookup(spec, start);
+    if (!code || *code == QLatin1String("0"))
+        return std::nullopt;
+    return code;
+}
+
 }  // namespace
 
 frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
@@ -963,13 +976,9 @@ void frmInvoice::PicPatient_Click() {
 
 void frmInvoice::cmdArea_Click() {
     Handle(FormName, QStringLiteral("cmdArea_Click"), OnFailure::LogOnly, [this] {
-        ui::LookupSpec spec;
-        spec.field = QStringLiteral("txtaddress1");
-        spec.table = QStringLiteral("Gen_Area");
-        spec.searchColumn = QStringLiteral("Areaname");
-        spec.codeColumn = QStringLiteral("AreaCode");
-        const auto code = masters::oneColumnLookup(spec, txtaddress1->text());
-        if (!code || *code == QLatin1String("0")) {
+        const auto code = generalSearch(QStringLiteral("AreaCode"), QStringLiteral("Areaname"), QStringLiteral("Gen_Area"),
+                                        txtaddress1->text());
+        if (!code) {
             txtaddress1->setEnabled(true);
             txtaddress1->setFocus();
             return;
@@ -1011,13 +1020,9 @@ void frmInvoice::picReferedBy_Click() {
 
 void frmInvoice::cmdLab_Click() {
     Handle(FormName, QStringLiteral("cmdLab_Click"), OnFailure::LogOnly, [this] {
-        ui::LookupSpec spec;
-        spec.field = QStringLiteral("txtLabname");
-        spec.table = QStringLiteral("LAB_OtherLab");
-        spec.searchColumn = QStringLiteral("OLabname");
-        spec.codeColumn = QStringLiteral("OLabcode");
-        const auto code = masters::oneColumnLookup(spec, txtLabname->text());
-        if (!code || *code == QLatin1String("0"))
+        const auto code = generalSearch(QStringLiteral("OLabcode"), QStringLiteral("OLabname"),
+                                        QStringLiteral("LAB_OtherLab"), txtLabname->text());
+        if (!code)
             return;
         QSqlQuery row = runtime::dbConn().exec(
             QStringLiteral("SELECT OLabcode, OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {code->toInt()});
