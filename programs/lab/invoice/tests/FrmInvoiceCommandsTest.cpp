@@ -347,6 +347,23 @@ TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOr
     EXPECT_EQ(testPick().IsInsured, 0) << "New clears it";
     EXPECT_EQ(testPick().CategoryCode, 0);
 
+    // An out-patient is taken with today's registration only.
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate) VALUES "
+              "(1, 24, 1, 8, ?), (1, 24, 2, 7, ?)",
+              {QDate::currentDate(), QDate::currentDate().addDays(-1)});
+    loginContext().ShiftDate = QDate::currentDate().toString("dd/MM/yyyy");
+    f.find<QComboBox>("cbopatienttype").setCurrentText("OP");
+    searchesPick("8");
+    f.click("PicPatient");
+    EXPECT_EQ(f.text("txtpatientname"), "MEERA");
+    EXPECT_EQ(f.text("txtaddress"), "3 HILL ROAD ");
+    EXPECT_EQ(f.text("txtIPno"), "") << "New emptied it and an out-patient has none";
+    searchesPick("7");
+    messages.clear();
+    f.click("PicPatient");
+    EXPECT_EQ(f.text("txtpatientname"), "MEERA") << "registered yesterday: not taken";
+    EXPECT_TRUE(messages.shown().empty());
+
     searchesPick("2");
     f.find<QLineEdit>("txtreferedby").setText("DR");
     f.click("picReferedBy");
