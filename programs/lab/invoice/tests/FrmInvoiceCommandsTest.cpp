@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -347,21 +348,33 @@ TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOr
     EXPECT_EQ(testPick().IsInsured, 0) << "New clears it";
     EXPECT_EQ(testPick().CategoryCode, 0);
 
-    // An out-patient is taken with today's registration only.
+    // Out-patients: those registered today who are not admitted now.
+    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Doorno, Street, Areacode) VALUES "
+              "(9, 'LATA', '29', 'Female', '3', 'HILL ROAD', 5)");
     db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate) VALUES "
-              "(1, 24, 1, 8, ?), (1, 24, 2, 7, ?)",
-              {QDate::currentDate(), QDate::currentDate().addDays(-1)});
+              "(1, 24, 1, 8, ?), (1, 24, 2, 7, ?), (1, 24, 3, 9, ?)",
+              {QDate::currentDate(), QDate::currentDate().addDays(-1), QDate::currentDate()});
     loginContext().ShiftDate = QDate::currentDate().toString("dd/MM/yyyy");
     f.find<QComboBox>("cbopatienttype").setCurrentText("OP");
-    searchesPick("8");
+    QStringList listed;
+    answers["frmLabSearch"] = [&listed](QDialog& dialog) {
+        tt::FormDriver search(dialog);
+        const auto& list = search.find<QTreeWidget>("lstSearch");
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            listed << list.topLevelItem(i)->text(1);
+        masters::onecolSearchState().returnStatus = true;
+        masters::onecolSearchState().returnValue = "9";
+        return 1;
+    };
     f.click("PicPatient");
-    EXPECT_EQ(f.text("txtpatientname"), "MEERA");
+    EXPECT_EQ(listed, QStringList{"LATA"});
+    EXPECT_EQ(f.text("txtpatientname"), "LATA");
     EXPECT_EQ(f.text("txtaddress"), "3 HILL ROAD ");
     EXPECT_EQ(f.text("txtIPno"), "") << "New emptied it and an out-patient has none";
     searchesPick("7");
     messages.clear();
     f.click("PicPatient");
-    EXPECT_EQ(f.text("txtpatientname"), "MEERA") << "registered yesterday: not taken";
+    EXPECT_EQ(f.text("txtpatientname"), "LATA") << "registered yesterday: not taken";
     EXPECT_TRUE(messages.shown().empty());
 
     searchesPick("2");
