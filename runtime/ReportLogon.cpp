@@ -119,8 +119,6 @@ bool runReport(bool printNow, const ReportRun& run) {
         }
         report->setParameterPrompting(false);
         report->setRecordSelectionFormula(run.selectionFormula);
-        if (run.prepareOnly)
-            return true;
 
         if (!run.reportFromFile && run.printCode) {
             QSqlQuery row = dbConn().exec(
@@ -134,6 +132,10 @@ bool runReport(bool printNow, const ReportRun& run) {
             }
         }
 
+        if (run.adjust)
+            run.adjust(*report);
+        if (run.deliver)
+            return run.deliver();
         if (printNow)
             report->printOut(false, 1, false);
         else
@@ -147,6 +149,7 @@ bool runReport(bool printNow, const ReportRun& run) {
             Log_Error(run.formName, run.procedureName, error);
         return false;
     }
+    return false;
 }
 
 }  // namespace tervian::runtime

@@ -54,10 +54,15 @@ struct ReportRun {
     QList<ReportParameter> parameters;
     QString selectionFormula;          // empty: every row the query gives
     std::optional<qint16> printCode;   // sets the TervianHeader/TervianFooter heights
-    bool prepareOnly = false;          // leave the prepared report current (to be e-mailed)
     // A failure is shown to the user (its description, titled MsgTitle) instead of
     // being logged: for forms whose user runs the report and must know why it did not show.
     bool tellFailures = false;
+
+    // Changes the prepared report before it goes out (sections the form shows or hides).
+    std::function<void(report::Report&)> adjust;
+    // Hands the prepared report on instead of printing or showing it (an e-mail); true
+    // when it went.
+    std::function<bool()> deliver;
 };
 
 // The report run: takes the template (a missing file shows "File  Not found"), makes it
@@ -65,9 +70,9 @@ struct ReportRun {
 // fills its parameters by exact formula name, switches prompting off, sets the
 // selection, sets the section heights of a template in the program from PRINTSETTINGS,
 // and then prints at once on the configured printer (no dialog, one copy) or shows the
-// viewer modally. Failures are logged (or told, see tellFailures) and never reach the
-// caller. True when the report was printed, shown (and closed) or, with prepareOnly,
-// prepared.
+// viewer modally (or hands it to run.deliver). Failures are logged (or told, see
+// tellFailures) and never reach the caller. True when the report was printed, shown or
+// delivered.
 bool runReport(bool printNow, const ReportRun& run);
 
 // Sends the report layer's own failures (viewer, printing) to the error log.

@@ -1085,16 +1085,18 @@ void frmInvoice::sendByEmail() {
     if (!findInvoiceFirst())
         return;
     runtime::ReportRun run = reportRun();
-    run.prepareOnly = true;
-    if (!runtime::runReport(false, run))
-        return;
-    const QString number = txtBillNo->text().trimmed();
-    const QString text = fillInvoiceMessage(
-        printing::Restore_SMSAndEmailText(2, 2),
-        {txtpatientname->text(), number, dtpbilldate->date(), amountOf(txtNetAmt), txtpatientID->text(),
-         txtIPno->text(), txtreferedby->text(), dtpResultDate->date()});
-    QString document = QStringLiteral("INVOICE - ") + number;
-    printing::Send_ReportEmail(txtpatientID->text().trimmed().toInt(), document, text);
+    // The prepared report goes by mail instead of to the printer or the viewer.
+    run.deliver = [this] {
+        const QString number = txtBillNo->text().trimmed();
+        const QString text = fillInvoiceMessage(
+            printing::Restore_SMSAndEmailText(2, 2),
+            {txtpatientname->text(), number, dtpbilldate->date(), amountOf(txtNetAmt), txtpatientID->text(),
+             txtIPno->text(), txtreferedby->text(), dtpResultDate->date()});
+        QString document = QStringLiteral("INVOICE - ") + number;
+        printing::Send_ReportEmail(txtpatientID->text().trimmed().toInt(), document, text);
+        return true;
+    };
+    runtime::runReport(false, run);
 }
 
 void frmInvoice::btnPrint1_Click() {
