@@ -293,9 +293,13 @@ std::optional<Invoice> loadInvoice(qint32 invoiceNo) {
     // The balance as it stands after due collections.
     inv.DueAmount = Money::fromVariant(next());
     QSqlQuery lines = dbConn().exec(
-        QStringLiteral("SELECT Invoice_line_no, Testcode, SampleNo, DeptNo, ProfileNo, TestRate, Quantity, Amount, "
-                       "Rate1, rate2, Activeflag, IsResultEntered FROM labInvoiceDtl "
-                       "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? ORDER BY Invoice_line_no"),
+        QStringLiteral("SELECT d.Invoice_line_no, d.Testcode, d.SampleNo, d.DeptNo, d.ProfileNo, d.TestRate, "
+                       "d.Quantity, d.Amount, d.Rate1, d.rate2, d.Activeflag, d.IsResultEntered, t.TestName, "
+                       "p.ProfileName, dp.DeptName FROM labInvoiceDtl d "
+                       "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
+                       "LEFT JOIN LAB_PROFILE p ON p.ProfileNo = d.ProfileNo "
+                       "LEFT JOIN LAB_depart dp ON dp.DeptCode = d.DeptNo "
+                       "WHERE d.CompanyCode = ? AND d.YearCode = ? AND d.InvoiceNo = ? ORDER BY d.Invoice_line_no"),
         {ctx.CompanyCode, ctx.YearCode, invoiceNo});
     while (lines.next()) {
         InvoiceLine l;
@@ -311,6 +315,8 @@ std::optional<Invoice> loadInvoice(qint32 invoiceNo) {
         l.rate2 = Money::fromVariant(lines.value(9));
         l.Active = lines.value(10).toInt() == 1;
         l.ResultEntered = lines.value(11).toInt() == 1;
+        l.TestName = textOf(lines.value(12));
+        l.GroupName = textOf(l.ProfileNo > 0 ? lines.value(13) : lines.value(14));
         inv.lines.append(l);
     }
     return inv;
@@ -362,12 +368,6 @@ QString words(Money amount) {
                                        "Ninety"};
     if (amount.paise() <= 0)
         return {};
-    // "000000000.00": nine digits of rupees, the point, two of paise.
-    const QString pic = QStringLiteral("%1.%2")
-                            .arg(amount.paise() / 100, 9, 10, QLatin1Char('0'))
-                            .arg(amount.paise() % 100, 2, 10, QLatin1Char('0'));
-    auto digit = [&](int pos) { return pic.at(pos - 1).digitValue(); };
-    auto num = [&](int pos, int len) { return pic.mid(pos - 1, len).toInt(); };
     auto rtrim = [](const QString& s) {
         int n = s.size();
         while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
@@ -376,48 +376,73 @@ QString words(Money amount) {
     };
     auto U = [&](int n) { return QString::fromLatin1(units[n]); };
     auto T = [&](int n) { return QString::fromLatin1(tens[n]); };
+    auto nine = [](qint64 rupees) { return QStringLiteral("%1").arg(rupees, 9, 10, QLatin1Char('0')); };
+
+    // The groups of a nine-digit picture ("000000000": crore, lakh, thousand, hundred,
+    // the rest), appended to w.
+    auto groups = [&](const QString& pic, QString w) {
+        auto digit = [&](int pos) { return pic.at(pos - 1).digitValue(); };
+        auto num = [&](int pos, int len) { return pic.mid(pos - 1, len).toInt(); };
+        // Crore and lakh join their first word straight to the text.
+        auto highGroup = [&](int value, int firstPos, const char* word) {
+            if (value == 0)
+                return;
+            if (value >= 20) {
+                w = rtrim(w + T(digit(firstPos)));
+                if (digit(firstPos + 1) != 0)
+                    w = rtrim(w) + QLatin1Char(' ') + U(digit(firstPos + 1)) + QLatin1Char(' ');
+            } else {
+                w = rtrim(w + U(value));
+            }
+            w = rtrim(w) + QLatin1Char(' ') + QString::fromLatin1(word) + QLatin1Char(' ');
+        };
+        auto pair = [&](int value, int firstPos) {
+            if (value >= 20) {
+                w = rtrim(w) + QLatin1Char(' ') + T(digit(firstPos)) + QLatin1Char(' ');
+                if (digit(firstPos + 1) != 0)
+                    w = rtrim(w) + QLatin1Char(' ') + U(digit(firstPos + 1)) + QLatin1Char(' ');
+            } else {
+                w = rtrim(w) + QLatin1Char(' ') + U(value) + QLatin1Char(' ');
+            }
+        };
+        highGroup(num(1, 2), 1, "Crore");
+        highGroup(num(3, 2), 3, "Lakh");
+        if (const int t = num(5, 2); t != 0) {
+            pair(t, 5);
+            w = rtrim(w) + QStringLiteral(" Thousand ");
+        }
+        if (const int h = num(7, 1); h != 0) {
+            w = rtrim(w) + QLatin1Char(' ') + U(h);
+            w = w.trimmed() + QStringLiteral(" Hundred ");
+        }
+        if (const int r = num(8, 2); r != 0)
+            pair(r, 8);
+        return w;
+    };
+
+    const qint64 rupees = amount.paise() / 100;
+    const int paise = int(amount.paise() % 100);
     QString w;
-    // Crore and lakh join their first word straight to the text.
-    auto highGroup = [&](int value, int firstPos, const char* word) {
-        if (value == 0)
-            return;
-        if (value >= 20) {
-            w = rtrim(w + T(digit(firstPos)));
-            if (digit(firstPos + 1) != 0)
-                w = rtrim(w) + QLatin1Char(' ') + U(digit(firstPos + 1)) + QLatin1Char(' ');
-        } else {
-            w = rtrim(w + U(value));
-        }
-        w = rtrim(w) + QLatin1Char(' ') + QString::fromLatin1(word) + QLatin1Char(' ');
-    };
-    // The other groups put a blank before their first word.
-    auto pair = [&](int value, int firstPos) {
-        if (value >= 20) {
-            w = rtrim(w) + QLatin1Char(' ') + T(digit(firstPos)) + QLatin1Char(' ');
-            if (digit(firstPos + 1) != 0)
-                w = rtrim(w) + QLatin1Char(' ') + U(digit(firstPos + 1)) + QLatin1Char(' ');
-        } else {
-            w = rtrim(w) + QLatin1Char(' ') + U(value) + QLatin1Char(' ');
-        }
-    };
-    highGroup(num(1, 2), 1, "Crore");
-    highGroup(num(3, 2), 3, "Lakh");
-    if (const int t = num(5, 2); t != 0) {
-        pair(t, 5);
-        w = rtrim(w) + QStringLiteral(" Thousand ");
+    QString pic = nine(rupees);
+    constexpr qint64 Crore = 10'000'000;
+    if (rupees >= 100 * Crore) {
+        // A hundred crore and more: the crores are spelt as a number of their own.
+        w = groups(nine(rupees / Crore), QString()).trimmed() + QStringLiteral(" Crore ");
+        pic = nine(rupees % Crore);
     }
-    if (const int h = num(7, 1); h != 0) {
-        w = rtrim(w) + QLatin1Char(' ') + U(h);
-        w = w.trimmed() + QStringLiteral(" Hundred ");
-    }
-    if (const int r = num(8, 2); r != 0)
-        pair(r, 8);
+    w = groups(pic, w);
     if (!w.trimmed().isEmpty())
         w += QStringLiteral(" Only");
-    if (const int p = num(11, 2); p != 0) {
+    if (paise != 0) {
         if (!w.trimmed().isEmpty())
             w = rtrim(w) + QStringLiteral(" and ");
-        pair(p, 11);
+        if (paise >= 20) {
+            w = rtrim(w) + QLatin1Char(' ') + T(paise / 10) + QLatin1Char(' ');
+            if (paise % 10 != 0)
+                w = rtrim(w) + QLatin1Char(' ') + U(paise % 10) + QLatin1Char(' ');
+        } else {
+            w = rtrim(w) + QLatin1Char(' ') + U(paise) + QLatin1Char(' ');
+        }
         w = rtrim(w) + QStringLiteral(" Paise  ");
     }
     return QStringLiteral("Rupees ") + w;

@@ -24,6 +24,8 @@ struct InvoiceLine {
     db::Money rate2;
     bool Active = true;           // false once removed in an edit
     bool ResultEntered = false;   // IsResultEntered, shown only
+    QString TestName;             // shown only
+    QString GroupName;            // the profile's name, or the department of a single test; shown only
 };
 
 // A laboratory invoice (LABInvoice) with its lines, as the invoice form fills it.

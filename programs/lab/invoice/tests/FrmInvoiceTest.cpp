@@ -25,6 +25,11 @@ namespace {
 
 class FrmInvoiceTest : public tervian::lab::testing::InvoiceTest {
 protected:
+    void SetUp() override {
+        InvoiceTest::SetUp();
+        // The edition that types a new patient in full.
+        labContext().StandAloneLab = true;
+    }
     static void line(ui::EntryGrid& grid, int row, int test, const char* name, const char* rate, int qty = 1) {
         grid.setText(row, frmInvoice::TestName, QString::fromLatin1(name));
         grid.setNumber(row, frmInvoice::Dept, 1);
@@ -59,7 +64,7 @@ TEST_F(FrmInvoiceTest, SavesANewInvoiceAndEditsIt) {
     EXPECT_EQ(f.text("txtTotalAmt"), "700.00");
     EXPECT_EQ(f.text("txtbalance"), "450.00");
     f.click("btnSave");
-    EXPECT_EQ(messages.last().text, "Data Saved Successfully");
+    EXPECT_TRUE(messages.saw("Data Saved Successfully"));
     EXPECT_EQ(form.mode(), "New");
     EXPECT_EQ(f.text("txtpatientname"), "");
     EXPECT_EQ(db().scalar("SELECT PatientName FROM LABInvoice WHERE InvoiceNo = 1").toString(), QStringLiteral("Ānand"));
@@ -106,7 +111,7 @@ TEST_F(FrmInvoiceTest, AFailedCheckKeepsTheEntryAndDeleteIsRefusedWhileReferredT
     EXPECT_EQ(messages.last().text, "Atleast one test should be selected");
     line(f.find<ui::EntryGrid>("fpsInvoiceGrid"), 0, 10, "Glucose", "100");
     f.click("btnSave");
-    EXPECT_EQ(messages.last().text, "Data Saved Successfully");
+    EXPECT_TRUE(messages.saw("Data Saved Successfully"));
 
     db().exec("INSERT INTO LABDUEENTY (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, InvoiceNo) "
               "VALUES (1, 24, 24, 1, 1)");

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "programs/lab/invoice/InvoiceRecords.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "testing/TestDatabase.h"
 
 namespace tervian::lab::testing {
+
+// A line of one test at its own rate, of department and sample 1.
+inline InvoiceLine single(qint32 test, const char* rate, double quantity = 1) {
+    InvoiceLine l;
+    l.Testcode = test;
+    l.DeptNo = 1;
+    l.SampleNo = 1;
+    l.TestRate = db::Money::fromString(QString::fromLatin1(rate));
+    l.Rate1 = l.TestRate;
+    l.Quantity = quantity;
+    return l;
+}
 
 // A fresh database signed in as user 1 of company 1, year 24, with the default masters
 // a patient row names, one department and sample, five tests and two profiles.

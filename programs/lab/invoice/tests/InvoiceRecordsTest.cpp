@@ -3,11 +3,15 @@
 
 #include "platform/report/NamedQueries.h"
 #include "runtime/LabRoutines.h"
+#include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace tervian;
 using namespace tervian::lab;
@@ -18,16 +22,7 @@ namespace {
 
 Money rs(const char* text) { return Money::fromString(QString::fromLatin1(text)); }
 
-InvoiceLine single(qint32 test, const char* rate, double quantity = 1) {
-    InvoiceLine l;
-    l.Testcode = test;
-    l.DeptNo = 1;
-    l.SampleNo = 1;
-    l.TestRate = rs(rate);
-    l.Rate1 = rs(rate);
-    l.Quantity = quantity;
-    return l;
-}
+using tervian::lab::testing::single;
 
 InvoiceLine ofProfile(qint32 test, qint32 profile, const char* rate) {
     InvoiceLine l = single(test, "0");
@@ -106,6 +101,14 @@ TEST(InvoiceAmounts, RoundingTotalsAndWords) {
          "Rupees One Crore Twenty Three Lakh Forty Five Thousand Six Hundred Seventy Eight  Only and Five Paise  "},
         {"250000000", "Rupees Twenty Five Crore  Only"},
         {"0.5", "Rupees  Fifty Paise  "},
+        {"999999999.99", "Rupees Ninety Nine Crore Ninety Nine Lakh Ninety Nine Thousand Nine Hundred Ninety Nine  "
+                         "Only and Ninety Nine Paise  "},
+        // Beyond nine digits the crores are a number of their own.
+        {"1000000000", "Rupees One Hundred Crore  Only"},
+        {"12345678901.50", "Rupees One Thousand Two Hundred Thirty Four Crore Fifty Six Lakh Seventy Eight Thousand "
+                           "Nine Hundred One  Only and Fifty Paise  "},
+        {"9999999999999.99", "Rupees Nine Lakh Ninety Nine Thousand Nine Hundred Ninety Nine Crore Ninety Nine Lakh "
+                             "Ninety Nine Thousand Nine Hundred Ninety Nine  Only and Ninety Nine Paise  "},
     };
     for (const auto& c : spelled)
         EXPECT_EQ(words(rs(c.amount)), QString::fromLatin1(c.text)) << c.amount;
@@ -351,4 +354,67 @@ TEST_F(InvoiceRecordsTest, ThePrintQueryGivesTheLinesInForceInLineOrder) {
         EXPECT_EQ(Money::fromVariant(rows.value("TotalAmount")), rs("500"));
     }
     EXPECT_EQ(tests, (QStringList{"Urea", "TSH"}));
+}
+
+// Two counters save invoices with new patients at once, each on its own connection in its
+// own process: the numbers follow one another and every patient has a code of its own.
+TEST_F(InvoiceRecordsTest, TwoCountersSavingAtOnceTakeConsecutiveNumbersAndDistinctPatients) {
+    TERVIAN_REQUIRE_ENGINE();
+    constexpr int perCounter = 20;
+    db().exec("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (24, 101, 0)");
+    database().writeDbConfig();
+    std::vector<std::unique_ptr<QProcess>> counters;
+    for (int i = 0; i < 2; ++i) {
+        auto counter = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TERVIAN_INVOICE_COUNTER", QString::number(perCounter));
+        counter->setProcessEnvironment(env);
+        counter->setProcessChannelMode(QProcess::ForwardedChannels);
+        counter->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=InvoiceCounter.*"});
+        ASSERT_TRUE(counter->waitForStarted());
+        counters.push_back(std::move(counter));
+    }
+    for (auto& counter : counters) {
+        ASSERT_TRUE(counter->waitForFinished(120000));
+        EXPECT_EQ(counter->exitCode(), 0);
+    }
+    constexpr int all = 2 * perCounter;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LABInvoice"), all);
+    EXPECT_EQ(count("SELECT MIN(InvoiceNo) FROM LABInvoice"), 1);
+    EXPECT_EQ(count("SELECT MAX(InvoiceNo) FROM LABInvoice"), all) << "no number skipped or taken twice";
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT PatientID) FROM LABInvoice"), all);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_Patient"), all);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LABInvoice h WHERE NOT EXISTS (SELECT 1 FROM Gen_Patient p "
+                    "WHERE p.Patientcode = h.PatientID)"),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM labInvoiceDtl"), 3 * all);
+    EXPECT_EQ(count("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101"), all);
+}
+
+// One counter of the test above; runs only when started by it.
+TEST(InvoiceCounter, SavesInvoicesWithNewPatients) {
+    const int invoices = qEnvironmentVariableIntValue("TERVIAN_INVOICE_COUNTER");
+    if (invoices <= 0)
+        GTEST_SKIP() << "started by TwoCountersSavingAtOnceTakeConsecutiveNumbersAndDistinctPatients";
+    runtime::resetLoginContext();
+    runtime::Get_IniValue("dbconfig.ini");
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
+    ctx.DbConn->open();
+    ctx.CompanyCode = 1;
+    ctx.YearCode = 24;
+    ctx.UserCode = 1;
+    labContext().CreatedByText = "3";
+    for (int i = 0; i < invoices; ++i) {
+        Invoice inv;
+        inv.InvoiceDate = QDate::currentDate();
+        inv.InvoiceResultDate = QDate::currentDate();
+        inv.PatientName = QStringLiteral("PATIENT %1").arg(i);
+        inv.PatientAGE = QStringLiteral("40");
+        inv.PatientSex = QStringLiteral("Male");
+        inv.SavePatient = true;
+        inv.lines = {single(10, "100"), single(11, "200"), single(14, "300")};
+        saveNewInvoice(inv);
+    }
+    runtime::resetLoginContext();
 }
