@@ -206,6 +206,20 @@ void registerWardReportQueries() {
                        "ORDER BY t.Tr_FromDate, t.Yearcode, t.Entryno")
             .arg(masters::companyNameColumn()),
     });
+    report::NamedQueries::add({
+        QStringLiteral("SP_RptIP_LabDetails_IPno"),
+        {QStringLiteral("@Companycode"), QStringLiteral("@IPNo"), QStringLiteral("@Companycode")},
+        QStringLiteral("SELECT i.InvoiceNo, i.InvoiceDate, i.Ipno, d.Invoice_line_no, t.TestName, d.Amount, "
+                       "CASE WHEN d.IsResultEntered = 1 THEN 'Ready' ELSE 'Waiting' END AS ResultStatus, %1 "
+                       "FROM LABInvoice i "
+                       "INNER JOIN labInvoiceDtl d ON d.CompanyCode = i.CompanyCode AND d.YearCode = i.Yearcode "
+                       "AND d.InvoiceNo = i.InvoiceNo AND d.Activeflag = 1 "
+                       "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
+                       "WHERE i.Ipno = ? AND i.CompanyCode = CAST(? AS INTEGER) AND i.Patienttype = 'IP' "
+                       "AND i.Activeflag = 1 "
+                       "ORDER BY i.InvoiceDate, i.Yearcode, i.InvoiceNo, d.Invoice_line_no")
+            .arg(masters::companyNameColumn()),
+    });
     // Each bed once, with its current stay only.
     report::NamedQueries::add({
         QStringLiteral("SP_Rpt_BedStatusDetails"),
@@ -230,6 +244,49 @@ std::shared_ptr<report::Report> crpIPAddmission() {
 
 std::shared_ptr<report::Report> crpIPBedTransfer() {
     static const std::shared_ptr<report::Report> report = made(transferLayout());
+    return report;
+}
+
+// The laboratory tests billed to a stay: every live line of its in-patient invoices.
+QString labDetailsLayout() {
+    return QStringLiteral(R"([Report]
+Title = IP Lab Details
+Source = SP_RptIP_LabDetails_IPno
+Parameter = {?@Companycode}, number
+Parameter = {?@IPNo}, text
+Font = DejaVu Sans, 10
+
+%1[PageHeader]
+Name = TervianHeader
+Height = 720
+Text = 0, 40, 1500, 300, "IP No"
+Field = 1500, 40, 2500, 300, Ipno
+Text = 0, 380, 1500, 300, "Invoice"; font = DejaVu Sans, 10, bold
+Text = 1500, 380, 1700, 300, "Date"; font = DejaVu Sans, 10, bold
+Text = 3200, 380, 4300, 300, "Test"; font = DejaVu Sans, 10, bold
+Text = 7500, 380, 1200, 300, "Result"; font = DejaVu Sans, 10, bold
+Text = 8700, 380, 1766, 300, "Amount"; font = DejaVu Sans, 10, bold; align = right
+Line = 0, 700, 10466, 20
+
+[Detail]
+Height = 300
+Field = 0, 0, 1500, 300, InvoiceNo
+Field = 1500, 0, 1700, 300, InvoiceDate; format = dd/MM/yyyy
+Field = 3200, 0, 4300, 300, TestName
+Field = 7500, 0, 1200, 300, ResultStatus
+Field = 8700, 0, 1766, 300, Amount; format = #,##0.00; align = right
+
+[ReportFooter]
+Height = 400
+Text = 0, 50, 3000, 300, "Total"; font = DejaVu Sans, 10, bold
+Sum = 8700, 50, 1766, 300, Amount; format = #,##0.00; align = right
+
+)").arg(masters::companyHeading(QStringLiteral("IP Lab Details")))
+        + pageFooter();
+}
+
+std::shared_ptr<report::Report> crpIPLabDetails() {
+    static const std::shared_ptr<report::Report> report = made(labDetailsLayout());
     return report;
 }
 

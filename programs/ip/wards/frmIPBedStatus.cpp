@@ -2,6 +2,7 @@
 
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/wards/WardReports.h"
 #include "runtime/Conversions.h"
 #include "runtime/DocumentPrint.h"
@@ -89,17 +90,14 @@ frmIPBedStatus::frmIPBedStatus(QWidget* parent) : ui::Form(parent) {
     };
     QPushButton* patientDetails = detailButton("cmdPatientDetails", "Patient Details",
                                                "Click Here to View the Patient Details");
-    // The bill status, advances, service charges and pharmacy reports read the stay's
-    // charges, receipts and sales, and the laboratory report its in-patient tests; they
-    // open once those records are kept.
-    detailButton("cmdBillStatus", "Bill Status", "Click Here to View the Bill Status")->setEnabled(false);
-    detailButton("cmdAdvanceAmount", "Advance Amount", "Click Here to View the Advance Amount")->setEnabled(false);
+    QPushButton* billStatus = detailButton("cmdBillStatus", "Bill Status", "Click Here to View the Bill Status");
+    QPushButton* advance = detailButton("cmdAdvanceAmount", "Advance Amount", "Click Here to View the Advance Amount");
     QPushButton* bedTransfer = detailButton("cmdBedTransfer", "Bed Transfer Details",
                                             "Click Here to View the Bed Transfer Details");
-    detailButton("cmdServiceCharges", "Service Charges Details", "Click Here to View the Service Charge Details")
-        ->setEnabled(false);
-    detailButton("cmdPhyDetails", "Pharmacy Details", "Click Here to View the Pharmacy Details")->setEnabled(false);
-    detailButton("cmdLabDetails", "Lab Details", "Click Here to View the Lab Details")->setEnabled(false);
+    QPushButton* charges = detailButton("cmdServiceCharges", "Service Charges Details",
+                                        "Click Here to View the Service Charge Details");
+    QPushButton* pharmacy = detailButton("cmdPhyDetails", "Pharmacy Details", "Click Here to View the Pharmacy Details");
+    QPushButton* lab = detailButton("cmdLabDetails", "Lab Details", "Click Here to View the Lab Details");
     QPushButton* cmdExit = detailButton("cmdExit", "Exit", "Click Here to Exit");
     fraPatient->hide();
     layout->addWidget(fraPatient);
@@ -107,6 +105,22 @@ frmIPBedStatus::frmIPBedStatus(QWidget* parent) : ui::Form(parent) {
     connect(btnPrint, &QPushButton::clicked, this, &frmIPBedStatus::btnPrint_Click);
     connect(patientDetails, &QPushButton::clicked, this, &frmIPBedStatus::cmdPatientDetails_Click);
     connect(bedTransfer, &QPushButton::clicked, this, &frmIPBedStatus::cmdBedTransfer_Click);
+    // The stay's own reports: each its print code, template and named query, the stay's IP number.
+    const auto stayReport = [this](QPushButton* button, const char* routine, qint16 printCode,
+                                   std::shared_ptr<report::Report> (*made)(), const char* procedure) {
+        connect(button, &QPushButton::clicked, this, [=, this] {
+            runtime::ReportRun run;
+            run.builtin = made;
+            run.procedure = QString::fromLatin1(procedure);
+            run.parameters = stayParameters();
+            printDetail(QString::fromLatin1(routine), printCode, run);
+        });
+    };
+    stayReport(billStatus, "Crystal_Report_Print2", IPBillStatusPrintCode, crpIPBillStatus, "SP_RptIP_BillStatus");
+    stayReport(advance, "Crystal_Report_Print3", 26, crpIPReceiptDetails_IPno, "SP_RptIP_ReceiptDetails_IPno");
+    stayReport(charges, "Crystal_Report_Print4", 27, crpIPChargedetail_IPno, "SP_RptIP_ChargesDetails_IPno");
+    stayReport(pharmacy, "Crystal_Report_Print6", 29, crpIPPhyDetails, "SP_RptIP_PhyDetails_IPno");
+    stayReport(lab, "Crystal_Report_Print7", LabDetailsPrintCode, crpIPLabDetails, "SP_RptIP_LabDetails_IPno");
     connect(cmdExit, &QPushButton::clicked, fraPatient, &QWidget::hide);
     connect(cmdBedstatus, &QPushButton::clicked, this, &frmIPBedStatus::cmdBedstatus_Click);
     connect(cmdShow, &QPushButton::clicked, this, &frmIPBedStatus::cmdShow_Click);
@@ -269,15 +283,19 @@ void frmIPBedStatus::cmdPatientDetails_Click() {
     printDetail(QStringLiteral("Crystal_Report_Print1"), registration::RegistrationPrintCode, run);
 }
 
-void frmIPBedStatus::cmdBedTransfer_Click() {
-    runtime::ReportRun run;
-    run.builtin = [] { return crpIPBedTransfer(); };
-    run.procedure = QStringLiteral("SP_RptIP_BedTransfer_IPno");
-    run.parameters = {
+QList<runtime::ReportParameter> frmIPBedStatus::stayParameters() const {
+    return {
         {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"),
          runtime::reportValue(runtime::loginContext().CompanyCode)},
         {QStringLiteral("{?@IPNo}"), QStringLiteral("@IPNo"), runtime::reportValue(selectedIPNo_)},
     };
+}
+
+void frmIPBedStatus::cmdBedTransfer_Click() {
+    runtime::ReportRun run;
+    run.builtin = [] { return crpIPBedTransfer(); };
+    run.procedure = QStringLiteral("SP_RptIP_BedTransfer_IPno");
+    run.parameters = stayParameters();
     printDetail(QStringLiteral("Crystal_Report_Print5"), BedTransferPrintCode, run);
 }
 

@@ -36,6 +36,8 @@ public:
     void cmdBedTransfer_Click();
 
 private:
+    // The company and the selected stay's IP number, as the stay's reports take them.
+    QList<runtime::ReportParameter> stayParameters() const;
     void fnLoadWard();
     void printBedStatus(bool toPrinter);
     // A detail report of the selected stay: its print settings choose the template (or

@@ -1,4 +1,5 @@
 #include "programs/ip/wards/frmIPBedStatus.h"
+#include "programs/ip/charges/ChargePrint.h"
 #include "WardsFixture.h"
 
 #include "platform/report/NamedQueries.h"
@@ -29,6 +30,7 @@ protected:
         registeredToday(11, QStringLiteral("RAMAN"));
         db().exec("UPDATE Gen_Patient SET Father_SpouseOccupation = 5 WHERE Patientcode = 11");
         ip = admitted(11, 2);
+        ip::registerIPPrintQueries();  // the stay's account reports
         report::setCurrentReport(nullptr);
     }
     void TearDown() override {
@@ -87,10 +89,28 @@ TEST_F(BedStatusReportsTest, EachReportButtonPassesItsParametersToItsQuery) {
     EXPECT_EQ(viewers.size(), 4);
     EXPECT_EQ(actions(8), 4);
 
-    // The reports over charges, receipts, sales and tests are not offered yet.
-    for (const char* name : {"cmdBillStatus", "cmdAdvanceAmount", "cmdServiceCharges", "cmdPhyDetails",
-                             "cmdLabDetails"})
-        EXPECT_FALSE(driver.find<QPushButton>(name).isEnabled()) << name;
+    // The stay's account and laboratory reports: each its code's settings, its query, the
+    // company and the stay.
+    const struct {
+        const char* button;
+        int code;
+        const char* procedure;
+    } stayReports[] = {{"cmdBillStatus", 12, "SP_RptIP_BillStatus"},
+                       {"cmdAdvanceAmount", 26, "SP_RptIP_ReceiptDetails_IPno"},
+                       {"cmdServiceCharges", 27, "SP_RptIP_ChargesDetails_IPno"},
+                       {"cmdPhyDetails", 29, "SP_RptIP_PhyDetails_IPno"},
+                       {"cmdLabDetails", 28, "SP_RptIP_LabDetails_IPno"}};
+    for (const auto& r : stayReports) {
+        settings(r.code, 2);
+        const auto shown = viewers.size();
+        driver.click(r.button);
+        ASSERT_EQ(viewers.size(), shown + 1) << r.button << messages.texts().join("|").toStdString();
+        EXPECT_EQ(report::currentReport()->table(1).location().section('.', -1), r.procedure) << r.button;
+        EXPECT_EQ(values("@Companycode"), QVariantList{1}) << r.button;
+        EXPECT_EQ(values("@IPNo"), QVariantList{ip}) << r.button;
+    }
+    EXPECT_EQ(actions(8), 9);
+    viewers.erase(viewers.end() - 5, viewers.end());
 
     // A detail report set to the text print format prints nothing and records nothing,
     // but says why.
@@ -98,7 +118,7 @@ TEST_F(BedStatusReportsTest, EachReportButtonPassesItsParametersToItsQuery) {
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 1 WHERE PrintFormCode = 10");
     driver.click("cmdBedTransfer");
     EXPECT_EQ(viewers.size(), 4);
-    EXPECT_EQ(actions(8), 4);
+    EXPECT_EQ(actions(8), 9);
     EXPECT_EQ(messages.texts(), QStringList{runtime::NoTextPrintFormat});
     EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
 }
@@ -136,6 +156,24 @@ TEST_F(BedStatusReportsTest, TheQueriesGiveTheStayTheTransfersAndEveryBedOnce) {
         rows << status.value("Wardname").toString() + " " + status.value("Bednumber").toString() + " " +
                     status.value("BedStatus").toString() + " " + status.value("IPNo").toString();
     EXPECT_EQ(rows, QStringList({"GENERAL G1 Vacant ", "GENERAL G2 Vacant ", "ICU I1 Occupied " + ip}));
+
+    // The stay's laboratory tests: the live lines of its in-patient invoices only.
+    db().exec("INSERT INTO LAB_depart (DeptCode, DeptName) VALUES (1, 'HAEMATOLOGY')");
+    db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+    db().exec("INSERT INTO LAB_TestMaster (TestCode, TestName, DeptNo, SampleNo) VALUES (1, 'HAEMOGRAM', 1, 1), "
+              "(2, 'LIPID PROFILE', 1, 1)");
+    db().exec("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, InvoiceDate, Patienttype, Ipno, Activeflag) "
+              "VALUES (1, 2024, 7, '2024-06-06', 'IP', ?, 1), (1, 2024, 8, '2024-06-06', 'OP', ?, 1), "
+              "(1, 2024, 9, '2024-06-07', 'IP', ?, 0)",
+              {ip, ip, ip});
+    db().exec("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Invoice_line_no, Testcode, Amount, "
+              "Activeflag, IsResultEntered) VALUES (1, 2024, 7, 1, 1, 250, 1, 1), (1, 2024, 7, 2, 2, 400, 0, 0), "
+              "(1, 2024, 8, 1, 2, 400, 1, 0), (1, 2024, 9, 1, 2, 400, 1, 0)");
+    QSqlQuery lab = report::NamedQueries::run(db(), "SP_RptIP_LabDetails_IPno", {{"@Companycode", 1}, {"@IPNo", ip}});
+    QStringList tests;
+    while (lab.next())
+        tests << lab.value("TestName").toString() + " " + lab.value("ResultStatus").toString();
+    EXPECT_EQ(tests, QStringList{"HAEMOGRAM Ready"});
 }
 
 }  // namespace
