@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/OtherDesk.h"
+
 #include "platform/db/Transaction.h"
 #include "platform/report/Layout.h"
 #include "platform/report/ReportViewer.h"
@@ -14,8 +16,6 @@
 
 #include <QCheckBox>
 #include <QDate>
-#include <QSemaphore>
-#include <QThread>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -72,45 +72,16 @@ inline ScriptedModals::Handler readPreview(PreviewSeen& seen) {
 // Another desk adding a row at the same time: its own connection takes the numbering
 // lock of the table, adds a row under the next code and keeps the lock a while, so the
 // form's save waits for it. The constructor returns once the lock is held.
-class OtherDesk {
+class OtherDesk : public tervian::testing::OtherDesk {
 public:
     OtherDesk(const tervian::testing::FreshDatabase& database, const QString& table, const QString& codeColumn,
-              const QString& insertSql) {
-        thread_ = QThread::create([=, &database, this] {
-            try {
-                auto connection = database.connect();
-                db::Transaction unit(*connection);
-                unit.lockTable(table);
-                const int code =
-                    connection->scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(codeColumn, table))
-                        .toInt();
-                connection->exec(insertSql, {code});
-                holding_.release();
-                QThread::msleep(300);
-                unit.commit();
-            } catch (const std::exception& e) {
-                failure_ = e.what();
-                holding_.release();
-            }
-        });
-        thread_->start();
-        holding_.acquire();
-    }
-    ~OtherDesk() { finish(); }
-    // Waits for the other desk to commit; what went wrong there, if anything.
-    std::string finish() {
-        if (thread_) {
-            thread_->wait();
-            delete thread_;
-            thread_ = nullptr;
-        }
-        return failure_;
-    }
-
-private:
-    QThread* thread_ = nullptr;
-    QSemaphore holding_;
-    std::string failure_;
+              const QString& insertSql)
+        : tervian::testing::OtherDesk(database, {table}, [=](db::Database& connection) {
+              const int code =
+                  connection.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(codeColumn, table))
+                      .toInt();
+              connection.exec(insertSql, {code});
+          }) {}
 };
 
 // A fresh database with the start-up rows, state 1 and its city 1, signed in as user 1.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/OtherDesk.h"
+
 #include "programs/ip/wards/StayRecords.h"
 #include "programs/ip/wards/tests/WardsFixture.h"
 
@@ -9,10 +11,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTableView>
 #include <QSqlQuery>
-#include <QThread>
 #include <functional>
 
 namespace tervian::ip::testing {
@@ -110,40 +110,7 @@ protected:
     qint32 ledger = 0;
 };
 
-// Another counter saving at the same moment: its own connection locks the tables,
-// writes its rows and holds the locks a while.
-class OtherCounter {
-public:
-    OtherCounter(const tervian::testing::FreshDatabase& database, const QStringList& lockTables,
-                 std::function<void(db::Database&)> work) {
-        thread_ = QThread::create([=, &database, this] {
-            try {
-                auto connection = database.connect();
-                db::Transaction unit(*connection);
-                for (const QString& table : lockTables)
-                    unit.lockTable(table);
-                work(*connection);
-                holding_.release();
-                QThread::msleep(300);
-                unit.commit();
-            } catch (const std::exception& e) {
-                failure_ = e.what();
-                holding_.release();
-            }
-        });
-        thread_->start();
-        holding_.acquire();
-    }
-    std::string finish() {
-        thread_->wait();
-        delete thread_;
-        return failure_;
-    }
-
-private:
-    QThread* thread_ = nullptr;
-    QSemaphore holding_;
-    std::string failure_;
-};
+// Another counter saving at the same moment (testing/OtherDesk.h).
+using OtherCounter = tervian::testing::OtherDesk;
 
 }  // namespace tervian::ip::testing

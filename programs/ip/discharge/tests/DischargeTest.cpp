@@ -14,6 +14,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/FormDriver.h"
+#include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
 #include <QCheckBox>
@@ -26,14 +27,12 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QDialog>
-#include <QSemaphore>
 #include <QTableView>
 #include <QSqlQuery>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -194,30 +193,13 @@ TEST_F(DischargeTest, TimesBeforeTheStayAndStaysClosedElsewhereAreRefused) {
 TEST_F(DischargeTest, TwoDesksDischargingOneStayOneSucceedsOneIsTold) {
     TERVIAN_REQUIRE_ENGINE();
     finalBill(1);
-    QSemaphore holding;
-    std::string failure;
-    QThread* other = QThread::create([&] {
-        try {
-            auto connection = database().connect();
-            db::Transaction unit(*connection);
-            unit.lockTable(QStringLiteral("IP_Admission"));
-            connection->exec("UPDATE IP_Admission SET AdmissionStatus = 0, DOD = ?, IsDischarge = 1 WHERE IPNo = ?",
-                             {QDateTime({2024, 6, 8}, {9, 0}), ipNo});
-            holding.release();
-            QThread::msleep(300);
-            unit.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-            holding.release();
-        }
+    tt::OtherDesk other(database(), {"IP_Admission"}, [this](db::Database& connection) {
+        connection.exec("UPDATE IP_Admission SET AdmissionStatus = 0, DOD = ?, IsDischarge = 1 WHERE IPNo = ?",
+                        {QDateTime({2024, 6, 8}, {9, 0}), ipNo});
     });
-    other->start();
-    holding.acquire();
     EXPECT_EQ(refusal([&] { ip::DischargeRecords::discharge(ipNo, 11, QDateTime({2024, 6, 8}, {10, 0})); }),
               ip::DischargeRecords::AlreadyDischarged);
-    other->wait();
-    delete other;
-    EXPECT_EQ(failure, "");
+    EXPECT_EQ(other.finish(), "");
     EXPECT_EQ(db().scalar("SELECT DOD FROM IP_Admission WHERE IPNo = ?", {ipNo}).toDateTime(),
               QDateTime({2024, 6, 8}, {9, 0}));
 }

@@ -6,6 +6,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "testing/FormDriver.h"
+#include "testing/OtherDesk.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -13,8 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSemaphore>
-#include <QThread>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -249,40 +248,16 @@ TEST_F(WardsTest, AnAdmissionWritesItsFourRowsOrNone) {
 
 // Another counter admitting at the same moment: its own connection takes the lock,
 // admits its patient into the bed and holds the lock a while.
-class OtherCounter {
+class OtherCounter : public tt::OtherDesk {
 public:
-    OtherCounter(const tt::FreshDatabase& database, int number, int patient, int bed) {
-        thread_ = QThread::create([=, &database, this] {
-            try {
-                auto connection = database.connect();
-                db::Transaction unit(*connection);
-                unit.lockTable(QStringLiteral("IP_Admission"));
-                connection->exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, "
-                                 "BedCode, AdmissionStatus) VALUES (1, 2024, ?, ?, ?, ?, 1)",
-                                 {number, ip::ipNumber(number, 2024), patient, bed});
-                connection->exec("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ?",
-                                 {patient, bed});
-                holding_.release();
-                QThread::msleep(300);
-                unit.commit();
-            } catch (const std::exception& e) {
-                failure_ = e.what();
-                holding_.release();
-            }
-        });
-        thread_->start();
-        holding_.acquire();
-    }
-    std::string finish() {
-        thread_->wait();
-        delete thread_;
-        return failure_;
-    }
-
-private:
-    QThread* thread_ = nullptr;
-    QSemaphore holding_;
-    std::string failure_;
+    OtherCounter(const tt::FreshDatabase& database, int number, int patient, int bed)
+        : tt::OtherDesk(database, {QStringLiteral("IP_Admission")}, [=](db::Database& connection) {
+              connection.exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, "
+                              "BedCode, AdmissionStatus) VALUES (1, 2024, ?, ?, ?, ?, 1)",
+                              {number, ip::ipNumber(number, 2024), patient, bed});
+              connection.exec("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ?",
+                              {patient, bed});
+          }) {}
 };
 
 TEST_F(WardsTest, TwoCountersAtOnceOneWinsTheOtherIsTold) {
