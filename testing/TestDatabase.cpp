@@ -128,18 +128,37 @@ void DatabaseTest::addUser(qint32 userCode, const QString& loginName, const QStr
                   {userCode, module});
 }
 
-void refuseInserts(db::Database& db, const QString& table, const QString& condition) {
-    const QString name = QStringLiteral("refuse_%1").arg(table.toLower());
+namespace {
+
+QString refusalName(const QString& event, const QString& table) {
+    return QStringLiteral("refuse_%1_%2").arg(event.toLower(), table.toLower());
+}
+
+}  // namespace
+
+void allowWrites(db::Database& db, const QString& event, const QString& table) {
+    const QString name = refusalName(event, table);
     if (db.engine() == db::Engine::Sqlite) {
-        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 "
-                               "BEGIN SELECT RAISE(ABORT, 'insert refused'); END")
-                    .arg(name, table, condition));
+        db.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+        return;
+    }
+    db.exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+    db.exec(QStringLiteral("DROP FUNCTION %1()").arg(name));
+}
+
+void refuseWrites(db::Database& db, const QString& event, const QString& table, const QString& condition) {
+    const QString name = refusalName(event, table);
+    if (db.engine() == db::Engine::Sqlite) {
+        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .arg(name, event, table, condition));
         return;
     }
     db.exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF %2 "
-                           "THEN RAISE EXCEPTION 'insert refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                           "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
                 .arg(name, condition));
-    db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table));
+    db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                .arg(name, event, table));
 }
 
 }  // namespace tervian::testing

@@ -55,9 +55,12 @@ private:
     std::unique_ptr<FreshDatabase> fresh_;
 };
 
-// Makes the database refuse inserts into the table whose new row meets the condition
-// (an SQL condition over NEW, such as "NEW.Sno = 3"): a failure in the middle of a save.
-void refuseInserts(db::Database& db, const QString& table, const QString& condition);
+// Makes the database refuse the statements of a kind ("INSERT", "UPDATE") on the table
+// whose new row meets the condition (an SQL condition over NEW, such as "NEW.Sno = 3"; by
+// default every row): a failure in the middle of a save.
+void refuseWrites(db::Database& db, const QString& event, const QString& table, const QString& condition = "1 = 1");
+// Takes that refusal back.
+void allowWrites(db::Database& db, const QString& event, const QString& table);
 
 // Skips the test when it runs for PostgreSQL and no server was given.
 #define TERVIAN_REQUIRE_ENGINE()                                                                     \

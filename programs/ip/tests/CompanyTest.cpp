@@ -188,14 +188,7 @@ TEST_F(CompanyTest, ACopyGoesOnlyWhereItsRowIsAndAllOrNothing) {
 
     // A copy the database refuses takes the whole change back.
     company(1, "CITY HOSPITAL", "Pharma_Company");
-    if (db().engine() == db::Engine::Sqlite) {
-        db().exec("CREATE TRIGGER refuse_pharma BEFORE UPDATE ON Pharma_Company BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    } else {
-        db().exec("CREATE FUNCTION refuse_pharma() RETURNS trigger LANGUAGE plpgsql AS "
-                  "$$ BEGIN RAISE EXCEPTION 'refused'; END $$");
-        db().exec("CREATE TRIGGER refuse_pharma BEFORE UPDATE ON Pharma_Company FOR EACH ROW "
-                  "EXECUTE FUNCTION refuse_pharma()");
-    }
+    tervian::testing::refuseWrites(db(), "UPDATE", "Pharma_Company");
     set(form, "txtname", "LAKESIDE HOSPITAL");
     messages.clear();
     form.press(Qt::Key_F10);

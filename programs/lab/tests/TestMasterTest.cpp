@@ -210,14 +210,7 @@ TEST_F(TestMasterTest, AnImagingDepartmentForcesItsSampleUntilALaboratoryOneFree
 }
 
 TEST_F(TestMasterTest, AFailingPropertyRowLeavesNeitherTestPropertiesNorCounter) {
-    if (db().engine() == db::Engine::Postgres) {
-        db().exec("CREATE FUNCTION refuse_bad() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                  "IF NEW.propertyname = 'BAD' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$");
-        db().exec("CREATE TRIGGER refuse_bad BEFORE INSERT ON LAB_SubTest FOR EACH ROW EXECUTE FUNCTION refuse_bad()");
-    } else {
-        db().exec("CREATE TRIGGER refuse_bad BEFORE INSERT ON LAB_SubTest WHEN NEW.propertyname = 'BAD' "
-                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    }
+    tt::refuseWrites(db(), "INSERT", "LAB_SubTest", "NEW.propertyname = 'BAD'");
     auto form = open("FrmTestCreate");
     tt::FormDriver driver(*form);
     enterTest(driver, "RENAL PANEL");

@@ -33,17 +33,7 @@ protected:
         return line;
     }
     void refuseRightsOfForm(qint32 formCode) {
-        if (db().engine() == db::Engine::Sqlite) {
-            db().exec(QString("CREATE TRIGGER refuse_rights BEFORE INSERT ON FORMRIGHTS WHEN NEW.FormCode = %1 "
-                              "BEGIN SELECT RAISE(ABORT, 'rights refused'); END")
-                          .arg(formCode));
-        } else {
-            db().exec(QString("CREATE FUNCTION refuse_rights() RETURNS trigger AS $$ BEGIN IF NEW.FormCode = %1 "
-                              "THEN RAISE EXCEPTION 'rights refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                          .arg(formCode));
-            db().exec("CREATE TRIGGER refuse_rights BEFORE INSERT ON FORMRIGHTS FOR EACH ROW EXECUTE FUNCTION "
-                      "refuse_rights()");
-        }
+        tervian::testing::refuseWrites(db(), "INSERT", "FORMRIGHTS", QString("NEW.FormCode = %1").arg(formCode));
     }
     tervian::testing::ScriptedMessages messages;
 };

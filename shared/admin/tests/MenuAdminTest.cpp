@@ -66,16 +66,7 @@ protected:
     }
     // A trigger that refuses the statement when the condition (over NEW) holds.
     void refuse(const QString& table, const QString& event, const QString& condition) {
-        if (db().engine() == db::Engine::Sqlite) {
-            db().exec(QString("CREATE TRIGGER refuse_it BEFORE %1 ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                          .arg(event, table, condition));
-        } else {
-            db().exec(QString("CREATE FUNCTION refuse_it() RETURNS trigger AS $$ BEGIN IF %1 THEN RAISE EXCEPTION "
-                              "'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                          .arg(condition));
-            db().exec(QString("CREATE TRIGGER refuse_it BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse_it()")
-                          .arg(event, table));
-        }
+        tt::refuseWrites(db(), event, table, condition);
     }
     static void addMenu(tt::FormDriver& form, const QString& display, const QString& name, int module, int type = 1) {
         form.type("txtDescription", display);

@@ -288,22 +288,14 @@ TEST_F(UserAdminFormsTest, RightsColumnTicksCopyAndTheEmptyGrid) {
 }
 
 TEST_F(UserAdminFormsTest, ARefusedModuleRowIsToldAndLeavesNoUser) {
-    if (db().engine() == db::Engine::Sqlite) {
-        db().exec("CREATE TRIGGER refuse_module BEFORE INSERT ON Adm_userModule WHEN NEW.ModuleCode = 3 "
-                  "BEGIN SELECT RAISE(ABORT, 'module refused'); END");
-    } else {
-        db().exec("CREATE FUNCTION refuse_module() RETURNS trigger AS $$ BEGIN IF NEW.ModuleCode = 3 THEN "
-                  "RAISE EXCEPTION 'module refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        db().exec("CREATE TRIGGER refuse_module BEFORE INSERT ON Adm_userModule FOR EACH ROW EXECUTE FUNCTION "
-                  "refuse_module()");
-    }
+    tt::refuseWrites(db(), "INSERT", "Adm_userModule", "NEW.ModuleCode = 3");
     frmUser window;
     tt::FormDriver form(window);
     fillUser(form, "Ann", "ann", "secret");
     tick(form, 3);
     form.click("btnSave");
     EXPECT_FALSE(messages.saw("Data Saved Successfully"));
-    EXPECT_TRUE(messages.texts().join(" ").contains("module refused")) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.texts().join(" ").contains("refused")) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'ann'").toInt(), 0);
     EXPECT_EQ(form.text("txtLogin"), "ann") << "the entries stay in the boxes";
 }

@@ -169,15 +169,7 @@ TEST_F(UserRecordsTest, TheAdministratorKeepsItsRowAndTheAdministration) {
 }
 
 TEST_F(UserRecordsTest, ARefusedModuleRowLeavesNoUser) {
-    if (db().engine() == db::Engine::Sqlite) {
-        db().exec("CREATE TRIGGER refuse_module BEFORE INSERT ON Adm_userModule WHEN NEW.ModuleCode = 5 "
-                  "BEGIN SELECT RAISE(ABORT, 'module refused'); END");
-    } else {
-        db().exec("CREATE FUNCTION refuse_module() RETURNS trigger AS $$ BEGIN IF NEW.ModuleCode = 5 THEN "
-                  "RAISE EXCEPTION 'module refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        db().exec("CREATE TRIGGER refuse_module BEFORE INSERT ON Adm_userModule FOR EACH ROW EXECUTE FUNCTION "
-                  "refuse_module()");
-    }
+    tervian::testing::refuseWrites(db(), "INSERT", "Adm_userModule", "NEW.ModuleCode = 5");
     EXPECT_THROW(insertUser(entry("clerk", "p", {3, 5})), db::DbError);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user").toInt(), 1);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_userModule WHERE UserCode <> 1").toInt(), 0);

@@ -599,15 +599,7 @@ TEST_F(DoctorMasterTest, ARefusedPeriodWriteLeavesTheDoctorAsItWas) {
     db().exec("INSERT INTO Gen_Doctor_Dept (Doctorcode, DrDeptcode, Firstvisitfees, Activeflag) VALUES (1, 1, 10, 1)");
     db().exec("INSERT INTO Gen_DrVisitingdays (Doctorcode, Sno, Visitingdays, VisitFrom, VisitTo) "
               "VALUES (1, 1, 2, '09:00:00', '10:00:00')");
-    if (db().dialect().engine() == db::Engine::Sqlite) {
-        db().exec("CREATE TRIGGER tr_refuse_visits BEFORE INSERT ON Gen_DrVisitingdays "
-                  "BEGIN SELECT RAISE(ABORT, 'visits refused'); END");
-    } else {
-        db().exec("CREATE FUNCTION refuse_visits() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'visits refused'; "
-                  "END $$ LANGUAGE plpgsql");
-        db().exec("CREATE TRIGGER tr_refuse_visits BEFORE INSERT ON Gen_DrVisitingdays "
-                  "FOR EACH ROW EXECUTE FUNCTION refuse_visits()");
-    }
+    tervian::testing::refuseWrites(db(), "INSERT", "Gen_DrVisitingdays");
     ScriptedMessages messages;
     auto form = openDoctor();
     FormDriver driver(*form);

@@ -446,7 +446,7 @@ TEST_F(SummaryTest, ASummaryKeepsTheTickedLinesTheirTextAndTheSurgeryDate) {
 
 TEST_F(SummaryTest, AFailureAtTheThirdLineLeavesNoSummary) {
     TERVIAN_REQUIRE_ENGINE();
-    tt::refuseInserts(db(), "IP_DSdtl", "NEW.Sno = 3");
+    tt::refuseWrites(db(), "INSERT", "IP_DSdtl", "NEW.Sno = 3");
     auto form = open("frmIPDischargeSmry");
     tt::FormDriver driver(*form);
     driver.type("txtcode", "11");

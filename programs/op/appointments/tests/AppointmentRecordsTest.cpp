@@ -133,18 +133,10 @@ TEST_F(AppointmentRecordsTest, MissingSlotTimesAndVisitingRowsGenerateNothing) {
 
 TEST_F(AppointmentRecordsTest, ARefusedFifthSlotLeavesNoneAndANewRunSucceeds) {
     doctor("10 Mins", {{2, "10:00:00", "11:00:00"}});
-    if (db().engine() == db::Engine::Sqlite) {
-        db().exec("CREATE TRIGGER refuse_slot BEFORE INSERT ON Gen_Appointment WHEN NEW.AppSlot = '10:40:00' "
-                  "BEGIN SELECT RAISE(ABORT, 'slot refused'); END");
-    } else {
-        db().exec("CREATE FUNCTION refuse_slot() RETURNS trigger AS $$ BEGIN IF NEW.AppSlot = '10:40:00' THEN "
-                  "RAISE EXCEPTION 'slot refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        db().exec("CREATE TRIGGER refuse_slot BEFORE INSERT ON Gen_Appointment FOR EACH ROW EXECUTE FUNCTION "
-                  "refuse_slot()");
-    }
+    tervian::testing::refuseWrites(db(), "INSERT", "Gen_Appointment", "NEW.AppSlot = '10:40:00'");
     EXPECT_ANY_THROW(generateSlots(db(), 7, nextMonday(), nextMonday()));
     EXPECT_EQ(count(), 0);
-    db().exec("DROP TRIGGER refuse_slot" + QString(db().engine() == db::Engine::Postgres ? " ON Gen_Appointment" : ""));
+    tervian::testing::allowWrites(db(), "INSERT", "Gen_Appointment");
     EXPECT_EQ(generateSlots(db(), 7, nextMonday(), nextMonday()).inserted, 6);
 }
 

@@ -203,15 +203,7 @@ TEST_F(ConsultationTest, TwoDesksSavingAtOnceGetTwoNumbers) {
 TEST_F(ConsultationTest, ARefusedLineRollsTheWholeSaveOrUpdateBack) {
     TERVIAN_REQUIRE_ENGINE();
     const qint32 number = saveNew(entry(11, {1, 2}));
-    if (db().engine() == db::Engine::Sqlite) {
-        db().exec("CREATE TRIGGER refuse_line BEFORE INSERT ON OP_Diagnosisdtl WHEN NEW.Sno = 3 "
-                  "BEGIN SELECT RAISE(ABORT, 'line refused'); END");
-    } else {
-        db().exec("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN IF NEW.Sno = 3 "
-                  "THEN RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        db().exec("CREATE TRIGGER refuse_line BEFORE INSERT ON OP_Diagnosisdtl FOR EACH ROW EXECUTE FUNCTION "
-                  "refuse_line()");
-    }
+    tervian::testing::refuseWrites(db(), "INSERT", "OP_Diagnosisdtl", "NEW.Sno = 3");
     EXPECT_ANY_THROW(saveNew(entry(13, {4, 5, 6})));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Diagnosis").toInt(), 1) << "no header without its lines";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Diagnosisdtl").toInt(), 2);
