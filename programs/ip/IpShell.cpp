@@ -1,6 +1,7 @@
 #include "programs/ip/IpShell.h"
 
 #include "platform/ui/Modal.h"
+#include "programs/ip/clinical/ClinicalForms.h"
 #include "programs/ip/discharge/frmIPDischargeSmrySetup.h"
 #include "programs/ip/frmLoginIP.h"
 #include "programs/ip/frmMainIP.h"
@@ -21,6 +22,7 @@ void registerIpForms() {
     masters::registerChargesMaster();
     registerWardForms();
     registerDischargeForms();
+    registerClinicalForms();
     op::registerEnquiryForm();  // the out-patient program's enquiry, shared
 }
 

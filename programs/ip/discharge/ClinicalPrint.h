@@ -29,6 +29,13 @@ runtime::ReportRun clinicalReportRun(qint16 printCode, QList<runtime::ReportPara
 // block per line, its description printed with its formatting.
 std::shared_ptr<report::Report> CrpIPDischargeSummary();
 
+// The templates of the case sheet, the final diagnosis and the medical certificate:
+// the entry's heading (a case sheet's notes too) and one row per diagnosis; the
+// certificate's wording printed with its formatting.
+std::shared_ptr<report::Report> crpIPCasesheetdetail();
+std::shared_ptr<report::Report> crpIPDiagnosisdetail();
+std::shared_ptr<report::Report> crpIPMedicalCertificate();
+
 // The named queries of the clinical documents, registered at start-up.
 void registerClinicalQueries();
 
