@@ -162,13 +162,13 @@ TEST_F(DischargeTest, TheFormDischargesOnlyAStayWithALiveFinalBill) {
 
 TEST_F(DischargeTest, TimesBeforeTheStayAndStaysClosedElsewhereAreRefused) {
     TERVIAN_REQUIRE_ENGINE();
-    finalBill(1);
     ip::TransferEntry move;
     move.ipNo = ipNo;
     move.patientCode = 11;
     move.newBed = 2;
     move.movedAt = QDateTime({2024, 6, 7}, {8, 0});
     ip::StayRecords::transfer(move);
+    finalBill(1);  // a finally billed stay takes no transfer
 
     // Before the admission, or before the patient entered the present bed.
     for (const QDateTime& early : {QDateTime({2024, 6, 5}, {9, 0}), QDateTime({2024, 6, 6}, {23, 59})})
