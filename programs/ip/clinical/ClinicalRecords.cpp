@@ -16,6 +16,9 @@ using runtime::textOf;
 
 namespace {
 
+// A text column's value: empty text, never no value.
+QString text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
+
 QDateTime toMinute(const QDateTime& when) {
     return QDateTime(when.date(), QTime(when.time().hour(), when.time().minute()));
 }
@@ -47,7 +50,11 @@ QString longDateOf(const QString& shown) {
 
 }  // namespace
 
-QString attachmentText(const QStringList& paths) { return op::joinAttachments(paths); }
+QString attachmentText(const QStringList& paths) {
+    // No attachment is stored as empty text, not as no value.
+    const QString stored = op::joinAttachments(paths);
+    return stored.isNull() ? QStringLiteral("") : stored;
+}
 
 QStringList attachmentPaths(const QString& stored) {
     const QString text = stored.trimmed();
@@ -74,15 +81,16 @@ void insertEntry(const DiagnosisEntry& entry) {
                                      "Treatmentgiven, IsCasesheet, Activeflag, filepath, Shift, Shiftdate, Createdby, "
                                      "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, ?, ?)"),
                       {ctx.CompanyCode, entry.yearCode, entry.entryNo, when, entry.patientCode, entry.doctorCode,
-                       entry.ipNo, entry.bp, entry.weight, entry.height, entry.complaintHistory,
-                       entry.investigationDone, entry.treatmentGiven, attachmentText(entry.attachments),
+                       text(entry.ipNo), text(entry.bp), text(entry.weight), text(entry.height),
+                       text(entry.complaintHistory), text(entry.investigationDone), text(entry.treatmentGiven),
+                       attachmentText(entry.attachments),
                        ctx.ShiftCode, when.date(), ctx.UserCode, today});
     else
         dbConn().exec(QStringLiteral("INSERT INTO IP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, "
                                      "Doctorcode, IPno, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
                       {ctx.CompanyCode, entry.yearCode, entry.entryNo, when, entry.patientCode, entry.doctorCode,
-                       entry.ipNo, ctx.ShiftCode, when.date(), ctx.UserCode, today});
+                       text(entry.ipNo), ctx.ShiftCode, when.date(), ctx.UserCode, today});
     insertLines(entry, when.date());
 }
 
@@ -101,8 +109,8 @@ bool updateEntry(const DiagnosisEntry& entry) {
         dbConn().exec(QStringLiteral("UPDATE IP_Diagnosis SET BP = ?, Weight = ?, Height = ?, ComplaintHistory = ?, "
                                      "Investigationdone = ?, Treatmentgiven = ?, Modifiedby = ?, filepath = ?, "
                                      "Modifieddt = ? WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
-                      {entry.bp, entry.weight, entry.height, entry.complaintHistory, entry.investigationDone,
-                       entry.treatmentGiven, ctx.UserCode, attachmentText(entry.attachments), today, ctx.CompanyCode,
+                      {text(entry.bp), text(entry.weight), text(entry.height), text(entry.complaintHistory),
+                       text(entry.investigationDone), text(entry.treatmentGiven), ctx.UserCode, attachmentText(entry.attachments), today, ctx.CompanyCode,
                        entry.yearCode, entry.entryNo});
     else
         dbConn().exec(QStringLiteral("UPDATE IP_Diagnosis SET Modifiedby = ?, Modifieddt = ? WHERE CompanyCode = ? "
@@ -214,8 +222,8 @@ bool insertCertificate(const Certificate& c) {
     dbConn().exec(QStringLiteral("INSERT INTO IP_MedicalCertificate (CompanyCode, Yearcode, Entryno, Entrydate, "
                                  "Patientcode, IPno, Details1, Details2, FullDetails, Activeflag, Shift, Shiftdate, "
                                  "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
-                  {ctx.CompanyCode, ctx.YearCode, c.entryNo, c.entryDate, c.patientCode, c.ipNo, c.details1,
-                   c.details2, c.fullDetails, ctx.ShiftCode, c.entryDate, ctx.UserCode, QDate::currentDate()});
+                  {ctx.CompanyCode, ctx.YearCode, c.entryNo, c.entryDate, c.patientCode, text(c.ipNo), text(c.details1),
+                   text(c.details2), text(c.fullDetails), ctx.ShiftCode, c.entryDate, ctx.UserCode, QDate::currentDate()});
     return true;
 }
 
@@ -224,7 +232,7 @@ bool updateCertificate(const Certificate& c) {
     return dbConn().execute(QStringLiteral("UPDATE IP_MedicalCertificate SET Details1 = ?, Details2 = ?, "
                                            "FullDetails = ?, Modifiedby = ?, Modifieddt = ? WHERE CompanyCode = ? "
                                            "AND Yearcode = ? AND Entryno = ?"),
-                            {c.details1, c.details2, c.fullDetails, ctx.UserCode, QDate::currentDate(),
+                            {text(c.details1), text(c.details2), text(c.fullDetails), ctx.UserCode, QDate::currentDate(),
                              ctx.CompanyCode, ctx.YearCode, c.entryNo})
            > 0;
 }

@@ -375,6 +375,9 @@ bool DiagnosisForm::previewKey(QKeyEvent* event) {
             cmdPatientcode_Click();
             return true;
         }
+        // Enter with a code finds the patient before the focus moves on.
+        if (mods == Qt::NoModifier && isEnter(key))
+            txtcode_Validate();
         // The patient code takes digits only.
         if (mods == Qt::NoModifier && !event->text().isEmpty() && event->text().at(0).isPrint()
             && !event->text().at(0).isDigit())

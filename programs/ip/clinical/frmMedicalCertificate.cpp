@@ -427,6 +427,9 @@ bool frmMedicalCertificate::previewKey(QKeyEvent* event) {
         if (mods == Qt::NoModifier && !event->text().isEmpty() && event->text().at(0).isPrint()
             && !event->text().at(0).isDigit())
             return true;
+        // Enter with a code finds the patient before the focus moves on.
+        if (mods == Qt::NoModifier && isEnter(key))
+            txtcode_Validate();
     }
     if (event->text() == QLatin1String("'")) {
         if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())

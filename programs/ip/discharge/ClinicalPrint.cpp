@@ -285,7 +285,9 @@ void registerClinicalQueries() {
         "LEFT JOIN Gen_Diagnosis g ON g.Diagnosiscode = l.Diagnosiscode "
         "WHERE h.CompanyCode = CAST(? AS INTEGER) AND h.Yearcode = CAST(? AS INTEGER) "
         "AND h.Entryno = CAST(? AS INTEGER) AND %2 ORDER BY l.Sno");
-    const QStringList entryParameters{QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"),
+    // The company's name in the heading takes the company too.
+    const QStringList entryParameters{QStringLiteral("@Companycode"), QStringLiteral("@Companycode"),
+                                      QStringLiteral("@Yearcode"),
                                       QStringLiteral("@Entryno")};
     report::NamedQueries::add({QStringLiteral("SP_RptIP_Casesheetdetail"), entryParameters,
                                entryQuery.arg(masters::companyNameColumn(), QStringLiteral("h.IsCasesheet = 1"))});
