@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
+#include "programs/ip/clinical/ClinicalKeys.h"
 #include "programs/ip/discharge/ClinicalPrint.h"
 #include "programs/ip/wards/WardMasters.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr int GridRows = 7;
 const QString EntryDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -366,39 +365,15 @@ runtime::ReportRun DiagnosisForm::reportRun() const {
 }
 
 bool DiagnosisForm::previewKey(QKeyEvent* event) {
-    QWidget* focus = focusWidget();
-    const int key = event->key();
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (focus == txtcode) {
-        const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-        if (key == Qt::Key_F2 || (mods == Qt::NoModifier && isEnter(key) && noCode)) {
-            cmdPatientcode_Click();
-            return true;
-        }
-        // Enter with a code finds the patient before the focus moves on.
-        if (mods == Qt::NoModifier && isEnter(key))
-            txtcode_Validate();
-        // The patient code takes digits only.
-        if (mods == Qt::NoModifier && !event->text().isEmpty() && event->text().at(0).isPrint()
-            && !event->text().at(0).isDigit())
-            return true;
-    }
-    if (event->text() == QLatin1String("'")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
-            edit->insert(QStringLiteral("`"));
-        else if (auto* notes = qobject_cast<QPlainTextEdit*>(focus))
-            notes->insertPlainText(QStringLiteral("`"));
+    if (clinicalKey(*event, focusWidget(), *txtcode, [this] { cmdPatientcode_Click(); },
+                    [this] { txtcode_Validate(); }))
         return true;
-    }
     return DocumentForm::previewKey(event);
 }
 
 bool DiagnosisForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtcode && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            txtcode_Validate();
-    }
+    if (codeBoxLeft(watched, event, *txtcode))
+        txtcode_Validate();
     return DocumentForm::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
+#include "programs/ip/clinical/ClinicalKeys.h"
 #include "programs/ip/discharge/ClinicalPrint.h"
 #include "programs/ip/wards/WardMasters.h"
 #include "runtime/Conversions.h"
@@ -55,8 +56,6 @@ QPlainTextEdit* detailsBox(QWidget* parent, const char* name, const char* tip) {
     box->setTabChangesFocus(true);
     return box;
 }
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -415,38 +414,15 @@ runtime::ReportRun frmMedicalCertificate::reportRun() const {
 }
 
 bool frmMedicalCertificate::previewKey(QKeyEvent* event) {
-    QWidget* focus = focusWidget();
-    const int key = event->key();
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (focus == txtcode) {
-        const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-        if (key == Qt::Key_F2 || (mods == Qt::NoModifier && isEnter(key) && noCode)) {
-            cmdPatientcode_Click();
-            return true;
-        }
-        if (mods == Qt::NoModifier && !event->text().isEmpty() && event->text().at(0).isPrint()
-            && !event->text().at(0).isDigit())
-            return true;
-        // Enter with a code finds the patient before the focus moves on.
-        if (mods == Qt::NoModifier && isEnter(key))
-            txtcode_Validate();
-    }
-    if (event->text() == QLatin1String("'")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
-            edit->insert(QStringLiteral("`"));
-        else if (auto* notes = qobject_cast<QPlainTextEdit*>(focus))
-            notes->insertPlainText(QStringLiteral("`"));
+    if (clinicalKey(*event, focusWidget(), *txtcode, [this] { cmdPatientcode_Click(); },
+                    [this] { txtcode_Validate(); }))
         return true;
-    }
     return DocumentForm::previewKey(event);
 }
 
 bool frmMedicalCertificate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtcode && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            txtcode_Validate();
-    }
+    if (codeBoxLeft(watched, event, *txtcode))
+        txtcode_Validate();
     return DocumentForm::eventFilter(watched, event);
 }
 
