@@ -356,12 +356,7 @@ bool DiagnosisForm::readyToPrint() {
 }
 
 runtime::ReportRun DiagnosisForm::reportRun() const {
-    return clinicalReportRun(
-        config().printCode,
-        {{QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"),
-          runtime::reportValue(loginContext().CompanyCode)},
-         {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), runtime::reportValue(yearCode_)},
-         {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), runtime::reportValue(documentNo())}});
+    return clinicalReportRun(config().printCode, entryReportParameters(yearCode_, documentNo()));
 }
 
 bool DiagnosisForm::previewKey(QKeyEvent* event) {

@@ -404,13 +404,9 @@ bool frmMedicalCertificate::readyToPrint() {
 }
 
 runtime::ReportRun frmMedicalCertificate::reportRun() const {
-    const runtime::LoginContext& ctx = loginContext();
-    return clinicalReportRun(
-        CertificatePrintCode,
-        {{QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), runtime::reportValue(ctx.CompanyCode)},
-         {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), runtime::reportValue(ctx.YearCode)},
-         {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"),
-          runtime::reportValue(ui::leadingNumber(txtEntryno->text()))}});
+    // The certificate shown is one of the working year's.
+    return clinicalReportRun(CertificatePrintCode, entryReportParameters(loginContext().YearCode,
+                                                                         ui::leadingNumber(txtEntryno->text())));
 }
 
 bool frmMedicalCertificate::previewKey(QKeyEvent* event) {

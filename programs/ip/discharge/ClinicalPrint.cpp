@@ -1,6 +1,7 @@
 #include "programs/ip/discharge/ClinicalPrint.h"
 
 #include "platform/report/NamedQueries.h"
+#include "runtime/LoginContext.h"
 #include "shared/masters/reports/ListReport.h"
 
 #include <QHash>
@@ -233,6 +234,13 @@ const ClinicalDocument& clinicalDocument(qint16 printCode) {
     if (found == documents.cend())
         throw std::invalid_argument("not a clinical document's print code");
     return *found;
+}
+
+QList<runtime::ReportParameter> entryReportParameters(const QVariant& yearCode, const QVariant& entryNo) {
+    return {{QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"),
+             runtime::reportValue(runtime::loginContext().CompanyCode)},
+            {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), runtime::reportValue(yearCode)},
+            {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), runtime::reportValue(entryNo)}};
 }
 
 runtime::ReportRun clinicalReportRun(qint16 printCode, QList<runtime::ReportParameter> parameters) {

@@ -25,6 +25,10 @@ const ClinicalDocument& clinicalDocument(qint16 printCode);
 // The report run of a clinical document with the parameters its form fills.
 runtime::ReportRun clinicalReportRun(qint16 printCode, QList<runtime::ReportParameter> parameters);
 
+// The parameters of the case sheet, final diagnosis and certificate: the login's
+// company, the entry's year and number.
+QList<runtime::ReportParameter> entryReportParameters(const QVariant& yearCode, const QVariant& entryNo);
+
 // The discharge summary's template carried in the program: the stay's heading and one
 // block per line, its description printed with its formatting.
 std::shared_ptr<report::Report> CrpIPDischargeSummary();

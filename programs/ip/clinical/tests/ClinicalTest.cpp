@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QFile>
 #include <QProcess>
 #include <QSemaphore>
 #include <QSqlQuery>
@@ -337,6 +339,39 @@ TEST_F(ClinicalTest, DeletesRemoveHeaderAndLinesAndAnEntryGoneIsTold) {
     EXPECT_EQ(driver.text("btnSave"), "&Save");
 }
 
+// Used to keep the shown entry in change mode, so its update went out under the other
+// patient's vital signs.
+TEST_F(ClinicalTest, AnotherPatientTypedWhileAnEntryIsShownStartsANewEntry) {
+    TERVIAN_REQUIRE_ENGINE();
+    ip::AdmissionEntry e;
+    e.patientCode = 12;
+    e.patientName = "ASHA";
+    e.doctorCode = 5;
+    e.bedCode = 2;
+    e.admittedAt = QDateTime({2024, 6, 6}, {9, 0});
+    ip::StayRecords::admit(e);
+    auto form = open("frmIPCasesheet");
+    tt::FormDriver driver(*form);
+    choosePatient(driver, "11");
+    driver.type("txtBP", "120/80");
+    putDiagnosis(driver.find<ui::EntryGrid>("sprDetails"), 0, 1);
+    driver.click("btnSave");
+    auto* sheet = dynamic_cast<ip::DiagnosisForm*>(form.get());
+    ASSERT_TRUE(sheet->fnDisplayDetails(1, 2024));
+    choosePatient(driver, "12");
+    EXPECT_EQ(driver.text("btnSave"), "&Save");
+    EXPECT_EQ(driver.text("txtname"), "ASHA");
+    EXPECT_EQ(driver.text("txtDoctor"), "DR. RAVI");
+    EXPECT_EQ(driver.text("txtBP"), "");
+    driver.type("txtBP", "100/60");
+    putDiagnosis(driver.find<ui::EntryGrid>("sprDetails"), 0, 2);
+    driver.click("btnSave");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Diagnosis WHERE Entryno = 1 AND Patientcode = 11 AND BP = '120/80'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Diagnosis WHERE Entryno = 2 AND Patientcode = 12 AND Doctorcode = 5 "
+                    "AND BP = '100/60'"),
+              1);
+}
+
 TEST_F(ClinicalTest, AFailureAtTheThirdLineLeavesNoHeader) {
     TERVIAN_REQUIRE_ENGINE();
     tt::refuseInserts(db(), "IP_Diagnosisdtl", "NEW.Sno = 3");
@@ -547,42 +582,68 @@ TEST_F(CertificateTest, TwoDesksCertifyingOnePatientOneSavesTheOtherIsTold) {
     EXPECT_EQ(driver.text("txtName"), "JOSÉ");
 }
 
-TEST_F(CertificateTest, TheCertificateAndTheCaseSheetPrintWhatWasSaved) {
+// The prints of the forms: a PDF file stands for the system printer.
+TEST_F(CertificateTest, YesToThePrintQuestionPrintsTheEntryJustSaved) {
     TERVIAN_REQUIRE_ENGINE();
-    auto form = open("frmMedicalCertificate");
-    tt::FormDriver driver(*form);
-    choosePatient(driver, "11");
-    write(driver);
-    driver.click("btnSave");
-    db().exec("INSERT INTO IP_Diagnosis (CompanyCode, Yearcode, Entryno, Patientcode, Doctorcode, IPno, BP, "
-              "IsCasesheet, Activeflag) VALUES (1, 2024, 1, 11, 4, ?, '130/90', 1, 1)",
-              {ipNo});
-    db().exec("INSERT INTO IP_Diagnosisdtl (Companycode, Yearcode, Entryno, Sno, Diagnosiscode) VALUES (1, 2024, 1, 1, 2)");
     ip::registerClinicalQueries();
-    const auto printed = [&](const std::shared_ptr<report::Report>& report, const char* procedure) {
-        report->table(1).setConnection(&db());
-        report->table(1).setLocation(procedure);
-        for (int i = 1; i <= report->parameterFieldCount(); ++i)
-            report->parameterField(i).clearCurrentValueAndRange();
-        report->parameterFieldByName("@Companycode").addCurrentValue(1);
-        report->parameterFieldByName("@Yearcode").addCurrentValue(2024);
-        report->parameterFieldByName("@Entryno").addCurrentValue(1);
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath("document.pdf");
-        report->exportToPdf(pdf);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("printed.pdf");
+    report::Report::setPrinterProvider([path] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return printer;
+    });
+    const auto printed = [&] {
         QProcess text;
-        text.start("pdftotext", {"-layout", pdf, "-"});
-        EXPECT_TRUE(text.waitForFinished());
-        return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        text.start("pdftotext", {"-layout", path, "-"});
+        EXPECT_TRUE(text.waitForFinished(60000));
+        const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QFile::remove(path);
+        return out;
     };
-    const QString certificate = printed(ip::crpIPMedicalCertificate(), "SP_RptIP_MedicalCertificate");
-    EXPECT_TRUE(certificate.contains("This is to certify that JOSÉ")) << certificate.toStdString();
-    EXPECT_FALSE(certificate.contains("rtf"));
-    const QString sheet = printed(ip::crpIPCasesheetdetail(), "SP_RptIP_Casesheetdetail");
-    EXPECT_TRUE(sheet.contains("130/90")) << sheet.toStdString();
-    EXPECT_TRUE(sheet.contains("MALARIA"));
-    // The final diagnosis's report does not print a case sheet.
-    EXPECT_FALSE(printed(ip::crpIPDiagnosisdetail(), "SP_RptIP_Diagnosisdetail").contains("MALARIA"));
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize, PageFooterSize) "
+              "VALUES (17, 2, 1, 1), (18, 2, 1, 1), (19, 2, 1, 1)");
+    // A case sheet of an earlier year holds the same number: the print takes the saved one.
+    db().exec("INSERT INTO IP_Diagnosis (CompanyCode, Yearcode, Entryno, Patientcode, BP, IsCasesheet, Activeflag) "
+              "VALUES (1, 2023, 1, 12, '999/99', 1, 1)");
+
+    auto certificateForm = open("frmMedicalCertificate");
+    tt::FormDriver certificate(*certificateForm);
+    choosePatient(certificate, "11");
+    write(certificate);
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::Yes);
+    certificate.click("btnSave");
+    const QString letter = printed();
+    EXPECT_TRUE(letter.contains("This is to certify that JOSÉ was admitted here on 5 June 2024")) << letter.toStdString();
+    EXPECT_FALSE(letter.contains("rtf"));
+
+    // The stay is reopened for the case sheet.
+    db().exec("UPDATE IP_Admission SET AdmissionStatus = 1");
+    auto sheetForm = open("frmIPCasesheet");
+    tt::FormDriver sheet(*sheetForm);
+    choosePatient(sheet, "11");
+    sheet.type("txtBP", "130/90");
+    putDiagnosis(sheet.find<ui::EntryGrid>("sprDetails"), 0, 2);
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::Yes);
+    sheet.click("btnSave");
+    const QString caseSheet = printed();
+    EXPECT_TRUE(caseSheet.contains("130/90")) << caseSheet.toStdString();
+    EXPECT_TRUE(caseSheet.contains("MALARIA"));
+    EXPECT_FALSE(caseSheet.contains("999/99"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmIPCasesheet' AND UserAction = 6"), 1);
+
+    // Nothing on the form: told, nothing printed.
+    messages.clear();
+    auto diagnosis = open("frmIPDiagnosis");
+    auto* entry = dynamic_cast<ip::DiagnosisForm*>(diagnosis.get());
+    tt::FormDriver driver(*diagnosis);
+    ASSERT_FALSE(entry->fnDisplayDetails(1, 2024)) << "entry 1 is a case sheet";
+    report::Report::setPrinterProvider({});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
 }
 
 }  // namespace
