@@ -17,7 +17,9 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -178,14 +180,19 @@ void DiagnosisForm::txtcode_Validate() {
         const QString code = txtcode->text().trimmed();
         if (code.isEmpty() || code == shownCode_)
             return;
+        const QPointer<QWidget> leavingFor = QApplication::focusWidget();
         // Another patient while an entry is shown starts a new entry for him: the shown
         // entry's update would otherwise go out under this patient's name.
         if (mode() == QLatin1String("C"))
             btnNew_Click();
         else
             clearDocument();
-        if (fnDisplay(QStringLiteral("p.Patientcode = ?"), code.toInt()))
+        if (fnDisplay(QStringLiteral("p.Patientcode = ?"), code.toInt())) {
+            // Clearing put the focus back into the code box; it goes where it was going.
+            if (leavingFor && leavingFor != txtcode && leavingFor->window() == window())
+                leavingFor->setFocus(Qt::OtherFocusReason);
             return;
+        }
         Messages::show(QStringLiteral("Patient not found"), loginContext().MsgTitle, Messages::Icon::Information);
         txtcode->setFocus(Qt::OtherFocusReason);
     });

@@ -358,7 +358,11 @@ TEST_F(ClinicalTest, AnotherPatientTypedWhileAnEntryIsShownStartsANewEntry) {
     driver.click("btnSave");
     auto* sheet = dynamic_cast<ip::DiagnosisForm*>(form.get());
     ASSERT_TRUE(sheet->fnDisplayDetails(1, 2024));
-    choosePatient(driver, "12");
+    // Leaving the code box by Tab finds the patient and lets the focus go on.
+    driver.type("txtcode", "12");
+    driver.press(Qt::Key_Tab);
+    ASSERT_NE(form->focusWidget(), nullptr);
+    EXPECT_NE(form->focusWidget(), &driver.find("txtcode"));
     EXPECT_EQ(driver.text("btnSave"), "&Save");
     EXPECT_EQ(driver.text("txtname"), "ASHA");
     EXPECT_EQ(driver.text("txtDoctor"), "DR. RAVI");
