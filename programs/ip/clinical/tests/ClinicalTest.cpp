@@ -95,6 +95,34 @@ protected:
         grid.setText(row, 2, QStringLiteral("DIAGNOSIS %1").arg(code));
     }
 
+    // Another desk's own connection takes the table's lock, writes and holds the lock a
+    // while before it commits; meanwhile this desk does its work. What failed there.
+    std::string whileAnotherDeskWrites(const QString& table, const QString& sql, const QVariantList& values,
+                                       const std::function<void()>& meanwhile) {
+        QSemaphore holding;
+        std::string failure;
+        QThread* other = QThread::create([&] {
+            try {
+                auto connection = database().connect();
+                db::Transaction unit(*connection);
+                unit.lockTable(table);
+                connection->exec(sql, values);
+                holding.release();
+                QThread::msleep(300);
+                unit.commit();
+            } catch (const std::exception& e) {
+                failure = e.what();
+                holding.release();
+            }
+        });
+        other->start();
+        holding.acquire();
+        meanwhile();
+        other->wait();
+        delete other;
+        return failure;
+    }
+
     QString ipNo;
 };
 
@@ -403,28 +431,11 @@ TEST_F(ClinicalTest, TwoDesksSavingAtOnceGetTwoNumbers) {
     choosePatient(driver, "11");
     putDiagnosis(driver.find<ui::EntryGrid>("sprDetails"), 0, 1);
     EXPECT_EQ(driver.text("txtEntryno"), "1");
-    QSemaphore holding;
-    std::string failure;
-    QThread* other = QThread::create([&] {
-        try {
-            auto connection = database().connect();
-            db::Transaction unit(*connection);
-            unit.lockTable(QStringLiteral("IP_Diagnosis"));
-            connection->exec("INSERT INTO IP_Diagnosis (CompanyCode, Yearcode, Entryno, Patientcode, IsCasesheet, "
-                             "Activeflag) VALUES (1, 2024, 1, 11, 1, 1)");
-            holding.release();
-            QThread::msleep(300);
-            unit.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-            holding.release();
-        }
-    });
-    other->start();
-    holding.acquire();
-    driver.click("btnSave");
-    other->wait();
-    delete other;
+    const std::string failure = whileAnotherDeskWrites(
+        "IP_Diagnosis",
+        "INSERT INTO IP_Diagnosis (CompanyCode, Yearcode, Entryno, Patientcode, IsCasesheet, Activeflag) "
+        "VALUES (1, 2024, 1, 11, 1, 1)",
+        {}, [&] { driver.click("btnSave"); });
     EXPECT_EQ(failure, "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Diagnosis WHERE Entryno = 2 AND IsCasesheet IS NULL"), 1);
     EXPECT_EQ(lines(2), QStringList({"1:1"}));
@@ -555,30 +566,11 @@ TEST_F(CertificateTest, TwoDesksCertifyingOnePatientOneSavesTheOtherIsTold) {
     choosePatient(driver, "11");
     ASSERT_EQ(driver.text("txtName"), "JOSÉ");
     write(driver);
-    QSemaphore holding;
-    std::string failure;
-    QThread* other = QThread::create([&] {
-        try {
-            auto connection = database().connect();
-            db::Transaction unit(*connection);
-            unit.lockTable(QStringLiteral("IP_MedicalCertificate"));
-            connection->exec("INSERT INTO IP_MedicalCertificate (CompanyCode, Yearcode, Entryno, Patientcode, IPno) "
-                             "VALUES (1, 2024, 1, 11, ?)",
-                             {ipNo});
-            holding.release();
-            QThread::msleep(300);
-            unit.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-            holding.release();
-        }
-    });
-    other->start();
-    holding.acquire();
     messages.clear();
-    driver.click("btnSave");
-    other->wait();
-    delete other;
+    const std::string failure = whileAnotherDeskWrites(
+        "IP_MedicalCertificate",
+        "INSERT INTO IP_MedicalCertificate (CompanyCode, Yearcode, Entryno, Patientcode, IPno) VALUES (1, 2024, 1, 11, ?)",
+        {ipNo}, [&] { driver.click("btnSave"); });
     EXPECT_EQ(failure, "");
     EXPECT_TRUE(messages.saw(ip::ClinicalRecords::PatientHasCertificate));
     EXPECT_FALSE(messages.saw("Data Saved Successfully"));
