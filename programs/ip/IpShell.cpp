@@ -5,6 +5,7 @@
 #include "programs/ip/receipts/frmIPReceipt.h"
 
 #include "platform/ui/Modal.h"
+#include "programs/ip/clinical/ClinicalForms.h"
 #include "programs/ip/discharge/frmIPDischargeSmrySetup.h"
 #include "programs/ip/frmLoginIP.h"
 #include "programs/ip/frmMainIP.h"
@@ -28,6 +29,7 @@ void registerIpForms() {
     registerIPChargesForms();
     registerIPReceiptForms();
     registerIPBillStatusForms();
+    registerClinicalForms();
     op::registerEnquiryForm();  // the out-patient program's enquiry, shared
 }
 

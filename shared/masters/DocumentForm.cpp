@@ -123,6 +123,7 @@ void DocumentForm::btnSave_Click() {
                                           ? 0
                                           : Get_MaxNo(config_.numberTable, config_.numberColumn, config_.numberFlag);
                 saved = saveDocument(unit, number);
+                found = saved != SaveRefused;
             } else {
                 found = updateDocument(unit, documentNo_);
             }
@@ -130,6 +131,10 @@ void DocumentForm::btnSave_Click() {
                 unit.commit();
             else
                 unit.rollback();
+        }
+        if (!found && adding) {
+            saveRefused();
+            return;
         }
         if (!found) {
             Messages::show(config_.msgNotFound, loginContext().MsgTitle, Messages::Icon::Information);

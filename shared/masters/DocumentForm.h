@@ -93,8 +93,12 @@ protected:
     // Checks of a delete after the entry checks and before its question; false stops it.
     virtual bool confirmDelete() { return true; }
     // Writes a new document inside the transaction; number is the one taken for it (0
-    // when the document numbers itself). Returns the number it was saved under.
+    // when the document numbers itself). Returns the number it was saved under, or
+    // SaveRefused when a rule checked under the transaction's lock refuses the document:
+    // everything rolls back and saveRefused() tells the user, the entry kept.
     virtual qint32 saveDocument(db::Transaction& unit, qint32 number) = 0;
+    static constexpr qint32 SaveRefused = -1;
+    virtual void saveRefused() {}
     // Writes the shown document back; false when it is no longer there.
     virtual bool updateDocument(db::Transaction& unit, qint32 number) { return false; }
     // Removes the shown document inside the transaction. A db::DbError of the kind

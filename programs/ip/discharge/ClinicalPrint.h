@@ -25,9 +25,20 @@ const ClinicalDocument& clinicalDocument(qint16 printCode);
 // The report run of a clinical document with the parameters its form fills.
 runtime::ReportRun clinicalReportRun(qint16 printCode, QList<runtime::ReportParameter> parameters);
 
+// The parameters of the case sheet, final diagnosis and certificate: the login's
+// company, the entry's year and number.
+QList<runtime::ReportParameter> entryReportParameters(const QVariant& yearCode, const QVariant& entryNo);
+
 // The discharge summary's template carried in the program: the stay's heading and one
 // block per line, its description printed with its formatting.
 std::shared_ptr<report::Report> CrpIPDischargeSummary();
+
+// The templates of the case sheet, the final diagnosis and the medical certificate:
+// the entry's heading (a case sheet's notes too) and one row per diagnosis; the
+// certificate's wording printed with its formatting.
+std::shared_ptr<report::Report> crpIPCasesheetdetail();
+std::shared_ptr<report::Report> crpIPDiagnosisdetail();
+std::shared_ptr<report::Report> crpIPMedicalCertificate();
 
 // The named queries of the clinical documents, registered at start-up.
 void registerClinicalQueries();
