@@ -406,7 +406,7 @@ TEST_F(ClinicalTest, AnotherPatientTypedWhileAnEntryIsShownStartsANewEntry) {
 
 TEST_F(ClinicalTest, AFailureAtTheThirdLineLeavesNoHeader) {
     TERVIAN_REQUIRE_ENGINE();
-    tt::refuseInserts(db(), "IP_Diagnosisdtl", "NEW.Sno = 3");
+    tt::refuseWrites(db(), "INSERT", "IP_Diagnosisdtl", "NEW.Sno = 3");
     auto form = open("frmIPCasesheet");
     tt::FormDriver driver(*form);
     choosePatient(driver, "11");
