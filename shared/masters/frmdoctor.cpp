@@ -310,18 +310,9 @@ void frmdoctor::clearOwnFields() {
 }
 
 MasterForm::CheckResult frmdoctor::ownChecks() {
-    const QString allowedDigits = QStringLiteral(" ,-,/");
-    if (!txtPhoneno->text().trimmed().isEmpty() && Check_Digits(txtPhoneno->text().trimmed(), allowedDigits)) {
-        failCheck(QStringLiteral("Invalid phone no"), *txtPhoneno);
-        return CheckResult::Fail;
-    }
-    if (!txtMobileno->text().trimmed().isEmpty() && Check_Digits(txtMobileno->text().trimmed(), allowedDigits)) {
-        failCheck(QStringLiteral("Invalid mobile no"), *txtMobileno);
-        return CheckResult::Fail;
-    }
-    if (!txtEmail->text().trimmed().isEmpty()
-        && Check_SpecialChars(txtEmail->text().trimmed(), QStringLiteral(".,@,_"))) {
-        failCheck(QStringLiteral("Email should not contain invalid characters"), *txtEmail);
+    if (const auto fault = contactFault(txtPhoneno->text(), txtMobileno->text(), txtEmail->text())) {
+        QLineEdit* boxes[] = {txtPhoneno, txtMobileno, txtEmail};
+        failCheck(fault->message, *boxes[fault->field]);
         return CheckResult::Fail;
     }
     // Every ticked period ends after it starts, whichever picker was changed last.

@@ -8,7 +8,10 @@
 #include "programs/lab/outsidelab/frmOtherLab.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/search/LabPicks.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "shared/masters/OnecolSearch.h"
 
 #include <QLineEdit>
 #include <cmath>
@@ -83,6 +86,30 @@ PickDialogConfig dueSearchConfig() {
                           PickField::PatientAge, PickField::PatientSex,  PickField::DoctorName,
                           PickField::YearCode};
     return config;
+}
+
+std::optional<qint32> pickOutsideLab(const QString& typed) {
+    masters::clsOnecolSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.Returnfield(QStringLiteral("OLabcode"));
+    search.SearchField(QStringLiteral("OLabname"));
+    search.Tablename(QStringLiteral("LAB_OtherLab"));
+    search.SearchValue(typed);
+    search.Execute();
+    if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        return std::nullopt;
+    return search.Returnvalue().toInt();
+}
+
+std::optional<QString> outsideLabName(qint32 code) {
+    const QVariant name =
+        runtime::dbConn().scalar(QStringLiteral("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {code});
+    if (!name.isValid()) {
+        ui::Messages::show(QStringLiteral("Invalid code"), runtime::loginContext().MsgTitle,
+                           ui::Messages::Icon::Information);
+        return std::nullopt;
+    }
+    return runtime::textOf(name);
 }
 
 void registerOutsideLabForms() {

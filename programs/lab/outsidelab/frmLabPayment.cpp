@@ -6,6 +6,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
+#include "programs/lab/outsidelab/OutsideLab.h"
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "runtime/Conversions.h"
@@ -13,7 +14,6 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
-#include "shared/masters/OnecolSearch.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -264,28 +264,17 @@ void frmLabPayment::openLabMaster() {
 
 void frmLabPayment::cmdSupplier_Click() {
     Handle(FormName, QStringLiteral("cmdSupplier_Click"), OnFailure::LogOnly, [this] {
-        masters::clsOnecolSearch search;
-        search.ConnectionString(runtime::dbConn());
-        search.Returnfield(QStringLiteral("OLabcode"));
-        search.SearchField(QStringLiteral("OLabname"));
-        search.Tablename(QStringLiteral("LAB_OtherLab"));
-        search.SearchValue(txtSuppliername->text());
-        search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
-            return;
-        showLab(search.Returnvalue().toInt());
+        if (const std::optional<qint32> code = pickOutsideLab(txtSuppliername->text()))
+            showLab(*code);
     });
 }
 
 void frmLabPayment::showLab(qint32 labCode) {
     Handle(FormName, QStringLiteral("cmdSupplier_Click"), OnFailure::LogOnly, [&] {
-        const QVariant name =
-            runtime::dbConn().scalar(QStringLiteral("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {labCode});
-        if (!name.isValid()) {
-            inform(QStringLiteral("Invalid code"));
+        const std::optional<QString> name = outsideLabName(labCode);
+        if (!name)
             return;
-        }
-        txtSuppliername->setText(runtime::textOf(name));
+        txtSuppliername->setText(*name);
         txtSuppliername->setProperty("tag", QString::number(labCode));
         fnLoadPaymentDetails(labCode);
         fnCalculate();

@@ -3,11 +3,11 @@
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "programs/lab/outsidelab/OutsideLab.h"
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
-#include "shared/masters/OnecolSearch.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -103,28 +103,17 @@ bool frmOLResult::previewKey(QKeyEvent* event) {
 
 void frmOLResult::cmdLab_Click() {
     Handle(FormName, QStringLiteral("cmdLab_Click"), OnFailure::LogOnly, [this] {
-        masters::clsOnecolSearch search;
-        search.ConnectionString(runtime::dbConn());
-        search.Returnfield(QStringLiteral("OLabcode"));
-        search.SearchField(QStringLiteral("OLabname"));
-        search.Tablename(QStringLiteral("LAB_OtherLab"));
-        search.SearchValue(txtLabname->text());
-        search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
-            return;
-        showLab(search.Returnvalue().toInt());
+        if (const std::optional<qint32> code = pickOutsideLab(txtLabname->text()))
+            showLab(*code);
     });
 }
 
 void frmOLResult::showLab(qint32 labCode) {
     Handle(FormName, QStringLiteral("cmdLab_Click"), OnFailure::LogOnly, [&] {
-        const QVariant name =
-            runtime::dbConn().scalar(QStringLiteral("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {labCode});
-        if (!name.isValid()) {
-            Messages::show(QStringLiteral("Invalid code"), runtime::loginContext().MsgTitle, Messages::Icon::Information);
+        const std::optional<QString> name = outsideLabName(labCode);
+        if (!name)
             return;
-        }
-        txtLabname->setText(runtime::textOf(name));
+        txtLabname->setText(*name);
         txtLabname->setProperty("tag", QString::number(labCode));
         fnLoadtest();
         if (sprDetails->rowCount() > 0)

@@ -22,8 +22,6 @@
 namespace tervian::lab {
 
 using runtime::textOf;
-using runtime::Check_Digits;
-using runtime::Check_SpecialChars;
 using ui::Messages;
 
 masters::MasterConfig frmOtherLab::masterConfig() {
@@ -175,18 +173,9 @@ void frmOtherLab::clearOwnFields() {
 }
 
 masters::MasterForm::CheckResult frmOtherLab::ownChecks() {
-    const QString allowedDigits = QStringLiteral(" ,-,/");
-    if (!txtPhoneno->text().trimmed().isEmpty() && Check_Digits(txtPhoneno->text().trimmed(), allowedDigits)) {
-        failCheck(QStringLiteral("Invalid phone no"), *txtPhoneno);
-        return CheckResult::Fail;
-    }
-    if (!txtMobileno->text().trimmed().isEmpty() && Check_Digits(txtMobileno->text().trimmed(), allowedDigits)) {
-        failCheck(QStringLiteral("Invalid mobile no"), *txtMobileno);
-        return CheckResult::Fail;
-    }
-    if (!txtEmail->text().trimmed().isEmpty()
-        && Check_SpecialChars(txtEmail->text().trimmed(), QStringLiteral(".,@,_"))) {
-        failCheck(QStringLiteral("Email should not contain invalid characters"), *txtEmail);
+    if (const auto fault = masters::contactFault(txtPhoneno->text(), txtMobileno->text(), txtEmail->text())) {
+        QLineEdit* boxes[] = {txtPhoneno, txtMobileno, txtEmail};
+        failCheck(fault->message, *boxes[fault->field]);
         return CheckResult::Fail;
     }
     return CheckResult::Pass;

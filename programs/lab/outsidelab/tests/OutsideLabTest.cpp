@@ -249,7 +249,10 @@ TEST_F(OutsideLabTest, AResultReceivedMarksOnlyTheListedInvoiceOfItsYear) {
     f.press(Qt::Key_F10);
     EXPECT_EQ(messages.last().text, "Enter The Received On Date") << "nothing listed, nothing to save";
 
-    form.showLab(5);
+    pickWith("5");
+    f.type("txtLabname", "ci");
+    f.press(Qt::Key_Return);  // the one-column search over the laboratories
+    EXPECT_EQ(modals.shown(), QStringList{"frmSearch"});
     EXPECT_EQ(f.text("txtLabname"), "CITY LAB");
     ui::EntryGrid& grid = *form.sprDetails;
     ASSERT_EQ(grid.rowCount(), 2) << "live, pending invoices of the laboratory only";
