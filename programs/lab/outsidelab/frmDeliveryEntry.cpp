@@ -58,6 +58,12 @@ frmDeliveryEntry::frmDeliveryEntry(QWidget* parent) : ui::Form(parent) {
             {.header = QStringLiteral("Given By"), .widthTwips = 2300, .maxLength = 50},
         });
     fpsDelivery->setToolTip(QStringLiteral("Delivery List"));
+    // The entry path: Delivered, Received By, Given By, then the next row's Delivered.
+    fpsDelivery->setEnterRule(GivenBy, [this](int row) {
+        if (row + 1 < fpsDelivery->rowCount())
+            fpsDelivery->moveTo(row + 1, Delivered);
+        return true;
+    });
     layout->addWidget(fpsDelivery);
     btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
     btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"),

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTableView>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -340,8 +341,20 @@ TEST_F(PaymentTest, NewUpdateAndDeleteMoveTheInvoicesAmountsAndBack) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentDetail WHERE Paymentid = ?", {id}), 2);
     EXPECT_EQ(f.text("txtPaymentno"), "2") << "a new payment follows";
 
-    // Shown again: the date and the short cheque number come back; one line set to 0.
-    form.showPayment(1, id);
+    // Found by the search and shown again: the date and the short cheque number come
+    // back; one line set to 0.
+    QStringList offered;
+    modals.setHandler([&offered](QDialog& dialog) {
+        tt::FormDriver wizard(dialog);
+        auto& list = wizard.find<QTableView>("FpsList");
+        for (int r = 0; r < list.model()->rowCount(); ++r)
+            offered << list.model()->index(r, 1).data().toString();
+        wizard.focus("FpsList");
+        wizard.press(Qt::Key_Return);
+        return dialog.result();
+    });
+    f.press(Qt::Key_F7);
+    EXPECT_EQ(offered, QStringList{"1"});
     EXPECT_EQ(form.mode(), "Edit");
     EXPECT_EQ(f.text("btnSave"), "&Update");
     EXPECT_EQ(form.dtpPaymentdt->date(), QDate(2026, 11, 30));
