@@ -8,6 +8,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -157,6 +158,10 @@ void frmOLResult::sprDetails_Click(int row, int column) {
 }
 
 void frmOLResult::cmdSave_Click() {
+    if (!runtime::Get_UserRights(FormName, 2)) {
+        Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
+        return;
+    }
     Handle(FormName, QStringLiteral("cmdSave_Click"), OnFailure::Tell, [this] {
         std::vector<std::pair<PendingResult, QDate>> received;
         for (int row = 0; row < sprDetails->rowCount(); ++row) {

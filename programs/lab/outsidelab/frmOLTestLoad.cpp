@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
 #include "runtime/Errors.h"
+#include "runtime/Rights.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -88,6 +89,10 @@ void frmOLTestLoad::fnLoadtest() {
 // Only the tests listed are replaced, in one transaction: an empty list (no active
 // test) changes nothing, and a failure leaves the stored rates as they were.
 void frmOLTestLoad::cmdSave_Click() {
+    if (!runtime::Get_UserRights(FormName, 2)) {
+        Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
+        return;
+    }
     runtime::Handle(FormName, QStringLiteral("cmdSave_Click"), runtime::OnFailure::Tell, [this] {
         std::vector<OutsideRate> rates;
         for (int row = 0; row < sprDetails->rowCount(); ++row) {

@@ -573,6 +573,53 @@ TEST_F(OutsideLabTest, TheStatusListFromTheRegistryReadsTheInvoiceFormsNumberAnd
     EXPECT_EQ(status->findChild<QLineEdit*>("txtpatientname")->text(), "Ravi");
 }
 
+// ---- rights ----
+
+TEST_F(OutsideLabTest, AUserWithoutTheRightStoresNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    invoice(24, 7, 5, "100", "0", "100", "Meena");
+    line(24, 7, 1, 10);
+    runtime::loginContext().UserCode = 2;  // holds no rights
+
+    frmOLTestLoad rates;
+    rates.lblHeading->setProperty("tag", "5");
+    rates.Form_Activate();
+    rates.sprDetails->setMoney(0, frmOLTestLoad::OtherLabRate, Money::fromPaise(5000));
+    tt::FormDriver(rates).click("cmdSave");
+    EXPECT_EQ(messages.last().text, "Access Deneid");
+
+    frmOLResult results;
+    results.showLab(5);
+    results.sprDetails->item(0, frmOLResult::Received)->setCheckState(Qt::Checked);
+    tt::FormDriver(results).click("cmdSave");
+    EXPECT_EQ(messages.last().text, "Access Deneid");
+
+    frmDeliveryEntry delivery;
+    delivery.displayRecords(7, 24);
+    tt::FormDriver(delivery).click("btnSave");
+    EXPECT_EQ(messages.last().text, "Access Deneid");
+
+    frmLabPayment payment;
+    payment.showLab(5);
+    payment.spDetails->setMoney(0, frmLabPayment::PayAmt, Money::fromPaise(5000));
+    tt::FormDriver(payment).click("btnSave");
+    EXPECT_EQ(messages.last().text, "Access Deneid");
+    EXPECT_EQ(payment.spDetails->rowCount(), 0) << "a refused save starts a new payment";
+
+    db().exec("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, InvoiceNo, Isprinted) "
+              "VALUES (1, 24, 24, 1, 7, 0)");
+    Result_status status("7", 24);
+    status.ISDELIVERED->setChecked(true);
+    status.storeDelivered();
+    EXPECT_EQ(messages.last().text, "Access Deneid");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_ResultEntry WHERE Isprinted = 1"), 0);
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_OLTest"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LABInvoice WHERE IsResultRec = 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_DELIVERYDTL"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);
+}
+
 // ---- the due receipt search ----
 
 TEST_F(OutsideLabTest, TheDueSearchListsThisYearsReceiptsAndItsCloseBoxClearsThePick) {
