@@ -13,6 +13,7 @@
 #include "runtime/LoginContext.h"
 #include "shared/masters/OnecolSearch.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <cmath>
 
@@ -121,14 +122,22 @@ void registerOutsideLabForms() {
     FormRegistry::add(QStringLiteral("frmDueSearch"),
                       [](QWidget* parent) { return new LabPickDialog(dueSearchConfig(), parent); });
     // Opened by the invoice form for its own invoice: the number in its number box, the
-    // year it keeps in its "YearCode" property (the last pick's year without one).
+    // year it keeps in its "YearCode" property (the year of the invoice it loaded from
+    // the last pick without one). Opened without an owner, it looks for the invoice form.
     FormRegistry::add(QStringLiteral("Result_status"), [](QWidget* parent) -> QWidget* {
+        QWidget* invoiceForm = parent;
+        if (!invoiceForm) {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("frmInvoice")
+                    && (!invoiceForm || window->isVisible()))
+                    invoiceForm = window;
+        }
         QString number;
         qint16 year = labPick().YearCode;
-        if (parent) {
-            if (auto* box = parent->findChild<QLineEdit*>(QStringLiteral("txtBillNo")))
+        if (invoiceForm) {
+            if (auto* box = invoiceForm->findChild<QLineEdit*>(QStringLiteral("txtBillNo")))
                 number = box->text();
-            const QVariant own = parent->property("YearCode");
+            const QVariant own = invoiceForm->property("YearCode");
             if (own.isValid())
                 year = qint16(own.toInt());
         }

@@ -571,6 +571,12 @@ TEST_F(OutsideLabTest, TheStatusListFromTheRegistryReadsTheInvoiceFormsNumberAnd
     std::unique_ptr<QWidget> status(ui::FormRegistry::create("Result_status", &invoiceForm));
     ASSERT_TRUE(status);
     EXPECT_EQ(status->findChild<QLineEdit*>("txtpatientname")->text(), "Ravi");
+
+    // Opened without an owner, it finds the invoice form on the screen.
+    invoiceForm.setObjectName("frmInvoice");
+    invoiceForm.show();
+    std::unique_ptr<QWidget> unowned(ui::FormRegistry::create("Result_status"));
+    EXPECT_EQ(unowned->findChild<QLineEdit*>("txtpatientname")->text(), "Ravi");
 }
 
 // ---- rights ----
