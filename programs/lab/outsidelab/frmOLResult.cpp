@@ -69,6 +69,12 @@ frmOLResult::frmOLResult(QWidget* parent) : ui::Form(parent) {
             {.header = QStringLiteral("Year"), .widthTwips = 0, .locked = true},
         });
     layout->addWidget(sprDetails);
+    // Enter on the tick goes on to the next row's date.
+    sprDetails->setEnterRule(Received, [this](int row) {
+        if (row + 1 < sprDetails->rowCount())
+            sprDetails->moveTo(row + 1, ReceivedOn);
+        return true;
+    });
     cmdSave = ui::commandButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"),
                                 QStringLiteral("Click Here to Save/Update Information"));
     cmdSave->setEnabled(false);
