@@ -77,16 +77,7 @@ QList<QPushButton*> frmOtherLab::ownButtons() {
 void frmOtherLab::buildOwnFields(ui::FieldRows& fields) {
     txtDoorno = makeBox("txtDoorno", 50);
     txtStreet = makeBox("txtStreet", 50);
-    area_ = new ui::LookupField(
-        {QStringLiteral("txtArea"), QStringLiteral("cmdArea"), QStringLiteral("btnCity"), QStringLiteral("Gen_Area"),
-         QStringLiteral("Areaname"), QStringLiteral("Areacode"), QStringLiteral("frmArea"),
-         QStringLiteral("Select Area Name"), QStringLiteral("Click Here To Search Area"),
-         QStringLiteral("Click Here To Add Area"), 50,
-         QStringLiteral("SELECT a.Areacode, a.Areaname, c.Cityname, c.Telephonecode, a.Pincode, s.Statename "
-                        "FROM Gen_Area a INNER JOIN Gen_City c ON c.Citycode = a.Citycode "
-                        "INNER JOIN Gen_State s ON s.Statecode = c.Statecode WHERE a.Areacode = ?"),
-         masters::oneColumnLookup, QString()},
-        this);
+    area_ = new ui::LookupField(masters::areaLookup(QStringLiteral("btnCity")), this);
     area_->nameBox()->setProperty("tag", QStringLiteral("0"));
     txtCity = makeBox("txtCity", 50);
     txtPincode = makeBox("txtPincode", 6);
@@ -116,11 +107,7 @@ void frmOtherLab::buildOwnFields(ui::FieldRows& fields) {
 }
 
 void frmOtherLab::areaPicked() {
-    const QVariantList& row = area_->row();
-    txtCity->setText(textOf(row.value(2)));
-    txtTelephonecode->setText(textOf(row.value(3)));
-    txtPincode->setText(textOf(row.value(4)));
-    txtState->setText(textOf(row.value(5)));
+    masters::showPickedArea(area_->row(), *txtCity, *txtTelephonecode, *txtPincode, *txtState);
     for (QLineEdit* shown : {txtCity, txtPincode, txtState, txtTelephonecode}) {
         shown->setEnabled(true);
         shown->setReadOnly(true);
