@@ -315,6 +315,20 @@ int Database::execute(const QString& sql, const QVariantList& values) const {
     return exec(sql, values).numRowsAffected();
 }
 
+QVariant Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) const {
+    if (!Dialect::isIdentifier(keyColumn))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Not a column name: %1").arg(keyColumn));
+    if (settings_.engine == Engine::Sqlite) {
+        exec(sql, values);
+        // The row id of this connection's last insert; other connections do not move it.
+        return scalar(QStringLiteral("SELECT last_insert_rowid()"));
+    }
+    QSqlQuery query = exec(sql + dialect_.returningKey(keyColumn), values);
+    if (!query.next())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The insert handed back no key"));
+    return query.value(0);
+}
+
 bool Database::hasTable(const QString& table) const {
     ensureOpen();
     if (settings_.engine == Engine::Sqlite)

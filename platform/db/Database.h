@@ -50,6 +50,11 @@ public:
     // Runs a statement and returns the rows it changed.
     int execute(const QString& sql, const QVariantList& values = {}) const;
 
+    // Runs one insert and returns the key the database generated for that row: the
+    // row this connection inserted, never the table's largest key. The key column is a
+    // name from code.
+    QVariant insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) const;
+
     // True when the named table exists.
     bool hasTable(const QString& table) const;
     // True when the table has the column (names compared case-blind).

@@ -91,6 +91,12 @@ QString Dialect::limit(int rows, int offset) const {
     return text;
 }
 
+QString Dialect::returningKey(const QString& keyColumn) const {
+    if (engine_ == Engine::Sqlite)
+        return {};
+    return QStringLiteral(" RETURNING %1").arg(keyColumn);
+}
+
 QString Dialect::addDays(const QString& dateExpression) const {
     if (engine_ == Engine::Sqlite)
         return QStringLiteral("date(%1, printf('%+d days', ?))").arg(dateExpression);

@@ -51,6 +51,10 @@ public:
     // "LIMIT n OFFSET m" in the engine's words.
     QString limit(int rows, int offset = 0) const;
 
+    // The clause an insert ends with to hand back the key the database generated for its
+    // own row; empty where the engine hands it back through the connection (SQLite).
+    QString returningKey(const QString& keyColumn) const;
+
     // A date expression moved by a whole number of days (bound).
     QString addDays(const QString& dateExpression) const;
 

@@ -1,5 +1,7 @@
 #include "shared/masters/EntryFields.h"
 
+#include "runtime/FormHelpers.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -23,6 +25,17 @@ bool phoneKeyPasses(const QKeyEvent& event) {
         return true;
     const QChar typed = event.text().at(0);
     return !typed.isPrint() || typed.isDigit() || typed == QLatin1Char('-') || typed == QLatin1Char(' ');
+}
+
+std::optional<ContactFault> contactFault(const QString& phone, const QString& mobile, const QString& email) {
+    const QString numberChars = QStringLiteral(" ,-,/");
+    if (!phone.trimmed().isEmpty() && runtime::Check_Digits(phone.trimmed(), numberChars))
+        return ContactFault{QStringLiteral("Invalid phone no"), 0};
+    if (!mobile.trimmed().isEmpty() && runtime::Check_Digits(mobile.trimmed(), numberChars))
+        return ContactFault{QStringLiteral("Invalid mobile no"), 1};
+    if (!email.trimmed().isEmpty() && runtime::Check_SpecialChars(email.trimmed(), QStringLiteral(".,@,_")))
+        return ContactFault{QStringLiteral("Email should not contain invalid characters"), 2};
+    return std::nullopt;
 }
 
 bool apostropheAsBackquote(const QKeyEvent& event, QWidget* focus) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QKeyEvent;
 class QLineEdit;
@@ -22,6 +23,15 @@ bool apostropheAsBackquote(const QKeyEvent& event, QWidget* focus);
 
 // The text as it is stored: empty text as '', never NULL.
 inline QString storedText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// The first fault of a contact's phone, mobile and e-mail texts as the masters check
+// them: digits, blank, comma, hyphen and slash in the numbers, no special character but
+// ". @ _" in the address. Its message and which text (0 phone, 1 mobile, 2 e-mail).
+struct ContactFault {
+    QString message;
+    int field = 0;
+};
+std::optional<ContactFault> contactFault(const QString& phone, const QString& mobile, const QString& email);
 
 // One bold row across the grid, as high as the grid, saying "No Records to display".
 void showNoRecords(QTableWidget& grid, int fontSize);

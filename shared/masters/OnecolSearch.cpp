@@ -345,6 +345,25 @@ bool frmSearch::previewKey(QKeyEvent* event) {
     return used;
 }
 
+ui::LookupSpec areaLookup(const QString& addButton) {
+    return {QStringLiteral("txtArea"), QStringLiteral("cmdArea"), addButton, QStringLiteral("Gen_Area"),
+            QStringLiteral("Areaname"), QStringLiteral("Areacode"), QStringLiteral("frmArea"),
+            QStringLiteral("Select Area Name"), QStringLiteral("Click Here To Search Area"),
+            QStringLiteral("Click Here To Add Area"), 50,
+            QStringLiteral("SELECT a.Areacode, a.Areaname, c.Cityname, c.Telephonecode, a.Pincode, s.Statename "
+                           "FROM Gen_Area a LEFT JOIN Gen_City c ON c.Citycode = a.Citycode "
+                           "LEFT JOIN Gen_State s ON s.Statecode = c.Statecode WHERE a.Areacode = ?"),
+            oneColumnLookup, QString()};
+}
+
+void showPickedArea(const QVariantList& row, QLineEdit& city, QLineEdit& telephoneCode, QLineEdit& pincode,
+                    QLineEdit& state) {
+    city.setText(runtime::textOf(row.value(2)));
+    telephoneCode.setText(runtime::textOf(row.value(3)));
+    pincode.setText(runtime::textOf(row.value(4)));
+    state.setText(runtime::textOf(row.value(5)));
+}
+
 std::optional<QString> oneColumnLookup(const ui::LookupSpec& spec, const QString& typed) {
     clsOnecolSearch search;
     search.ConnectionString(runtime::dbConn());

@@ -71,6 +71,16 @@ protected:
 // the search ended without a pick.
 std::optional<QString> oneColumnLookup(const ui::LookupSpec& spec, const QString& typed);
 
+// The area look-up of an address (name box txtArea, search button cmdArea, the quick-add
+// button as the window names it, the area master): a pick reads back the area with its
+// city, the city's telephone code, the pincode and the state, in that order after the
+// code and name; a missing city or state leaves them empty.
+ui::LookupSpec areaLookup(const QString& addButton);
+
+// Writes the city, telephone code, pincode and state of a row areaLookup read.
+void showPickedArea(const QVariantList& row, QLineEdit& city, QLineEdit& telephoneCode, QLineEdit& pincode,
+                    QLineEdit& state);
+
 // What a program's own one-column search window differs in: its name and texts, the
 // statement it lists, and what a pick clears beside setting the result. Left empty,
 // the statement and the pick are the general search's.

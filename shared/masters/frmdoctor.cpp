@@ -138,16 +138,7 @@ void frmdoctor::buildOwnFields(ui::FieldRows& fields) {
     fields.grid().addWidget(txtTitle, 1, 2);
     txtDoorno = box(this, "txtDoorno", 50);
     txtStreet = box(this, "txtStreet", 50);
-    area_ = new ui::LookupField(
-        {QStringLiteral("txtArea"), QStringLiteral("cmdArea"), QStringLiteral("btnArea"), QStringLiteral("Gen_Area"),
-         QStringLiteral("Areaname"), QStringLiteral("Areacode"), QStringLiteral("frmArea"),
-         QStringLiteral("Select Area Name"), QStringLiteral("Click Here To Search Area"),
-         QStringLiteral("Click Here To Add Area"), 50,
-         QStringLiteral("SELECT a.Areacode, a.Areaname, c.Cityname, c.Telephonecode, a.Pincode, s.Statename "
-                        "FROM Gen_Area a LEFT JOIN Gen_City c ON c.Citycode = a.Citycode "
-                        "LEFT JOIN Gen_State s ON s.Statecode = c.Statecode WHERE a.Areacode = ?"),
-         oneColumnLookup, QString()},
-        this);
+    area_ = new ui::LookupField(areaLookup(QStringLiteral("btnArea")), this);
     area_->nameBox()->setProperty("tag", QStringLiteral("0"));
     txtPincode = box(this, "txtPincode", 6);
     txtCity = box(this, "txtCity", 50);
@@ -228,11 +219,7 @@ void frmdoctor::fillBloodGroups() {
 }
 
 void frmdoctor::areaPicked() {
-    const QVariantList& row = area_->row();
-    txtCity->setText(textOf(row.value(2)));
-    txtTelephonecode->setText(textOf(row.value(3)));
-    txtPincode->setText(textOf(row.value(4)));
-    txtState->setText(textOf(row.value(5)));
+    showPickedArea(area_->row(), *txtCity, *txtTelephonecode, *txtPincode, *txtState);
 }
 
 QString frmdoctor::displayFrom() const {
@@ -310,18 +297,9 @@ void frmdoctor::clearOwnFields() {
 }
 
 MasterForm::CheckResult frmdoctor::ownChecks() {
-    const QString allowedDigits = QStringLiteral(" ,-,/");
-    if (!txtPhoneno->text().trimmed().isEmpty() && Check_Digits(txtPhoneno->text().trimmed(), allowedDigits)) {
-        failCheck(QStringLiteral("Invalid phone no"), *txtPhoneno);
-        return CheckResult::Fail;
-    }
-    if (!txtMobileno->text().trimmed().isEmpty() && Check_Digits(txtMobileno->text().trimmed(), allowedDigits)) {
-        failCheck(QStringLiteral("Invalid mobile no"), *txtMobileno);
-        return CheckResult::Fail;
-    }
-    if (!txtEmail->text().trimmed().isEmpty()
-        && Check_SpecialChars(txtEmail->text().trimmed(), QStringLiteral(".,@,_"))) {
-        failCheck(QStringLiteral("Email should not contain invalid characters"), *txtEmail);
+    if (const auto fault = contactFault(txtPhoneno->text(), txtMobileno->text(), txtEmail->text())) {
+        QLineEdit* boxes[] = {txtPhoneno, txtMobileno, txtEmail};
+        failCheck(fault->message, *boxes[fault->field]);
         return CheckResult::Fail;
     }
     // Every ticked period ends after it starts, whichever picker was changed last.

@@ -7,6 +7,7 @@
 #include "programs/lab/dues/frmDueEntry.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/invoice/frmInvoice.h"
+#include "programs/lab/outsidelab/OutsideLab.h"
 #include "programs/lab/reports/LabReportViews.h"
 #include "programs/lab/reports/frmLabReports.h"
 #include "programs/lab/imaging/frmImagingSetup.h"
@@ -32,6 +33,7 @@ void registerLabForms(Edition edition) {
     registerInvoiceQueries();  // the invoice's prints read it
     registerInvoiceForm();
     registerDueEntryForm();
+    registerOutsideLabForms();
     registerLabReportsForm();
     registerResultEntryForm();
     printing::registerPrintSettingsForm();

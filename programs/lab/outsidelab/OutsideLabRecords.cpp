@@ -1,0 +1,406 @@
+#include "programs/lab/outsidelab/OutsideLabRecords.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "programs/lab/search/LabPicks.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+#include <map>
+
+namespace tervian::lab {
+
+using db::Money;
+using runtime::dbConn;
+using runtime::loginContext;
+using runtime::textOf;
+
+namespace {
+
+QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+Money money(const QVariant& value) { return value.isNull() ? Money() : Money::fromVariant(value); }
+
+QVariant company() { return loginContext().CompanyCode; }
+
+}  // namespace
+
+qint32& OtherLabCode() { return testPick().OutsideLabCode; }
+
+// ---- test rates ----
+
+std::vector<OutsideRate> loadOutsideRates(qint32 labCode) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT t.TestCode, t.TestName, t.Rate1, o.TestRate FROM LAB_TestMaster t "
+                       "LEFT JOIN Lab_OLTest o ON o.Testcode = t.TestCode AND o.OLabcode = ? "
+                       "WHERE t.Activeflag = 1 ORDER BY t.TestName, t.TestCode"),
+        {labCode});
+    std::vector<OutsideRate> rates;
+    while (q.next())
+        rates.push_back({q.value(0).toInt(), textOf(q.value(1)), money(q.value(2)), money(q.value(3))});
+    return rates;
+}
+
+void saveOutsideRates(qint32 labCode, const std::vector<OutsideRate>& rates) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    for (const OutsideRate& rate : rates) {
+        if (rate.testCode <= 0)
+            continue;
+        db.exec(QStringLiteral("DELETE FROM Lab_OLTest WHERE OLabcode = ? AND Testcode = ?"), {labCode, rate.testCode});
+        if (rate.outsideRate > Money())
+            db.exec(QStringLiteral("INSERT INTO Lab_OLTest (OLabcode, Testcode, TestRate) VALUES (?, ?, ?)"),
+                    {labCode, rate.testCode, rate.outsideRate.toVariant()});
+    }
+    unit.commit();
+}
+
+// ---- results received ----
+
+std::vector<PendingResult> loadPendingResults(qint32 labCode) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT CompanyCode, Yearcode, InvoiceNo, PatientName, InvoiceDate FROM LABInvoice "
+                       "WHERE LabCode = ? AND Activeflag = 1 AND COALESCE(IsResultRec, 0) = 0 "
+                       "ORDER BY InvoiceDate, Yearcode, InvoiceNo, CompanyCode"),
+        {labCode});
+    std::vector<PendingResult> rows;
+    while (q.next())
+        rows.push_back({qint16(q.value(0).toInt()), qint16(q.value(1).toInt()), q.value(2).toInt(), textOf(q.value(3)),
+                        q.value(4).toDate()});
+    return rows;
+}
+
+int markResultsReceived(const std::vector<std::pair<PendingResult, QDate>>& received) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    int marked = 0;
+    for (const auto& [invoice, date] : received)
+        marked += db.execute(QStringLiteral("UPDATE LABInvoice SET IsResultRec = 1, Resultdate = ? "
+                                            "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+                             {date, invoice.companyCode, invoice.yearCode, invoice.invoiceNo});
+    unit.commit();
+    return marked;
+}
+
+// ---- payments ----
+
+std::vector<PaymentLine> loadLabDues(qint32 labCode) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, Yearcode "
+                       "FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND Activeflag = 1 "
+                       "ORDER BY InvoiceDate DESC, Yearcode DESC, InvoiceNo DESC, CompanyCode"),
+        {labCode});
+    std::vector<PaymentLine> lines;
+    while (q.next()) {
+        PaymentLine line;
+        line.invoiceNo = q.value(0).toInt();
+        line.invoiceDate = q.value(1).toDate();
+        line.netAmount = money(q.value(2));
+        line.paidAmount = money(q.value(3));
+        line.balance = money(q.value(4));
+        line.invoiceYear = qint16(q.value(5).toInt());
+        if (line.netAmount != line.paidAmount)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+qint32 nextPaymentNo() { return runtime::Get_MaxNo(QStringLiteral("Lab_PaymentMaster"), QStringLiteral("Paymentno"), 1); }
+
+namespace {
+
+// Adds the amount to the invoice's received amount and takes it from its due amount
+// (a negative amount does the opposite).
+void applyToInvoice(db::Database& db, qint32 invoiceNo, qint16 invoiceYear, Money amount) {
+    db.exec(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + ?, "
+                           "DueAmount = COALESCE(DueAmount, 0) - ? "
+                           "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+            {amount.toVariant(), amount.toVariant(), company(), invoiceYear, invoiceNo});
+}
+
+// Takes the stored lines of the payment back from their invoices.
+void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Invoiceno, RefLabInvoiceYearCode, Amountpaid FROM Lab_PaymentDetail "
+                                         "WHERE Paymentno = ? AND Paymentid = ? ORDER BY Sno"),
+                          {paymentNo, paymentId});
+    std::vector<std::tuple<qint32, qint16, Money>> lines;
+    while (q.next())
+        lines.emplace_back(q.value(0).toInt(), qint16(q.value(1).toInt()), money(q.value(2)));
+    for (const auto& [invoice, year, amount] : lines)
+        applyToInvoice(db, invoice, year, -amount);
+}
+
+// Writes the lines with an amount and applies them, each after checking what its
+// invoice still owes now (within the transaction, after any take-back).
+void writeLines(db::Database& db, const Payment& payment) {
+    qint16 sno = 0;
+    for (const PaymentLine& line : payment.lines) {
+        if (line.payAmount.isZero())
+            continue;
+        if (line.payAmount < Money())
+            throw PaymentRefused(PayNegative, line.invoiceNo);
+        const QVariant due = db.scalar(QStringLiteral("SELECT COALESCE(DueAmount, 0) FROM LABInvoice "
+                                                      "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+                                       {company(), line.invoiceYear, line.invoiceNo});
+        if (!due.isValid() || line.payAmount > money(due))
+            throw PaymentRefused(PayAboveBalance, line.invoiceNo);
+        ++sno;
+        db.exec(QStringLiteral("INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
+                               "Entryno, Invoiceno, Amountpaid, RefLabInvoiceYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {company(), loginContext().YearCode, payment.paymentNo, payment.paymentId, sno, line.entryNo,
+                 QString::number(line.invoiceNo), line.payAmount.toVariant(), line.invoiceYear});
+        applyToInvoice(db, line.invoiceNo, line.invoiceYear, line.payAmount);
+    }
+}
+
+}  // namespace
+
+void savePayment(Payment& payment) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    Payment saving = payment;
+    saving.companyCode = qint16(loginContext().CompanyCode);
+    saving.yearCode = qint16(loginContext().YearCode);
+    saving.paymentNo = runtime::Get_MaxNo(QStringLiteral("Lab_PaymentMaster"), QStringLiteral("Paymentno"), 1);
+    const QDate today = QDate::currentDate();
+    saving.paymentId =
+        db.insertReturningKey(
+              QStringLiteral("INSERT INTO Lab_PaymentMaster (Companycode, Yearcode, Paymentno, Paymentdt, OLabcode, "
+                             "Paymode, TotalAmount, Chequeno, Noofbillset, Chequedt, Remarks, Activeflag, Createdby, "
+                             "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+              {saving.companyCode, saving.yearCode, saving.paymentNo, saving.paymentDate, saving.labCode,
+               saving.payMode, saving.totalAmount.toVariant(), stored(saving.chequeNo), saving.billCount,
+               saving.chequeDate, stored(saving.remarks), stored(labContext().CreatedByText), today},
+              QStringLiteral("Paymentid"))
+            .toInt();
+    writeLines(db, saving);
+    unit.commit();
+    payment.companyCode = saving.companyCode;
+    payment.yearCode = saving.yearCode;
+    payment.paymentNo = saving.paymentNo;
+    payment.paymentId = saving.paymentId;
+}
+
+void updatePayment(const Payment& payment) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const int changed = db.execute(
+        QStringLiteral("UPDATE Lab_PaymentMaster SET Paymentdt = ?, OLabcode = ?, Paymode = ?, TotalAmount = ?, "
+                       "Chequeno = ?, Noofbillset = ?, Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
+                       "WHERE Paymentno = ? AND Paymentid = ?"),
+        {payment.paymentDate, payment.labCode, payment.payMode, payment.totalAmount.toVariant(),
+         stored(payment.chequeNo), payment.billCount, payment.chequeDate, stored(payment.remarks),
+         stored(labContext().CreatedByText), QDate::currentDate(), payment.paymentNo, payment.paymentId});
+    if (changed == 0)
+        throw runtime::AppError(runtime::AppError::InvalidCall, QStringLiteral("The payment is no longer stored"));
+    takeBack(db, payment.paymentNo, payment.paymentId);
+    db.exec(QStringLiteral("DELETE FROM Lab_PaymentDetail WHERE Paymentno = ? AND Paymentid = ?"),
+            {payment.paymentNo, payment.paymentId});
+    writeLines(db, payment);
+    unit.commit();
+}
+
+void deletePayment(qint32 paymentNo, qint32 paymentId) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    takeBack(db, paymentNo, paymentId);
+    db.exec(QStringLiteral("DELETE FROM Lab_PaymentDetail WHERE Paymentno = ? AND Paymentid = ?"), {paymentNo, paymentId});
+    db.exec(QStringLiteral("DELETE FROM Lab_PaymentMaster WHERE Paymentno = ? AND Paymentid = ?"), {paymentNo, paymentId});
+    unit.commit();
+}
+
+std::optional<Payment> loadPayment(qint32 paymentNo, qint32 paymentId) {
+    db::Database& db = dbConn();
+    QSqlQuery h = db.exec(
+        QStringLiteral("SELECT p.Companycode, p.Yearcode, p.Paymentno, p.Paymentid, p.Paymentdt, p.OLabcode, o.OLabname, "
+                       "p.Paymode, p.TotalAmount, p.Chequeno, p.Chequedt, p.Noofbillset, p.Remarks "
+                       "FROM Lab_PaymentMaster p INNER JOIN LAB_OtherLab o ON o.OLabcode = p.OLabcode "
+                       "WHERE p.Paymentno = ? AND p.Paymentid = ?"),
+        {paymentNo, paymentId});
+    if (!h.next())
+        return std::nullopt;
+    Payment p;
+    p.companyCode = qint16(h.value(0).toInt());
+    p.yearCode = qint16(h.value(1).toInt());
+    p.paymentNo = h.value(2).toInt();
+    p.paymentId = h.value(3).toInt();
+    p.paymentDate = h.value(4).toDate();
+    p.labCode = h.value(5).toInt();
+    p.labName = textOf(h.value(6));
+    p.payMode = qint16(h.value(7).toInt());
+    p.totalAmount = money(h.value(8));
+    p.chequeNo = textOf(h.value(9)).trimmed();
+    p.chequeDate = h.value(10).toDate();
+    p.billCount = qint32(h.value(11).toDouble());
+    p.remarks = textOf(h.value(12));
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT d.Entryno, i.InvoiceNo, d.RefLabInvoiceYearCode, i.InvoiceDate, i.Netamount, "
+                       "i.DueAmount, d.Amountpaid FROM Lab_PaymentDetail d "
+                       "INNER JOIN LABInvoice i ON CAST(i.InvoiceNo AS VARCHAR(20)) = d.Invoiceno "
+                       "AND i.Yearcode = d.RefLabInvoiceYearCode AND i.CompanyCode = d.Companycode "
+                       "WHERE d.Paymentno = ? AND d.Paymentid = ? ORDER BY d.Sno"),
+        {paymentNo, paymentId});
+    while (q.next()) {
+        PaymentLine line;
+        line.entryNo = q.value(0).toInt();
+        line.invoiceNo = q.value(1).toInt();
+        line.invoiceYear = qint16(q.value(2).toInt());
+        line.invoiceDate = q.value(3).toDate();
+        line.netAmount = money(q.value(4));
+        line.balance = money(q.value(5));
+        line.paidAmount = line.netAmount - line.balance;
+        line.payAmount = money(q.value(6));
+        p.lines.push_back(line);
+    }
+    return p;
+}
+
+// ---- result delivery ----
+
+std::optional<DeliveryInvoice> loadDelivery(qint32 invoiceNo, qint16 invoiceYear) {
+    db::Database& db = dbConn();
+    QSqlQuery h = db.exec(QStringLiteral("SELECT InvoiceDate, PatientName FROM LABInvoice "
+                                         "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+                          {company(), invoiceYear, invoiceNo});
+    if (!h.next())
+        return std::nullopt;
+    DeliveryInvoice invoice;
+    invoice.invoiceNo = invoiceNo;
+    invoice.invoiceYear = invoiceYear;
+    invoice.invoiceDate = h.value(0).toDate();
+    invoice.patientName = textOf(h.value(1));
+    QSqlQuery saved = db.exec(
+        QStringLiteral("SELECT TestCode, TestName, DeliveryDate, IsDelivered, ReceivedBy, GivenBy FROM LAB_DELIVERYDTL "
+                       "WHERE CompanyCode = ? AND RefInvoiceYearCode = ? AND InvoiceNo = ? ORDER BY TestCode, TestName"),
+        {company(), invoiceYear, QString::number(invoiceNo)});
+    while (saved.next())
+        invoice.lines.push_back({saved.value(0).toInt(), textOf(saved.value(1)), textOf(saved.value(2)),
+                                 saved.value(3).toInt() == 1, textOf(saved.value(4)), textOf(saved.value(5))});
+    invoice.saved = !invoice.lines.empty();
+    if (invoice.saved)
+        return invoice;
+    QSqlQuery tests = db.exec(QStringLiteral("SELECT l.Testcode, t.TestName FROM labInvoiceDtl l "
+                                             "INNER JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+                                             "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? "
+                                             "ORDER BY l.Invoice_line_no"),
+                              {company(), invoiceYear, invoiceNo});
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    while (tests.next())
+        invoice.lines.push_back({tests.value(0).toInt(), textOf(tests.value(1)), today, false, {}, {}});
+    return invoice;
+}
+
+namespace {
+
+void removeDelivery(db::Database& db, qint32 invoiceNo, qint16 invoiceYear) {
+    db.exec(QStringLiteral("DELETE FROM LAB_DELIVERYDTL WHERE CompanyCode = ? AND RefInvoiceYearCode = ? AND InvoiceNo = ?"),
+            {company(), invoiceYear, QString::number(invoiceNo)});
+}
+
+}  // namespace
+
+void saveDelivery(qint32 invoiceNo, qint16 invoiceYear, const std::vector<DeliveryLine>& lines) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    removeDelivery(db, invoiceNo, invoiceYear);
+    for (const DeliveryLine& line : lines)
+        db.exec(QStringLiteral("INSERT INTO LAB_DELIVERYDTL (InvoiceNo, TestCode, TestName, DeliveryDate, IsDelivered, "
+                               "ReceivedBy, GivenBy, YearCode, CompanyCode, RefInvoiceYearCode) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QString::number(invoiceNo), line.testCode, stored(line.testName.trimmed()),
+                 stored(line.deliveryDate.trimmed()), line.delivered ? 1 : 0, stored(line.receivedBy.trimmed()),
+                 stored(line.givenBy.trimmed()), loginContext().YearCode, company(), invoiceYear});
+    unit.commit();
+}
+
+void deleteDelivery(qint32 invoiceNo, qint16 invoiceYear) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    removeDelivery(db, invoiceNo, invoiceYear);
+    unit.commit();
+}
+
+// ---- result status ----
+
+std::optional<ResultStatus> loadResultStatus(qint32 invoiceNo, qint16 invoiceYear) {
+    db::Database& db = dbConn();
+    QSqlQuery h = db.exec(
+        QStringLiteral("SELECT i.PatientName, i.PatientAGE, i.PatientSex, i.InvoiceDate, i.DoctorName, i.TotalAmount, "
+                       "i.BillDue, COALESCE(i.Rcvdamount, 0) + COALESCE(i.duepayment, 0), i.totalConcession, "
+                       "i.OtherCharge, i.Activeflag FROM LABInvoice i "
+                       "WHERE i.CompanyCode = ? AND i.Yearcode = ? AND i.InvoiceNo = ?"),
+        {company(), invoiceYear, invoiceNo});
+    if (!h.next())
+        return std::nullopt;
+    ResultStatus s;
+    s.invoiceNo = invoiceNo;
+    s.invoiceYear = invoiceYear;
+    s.patientName = textOf(h.value(0));
+    s.age = textOf(h.value(1));
+    s.sex = textOf(h.value(2));
+    s.invoiceDate = h.value(3).toDate();
+    s.doctorName = textOf(h.value(4));
+    s.total = money(h.value(5));
+    s.due = money(h.value(6));
+    s.received = money(h.value(7));
+    s.discount = money(h.value(8));
+    s.otherCharges = money(h.value(9));
+    s.active = h.value(10).toInt() != 0;
+
+    // The invoice's result entries: those naming its year, or made in its year.
+    const QString entryOfInvoice =
+        QStringLiteral("e.CompanyCode = ? AND e.InvoiceNo = ? AND COALESCE(e.RefLabInvoiceYearCode, e.Yearcode) = ?");
+    QSqlQuery e = db.exec(QStringLiteral("SELECT MAX(e.EntryDate), MAX(COALESCE(e.Isprinted, 0)) FROM lab_ResultEntry e "
+                                         "WHERE ")
+                              + entryOfInvoice,
+                          {company(), invoiceNo, invoiceYear});
+    if (e.next()) {
+        s.resultDate = e.value(0).toDate();
+        s.delivered = e.value(1).toInt() == 1;
+    }
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT DISTINCT l.Invoice_line_no, t.TestName, COALESCE(l.IsResultEntered, 0), "
+                       "COALESCE(d.PropertyNo, 0), p.propertyname, d.ValueEntered, t.issubtest, t.uom, p.uom, d.Remarkss "
+                       "FROM labInvoiceDtl l INNER JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+                       "LEFT JOIN lab_ResultEntry e ON ")
+            + entryOfInvoice
+            + QStringLiteral(" LEFT JOIN lab_ResultEntryDtl d ON d.Companycode = e.CompanyCode AND d.Yearcode = e.Yearcode "
+                             "AND d.EntryNo = e.EntryNo AND d.Testcode = l.Testcode "
+                             "LEFT JOIN LAB_SubTest p ON p.testcode = l.Testcode AND p.propertycode = d.PropertyNo "
+                             "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? "
+                             "ORDER BY l.Invoice_line_no, COALESCE(d.PropertyNo, 0), p.propertyname, d.ValueEntered"),
+        {company(), invoiceNo, invoiceYear, company(), invoiceYear, invoiceNo});
+    while (q.next()) {
+        ResultStatusLine line;
+        line.lineNo = q.value(0).toInt();
+        line.testName = textOf(q.value(1));
+        line.status = q.value(2).toInt() == 1 ? QStringLiteral("Entered") : QStringLiteral("NOT ENTERED");
+        const int property = q.value(3).toInt();
+        line.property = property > 0 ? textOf(q.value(4)) : QStringLiteral(" ");
+        const QString unit = (q.value(6).toInt() == 0 ? textOf(q.value(7)) : textOf(q.value(8))).left(50);
+        line.result = textOf(q.value(5)).left(6000) + QLatin1Char(' ') + (unit.isEmpty() ? QStringLiteral(" ") : unit);
+        const QString remarks = textOf(q.value(9));
+        line.range = remarks.size() <= 10 ? remarks : QString();
+        s.lines.push_back(line);
+    }
+    return s;
+}
+
+int storeDelivered(qint32 invoiceNo, qint16 invoiceYear, bool delivered) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const int changed = db.execute(
+        QStringLiteral("UPDATE lab_ResultEntry SET Isprinted = ?, ModifiedBy = ?, ModifiedDate = ? "
+                       "WHERE CompanyCode = ? AND InvoiceNo = ? AND COALESCE(RefLabInvoiceYearCode, Yearcode) = ?"),
+        {delivered ? 1 : 0, stored(labContext().CreatedByText), QDate::currentDate(), company(), invoiceNo,
+         invoiceYear});
+    unit.commit();
+    return changed;
+}
+
+}  // namespace tervian::lab

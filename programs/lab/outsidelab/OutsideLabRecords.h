@@ -1,0 +1,186 @@
+#pragma once
+
+// What the outside laboratories' forms read and write: a laboratory's test rates, the
+// invoices waiting for its results, the payments settled with it, the hand-over of an
+// invoice's results and the status list of one invoice. Every statement runs on the
+// program's connection with its values bound; every write is one transaction.
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tervian::lab {
+
+// The outside laboratory in hand (0 none): the master sets it to the laboratory it
+// shows, the rate form to the laboratory handed to it, the invoice to the one picked.
+qint32& OtherLabCode();
+
+// ---- test rates ----
+
+struct OutsideRate {
+    qint32 testCode = 0;
+    QString testName;
+    db::Money normalRate;
+    db::Money outsideRate;  // 0: the laboratory has no rate for the test
+};
+
+// Every active test with the laboratory's rate for it (0 without one), by name.
+std::vector<OutsideRate> loadOutsideRates(qint32 labCode);
+
+// Replaces the laboratory's rates of the listed tests in one transaction: a rate above
+// 0 is stored, 0 removes the test's rate. Tests not listed (inactive ones) keep theirs.
+void saveOutsideRates(qint32 labCode, const std::vector<OutsideRate>& rates);
+
+// ---- results received ----
+
+// An invoice of an outside laboratory whose result has not come back.
+struct PendingResult {
+    qint16 companyCode = 0;
+    qint16 yearCode = 0;
+    qint32 invoiceNo = 0;
+    QString patientName;
+    QDate invoiceDate;
+};
+
+// The laboratory's live invoices whose result is pending, every year and company.
+std::vector<PendingResult> loadPendingResults(qint32 labCode);
+
+// Marks the listed invoices received on their dates in one transaction; the number
+// of invoices marked. Each names its invoice by company, year and number.
+int markResultsReceived(const std::vector<std::pair<PendingResult, QDate>>& received);
+
+// ---- payments ----
+
+struct PaymentLine {
+    qint32 entryNo = 0;
+    qint32 invoiceNo = 0;
+    qint16 invoiceYear = 0;
+    QDate invoiceDate;
+    db::Money netAmount;
+    db::Money paidAmount;  // received on the invoice so far
+    db::Money balance;     // the invoice's due amount as listed
+    db::Money payAmount;   // paid now; 0 lines are not stored
+};
+
+struct Payment {
+    qint16 companyCode = 0;
+    qint16 yearCode = 0;
+    qint32 paymentNo = 0;
+    qint32 paymentId = 0;
+    QDate paymentDate;
+    qint32 labCode = 0;
+    QString labName;
+    qint16 payMode = 2;  // 2 cash, 3 cheque
+    db::Money totalAmount;
+    QString chequeNo;
+    qint32 billCount = 0;
+    QDate chequeDate;
+    QString remarks;
+    std::vector<PaymentLine> lines;
+};
+
+// A pay amount the invoice cannot take: negative, or above what it still owes.
+class PaymentRefused : public std::runtime_error {
+public:
+    PaymentRefused(const QString& message, qint32 invoiceNo)
+        : std::runtime_error(message.toStdString()), message_(message), invoiceNo_(invoiceNo) {}
+    QString message() const { return message_; }
+    qint32 invoiceNo() const { return invoiceNo_; }
+
+private:
+    QString message_;
+    qint32 invoiceNo_;
+};
+
+inline const QString PayAboveBalance = QStringLiteral("Amount paid should not be greater than the balance amount");
+inline const QString PayNegative = QStringLiteral("Amount paid should not be less than zero");
+
+// The laboratory's live invoices with an amount due (the paid ones left out), newest
+// first: one line each, nothing to pay yet.
+std::vector<PaymentLine> loadLabDues(qint32 labCode);
+
+// The number the next payment of the login's company and year would get (shown only).
+qint32 nextPaymentNo();
+
+// Saves a new payment in one transaction: its number by Get_MaxNo under the table's
+// lock, the id the database gave the header, the lines, and each line's amount added
+// to its invoice's received amount and taken from its due amount. Fills paymentNo and
+// paymentId. Throws PaymentRefused (nothing stored) for an amount the invoice cannot take.
+void savePayment(Payment& payment);
+
+// Replaces the payment of its number and id in one transaction: its stored lines taken
+// back from their invoices first, then the header and the new lines applied.
+void updatePayment(const Payment& payment);
+
+// Removes the payment of the number and id, its lines taken back from their invoices.
+void deletePayment(qint32 paymentNo, qint32 paymentId);
+
+// The payment of the number and id with its lines (a line whose invoice is gone is
+// left out), or none.
+std::optional<Payment> loadPayment(qint32 paymentNo, qint32 paymentId);
+
+// ---- result delivery ----
+
+struct DeliveryLine {
+    qint32 testCode = 0;
+    QString testName;
+    QString deliveryDate;  // "dd/MM/yyyy"
+    bool delivered = false;
+    QString receivedBy;
+    QString givenBy;
+};
+
+struct DeliveryInvoice {
+    qint32 invoiceNo = 0;
+    qint16 invoiceYear = 0;
+    QDate invoiceDate;
+    QString patientName;
+    bool saved = false;  // the lines are the stored delivery, not the invoice's tests
+    std::vector<DeliveryLine> lines;
+};
+
+// The delivery of the invoice (company of the login, the invoice's year and number):
+// its stored rows when it has any, else the invoice's tests dated today. None when the
+// invoice does not exist.
+std::optional<DeliveryInvoice> loadDelivery(qint32 invoiceNo, qint16 invoiceYear);
+
+// Replaces the invoice's stored delivery by the lines, in one transaction.
+void saveDelivery(qint32 invoiceNo, qint16 invoiceYear, const std::vector<DeliveryLine>& lines);
+
+// Removes the invoice's stored delivery.
+void deleteDelivery(qint32 invoiceNo, qint16 invoiceYear);
+
+// ---- result status ----
+
+struct ResultStatusLine {
+    qint32 lineNo = 0;
+    QString testName;
+    QString status;  // "Entered" or "NOT ENTERED"
+    QString property;
+    QString result;  // the value, a blank and the unit
+    QString range;
+};
+
+struct ResultStatus {
+    qint32 invoiceNo = 0;
+    qint16 invoiceYear = 0;
+    QString patientName, age, sex, doctorName;
+    QDate invoiceDate;
+    QDate resultDate;
+    db::Money total, otherCharges, discount, received, due;
+    bool delivered = false;
+    bool active = true;
+    std::vector<ResultStatusLine> lines;
+};
+
+// The status of the invoice of the login's company, the year and the number, or none.
+std::optional<ResultStatus> loadResultStatus(qint32 invoiceNo, qint16 invoiceYear);
+
+// Stores the delivered flag on the result entries of that invoice only; the entries changed.
+int storeDelivered(qint32 invoiceNo, qint16 invoiceYear, bool delivered);
+
+}  // namespace tervian::lab
