@@ -1,5 +1,6 @@
 #include "libraries/resultcontrols/PropertyControl.h"
 
+#include "platform/expression/Expression.h"
 #include "platform/ui/GridRowColour.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -28,17 +29,6 @@ bool isNameCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char(
 bool isNumberText(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
     return number.match(text).hasMatch();
-}
-
-QString expressionNumber(double value) {
-    QString s = QString::number(value, 'f', 10);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
 PropertyControl::PropertyControl(const QString& className, QWidget* parent) : QWidget(parent), className_(className) {
@@ -322,7 +312,7 @@ std::optional<QString> PropertyControl::substitute(const QString& expression, in
                     boxes_[ownBox]->text());
             return std::nullopt;
         }
-        out += expressionNumber(ui::leadingNumber(text));
+        out += expr::numberText(ui::leadingNumber(text));
         i += int(formulaName(matched).size());
     }
     return out;

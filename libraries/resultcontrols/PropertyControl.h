@@ -154,7 +154,5 @@ private:
 
 // Whether a text is a number: blanks round it, a sign, digits with one decimal point.
 bool isNumberText(const QString& text);
-// A value as it goes into an expression: a plain decimal with a full stop.
-QString expressionNumber(double value);
 
 }  // namespace tervian::resultcontrols

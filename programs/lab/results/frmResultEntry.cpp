@@ -798,8 +798,10 @@ double limitOf(const QVariant& value) {
     return value.toDouble();
 }
 
+}  // namespace
+
 // The per-box lists of the controls, one element a box and a spare one at the end.
-struct BoxLists {
+struct frmResultEntry::BoxLists {
     QVector<qint16> codes, index, lengths, decimals;
     QVector<double> upper, lower;
     QStringList types, formulas, rules;
@@ -844,6 +846,8 @@ struct BoxLists {
     }
 };
 
+namespace {
+
 // The header pieces of a table row: each caption of its cells and of the spare cell
 // after them (empty), split at its "-".
 QStringList headerPieces(const QStringList& captions) {
@@ -854,6 +858,31 @@ QStringList headerPieces(const QStringList& captions) {
 }
 
 }  // namespace
+
+// Puts a control on the form under its name, its events answered by the four handlers
+// before they return, and hands it the lists and the test (the lists as the data model
+// orders them; formulas, rules and the rest follow).
+template <typename Control, typename Cells>
+void frmResultEntry::addControl(Control& control, const QString& name, const QSize& size, const Cells& captions,
+                                const Cells& data, const BoxLists& lists, void (frmResultEntry::*click)(),
+                                PickHandler pick, PickHandler culture,
+                                void (frmResultEntry::*validation)(const QString&, bool)) {
+    control.setObjectName(name);
+    connect(&control, &resultcontrols::PropertyControl::Click, this, click, Qt::DirectConnection);
+    connect(&control, &resultcontrols::PropertyControl::pickListClick, this, pick, Qt::DirectConnection);
+    connect(&control, &resultcontrols::PropertyControl::culturePickList, this, culture, Qt::DirectConnection);
+    connect(&control, &resultcontrols::PropertyControl::validationData, this, validation, Qt::DirectConnection);
+    propertyHost_->setMinimumSize(size);
+    control.setGeometry(QRect(QPoint(0, 0), size));
+    control.setVisible(true);
+    control.setCaption(captions);
+    control.setData(data);
+    lists.handTo(control);
+    control.setInvoiceNo(qint16(ui::leadingWholeNumber(gblInvoicedtl_line_no)));
+    control.setTestCode(TxtTestCode->text());
+    control.setTestName(TxtTestName->text());
+    control.setBackGroundColor(loginContext().FocusIn);
+}
 
 void frmResultEntry::DisplayPropertyinGrid() {
     Handle(FormName, QStringLiteral("DisplayPropertyinGrid"), OnFailure::LogOnly, [this] {
@@ -871,26 +900,10 @@ void frmResultEntry::DisplayPropertyinGrid() {
         lists.addSpare();
 
         auto* control = new resultcontrols::MultiProperty(propertyHost_);
-        control->setObjectName(QStringLiteral("PropertyObject"));
         mPropertyObject = control;
-        connect(control, &resultcontrols::PropertyControl::Click, this, &frmResultEntry::mPropertyObject_Click,
-                Qt::DirectConnection);
-        connect(control, &resultcontrols::PropertyControl::pickListClick, this,
-                &frmResultEntry::mPropertyObject_pickListClick, Qt::DirectConnection);
-        connect(control, &resultcontrols::PropertyControl::culturePickList, this,
-                &frmResultEntry::mPropertyObject_culturePickList, Qt::DirectConnection);
-        connect(control, &resultcontrols::PropertyControl::validationData, this,
-                &frmResultEntry::mPropertyObject_validationData, Qt::DirectConnection);
-        propertyHost_->setMinimumSize(ui::twipsSize(8450, 5000, this));
-        control->setGeometry(QRect(QPoint(0, 0), ui::twipsSize(8450, 5000, this)));
-        control->setVisible(true);
-        control->setCaption(captions);
-        control->setData(data);
-        lists.handTo(*control);
-        control->setInvoiceNo(qint16(ui::leadingWholeNumber(gblInvoicedtl_line_no)));
-        control->setTestCode(TxtTestCode->text());
-        control->setTestName(TxtTestName->text());
-        control->setBackGroundColor(loginContext().FocusIn);
+        addControl(*control, QStringLiteral("PropertyObject"), ui::twipsSize(8450, 5000, this), captions, data, lists,
+                   &frmResultEntry::mPropertyObject_Click, &frmResultEntry::mPropertyObject_pickListClick,
+                   &frmResultEntry::mPropertyObject_culturePickList, &frmResultEntry::mPropertyObject_validationData);
         control->setFormula(lists.formulas);
         control->setRuleValidation(lists.rules);
         control->setCheckingString(labContext().CheckingList);
@@ -929,26 +942,10 @@ void frmResultEntry::DisplayTablePropertyInGrid() {
         lists.addSpare();
 
         auto* control = new resultcontrols::TervianTable(propertyHost_);
-        control->setObjectName(QStringLiteral("PropertyObject1"));
         mTableObject = control;
-        connect(control, &resultcontrols::PropertyControl::Click, this, &frmResultEntry::mTableObject_Click,
-                Qt::DirectConnection);
-        connect(control, &resultcontrols::PropertyControl::pickListClick, this,
-                &frmResultEntry::mTableObject_pickListClick, Qt::DirectConnection);
-        connect(control, &resultcontrols::PropertyControl::culturePickList, this,
-                &frmResultEntry::mTableObject_culturePickList, Qt::DirectConnection);
-        connect(control, &resultcontrols::PropertyControl::validationData, this,
-                &frmResultEntry::mTableObject_validationData, Qt::DirectConnection);
-        propertyHost_->setMinimumSize(ui::twipsSize(9495, 8000, this));
-        control->setGeometry(QRect(QPoint(0, 0), ui::twipsSize(9495, 8000, this)));
-        control->setVisible(true);
-        control->setCaption(captions);
-        control->setData(data);
-        lists.handTo(*control);
-        control->setInvoiceNo(qint16(ui::leadingWholeNumber(gblInvoicedtl_line_no)));
-        control->setTestCode(TxtTestCode->text());
-        control->setTestName(TxtTestName->text());
-        control->setBackGroundColor(loginContext().FocusIn);
+        addControl(*control, QStringLiteral("PropertyObject1"), ui::twipsSize(9495, 8000, this), captions, data, lists,
+                   &frmResultEntry::mTableObject_Click, &frmResultEntry::mTableObject_pickListClick,
+                   &frmResultEntry::mTableObject_culturePickList, &frmResultEntry::mTableObject_validationData);
         control->setReplacHdreData(QStringLiteral("-"), QStringLiteral(" "));
         control->setFormula(lists.formulas);
         control->setRuleValidation(lists.rules);

@@ -110,6 +110,12 @@ private:
     void mTableObject_culturePickList(qint16 index, qint16 propertyCode, const QString& testcode,
                                       const QString& caption);
     void mTableObject_validationData(const QString& formulaList, bool Isvalidation);
+    struct BoxLists;
+    using PickHandler = void (frmResultEntry::*)(qint16, qint16, const QString&, const QString&);
+    template <typename Control, typename Cells>
+    void addControl(Control& control, const QString& name, const QSize& size, const Cells& captions,
+                    const Cells& data, const BoxLists& lists, void (frmResultEntry::*click)(), PickHandler pick,
+                    PickHandler culture, void (frmResultEntry::*validation)(const QString&, bool));
     // Evaluates a formula or rule for a control and answers it through setResultFormula.
     template <typename Control>
     void answerExpression(Control* control, const QString& procedure, const QString& expression, bool rule);
