@@ -713,3 +713,37 @@ TEST_F(FrmResultPropertyTest, ATableRowThatCannotBeWrittenLeavesNothingOfTheEntr
     EXPECT_EQ(count("SELECT COUNT(*) FROM lab_ResultEntryDtl"), 0);
     EXPECT_EQ(mark(2, 9, 24).toInt(), 0);
 }
+
+TEST_F(FrmResultPropertyTest, ATableTestTakenOutOfAnEntryTakesItsRowsAndABrokenDefinitionShowsNothing) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    choose(f, 1);
+    for (int k = 0; k < 6; ++k)
+        enterBox(f, k, "+");
+    choose(f, 3);
+    enterBox(f, 0, "150");
+    enterBox(f, 1, "");
+    f.press(Qt::Key_F10);
+    ASSERT_TRUE(messages.saw("Saved Sucessfully"));
+    ASSERT_EQ(count("SELECT COUNT(*) FROM lab_TableTestResult WHERE EntryNo = 1"), 2);
+
+    searchEntry(f, 1);
+    auto& tests = f.find<QTableWidget>("FpsTest");
+    ASSERT_EQ(tests.rowCount(), 2);
+    f.focus("FpsTest");
+    tests.setCurrentCell(0, frmResultEntry::TTestName);
+    ASSERT_EQ(tests.item(0, frmResultEntry::TTest)->text(), "21");
+    f.press(Qt::Key_Delete);
+    EXPECT_EQ(tableCell(f, 0, frmResultEntry::GTest), "") << "its table rows leave the grid with it";
+    f.click("btnSave");
+    ASSERT_TRUE(messages.saw("Updated Sucessfully"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_TableTestResult WHERE EntryNo = 1"), 0);
+
+    // A property without its limits cannot be shown: no control, the failure logged.
+    db().exec("UPDATE LAB_SubTest SET maxvalue = NULL WHERE testcode = 21 AND propertycode = 2");
+    f.click("btnNew");
+    choose(f, 1);
+    EXPECT_FALSE(hasControl(form, "PropertyObject1"));
+    EXPECT_GE(count("SELECT COUNT(*) FROM ERRENTRY"), 1);
+}
