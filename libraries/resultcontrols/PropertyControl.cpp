@@ -318,59 +318,39 @@ std::optional<QString> PropertyControl::substitute(const QString& expression, in
     return out;
 }
 
-bool PropertyControl::computeFormula() {
+bool PropertyControl::evaluateEach(bool rules) {
+    const QStringList& texts = rules ? rules_ : formulas_;
     QPointer<PropertyControl> alive(this);
     try {
         for (int i = 0; i < boxCount(); ++i) {
-            const QString formula = formulas_.value(i);
-            if (formula.trimmed().isEmpty())
+            const QString text = texts.value(i);
+            if (text.trimmed().isEmpty())
                 continue;
-            const std::optional<QString> expression = substitute(formula, i);
+            const std::optional<QString> expression = substitute(text, i);
             if (!expression)
                 return false;
             resultText.clear();
             resultStatus = false;
-            emit validationData(*expression, false);
+            emit validationData(*expression, rules);
             if (!alive)
                 return false;
             if (!resultStatus) {
-                message(QStringLiteral("Error In the Formula :") + formula + QStringLiteral(", Pls contact admin"));
+                message(rules ? QStringLiteral("Valdiation Rule :") + text + QStringLiteral(" is Fail, Pls check Your data")
+                              : QStringLiteral("Error In the Formula :") + text + QStringLiteral(", Pls contact admin"));
                 return false;
             }
-            boxes_[i]->setText(resultText);
+            if (!rules)
+                boxes_[i]->setText(resultText);
         }
     } catch (const std::exception&) {
-        message(QStringLiteral("Error in the Formula/Data"));
+        message(rules ? QStringLiteral("Error in the Validation Rules/Data") : QStringLiteral("Error in the Formula/Data"));
         return false;
     }
     return true;
 }
 
-bool PropertyControl::doValidation() {
-    QPointer<PropertyControl> alive(this);
-    try {
-        for (int i = 0; i < boxCount(); ++i) {
-            const QString rule = rules_.value(i);
-            if (rule.trimmed().isEmpty())
-                continue;
-            const std::optional<QString> expression = substitute(rule, i);
-            if (!expression)
-                return false;
-            resultText.clear();
-            resultStatus = false;
-            emit validationData(*expression, true);
-            if (!alive)
-                return false;
-            if (!resultStatus) {
-                message(QStringLiteral("Valdiation Rule :") + rule + QStringLiteral(" is Fail, Pls check Your data"));
-                return false;
-            }
-        }
-    } catch (const std::exception&) {
-        message(QStringLiteral("Error in the Validation Rules/Data"));
-        return false;
-    }
-    return true;
-}
+bool PropertyControl::computeFormula() { return evaluateEach(false); }
+
+bool PropertyControl::doValidation() { return evaluateEach(true); }
 
 }  // namespace tervian::resultcontrols

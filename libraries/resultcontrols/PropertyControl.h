@@ -146,6 +146,8 @@ private:
     // "Must be Numeric" message. ownBox is the box whose formula or rule it is.
     std::optional<QString> substitute(const QString& expression, int ownBox);
     void setWaiting(bool waiting);
+    // Every rule (or every formula, into its box) in box order through validationData.
+    bool evaluateEach(bool rules);
 
     QPoint innerTwips_;
     QSize innerSize_;

@@ -66,6 +66,14 @@ protected:
         return QDialog::Rejected;
     }
 
+    // What a pick dialog's list offers.
+    static QStringList listed(QDialog& d) {
+        QStringList items;
+        auto* list = d.findChild<QListWidget*>("P_LIST");
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        return items;
+    }
     // Chooses a row of the tests grid for entry, as Enter on its test name does.
     static void choose(tt::FormDriver& f, int row) {
         auto& tests = f.find<QTableWidget>("FpsTest");
@@ -251,9 +259,7 @@ TEST_F(FrmResultEntryTest, ATextIsPickedFromItsListAndCultureNamesAreTakenInTurn
     QString answer;
     handlers["frmPickListResult"] = [&](QDialog& d) {
         auto* list = d.findChild<QListWidget*>("P_LIST");
-        offered.clear();
-        for (int i = 0; i < list->count(); ++i)
-            offered << list->item(i)->text();
+        offered = listed(d);
         if (answer.isEmpty()) {
             key(d, Qt::Key_Escape);
         } else {
@@ -616,10 +622,7 @@ TEST_F(FrmResultPropertyTest, CultureBoxesOfferWhatTheOtherBoxesHaveNotTaken) {
     QStringList offered;
     QString answer;
     handlers["frmculturePickListResult"] = [&](QDialog& d) {
-        auto* list = d.findChild<QListWidget*>("P_LIST");
-        offered.clear();
-        for (int i = 0; i < list->count(); ++i)
-            offered << list->item(i)->text();
+        offered = listed(d);
         resultPick().CulturePickedText = answer;
         return int(QDialog::Accepted);
     };
