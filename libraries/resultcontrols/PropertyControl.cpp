@@ -47,10 +47,7 @@ PropertyControl::PropertyControl(const QString& className, QWidget* parent) : QW
     innerContainer->setPalette(grey);
 }
 
-PropertyControl::~PropertyControl() {
-    if (waiting_)
-        QApplication::restoreOverrideCursor();
-}
+PropertyControl::~PropertyControl() = default;
 
 void PropertyControl::placeTwips(QWidget* w, const QRect& r) {
     w->setGeometry(ui::twipsToPixels(r.x(), this), ui::twipsToPixels(r.y(), this), ui::twipsToPixels(r.width(), this),
