@@ -331,6 +331,62 @@ QString normalValue(qint32 testCode, qint32 propertyNo) {
     return q.value(0).isNull() ? QStringLiteral(" ") : q.value(0).toString();
 }
 
+QVector<TestProperty> propertiesOfTest(qint32 testCode) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT propertycode, propertyname, inputtype, minvalue, maxvalue, fldlength, decimalpnt, "
+                       "ispicklist, Isculture, formula, ruleValidation, caption FROM LAB_SubTest "
+                       "WHERE testcode = ? AND COALESCE(inputtype, '') <> 'Head' ORDER BY propertycode"),
+        {testCode});
+    QVector<TestProperty> properties;
+    while (q.next()) {
+        TestProperty p;
+        p.propertyCode = q.value(0);
+        p.PropertyName = textOf(q.value(1));
+        p.InputType = textOf(q.value(2));
+        p.minvalue = q.value(3);
+        p.Maxvalue = q.value(4);
+        p.Fldlength = q.value(5);
+        p.DecimalPnt = q.value(6);
+        p.ispicklist = q.value(7).toInt();
+        p.Isculture = q.value(8).isNull() ? 0 : q.value(8).toInt();
+        p.formula = textOf(q.value(9));
+        p.ruleValidation = textOf(q.value(10));
+        p.Caption = textOf(q.value(11));
+        properties.append(p);
+    }
+    return properties;
+}
+
+QVector<TableResultRow> tableRowsOfEntry(qint32 entryNo) {
+    const auto& ctx = loginContext();
+    // The rows of an entry are written under the entry's own year, the current one.
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT r.TestCode, r.Invoice_line_no, r.Ref_field1, r.Ref_field2, r.Ref_field3, r.Ref_field4, "
+                       "r.Ref_field5, r.propertyCode, r.Normalvalue, r.ResultValue, t.SampleNo, r.RowLevelHdr, "
+                       "r.RefField1Hdr, r.RefField2Hdr, r.RefField3Hdr, r.RefField4hdr, r.RefField5hdr, r.caption "
+                       "FROM lab_TableTestResult r INNER JOIN LAB_TestMaster t ON CAST(t.TestCode AS VARCHAR(20)) = r.TestCode "
+                       "WHERE r.CompanyCode = ? AND r.YearCode = ? AND r.EntryNo = ? ORDER BY r.SlNo"),
+        {ctx.CompanyCode, ctx.YearCode, entryNo});
+    QVector<TableResultRow> rows;
+    while (q.next()) {
+        TableResultRow r;
+        r.TestCode = q.value(0).toInt();
+        r.InvoiceLineNo = q.value(1).toInt();
+        for (int i = 2; i <= 6; ++i)
+            r.RefFields.append(textOf(q.value(i)));
+        r.PropertyCode = q.value(7).toInt();
+        r.NormalValue = textOf(q.value(8));
+        r.ResultValue = textOf(q.value(9));
+        r.SampleNo = q.value(10).toInt();
+        r.RowHeader = textOf(q.value(11));
+        for (int i = 12; i <= 16; ++i)
+            r.ColumnHeaders.append(textOf(q.value(i)));
+        r.Caption = textOf(q.value(17));
+        rows.append(r);
+    }
+    return rows;
+}
+
 std::optional<QString> savedValue(qint32 entryNo, qint32 testCode) {
     const auto& ctx = loginContext();
     QSqlQuery q = dbConn().exec(QStringLiteral("SELECT ValueEntered FROM lab_ResultEntryDtl WHERE Companycode = ? "

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 
@@ -49,6 +50,7 @@ struct TableResultRow {
     QString RowHeader;
     QStringList ColumnHeaders;  // up to five
     QString Caption;
+    qint32 SampleNo = 0;  // read back from the test's catalogue row; not stored
 };
 
 // The document the form saves.
@@ -166,6 +168,29 @@ QStringList pickListTexts(qint32 testCode, qint32 propertyNo);
 // The culture descriptions of an input type (any letter case), leaving out the names
 // given, in description order.
 QStringList cultureNames(const QString& inputType, const QStringList& excluded);
+
+// A property of a multi-property or table test (LAB_SubTest), its values as stored
+// (a Null as an invalid value), for the entry controls.
+struct TestProperty {
+    QVariant propertyCode;
+    QString PropertyName;
+    QString InputType;
+    QVariant minvalue;
+    QVariant Maxvalue;
+    QVariant Fldlength;
+    QVariant DecimalPnt;
+    qint32 ispicklist = 0;
+    qint32 Isculture = 0;  // a Null reads 0
+    QString formula;
+    QString ruleValidation;
+    QString Caption;
+};
+// The properties of a test that are not headings, by property code.
+QVector<TestProperty> propertiesOfTest(qint32 testCode);
+
+// The table rows saved with an entry of the current year, in their order, each with
+// its test's sample; rows whose test is not in the catalogue are left out.
+QVector<TableResultRow> tableRowsOfEntry(qint32 entryNo);
 
 // True for the glucose tolerance test (the cmnflag of sp_Fetchtestmaster).
 bool isGlucoseTolerance(qint32 testCode);

@@ -1,6 +1,9 @@
 #include "programs/lab/results/frmResultEntry.h"
 
 #include "libraries/quillpost/clsQuillpost.h"
+#include "libraries/resultcontrols/MultiProperty.h"
+#include "libraries/resultcontrols/TableObject.h"
+#include "platform/expression/Expression.h"
 #include "platform/report/Report.h"
 #include "platform/textprint/TextOutput.h"
 #include "platform/ui/FormRegistry.h"
@@ -14,6 +17,7 @@
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/search/LabPicks.h"
 #include "runtime/DocumentPrint.h"
+#include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
@@ -325,14 +329,23 @@ void frmResultEntry::ClearGTTestGrid() {
 }
 
 void frmResultEntry::removePropertyObject() {
-    // The property control of a multi-property test lives in propertyHost_ (next to come).
-    for (QWidget* w : propertyHost_->findChildren<QWidget*>(QStringLiteral("PropertyObject"), Qt::FindDirectChildrenOnly))
-        delete w;
+    // Removal may come from inside the control's own key press (its Click): the control
+    // goes once that press is over.
+    for (QWidget* w : propertyHost_->findChildren<QWidget*>(QStringLiteral("PropertyObject"), Qt::FindDirectChildrenOnly)) {
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+    mPropertyObject = nullptr;
 }
 
 void frmResultEntry::removeTableObject() {
-    for (QWidget* w : propertyHost_->findChildren<QWidget*>(QStringLiteral("PropertyObject1"), Qt::FindDirectChildrenOnly))
-        delete w;
+    for (QWidget* w : propertyHost_->findChildren<QWidget*>(QStringLiteral("PropertyObject1"), Qt::FindDirectChildrenOnly)) {
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+    mTableObject = nullptr;
 }
 
 // ---- the grids' cells ----
@@ -513,6 +526,7 @@ ResultEntry frmResultEntry::entered() const {
         l.Remarkss = cell(*fpsFinal, row, FNormal);
         e.lines.append(l);
     }
+    e.tableRows = UpdateGTTest();
     e.removedTests = removedTests_;
     return e;
 }
@@ -648,6 +662,7 @@ void frmResultEntry::displayRecords(const SavedEntry& e) {
     mStrButton = QStringLiteral("Edit");  // the tests grid shows the remarks of a saved entry
     DisplayTest(testsOfEntry(e));
     DisplayGridDetails(linesOfEntry(e.EntryNo));
+    LoadTableData(e.EntryNo);
     Edit();
 }
 
@@ -757,10 +772,493 @@ void frmResultEntry::FetchTestDataType(const QString& testCode) {
     });
 }
 
-void frmResultEntry::FetchPropertyforTest(const QString&) {
-    // Multi-property and table tests are entered through the property and table
-    // controls, which are hosted in propertyHost_; until they are built such a test
-    // opens no entry area.
+void frmResultEntry::FetchPropertyforTest(const QString& testCode) {
+    Handle(FormName, QStringLiteral("FetchPropertyforTest"), OnFailure::LogOnly, [&] {
+        mRsProperties.clear();
+        mRsProperties = propertiesOfTest(ui::leadingWholeNumber(testCode));
+        if (mRsProperties.isEmpty())
+            return;
+        if (mstrInputType == QLatin1String("MultiProperty"))
+            DisplayPropertyinGrid();
+        else
+            DisplayTablePropertyInGrid();
+    });
+}
+
+namespace {
+
+// A stored whole number of a property as the controls take it; a Null or a value
+// outside 16 bits stops the display.
+qint16 shortOf(const QVariant& value) { return runtime::toWholeNumber<qint16>(value); }
+
+// A limit crosses as a decimal; a Null stops the display as the other numbers do.
+double limitOf(const QVariant& value) {
+    if (value.isNull())
+        throw runtime::AppError(runtime::AppError::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    return value.toDouble();
+}
+
+}  // namespace
+
+// The per-box lists of the controls, one element a box and a spare one at the end.
+struct frmResultEntry::BoxLists {
+    QVector<qint16> codes, index, lengths, decimals;
+    QVector<double> upper, lower;
+    QStringList types, formulas, rules;
+    QVector<bool> picks, cultures;
+
+    void add(const TestProperty& p, int k, bool cultureWhenNotZero) {
+        codes.append(shortOf(p.propertyCode));
+        index.append(qint16(k));
+        lengths.append(shortOf(p.Fldlength));
+        decimals.append(shortOf(p.DecimalPnt));
+        upper.append(limitOf(p.Maxvalue));
+        lower.append(limitOf(p.minvalue));
+        types.append(p.InputType);
+        picks.append(p.ispicklist == 1);
+        cultures.append(cultureWhenNotZero ? p.Isculture != 0 : p.Isculture == 1);
+        formulas.append(p.formula);
+        rules.append(p.ruleValidation);
+    }
+    void addSpare() {
+        codes.append(0);
+        index.append(0);
+        lengths.append(0);
+        decimals.append(0);
+        upper.append(0);
+        lower.append(0);
+        types.append(QString());
+        picks.append(false);
+        cultures.append(false);
+        formulas.append(QString());
+        rules.append(QString());
+    }
+    void handTo(resultcontrols::PropertyControl& c) const {
+        c.setPropertyCode(codes);
+        c.setIndexList(index);
+        c.setFieldLength(lengths);
+        c.setDecimalLength(decimals);
+        c.setMaxData(upper);
+        c.setMinData(lower);
+        c.setInputType(types);
+        c.setPickList(picks);
+        c.setCulturePickList(cultures);
+    }
+};
+
+namespace {
+
+// The header pieces of a table row: each caption of its cells and of the spare cell
+// after them (empty), split at its "-".
+QStringList headerPieces(const QStringList& captions) {
+    QStringList pieces;
+    for (const QString& caption : captions)
+        pieces += caption.split(QLatin1Char('-'));
+    return pieces;
+}
+
+}  // namespace
+
+// Puts a control on the form under its name, its events answered by the four handlers
+// before they return, and hands it the lists and the test (the lists as the data model
+// orders them; formulas, rules and the rest follow).
+template <typename Control, typename Cells>
+void frmResultEntry::addControl(Control& control, const QString& name, const QSize& size, const Cells& captions,
+                                const Cells& data, const BoxLists& lists, void (frmResultEntry::*click)(),
+                                PickHandler pick, PickHandler culture,
+                                void (frmResultEntry::*validation)(const QString&, bool)) {
+    control.setObjectName(name);
+    connect(&control, &resultcontrols::PropertyControl::Click, this, click, Qt::DirectConnection);
+    connect(&control, &resultcontrols::PropertyControl::pickListClick, this, pick, Qt::DirectConnection);
+    connect(&control, &resultcontrols::PropertyControl::culturePickList, this, culture, Qt::DirectConnection);
+    connect(&control, &resultcontrols::PropertyControl::validationData, this, validation, Qt::DirectConnection);
+    propertyHost_->setMinimumSize(size);
+    control.setGeometry(QRect(QPoint(0, 0), size));
+    control.setVisible(true);
+    control.setCaption(captions);
+    control.setData(data);
+    lists.handTo(control);
+    control.setInvoiceNo(qint16(ui::leadingWholeNumber(gblInvoicedtl_line_no)));
+    control.setTestCode(TxtTestCode->text());
+    control.setTestName(TxtTestName->text());
+    control.setBackGroundColor(loginContext().FocusIn);
+}
+
+void frmResultEntry::DisplayPropertyinGrid() {
+    Handle(FormName, QStringLiteral("DisplayPropertyinGrid"), OnFailure::LogOnly, [this] {
+        const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
+        QStringList captions, data;
+        BoxLists lists;
+        for (int i = 0; i < mRsProperties.size(); ++i) {
+            const TestProperty& p = mRsProperties[i];
+            captions.append(p.PropertyName);
+            data.append(get_value(code, p.PropertyName));
+            lists.add(p, i, false);
+        }
+        captions.append(QString());
+        data.append(QString());
+        lists.addSpare();
+
+        auto* control = new resultcontrols::MultiProperty(propertyHost_);
+        mPropertyObject = control;
+        addControl(*control, QStringLiteral("PropertyObject"), ui::twipsSize(8450, 5000, this), captions, data, lists,
+                   &frmResultEntry::mPropertyObject_Click, &frmResultEntry::mPropertyObject_pickListClick,
+                   &frmResultEntry::mPropertyObject_culturePickList, &frmResultEntry::mPropertyObject_validationData);
+        control->setFormula(lists.formulas);
+        control->setRuleValidation(lists.rules);
+        control->setCheckingString(labContext().CheckingList);
+        control->setControlData(QStringLiteral("build"));
+    });
+}
+
+void frmResultEntry::DisplayTablePropertyInGrid() {
+    Handle(FormName, QStringLiteral("DisplayTablePropertyInGrid"), OnFailure::LogOnly, [this] {
+        mstrTableCaption.clear();
+        resultcontrols::TervianTable::Grid captions, data;
+        BoxLists lists;
+        int k = 0;
+        int cells = 0;
+        for (int r = 0; r < mRsProperties.size(); ++r) {
+            const TestProperty& p = mRsProperties[r];
+            const QStringList parts = p.PropertyName.split(QLatin1Char('|'));
+            const QStringList saved = get_valueTable(TxtTestCode->text(), shortOf(p.propertyCode)).split(QLatin1Char('|'));
+            if (r == 0) {
+                mstrTableCaption = p.Caption;
+                cells = int(parts.size());
+            }
+            QStringList rowCaptions, rowData;
+            for (int f = 0; f < cells; ++f) {
+                rowCaptions.append(parts.value(f));
+                rowData.append(saved.size() >= f + 2 ? saved[f] : QStringLiteral(" "));
+                lists.add(p, k++, true);
+            }
+            rowCaptions.append(QString());
+            rowData.append(QString());
+            captions.append(rowCaptions);
+            data.append(rowData);
+        }
+        captions.append(QStringList(cells + 1));
+        data.append(QStringList(cells + 1));
+        lists.addSpare();
+
+        auto* control = new resultcontrols::TervianTable(propertyHost_);
+        mTableObject = control;
+        addControl(*control, QStringLiteral("PropertyObject1"), ui::twipsSize(9495, 8000, this), captions, data, lists,
+                   &frmResultEntry::mTableObject_Click, &frmResultEntry::mTableObject_pickListClick,
+                   &frmResultEntry::mTableObject_culturePickList, &frmResultEntry::mTableObject_validationData);
+        control->setReplacHdreData(QStringLiteral("-"), QStringLiteral(" "));
+        control->setFormula(lists.formulas);
+        control->setRuleValidation(lists.rules);
+        control->setControlData(QStringLiteral("build"));
+    });
+}
+
+template <typename Control>
+void frmResultEntry::answerExpression(Control* control, const QString& procedure, const QString& expression,
+                                      bool rule) {
+    if (!control)
+        return;
+    try {
+        // Formulas and rules are evaluated here, never sent to the database.
+        if (rule) {
+            const QString holds = expr::evaluateRule(expression);
+            control->setResultFormula(holds, holds == QLatin1String("Y"));
+        } else {
+            control->setResultFormula(expr::evaluateFormula(expression), true);
+        }
+    } catch (const expr::EvalError& e) {
+        const QString description = e.message();
+        Messages::show(description);
+        if (control)
+            control->setResultFormula(QString(), false);
+        runtime::Log_Error(FormName, procedure, runtime::ErrorInfo{0, description});
+    }
+}
+
+void frmResultEntry::mPropertyObject_validationData(const QString& formulaList, bool Isvalidation) {
+    answerExpression(mPropertyObject.data(), QStringLiteral("mPropertyObject_validationData"), formulaList,
+                     Isvalidation);
+}
+
+void frmResultEntry::mTableObject_validationData(const QString& formulaList, bool Isvalidation) {
+    answerExpression(mTableObject.data(), QStringLiteral("mTableObject_validationData"), formulaList, Isvalidation);
+}
+
+bool frmResultEntry::checkIsAlready(qint16 propertyCode, const QString& value, qint32 lineNo) {
+    const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
+    for (int row = 0; row < fpsFinal->rowCount(); ++row) {
+        if (cell(*fpsFinal, row, FTest).trimmed().isEmpty() || ui::leadingWholeNumber(cell(*fpsFinal, row, FTest)) != code ||
+            ui::leadingWholeNumber(cell(*fpsFinal, row, FProperty)) != propertyCode)
+            continue;
+        const QSignalBlocker block(fpsFinal);
+        setCell(*fpsFinal, row, FResult, value);
+        setCell(*fpsFinal, row, FLineNo, QString::number(lineNo));
+        setCell(*fpsFinal, row, FModval, QStringLiteral("1"));
+        return true;
+    }
+    return false;
+}
+
+int frmResultEntry::find_duplicate(const QString& propertyName, const QString& value) const {
+    const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
+    for (int row = 0; row < fpsFinal->rowCount(); ++row)
+        if (!cell(*fpsFinal, row, FTest).trimmed().isEmpty() &&
+            ui::leadingWholeNumber(cell(*fpsFinal, row, FTest)) == code &&
+            cell(*fpsFinal, row, FPropertyName) == propertyName && cell(*fpsFinal, row, FResult) == value)
+            return 1;
+    return 0;
+}
+
+void frmResultEntry::mPropertyObject_Click() {
+    Handle(FormName, QStringLiteral("mPropertyObject_Click"), OnFailure::LogOnly, [this] {
+        if (!mPropertyObject)
+            return;
+        const QStringList values = mPropertyObject->getData();
+        const QVector<qint16> codes = mPropertyObject->getPropertyCode();
+        const QStringList captions = mPropertyObject->getCaption();
+        const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
+        const qint32 lineNo = qRound(ui::leadingNumber(gblInvoicedtl_line_no));
+        const int n = int(captions.size()) - 1;
+        for (int i = 0; i < n; ++i) {
+            const QString value = values.value(i);
+            if (checkIsAlready(codes.value(i), value, lineNo) || value.trimmed().isEmpty())
+                continue;
+            if (find_duplicate(captions[i], value) == 1) {
+                Messages::show(QStringLiteral("THIS PROPERTY ALREADY INSERTED"), caption_);
+                return;
+            }
+            const QSignalBlocker block(fpsFinal);
+            const int row = appendResultRow();
+            setCell(*fpsFinal, row, FTest, QString::number(code));
+            setCell(*fpsFinal, row, FResult, value);
+            setCell(*fpsFinal, row, FProperty, QString::number(codes.value(i)));
+            setCell(*fpsFinal, row, FModval, QStringLiteral("1"));
+            setCell(*fpsFinal, row, FSampleNo, QString::number(ui::leadingWholeNumber(TxtSampleNo->text())));
+            setCell(*fpsFinal, row, FTestName, TxtTestName->text());
+            setCell(*fpsFinal, row, FPropertyName, captions[i]);
+            setCell(*fpsFinal, row, FLineNo, gblInvoicedtl_line_no);
+            setCell(*fpsFinal, row, FNormal, normalValue(code, codes.value(i)));
+        }
+        removePropertyObject();
+        moveToNextTest(TTestName);
+    });
+}
+
+void frmResultEntry::mPropertyObject_pickListClick(qint16 index, qint16 propertyCode, const QString&,
+                                                   const QString& caption) {
+    Handle(FormName, QStringLiteral("mPropertyObject_pickListClick"), OnFailure::LogOnly, [&] {
+        FetchPickList(propertyCode, caption);
+        if (mPropertyObject && !resultPick().PickedText.isEmpty())
+            mPropertyObject->setPickListData(index, resultPick().PickedText);
+    });
+}
+
+void frmResultEntry::mPropertyObject_culturePickList(qint16 index, qint16 propertyCode, const QString&,
+                                                     const QString& caption) {
+    Handle(FormName, QStringLiteral("mPropertyObject_culturePickList"), OnFailure::LogOnly, [&] {
+        if (!mPropertyObject)
+            return;
+        ResultPickHandOver& pick = resultPick();
+        pick.CulturePickedText.clear();
+        pick.CultureExclusions.clear();
+        pick.CultureInputType = caption;
+        const QVector<bool> cultures = mPropertyObject->getCulturePickList();
+        const QStringList values = mPropertyObject->getData();
+        for (int i = 0; i < values.size(); ++i) {
+            if (i == index || !cultures.value(i) || values[i].trimmed().isEmpty())
+                continue;
+            for (const QString& name : values[i].split(QLatin1Char(',')))
+                pick.CultureExclusions.append(name);
+        }
+        FetchCulturePickList(propertyCode, caption);
+        if (!mPropertyObject)
+            return;
+        const QString picked = resultPick().CulturePickedText;
+        mPropertyObject->setCulturePickListData(index, picked.trimmed().isEmpty() ? QStringLiteral(" ") : picked);
+    });
+}
+
+// ---- table tests ----
+
+QString frmResultEntry::get_valueTable(const QString& testCode, qint16 propertyCode) const {
+    for (int row = 0; row < fpsTable->rowCount(); ++row)
+        if (cell(*fpsTable, row, GTest) == testCode && cell(*fpsTable, row, GProperty) == QString::number(propertyCode))
+            return cell(*fpsTable, row, GResult);
+    return {};
+}
+
+bool frmResultEntry::checkIsTableAlready(qint16 propertyCode, const QStringList& values, qint32 lineNo,
+                                         const QStringList& headers) {
+    const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
+    const int rows = dataRows(*fpsTable, GTest);
+    for (int row = 0; row < rows; ++row) {
+        if (ui::leadingWholeNumber(cell(*fpsTable, row, GTest)) != code ||
+            ui::leadingWholeNumber(cell(*fpsTable, row, GProperty)) != propertyCode)
+            continue;
+        QString joined;
+        for (int f = 0; f < values.size(); ++f) {
+            setCell(*fpsTable, row, GRef1 + f, values[f]);
+            joined += values[f] + QLatin1Char('|');
+        }
+        setCell(*fpsTable, row, GResult, joined);
+        for (int h = 0; h < values.size() + 1; ++h)
+            setCell(*fpsTable, row, GRowHeader + h, headers.value(h));
+        setCell(*fpsTable, row, GLineNo, QString::number(lineNo));
+        return true;
+    }
+    return false;
+}
+
+// The results-grid line of a table test: one a test, updated when it is completed again.
+int frmResultEntry::putTestLine() {
+    const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
+    const QSignalBlocker block(fpsFinal);
+    int row = findResultRow(code);
+    if (row < 0)
+        row = appendResultRow();
+    setCell(*fpsFinal, row, FTest, QString::number(code));
+    setCell(*fpsFinal, row, FResult, QStringLiteral(" "));
+    setCell(*fpsFinal, row, FProperty, QStringLiteral("0"));
+    setCell(*fpsFinal, row, FModval, QStringLiteral("1"));
+    setCell(*fpsFinal, row, FSampleNo, QString::number(ui::leadingWholeNumber(TxtSampleNo->text())));
+    setCell(*fpsFinal, row, FTestName, TxtTestName->text());
+    setCell(*fpsFinal, row, FPropertyName, QStringLiteral(" "));
+    setCell(*fpsFinal, row, FNormal, QString());
+    setCell(*fpsFinal, row, FLineNo, gblInvoicedtl_line_no);
+    return row;
+}
+
+void frmResultEntry::mTableObject_Click() {
+    Handle(FormName, QStringLiteral("mTableObject_Click"), OnFailure::LogOnly, [this] {
+        if (!mTableObject)
+            return;
+        const resultcontrols::TervianTable::Grid data = mTableObject->getData();
+        const QVector<qint16> codes = mTableObject->getPropertyCode();
+        const resultcontrols::TervianTable::Grid captions = mTableObject->getCaption();
+        if (mStrButton == QLatin1String("New"))
+            putTestLine();
+        const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
+        const qint32 lineNo = qRound(ui::leadingNumber(gblInvoicedtl_line_no));
+        const int rows = int(captions.size()) - 1;
+        const int cells = rows > 0 ? int(captions[0].size()) - 1 : 0;
+        for (int j = 0; j < rows; ++j) {
+            QStringList values;
+            for (int f = 0; f < cells; ++f)
+                values.append(data.value(j).value(f));
+            const qint16 property = codes.value(j * cells);
+            QStringList rowCaptions;
+            for (int f = 0; f <= cells; ++f)
+                rowCaptions.append(captions[j].value(f));
+            const QStringList headers = headerPieces(rowCaptions);
+            // The grid keeps a row header and five cell captions.
+            if (headers.size() > cells + 2 || cells + 1 > GCaption - GRowHeader)
+                throw runtime::AppError(9, QStringLiteral("Subscript out of range"));
+            if (checkIsTableAlready(property, values, lineNo, headers))
+                continue;
+            int row = fpsTable->rowCount() - 1;
+            if (row < 0 || !cell(*fpsTable, row, GTest).trimmed().isEmpty()) {
+                fpsTable->insertRow(fpsTable->rowCount());
+                row = fpsTable->rowCount() - 1;
+            }
+            setCell(*fpsTable, row, GTest, QString::number(code));
+            setCell(*fpsTable, row, GProperty, QString::number(property));
+            setCell(*fpsTable, row, GNormal, normalValue(code, property));
+            QString joined;
+            for (int f = 0; f < values.size(); ++f) {
+                setCell(*fpsTable, row, GRef1 + f, values[f]);
+                joined += values[f] + QLatin1Char('|');
+            }
+            setCell(*fpsTable, row, GResult, joined);
+            setCell(*fpsTable, row, GSampleNo, QString::number(ui::leadingWholeNumber(TxtSampleNo->text())));
+            setCell(*fpsTable, row, GLineNo, gblInvoicedtl_line_no);
+            setCell(*fpsTable, row, GCaption, mstrTableCaption);
+            for (int h = 0; h < cells + 1; ++h)
+                setCell(*fpsTable, row, GRowHeader + h, headers.value(h));
+        }
+        mstrTableCaption.clear();
+        removeTableObject();
+        moveToNextTest(TTestName);
+    });
+}
+
+void frmResultEntry::mTableObject_pickListClick(qint16 index, qint16 propertyCode, const QString&,
+                                                const QString& caption) {
+    Handle(FormName, QStringLiteral("mTableObject_pickListClick"), OnFailure::LogOnly, [&] {
+        FetchPickList(propertyCode, caption);
+        if (mTableObject && !resultPick().PickedText.isEmpty())
+            mTableObject->setPickListData(index, resultPick().PickedText);
+    });
+}
+
+void frmResultEntry::mTableObject_culturePickList(qint16 index, qint16 propertyCode, const QString&,
+                                                  const QString& caption) {
+    Handle(FormName, QStringLiteral("mTableObject_culturePickList"), OnFailure::LogOnly, [&] {
+        ResultPickHandOver& pick = resultPick();
+        pick.CulturePickedText.clear();
+        pick.CultureExclusions.clear();
+        pick.CultureInputType = caption;
+        FetchCulturePickList(propertyCode, caption);
+        if (!mTableObject)
+            return;
+        const QString picked = resultPick().CulturePickedText;
+        mTableObject->setCulturePickListData(index, picked.trimmed().isEmpty() ? QStringLiteral(" ") : picked);
+    });
+}
+
+QVector<TableResultRow> frmResultEntry::UpdateGTTest() const {
+    QVector<TableResultRow> rows;
+    const int last = dataRows(*fpsTable, GTest);
+    for (int row = 0; row < last; ++row) {
+        if (cell(*fpsTable, row, GTest).trimmed().isEmpty())
+            continue;
+        TableResultRow r;
+        r.TestCode = ui::leadingWholeNumber(cell(*fpsTable, row, GTest));
+        for (int c = GRef1; c <= GRef5; ++c)
+            r.RefFields.append(cell(*fpsTable, row, c));
+        r.PropertyCode = ui::leadingWholeNumber(cell(*fpsTable, row, GProperty));
+        r.InvoiceLineNo = ui::leadingWholeNumber(cell(*fpsTable, row, GLineNo));
+        r.NormalValue = cell(*fpsTable, row, GNormal);
+        r.ResultValue = cell(*fpsTable, row, GResult);
+        r.RowHeader = cell(*fpsTable, row, GRowHeader);
+        for (int c = GHeader1; c <= GHeader5; ++c)
+            r.ColumnHeaders.append(cell(*fpsTable, row, c));
+        r.Caption = cell(*fpsTable, row, GCaption);
+        r.SampleNo = ui::leadingWholeNumber(cell(*fpsTable, row, GSampleNo));
+        rows.append(r);
+    }
+    return rows;
+}
+
+bool frmResultEntry::LoadTableData(const QVariant& entryNo) {
+    bool loaded = false;
+    Handle(FormName, QStringLiteral("LoadTableData"), OnFailure::LogOnly, [&] {
+        if (!entryNo.isValid() || entryNo.isNull() || entryNo.toString().trimmed().isEmpty()) {
+            Messages::show(QStringLiteral("Record Not Found"), caption_, Messages::Icon::Information);
+            return;
+        }
+        const QVector<TableResultRow> rows = tableRowsOfEntry(qRound(entryNo.toDouble()));
+        for (const TableResultRow& r : rows) {
+            int row = fpsTable->rowCount() - 1;
+            if (row < 0 || !cell(*fpsTable, row, GTest).trimmed().isEmpty()) {
+                fpsTable->insertRow(fpsTable->rowCount());
+                row = fpsTable->rowCount() - 1;
+            }
+            setCell(*fpsTable, row, GTest, QString::number(r.TestCode));
+            setCell(*fpsTable, row, GLineNo, QString::number(r.InvoiceLineNo));
+            for (int f = 0; f < 5; ++f)
+                setCell(*fpsTable, row, GRef1 + f, r.RefFields.value(f));
+            setCell(*fpsTable, row, GProperty, QString::number(r.PropertyCode));
+            setCell(*fpsTable, row, GNormal, r.NormalValue);
+            setCell(*fpsTable, row, GResult, r.ResultValue);
+            setCell(*fpsTable, row, GSampleNo, QString::number(r.SampleNo));
+            setCell(*fpsTable, row, GRowHeader, r.RowHeader);
+            for (int f = 0; f < 5; ++f)
+                setCell(*fpsTable, row, GHeader1 + f, r.ColumnHeaders.value(f));
+            setCell(*fpsTable, row, GCaption, r.Caption);
+        }
+        loaded = !rows.isEmpty();
+    });
+    return loaded;
 }
 
 void frmResultEntry::moveToNextTest(int column) {
@@ -1023,6 +1521,10 @@ void frmResultEntry::deletetest(const QString& testCode) {
         if (code > 0 && !removedTests_.contains(code))
             removedTests_.append(code);
         remove_from_final(code);
+        // A table test taken out takes its table rows with it.
+        for (int row = fpsTable->rowCount() - 1; row >= 0; --row)
+            if (!cell(*fpsTable, row, GTest).isEmpty() && ui::leadingWholeNumber(cell(*fpsTable, row, GTest)) == code)
+                fpsTable->removeRow(row);
         FpsTest->removeRow(FpsTest->currentRow());
     });
 }
@@ -1055,6 +1557,9 @@ bool frmResultEntry::previewKey(QKeyEvent* event) {
     case Qt::Key_F3: btnNew_Click(); return true;
     default: break;
     }
+    // The property and table controls take their own Enter and F2.
+    if (within(propertyHost_))
+        return ui::Form::previewKey(event);
     if ((focus == fpsFinal || focus == fpsFinal->viewport()) &&  // not while a cell is edited
        
         (key == Qt::Key_F5 || isEnter(key) || key == Qt::Key_Space)) {

@@ -3,6 +3,8 @@
 #include "platform/ui/Form.h"
 #include "programs/lab/results/ResultRecords.h"
 
+#include <QPointer>
+
 class QCheckBox;
 class QDateEdit;
 class QDateTimeEdit;
@@ -12,6 +14,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace tervian::resultcontrols {
+class MultiProperty;
+class TervianTable;
+}  // namespace tervian::resultcontrols
 
 namespace tervian::lab {
 
@@ -30,6 +37,8 @@ public:
     enum TestColumn { TSelect, TMod, TTest, TTestName, TSampleNo, TSample, TModval, TRemarks, TLineNo, TestColumns };
     enum FinalColumn { FMod, FTest, FResult, FProperty, FModval, FSampleNo, FTestName, FPropertyName, FNormal, FLineNo,
                        FinalColumns };
+    enum TableColumn { GTest, GRef1, GRef5 = GRef1 + 4, GProperty, GLineNo, GNormal, GSampleNo, GResult, GRowHeader,
+                       GHeader1, GHeader5 = GHeader1 + 4, GCaption, TableColumns };
 
     QString mode() const { return mStrButton; }
     // The entry on the form as the records save it.
@@ -87,6 +96,40 @@ private:
     void FetchPickList(qint16 propertyNo, const QString& caption);
     void FetchCulturePickList(qint16 propertyNo, const QString& caption);
 
+    // Multi-property and table tests, through the property and table controls.
+    void DisplayPropertyinGrid();
+    void DisplayTablePropertyInGrid();
+    void mPropertyObject_Click();
+    void mPropertyObject_pickListClick(qint16 index, qint16 propertyCode, const QString& testcode,
+                                       const QString& caption);
+    void mPropertyObject_culturePickList(qint16 index, qint16 propertyCode, const QString& testcode,
+                                         const QString& caption);
+    void mPropertyObject_validationData(const QString& formulaList, bool Isvalidation);
+    void mTableObject_Click();
+    void mTableObject_pickListClick(qint16 index, qint16 propertyCode, const QString& testcode, const QString& caption);
+    void mTableObject_culturePickList(qint16 index, qint16 propertyCode, const QString& testcode,
+                                      const QString& caption);
+    void mTableObject_validationData(const QString& formulaList, bool Isvalidation);
+    struct BoxLists;
+    using PickHandler = void (frmResultEntry::*)(qint16, qint16, const QString&, const QString&);
+    template <typename Control, typename Cells>
+    void addControl(Control& control, const QString& name, const QSize& size, const Cells& captions,
+                    const Cells& data, const BoxLists& lists, void (frmResultEntry::*click)(), PickHandler pick,
+                    PickHandler culture, void (frmResultEntry::*validation)(const QString&, bool));
+    // Evaluates a formula or rule for a control and answers it through setResultFormula.
+    template <typename Control>
+    void answerExpression(Control* control, const QString& procedure, const QString& expression, bool rule);
+    bool checkIsAlready(qint16 propertyCode, const QString& value, qint32 lineNo);
+    int find_duplicate(const QString& propertyName, const QString& value) const;
+    bool checkIsTableAlready(qint16 propertyCode, const QStringList& values, qint32 lineNo,
+                             const QStringList& headers);
+    QString get_valueTable(const QString& testCode, qint16 propertyCode) const;
+    int putTestLine();
+    // The table grid's rows as the save writes them.
+    QVector<TableResultRow> UpdateGTTest() const;
+    // Fills the table grid from the rows saved with the entry; false when none came back.
+    bool LoadTableData(const QVariant& entryNo);
+
     // The grids.
     void FpsTest_GotFocus();
     void FpsTest_KeyDown(int key);
@@ -123,6 +166,11 @@ private:
     double maxValue_ = 0;
     int fieldLength_ = 0;
     int decimalPoints_ = 0;
+    // The multi-property and table controls while one is on the form.
+    QVector<TestProperty> mRsProperties;
+    QPointer<resultcontrols::MultiProperty> mPropertyObject;
+    QPointer<resultcontrols::TervianTable> mTableObject;
+    QString mstrTableCaption;
 
     QLineEdit* TxtEntryNo = nullptr;
     QDateEdit* DtpEntryDate = nullptr;

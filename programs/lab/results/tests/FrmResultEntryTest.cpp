@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace tervian;
 using namespace tervian::lab;
@@ -65,6 +66,14 @@ protected:
         return QDialog::Rejected;
     }
 
+    // What a pick dialog's list offers.
+    static QStringList listed(QDialog& d) {
+        QStringList items;
+        auto* list = d.findChild<QListWidget*>("P_LIST");
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        return items;
+    }
     // Chooses a row of the tests grid for entry, as Enter on its test name does.
     static void choose(tt::FormDriver& f, int row) {
         auto& tests = f.find<QTableWidget>("FpsTest");
@@ -250,9 +259,7 @@ TEST_F(FrmResultEntryTest, ATextIsPickedFromItsListAndCultureNamesAreTakenInTurn
     QString answer;
     handlers["frmPickListResult"] = [&](QDialog& d) {
         auto* list = d.findChild<QListWidget*>("P_LIST");
-        offered.clear();
-        for (int i = 0; i < list->count(); ++i)
-            offered << list->item(i)->text();
+        offered = listed(d);
         if (answer.isEmpty()) {
             key(d, Qt::Key_Escape);
         } else {
@@ -443,4 +450,303 @@ TEST_F(FrmResultEntryTest, TheStyleChosenSetsTheSpacingAndTheCompanyHeaderFollow
     EXPECT_EQ(rows.value("ValueEntered").toString(), "12");
     EXPECT_FALSE(rows.next());
     EXPECT_NO_THROW(report::currentReport()->layout()) << "the template reads the rows of its query";
+}
+
+namespace {
+
+// Tests entered through the property and table controls, on invoice 9 of year 24:
+// LIPID (20) with three properties, the third computed and checked by rules; WIDAL (21),
+// a table of two rows of three cells; CULTURE (22), two culture boxes; DUPLICATE (23),
+// two properties of one name.
+class FrmResultPropertyTest : public FrmResultEntryTest {
+protected:
+    void SetUp() override {
+        FrmResultEntryTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (auto [code, name, type] : {std::tuple{20, "LIPID", "MultiProperty"}, std::tuple{21, "WIDAL", "Table"},
+                                        std::tuple{22, "CULTURE", "MultiProperty"},
+                                        std::tuple{23, "DUPLICATE", "MultiProperty"}})
+            db().exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, Activeflag, "
+                      "InputType) VALUES (?, ?, 100, 100, 1, 1, 1, ?)",
+                      {code, name, type});
+        const auto property = [this](int test, int code, const char* name, const char* type, double min, double max,
+                                     const char* formula, const char* rule, int culture = 0, const char* caption = "") {
+            db().exec("INSERT INTO LAB_SubTest (testcode, propertycode, propertyname, inputtype, minvalue, maxvalue, "
+                      "fldlength, decimalpnt, ispicklist, formula, ruleValidation, caption, Isculture, normalvalue) "
+                      "VALUES (?, ?, ?, ?, ?, ?, 10, 2, 0, ?, ?, ?, ?, ?)",
+                      {test, code, name, type, min, max, formula, rule, caption, culture,
+                       QStringLiteral("normal %1").arg(code)});
+        };
+        property(20, 1, "CHOL", "Numeric", 100, 300.5, "", "");
+        property(20, 2, "HDL", "Numeric", 0, 0, "", "");
+        property(20, 3, "LIPID PANEL", "Head", 0, 0, "", "");
+        property(20, 4, "RATIO", "Numeric", 0, 0, "CHOL / HDL", "RATIO < 5 AND CHOL > 0");
+        property(21, 1, "O-1:20|1:40|1:80", "Text", 0, 0, "", "", 0, "WIDAL TITRE");
+        property(21, 2, "H-1:20|1:40|1:80", "Text", 0, 0, "", "");
+        property(22, 1, "ORGANISM", "Text", 0, 0, "", "", 1);
+        property(22, 2, "SECOND ORGANISM", "Text", 0, 0, "", "", 1);
+        property(23, 1, "CHOL", "Numeric", 0, 0, "", "");
+        property(23, 2, "CHOL", "Numeric", 0, 0, "", "");
+        addInvoice(9, 24, {20, 21, 22, 23});
+        invoiceToPick = 9;
+    }
+
+    static QLineEdit* box(tt::FormDriver& f, int k) { return &f.find<QLineEdit>(QStringLiteral("txtPropertyValue_%1").arg(k)); }
+    // Types into box k and presses Enter there.
+    static void enterBox(tt::FormDriver& f, int k, const QString& text) {
+        QLineEdit* b = box(f, k);
+        b->setFocus();
+        b->setText(text);
+        f.press(Qt::Key_Return);
+    }
+    static QString tableCell(tt::FormDriver& f, int row, int column) {
+        const QTableWidgetItem* item = f.find<QTableWidget>("fpsTable").item(row, column);
+        return item ? item->text() : QString();
+    }
+    static bool hasControl(frmResultEntry& form, const char* name) {
+        return form.findChild<QWidget*>(QString::fromLatin1(name)) != nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(FrmResultPropertyTest, AMultiPropertyTestMovesOneRowAPropertyAndIsSaved) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    choose(f, 0);
+    ASSERT_TRUE(hasControl(form, "PropertyObject"));
+    EXPECT_EQ(f.focused(), box(f, 0));
+    EXPECT_FALSE(f.has("txtPropertyValue_3")) << "the heading has no box";
+    EXPECT_TRUE(box(f, 2)->isReadOnly());
+
+    enterBox(f, 1, "50");
+    EXPECT_EQ(box(f, 2)->text(), "0") << "an empty box counts 0";
+    enterBox(f, 0, "310");
+    EXPECT_TRUE(messages.saw("Entered Value is not in the range of max and min value"));
+    EXPECT_EQ(f.focused(), box(f, 1));
+    enterBox(f, 0, "200");
+    messages.clear();
+    enterBox(f, 1, "0");
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[0].text, "Divide by zero error encountered.") << "the evaluator's own message";
+    EXPECT_EQ(messages.shown()[0].title, ui::Messages::programTitle()) << "shown without a title of its own";
+    EXPECT_EQ(messages.shown()[1].text, "Error In the Formula :CHOL / HDL, Pls contact admin");
+    EXPECT_EQ(f.focused(), box(f, 1));
+    enterBox(f, 1, "50");
+    EXPECT_EQ(box(f, 2)->text(), "4");
+    EXPECT_EQ(f.focused(), box(f, 2));
+    f.press(Qt::Key_Return);
+    EXPECT_FALSE(hasControl(form, "PropertyObject")) << "completion removes the control";
+
+    auto& final = f.find<QTableWidget>("fpsFinal");
+    ASSERT_EQ(final.rowCount(), 3);
+    const char* expected[][3] = {{"200", "1", "CHOL"}, {"50", "2", "HDL"}, {"4", "4", "RATIO"}};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(result(f, row), expected[row][0]);
+        EXPECT_EQ(result(f, row, frmResultEntry::FProperty), expected[row][1]);
+        EXPECT_EQ(result(f, row, frmResultEntry::FPropertyName), expected[row][2]);
+        EXPECT_EQ(result(f, row, frmResultEntry::FTest), "20");
+        EXPECT_EQ(result(f, row, frmResultEntry::FLineNo), "1");
+    }
+    EXPECT_EQ(result(f, 2, frmResultEntry::FNormal), "normal 4");
+
+    // Entering the test again starts from the grid's values and overwrites them in place.
+    choose(f, 0);
+    EXPECT_EQ(box(f, 0)->text(), "200");
+    enterBox(f, 1, "100");
+    enterBox(f, 2, "2");
+    EXPECT_EQ(final.rowCount(), 3);
+    EXPECT_EQ(result(f, 1), "100");
+    EXPECT_EQ(result(f, 2), "2");
+
+    f.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.saw("Saved Sucessfully"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_ResultEntryDtl WHERE EntryNo = 1 AND Testcode = 20"), 3);
+    EXPECT_EQ(db().scalar("SELECT ValueEntered FROM lab_ResultEntryDtl WHERE EntryNo = 1 AND PropertyNo = 4")
+                  .toString(),
+              "2");
+}
+
+TEST_F(FrmResultPropertyTest, RulesThatFailOrCannotBeReadKeepTheEntryAndTheCatalogue) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    choose(f, 0);
+    enterBox(f, 1, "20");
+    enterBox(f, 0, "200");
+    EXPECT_EQ(box(f, 2)->text(), "10");
+    box(f, 2)->setFocus();
+    f.press(Qt::Key_Return);
+    EXPECT_TRUE(messages.saw("Valdiation Rule :RATIO < 5 AND CHOL > 0 is Fail, Pls check Your data"));
+    EXPECT_TRUE(hasControl(form, "PropertyObject"));
+    EXPECT_EQ(f.focused(), box(f, 0));
+
+    db().exec("UPDATE LAB_SubTest SET ruleValidation = ? WHERE testcode = 20 AND propertycode = 2",
+              {"1; DELETE FROM LAB_TestMaster"});
+    const int tests = count("SELECT COUNT(*) FROM LAB_TestMaster");
+    choose(f, 0);
+    enterBox(f, 1, "50");
+    enterBox(f, 0, "200");
+    messages.clear();
+    box(f, 2)->setFocus();
+    f.press(Qt::Key_Return);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().front().text, "Incorrect syntax near ';'.");
+    EXPECT_TRUE(messages.saw("Valdiation Rule :1; DELETE FROM LAB_TestMaster is Fail, Pls check Your data"));
+    EXPECT_TRUE(hasControl(form, "PropertyObject"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_TestMaster"), tests) << "a rule's text never reaches the database";
+    EXPECT_EQ(result(f, 0, frmResultEntry::FTest), "") << "nothing moved";
+}
+
+TEST_F(FrmResultPropertyTest, AValueAlreadyInTheGridUnderTheNameIsRefused) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    choose(f, 3);
+    enterBox(f, 0, "180");
+    enterBox(f, 1, "180");
+    EXPECT_EQ(messages.last().text, "THIS PROPERTY ALREADY INSERTED");
+    EXPECT_EQ(f.find<QTableWidget>("fpsFinal").rowCount(), 1) << "the rows before it stay, the later ones are not moved";
+    EXPECT_TRUE(hasControl(form, "PropertyObject"));
+}
+
+TEST_F(FrmResultPropertyTest, CultureBoxesOfferWhatTheOtherBoxesHaveNotTaken) {
+    db().exec("INSERT INTO LAB_PropertyList (DescriptionID, InputType, propertyName) VALUES "
+              "(1, 'ORGANISM', 'E. coli'), (2, 'ORGANISM', 'O''Neil strain'), (3, 'ORGANISM', 'Proteus'), "
+              "(4, 'ORGANISM', 'Klebsiella')");
+    db().exec("UPDATE LAB_SubTest SET fldlength = 0 WHERE testcode = 22");  // room for several names
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    QStringList offered;
+    QString answer;
+    handlers["frmculturePickListResult"] = [&](QDialog& d) {
+        offered = listed(d);
+        resultPick().CulturePickedText = answer;
+        return int(QDialog::Accepted);
+    };
+    f.click("btnNew");
+    choose(f, 2);
+    box(f, 1)->setText("E. coli,O'Neil strain");
+    box(f, 0)->setFocus();
+    answer = "Proteus";
+    f.press(Qt::Key_F2);
+    EXPECT_EQ(offered, QStringList({"Proteus", "Klebsiella"})) << "the names of the other box, a quote in one, left out";
+    EXPECT_EQ(box(f, 0)->text(), "Proteus");
+    answer.clear();
+    f.press(Qt::Key_F2);
+    EXPECT_EQ(box(f, 0)->text(), " ") << "nothing picked empties the box";
+}
+
+TEST_F(FrmResultPropertyTest, ATableTestIsSavedReloadedAndCompletedAgainInPlace) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    choose(f, 1);
+    ASSERT_TRUE(hasControl(form, "PropertyObject1"));
+    EXPECT_EQ(f.text("lblProperty_0"), "O 1:20");
+    EXPECT_EQ(box(f, 0)->text(), " ") << "a table never entered shows single blanks";
+    const char* typed[] = {"+", "++", "", "-", "+", "+++"};
+    for (int k = 0; k < 6; ++k)
+        enterBox(f, k, typed[k]);
+    EXPECT_FALSE(hasControl(form, "PropertyObject1"));
+    ASSERT_EQ(f.find<QTableWidget>("fpsFinal").rowCount(), 1);
+    EXPECT_EQ(result(f, 0, frmResultEntry::FTest), "21");
+    EXPECT_EQ(result(f, 0), " ");
+
+    using G = frmResultEntry;
+    ASSERT_EQ(f.find<QTableWidget>("fpsTable").rowCount(), 2);
+    EXPECT_EQ(tableCell(f, 0, G::GResult), "+|++||");
+    EXPECT_EQ(tableCell(f, 1, G::GRef1 + 2), "+++");
+    EXPECT_EQ(tableCell(f, 0, G::GRowHeader), "O");
+    EXPECT_EQ(tableCell(f, 0, G::GHeader1 + 2), "1:80");
+    EXPECT_EQ(tableCell(f, 0, G::GCaption), "WIDAL TITRE");
+    EXPECT_EQ(tableCell(f, 1, G::GNormal), "normal 2");
+    EXPECT_EQ(tableCell(f, 1, G::GProperty), "2");
+
+    // Completed again in the same entry: in place, and still one results-grid line.
+    choose(f, 1);
+    EXPECT_EQ(box(f, 1)->text(), "++");
+    for (int k = 0; k < 6; ++k)
+        enterBox(f, k, box(f, k)->text());
+    EXPECT_EQ(f.find<QTableWidget>("fpsTable").rowCount(), 2);
+    EXPECT_EQ(f.find<QTableWidget>("fpsFinal").rowCount(), 1);
+
+    f.press(Qt::Key_F10);
+    ASSERT_TRUE(messages.saw("Saved Sucessfully"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_TableTestResult WHERE EntryNo = 1 AND YearCode = 24"), 2);
+    EXPECT_EQ(db().scalar("SELECT Ref_field3 FROM lab_TableTestResult WHERE EntryNo = 1 AND SlNo = 1").toString(), " ")
+        << "an empty cell is stored as one blank";
+    EXPECT_EQ(db().scalar("SELECT ResultValue FROM lab_TableTestResult WHERE EntryNo = 1 AND SlNo = 1").toString(),
+              "+|++||");
+
+    searchEntry(f, 1);
+    ASSERT_EQ(f.find<QTableWidget>("fpsTable").rowCount(), 2);
+    EXPECT_EQ(tableCell(f, 1, G::GSampleNo), "1");
+    choose(f, 0);
+    ASSERT_TRUE(hasControl(form, "PropertyObject1"));
+    EXPECT_EQ(box(f, 3)->text(), "-") << "the saved values come back into the boxes";
+    EXPECT_EQ(box(f, 2)->text(), "");
+    for (int k = 0; k < 5; ++k)
+        enterBox(f, k, box(f, k)->text());
+    enterBox(f, 5, "++++");
+    EXPECT_EQ(f.find<QTableWidget>("fpsTable").rowCount(), 2);
+    EXPECT_EQ(f.find<QTableWidget>("fpsFinal").rowCount(), 1) << "an edit adds no results-grid line";
+    f.click("btnSave");
+    ASSERT_TRUE(messages.saw("Updated Sucessfully"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_TableTestResult WHERE EntryNo = 1"), 2);
+    EXPECT_EQ(db().scalar("SELECT Ref_field3 FROM lab_TableTestResult WHERE EntryNo = 1 AND SlNo = 2").toString(),
+              "++++");
+}
+
+TEST_F(FrmResultPropertyTest, ATableRowThatCannotBeWrittenLeavesNothingOfTheEntry) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    choose(f, 1);
+    for (int k = 0; k < 6; ++k)
+        enterBox(f, k, "+");
+    f.find<QTableWidget>("fpsTable").item(1, frmResultEntry::GRef1)->setText(QString("+") + QChar(0));  // no engine takes it
+    messages.clear();
+    f.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_ResultEntry"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_TableTestResult"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_ResultEntryDtl"), 0);
+    EXPECT_EQ(mark(2, 9, 24).toInt(), 0);
+}
+
+TEST_F(FrmResultPropertyTest, ATableTestTakenOutOfAnEntryTakesItsRowsAndABrokenDefinitionShowsNothing) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    choose(f, 1);
+    for (int k = 0; k < 6; ++k)
+        enterBox(f, k, "+");
+    choose(f, 3);
+    enterBox(f, 0, "150");
+    enterBox(f, 1, "");
+    f.press(Qt::Key_F10);
+    ASSERT_TRUE(messages.saw("Saved Sucessfully"));
+    ASSERT_EQ(count("SELECT COUNT(*) FROM lab_TableTestResult WHERE EntryNo = 1"), 2);
+
+    searchEntry(f, 1);
+    auto& tests = f.find<QTableWidget>("FpsTest");
+    ASSERT_EQ(tests.rowCount(), 2);
+    f.focus("FpsTest");
+    tests.setCurrentCell(0, frmResultEntry::TTestName);
+    ASSERT_EQ(tests.item(0, frmResultEntry::TTest)->text(), "21");
+    f.press(Qt::Key_Delete);
+    EXPECT_EQ(tableCell(f, 0, frmResultEntry::GTest), "") << "its table rows leave the grid with it";
+    f.click("btnSave");
+    ASSERT_TRUE(messages.saw("Updated Sucessfully"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_TableTestResult WHERE EntryNo = 1"), 0);
+
+    // A property without its limits cannot be shown: no control, the failure logged.
+    db().exec("UPDATE LAB_SubTest SET maxvalue = NULL WHERE testcode = 21 AND propertycode = 2");
+    f.click("btnNew");
+    choose(f, 1);
+    EXPECT_FALSE(hasControl(form, "PropertyObject1"));
+    EXPECT_GE(count("SELECT COUNT(*) FROM ERRENTRY"), 1);
 }
