@@ -81,7 +81,7 @@ protected:
         q.next();
         return {Money::fromVariant(q.value(0)).toString(), Money::fromVariant(q.value(1)).toString()};
     }
-    void refuse(const QString& table, const QString& condition) { tt::refuseInserts(db(), table, condition); }
+    void refuse(const QString& table, const QString& condition) { tt::refuseWrites(db(), "INSERT", table, condition); }
     static QStringList texts(const std::vector<ui::Messages::Message>& shown) {
         QStringList out;
         for (const auto& m : shown)
