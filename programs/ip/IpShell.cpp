@@ -3,6 +3,7 @@
 #include "programs/ip/billstatus/frmIPBillStatus.h"
 #include "programs/ip/charges/frmIPChargesEntry.h"
 #include "programs/ip/receipts/frmIPReceipt.h"
+#include "programs/ip/reports/IpReports.h"
 
 #include "platform/ui/Modal.h"
 #include "programs/ip/discharge/frmIPDischargeSmrySetup.h"
@@ -28,6 +29,7 @@ void registerIpForms() {
     registerIPChargesForms();
     registerIPReceiptForms();
     registerIPBillStatusForms();
+    registerIPReportForm();
     op::registerEnquiryForm();  // the out-patient program's enquiry, shared
 }
 
