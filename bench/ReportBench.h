@@ -89,4 +89,16 @@ inline ReportFigures measureReport(db::Database& db, const op::CatalogueEntry& e
     return f;
 }
 
+// Prints the engine's line (rows, pages, both medians, the ratio bare / ours); true when
+// the ratio reaches the minimum and both sides read the same rows.
+inline bool reportFigures(const char* engine, const ReportFigures& f, double generatedS, double minimumRatio) {
+    const double ratio = f.oursMs > 0 ? f.bareMs / f.oursMs : 0.0;
+    std::printf("%-10s %7d %6d %10.1f %10.1f %7.2f %s  (data made in %.1f s)\n", engine, f.rows, f.pages, f.oursMs,
+                f.bareMs, ratio, ratio >= minimumRatio ? "" : "(below the minimum)", generatedS);
+    if (f.rows != f.bareRows)
+        std::printf("  the row counts differ: %d reported, the bare select %d\n", f.rows, f.bareRows);
+    std::fflush(stdout);
+    return ratio >= minimumRatio && f.rows == f.bareRows;
+}
+
 }  // namespace tervian::bench

@@ -79,14 +79,8 @@ bool runEngine(const char* engine, int billsADay, int repeat) {
     choice.to = March.addMonths(1).addDays(-1);
     const bench::ReportFigures f = bench::measureReport(*ctx.DbConn, *ip::ipCatalogueEntry(ChargesList, choice),
                                                         ip::ipReport(ChargesList), repeat);
-    const double ratio = f.oursMs > 0 ? f.bareMs / f.oursMs : 0.0;
-    std::printf("%-10s %7d %6d %10.1f %10.1f %7.2f %s  (data made in %.1f s)\n", engine, f.rows, f.pages, f.oursMs,
-                f.bareMs, ratio, ratio >= MinimumRatio ? "" : "(below 0.5)", generatedS);
-    if (f.rows != f.bareRows)
-        std::printf("  the row counts differ: %d reported, the bare select %d\n", f.rows, f.bareRows);
-    std::fflush(stdout);
     runtime::resetLoginContext();
-    return ratio >= MinimumRatio && f.rows == f.bareRows;
+    return bench::reportFigures(engine, f, generatedS, MinimumRatio);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
+#include "programs/op/reports/tests/ReportPreview.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
@@ -115,29 +116,6 @@ void addFixture(db::Database& db) {
     }
 }
 
-QString pdfText(const report::Report& report) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("preview.pdf");
-    report.exportToPdf(path);
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// "name=value" of each parameter field as the run left it; "<empty>" for no value.
-QStringList fieldValues(report::Report& report) {
-    QStringList out;
-    for (int i = 1; i <= report.parameterFieldCount(); ++i) {
-        report::ParameterField& field = report.parameterField(i);
-        const QVariantList values = field.currentValues();
-        out << field.name() + "=" +
-                   (values.isEmpty() ? QString("<empty>")
-                                     : "[" + values.first().toString() + ":" + values.first().typeName() + "]");
-    }
-    return out;
-}
-
 class IpReportFormTest : public tervian::testing::DatabaseTest {
 protected:
     void SetUp() override {
@@ -159,25 +137,8 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    struct Shown {
-        QStringList values;
-        QString text;
-        QStringList modals;
-    };
-    Shown run(FormDriver& form) {
-        Shown shown;
-        ScriptedModals modals([&](QDialog& dialog) {
-            shown.modals << dialog.windowTitle();
-            if (auto* viewer = dynamic_cast<report::frmReportViewer*>(&dialog)) {
-                std::shared_ptr<report::Report> report = viewer->viewer().reportSource();
-                shown.values = fieldValues(*report);
-                shown.text = pdfText(*report);
-            }
-            return int(QDialog::Accepted);
-        });
-        form.press(Qt::Key_F5);
-        return shown;
-    }
+    using Shown = tervian::testing::ShownReport;
+    Shown run(FormDriver& form) { return tervian::testing::runByF5(form, true); }
     int previews() {
         return db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmReports' AND UserAction = 8").toInt();
     }
@@ -415,7 +376,7 @@ TEST_F(IpReportFormTest, FieldsMatchByExactNameAndTheSharedTemplateIsRepointed) 
     run.parameters = ip::ipCatalogueEntry(20, choice)->parameters;
     run.deliver = [] { return true; };
     ASSERT_TRUE(runtime::runReport(false, run));
-    EXPECT_EQ(fieldValues(*odd), (QStringList{"{?@Companycode}=<empty>", "{?@companycode}=" + Company,
+    EXPECT_EQ(tervian::testing::fieldValues(*odd, true), (QStringList{"{?@Companycode}=<empty>", "{?@companycode}=" + Company,
                                               "{?@shift}=<empty>", "{?@Shift}=[2:int]"}));
 
     std::shared_ptr<report::Report> shared = ip::ipReport(22);
