@@ -8,6 +8,8 @@
 #include "platform/report/Layout.h"
 #include "platform/report/NamedQueries.h"
 #include "programs/op/reports/ReportCatalogue.h"
+#include "runtime/LoginContext.h"
+#include "testing/TestDatabase.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -15,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -99,6 +102,29 @@ inline bool reportFigures(const char* engine, const ReportFigures& f, double gen
         std::printf("  the row counts differ: %d reported, the bare select %d\n", f.rows, f.bareRows);
     std::fflush(stdout);
     return ratio >= minimumRatio && f.rows == f.bareRows;
+}
+
+// One engine's figure: a fresh database filled by generate, then the month from the given
+// first day run as its entry (shift "All") and template say.
+inline bool runMonthReport(const char* engine, const std::function<void(db::Database&)>& generate, const QDate& month,
+                           const std::function<op::CatalogueEntry(const op::ReportChoice&)>& entryOf,
+                           const std::shared_ptr<report::Report>& report, int repeat, double minimumRatio) {
+    runtime::resetLoginContext();
+    tervian::testing::FreshDatabase fresh;
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = fresh.connect();
+    ctx.CompanyCode = 1;
+    QElapsedTimer made;
+    made.start();
+    generate(*ctx.DbConn);
+    const double generatedS = double(made.elapsed()) / 1000.0;
+    op::ReportChoice choice;
+    choice.shift = 4;
+    choice.from = month;
+    choice.to = month.addMonths(1).addDays(-1);
+    const ReportFigures f = measureReport(*ctx.DbConn, entryOf(choice), report, repeat);
+    runtime::resetLoginContext();
+    return reportFigures(engine, f, generatedS, minimumRatio);
 }
 
 }  // namespace tervian::bench

@@ -64,23 +64,10 @@ void generate(db::Database& db, int billsADay) {
 }
 
 bool runEngine(const char* engine, int billsADay, int repeat) {
-    runtime::resetLoginContext();
-    tervian::testing::FreshDatabase fresh;
-    runtime::LoginContext& ctx = runtime::loginContext();
-    ctx.DbConn = fresh.connect();
-    ctx.CompanyCode = 1;
-    QElapsedTimer made;
-    made.start();
-    generate(*ctx.DbConn, billsADay);
-    const double generatedS = double(made.elapsed()) / 1000.0;
-    op::ReportChoice choice;
-    choice.shift = 4;
-    choice.from = March;
-    choice.to = March.addMonths(1).addDays(-1);
-    const bench::ReportFigures f = bench::measureReport(*ctx.DbConn, *ip::ipCatalogueEntry(ChargesList, choice),
-                                                        ip::ipReport(ChargesList), repeat);
-    runtime::resetLoginContext();
-    return bench::reportFigures(engine, f, generatedS, MinimumRatio);
+    return bench::runMonthReport(
+        engine, [&](db::Database& db) { generate(db, billsADay); }, March,
+        [](const op::ReportChoice& choice) { return *ip::ipCatalogueEntry(ChargesList, choice); },
+        ip::ipReport(ChargesList), repeat, MinimumRatio);
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 #include "bench/BenchSupport.h"
 #include "bench/ReportBench.h"
 #include "platform/db/Transaction.h"
-#include "platform/report/Layout.h"
-#include "platform/report/NamedQueries.h"
 #include "programs/op/reports/ReportCatalogue.h"
 #include "programs/op/reports/ReportQueries.h"
 #include "programs/op/reports/ReportTemplates.h"
@@ -21,13 +19,8 @@
 #include "testing/TestDatabase.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 using namespace tervian;
 
@@ -66,23 +59,10 @@ void generate(db::Database& db, int visitsADay) {
 }
 
 bool runEngine(const char* engine, int visitsADay, int repeat) {
-    runtime::resetLoginContext();
-    tervian::testing::FreshDatabase fresh;
-    runtime::LoginContext& ctx = runtime::loginContext();
-    ctx.DbConn = fresh.connect();
-    ctx.CompanyCode = 1;
-    QElapsedTimer made;
-    made.start();
-    generate(*ctx.DbConn, visitsADay);
-    const double generatedS = double(made.elapsed()) / 1000.0;
-    op::ReportChoice choice;
-    choice.shift = 4;
-    choice.from = March;
-    choice.to = March.addMonths(1).addDays(-1);
-    const bench::ReportFigures f = bench::measureReport(*ctx.DbConn, *op::catalogueEntry(RegistrationsByDay, choice),
-                                                        op::opReport(RegistrationsByDay), repeat);
-    runtime::resetLoginContext();
-    return bench::reportFigures(engine, f, generatedS, MinimumRatio);
+    return bench::runMonthReport(
+        engine, [&](db::Database& db) { generate(db, visitsADay); }, March,
+        [](const op::ReportChoice& choice) { return *op::catalogueEntry(RegistrationsByDay, choice); },
+        op::opReport(RegistrationsByDay), repeat, MinimumRatio);
 }
 
 }  // namespace
