@@ -127,8 +127,8 @@ frmReports::frmReports(const ReportBook& book, QWidget* parent) : Form(parent), 
         picker->setDisplayFormat("dd/MM/yyyy");
         picker->setFont(plain);
     }
-    // The shift and filter lists offer their entries only: a run uses a chosen entry,
-    // never typed text.
+    // The shift list offers its entries only; the filter list too, unless the book's run
+    // reads its typed text (fnShow).
     cboDateShift = new QComboBox(fraDate);
     cboDateShift->setObjectName("cboDateShift");
     cboDateShift->addItems({"First Shift", "Second Shift", "Third Shift", "General Shift", "All"});
@@ -151,6 +151,7 @@ frmReports::frmReports(const ReportBook& book, QWidget* parent) : Form(parent), 
     lblType = ui::fieldLabel(fraType, "Type name", "lblType");
     cboType = new QComboBox(fraType);
     cboType->setObjectName("cboType");
+    cboType->setInsertPolicy(QComboBox::NoInsert);  // typed text is read, never added as an entry
     list->addWidget(lblType);
     list->addWidget(cboType, 1);
     body->addWidget(fraType);
