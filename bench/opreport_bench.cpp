@@ -10,9 +10,8 @@
 // PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 
 #include "bench/BenchSupport.h"
+#include "bench/ReportBench.h"
 #include "platform/db/Transaction.h"
-#include "platform/report/Layout.h"
-#include "platform/report/NamedQueries.h"
 #include "programs/op/reports/ReportCatalogue.h"
 #include "programs/op/reports/ReportQueries.h"
 #include "programs/op/reports/ReportTemplates.h"
@@ -20,13 +19,8 @@
 #include "testing/TestDatabase.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 using namespace tervian;
 
@@ -64,98 +58,11 @@ void generate(db::Database& db, int visitsADay) {
     db.exec("ANALYZE");
 }
 
-struct Figures {
-    double oursMs = 0;
-    double bareMs = 0;
-    int rows = 0;
-    int bareRows = 0;
-    int pages = 0;
-};
-
-Figures measure(db::Database& db, int repeat) {
-    op::ReportChoice choice;
-    choice.shift = 4;
-    choice.from = March;
-    choice.to = March.addMonths(1).addDays(-1);
-    const op::CatalogueEntry entry = *op::catalogueEntry(RegistrationsByDay, choice);
-
-    const report::NamedQuery query = *report::NamedQueries::find(entry.procedure);
-    QSqlQuery bare(db.handle());
-    bare.setForwardOnly(true);
-    if (!bare.prepare(query.sql))
-        throw std::runtime_error(bare.lastError().text().toStdString());
-    QVariantList values;
-    for (const QString& name : query.binds)
-        for (const runtime::ReportParameter& p : entry.parameters)
-            if (p.shortName.compare(name, Qt::CaseInsensitive) == 0)
-                values << (p.value.isValid() ? p.value : QVariant());
-
-    std::shared_ptr<report::Report> report = op::opReport(RegistrationsByDay);
-    report->table(1).setConnection(&db);
-    report->table(1).setLocation(QStringLiteral("Hospital.dbo.") + entry.procedure);
-    std::vector<double> ours, bares;
-    Figures f;
-    for (int r = 0; r < repeat; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 1; i <= report->parameterFieldCount(); ++i)
-            report->parameterField(i).clearCurrentValueAndRange();
-        for (const runtime::ReportParameter& p : entry.parameters)
-            report->parameterFieldByName(p.shortName).addCurrentValue(p.value);
-        report->setParameterPrompting(false);
-        report->setRecordSelectionFormula({});
-        report->discardSavedData();
-        std::unique_ptr<report::ReportLayout> layout = report->layout();
-        f.pages = layout->pageCount();
-        const QImage first = layout->renderPage(0, 96);
-        f.rows = layout->rowsRead();
-        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (first.isNull())
-            std::printf("?");
-
-        timer.restart();
-        for (int i = 0; i < values.size(); ++i)
-            bare.bindValue(i, values[i]);
-        if (!bare.exec())
-            throw std::runtime_error(bare.lastError().text().toStdString());
-        const int columns = bare.record().count();
-        int count = 0;
-        qsizetype width = 0;
-        while (bare.next()) {
-            for (int c = 0; c < columns; ++c)
-                width += bare.value(c).toString().size();
-            ++count;
-        }
-        bare.finish();
-        bares.push_back(double(timer.nsecsElapsed()) / 1e6);
-        f.bareRows = count;
-        if (width < 0)
-            std::printf("?");
-    }
-    f.oursMs = bench::median(ours);
-    f.bareMs = bench::median(bares);
-    return f;
-}
-
 bool runEngine(const char* engine, int visitsADay, int repeat) {
-    runtime::resetLoginContext();
-    tervian::testing::FreshDatabase fresh;
-    runtime::LoginContext& ctx = runtime::loginContext();
-    ctx.DbConn = fresh.connect();
-    ctx.CompanyCode = 1;
-    QElapsedTimer made;
-    made.start();
-    generate(*ctx.DbConn, visitsADay);
-    const double generatedS = double(made.elapsed()) / 1000.0;
-    const Figures f = measure(*ctx.DbConn, repeat);
-    const double ratio = f.oursMs > 0 ? f.bareMs / f.oursMs : 0.0;
-    std::printf("%-10s %7d %6d %10.1f %10.1f %7.2f %s  (data made in %.1f s)\n", engine, f.rows, f.pages, f.oursMs,
-                f.bareMs, ratio, ratio >= MinimumRatio ? "" : "(below 0.5)", generatedS);
-    if (f.rows != f.bareRows)
-        std::printf("  the row counts differ: %d reported, the bare select %d\n", f.rows, f.bareRows);
-    std::fflush(stdout);
-    runtime::resetLoginContext();
-    return ratio >= MinimumRatio && f.rows == f.bareRows;
+    return bench::runMonthReport(
+        engine, [&](db::Database& db) { generate(db, visitsADay); }, March,
+        [](const op::ReportChoice& choice) { return *op::catalogueEntry(RegistrationsByDay, choice); },
+        op::opReport(RegistrationsByDay), repeat, MinimumRatio);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "programs/ip/billstatus/frmIPBillStatus.h"
 #include "programs/ip/charges/frmIPChargesEntry.h"
 #include "programs/ip/receipts/frmIPReceipt.h"
+#include "programs/ip/reports/IpReports.h"
 
 #include "platform/ui/Modal.h"
 #include "programs/ip/clinical/ClinicalForms.h"
@@ -30,6 +31,7 @@ void registerIpForms() {
     registerIPReceiptForms();
     registerIPBillStatusForms();
     registerClinicalForms();
+    registerIPReportForm();
     op::registerEnquiryForm();  // the out-patient program's enquiry, shared
 }
 

@@ -80,28 +80,28 @@ const std::vector<Row>& rows() {
     return all;
 }
 
-runtime::ReportParameter parameter(const char* formula, const QVariant& value) {
+}  // namespace
+
+runtime::ReportParameter catalogueParameter(const char* formula, const QVariant& value) {
     QString shortName = QString::fromLatin1(formula);
     shortName.remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('?'));
     return {QString::fromLatin1(formula), shortName, value};
 }
 
-}  // namespace
-
 std::optional<CatalogueEntry> catalogueEntry(qint16 reportType, const ReportChoice& choice) {
     for (const Row& row : rows()) {
         if (row.type != reportType)
             continue;
-        CatalogueEntry entry{row.templateName, row.procedure, {}, reportType != 21};
+        CatalogueEntry entry{row.templateName, row.procedure, {}, reportType != 21, std::nullopt};
         if (row.standard)
             for (const auto& [formula, value] : std::initializer_list<std::pair<const char*, Value>>{
                      {"{?@Companycode}", Value::Company},
                      {"{?@Shift}", Value::Shift},
                      {"{?@Fromdate}", Value::From},
                      {"{?@Todate}", Value::To}})
-                entry.parameters << parameter(formula, valueOf(value, choice));
+                entry.parameters << catalogueParameter(formula, valueOf(value, choice));
         for (const auto& [formula, value] : row.extra)
-            entry.parameters << parameter(formula, valueOf(value, choice));
+            entry.parameters << catalogueParameter(formula, valueOf(value, choice));
         return entry;
     }
     return std::nullopt;

@@ -19,6 +19,8 @@ struct ReportChoice {
     qint16 shift = 0;
     QDate from, to;
     qint32 chosenCode = 0;  // the code chosen in the master list, 0 for none
+    QString listText;       // the list's text as chosen or typed
+    bool detail = true;     // the "with Detail" box
 };
 
 // One out-patient report: its template, the named query that feeds it and the
@@ -28,7 +30,12 @@ struct CatalogueEntry {
     QString procedure;
     QList<runtime::ReportParameter> parameters;
     bool readsShift = true;  // type 21 has no shift
+    std::optional<qint16> printCode;  // the print settings that size its header and footer
 };
+
+// A catalogue entry's parameter: its formula name and the short name it is fetched by
+// ("{?@Companycode}" is fetched as "@Companycode").
+runtime::ReportParameter catalogueParameter(const char* formula, const QVariant& value);
 
 // The report of a type; none for a type the out-patient report form does not run.
 std::optional<CatalogueEntry> catalogueEntry(qint16 reportType, const ReportChoice& choice);

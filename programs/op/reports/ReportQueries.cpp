@@ -1,7 +1,6 @@
 #include "programs/op/reports/ReportQueries.h"
 
-#include "platform/report/NamedQueries.h"
-#include "shared/masters/reports/ListReport.h"
+#include "programs/op/reports/ReportStatement.h"
 
 #include <QStringList>
 
@@ -9,57 +8,13 @@ namespace tervian::op {
 
 namespace {
 
-// A statement written piece by piece with the parameter each "?" binds, in order.
-class Statement {
-public:
-    Statement& text(const QString& sql) {
-        sql_ += sql;
-        return *this;
-    }
-    Statement& bound(const QString& sql, const QStringList& binds) {
-        sql_ += sql;
-        binds_ += binds;
-        return *this;
-    }
-    // The company's name for the heading, from the company the report is run for.
-    Statement& companyName(const QString& company) { return bound(masters::companyNameColumn(), {company}); }
-    // Rows of the company; every company for the empty value.
-    Statement& company(const QString& column, const QString& company = QStringLiteral("@Companycode")) {
-        return equalsOrAll(column, company);
-    }
-    // The column equals the code (a number or its text); every row for the empty value.
-    Statement& equalsOrAll(const QString& column, const QString& parameter) {
-        return bound(QStringLiteral(" AND (CAST(? AS INTEGER) IS NULL OR %1 = CAST(? AS INTEGER))").arg(column),
-                     {parameter, parameter});
-    }
-    // Rows of the shift; shift 4 (or no value) is every shift.
-    Statement& shift(const QString& column) {
-        return bound(QStringLiteral(" AND (COALESCE(CAST(? AS INTEGER), 4) = 4 OR %1 = CAST(? AS INTEGER))").arg(column),
-                     {QStringLiteral("@Shift"), QStringLiteral("@Shift")});
-    }
-    // The day column inside the range, both days included; the range is passed as chosen.
-    Statement& days(const QString& column) {
-        return bound(QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(column),
-                     {QStringLiteral("@Fromdate"), QStringLiteral("@Todate")});
-    }
-    // The rows of the company, the range of days and the shift the report is run for.
-    Statement& within(const QString& company, const QString& day, const QString& shiftColumn) {
-        return this->company(company).days(day).shift(shiftColumn);
-    }
-    void add(const QString& name) const { report::NamedQueries::add({name, binds_, sql_}); }
-
-private:
-    QString sql_;
-    QStringList binds_;
-};
-
 // The visits of the range: every registration, or only the follow-ups.
 enum class Visits { All, FollowUps };
 // How the registration lists are grouped and which master code filters them.
 enum class By { Day, Area, Doctor };
 
 void registrationList(const QString& name, Visits visits, By by) {
-    Statement s;
+    ReportStatement s;
     s.text(QStringLiteral("SELECT "))
         .companyName(QStringLiteral("@Companycode"))
         .text(QStringLiteral(
@@ -92,7 +47,7 @@ void registrationList(const QString& name, Visits visits, By by) {
 
 // New patients by the day their record was entered, optionally for one master's code.
 void patientList(const QString& name, const QString& column, const QString& parameter) {
-    Statement s;
+    ReportStatement s;
     s.text(QStringLiteral("SELECT "))
         .companyName(QStringLiteral("@Companycode"))
         .text(QStringLiteral(
@@ -115,7 +70,7 @@ void patientList(const QString& name, const QString& column, const QString& para
 }
 
 void collections() {
-    Statement registration;
+    ReportStatement registration;
     registration.text(QStringLiteral("SELECT "))
         .companyName(QStringLiteral("@Companycode"))
         .text(QStringLiteral(", r.Regndate, r.Billno, r.Patientcode, p.Patientname, d.Doctorname, "
@@ -128,7 +83,7 @@ void collections() {
         .add(QStringLiteral("SP_RptOP_RegistrationCollection"));
 
     // A cancelled bill (Activeflag 0) collected nothing.
-    Statement billing;
+    ReportStatement billing;
     billing.text(QStringLiteral("SELECT "))
         .companyName(QStringLiteral("@Companycode"))
         .text(QStringLiteral(", b.Billdate, b.Billno, b.Patientcode, p.Patientname, d.Doctorname, b.TotalAmt, "
@@ -142,7 +97,7 @@ void collections() {
         .add(QStringLiteral("SP_RptOP_OPCollection"));
 
     // The services billed in the range: bills, quantity and amount of each.
-    Statement segmentation;
+    ReportStatement segmentation;
     segmentation.text(QStringLiteral("SELECT "))
         .companyName(QStringLiteral("@Companycode"))
         .text(QStringLiteral(", l.Chargescode, c.ChargesDesc, COUNT(*) AS Lines, SUM(l.Nooftimes) AS Quantity, "
@@ -156,7 +111,7 @@ void collections() {
         .add(QStringLiteral("SP_RptOP_OPSegmentation"));
 
     // Each day's takings: registration fees, bill receipts and dues collected.
-    Statement consolidated;
+    ReportStatement consolidated;
     consolidated.text(QStringLiteral("SELECT "))
         .companyName(QStringLiteral("@Companycode"))
         .text(QStringLiteral(", t.Collectiondate, SUM(t.Registration) AS Registration, SUM(t.Billing) AS Billing, "
@@ -176,7 +131,7 @@ void collections() {
 
 void consultations() {
     // Diagnoses of the entries of the range (their working date), grouped by diagnosis.
-    Statement diagnoses;
+    ReportStatement diagnoses;
     diagnoses.text(QStringLiteral("SELECT "))
         .companyName(QStringLiteral("@companycode"))
         .text(QStringLiteral(", l.Diagnosiscode, g.Diagnosisname, g.ICDcode, h.Shiftdate, h.Entryno, h.Patientcode, "
@@ -196,7 +151,7 @@ void consultations() {
         .add(QStringLiteral("SP_Rpt_OPDiagwise"));
 
     // Patients due back in the range, by the next consulting date their doctor gave.
-    Statement next;
+    ReportStatement next;
     next.text(QStringLiteral("SELECT "))
         .companyName(QStringLiteral("@Companycode"))
         .text(QStringLiteral(", h.NextConsulatingDate, h.Entryno, h.Entrydate, h.Patientcode, p.Patientname, "
@@ -215,7 +170,7 @@ void consultations() {
 void appointments() {
     // The booked slots of the range; the report takes no company, so the heading names the
     // first company of the database.
-    Statement s;
+    ReportStatement s;
     s.text(QStringLiteral("SELECT (SELECT g.Companyname FROM Gen_Company g WHERE g.Companycode = "
                           "(SELECT MIN(m.Companycode) FROM Gen_Company m)) AS Companyname, "
                           "a.AppDate, a.AppSlot, a.Doctorcode, d.Doctorname, a.Patientname, a.Mobileno, "

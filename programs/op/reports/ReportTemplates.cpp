@@ -18,47 +18,31 @@ constexpr int PageWidth = 10466;  // A4 less the margins, in twips
 constexpr int RowHeight = 280;
 const char* const MoneyFormat = "#,##0.00";
 
-struct Column {
-    const char* caption;
-    const char* field;
-    int width;
-    const char* format = "";
-    bool total = false;  // summed in the group and report footers, right-aligned
-};
-
-// Rows grouped while a column keeps its value, headed by a label and a shown column.
-struct Grouping {
-    const char* field = nullptr;
-    const char* label = nullptr;
-    const char* shown = nullptr;
-    const char* format = "";
-};
-
 struct Layout {
     qint16 type;
     const char* title;
-    Grouping group;
-    QList<Column> columns;
+    ListGrouping group;
+    QList<ListColumn> columns;
 };
 
-const Grouping ByRegistrationDay{"Regndate", "Registration Date :", "Regndate", "dd/MM/yyyy"};
-const Grouping ByArea{"Areacode", "Area :", "Areaname"};
-const Grouping ByDoctor{"Doctorcode", "Doctor :", "Doctorname"};
-const Grouping ByEntryDay{"Createddt", "Entry Date :", "Createddt", "dd/MM/yyyy"};
+const ListGrouping ByRegistrationDay{"Regndate", "Registration Date :", "Regndate", "dd/MM/yyyy"};
+const ListGrouping ByArea{"Areacode", "Area :", "Areaname"};
+const ListGrouping ByDoctor{"Doctorcode", "Doctor :", "Doctorname"};
+const ListGrouping ByEntryDay{"Createddt", "Entry Date :", "Createddt", "dd/MM/yyyy"};
 
-const QList<Column> RegistrationsByDay = {
+const QList<ListColumn> RegistrationsByDay = {
     {"Bill No", "Billno", 800},     {"Patient No", "Patientcode", 1200}, {"Patient Name", "Patientname", 2700},
     {"Age", "Age", 500},            {"Sex", "Gender", 700},              {"Area", "Areaname", 1700},
     {"Doctor", "Doctorname", 1800}, {"Visit", "Visit", 1000}};
-const QList<Column> RegistrationsByArea = {
+const QList<ListColumn> RegistrationsByArea = {
     {"Date", "Regndate", 1200, "dd/MM/yyyy"}, {"Bill No", "Billno", 800}, {"Patient No", "Patientcode", 1200},
     {"Patient Name", "Patientname", 2900},     {"Age", "Age", 500},         {"Sex", "Gender", 700},
     {"Doctor", "Doctorname", 2000},            {"Visit", "Visit", 1000}};
-const QList<Column> RegistrationsByDoctor = {
+const QList<ListColumn> RegistrationsByDoctor = {
     {"Date", "Regndate", 1200, "dd/MM/yyyy"}, {"Bill No", "Billno", 800}, {"Patient No", "Patientcode", 1200},
     {"Patient Name", "Patientname", 2900},     {"Age", "Age", 500},         {"Sex", "Gender", 700},
     {"Area", "Areaname", 2000},                {"Visit", "Visit", 1000}};
-const QList<Column> PatientsByMaster = {
+const QList<ListColumn> PatientsByMaster = {
     {"Entry Date", "Createddt", 1200, "dd/MM/yyyy"}, {"Patient No", "Patientcode", 1200},
     {"Patient Name", "Patientname", 3200},            {"Age", "Age", 700},
     {"Sex", "Gender", 900},                           {"Area", "Areaname", 1600},
@@ -172,13 +156,13 @@ SectionDefinition section(SectionKind kind, int height, int group = 0) {
 }
 
 // A footer line of totals: a caption and the count of rows, then each total under its column.
-SectionDefinition totals(SectionKind kind, int group, const QString& caption, const QList<Column>& columns) {
+SectionDefinition totals(SectionKind kind, int group, const QString& caption, const QList<ListColumn>& columns) {
     SectionDefinition s = section(kind, RowHeight + 120, group);
     s.items << item(ReportItem::Kind::Line, 0, 20, PageWidth, {});
     s.items << item(ReportItem::Kind::Text, 0, 80, 1400, caption, Align::Left, true)
             << item(ReportItem::Kind::Count, 1400, 80, 600, {}, Align::Left, true);
     int x = 0;
-    for (const Column& c : columns) {
+    for (const ListColumn& c : columns) {
         if (c.total) {
             ReportItem sum = item(ReportItem::Kind::Sum, x, 80, c.width - 60, QString::fromLatin1(c.field),
                                   Align::Right, true);
@@ -190,22 +174,30 @@ SectionDefinition totals(SectionKind kind, int group, const QString& caption, co
     return s;
 }
 
-report::ReportDefinition definitionOf(const Layout& l) {
-    ReportChoice probe;  // a choice with every value set tells which parameters are texts
-    probe.from = probe.to = QDate(2000, 1, 1);
-    probe.chosenCode = 1;
-    const std::optional<CatalogueEntry> entry = catalogueEntry(l.type, probe);
-    if (!entry)
-        throw report::ReportError(QStringLiteral("The report catalogue holds no report %1.").arg(l.type));
+report::ParameterType typeOf(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return report::ParameterType::Text;
+    case QMetaType::QDate:
+        return report::ParameterType::Date;
+    default:
+        return report::ParameterType::Number;
+    }
+}
 
+}  // namespace
+
+report::ReportDefinition listReportDefinition(const QString& title, const CatalogueEntry& entry,
+                                              const ListGrouping& group, const QList<ListColumn>& columns) {
     report::ReportDefinition d;
-    d.title = QString::fromUtf8(l.title);
-    d.tables = {entry->procedure};
+    d.title = title;
+    d.tables = {entry.procedure};
     d.font.points = 9;
-    for (const runtime::ReportParameter& p : entry->parameters)
-        d.parameters << report::ParameterDefinition{
-            p.formulaName, p.value.metaType().id() == QMetaType::QString ? report::ParameterType::Text
-                                                                         : report::ParameterType::Number};
+    bool range = false;
+    for (const runtime::ReportParameter& p : entry.parameters) {
+        d.parameters << report::ParameterDefinition{p.formulaName, typeOf(p.value)};
+        range = range || p.formulaName == QLatin1String("{?@Fromdate}");
+    }
 
     SectionDefinition heading = section(SectionKind::ReportHeader, 1300);
     heading.items << item(ReportItem::Kind::Field, 0, 0, PageWidth, QStringLiteral("Companyname"), Align::Center,
@@ -213,17 +205,18 @@ report::ReportDefinition definitionOf(const Layout& l) {
     heading.items.last().height = 400;
     heading.items << item(ReportItem::Kind::Text, 0, 450, PageWidth, d.title, Align::Center, true, 12);
     heading.items.last().height = 350;
-    heading.items << item(ReportItem::Kind::Text, 0, 900, 1200, QStringLiteral("From :"), Align::Left, true)
-                  << item(ReportItem::Kind::Parameter, 1200, 900, 1800, QStringLiteral("{?@Fromdate}"))
-                  << item(ReportItem::Kind::Text, 3200, 900, 800, QStringLiteral("To :"), Align::Left, true)
-                  << item(ReportItem::Kind::Parameter, 4000, 900, 1800, QStringLiteral("{?@Todate}"));
+    if (range)
+        heading.items << item(ReportItem::Kind::Text, 0, 900, 1200, QStringLiteral("From :"), Align::Left, true)
+                      << item(ReportItem::Kind::Parameter, 1200, 900, 1800, QStringLiteral("{?@Fromdate}"))
+                      << item(ReportItem::Kind::Text, 3200, 900, 800, QStringLiteral("To :"), Align::Left, true)
+                      << item(ReportItem::Kind::Parameter, 4000, 900, 1800, QStringLiteral("{?@Todate}"));
     d.sections << heading;
 
     SectionDefinition captions = section(SectionKind::PageHeader, RowHeight + 80);
     captions.name = QStringLiteral("TervianHeader");
     SectionDefinition detail = section(SectionKind::Detail, RowHeight);
     int x = 0;
-    for (const Column& c : l.columns) {
+    for (const ListColumn& c : columns) {
         const Align align = c.total ? Align::Right : Align::Left;
         captions.items << item(ReportItem::Kind::Text, x, 0, c.width - 60, QString::fromUtf8(c.caption), align, true);
         ReportItem field = item(ReportItem::Kind::Field, x, 0, c.width - 60, QString::fromLatin1(c.field), align);
@@ -234,20 +227,20 @@ report::ReportDefinition definitionOf(const Layout& l) {
     captions.items << item(ReportItem::Kind::Line, 0, RowHeight + 40, PageWidth, {});
     d.sections << captions;
 
-    if (l.group.field) {
-        d.groups << report::GroupDefinition{QString::fromLatin1(l.group.field), false};
+    if (group.field) {
+        d.groups << report::GroupDefinition{QString::fromLatin1(group.field), false};
         SectionDefinition head = section(SectionKind::GroupHeader, RowHeight + 60, 1);
-        head.items << item(ReportItem::Kind::Text, 0, 40, 2200, QString::fromUtf8(l.group.label), Align::Left, true);
-        ReportItem shown = item(ReportItem::Kind::Field, 2200, 40, PageWidth - 2200, QString::fromLatin1(l.group.shown),
+        head.items << item(ReportItem::Kind::Text, 0, 40, 2200, QString::fromUtf8(group.label), Align::Left, true);
+        ReportItem shown = item(ReportItem::Kind::Field, 2200, 40, PageWidth - 2200, QString::fromLatin1(group.shown),
                                 Align::Left, true);
-        shown.format = QString::fromLatin1(l.group.format);
+        shown.format = QString::fromLatin1(group.format);
         head.items << shown;
         d.sections << head;
     }
     d.sections << detail;
-    if (l.group.field)
-        d.sections << totals(SectionKind::GroupFooter, 1, QStringLiteral("Total :"), l.columns);
-    d.sections << totals(SectionKind::ReportFooter, 0, QStringLiteral("Grand Total :"), l.columns);
+    if (group.field)
+        d.sections << totals(SectionKind::GroupFooter, 1, QStringLiteral("Total :"), columns);
+    d.sections << totals(SectionKind::ReportFooter, 0, QStringLiteral("Grand Total :"), columns);
 
     SectionDefinition footer = section(SectionKind::PageFooter, 400);
     footer.name = QStringLiteral("TervianFooter");
@@ -261,6 +254,8 @@ report::ReportDefinition definitionOf(const Layout& l) {
     return d;
 }
 
+namespace {
+
 const Layout& layoutOf(qint16 reportType) {
     for (const Layout& l : layouts())
         if (l.type == reportType)
@@ -270,7 +265,16 @@ const Layout& layoutOf(qint16 reportType) {
 
 }  // namespace
 
-report::ReportDefinition opReportDefinition(qint16 reportType) { return definitionOf(layoutOf(reportType)); }
+report::ReportDefinition opReportDefinition(qint16 reportType) {
+    const Layout& l = layoutOf(reportType);
+    ReportChoice probe;  // a choice with every value set tells which parameters are texts
+    probe.from = probe.to = QDate(2000, 1, 1);
+    probe.chosenCode = 1;
+    const std::optional<CatalogueEntry> entry = catalogueEntry(l.type, probe);
+    if (!entry)
+        throw report::ReportError(QStringLiteral("The report catalogue holds no report %1.").arg(l.type));
+    return listReportDefinition(QString::fromUtf8(l.title), *entry, l.group, l.columns);
+}
 
 std::shared_ptr<report::Report> opReport(qint16 reportType) {
     static QHash<qint16, std::shared_ptr<report::Report>> made;

@@ -15,6 +15,7 @@
 #include "shared/masters/EntryFields.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -34,21 +35,10 @@ namespace {
 
 const QString Caption = QStringLiteral("Report");
 
-// What the form shows for a report: its heading, the caption of the date frame and, for
-// the reports filtered by a master, the list's label and the statement that fills it
-// (code first, then text).
-struct Setup {
-    qint16 type;
-    const char* heading;
-    const char* dateCaption;
-    const char* listLabel = nullptr;
-    const char* listQuery = nullptr;
-};
-
 const char* const Areas = "SELECT Areacode, Areaname FROM Gen_Area ORDER BY Areaname, Areacode";
 const char* const Doctors = "SELECT Doctorcode, Doctorname FROM Gen_Doctor ORDER BY Doctorname, Doctorcode";
 
-const Setup setups[] = {
+const ReportSetup setups[] = {
     {1, "Registration Collection Report - Datewise", "Registration Date"},
     {2, "OP Billing Collection Report - Datewise", "OP Billing Date"},
     {3, "Patient Registration Report - Datewise", "Registration Date"},
@@ -66,19 +56,17 @@ const Setup setups[] = {
     {18, "Follow-Up Registration Report - Doctorwise", "Registration Date", "Doctor Name", Doctors},
     {19, "OP Diagnosis", "Registration Date", "Diagnosis Name",
      "SELECT Diagnosiscode, Diagnosisname FROM Gen_Diagnosis ORDER BY Diagnosisname, Diagnosiscode"},
-    {21, "Appointment Report - Datewise", "Appointment Date", "Doctor Name", Doctors},
+    {21, "Appointment Report - Datewise", "Appointment Date", "Doctor Name", Doctors, false},
     {50, "Patient Next Consulting Reports", "Consulating Date", "Doctor name", Doctors},
     {51, "Consolidated Collection Report (OP) - Datewise", "OP Billing Date"},
 };
 
-const Setup* setupOf(qint16 type) {
-    for (const Setup& s : setups)
+const ReportSetup* setupOf(qint16 type) {
+    for (const ReportSetup& s : setups)
         if (s.type == type)
             return &s;
     return nullptr;
 }
-
-constexpr qint16 AppointmentReport = 21;  // takes no shift
 
 // The hourglass while the lists fill; back to the default pointer however the set-up ends.
 struct BusyPointer {
@@ -88,7 +76,14 @@ struct BusyPointer {
 
 }  // namespace
 
-frmReports::frmReports(QWidget* parent) : Form(parent) {
+const ReportBook& opReportBook() {
+    static const ReportBook book{setupOf, catalogueEntry, opReport};
+    return book;
+}
+
+frmReports::frmReports(QWidget* parent) : frmReports(opReportBook(), parent) {}
+
+frmReports::frmReports(const ReportBook& book, QWidget* parent) : Form(parent), Book(book) {
     setObjectName(FormName);
     setWindowTitle(Caption);
     setConfirmClose(false);  // closes at once, without a question
@@ -132,8 +127,8 @@ frmReports::frmReports(QWidget* parent) : Form(parent) {
         picker->setDisplayFormat("dd/MM/yyyy");
         picker->setFont(plain);
     }
-    // The shift and filter lists offer their entries only: a run uses a chosen entry,
-    // never typed text.
+    // The shift list offers its entries only; the filter list too, unless the book's run
+    // reads its typed text (fnShow).
     cboDateShift = new QComboBox(fraDate);
     cboDateShift->setObjectName("cboDateShift");
     cboDateShift->addItems({"First Shift", "Second Shift", "Third Shift", "General Shift", "All"});
@@ -156,9 +151,16 @@ frmReports::frmReports(QWidget* parent) : Form(parent) {
     lblType = ui::fieldLabel(fraType, "Type name", "lblType");
     cboType = new QComboBox(fraType);
     cboType->setObjectName("cboType");
+    cboType->setInsertPolicy(QComboBox::NoInsert);  // typed text is read, never added as an entry
     list->addWidget(lblType);
     list->addWidget(cboType, 1);
     body->addWidget(fraType);
+    // Never shown: the reports with a detail parameter read it ticked.
+    chkDetail = new QCheckBox(QStringLiteral("with Detail"), this);
+    chkDetail->setObjectName("chkDetail");
+    chkDetail->setChecked(true);
+    chkDetail->hide();
+    body->addWidget(chkDetail);
     body->addStretch(1);
 
     cmdExecute = ui::commandButton(this, "cmdExecute", "&Execute", "Click Here To Preview");
@@ -218,17 +220,19 @@ void frmReports::fnHide() {
 void frmReports::fnShow() {
     BusyPointer busy;
     runtime::Handle(FormName, "fnShow", runtime::OnFailure::LogOnly, [this] {
-        const Setup* setup = setupOf(runtime::programState().ReportType);
+        const ReportSetup* setup = Book.setup(runtime::programState().ReportType);
         if (!setup)
             return;  // a bare form: the design heading, no frame
         lblHeading->setText(QString::fromUtf8(setup->heading));
-        fraDate->setTitle(QString::fromUtf8(setup->dateCaption));
-        fraDate->show();
+        if (setup->dateCaption) {
+            fraDate->setTitle(QString::fromUtf8(setup->dateCaption));
+            fraDate->show();
+        }
         dtpFromdate->setDate(QDate::currentDate());
         dtpTodate->setDate(QDate::currentDate());
-        const bool shift = setup->type != AppointmentReport;
-        lblShift->setVisible(shift);
-        cboDateShift->setVisible(shift);
+        lblShift->setVisible(setup->shift);
+        cboDateShift->setVisible(setup->shift);
+        cboType->setEditable(Book.typedListText);
         if (setup->listQuery) {
             fraType->show();
             lblType->setText(QString::fromUtf8(setup->listLabel));
@@ -258,9 +262,10 @@ void frmReports::cmdExecute_Click() {
         return;
     }
     const qint16 type = runtime::programState().ReportType;
-    if (!catalogueEntry(type, {}))
+    const std::optional<CatalogueEntry> kind = Book.entry(type, {});
+    if (!kind)
         return;  // a type the form does not run: nothing shown, nothing recorded
-    if (type != AppointmentReport)
+    if (kind->readsShift)
         fnGetShift(*cboDateShift);
     const runtime::LoginContext& ctx = runtime::loginContext();
     ReportChoice choice;
@@ -269,16 +274,19 @@ void frmReports::cmdExecute_Click() {
     choice.from = dtpFromdate->date();
     choice.to = dtpTodate->date();
     choice.chosenCode = ChosenCode;
-    const CatalogueEntry entry = *catalogueEntry(type, choice);
+    choice.listText = cboType->currentText();
+    choice.detail = chkDetail->isChecked();
+    const CatalogueEntry entry = *Book.entry(type, choice);
 
     runtime::ReportRun run;
     run.formName = FormName;
     run.procedureName = QStringLiteral("cmdExecute_Click");
     run.formCaption = Caption;
     run.parent = this;
-    run.builtin = [type] { return opReport(type); };
+    run.builtin = [this, type] { return Book.report(type); };
     run.procedure = entry.procedure;
     run.parameters = entry.parameters;
+    run.printCode = entry.printCode;
     run.tellFailures = true;  // the user runs it and must know why nothing showed
     if (runtime::runReport(false, run))
         runtime::User_Action(ctx.UserCode, FormName, 0, 0, 0, runtime::RightPreview);

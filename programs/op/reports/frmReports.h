@@ -1,7 +1,14 @@
 #pragma once
 
+#include "platform/report/Report.h"
 #include "platform/ui/Form.h"
+#include "programs/op/reports/ReportCatalogue.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -10,6 +17,30 @@ class QPushButton;
 
 namespace tervian::op {
 
+// What the form shows for a report: its heading, the caption of the date frame (none: no
+// date frame), whether the shift list shows, and for the reports filtered by a list the
+// list's label and the statement that fills it (code first, then text).
+struct ReportSetup {
+    qint16 type;
+    const char* heading;
+    const char* dateCaption;
+    const char* listLabel = nullptr;
+    const char* listQuery = nullptr;
+    bool shift = true;
+};
+
+// The reports one program's report form runs: the set-up, the catalogue entry and the
+// template of each report number.
+struct ReportBook {
+    std::function<const ReportSetup*(qint16 type)> setup;
+    std::function<std::optional<CatalogueEntry>(qint16 type, const ReportChoice& choice)> entry;
+    std::function<std::shared_ptr<report::Report>(qint16 type)> report;
+    bool typedListText = false;  // the pick list takes typed text, which the run reads
+};
+
+// The out-patient program's reports.
+const ReportBook& opReportBook();
+
 // The out-patient report form: the heading and filters of the report the menu chose
 // (ProgramState::ReportType), and its run into the report viewer.
 class frmReports : public ui::Form {
@@ -17,6 +48,7 @@ class frmReports : public ui::Form {
 public:
     static const QString FormName;
     explicit frmReports(QWidget* parent = nullptr);
+    explicit frmReports(const ReportBook& book, QWidget* parent = nullptr);
     ~frmReports() override;
 
     bool previewKey(QKeyEvent* event) override;
@@ -38,6 +70,7 @@ private:
     void fnHide();
     void fnShow();
 
+    const ReportBook& Book;
     qint32 ChosenCode = 0;
     qint16 ReportShift = 0;
 
@@ -50,6 +83,7 @@ private:
     QGroupBox* fraType;
     QLabel* lblType;
     QComboBox* cboType;
+    QCheckBox* chkDetail;
     QPushButton* cmdExecute;
     QPushButton* cmdExit;
 };

@@ -6,6 +6,7 @@
 #include "programs/op/reports/ReportTemplates.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
+#include "programs/op/reports/tests/ReportPreview.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
@@ -90,27 +91,6 @@ void addFixture(db::Database& db) {
     db.exec("INSERT INTO Gen_Appointment (Doctorcode, AppDate, AppSlot) VALUES (12, ?, '10:30:00')", {Day});
 }
 
-QString pdfText(const report::Report& report) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("preview.pdf");
-    report.exportToPdf(path);
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// "name=value" of each parameter field as the run left it; "<empty>" for no value.
-QStringList fieldValues(report::Report& report) {
-    QStringList out;
-    for (int i = 1; i <= report.parameterFieldCount(); ++i) {
-        report::ParameterField& field = report.parameterField(i);
-        const QVariantList values = field.currentValues();
-        out << field.name() + "=" + (values.isEmpty() ? QString("<empty>") : "[" + values.first().toString() + "]");
-    }
-    return out;
-}
-
 class ReportFormTest : public tervian::testing::DatabaseTest {
 protected:
     void SetUp() override {
@@ -133,25 +113,8 @@ protected:
     }
 
     // What one run showed: the parameter values and the preview's text.
-    struct Shown {
-        QStringList values;
-        QString text;
-        QStringList modals;
-    };
-    Shown run(FormDriver& form) {
-        Shown shown;
-        ScriptedModals modals([&](QDialog& dialog) {
-            shown.modals << dialog.windowTitle();
-            if (auto* viewer = dynamic_cast<report::frmReportViewer*>(&dialog)) {
-                std::shared_ptr<report::Report> report = viewer->viewer().reportSource();
-                shown.values = fieldValues(*report);
-                shown.text = pdfText(*report);
-            }
-            return int(QDialog::Accepted);
-        });
-        form.press(Qt::Key_F5);
-        return shown;
-    }
+    using Shown = tervian::testing::ShownReport;
+    Shown run(FormDriver& form) { return tervian::testing::runByF5(form); }
     static void choose(FormDriver& form, qint32 code) {
         auto& list = form.find<QComboBox>("cboType");
         list.setCurrentIndex(list.findData(code));
