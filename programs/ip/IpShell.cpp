@@ -2,6 +2,9 @@
 
 #include "programs/ip/billstatus/frmIPBillStatus.h"
 #include "programs/ip/charges/frmIPChargesEntry.h"
+#include "programs/ip/finalbill/frmIPFinalBill.h"
+#include "programs/ip/finalbill/frmIPFinalBillCollection.h"
+#include "programs/ip/finalbill/frmIPFinalBillDue.h"
 #include "programs/ip/receipts/frmIPReceipt.h"
 
 #include "platform/ui/Modal.h"
@@ -28,6 +31,9 @@ void registerIpForms() {
     registerIPChargesForms();
     registerIPReceiptForms();
     registerIPBillStatusForms();
+    registerIPFinalBillForms();
+    registerIPFinalBillCollectionForms();
+    registerIPFinalBillDueForms();
     op::registerEnquiryForm();  // the out-patient program's enquiry, shared
 }
 
