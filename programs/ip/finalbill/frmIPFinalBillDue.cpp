@@ -269,7 +269,11 @@ DueEntry frmIPFinalBillDue::entryOnForm() const {
     return e;
 }
 
+// A shown entry is never written again, and Delete acts on the entry as it was loaded:
+// the checks are for a new entry.
 bool frmIPFinalBillDue::fnValidation() {
+    if (mode() == QLatin1String("C"))
+        return true;
     const DueCheck check = dueEntryCheck(entryOnForm(), txtBillno->text(), op::amountOfText(txtDueAmount->text()));
     if (check.message.isEmpty())
         return true;
