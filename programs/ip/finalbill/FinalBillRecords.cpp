@@ -1,6 +1,8 @@
 #include "programs/ip/finalbill/FinalBillRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "platform/ui/EntryGrid.h"
+#include "programs/op/billing/frmOPBilling.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -147,6 +149,19 @@ void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode, bool 
 }
 
 }  // namespace
+
+void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds) {
+    grid.resetRows(rows);
+    int row = 0;
+    for (const FinalBillLine& line : lines) {
+        grid.setText(row, 0, line.dateText());
+        grid.setText(row, 1, line.description);
+        grid.setText(row, 2, op::twoDecimalText(line.amountDue));
+        grid.setText(row, 3, op::twoDecimalText(line.amountReceived));
+        grid.setText(row, 4, QString::number(savedKinds ? std::max(line.kind, 0) : line.kind));
+        ++row;
+    }
+}
 
 Money OPBalanceAmt(qint32 patientCode) {
     QSqlQuery sums = dbConn().exec(QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM "

@@ -10,7 +10,16 @@
 #include <optional>
 #include <vector>
 
+namespace tervian::ui {
+class EntryGrid;
+}
+
 namespace tervian::ip {
+
+// Writes bill lines into the five columns of a bill grid (date, description, due,
+// received, kind) on so many rows; a saved bill's grid shows 0 for a gathered line's
+// kind when `savedKinds`.
+void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds = false);
 
 // The final bill of an admission as it is saved and read back. `lines` are the rows of
 // the bill grid: every row counts in the totals, only rows with a description are kept.

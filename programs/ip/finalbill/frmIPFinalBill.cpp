@@ -286,19 +286,6 @@ bool frmIPFinalBill::fnDisplay() {
     return shown;
 }
 
-void frmIPFinalBill::showLines(const std::vector<FinalBillLine>& lines) {
-    sprDetails->resetRows(gridRowsFor(int(lines.size())));
-    int row = 0;
-    for (const FinalBillLine& line : lines) {
-        sprDetails->setText(row, BillColumn::Date, line.dateText());
-        sprDetails->setText(row, BillColumn::Description, line.description);
-        sprDetails->setText(row, BillColumn::Due, op::twoDecimalText(line.amountDue));
-        sprDetails->setText(row, BillColumn::Received, op::twoDecimalText(line.amountReceived));
-        sprDetails->setText(row, BillColumn::Kind, QString::number(line.kind));
-        ++row;
-    }
-}
-
 // The line refresh: the admission shown again and its lines gathered whole. A failed
 // gathering leaves an empty grid and refuses the save until the next refresh works.
 void frmIPFinalBill::refreshLines() {
@@ -315,7 +302,7 @@ void frmIPFinalBill::refreshLines() {
         Messages::show(QStringLiteral("The charges of this admission could not be read: ") + error.description,
                        loginContext().MsgTitle, Messages::Icon::Critical);
     }
-    showLines(lines);
+    showBillLines(*sprDetails, lines, gridRowsFor(int(lines.size())));
     fnCalcTotal();
     sprDetails->setEnabled(true);
     sprDetails->setFocus(Qt::OtherFocusReason);
@@ -357,8 +344,9 @@ void frmIPFinalBill::cmdPatientcode_Click() {
     });
 }
 
+// Any stay on show is gathered again, whatever the length of its name or number.
 void frmIPFinalBill::optAuto_Click() {
-    if (txtname->text().trimmed().size() > 3 && ipNo_.trimmed().size() > 5)
+    if (!ipNo_.trimmed().isEmpty() && !txtname->text().trimmed().isEmpty())
         refreshLines();
 }
 
@@ -588,11 +576,7 @@ void frmIPFinalBill::fnDisplayDetails(qint32 billNo, const QString& ipNo) {
         txtWard->setText(bill->wardName);
         txtRemarks->setText(bill->remarks);
         showCompany(bill->insuranceCompany);
-        std::vector<FinalBillLine> lines = bill->lines;
-        sprDetails->resetRows(std::max<int>(ShownRows, int(lines.size())));
-        showLines(lines);
-        if (sprDetails->rowCount() < ShownRows)
-            sprDetails->resetRows(ShownRows);
+        showBillLines(*sprDetails, bill->lines, std::max<int>(ShownRows, int(bill->lines.size())));
         gatheringFailed_ = false;
         showDocument(bill->billNo);
         fnCalcTotal();

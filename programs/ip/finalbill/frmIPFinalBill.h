@@ -63,7 +63,6 @@ protected:
 private:
     void Form_Load();
     void refreshLines();
-    void showLines(const std::vector<FinalBillLine>& lines);
     void showCompany(qint32 insuranceCompany);
     bool gatheredRow(int row);
     void pickService(int row);

@@ -230,16 +230,7 @@ bool frmIPFinalBillCollection::fnDisplayDetails(qint32 billNo, const QString& ip
             txtOtherinfo->setText(bill->otherInfo);
         }
         txtDiscountAmt->setReadOnly(valueOf(txtDiscountPercentage) > Money());
-        sprDetails->resetRows(std::max<int>(ShownRows, int(bill->lines.size())));
-        int row = 0;
-        for (const FinalBillLine& line : bill->lines) {
-            sprDetails->setText(row, 0, line.dateText());
-            sprDetails->setText(row, 1, line.description);
-            sprDetails->setText(row, 2, op::twoDecimalText(line.amountDue));
-            sprDetails->setText(row, 3, op::twoDecimalText(line.amountReceived));
-            sprDetails->setText(row, 4, QString::number(std::max(line.kind, 0)));
-            ++row;
-        }
+        showBillLines(*sprDetails, bill->lines, std::max<int>(ShownRows, int(bill->lines.size())), true);
         shown = true;
     });
     return shown;
