@@ -157,7 +157,7 @@ double bareRate(db::Database& db, int bills) {
             while (q->next()) {
                 Line l;
                 l.at = q->value(0).toDateTime();
-                l.text = q->value(1).toString();
+                l.text = QStringLiteral("Line ") + q->value(1).toString();
                 for (int c = 2; c < columns; ++c)
                     l.due += q->value(c).toDouble();
                 const int copies = q == &periods ? 6 : 1;
