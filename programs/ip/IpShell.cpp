@@ -2,6 +2,9 @@
 
 #include "programs/ip/billstatus/frmIPBillStatus.h"
 #include "programs/ip/charges/frmIPChargesEntry.h"
+#include "programs/ip/finalbill/frmIPFinalBill.h"
+#include "programs/ip/finalbill/frmIPFinalBillCollection.h"
+#include "programs/ip/finalbill/frmIPFinalBillDue.h"
 #include "programs/ip/receipts/frmIPReceipt.h"
 #include "programs/ip/reports/IpReports.h"
 
@@ -32,6 +35,9 @@ void registerIpForms() {
     registerIPBillStatusForms();
     registerClinicalForms();
     registerIPReportForm();
+    registerIPFinalBillForms();
+    registerIPFinalBillCollectionForms();
+    registerIPFinalBillDueForms();
     op::registerEnquiryForm();  // the out-patient program's enquiry, shared
 }
 

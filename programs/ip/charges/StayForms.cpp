@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "programs/op/billing/BillingFormParts.h"
+#include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 
 namespace tervian::ip {
 
@@ -104,6 +106,27 @@ bool tellClosedStay(const QString& ipNo, bool forNewDocument) {
         return false;
     ui::Messages::show(refusal, runtime::loginContext().MsgTitle, ui::Messages::Icon::Information);
     return true;
+}
+
+void showInsuranceCompany(QLineEdit& txtInsCompany, QLineEdit& txtCategory, qint32 insuranceCompany) {
+    txtInsCompany.clear();
+    txtCategory.clear();
+    txtInsCompany.setProperty("tag", QVariant());
+    txtCategory.setProperty("tag", QVariant());
+    if (insuranceCompany <= 0)
+        return;
+    QSqlQuery row = runtime::dbConn().exec(
+        QStringLiteral("SELECT c.InsCmpname, g.Categorycode, g.CategoryDesc FROM Ins_Company c "
+                       "LEFT JOIN Ins_CmpCategory g ON g.Categorycode = c.Categorycode WHERE c.InsCmpcode = ?"),
+        {insuranceCompany});
+    if (!row.next())
+        return;
+    txtInsCompany.setText(runtime::textOf(row.value(0)));
+    txtInsCompany.setProperty("tag", insuranceCompany);
+    if (!row.value(1).isNull()) {
+        txtCategory.setText(runtime::textOf(row.value(2)));
+        txtCategory.setProperty("tag", row.value(1).toInt());
+    }
 }
 
 QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const char* numberName, qint32 number) {

@@ -60,6 +60,10 @@ QString companyCondition();
 // told to the user; false when it does.
 bool tellClosedStay(const QString& ipNo, bool forNewDocument);
 
+// Shows an admission's insurance company and the company's category, each box keeping
+// its code in its "tag"; both stay empty for 0 or a company not found.
+void showInsuranceCompany(QLineEdit& txtInsCompany, QLineEdit& txtCategory, qint32 insuranceCompany);
+
 // The report parameters of a stay's prints: company and IP number, and the document's
 // number under its name when one is given.
 QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const char* numberName = nullptr,

@@ -192,24 +192,7 @@ void frmIPChargesEntry::clearDocument() {
 // The admission.
 
 void frmIPChargesEntry::showCompany(qint32 insuranceCompany) {
-    txtInsCompany->clear();
-    txtCategory->clear();
-    txtInsCompany->setProperty("tag", QVariant());
-    txtCategory->setProperty("tag", QVariant());
-    if (insuranceCompany <= 0)
-        return;
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT c.InsCmpname, g.Categorycode, g.CategoryDesc FROM Ins_Company c "
-                                                 "LEFT JOIN Ins_CmpCategory g ON g.Categorycode = c.Categorycode "
-                                                 "WHERE c.InsCmpcode = ?"),
-                                  {insuranceCompany});
-    if (!row.next())
-        return;
-    txtInsCompany->setText(textOf(row.value(0)));
-    txtInsCompany->setProperty("tag", insuranceCompany);
-    if (!row.value(1).isNull()) {
-        txtCategory->setText(textOf(row.value(2)));
-        txtCategory->setProperty("tag", row.value(1).toInt());
-    }
+    showInsuranceCompany(*txtInsCompany, *txtCategory, insuranceCompany);
 }
 
 void frmIPChargesEntry::showStay(const StayAccount& stay) {

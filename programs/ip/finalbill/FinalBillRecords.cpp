@@ -1,0 +1,561 @@
+#include "programs/ip/finalbill/FinalBillRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/ui/EntryGrid.h"
+#include "programs/op/billing/frmOPBilling.h"
+#include "programs/ip/charges/StayAccount.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/Vouchers.h"
+#include "shared/masters/EntryFields.h"
+#include "shared/masters/frmChargesSetup.h"
+
+#include <QSqlQuery>
+
+namespace tervian::ip {
+
+using namespace tervian::runtime;
+using db::Money;
+
+namespace {
+
+constexpr qint32 ChargesLedger = 14;  // the ledger the stay's service charges credit
+const QDateTime ZeroDate(QDate(1900, 1, 1), QTime(0, 0));
+
+QString stored(const QString& text) { return masters::storedText(text); }
+
+bool isCash(const QString& payType) { return payType.trimmed().toUpper() == QLatin1String("CASH"); }
+
+qint32 requireLedger(const QString& ipNo) {
+    const qint32 ledger = StayAccounts::ledgerOf(ipNo);
+    if (ledger <= 0)
+        throw AccountRefused(StayAccounts::NoLedger.toStdString());
+    return ledger;
+}
+
+[[noreturn]] void refuse(const QString& why) { throw AccountRefused(why.toStdString()); }
+
+std::vector<VoucherLine> journalLines(qint32 ledger, Money amount) {
+    return {VoucherLine::debitTo(ledger, amount), VoucherLine::creditTo(ChargesLedger, amount)};
+}
+
+void totalUp(FinalBill& bill) {
+    const BillTotals totals = billTotals(bill.lines);
+    bill.billAmount = totals.billed;
+    bill.receivedAmt = totals.received;
+}
+
+// The rows with a description, numbered 1 upward. A gathered line keeps 0 as its
+// service code and its kind in LineKind; a typed line keeps its service code.
+void insertLines(const FinalBill& bill) {
+    const LoginContext& ctx = loginContext();
+    const QString insert = QStringLiteral(
+        "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, "
+        "Description, LineAmountDue, LineAmountRec, LineKind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    int sno = 0;
+    for (const FinalBillLine& line : bill.lines) {
+        const QString description = line.description.trimmed();
+        if (description.isEmpty())
+            continue;
+        dbConn().exec(insert, {ctx.CompanyCode, bill.yearCode, bill.billNo, bill.billDate, ++sno,
+                               line.transDate.isValid() ? line.transDate : ZeroDate, std::max(line.kind, 0),
+                               description, line.amountDue.toVariant(), line.amountReceived.toVariant(),
+                               std::min(line.kind, 0)});
+    }
+}
+
+struct SavedBill {
+    qint16 yearCode = 0;
+    QDate billDate;
+    qint32 vchNo1 = 0, vchNo2 = 0;
+    QString ipNo;
+};
+
+std::optional<SavedBill> savedBill(qint32 billNo, const QString& ipNo, qint16 yearCode) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Yearcode, Billdate, Vchno1, Vchno2, IPno FROM IP_FinalBill "
+                                                 "WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
+                                  {billNo, loginContext().CompanyCode, yearCode, ipNo.trimmed()});
+    if (!row.next())
+        return std::nullopt;
+    return SavedBill{qint16(row.value(0).toInt()), row.value(1).toDate(), row.value(2).toInt(), row.value(3).toInt(),
+                     textOf(row.value(4)).trimmed()};
+}
+
+void deleteVoucher(qint32 vchNo, qint16 yearCode) {
+    if (vchNo <= 0)
+        return;
+    const qint16 company = loginContext().CompanyCode;
+    dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+                  {vchNo, company, yearCode});
+    dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                  {vchNo, company, yearCode});
+}
+
+void updateVoucherHeader(qint32 vchNo, const QString& narration, Money amount) {
+    const LoginContext& ctx = loginContext();
+    dbConn().exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
+                                 "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                  {narration, amount.toVariant(), ctx.UserCode, QDate::currentDate(), vchNo, ctx.CompanyCode,
+                   ctx.YearCode});
+}
+
+// A collection's receipt: the amount received to cash or the bank, the discount to its
+// ledger, both credited to the stay.
+std::vector<VoucherLine> collectionLines(const FinalBillCollection& c, qint32 stayLedger) {
+    std::vector<VoucherLine> lines{
+        VoucherLine::debitTo(isCash(c.payType) ? Ledger::Cash : c.bankLedger, c.amountReceived)};
+    if (c.figures.discount > Money())
+        lines.push_back(VoucherLine::debitTo(Ledger::Discount, c.figures.discount));
+    lines.push_back(VoucherLine::creditTo(stayLedger, c.amountReceived + c.figures.discount));
+    return lines;
+}
+
+struct BillFigures {
+    Money billAmount, receivedAmt, dueReceived;
+    qint32 vchNo2 = 0;
+    qint16 yearCode = 0;
+};
+
+// The live bill as it stands inside the caller's transaction.
+std::optional<BillFigures> liveBillFigures(qint32 billNo, const QString& ipNo) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT BillAmount, ReceivedAmt, DueReceived, Vchno2, Yearcode "
+                                                 "FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = ? AND IPno = ? "
+                                                 "AND Activeflag = 1 ORDER BY Yearcode DESC"),
+                                  {billNo, loginContext().CompanyCode, ipNo.trimmed()});
+    if (!row.next())
+        return std::nullopt;
+    return BillFigures{Money::fromVariant(row.value(0)), Money::fromVariant(row.value(1)),
+                       Money::fromVariant(row.value(2)), row.value(3).toInt(), qint16(row.value(4).toInt())};
+}
+
+void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode, bool withVoucher) {
+    const LoginContext& ctx = loginContext();
+    QString sql = QStringLiteral("UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = ?, OtherInfo = ?, "
+                                 "DiscountPercent = ?, Discount = ?, NetAmount = ?, AmountReceived = ?, DueAmount = ?, "
+                                 "Remarks = ?, Modifiedby = ?, Modifieddt = ?");
+    QVariantList values{stored(c.payType), stored(c.cardChequeNo.trimmed()), stored(c.otherInfo.trimmed()),
+                        c.discountPercent.toVariant(), c.figures.discount.toVariant(), c.figures.net.toVariant(),
+                        c.amountReceived.toVariant(), c.figures.due.toVariant(), stored(c.remarks), ctx.UserCode,
+                        QDate::currentDate()};
+    if (withVoucher) {
+        sql += QStringLiteral(", Vchno2 = ?");
+        values << c.vchNo;
+    }
+    sql += QStringLiteral(" WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
+    values << c.billNo << ctx.CompanyCode << yearCode << c.ipNo.trimmed();
+    dbConn().exec(sql, values);
+}
+
+}  // namespace
+
+void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds) {
+    grid.resetRows(rows);
+    int row = 0;
+    for (const FinalBillLine& line : lines) {
+        grid.setText(row, 0, line.dateText());
+        grid.setText(row, 1, line.description);
+        grid.setText(row, 2, op::twoDecimalText(line.amountDue));
+        grid.setText(row, 3, op::twoDecimalText(line.amountReceived));
+        grid.setText(row, 4, QString::number(savedKinds ? std::max(line.kind, 0) : line.kind));
+        ++row;
+    }
+}
+
+Money OPBalanceAmt(qint32 patientCode) {
+    QSqlQuery sums = dbConn().exec(QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM "
+                                                  "OP_Billing WHERE PatientCode = ? AND Activeflag = 1"),
+                                   {patientCode});
+    if (!sums.next())
+        return {};
+    const Money owed = Money::fromVariant(sums.value(0)) - Money::fromVariant(sums.value(1)) -
+                       Money::fromVariant(sums.value(2));
+    return owed > Money() ? owed : Money();
+}
+
+Money journalAmount(const std::vector<FinalBillLine>& lines) {
+    Money amount;
+    for (const FinalBillLine& line : lines)
+        if (line.kind > LineKind::OwnDocument)
+            amount += line.amountDue;
+    return amount;
+}
+
+QString finalBillNarration(qint32 billNo, Money balance, const QString& remarks) {
+    return QStringLiteral("Hospital Final Service Charges Entry no. -: ") + QString::number(billNo) +
+           QStringLiteral("-Balance amount") + masters::plainAmountText(balance) + QStringLiteral(",") + remarks;
+}
+
+qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const LoginContext& ctx = loginContext();
+    // The number locks the table: a second counter billing the stay waits, then sees it.
+    const qint32 billNo = Get_MaxNo(QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0);
+    bill.ipNo = bill.ipNo.trimmed();
+    if (StayAccounts::hasLiveFinalBill(bill.ipNo))
+        refuse(FinalBillRefusals::AlreadyBilled);
+    bill.ledgerCode = requireLedger(bill.ipNo);
+    bill.billNo = billNo;
+    bill.yearCode = ctx.YearCode;
+    if (!bill.billDate.isValid())
+        bill.billDate = QDate::currentDate();
+    totalUp(bill);
+    const Money journal = journalAmount(bill.lines);
+    bill.vchNo1 = Post_BalancedVoucher(
+        {ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
+         finalBillNarration(billNo, bill.billAmount - bill.receivedAmt, bill.remarks), journal,
+         journalLines(bill.ledgerCode, journal)});
+    db.exec(QStringLiteral("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, "
+                           "IPno, DOA, AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, "
+                           "Vchno1, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+            {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo,
+             bill.admittedAt.isValid() ? QVariant(bill.admittedAt) : QVariant(), bill.billAmount.toVariant(),
+             bill.receivedAmt.toVariant(), stored(bill.remarks), ctx.ShiftCode, shiftDate(), bill.vchNo1, ctx.UserCode,
+             QDate::currentDate()});
+    insertLines(bill);
+    if (afterLines)
+        afterLines();
+    unit.commit();
+    return billNo;
+}
+
+bool Update_FinalBill(FinalBill& bill) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    unit.lockTable(QStringLiteral("IP_FinalBill"));
+    const LoginContext& ctx = loginContext();
+    const std::optional<SavedBill> saved = savedBill(bill.billNo, bill.ipNo, ctx.YearCode);
+    if (!saved)
+        return false;
+    if (saved->vchNo2 > 0)
+        refuse(FinalBillRefusals::Collected);
+    // The saved bill keeps its stay, date and voucher.
+    bill.ipNo = saved->ipNo;
+    bill.yearCode = saved->yearCode;
+    bill.billDate = saved->billDate;
+    bill.vchNo1 = saved->vchNo1;
+    totalUp(bill);
+    db.exec(QStringLiteral("UPDATE IP_FinalBill SET BillAmount = ?, ReceivedAmt = ?, Remarks = ?, Modifiedby = ?, "
+                           "Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
+            {bill.billAmount.toVariant(), bill.receivedAmt.toVariant(), stored(bill.remarks), ctx.UserCode,
+             QDate::currentDate(), bill.billNo, ctx.CompanyCode, bill.yearCode, bill.ipNo});
+    db.exec(QStringLiteral("DELETE FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
+            {bill.billNo, ctx.CompanyCode, bill.yearCode});
+    insertLines(bill);
+    if (bill.vchNo1 > 0) {
+        bill.ledgerCode = requireLedger(bill.ipNo);
+        const Money journal = journalAmount(bill.lines);
+        updateVoucherHeader(bill.vchNo1,
+                            finalBillNarration(bill.billNo, bill.billAmount - bill.receivedAmt, bill.remarks), journal);
+        Repost_VoucherLines(bill.vchNo1, journalLines(bill.ledgerCode, journal));
+    }
+    unit.commit();
+    return true;
+}
+
+void Delete_FinalBill(qint32 billNo, const QString& ipNo) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    unit.lockTable(QStringLiteral("IP_FinalBill"));
+    const LoginContext& ctx = loginContext();
+    const std::optional<SavedBill> saved = savedBill(billNo, ipNo, ctx.YearCode);
+    if (!saved)
+        return;
+    if (saved->vchNo2 > 0)
+        refuse(FinalBillRefusals::Collected);
+    db.exec(QStringLiteral("DELETE FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
+            {billNo, ctx.CompanyCode, saved->yearCode, saved->ipNo});
+    db.exec(QStringLiteral("DELETE FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
+            {billNo, ctx.CompanyCode, saved->yearCode});
+    deleteVoucher(saved->vchNo1, saved->yearCode);
+    unit.commit();
+}
+
+std::optional<FinalBill> Load_FinalBill(qint32 billNo, const QString& ipNo) {
+    db::Database& db = dbConn();
+    QSqlQuery row = db.exec(
+        QStringLiteral("SELECT f.Billno, f.Yearcode, f.Billdate, f.Patientcode, f.Bedcode, f.IPno, f.DOA, f.Remarks, "
+                       "f.Vchno1, f.Vchno2, f.BillAmount, f.ReceivedAmt, f.BillType, f.CC_Chq_DD, f.OtherInfo, "
+                       "f.DiscountPercent, f.Discount, f.NetAmount, f.AmountReceived, f.DueAmount, f.DueReceived, "
+                       "p.Patientname, p.Age, p.Gender, d.Doctorname, a.Ledgercode, a.InsCmpCode, w.Wardname, "
+                       "b.Bednumber FROM IP_FinalBill f "
+                       "INNER JOIN Gen_Patient p ON p.Patientcode = f.Patientcode "
+                       "INNER JOIN IP_Admission a ON a.IPNo = f.IPno "
+                       "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
+                       "LEFT JOIN IP_BedSetup b ON b.Bedcode = f.Bedcode "
+                       "LEFT JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
+                       "WHERE f.Billno = ? AND f.IPno = ? AND f.CompanyCode = ? ORDER BY f.Yearcode DESC"),
+        {billNo, ipNo.trimmed(), loginContext().CompanyCode});
+    if (!row.next())
+        return std::nullopt;
+    FinalBill bill;
+    bill.billNo = row.value(0).toInt();
+    bill.yearCode = qint16(row.value(1).toInt());
+    bill.billDate = row.value(2).toDate();
+    bill.patientCode = row.value(3).toInt();
+    bill.bedCode = row.value(4).toInt();
+    bill.ipNo = textOf(row.value(5)).trimmed();
+    bill.admittedAt = row.value(6).toDateTime();
+    bill.remarks = textOf(row.value(7));
+    bill.vchNo1 = row.value(8).toInt();
+    bill.vchNo2 = row.value(9).toInt();
+    bill.billAmount = Money::fromVariant(row.value(10));
+    bill.receivedAmt = Money::fromVariant(row.value(11));
+    bill.billType = textOf(row.value(12));
+    bill.cardChequeNo = textOf(row.value(13));
+    bill.otherInfo = textOf(row.value(14));
+    bill.discountPercent = Money::fromVariant(row.value(15));
+    bill.discount = Money::fromVariant(row.value(16));
+    bill.netAmount = Money::fromVariant(row.value(17));
+    bill.amountReceived = Money::fromVariant(row.value(18));
+    bill.dueAmount = Money::fromVariant(row.value(19));
+    bill.dueReceived = Money::fromVariant(row.value(20));
+    bill.patientName = textOf(row.value(21));
+    bill.age = textOf(row.value(22));
+    bill.gender = textOf(row.value(23));
+    bill.doctorName = textOf(row.value(24));
+    bill.ledgerCode = row.value(25).toInt();
+    bill.insuranceCompany = row.value(26).toInt();
+    bill.wardName = textOf(row.value(27));
+    bill.bedNumber = textOf(row.value(28));
+    QSqlQuery lines = db.exec(QStringLiteral("SELECT Transdate, Description, LineAmountDue, LineAmountRec, Chargescode, "
+                                             "LineKind FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND "
+                                             "Yearcode = ? ORDER BY Sno"),
+                              {bill.billNo, loginContext().CompanyCode, bill.yearCode});
+    while (lines.next()) {
+        FinalBillLine line;
+        line.transDate = lines.value(0).toDateTime();
+        if (line.transDate == ZeroDate)
+            line.transDate = QDateTime();
+        line.hasTime = line.transDate.isValid() && line.transDate.time() != QTime(0, 0);
+        line.description = textOf(lines.value(1));
+        line.amountDue = Money::fromVariant(lines.value(2));
+        line.amountReceived = Money::fromVariant(lines.value(3));
+        const qint32 kind = lines.value(5).toInt();
+        line.kind = kind < 0 ? kind : lines.value(4).toInt();
+        bill.lines.push_back(line);
+    }
+    return bill;
+}
+
+// The collection.
+
+Money percentDiscount(Money percent, Money total) {
+    // percent × total / 100 in paise is p × t / 10^4 paise; a whole amount is 100 paise.
+    const __int128 scaled = static_cast<__int128>(percent.paise()) * total.paise();
+    constexpr __int128 unit = 1000000;  // 10^4 × 100
+    __int128 whole = scaled / unit;
+    __int128 rest = scaled % unit;
+    if (rest < 0) {
+        rest += unit;
+        whole -= 1;
+    }
+    if (rest * 2 > unit || (rest * 2 == unit && whole % 2 != 0))
+        whole += 1;
+    return Money::fromPaise(static_cast<std::int64_t>(whole * 100));
+}
+
+CollectionFigures collectionFigures(Money total, Money received, Money percent, Money typedDiscount,
+                                    Money amountReceived) {
+    CollectionFigures f;
+    f.total = total;
+    f.received = received;
+    f.payable = total - received;
+    f.discount = percent > Money() ? percentDiscount(percent, total) : typedDiscount;
+    f.net = f.payable - f.discount;
+    f.due = f.net - amountReceived;
+    return f;
+}
+
+QString collectionRefusal(const CollectionFigures& f, Money amountReceived) {
+    if (f.discount < Money())
+        return QStringLiteral("Discount should not be less than 0");
+    if (f.discount > Money() && f.discount > f.payable)
+        return QStringLiteral("Discount should not be greater than the amount payable");
+    if (amountReceived < Money())
+        return QStringLiteral("Enter valid received amount ");
+    if (f.due < Money())
+        return QStringLiteral("Received amount should not be greater than the net amount");
+    return {};
+}
+
+QString collectionNarration(const FinalBillCollection& c) {
+    return QStringLiteral("Final collection Entry no. -: ") + QString::number(c.billNo) + QStringLiteral("-") +
+           c.payType + QStringLiteral(",") + c.cardChequeNo + QStringLiteral(",") + c.otherInfo;
+}
+
+void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterVoucher) {
+    db::Transaction unit(dbConn());
+    unit.lockTable(QStringLiteral("IP_FinalBill"));
+    const LoginContext& ctx = loginContext();
+    const std::optional<BillFigures> bill = liveBillFigures(c.billNo, c.ipNo);
+    if (!bill)
+        refuse(FinalBillRefusals::Gone);
+    if (bill->vchNo2 > 0)
+        refuse(FinalBillRefusals::AlreadyCollected);
+    c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
+    const QString why = collectionRefusal(c.figures, c.amountReceived);
+    if (!why.isEmpty())
+        throw AppError(AppError::InvalidCall, why);
+    const qint32 stayLedger = requireLedger(c.ipNo);
+    c.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), collectionNarration(c),
+                                    c.amountReceived, collectionLines(c, stayLedger)});
+    if (afterVoucher)
+        afterVoucher();
+    writeCollectionColumns(c, bill->yearCode, true);
+    unit.commit();
+}
+
+void Update_Collection(FinalBillCollection& c) {
+    db::Transaction unit(dbConn());
+    unit.lockTable(QStringLiteral("IP_FinalBill"));
+    const LoginContext& ctx = loginContext();
+    const std::optional<BillFigures> bill = liveBillFigures(c.billNo, c.ipNo);
+    if (!bill || bill->yearCode != ctx.YearCode)
+        refuse(FinalBillRefusals::Gone);
+    if (bill->vchNo2 <= 0)
+        refuse(FinalBillRefusals::NotCollected);
+    c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
+    const QString why = collectionRefusal(c.figures, c.amountReceived);
+    if (!why.isEmpty())
+        throw AppError(AppError::InvalidCall, why);
+    if (c.figures.due < bill->dueReceived)
+        refuse(FinalBillRefusals::DueBelowReceived);
+    c.vchNo = bill->vchNo2;
+    writeCollectionColumns(c, bill->yearCode, false);
+    updateVoucherHeader(c.vchNo, collectionNarration(c), c.amountReceived);
+    Repost_VoucherLines(c.vchNo, collectionLines(c, requireLedger(c.ipNo)));
+    unit.commit();
+}
+
+// The due collection.
+
+DueCheck dueEntryCheck(const DueEntry& e, const QString& billNoText, Money dueShown) {
+    if (billNoText.trimmed().isEmpty())
+        return {QStringLiteral("Bill number should not be blank"), QStringLiteral("txtBillno")};
+    if (e.amount <= Money())
+        return {QStringLiteral("Enter valid received amount "), QStringLiteral("txtAmtRec")};
+    if (e.amount > dueShown)
+        return {FinalBillRefusals::OverDue, QStringLiteral("txtAmtRec")};
+    if (e.payMode.trimmed().isEmpty())
+        return {QStringLiteral("Payment mode should not be blank"), QStringLiteral("cboPaymode")};
+    if (e.payMode == DuePayModes.at(1)) {
+        if (e.bankName.trimmed().isEmpty())
+            return {QStringLiteral("Enter The Bank Name"), QStringLiteral("txtBank"), true};
+        if (e.chequeDate.trimmed().isEmpty())
+            return {QStringLiteral("Enter The Cheque Date"), QStringLiteral("txtChqdate"), true};
+        if (e.chequeNo.trimmed().isEmpty())
+            return {QStringLiteral("Enter The Cheque No"), QStringLiteral("txtChqno"), true};
+    }
+    return {};
+}
+
+Money remainingDue(qint32 billNo, const QString& ipNo) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT COALESCE(DueAmount, 0) - COALESCE(DueReceived, 0) FROM "
+                                                 "IP_FinalBill WHERE Billno = ? AND IPno = ? AND Activeflag = 1 "
+                                                 "ORDER BY Yearcode DESC"),
+                                  {billNo, ipNo.trimmed()});
+    return row.next() ? Money::fromVariant(row.value(0)) : Money();
+}
+
+qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const LoginContext& ctx = loginContext();
+    const qint32 entryNo = Get_MaxNo(QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Entryno"), WholeTable);
+    unit.lockTable(QStringLiteral("IP_FinalBill"));
+    e.ipNo = e.ipNo.trimmed();
+    QSqlQuery bill = db.exec(QStringLiteral("SELECT Billdate, COALESCE(DueAmount, 0) - COALESCE(DueReceived, 0) FROM "
+                                            "IP_FinalBill WHERE Billno = ? AND IPno = ? AND Activeflag = 1 "
+                                            "ORDER BY Yearcode DESC"),
+                             {e.billNo, e.ipNo});
+    if (!bill.next())
+        refuse(FinalBillRefusals::Gone);
+    if (e.amount <= Money())
+        throw AppError(AppError::InvalidCall, QStringLiteral("Enter valid received amount "));
+    if (e.amount > Money::fromVariant(bill.value(1)))
+        refuse(FinalBillRefusals::OverDue);
+    const bool cash = e.payMode == DuePayModes.at(0);
+    if (cash) {
+        e.chequeNo.clear();
+        e.chequeDate.clear();
+        e.bankName.clear();
+    }
+    e.entryNo = entryNo;
+    e.yearCode = ctx.YearCode;
+    e.entryDate = QDate::currentDate();
+    e.billDate = bill.value(0).toDate();
+    const qint32 stayLedger = requireLedger(e.ipNo);
+    const QString narration = QStringLiteral("Final bill due Entry no. -: ") + QString::number(entryNo) +
+                              QStringLiteral("-Bill no. ") + QString::number(e.billNo) + QStringLiteral(",") +
+                              e.payMode + QStringLiteral(",") + e.chequeNo + QStringLiteral(",") + e.bankName;
+    e.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), narration, e.amount,
+                                    {VoucherLine::debitTo(cash ? Ledger::Cash : e.bankLedger, e.amount),
+                                     VoucherLine::creditTo(stayLedger, e.amount)}});
+    if (afterVoucher)
+        afterVoucher();
+    db.exec(QStringLiteral("INSERT INTO IP_FinalBillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, "
+                           "Billdate, IPno, RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, "
+                           "Shiftdate, Remarks, Vchno, Createdby, Createddt) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+            {ctx.CompanyCode, ctx.YearCode, entryNo, e.entryDate, e.billNo, e.billDate, e.ipNo, e.amount.toVariant(),
+             stored(e.payMode), stored(e.chequeNo.trimmed()), stored(e.chequeDate.trimmed()),
+             stored(e.bankName.trimmed()), ctx.ShiftCode, shiftDate(), stored(e.remarks), e.vchNo, ctx.UserCode,
+             QDate::currentDate()});
+    // Added in the statement, so entries saved at once all count.
+    db.exec(QStringLiteral("UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND "
+                           "IPno = ? AND Activeflag = 1"),
+            {e.amount.toVariant(), e.billNo, e.ipNo});
+    unit.commit();
+    return entryNo;
+}
+
+void Delete_DueEntry(qint32 entryNo) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    unit.lockTable(QStringLiteral("IP_FinalBillDueColl"));
+    QSqlQuery row = db.exec(QStringLiteral("SELECT Billno, IPno, RecvAmount, Vchno, Yearcode FROM IP_FinalBillDueColl "
+                                           "WHERE Entryno = ?"),
+                            {entryNo});
+    if (!row.next())
+        return;
+    db.exec(QStringLiteral("UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) - ? WHERE Billno = ? AND "
+                           "IPno = ? AND Activeflag = 1"),
+            {Money::fromVariant(row.value(2)).toVariant(), row.value(0).toInt(), textOf(row.value(1)).trimmed()});
+    db.exec(QStringLiteral("DELETE FROM IP_FinalBillDueColl WHERE Entryno = ?"), {entryNo});
+    deleteVoucher(row.value(3).toInt(), qint16(row.value(4).toInt()));
+    unit.commit();
+}
+
+std::optional<DueEntry> Load_DueEntry(qint32 entryNo) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT e.Entryno, e.Yearcode, e.Entrydate, e.Billno, e.Billdate, e.IPno, e.RecvAmount, "
+                       "e.Paymode, e.Chequeno, e.Chequedt, e.Bankname, e.Remarks, e.Vchno, p.Patientname, "
+                       "a.PatientCode FROM IP_FinalBillDueColl e "
+                       "LEFT JOIN IP_Admission a ON a.IPNo = e.IPno "
+                       "LEFT JOIN Gen_Patient p ON p.Patientcode = a.PatientCode WHERE e.Entryno = ?"),
+        {entryNo});
+    if (!row.next())
+        return std::nullopt;
+    DueEntry e;
+    e.entryNo = row.value(0).toInt();
+    e.yearCode = qint16(row.value(1).toInt());
+    e.entryDate = row.value(2).toDate();
+    e.billNo = row.value(3).toInt();
+    e.billDate = row.value(4).toDate();
+    e.ipNo = textOf(row.value(5)).trimmed();
+    e.amount = Money::fromVariant(row.value(6));
+    e.payMode = textOf(row.value(7));
+    e.chequeNo = textOf(row.value(8));
+    e.chequeDate = textOf(row.value(9));
+    e.bankName = textOf(row.value(10));
+    e.remarks = textOf(row.value(11));
+    e.vchNo = row.value(12).toInt();
+    e.patientName = textOf(row.value(13));
+    e.patientCode = row.value(14).toInt();
+    return e;
+}
+
+}  // namespace tervian::ip

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "programs/ip/billstatus/ChargeGathering.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tervian::ui {
+class EntryGrid;
+}
+
+namespace tervian::ip {
+
+// Writes bill lines into the five columns of a bill grid (date, description, due,
+// received, kind) on so many rows; a saved bill's grid shows 0 for a gathered line's
+// kind when `savedKinds`.
+void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds = false);
+
+// The final bill of an admission as it is saved and read back. `lines` are the rows of
+// the bill grid: every row counts in the totals, only rows with a description are kept.
+struct FinalBill {
+    qint32 billNo = 0;
+    qint16 yearCode = 0;
+    QDate billDate;
+    qint32 patientCode = 0;
+    qint32 bedCode = 0;
+    QString ipNo;
+    QDateTime admittedAt;
+    QString remarks;
+    std::vector<FinalBillLine> lines;
+    qint32 vchNo1 = 0;  // the journal
+    qint32 vchNo2 = 0;  // the collection's receipt voucher; 0 while uncollected
+
+    // Worked out from the lines at save.
+    db::Money billAmount, receivedAmt;
+
+    // Read with the bill for its display.
+    QString patientName, age, gender, doctorName, wardName, bedNumber;
+    qint32 ledgerCode = 0;
+    qint32 insuranceCompany = 0;
+    // The collection columns.
+    QString billType, cardChequeNo, otherInfo;
+    db::Money discountPercent, discount, netAmount, amountReceived, dueAmount, dueReceived;
+
+    bool collected() const { return vchNo2 > 0; }
+};
+
+// What refuses a final bill, a collection or a due entry; the text is what the user is told.
+namespace FinalBillRefusals {
+inline const QString AlreadyBilled =
+    QStringLiteral("The final bill of this admission has been made at another counter");
+inline const QString Collected = QStringLiteral("This final bill is collected: it cannot be changed or deleted");
+inline const QString AlreadyCollected = QStringLiteral("This final bill has been collected at another counter");
+inline const QString NotCollected = QStringLiteral("This final bill is not collected yet");
+inline const QString Gone = QStringLiteral("This final bill is no longer there");
+inline const QString DueBelowReceived =
+    QStringLiteral("The due amount cannot be less than what its due entries have received");
+inline const QString OverDue = QStringLiteral("Received amount should not be greater than due amount ");
+}  // namespace FinalBillRefusals
+
+// What the patient still owes on live out-patient bills (net less received at the bill
+// and later); 0 when nothing.
+db::Money OPBalanceAmt(qint32 patientCode);
+
+// The journal's amount: what is due on the lines billed by no document of their own.
+db::Money journalAmount(const std::vector<FinalBillLine>& lines);
+
+// The narration of a final bill's journal ("…-: 12-Balance amount1050,").
+QString finalBillNarration(qint32 billNo, db::Money balance, const QString& remarks);
+
+// Takes the next number and saves a new final bill in one transaction: the journal (the
+// stay's ledger debited, ledger 14 credited), the row and its lines. Refused
+// (AccountRefused) when the admission already has a live final bill or no ledger.
+// `afterLines` runs inside the transaction once the lines are written.
+qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines = {});
+
+// Writes a changed bill of the login's year back: amounts, remarks, lines and its
+// journal. A collected bill is refused. False when the bill is no longer there.
+bool Update_FinalBill(FinalBill& bill);
+
+// Removes an uncollected bill of the login's year with its lines and its journal.
+void Delete_FinalBill(qint32 billNo, const QString& ipNo);
+
+// The bill with the number and IP number, with its lines in line order.
+std::optional<FinalBill> Load_FinalBill(qint32 billNo, const QString& ipNo);
+
+// The pay types of a collection, in the order of the list.
+inline const QStringList CollectionPayTypes{QStringLiteral("Cash"), QStringLiteral("Cheque/DD"),
+                                            QStringLiteral("Credit Card")};
+
+// The figures of a collection.
+struct CollectionFigures {
+    db::Money total, received, payable, discount, net, due;
+};
+
+// A percentage of the total as a whole amount, halves to the even number.
+db::Money percentDiscount(db::Money percent, db::Money total);
+// Payable = total − received; the discount from a percentage above 0, else as typed;
+// net = payable − discount; due = net − the amount received now.
+CollectionFigures collectionFigures(db::Money total, db::Money received, db::Money percent, db::Money typedDiscount,
+                                    db::Money amountReceived);
+// Why the figures cannot be saved (a discount above the payable or below 0, more
+// received than the net); empty when they can.
+QString collectionRefusal(const CollectionFigures& figures, db::Money amountReceived);
+
+// A collection as the form hands it over.
+struct FinalBillCollection {
+    qint32 billNo = 0;
+    QString ipNo;
+    QString payType = QStringLiteral("Cash");
+    QString cardChequeNo, otherInfo, remarks;
+    db::Money discountPercent, discount, amountReceived;
+    qint32 bankLedger = 8;  // asked before the transaction for a pay type other than cash
+    CollectionFigures figures;  // worked out from the stored bill at save
+    qint32 vchNo = 0;
+};
+
+QString collectionNarration(const FinalBillCollection& collection);
+
+// Saves the collection of an uncollected bill in one transaction: its receipt voucher
+// (cash or bank debited with the amount received, ledger 11 with the discount, the
+// stay's ledger credited with both) and the collection columns. The bill is re-read
+// under the lock; a collected bill is refused. `afterVoucher` runs once the voucher is
+// posted, inside the transaction.
+void Save_Collection(FinalBillCollection& collection, const std::function<void()>& afterVoucher = {});
+
+// Changes a saved collection: its columns and its voucher, posted again.
+void Update_Collection(FinalBillCollection& collection);
+
+// The pay modes of a due entry.
+inline const QStringList DuePayModes{QStringLiteral("Cash"), QStringLiteral("Cheque")};
+
+// An entry of what was received later against a bill's due.
+struct DueEntry {
+    qint32 entryNo = 0;
+    qint16 yearCode = 0;
+    QDate entryDate;
+    qint32 billNo = 0;
+    QDate billDate;
+    QString ipNo;
+    db::Money amount;
+    QString payMode = QStringLiteral("Cash");
+    QString chequeNo, chequeDate, bankName, remarks;
+    qint32 vchNo = 0;
+    qint32 bankLedger = 8;  // asked before the transaction for a cheque
+    QString patientName;
+    qint32 patientCode = 0;
+};
+
+// The first check an entry fails against the due shown, in the form's order, with the
+// control that takes the focus; empty when it passes.
+struct DueCheck {
+    QString message;
+    QString control;
+    bool underFormCaption = false;
+};
+DueCheck dueEntryCheck(const DueEntry& entry, const QString& billNoText, db::Money dueShown);
+
+// The remaining due of a live bill (DueAmount − DueReceived).
+db::Money remainingDue(qint32 billNo, const QString& ipNo);
+
+// Saves a new entry under the next number of the whole table in one transaction: its
+// receipt voucher and row, and adds its amount to the bill's DueReceived. The remaining
+// due is re-read under the lock; an amount above it is refused. Returns the number.
+qint32 Save_DueEntry(DueEntry& entry, const std::function<void()>& afterVoucher = {});
+
+// Removes the entry with its voucher and gives its stored amount back to the bill.
+void Delete_DueEntry(qint32 entryNo);
+
+std::optional<DueEntry> Load_DueEntry(qint32 entryNo);
+
+}  // namespace tervian::ip

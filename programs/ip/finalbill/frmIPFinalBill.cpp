@@ -1,0 +1,607 @@
+#include "programs/ip/finalbill/frmIPFinalBill.h"
+
+#include "libraries/simplesearch/SimpleSearch.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
+#include "programs/ip/charges/StayAccount.h"
+#include "programs/ip/charges/StayForms.h"
+#include "programs/ip/finalbill/FinalBillPrint.h"
+#include "programs/op/billing/BillingFormParts.h"
+#include "programs/op/billing/frmOPBilling.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/ProgramShell.h"
+#include "runtime/Rights.h"
+#include "shared/masters/OnecolSearch.h"
+#include "shared/masters/frmChargesSetup.h"
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace tervian::ip {
+
+using namespace tervian::runtime;
+using db::Money;
+using op::billingBox;
+using ui::Messages;
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmIPFinalBill");
+const QString Caption = QStringLiteral("IP Final Bill");
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+const QString DateTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm");
+constexpr int ShownRows = 15;
+
+bool insuranceBilling() { return programState().InsuranceMode; }
+
+// The admission with its patient, doctor and the bed it occupies now.
+const QString AdmissionSql = QStringLiteral(
+    "SELECT a.IPNo, a.PatientCode, p.Patientname, p.Age, p.Gender, a.DOA, d.Doctorname, w.Wardname, b.Bednumber, "
+    "b.Bedcode, a.InsCmpCode FROM IP_Admission a "
+    "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
+    "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
+    "INNER JOIN IP_BedTransfer t ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 AND t.AdmissionStatus = 1 "
+    "INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
+    "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
+    "WHERE a.IPNo = ? AND a.AdmissionStatus = 1 ORDER BY t.Tr_FromDate DESC, t.Entryno DESC");
+
+QDateTime dateOfText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    QDateTime at = QDateTime::fromString(trimmed, DateTimeFormat);
+    if (!at.isValid())
+        at = QDateTime(QDate::fromString(trimmed, DateFormat), QTime(0, 0));
+    return at.date().isValid() ? at : QDateTime();
+}
+
+}  // namespace
+
+frmIPFinalBill::frmIPFinalBill(QWidget* parent)
+    : DocumentForm({.windowName = WindowName,
+                    .caption = Caption,
+                    .printCode = IPFinalBillPrintCode,
+                    .msgDeleteQuestion = QStringLiteral("Are You Sure To delete This IP Final Bill"),
+                    .actionCarriesNumber = false,
+                    .textPrintFormat = false},
+                   parent) {
+    auto* heading = new QLabel(Caption, this);
+    heading->setObjectName(QStringLiteral("lblHeading"));
+    auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
+    ui::FieldRows rows(*fraEntry, 2);
+    const StayBoxes boxes = StayBoxes::build(*fraEntry, rows, "txtname", 10);
+    txtcode = boxes.txtcode;
+    cmdPatientcode = boxes.cmdPatientcode;
+    txtname = boxes.txtname;
+    txtAge = boxes.txtAge;
+    txtSex = boxes.txtSex;
+    txtIPno = boxes.txtIPno;
+    txtDoctor = boxes.txtDoctor;
+    txtBillno = billingBox(fraEntry, "txtBillno", 0, true);
+    txtBilldate = billingBox(fraEntry, "txtBilldate", 0, true);
+    txtDOA = billingBox(fraEntry, "txtDOA", 0, true);
+    txtWard = billingBox(fraEntry, "txtWard", 0, true);
+    txtBed = billingBox(fraEntry, "txtBed", 0, true);
+    txtInsCompany = billingBox(fraEntry, "txtInsCompany", 0, true);
+    txtCategory = billingBox(fraEntry, "txtCategory", 0, true);
+    lblInsCompany = new QLabel(QStringLiteral("Insurance company"), fraEntry);
+    lblInsCompany->setObjectName(QStringLiteral("lblInsCompany"));
+    rows.add(QStringLiteral("Bill No"), txtBillno);
+    rows.add(QStringLiteral("Bill Date"), txtBilldate);
+    rows.add(QStringLiteral("Dt. of Adm"), txtDOA);
+    rows.add(QStringLiteral("Ward"), txtWard);
+    rows.add(QStringLiteral("Bed"), txtBed);
+    auto* company = new QWidget(fraEntry);
+    company->setLayout(ui::sideBySide({txtInsCompany, txtCategory}, 1));
+    company->layout()->setContentsMargins(0, 0, 0, 0);
+    rows.add(lblInsCompany, company);
+    optAuto = new QRadioButton(QStringLiteral("Auto"), fraEntry);
+    optAuto->setObjectName(QStringLiteral("optAuto"));
+    optManual = new QRadioButton(QStringLiteral("Manual"), fraEntry);
+    optManual->setObjectName(QStringLiteral("optManual"));
+    auto* options = new QWidget(fraEntry);
+    options->setLayout(ui::sideBySide({optAuto, optManual}, 0));
+    options->layout()->setContentsMargins(0, 0, 0, 0);
+    rows.addUnlabelled(options);
+
+    lblDetails = new QLabel(QStringLiteral("Details"), this);
+    lblDetails->setObjectName(QStringLiteral("lblDetails"));
+    using ui::CellKind;
+    sprDetails = new ui::EntryGrid(this, QStringLiteral("sprDetails"),
+                                   {
+                                       {.header = QStringLiteral("Date"), .widthTwips = 2200, .maxLength = 16},
+                                       {.header = QStringLiteral("Description"), .widthTwips = 5200, .maxLength = 250},
+                                       {.header = QStringLiteral("Bill Amount"), .kind = CellKind::Number,
+                                        .widthTwips = 1600},
+                                       {.header = QStringLiteral("Amount Recvd"), .kind = CellKind::Number,
+                                        .widthTwips = 1600},
+                                       {.header = QString(), .widthTwips = 0, .locked = true},
+                                   },
+                                   ShownRows);
+    for (int column : {BillColumn::Date, BillColumn::Description, BillColumn::Due, BillColumn::Received})
+        sprDetails->setEnterRule(column, [this, column](int row) {
+            if (gatheredRow(row))
+                return true;
+            if (column == BillColumn::Date || column == BillColumn::Description) {
+                pickService(row);
+                return true;
+            }
+            fnCalcTotal();
+            return false;
+        });
+    sprDetails->setMaster(BillColumn::Description, [this](int) {
+        log(QStringLiteral("sprDetails_KeyDown"), [&] {
+            std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmChargesSetup"), this));
+            if (auto* dialog = qobject_cast<QDialog*>(master.get()))
+                ui::Modal::exec(*dialog);
+        });
+    });
+
+    txtTotalamt = billingBox(this, "txtTotalamt");
+    txtTotalReceived = billingBox(this, "txtTotalReceived");
+    txtBalance = billingBox(this, "txtBalance");
+    for (QLineEdit* total : {txtTotalamt, txtTotalReceived, txtBalance})
+        total->setAlignment(Qt::AlignRight);
+    txtRemarks = billingBox(this, "txtRemarks", 50);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(new QLabel(QStringLiteral("Remarks"), this));
+    lower->addWidget(txtRemarks, 1);
+    lower->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
+    lower->addWidget(txtTotalamt);
+    lower->addWidget(txtTotalReceived);
+    lower->addWidget(new QLabel(QStringLiteral("Balance"), this));
+    lower->addWidget(txtBalance);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(fraEntry);
+    layout->addWidget(lblDetails);
+    layout->addWidget(sprDetails, 1);
+    layout->addLayout(lower);
+    layout->addWidget(buildCommandRow(true));
+    layout->addWidget(buildStatusBar());
+    resize(ui::twipsSize(11500, 8500, this));
+
+    connect(btnSearch, &QPushButton::clicked, this, &frmIPFinalBill::btnSearch_Click);
+    connect(cmdPatientcode, &QPushButton::clicked, this, &frmIPFinalBill::cmdPatientcode_Click);
+    connect(optAuto, &QRadioButton::clicked, this, &frmIPFinalBill::optAuto_Click);
+    connect(optManual, &QRadioButton::clicked, this, &frmIPFinalBill::optManual_Click);
+    connect(sprDetails, &ui::EntryGrid::rowRemoved, this, [this] { fnCalcTotal(); });
+    connect(sprDetails, &ui::EntryGrid::left, this, [this] { fnCalcTotal(); });
+    connect(sprDetails, &ui::EntryGrid::cellEdited, this, [this] { fnCalcTotal(); });
+    txtcode->installEventFilter(this);
+    sprDetails->installEventFilter(this);
+    optAuto->setChecked(true);
+    txtBilldate->setText(QDate::currentDate().toString(DateFormat));
+    clock_ = [] { return QDateTime::currentDateTime(); };
+}
+
+bool frmIPFinalBill::log(const QString& procedure, const std::function<void()>& work) {
+    return Handle(WindowName, procedure, OnFailure::LogOnly, work);
+}
+
+void frmIPFinalBill::showEvent(QShowEvent* event) {
+    DocumentForm::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+}
+
+void frmIPFinalBill::Form_Load() {
+    log(QStringLiteral("Form_Load"), [&] {
+        const bool insurance = insuranceBilling();
+        for (QWidget* field : {static_cast<QWidget*>(lblInsCompany), static_cast<QWidget*>(txtInsCompany),
+                               static_cast<QWidget*>(txtCategory)})
+            field->setVisible(insurance);
+        txtBilldate->setText(QDate::currentDate().toString(DateFormat));
+        showNextNumber();
+        Record_Action(WindowName, RightAccess, QString());
+    });
+}
+
+void frmIPFinalBill::showNextNumber() {
+    // Only a preview: the number is taken again inside the save.
+    txtBillno->setText(QString::number(Get_MaxNo(QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0)));
+}
+
+void frmIPFinalBill::fnCleartext() {
+    for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtIPno, txtBillno, txtDOA, txtDoctor, txtTotalamt,
+                             txtRemarks, txtTotalReceived, txtBalance, txtWard, txtBed, txtInsCompany, txtCategory})
+        field->clear();
+    txtBilldate->setText(QDate::currentDate().toString(DateFormat));
+    sprDetails->resetRows(ShownRows);
+    ipNo_.clear();
+    shownPatient_ = 0;
+    admittedAt_ = QDateTime();
+    gatheringFailed_ = false;
+}
+
+void frmIPFinalBill::clearDocument() {
+    fnCleartext();
+    optAuto->setChecked(true);
+    showNextNumber();
+    txtcode->setEnabled(true);
+    txtcode->setFocus(Qt::OtherFocusReason);
+}
+
+// The admission.
+
+void frmIPFinalBill::showCompany(qint32 insuranceCompany) {
+    showInsuranceCompany(*txtInsCompany, *txtCategory, insuranceCompany);
+}
+
+bool frmIPFinalBill::fnDisplay() {
+    bool shown = false;
+    log(QStringLiteral("fnDisplay"), [&] {
+        QSqlQuery row = dbConn().exec(AdmissionSql, {ipNo_.trimmed()});
+        if (!row.next()) {
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        txtIPno->setText(textOf(row.value(0)).trimmed());
+        shownPatient_ = row.value(1).toInt();
+        txtcode->setText(QString::number(shownPatient_));
+        txtname->setText(textOf(row.value(2)));
+        txtAge->setText(textOf(row.value(3)));
+        txtSex->setText(textOf(row.value(4)));
+        admittedAt_ = row.value(5).toDateTime();
+        txtDOA->setText(admittedAt_.toString(DateTimeFormat));
+        txtDoctor->setText(textOf(row.value(6)));
+        txtWard->setText(textOf(row.value(7)));
+        txtBed->setText(textOf(row.value(8)));
+        txtBed->setProperty("tag", row.value(9).toInt());
+        showCompany(row.value(10).toInt());
+        shown = true;
+    });
+    return shown;
+}
+
+// The line refresh: the admission shown again and its lines gathered whole. A failed
+// gathering leaves an empty grid and refuses the save until the next refresh works.
+void frmIPFinalBill::refreshLines() {
+    fnDisplay();
+    std::vector<FinalBillLine> lines;
+    gatheringFailed_ = false;
+    try {
+        lines = gatherStay(ipNo_, optAuto->isChecked(), GatheringHost::FinalBill, clock_());
+    } catch (...) {
+        const ErrorInfo error = ErrorInfo::current();
+        Log_Error(WindowName, QStringLiteral("fnLoadTransactions"), error);
+        lines.clear();
+        gatheringFailed_ = true;
+        Messages::show(QStringLiteral("The charges of this admission could not be read: ") + error.description,
+                       loginContext().MsgTitle, Messages::Icon::Critical);
+    }
+    showBillLines(*sprDetails, lines, gridRowsFor(int(lines.size())));
+    fnCalcTotal();
+    sprDetails->setEnabled(true);
+    sprDetails->setFocus(Qt::OtherFocusReason);
+}
+
+// A patient picked while a saved bill is shown starts a new bill for that patient.
+void frmIPFinalBill::startNewBillIfShown() {
+    if (mode() == QLatin1String("C"))
+        btnNew_Click();
+}
+
+void frmIPFinalBill::txtcode_Validate() {
+    log(QStringLiteral("txtcode_Validate"), [&] {
+        const QString code = txtcode->text().trimmed();
+        if (code.isEmpty())
+            return;
+        startNewBillIfShown();
+        fnCleartext();
+        txtcode->setText(code);
+        const std::optional<StayAccount> stay = StayAccounts::openStayOfPatient(code.toInt());
+        if (!stay) {
+            Messages::show(QStringLiteral("Patient not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            txtcode->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        ipNo_ = stay->ipNo;
+        refreshLines();
+    });
+}
+
+void frmIPFinalBill::cmdPatientcode_Click() {
+    log(QStringLiteral("cmdPatientcode_Click"), [&] {
+        const QString picked = pickStay(StaySearch::Unbilled, insuranceBilling(), 3);
+        if (picked.isEmpty())
+            return;
+        startNewBillIfShown();
+        ipNo_ = picked.trimmed();
+        refreshLines();
+    });
+}
+
+// Any stay on show is gathered again, whatever the length of its name or number.
+void frmIPFinalBill::optAuto_Click() {
+    if (!ipNo_.trimmed().isEmpty() && !txtname->text().trimmed().isEmpty())
+        refreshLines();
+}
+
+void frmIPFinalBill::optManual_Click() { optAuto_Click(); }
+
+// The grid.
+
+bool frmIPFinalBill::gatheredRow(int row) {
+    if (sprDetails->text(row, BillColumn::Kind).trimmed().toInt() >= 0)
+        return false;
+    Messages::show(QStringLiteral("These Entries should not be altered. Please use blank row"), QString(),
+                   Messages::Icon::Information);
+    if (row == sprDetails->rowCount() - 1)
+        sprDetails->insertEmptyRow(sprDetails->rowCount());
+    return true;
+}
+
+void frmIPFinalBill::pickService(int row) {
+    log(QStringLiteral("sprDetails_KeyDown"), [&] {
+        const bool insurance = insuranceBilling();
+        const QString master = insurance ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
+        masters::clsOnecolSearch search;
+        search.ConnectionString(dbConn());
+        search.Returnfield(QStringLiteral("ChargesCode"));
+        search.SearchField(QStringLiteral("ChargesDesc"));
+        search.Tablename(master);
+        search.IsMulticondition(true);
+        if (insurance)
+            search.MulticonditionValue(QStringLiteral(" and Categorycode = ?"), {txtCategory->property("tag").toInt()});
+        else
+            search.MulticonditionValue(QStringLiteral(" and Chargesnature <> ?"), {QStringLiteral("OP")});
+        search.SearchValue(QString());
+        search.Execute();
+        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+            return;
+        QSqlQuery service = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, ChargesAmount FROM ") + master +
+                                              QStringLiteral(" WHERE ChargesCode = ?"),
+                                          {search.Returnvalue().toInt()});
+        if (!service.next()) {
+            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        sprDetails->setText(row, BillColumn::Kind, textOf(service.value(0)));
+        sprDetails->setText(row, BillColumn::Description, textOf(service.value(1)));
+        // The service's rate prices the line; the user may type over it.
+        if (sprDetails->text(row, BillColumn::Due).trimmed().isEmpty())
+            sprDetails->setText(row, BillColumn::Due, op::twoDecimalText(Money::fromVariant(service.value(2))));
+        sprDetails->moveTo(row, BillColumn::Description);
+        fnCalcTotal();
+    });
+}
+
+FinalBill frmIPFinalBill::billOnForm() const {
+    FinalBill bill;
+    bill.billNo = documentNo();
+    bill.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
+    bill.patientCode = txtcode->text().trimmed().toInt();
+    bill.bedCode = txtBed->property("tag").toInt();
+    bill.ipNo = ipNo_.trimmed().isEmpty() ? txtIPno->text().trimmed() : ipNo_.trimmed();
+    bill.admittedAt = admittedAt_;
+    bill.remarks = txtRemarks->text();
+    for (int row = 0; row < sprDetails->rowCount(); ++row) {
+        if (sprDetails->isRowEmpty(row))
+            continue;
+        FinalBillLine line;
+        const QString date = sprDetails->text(row, BillColumn::Date).trimmed();
+        line.transDate = dateOfText(date);
+        line.hasTime = date.size() > DateFormat.size();
+        line.description = sprDetails->text(row, BillColumn::Description);
+        line.amountDue = op::amountOfText(sprDetails->text(row, BillColumn::Due));
+        line.amountReceived = op::amountOfText(sprDetails->text(row, BillColumn::Received));
+        line.kind = sprDetails->text(row, BillColumn::Kind).trimmed().toInt();
+        bill.lines.push_back(line);
+    }
+    return bill;
+}
+
+void frmIPFinalBill::fnCalcTotal() {
+    log(QStringLiteral("fnCalcTotal"), [&] {
+        // A typed service line without a date takes today's.
+        for (int row = 0; row < sprDetails->rowCount(); ++row)
+            if (sprDetails->text(row, BillColumn::Kind).trimmed().toInt() > 0 &&
+                sprDetails->text(row, BillColumn::Date).trimmed().isEmpty())
+                sprDetails->setText(row, BillColumn::Date, QDate::currentDate().toString(DateFormat));
+        const BillTotals totals = billTotals(billOnForm().lines);
+        txtTotalamt->setText(op::twoDecimalText(totals.billed));
+        txtTotalReceived->setText(op::twoDecimalText(totals.received));
+        txtBalance->setText(op::twoDecimalText(totals.balance));
+    });
+}
+
+// The checks and the saving.
+
+bool frmIPFinalBill::fnValidation() {
+    const QString title = loginContext().MsgTitle;
+    if (txtcode->text().trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Patient Code Is Empty"), title, Messages::Icon::Critical);
+        txtcode->setFocus(Qt::OtherFocusReason);
+        txtcode->selectAll();
+        return false;
+    }
+    if (txtname->text().trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Patient Name Is Empty"), title, Messages::Icon::Critical);
+        txtname->setFocus(Qt::OtherFocusReason);
+        txtname->selectAll();
+        return false;
+    }
+    if (sprDetails->filledRowCount() == 0) {
+        Messages::show(QStringLiteral("Select Atleast Any One Details"), title, Messages::Icon::Critical);
+        sprDetails->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool frmIPFinalBill::OPBalanceAmt() {
+    bool paid = false;
+    log(QStringLiteral("OPBalanceAmt"), [&] {
+        const Money owed = ip::OPBalanceAmt(txtcode->text().trimmed().toInt());
+        paid = owed <= Money();
+        if (!paid)
+            Messages::show(QStringLiteral("Please Pay The OP Bill Amount is ") + masters::plainAmountText(owed),
+                           windowTitle(), Messages::Icon::Critical);
+    });
+    return paid;
+}
+
+bool frmIPFinalBill::saveChecks() {
+    if (!OPBalanceAmt())
+        return false;
+    fnCalcTotal();
+    const QString title = loginContext().MsgTitle;
+    if (gatheringFailed_) {
+        Messages::show(QStringLiteral("The charges of this admission could not be read: the bill is not saved"), title,
+                       Messages::Icon::Critical);
+        return false;
+    }
+    if (mode() == QLatin1String("A")) {
+        if (StayAccounts::hasLiveFinalBill(billOnForm().ipNo)) {
+            Messages::show(FinalBillRefusals::AlreadyBilled, title, Messages::Icon::Critical);
+            return false;
+        }
+        return true;
+    }
+    return confirmDelete();
+}
+
+bool frmIPFinalBill::confirmDelete() {
+    const std::optional<FinalBill> saved = Load_FinalBill(documentNo(), ipNo_);
+    if (saved && saved->collected()) {
+        Messages::show(FinalBillRefusals::Collected, loginContext().MsgTitle, Messages::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+qint32 frmIPFinalBill::saveDocument(db::Transaction&, qint32) {
+    FinalBill bill = billOnForm();
+    const qint32 number = Save_NewFinalBill(bill);
+    txtBillno->setText(QString::number(number));
+    return number;
+}
+
+bool frmIPFinalBill::updateDocument(db::Transaction&, qint32 number) {
+    FinalBill bill = billOnForm();
+    bill.billNo = number;
+    return Update_FinalBill(bill);
+}
+
+void frmIPFinalBill::deleteDocument(db::Transaction&, qint32 number) { Delete_FinalBill(number, ipNo_); }
+
+// A saved bill.
+
+void frmIPFinalBill::btnSearch_Click() {
+    log(QStringLiteral("btnSearch_Click"), [&] {
+        simplesearch::clsSimpleSearch search;
+        search.ConnectionString(dbConn());
+        search.LoadCriteria(QStringLiteral("Billno, Final.IPno, Pat.Patientcode, Patientname, Lastname, Wardname, "
+                                           "MobileNo"));
+        const QString company = insuranceBilling() ? QStringLiteral(" AND Adm.IsCompany = 1")
+                                                   : QStringLiteral(" AND COALESCE(Adm.InsCmpCode, 0) = 0");
+        search.SearchQuery(QStringLiteral("SELECT Final.Billno, Final.Billdate, Final.IPno, Pat.Patientcode, "
+                                          "Pat.Patientname, Pat.Lastname, Pat.Age, Ward.Wardname, Bed.Bednumber, "
+                                          "Adm.InsCmpCode, Pat.MobileNo FROM IP_FinalBill Final "
+                                          "INNER JOIN Gen_Patient Pat ON Final.Patientcode = Pat.Patientcode "
+                                          "INNER JOIN IP_Admission Adm ON Adm.IPno = Final.IPno "
+                                          "INNER JOIN IP_BedSetup Bed ON Bed.Bedcode = Final.Bedcode "
+                                          "INNER JOIN IP_Wardsetup Ward ON Ward.Wardcode = Bed.Wardcode "
+                                          "WHERE Final.Activeflag = 1 AND Final.AdmissionStatus = 1 AND "
+                                          "Final.Yearcode = ?") +
+                               company,
+                           {loginContext().YearCode});
+        search.MaxRows(1000);
+        search.Order(simplesearch::Asc);
+        search.InstantSearch(true);
+        search.DefaultSearchColNo(4);
+        search.DefaultSortColNo(4);
+        search.SearchTitle(QStringLiteral("IP Finalbill Entry Search Wizard"));
+        search.Execute();
+        if (!search.Returnstatus())
+            return;
+        fnDisplayDetails(search.Returnvalue(1).trimmed().toInt(), search.Returnvalue(3).trimmed());
+    });
+}
+
+void frmIPFinalBill::fnDisplayDetails(qint32 billNo, const QString& ipNo) {
+    log(QStringLiteral("fnDisplayDetails"), [&] {
+        const std::optional<FinalBill> bill = Load_FinalBill(billNo, ipNo);
+        if (!bill) {
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        ipNo_ = bill->ipNo;
+        shownPatient_ = bill->patientCode;
+        admittedAt_ = bill->admittedAt;
+        txtcode->setText(QString::number(bill->patientCode));
+        txtname->setText(bill->patientName);
+        txtAge->setText(bill->age);
+        txtSex->setText(bill->gender);
+        txtIPno->setText(bill->ipNo);
+        txtDoctor->setText(bill->doctorName);
+        txtBillno->setText(QString::number(bill->billNo));
+        txtBilldate->setText(bill->billDate.toString(DateFormat));
+        txtDOA->setText(bill->admittedAt.toString(DateTimeFormat));
+        txtBed->setText(bill->bedNumber);
+        txtBed->setProperty("tag", bill->bedCode);
+        txtWard->setText(bill->wardName);
+        txtRemarks->setText(bill->remarks);
+        showCompany(bill->insuranceCompany);
+        showBillLines(*sprDetails, bill->lines, std::max<int>(ShownRows, int(bill->lines.size())));
+        gatheringFailed_ = false;
+        showDocument(bill->billNo);
+        fnCalcTotal();
+        sprDetails->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// Keys and focus.
+
+bool frmIPFinalBill::previewKey(QKeyEvent* event) {
+    QWidget* focus = focusWidget();
+    if (focus == txtcode &&
+        patientCodeKey(event, *txtcode, [this] { cmdPatientcode_Click(); }, [this] { txtcode_Validate(); }))
+        return true;
+    return DocumentForm::previewKey(event);
+}
+
+bool frmIPFinalBill::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtcode && event->type() == QEvent::FocusIn)
+        cmdPatientcode->show();
+    else if (watched == txtcode && leavesNewCode(event, *txtcode, shownPatient_))
+        txtcode_Validate();
+    else if (watched == sprDetails && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        lblDetails->setAutoFillBackground(event->type() == QEvent::FocusIn);
+    return DocumentForm::eventFilter(watched, event);
+}
+
+// Printing.
+
+runtime::ReportRun frmIPFinalBill::reportRun() const {
+    ReportRun run;
+    run.builtin = [] { return crpIPFinalBill(); };
+    run.procedure = QStringLiteral("SP_RptIP_FinalBill");
+    run.parameters = stayReportParameters(txtIPno->text(), "@Billno", txtBillno->text().trimmed().toInt());
+    return run;
+}
+
+void registerIPFinalBillForms() {
+    masters::registerChargesMaster();
+    registerFinalBillPrintQueries();
+    ui::FormRegistry::add(WindowName, [](QWidget* parent) { return new frmIPFinalBill(parent); });
+}
+
+}  // namespace tervian::ip

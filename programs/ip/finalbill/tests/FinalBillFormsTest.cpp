@@ -1,0 +1,326 @@
+// The final bill, collection and due collection windows driven by their controls: the
+// example bill gathered, typed, saved, shown, changed and deleted; a collection and a
+// due entry with their vouchers; the collection's text print; the print rights.
+#include "FinalBillFixture.h"
+
+#include "platform/textprint/TextPreview.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "programs/ip/finalbill/frmIPFinalBill.h"
+#include "programs/ip/finalbill/frmIPFinalBillCollection.h"
+#include "programs/ip/finalbill/frmIPFinalBillDue.h"
+#include "runtime/ProgramShell.h"
+#include "testing/FormDriver.h"
+#include "testing/TestMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::ip;
+using db::Money;
+using ip::testing::rupees;
+using tervian::testing::FormDriver;
+using Answer = ui::Messages::Answer;
+
+namespace {
+
+class FinalBillFormsTest : public ip::testing::FinalBillTest {
+protected:
+    void SetUp() override {
+        FinalBillTest::SetUp();
+        if (IsSkipped())
+            return;
+        runtime::programState().InsuranceMode = false;
+        registerIPFinalBillForms();
+        registerIPFinalBillCollectionForms();
+        registerIPFinalBillDueForms();
+    }
+    void TearDown() override {
+        driver.reset();
+        form.reset();
+        runtime::loginContext().DiscountSwitch = 0;
+        FinalBillTest::TearDown();
+    }
+    void open(const char* window) {
+        driver.reset();
+        form.reset(ui::FormRegistry::create(QString::fromLatin1(window)));
+        if (auto* bill = qobject_cast<frmIPFinalBill*>(form.get()))
+            bill->setClock([] { return Now; });
+        static_cast<ui::Form*>(form.get())->setConfirmClose(false);
+        driver = std::make_unique<FormDriver>(*form);
+        form->show();
+        QApplication::processEvents();
+    }
+    ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("sprDetails"); }
+    void pickInWizard(const QString& first) { modals.setHandler(ip::testing::wizardPicking(first)); }
+    void pickService(const QString& code) {
+        modals.setHandler([code](QDialog& window) {
+            FormDriver dialog(window);
+            auto& list = dialog.find<QTreeWidget>("lstSearch");
+            for (int i = 0; i < list.topLevelItemCount(); ++i)
+                if (list.topLevelItem(i)->text(0) == code)
+                    list.setCurrentItem(list.topLevelItem(i));
+            list.setFocus();
+            dialog.press(Qt::Key_Return);
+            return window.result();
+        });
+    }
+    qint32 savedExample() {
+        FinalBill bill = exampleBill();
+        return Save_NewFinalBill(bill);
+    }
+
+    tervian::testing::ScriptedModals modals;
+    std::unique_ptr<QWidget> form;
+    std::unique_ptr<FormDriver> driver;
+};
+
+TEST_F(FinalBillFormsTest, TheExampleBillIsGatheredTypedSavedShownChangedAndDeleted) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, PatientCode, NetAmount, AmountRecvd, DueRecvd, "
+              "Activeflag) VALUES (1, 2024, 1, 21, 800, 500, 100, 1)");
+    open("frmIPFinalBill");
+    EXPECT_EQ(driver->text("txtBillno"), "1");
+    driver->type("txtcode", "21");
+    driver->press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(driver->text("txtname"), "ASHA");
+    EXPECT_EQ(driver->text("txtBed"), "G3");
+    EXPECT_EQ(grid().rowCount(), 17) << "15 gathered lines and two blank rows";
+    EXPECT_EQ(grid().text(13, BillColumn::Description), "Service Charges, Details refer Bill no.: 1");
+    EXPECT_EQ(driver->text("txtTotalamt"), "2850.00");
+
+    messages.clear();
+    grid().moveTo(13, BillColumn::Due);
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"These Entries should not be altered. Please use blank row"});
+    pickService("7");
+    grid().moveTo(15, BillColumn::Description);
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(grid().text(15, BillColumn::Kind), "7");
+    EXPECT_EQ(grid().text(15, BillColumn::Due), "200.00");
+    EXPECT_EQ(grid().text(15, BillColumn::Date), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(driver->text("txtTotalamt"), "3050.00");
+    EXPECT_EQ(driver->text("txtTotalReceived"), "2000.00");
+    EXPECT_EQ(driver->text("txtBalance"), "1050.00");
+
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Please Pay The OP Bill Amount is 200"});
+    EXPECT_EQ(rows("IP_FinalBill"), 0);
+    db().exec("UPDATE OP_Billing SET DueRecvd = 300");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), (QStringList{"Data Saved Successfully", "Do You Want Print"}));
+    EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill WHERE Billno = 1"), "3050.00");
+    const qint32 journal = db().scalar("SELECT Vchno1 FROM IP_FinalBill WHERE Billno = 1").toInt();
+    const QStringList lines1750{QString("%1 Dr. 1750.00 0.00").arg(ledger), "14 Cr. 0.00 1750.00"};
+    EXPECT_EQ(voucherLines(journal), lines1750);
+    EXPECT_EQ(driver->text("txtname"), "") << "a new bill follows";
+    EXPECT_EQ(driver->text("txtBillno"), "2");
+
+    pickInWizard("1");
+    driver->click("btnSearch");
+    EXPECT_EQ(driver->find<QPushButton>("btnSave").text(), "&Update");
+    EXPECT_TRUE(driver->find<QPushButton>("btnDelete").isEnabled());
+    EXPECT_EQ(driver->text("txtTotalamt"), "3050.00");
+    EXPECT_EQ(driver->text("txtBalance"), "1050.00");
+    EXPECT_EQ(grid().text(13, BillColumn::Kind), "-2") << "a saved line still tells what it was";
+    driver->type("txtRemarks", "CHANGED");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Data Updated Successfully"});
+    EXPECT_EQ(db().scalar("SELECT Remarks FROM IP_FinalBill").toString(), "CHANGED");
+    EXPECT_EQ(voucherLines(journal), lines1750);
+
+    // A patient picked while the bill is shown starts a new bill.
+    pickInWizard("1");
+    driver->click("btnSearch");
+    driver->type("txtcode", "21");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->find<QPushButton>("btnSave").text(), "&Save");
+
+    pickInWizard("1");
+    driver->click("btnSearch");
+    messages.clear();
+    messages.answer(Answer::Yes);
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To delete This IP Final Bill", "Data Deleted Successfully"}));
+    EXPECT_EQ(rows("IP_FinalBill"), 0);
+    EXPECT_EQ(rows("IP_FinalBilldtl"), 0);
+    EXPECT_EQ(voucherLines(journal), QStringList());
+}
+
+TEST_F(FinalBillFormsTest, ACollectionTakesItsDiscountAndAmountAndADueEntryWhatStays) {
+    TERVIAN_REQUIRE_ENGINE();
+    runtime::loginContext().DiscountSwitch = 1;
+    savedExample();
+    open("frmIPFinalBillCollection");
+    pickInWizard("1");
+    driver->click("cmdPatientcode");
+    EXPECT_EQ(driver->text("txtname"), "ASHA");
+    EXPECT_EQ(driver->text("txtTotalamt"), "3050.00");
+    EXPECT_EQ(driver->text("txtBalance"), "1050.00");
+    driver->type("txtDiscountPercentage", "10");
+    EXPECT_EQ(driver->text("txtDiscountAmt"), "305");
+    driver->type("txtAmountRec", "700");
+    EXPECT_EQ(driver->text("txtNetAmount"), "745.00");
+    EXPECT_EQ(driver->text("txtDueAmount"), "45.00");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), (QStringList{"Data Saved Successfully", "Do You Want Print"}));
+    const qint32 receipt = db().scalar("SELECT Vchno2 FROM IP_FinalBill").toInt();
+    EXPECT_EQ(voucherLines(receipt), (QStringList{"8 Dr. 700.00 0.00", "11 Dr. 305.00 0.00",
+                                                  QString("%1 Cr. 0.00 1005.00").arg(ledger)}));
+    // Collected, it is no longer offered for a new collection, and a change shows it.
+    db().exec("UPDATE IP_FinalBill SET BillType = 'Credit Card', CC_Chq_DD = '4111'");
+    pickInWizard("1");
+    driver->click("btnSearch");
+    EXPECT_EQ(driver->find<QComboBox>("cboPaytype").currentText(), "Credit Card");
+    EXPECT_EQ(driver->text("txtCard_Chqno"), "4111");
+    EXPECT_EQ(driver->text("txtAmountRec"), "700.00");
+
+    open("frmIPFinalBillDue");
+    EXPECT_EQ(driver->text("txtEntryno"), "1");
+    pickInWizard("1");
+    driver->click("cmdPatientcode");
+    EXPECT_EQ(driver->text("txtDueAmount"), "45.00");
+    driver->type("txtAmtRec", "46");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Received amount should not be greater than due amount "});
+    driver->type("txtAmtRec", "45");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), (QStringList{"Data Saved Successfully", "Do You Want Print"}));
+    EXPECT_EQ(money("SELECT DueReceived FROM IP_FinalBill"), "45.00");
+    const qint32 due = db().scalar("SELECT Vchno FROM IP_FinalBillDueColl").toInt();
+    EXPECT_EQ(voucherLines(due), (QStringList{"8 Dr. 45.00 0.00", QString("%1 Cr. 0.00 45.00").arg(ledger)}));
+
+    pickInWizard("1");
+    driver->click("btnSearch");
+    EXPECT_FALSE(driver->find<QPushButton>("btnSave").isEnabled());
+    messages.clear();
+    messages.answer(Answer::Yes);
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Are You Sure To Delete This IP FinalBill Due Entry", "Data Deleted Successfully"}));
+    EXPECT_EQ(money("SELECT DueReceived FROM IP_FinalBill"), "0.00");
+    EXPECT_EQ(voucherLines(due), QStringList());
+}
+
+TEST_F(FinalBillFormsTest, PreviewAsksRightEightAndPrintRightSix) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 billNo = savedExample();
+    collectExample(billNo);
+    DueEntry e;
+    e.billNo = billNo;
+    e.ipNo = ipNo;
+    e.amount = rupees("10");
+    Save_DueEntry(e);
+    runtime::loginContext().UserCode = 7;
+    struct Case {
+        const char* window;
+        const char* search;
+        const char* button;
+        int preview, print;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"frmIPFinalBill", "btnSearch", "btnPreview", 0, 1, true},
+        {"frmIPFinalBill", "btnSearch", "btnPrint", 1, 0, true},
+        {"frmIPFinalBillCollection", "btnSearch", "btnPreview", 0, 1, true},
+        {"frmIPFinalBillCollection", "btnSearch", "btnPrint", 1, 0, true},
+        {"frmIPFinalBillDue", "btnSearch", "btnPreview", 0, 1, true},
+        {"frmIPFinalBillDue", "btnSearch", "btnPrint", 1, 0, true},
+        {"frmIPFinalBillDue", "btnSearch", "btnPrint", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        db().exec("DELETE FROM FORMRIGHTS");
+        db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess, DataPreview, DataPrint) "
+                  "VALUES (7, ?, 1, ?, ?)",
+                  {c.window, c.preview, c.print});
+        open(c.window);
+        pickInWizard("1");
+        driver->click(c.search);
+        messages.clear();
+        driver->click(c.button);
+        EXPECT_EQ(messages.saw("Access Deneid "), c.refused) << c.window << " " << c.button;
+    }
+}
+
+// The collection's text at a stand-in lp first on PATH, which keeps the job.
+TEST_F(FinalBillFormsTest, TheCollectionsTextGoesToTheTextPrinterAsTheGoldenFile) {
+    TERVIAN_REQUIRE_ENGINE();
+    QTemporaryDir lpDir;
+    QFile script(lpDir.filePath("lp"));
+    script.open(QIODevice::WriteOnly);
+    script.write("#!/bin/sh\ncat > \"$LP_DIR/job\"\necho x >> \"$LP_DIR/calls\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", lpDir.path().toLocal8Bit() + ":" + oldPath);
+    qputenv("LP_DIR", lpDir.path().toLocal8Bit());
+    QFile ini(QDir(database().programFolder()).filePath("dbconfig.ini"));
+    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    ini.write("[Printer]\nTEXTPRINTER=RECEIPTQ\n");
+    ini.close();
+    db().exec("INSERT INTO Gen_Company (Companycode, Companyname, Doorno, Street, Area, City, Pincode, Activeflag) "
+              "VALUES (1, 'CITY HOSPITAL', '12', 'MAIN ROAD', 'PALAYAM', 'TRIVANDRUM', '695001', 1)");
+    db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatName, FormatID, PHeaderText, PBodyText, PFooterText, "
+              "PBodyLines, FontName, FontSize, FormatCode) VALUES (9, 'FINAL', 'FINAL', ?, ?, ?, 1, 'Courier New', "
+              "'10', 4)",
+              {"[Company Name,20,L]<BR>{BILL NO,8,L}[Bill No,4,R][IPNo,11,R]<BR>[Patient Name,10,L]<BR>",
+               "[Descriptions,40,L][Line Amount Due,10,R]<BR>",
+               "{NET,8,L}[NetAmount,10,R]<BR>{DUE,8,L}[Due Amount,10,R]<BR>"});
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, PrintDesignCode) "
+              "VALUES (14, 'IP FINAL BILL COLLECTION', 1, 1, 9)");
+    savedExample();
+    open("frmIPFinalBillCollection");
+    pickInWizard("1");
+    driver->click("cmdPatientcode");
+    driver->type("txtAmountRec", "1000");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::Yes);  // print the collection just saved
+    driver->press(Qt::Key_F10);
+    QFile job(lpDir.filePath("job"));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly)) << messages.texts().join(" | ").toStdString();
+    const QByteArray printed = job.readAll();
+    QFile golden(QStringLiteral(TERVIAN_IP_COLLECTION_GOLDEN));
+    if (qEnvironmentVariableIsSet("TERVIAN_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
+        golden.write(printed);
+    golden.close();
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed, golden.readAll()) << printed.toHex(' ').toStdString();
+
+    // Preview of a text format shows the engine's preview and prints nothing more.
+    pickInWizard("1");
+    driver->click("btnSearch");
+    driver->press(Qt::Key_F11);
+    QFile calls(lpDir.filePath("calls"));
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    EXPECT_EQ(calls.readAll().count('\n'), 1);
+    bool previewed = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        previewed = previewed || qobject_cast<textprint::frmTextPreview*>(w) != nullptr;
+    EXPECT_TRUE(previewed);
+    qputenv("PATH", oldPath);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The final bill's records: the example bill saved with its journal, changed and
+// removed; the collection and its receipt voucher; the due entries; counters at once and
+// failures inside the saves.
+#include "FinalBillFixture.h"
+
+#include "testing/TestMain.h"
+
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::ip;
+using db::Money;
+using ip::testing::rupees;
+
+namespace {
+
+class FinalBillRecordsTest : public ip::testing::FinalBillTest {};
+
+TEST(FinalBillFigures, DiscountPercentRoundsHalvesToEven) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"50", "201.00", "100.00"}, {"50", "203.00", "102.00"}, {"50", "205.00", "102.00"},
+        {"10", "1234.00", "123.00"}, {"12.5", "100.00", "12.00"}, {"12.5", "140.00", "18.00"},
+        {"0", "500.00", "0.00"},     {"33", "100.01", "33.00"}};
+    for (const auto& [percent, total, discount] : cases)
+        EXPECT_EQ(percentDiscount(rupees(percent), rupees(total)).toString(), discount) << percent << "% of " << total;
+    // The percentage takes the total, not what is payable after the advances.
+    const CollectionFigures f = collectionFigures(rupees("3050"), rupees("2000"), rupees("10"), rupees("999"),
+                                                  rupees("700"));
+    EXPECT_EQ(f.discount.toString(), "305.00");
+    EXPECT_EQ(f.net.toString(), "745.00");
+    EXPECT_EQ(f.due.toString(), "45.00");
+    EXPECT_EQ(collectionRefusal(collectionFigures(rupees("100"), {}, {}, rupees("101"), {}), {}),
+              "Discount should not be greater than the amount payable");
+    EXPECT_EQ(collectionRefusal(collectionFigures(rupees("100"), {}, {}, {}, rupees("100.01")), rupees("100.01")),
+              "Received amount should not be greater than the net amount");
+    EXPECT_EQ(collectionRefusal(collectionFigures(rupees("100"), {}, {}, rupees("40"), rupees("60")), rupees("60")), "");
+}
+
+TEST_F(FinalBillRecordsTest, OutPatientDuesOfLiveBillsRefuseTheBill) {
+    TERVIAN_REQUIRE_ENGINE();
+    EXPECT_EQ(OPBalanceAmt(21).toString(), "0.00");
+    db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, PatientCode, NetAmount, AmountRecvd, DueRecvd, "
+              "Activeflag) VALUES (1, 2024, 1, 21, 800, 500, 100, 1), (1, 2024, 2, 21, 900, 0, 0, 0), "
+              "(1, 2024, 3, 22, 400, 0, 0, 1)");
+    EXPECT_EQ(OPBalanceAmt(21).toString(), "200.00");
+    db().exec("UPDATE OP_Billing SET DueRecvd = 400 WHERE Billno = 1");
+    EXPECT_EQ(OPBalanceAmt(21).toString(), "0.00") << "paying more than owed owes nothing";
+}
+
+TEST_F(FinalBillRecordsTest, TheExampleBillSavesItsJournalKeepsItOnChangeAndLeavesWithIt) {
+    TERVIAN_REQUIRE_ENGINE();
+    FinalBill bill = exampleBill();
+    FinalBillLine undescribed;  // counts in the totals, is not kept
+    undescribed.amountDue = rupees("0");
+    bill.lines.push_back(undescribed);
+    const qint32 number = Save_NewFinalBill(bill);
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill WHERE Billno = 1"), "3050.00");
+    EXPECT_EQ(money("SELECT ReceivedAmt FROM IP_FinalBill WHERE Billno = 1"), "2000.00");
+    EXPECT_EQ(money("SELECT DueReceived FROM IP_FinalBill WHERE Billno = 1"), "0.00");
+    EXPECT_TRUE(db().scalar("SELECT NetAmount FROM IP_FinalBill WHERE Billno = 1").isNull());
+    EXPECT_EQ(voucherLines(bill.vchNo1), (QStringList{QString("%1 Dr. 1750.00 0.00").arg(ledger), "14 Cr. 0.00 1750.00"}));
+    EXPECT_EQ(db().scalar("SELECT Narration FROM Acc_Voucher WHERE VchNo = ?", {bill.vchNo1}).toString(),
+              "Hospital Final Service Charges Entry no. -: 1-Balance amount1050,");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_FinalBilldtl WHERE Billno = 1"), 16);
+    // Gathered lines keep no service code; their kind stays for the journal.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_FinalBilldtl WHERE Chargescode = 0 AND LineKind = -2"), 2);
+    EXPECT_EQ(count("SELECT Chargescode FROM IP_FinalBilldtl WHERE Sno = 16"), 7);
+
+    std::optional<FinalBill> shown = Load_FinalBill(1, ipNo);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->lines.size(), 16u);
+    EXPECT_EQ(shown->wardName, "GENERAL");
+    EXPECT_EQ(shown->bedNumber, "G3");
+    // Changed as loaded, with new remarks: the journal still leaves the documents out.
+    shown->remarks = QStringLiteral("CHANGED");
+    ASSERT_TRUE(Update_FinalBill(*shown));
+    EXPECT_EQ(voucherLines(shown->vchNo1),
+              (QStringList{QString("%1 Dr. 1750.00 0.00").arg(ledger), "14 Cr. 0.00 1750.00"}));
+    EXPECT_EQ(money("SELECT Amount FROM Acc_Voucher WHERE VchNo = ?", {shown->vchNo1}), "1750.00");
+    // A change that drops a line renumbers the rest from 1.
+    shown->lines.erase(shown->lines.begin());
+    ASSERT_TRUE(Update_FinalBill(*shown));
+    EXPECT_EQ(count("SELECT MIN(Sno) FROM IP_FinalBilldtl WHERE Billno = 1"), 1);
+    EXPECT_EQ(count("SELECT MAX(Sno) FROM IP_FinalBilldtl WHERE Billno = 1"), 15);
+
+    Delete_FinalBill(1, ipNo);
+    EXPECT_EQ(rows("IP_FinalBill"), 0);
+    EXPECT_EQ(rows("IP_FinalBilldtl"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = ?", {shown->vchNo1}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE VchNo = ? AND Vchtype = 'Journal' AND Amount = 1750",
+                    {shown->vchNo1}),
+              0);
+}
+
+TEST_F(FinalBillRecordsTest, OneBillPerAdmissionAndACollectedBillStaysAsItIs) {
+    TERVIAN_REQUIRE_ENGINE();
+    FinalBill first = exampleBill();
+    Save_NewFinalBill(first);
+    FinalBill second = exampleBill();
+    EXPECT_EQ(refusal([&] { Save_NewFinalBill(second); }), FinalBillRefusals::AlreadyBilled);
+    // The index stands behind the check, whatever writes the table.
+    EXPECT_ANY_THROW(db().exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) VALUES "
+                               "(1, 2024, 9, ?, 1)",
+                               {ipNo}));
+    collectExample(first.billNo);
+    std::optional<FinalBill> shown = Load_FinalBill(first.billNo, ipNo);
+    EXPECT_EQ(refusal([&] { Update_FinalBill(*shown); }), FinalBillRefusals::Collected);
+    EXPECT_EQ(refusal([&] { Delete_FinalBill(first.billNo, ipNo); }), FinalBillRefusals::Collected);
+    EXPECT_EQ(rows("IP_FinalBill"), 1);
+}
+
+TEST_F(FinalBillRecordsTest, TheCollectionBalancesItsVoucherAndTheDueEntriesTakeWhatStays) {
+    TERVIAN_REQUIRE_ENGINE();
+    FinalBill bill = exampleBill();
+    Save_NewFinalBill(bill);
+    FinalBillCollection c = collectExample(bill.billNo);
+    // Payable 1050: 50 off, 800 in cash, 200 stays due.
+    EXPECT_EQ(voucherLines(c.vchNo), (QStringList{"8 Dr. 800.00 0.00", "11 Dr. 50.00 0.00",
+                                                  QString("%1 Cr. 0.00 850.00").arg(ledger)}));
+    EXPECT_EQ(money("SELECT NetAmount FROM IP_FinalBill WHERE Billno = 1"), "1000.00");
+    EXPECT_EQ(money("SELECT DueAmount FROM IP_FinalBill WHERE Billno = 1"), "200.00");
+    EXPECT_EQ(db().scalar("SELECT BillType FROM IP_FinalBill WHERE Billno = 1").toString(), "Cash");
+    FinalBillCollection again = c;
+    EXPECT_EQ(refusal([&] { Save_Collection(again); }), FinalBillRefusals::AlreadyCollected);
+
+    // A change moves the voucher to the bank and keeps it balanced.
+    c.payType = QStringLiteral("Credit Card");
+    c.bankLedger = 5;
+    c.discount = Money();
+    c.amountReceived = rupees("1000");
+    Update_Collection(c);
+    EXPECT_EQ(voucherLines(c.vchNo), (QStringList{"5 Dr. 1000.00 0.00", QString("%1 Cr. 0.00 1000.00").arg(ledger)}));
+    EXPECT_EQ(money("SELECT DueAmount FROM IP_FinalBill WHERE Billno = 1"), "50.00");
+
+    DueEntry e;
+    e.billNo = 1;
+    e.ipNo = ipNo;
+    e.amount = rupees("30");
+    EXPECT_EQ(Save_DueEntry(e), 1);
+    EXPECT_EQ(voucherLines(e.vchNo), (QStringList{"8 Dr. 30.00 0.00", QString("%1 Cr. 0.00 30.00").arg(ledger)}));
+    DueEntry cheque = e;
+    cheque.amount = rupees("20");
+    cheque.payMode = QStringLiteral("Cheque");
+    cheque.bankName = QStringLiteral("SBI");
+    cheque.chequeNo = QStringLiteral("77");
+    cheque.chequeDate = QStringLiteral("09/06/2024");
+    cheque.bankLedger = 5;
+    EXPECT_EQ(Save_DueEntry(cheque), 2);
+    EXPECT_EQ(voucherLines(cheque.vchNo), (QStringList{"5 Dr. 20.00 0.00", QString("%1 Cr. 0.00 20.00").arg(ledger)}));
+    EXPECT_EQ(remainingDue(1, ipNo).toString(), "0.00");
+    DueEntry over = e;
+    over.amount = rupees("0.01");
+    EXPECT_EQ(refusal([&] { Save_DueEntry(over); }), FinalBillRefusals::OverDue);
+    // The collection cannot fall below what its dues took in.
+    c.amountReceived = rupees("1040");
+    EXPECT_EQ(refusal([&] { Update_Collection(c); }), FinalBillRefusals::DueBelowReceived);
+
+    // The first entry leaves with its voucher and gives its own amount back.
+    Delete_DueEntry(1);
+    EXPECT_EQ(money("SELECT DueReceived FROM IP_FinalBill WHERE Billno = 1"), "20.00");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE VchNo = ?", {e.vchNo}), 0);
+    EXPECT_EQ(voucherLines(e.vchNo), QStringList());
+    std::optional<DueEntry> kept = Load_DueEntry(2);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->bankName, "SBI");
+    EXPECT_EQ(kept->patientName, "ASHA");
+    // Every voucher balances.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT Vchno FROM Acc_Voucherdtl GROUP BY Companycode, Yearcode, Vchno "
+                    "HAVING SUM(Debit) <> SUM(Credit)) x"),
+              0);
+}
+
+TEST_F(FinalBillRecordsTest, ACollectionOfNetNothingStillMarksTheBillCollected) {
+    TERVIAN_REQUIRE_ENGINE();
+    FinalBill bill = exampleBill();
+    bill.lines.push_back(FinalBillLine{{}, false, QStringLiteral("ADVANCE ADJUSTED"), {}, rupees("1050"), 0});
+    Save_NewFinalBill(bill);
+    FinalBillCollection c;
+    c.billNo = bill.billNo;
+    c.ipNo = ipNo;
+    Save_Collection(c);
+    EXPECT_EQ(money("SELECT NetAmount FROM IP_FinalBill WHERE Billno = 1"), "0.00");
+    EXPECT_EQ(voucherLines(c.vchNo), (QStringList{"8 Dr. 0.00 0.00", QString("%1 Cr. 0.00 0.00").arg(ledger)}));
+    FinalBillCollection again = c;
+    EXPECT_EQ(refusal([&] { Save_Collection(again); }), FinalBillRefusals::AlreadyCollected);
+}
+
+TEST_F(FinalBillRecordsTest, AFailureInsideASaveLeavesNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    const int vouchers = rows("Acc_Voucher");
+    FinalBill bill = exampleBill();
+    EXPECT_ANY_THROW(Save_NewFinalBill(bill, [] { throw std::runtime_error("disk full"); }));
+    EXPECT_EQ(rows("IP_FinalBill"), 0);
+    EXPECT_EQ(rows("IP_FinalBilldtl"), 0);
+    EXPECT_EQ(rows("Acc_Voucher"), vouchers);
+
+    bill = exampleBill();
+    Save_NewFinalBill(bill);
+    const int withJournal = rows("Acc_Voucher");
+    FinalBillCollection c;
+    c.billNo = bill.billNo;
+    c.ipNo = ipNo;
+    c.amountReceived = rupees("100");
+    EXPECT_ANY_THROW(Save_Collection(c, [] { throw std::runtime_error("disk full"); }));
+    EXPECT_EQ(rows("Acc_Voucher"), withJournal);
+    EXPECT_EQ(count("SELECT COALESCE(Vchno2, 0) FROM IP_FinalBill"), 0);
+    EXPECT_EQ(db().scalar("SELECT BillType FROM IP_FinalBill").toString(), "");
+}
+
+TEST_F(FinalBillRecordsTest, CountersAtOnceOneSucceedsTheOtherIsTold) {
+    TERVIAN_REQUIRE_ENGINE();
+    // Another counter makes the stay's bill while this one saves.
+    {
+        ip::testing::OtherCounter other(database(), {"IP_FinalBill"}, [&](db::Database& c) {
+            c.exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Patientcode, Bedcode, BillAmount, "
+                   "Activeflag, AdmissionStatus) VALUES (1, 2024, 1, ?, 21, 3, 1050, 1, 1)",
+                   {ipNo});
+        });
+        FinalBill bill = exampleBill();
+        EXPECT_EQ(refusal([&] { Save_NewFinalBill(bill); }), FinalBillRefusals::AlreadyBilled);
+        EXPECT_EQ(other.finish(), "");
+        EXPECT_EQ(rows("IP_FinalBill"), 1);
+    }
+    // Another counter collects it while this one does.
+    {
+        ip::testing::OtherCounter other(database(), {"IP_FinalBill"}, [](db::Database& c) {
+            c.exec("UPDATE IP_FinalBill SET Vchno2 = 99, NetAmount = 1050, DueAmount = 100 WHERE Billno = 1");
+        });
+        FinalBillCollection c;
+        c.billNo = 1;
+        c.ipNo = ipNo;
+        c.amountReceived = rupees("1050");
+        EXPECT_EQ(refusal([&] { Save_Collection(c); }), FinalBillRefusals::AlreadyCollected);
+        EXPECT_EQ(other.finish(), "");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE Vchtype = 'Receipt' AND Amount = 1050"), 0);
+    }
+    // Another counter takes 70 of the due of 100 while this one takes 50.
+    {
+        ip::testing::OtherCounter other(database(), {"IP_FinalBillDueColl", "IP_FinalBill"}, [&](db::Database& c) {
+            c.exec("INSERT INTO IP_FinalBillDueColl (Companycode, Yearcode, Entryno, Billno, IPno, RecvAmount) "
+                   "VALUES (1, 2024, 1, 1, ?, 70)",
+                   {ipNo});
+            c.exec("UPDATE IP_FinalBill SET DueReceived = DueReceived + 70 WHERE Billno = 1");
+        });
+        DueEntry e;
+        e.billNo = 1;
+        e.ipNo = ipNo;
+        e.amount = rupees("50");
+        EXPECT_EQ(refusal([&] { Save_DueEntry(e); }), FinalBillRefusals::OverDue);
+        EXPECT_EQ(other.finish(), "");
+        EXPECT_EQ(rows("IP_FinalBillDueColl"), 1);
+        EXPECT_EQ(money("SELECT DueReceived FROM IP_FinalBill"), "70.00");
+    }
+}
+
+}  // namespace
