@@ -560,7 +560,7 @@ std::optional<std::pair<QString, bool>> admittedToday(int patient, int bed) {
 
 }  // namespace
 
-int runCounter(Side side, const Options& o, int counter, int from, const QString& log) {
+int runCounter(Side side, const Options& o, int counter, int from, bool restarted, const QString& log) {
     try {
         runtime::Get_IniValue(QStringLiteral("dbconfig.ini"));
         runtime::LoginContext& ctx = loginContext();
@@ -586,8 +586,11 @@ int runCounter(Side side, const Options& o, int counter, int from, const QString
         std::FILE* out = std::fopen(log.toLocal8Bit().constData(), "a");
         if (!out)
             throw std::runtime_error("cannot write the counter's log");
-        if (from == 0 && !waitForGo())
+        if (!restarted && !waitForGo()) {
+            std::fclose(out);
+            runtime::resetLoginContext();
             return 2;
+        }
         // A step's lines are written at once when the whole step is saved, so that a
         // killed counter restarts after the last step its log holds.
         QElapsedTimer timer;
@@ -600,7 +603,7 @@ int runCounter(Side side, const Options& o, int counter, int from, const QString
         };
         for (int s = from; s < int(steps.size()); ++s) {
             const Task& t = steps[s];
-            const bool resumed = s == from && from > 0;
+            const bool resumed = s == from && restarted;
             switch (t.op) {
             case NewRegistration:
                 timed(s, t.op, [&] { saver->registerNew(counter, t.index); });

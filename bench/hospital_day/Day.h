@@ -86,9 +86,9 @@ const QList<Series>& series();
 void generateHistory(const Options& o);
 
 // One counter process: connects through dbconfig.ini of TERVIAN_HOME, says "ready",
-// waits for "go" (unless restarted), plays its steps from `from` and appends one line
-// "<step> <op> <microseconds>" per saved operation to `log`.
-int runCounter(Side side, const Options& o, int counter, int from, const QString& log);
+// waits for "go" (unless restarted after a kill), plays its steps from `from` and appends
+// one line "<step> <op> <microseconds>" per saved operation to `log`.
+int runCounter(Side side, const Options& o, int counter, int from, bool restarted, const QString& log);
 
 // The checks of the books after the day; true when all hold. `expected` is what the
 // counters logged per operation, `slack` the steps a killed counter may have saved

@@ -67,12 +67,14 @@ public:
 
     QString log(int k) const { return QStringLiteral("%1/counter-%2.log").arg(logs_).arg(k); }
 
-    std::unique_ptr<QProcess> start(int k, int from) {
+    std::unique_ptr<QProcess> start(int k, int from, bool restarted) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList args{QStringLiteral("--counter"), QString::number(k), QStringLiteral("--side"),
                          side_ == Side::Suite ? QStringLiteral("suite") : QStringLiteral("bare"),
                          QStringLiteral("--from"), QString::number(from), QStringLiteral("--log"), log(k)};
+        if (restarted)
+            args << QStringLiteral("--restarted");
         p->start(QCoreApplication::applicationFilePath(), args + o_.toArguments());
         return p;
     }
@@ -96,7 +98,7 @@ public:
     bool play(DayRun& run) {
         std::vector<std::unique_ptr<QProcess>> workers;
         for (int k = 0; k < o_.counters; ++k)
-            workers.push_back(start(k, 0));
+            workers.push_back(start(k, 0, false));
         for (auto& w : workers) {
             while (!w->canReadLine())
                 if (!w->waitForReadyRead(120000))
@@ -143,7 +145,7 @@ public:
                 workers[k]->waitForFinished(10000);
                 ++run.kills;
                 const int from = stepsLogged(k);
-                workers[k] = start(k, from);
+                workers[k] = start(k, from, true);
                 workers[k]->closeWriteChannel();
                 killAt = nextKillAt();
             }
@@ -291,7 +293,8 @@ int play(const QStringList& args) {
         const Side side = option(args, "--side", QStringLiteral("suite")) == QLatin1String("bare") ? Side::Bare
                                                                                                     : Side::Suite;
         return runCounter(side, o, option(args, "--counter", QStringLiteral("0")).toInt(),
-                          option(args, "--from", QStringLiteral("0")).toInt(), option(args, "--log", QString()));
+                          option(args, "--from", QStringLiteral("0")).toInt(),
+                          args.contains(QLatin1String("--restarted")), option(args, "--log", QString()));
     }
 
     const QString engines = option(args, "--engine", QStringLiteral("both"));
