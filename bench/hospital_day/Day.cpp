@@ -486,6 +486,7 @@ bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::v
                    : QStringLiteral("the day's rows equal to the saves"),
              unequal, off.join(QStringLiteral("; ")));
     (void)o;
+    std::fflush(stdout);
     return c.ok;
 }
 
