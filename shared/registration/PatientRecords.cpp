@@ -144,7 +144,10 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
 SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails& visit) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    // The lock first, so the test for today's visit and the numbers see every counter's rows.
+    // The locks first, so the test for today's visit and the numbers see every counter's
+    // rows; Gen_Patient before Gtr_Registration as a new patient's save takes them, since
+    // the visit's reference to its patient waits for a counter holding Gen_Patient.
+    unit.lockTable(QStringLiteral("Gen_Patient"));
     unit.lockTable(QStringLiteral("Gtr_Registration"));
     const SaveOutcome outcome = registerInside(db, patientCode, visit);
     unit.commit();

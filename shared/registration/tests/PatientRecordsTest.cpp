@@ -264,29 +264,63 @@ TEST(RegistrationCounter, SavesRegistrations) {
     ctx.YearCode = 1;
     ctx.ShiftCode = 1;
     ctx.ShiftDate = runtime::dateText(QDate::currentDate());
+    // A follow-up counter registers visits of the patients there before; the others
+    // save new patients with their visits.
+    const int firstFollowUp = qEnvironmentVariableIntValue("TERVIAN_REG_FOLLOWUPS");
     for (int i = 0; i < PerCounter; ++i) {
         PatientParticulars p = registration::testing::RegistrationTest::patient(QStringLiteral("COUNTER %1").arg(i));
-        ASSERT_EQ(PatientRecords::saveNewPatient(p, false, VisitDetails::of(p, false, false)).visit,
-                  VisitOutcome::Registered);
+        if (firstFollowUp > 0)
+            ASSERT_EQ(PatientRecords::registerVisit(firstFollowUp + i, VisitDetails::of(p, false, true)).visit,
+                      VisitOutcome::Registered);
+        else
+            ASSERT_EQ(PatientRecords::saveNewPatient(p, false, VisitDetails::of(p, false, false)).visit,
+                      VisitOutcome::Registered);
     }
     ctx.DbConn.reset();
 }
 
-TEST_F(PatientRecordsTest, TwoCountersAtOnceTakeDistinctNumbers) {
-    TERVIAN_REQUIRE_ENGINE();
-    const db::ConnectionSettings& s = database().settings();
+// Starts the counters of the concurrency tests; the first `followUps` of them register
+// follow-up visits, each of PerCounter patients of its own from patient 1 on.
+void startCounters(QProcess* counters, int count, int followUps, const tervian::testing::FreshDatabase& database) {
+    const db::ConnectionSettings& s = database.settings();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TERVIAN_REG_COUNTER", s.engine == db::Engine::Postgres ? "postgres" : "sqlite");
     env.insert("TERVIAN_REG_SERVER", s.server);
     env.insert("TERVIAN_REG_DATABASE", s.database);
     env.insert("TERVIAN_REG_USER", s.user);
-    env.insert("TERVIAN_HOME", database().programFolder());
-    QProcess counters[2];
-    for (QProcess& counter : counters) {
-        counter.setProcessEnvironment(env);
-        counter.setProcessChannelMode(QProcess::MergedChannels);
-        counter.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RegistrationCounter.*"});
+    env.insert("TERVIAN_HOME", database.programFolder());
+    for (int i = 0; i < count; ++i) {
+        QProcessEnvironment own = env;
+        own.insert("TERVIAN_REG_FOLLOWUPS", i < followUps ? QString::number(i * PerCounter + 1) : QStringLiteral("0"));
+        counters[i].setProcessEnvironment(own);
+        counters[i].setProcessChannelMode(QProcess::MergedChannels);
+        counters[i].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RegistrationCounter.*"});
     }
+}
+
+// A follow-up visit's reference to its patient waits for a counter that holds the
+// patients' table for a new patient; the follow-up must not hold the visits' table
+// meanwhile, or the two wait for each other.
+TEST_F(PatientRecordsTest, FollowUpsBesideNewPatientsDoNotDeadlock) {
+    TERVIAN_REQUIRE_ENGINE();
+    for (int i = 1; i <= 2 * PerCounter; ++i) {
+        const PatientParticulars p = patient(QStringLiteral("EARLIER %1").arg(i));
+        PatientRecords::saveNewPatient(p, false, std::nullopt);
+    }
+    QProcess counters[4];
+    startCounters(counters, 4, 2, database());
+    for (QProcess& counter : counters) {
+        ASSERT_TRUE(counter.waitForFinished(120000));
+        EXPECT_EQ(counter.exitCode(), 0) << counter.readAll().toStdString();
+    }
+    EXPECT_EQ(rows("Gtr_Registration"), 4 * PerCounter);
+    EXPECT_EQ(count("SELECT MAX(RegnDayCount) FROM Gtr_Registration"), 4 * PerCounter);
+}
+
+TEST_F(PatientRecordsTest, TwoCountersAtOnceTakeDistinctNumbers) {
+    TERVIAN_REQUIRE_ENGINE();
+    QProcess counters[2];
+    startCounters(counters, 2, 0, database());
     for (QProcess& counter : counters) {
         ASSERT_TRUE(counter.waitForFinished(120000));
         EXPECT_EQ(counter.exitCode(), 0) << counter.readAll().toStdString();

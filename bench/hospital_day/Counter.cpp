@@ -1,0 +1,663 @@
+// A counter of the day: a process of its own with its own connection and user, playing
+// its steps through the records code, or the same statements on the bare engine.
+
+#include "bench/BenchSupport.h"
+#include "bench/hospital_day/Day.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "programs/ip/charges/ChargeRecords.h"
+#include "programs/ip/receipts/ReceiptRecords.h"
+#include "programs/ip/wards/StayRecords.h"
+#include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/results/ResultRecords.h"
+#include "programs/op/billing/OPBillRecords.h"
+#include "runtime/Dates.h"
+#include "runtime/IniFile.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
+#include "shared/registration/PatientRecords.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace tervian::bench::day {
+
+using db::Money;
+using runtime::dbConn;
+using runtime::loginContext;
+
+namespace {
+
+// What both sides save, built the same way for the same step.
+registration::PatientParticulars newPatient(int counter, int index) {
+    registration::PatientParticulars p;
+    p.titleCode = 1;
+    p.firstName = QStringLiteral("PATIENT %1-%2").arg(counter).arg(index);
+    p.lastName = QStringLiteral("FAMILY");
+    p.age = QString::number(20 + index % 60);
+    p.dob = QDate::currentDate().addYears(-(20 + index % 60));
+    p.gender = index % 2 ? QStringLiteral("MALE") : QStringLiteral("FEMALE");
+    p.maritalStatus = QStringLiteral("Single");
+    p.mobile = QStringLiteral("98%1").arg(index, 8, 10, QLatin1Char('0'));
+    p.doctorCode = 1;
+    p.drDeptCode = 1;
+    p.fee = Money::fromPaise(5000);
+    return p;
+}
+
+op::OPBill opBill(int patient) {
+    op::OPBill b;
+    b.billDate = QDate::currentDate();
+    b.patientCode = patient;
+    b.doctorCode = 1;
+    const auto line = [](qint32 code, const char* type, Money rate, Money nos, Money amount) {
+        op::OPBillLine l;
+        l.chargesCode = code;
+        l.chargesType = QString::fromLatin1(type);
+        l.chargesAmt = rate;
+        l.noOfTimes = nos;
+        l.lineAmount = amount;
+        return l;
+    };
+    b.lines = {line(1, "FIXED", Money::fromPaise(30000), Money::fromPaise(100), Money::fromPaise(30000)),
+               line(2, "HOURLY", Money::fromPaise(1050), Money::fromPaise(200), Money::fromPaise(2100)),
+               line(3, "INPUT", Money(), Money::fromPaise(100), Money::fromPaise(15050))};
+    b.discountAmount = Money::fromPaise(5000);
+    b.amountRecvd = Money::fromPaise(40000);
+    b.remarks = QStringLiteral("");
+    return b;
+}
+
+lab::Invoice labInvoice(int counter, int index) {
+    lab::Invoice inv;
+    inv.InvoiceDate = QDate::currentDate();
+    inv.InvoiceResultDate = QDate::currentDate();
+    inv.PatientName = QStringLiteral("LAB PATIENT %1-%2").arg(counter).arg(index);
+    inv.PatientAGE = QStringLiteral("40");
+    inv.PatientSex = QStringLiteral("Male");
+    inv.DoctorName = QStringLiteral("DR RAO");
+    inv.SavePatient = true;
+    inv.Rcvdamount = Money::fromPaise(20000);
+    for (int t = 1; t <= 5; ++t) {
+        lab::InvoiceLine l;
+        l.Testcode = t;
+        l.DeptNo = 1;
+        l.SampleNo = 1;
+        l.TestRate = Money::fromPaise(10000 + t * 50);
+        l.Rate1 = l.TestRate;
+        inv.lines.append(l);
+    }
+    return inv;
+}
+
+lab::ResultEntry resultFor(int invoiceNo) {
+    lab::ResultEntry e;
+    e.EntryDate = QDate::currentDate();
+    e.InvoiceNo = invoiceNo;
+    e.InvoiceYearCode = static_cast<qint16>(currentYear());
+    e.LabInchargeID = 199;
+    for (int t = 1; t <= 5; ++t) {
+        lab::ResultLine l;
+        l.InvoiceLineNo = t;
+        l.Testcode = t;
+        l.SampleNo = 1;
+        l.ValueEntered = QString::number(100 + t);
+        l.SlNo = t;
+        l.Remarkss = QStringLiteral("70 - 110 mg/dl");
+        e.lines.append(l);
+    }
+    return e;
+}
+
+ip::IPCharge chargeBill(const QString& ipNo, int patient) {
+    ip::IPCharge b;
+    b.billDate = QDate::currentDate();
+    b.patientCode = patient;
+    b.doctorCode = 1;
+    b.ipNo = ipNo;
+    ip::IPChargeLine a, c;
+    a.chargesCode = 1;
+    a.chargesType = QStringLiteral("FIXED");
+    a.chargesAmt = Money::fromPaise(10000);
+    a.noOfTimes = Money::fromPaise(250);
+    a.lineAmount = Money::fromPaise(25000);
+    c.chargesCode = 3;
+    c.chargesType = QStringLiteral("INPUT");
+    c.lineAmount = Money::fromPaise(7525);
+    b.lines = {a, c};
+    return b;
+}
+
+struct Stay {
+    QString ipNo;
+    int patient = 0;
+};
+
+// The operations of one step as one side saves them.
+class Saver {
+public:
+    virtual ~Saver() = default;
+    virtual void registerNew(int counter, int index) = 0;
+    virtual void followUp(int patient) = 0;
+    virtual void opBill(int patient) = 0;
+    virtual int labInvoice(int counter, int index) = 0;  // the invoice number
+    virtual void resultEntry(int invoiceNo) = 0;
+    virtual QString admit(int patient, int bed) = 0;  // the IP number
+    virtual void transfer(const QString& ipNo, int patient, int bed) = 0;
+    virtual void charge(const Stay& stay) = 0;
+    virtual void receipt(const Stay& stay) = 0;
+};
+
+class SuiteSaver : public Saver {
+public:
+    void registerNew(int counter, int index) override {
+        const registration::PatientParticulars p = newPatient(counter, index);
+        registration::PatientRecords::saveNewPatient(p, false, registration::VisitDetails::of(p, false, false));
+    }
+    void followUp(int patient) override {
+        registration::VisitDetails v;
+        v.doctorCode = 1;
+        v.drDeptCode = 1;
+        v.fee = Money::fromPaise(5000);
+        v.isFollowup = true;
+        registration::PatientRecords::registerVisit(patient, v);  // a visit today already: nothing written
+    }
+    void opBill(int patient) override {
+        op::OPBill b = day::opBill(patient);
+        op::Save_NewOPBill(b);
+    }
+    int labInvoice(int counter, int index) override {
+        lab::Invoice inv = day::labInvoice(counter, index);
+        lab::saveNewInvoice(inv);
+        return inv.InvoiceNo;
+    }
+    void resultEntry(int invoiceNo) override {
+        lab::ResultEntry e = resultFor(invoiceNo);
+        lab::saveNewResultEntry(e);
+    }
+    QString admit(int patient, int bed) override {
+        ip::AdmissionEntry e;
+        e.patientCode = patient;
+        e.patientName = QStringLiteral("EARLIER PATIENT %1").arg(patient);
+        e.doctorCode = 1;
+        e.bedCode = bed;
+        e.admittedAt = QDateTime::currentDateTime().addSecs(-120);
+        return ip::StayRecords::admit(e).ipNo;
+    }
+    void transfer(const QString& ipNo, int patient, int bed) override {
+        ip::TransferEntry t;
+        t.ipNo = ipNo;
+        t.patientCode = patient;
+        t.newBed = bed;
+        t.movedAt = QDateTime::currentDateTime();
+        t.entryDate = QDate::currentDate();
+        ip::StayRecords::transfer(t);
+    }
+    void charge(const Stay& stay) override {
+        ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
+        ip::Save_NewIPCharge(b);
+    }
+    void receipt(const Stay& stay) override {
+        ip::IPReceipt r;
+        r.receiptDate = QDate::currentDate();
+        r.patientCode = stay.patient;
+        r.amount = Money::fromPaise(200000);
+        r.ipNo = stay.ipNo;
+        ip::Save_NewIPReceipt(r);
+    }
+};
+
+// The same rows written straight against the engine with statements prepared once:
+// the same table locks and numbering, the same tests and inserts.
+class BareSaver : public Saver {
+public:
+    explicit BareSaver(db::Database& db) : db_(db) {
+        const auto& d = db.dialect();
+        for (const char* t : {"Gen_Patient", "Gtr_Registration", "OP_Billing", "Acc_Voucher", "IP_Admission",
+                              "Acc_Ledger", "IP_BedTransfer", "IP_Charges", "IP_Receipt"})
+            locks_[QString::fromLatin1(t)] = d.lockTable(QString::fromLatin1(t));
+    }
+
+    void registerNew(int counter, int index) override {
+        const registration::PatientParticulars p = newPatient(counter, index);
+        db::Transaction unit(db_);
+        lock("Gen_Patient");
+        const int code = next(maxPatient_, {});
+        run(insertPatient_, {code, p.firstName, p.age, p.gender, p.dob, p.mobile, p.fee.toVariant(), shiftDate(),
+                             user(), today()});
+        visit(code, false, p.fee);
+        unit.commit();
+    }
+    void followUp(int patient) override {
+        db::Transaction unit(db_);
+        lock("Gen_Patient");
+        if (value(visitToday_, {patient, year(), today()}) == 0)
+            visit(patient, true, Money::fromPaise(5000));
+        unit.commit();
+    }
+    void opBill(int patient) override {
+        const op::OPBill b = day::opBill(patient);
+        db::Transaction unit(db_);
+        lock("OP_Billing");
+        const int billNo = next(maxOPBill_, {year()});
+        Money total;
+        for (const op::OPBillLine& l : b.lines)
+            total += l.lineAmount;
+        const Money amount = b.amountRecvd + b.discountAmount;
+        const int vchNo = voucher(QStringLiteral("Receipt"), op::receiptNarration(billNo), amount,
+                                  {{8, b.amountRecvd, true}, {11, b.discountAmount, true}, {13, amount, false}});
+        run(insertOPBill_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.discountAmount.toVariant(),
+                            (total - b.discountAmount).toVariant(), b.amountRecvd.toVariant(), shiftDate(), vchNo,
+                            user(), today()});
+        int sno = 0;
+        for (const op::OPBillLine& l : b.lines)
+            run(insertOPLine_, {year(), billNo, today(), ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                                l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        unit.commit();
+    }
+    int labInvoice(int counter, int index) override {
+        const lab::Invoice inv = day::labInvoice(counter, index);
+        db::Transaction unit(db_);
+        const int no = value(takeSerial_, {year(), 101});
+        lock("Gen_Patient");
+        const int patient = next(maxPatient_, {});
+        run(insertLabPatient_, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today(), today()});
+        Money total;
+        for (const lab::InvoiceLine& l : inv.lines)
+            total += l.TestRate;
+        const Money due = total - inv.Rcvdamount;
+        run(insertInvoice_, {year(), no, no, today(), patient, inv.PatientName, inv.PatientAGE, inv.PatientSex,
+                             inv.DoctorName, total.toVariant(), total.toVariant(), inv.Rcvdamount.toVariant(),
+                             due.toVariant(), due.toVariant(), inv.Rcvdamount.toVariant(), today()});
+        int lineNo = 0;
+        for (const lab::InvoiceLine& l : inv.lines)
+            run(insertInvoiceLine_, {year(), no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
+                                     l.Rate1.toVariant(), today()});
+        unit.commit();
+        return no;
+    }
+    void resultEntry(int invoiceNo) override {
+        const lab::ResultEntry e = resultFor(invoiceNo);
+        db::Transaction unit(db_);
+        const int no = value(takeSerial_, {year(), 107});
+        run(insertResult_, {year(), year(), no, e.EntryDate, e.InvoiceNo, today(), today()});
+        for (const lab::ResultLine& l : e.lines) {
+            run(markLine_, {today(), year(), e.InvoiceNo, l.Testcode, l.InvoiceLineNo});
+            run(insertResultLine_, {year(), no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.ValueEntered, l.SlNo,
+                                    l.Remarkss});
+        }
+        unit.commit();
+    }
+    QString admit(int patient, int bed) override {
+        db::Transaction unit(db_);
+        lock("IP_Admission");
+        if (value(currentStay_, {patient}) > 0)
+            throw ip::StayRefused(ip::StayRecords::PatientAdmitted.toStdString());
+        const int number = next(maxAdmission_, {year()});
+        const QString ipNo = ip::ipNumber(number, year());
+        lock("Acc_Ledger");
+        const int ledger = next(maxLedger_, {});
+        run(insertLedger_, {ledger, QStringLiteral("EARLIER PATIENT %1-%2").arg(patient).arg(ipNo),
+                            QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), today()});
+        const QDateTime at = QDateTime::currentDateTime().addSecs(-120);
+        run(insertAdmission_, {year(), number, at, ipNo, patient, bed, shiftDate(), ledger, user(), today()});
+        run(takeBed_, {patient, bed});
+        if (takeBed_.numRowsAffected() != 1)
+            throw ip::StayRefused(ip::StayRecords::BedTaken.toStdString());
+        const int entry = next(maxEntry_, {year()});
+        run(insertHistory_, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()});
+        unit.commit();
+        return ipNo;
+    }
+    void transfer(const QString& ipNo, int patient, int bed) override {
+        db::Transaction unit(db_);
+        lock("IP_Admission");
+        run(openStay_, {ipNo, patient});
+        if (!openStay_.next())
+            throw ip::StayRefused(ip::StayRecords::NoCurrentStay.toStdString());
+        const int openEntry = openStay_.value(1).toInt();
+        const int oldBed = openStay_.value(3).toInt();
+        openStay_.finish();
+        run(takeBed_, {patient, bed});
+        if (takeBed_.numRowsAffected() != 1)
+            throw ip::StayRefused(ip::StayRecords::BedTaken.toStdString());
+        const QDateTime at = QDateTime::currentDateTime();
+        run(freeBed_, {oldBed});
+        run(closeHistory_, {at, year(), openEntry});
+        const int entry = next(maxEntry_, {year()});
+        run(insertHistory_, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()});
+        unit.commit();
+    }
+    void charge(const Stay& stay) override {
+        const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
+        db::Transaction unit(db_);
+        lock("IP_Charges");
+        const int billNo = next(maxCharge_, {year()});
+        run(finalBill_, {b.ipNo});
+        finalBill_.finish();
+        const int ledger = value(stayLedger_, {b.ipNo});
+        Money total;
+        for (const ip::IPChargeLine& l : b.lines)
+            total += l.lineAmount;
+        const int vchNo = voucher(QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
+                                  {{ledger, total, true}, {14, total, false}});
+        run(insertCharge_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.ipNo, shiftDate(), vchNo,
+                            user(), today()});
+        int sno = 0;
+        for (const ip::IPChargeLine& l : b.lines)
+            run(insertChargeLine_, {year(), billNo, today(), ++sno, l.chargesCode, l.chargesType,
+                                    l.chargesAmt.toVariant(), l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        unit.commit();
+    }
+    void receipt(const Stay& stay) override {
+        const Money amount = Money::fromPaise(200000);
+        db::Transaction unit(db_);
+        lock("IP_Receipt");
+        const int receiptNo = next(maxReceipt_, {year()});
+        run(finalBill_, {stay.ipNo});
+        finalBill_.finish();
+        const int ledger = value(stayLedger_, {stay.ipNo});
+        const int vchNo = voucher(QStringLiteral("Receipt"),
+                                  QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo), amount,
+                                  {{8, amount, true}, {ledger, amount, false}});
+        run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(),
+                             vchNo, user(), today()});
+        unit.commit();
+    }
+
+private:
+    struct Posting {
+        int ledger;
+        Money amount;
+        bool debit;
+    };
+
+    static int year() { return loginContext().YearCode; }
+    static int user() { return loginContext().UserCode; }
+    static QDate today() { return QDate::currentDate(); }
+    static QDate shiftDate() { return QDate::fromString(loginContext().ShiftDate, QStringLiteral("dd/MM/yyyy")); }
+
+    QSqlQuery prepare(const char* sql) { return bench::prepared(db_, sql); }
+    void lock(const char* table) {
+        const QString& sql = locks_[QString::fromLatin1(table)];
+        if (!sql.isEmpty())
+            db_.exec(sql);
+    }
+    static void run(QSqlQuery& q, const QVariantList& values) { bench::runBound(q, values); }
+    static int value(QSqlQuery& q, const QVariantList& values) {
+        run(q, values);
+        const int v = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        return v;
+    }
+    static int next(QSqlQuery& q, const QVariantList& values) { return value(q, values) + 1; }
+
+    void visit(int patient, bool followUp, Money fee) {
+        lock("Gtr_Registration");
+        const int bill = next(maxVisit_, {year()});
+        const int dayCount = next(maxDay_, {year(), today()});
+        run(insertVisit_, {year(), patient, bill, today(), dayCount, fee.toVariant(), shiftDate(), followUp ? 1 : 0,
+                           user(), today()});
+    }
+
+    int voucher(const QString& type, const QString& narration, Money amount, const std::vector<Posting>& lines) {
+        lock("Acc_Voucher");
+        const int vchNo = next(maxVoucher_, {year()});
+        run(insertVoucher_, {year(), vchNo, today(), type, narration, amount.toVariant(), user(), today()});
+        int sno = 0;
+        for (const Posting& p : lines)
+            run(insertVoucherLine_, {year(), vchNo, ++sno, p.ledger, p.debit ? QStringLiteral("Dr.") : QStringLiteral("Cr."),
+                                     (p.debit ? p.amount : Money()).toVariant(), (p.debit ? Money() : p.amount).toVariant()});
+        return vchNo;
+    }
+
+    db::Database& db_;
+    QHash<QString, QString> locks_;
+    QSqlQuery maxPatient_ = prepare("SELECT MAX(Patientcode) FROM Gen_Patient");
+    QSqlQuery insertPatient_ = prepare(
+        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, MaritalStatus, DOB, "
+        "Occupationcode, Areacode, Mobileno, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
+        "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, Pat_Category, Createdby, "
+        "Createddt, AgeType) VALUES (?, 1, ?, 'FAMILY', ?, ?, 'Single', ?, 0, 0, ?, 1, 1, 0, ?, 0, 0, 1, ?, 0, 0, 1, "
+        "'C', ?, ?, 3)");
+    QSqlQuery visitToday_ = prepare(
+        "SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ? AND Companycode = 1 AND Yearcode = ? AND "
+        "Regndate = ?");
+    QSqlQuery maxVisit_ = prepare("SELECT MAX(Billno) FROM Gtr_Registration WHERE Yearcode = ? AND Companycode = 1");
+    QSqlQuery maxDay_ = prepare(
+        "SELECT MAX(RegnDayCount) FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = ? AND Regndate = ?");
+    QSqlQuery insertVisit_ = prepare(
+        "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
+        "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
+        "Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, 1, 0, ?, 1, ?, 0, 0, ?, ?, ?)");
+    QSqlQuery maxOPBill_ = prepare("SELECT MAX(Billno) FROM OP_Billing WHERE Yearcode = ? AND Companycode = 1");
+    QSqlQuery maxVoucher_ = prepare("SELECT MAX(VchNo) FROM Acc_Voucher WHERE Yearcode = ? AND Companycode = 1");
+    QSqlQuery insertVoucher_ = prepare(
+        "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
+        "Activeflag, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)");
+    QSqlQuery insertVoucherLine_ = prepare(
+        "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) "
+        "VALUES (1, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery insertOPBill_ = prepare(
+        "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
+        "DiscountAmount, NetAmount, AmountRecvd, DueRecvd, PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, "
+        "Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, 0, ?, ?, ?, 0, 0, '', '', '', 1, "
+        "1, ?, ?, ?, ?)");
+    QSqlQuery insertOPLine_ = prepare(
+        "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
+        "Nooftimes, LineAmount, MinAmount) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    QSqlQuery takeSerial_ = prepare(
+        "UPDATE Lab_Serialkey SET Currentvalue = COALESCE(Currentvalue, 0) + 1 WHERE Yearcode = ? AND Formid = ? "
+        "RETURNING Currentvalue");
+    QSqlQuery insertLabPatient_ = prepare(
+        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, Areacode, Phoneno, "
+        "Mobileno, Activeflag, Createdby, Createddt, Modifiedby, Modifieddt, MaritalStatus, IsFree) "
+        "VALUES (?, 0, ?, ?, ?, '', 0, '', '', 1, 1, ?, 1, ?, '0', 0)");
+    QSqlQuery insertInvoice_ = prepare(
+        "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, PatientID, "
+        "PatientName, PatientAGE, PatientSex, DoctorName, TotalAmount, Netamount, Rcvdamount, DueAmount, BillDue, "
+        "ChequeAmt, Activeflag, isNewpatient, Createdby, CreatedDate) "
+        "VALUES (1, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Y', '3', ?)");
+    QSqlQuery insertInvoiceLine_ = prepare(
+        "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, Amount, SampleNo, "
+        "DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, profilerate, Rate1, rate2, "
+        "createuser, createdate) VALUES (1, ?, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)");
+    QSqlQuery insertResult_ = prepare(
+        "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
+        "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
+        "VALUES (1, ?, ?, ?, ?, ?, 199, ' ', 1, '3', ?, '3', ?)");
+    QSqlQuery markLine_ = prepare(
+        "UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = '3', modifydate = ? WHERE CompanyCode = 1 "
+        "AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? AND Invoice_line_no = ? "
+        "AND COALESCE(IsResultEntered, 0) <> 1");
+    QSqlQuery insertResultLine_ = prepare(
+        "INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, invoice_line_no, Testcode, "
+        "SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) VALUES (1, ?, ?, ?, ?, ?, 1, 0, ?, ?, ?)");
+    QSqlQuery currentStay_ =
+        prepare("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
+    QSqlQuery maxAdmission_ =
+        prepare("SELECT MAX(Admission_No) FROM IP_Admission WHERE Yearcode = ? AND CompanyCode = 1");
+    QSqlQuery maxLedger_ = prepare("SELECT MAX(Ledgercode) FROM Acc_Ledger");
+    QSqlQuery insertLedger_ = prepare(
+        "INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, Activeflag, "
+        "Createdby, Createddt) VALUES (?, ?, ?, 27, 'Dr.', 0, 1, 1, ?)");
+    QSqlQuery insertAdmission_ = prepare(
+        "INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, Doctorcode, BedCode, "
+        "Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, Shift, Shiftdate, Ledgercode, Createdby, "
+        "Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, ?, '', 1, 0, 0, 1, 1, ?, ?, ?, ?)");
+    QSqlQuery takeBed_ =
+        prepare("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ? AND OccupiedStatus = 0");
+    QSqlQuery freeBed_ = prepare("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?");
+    QSqlQuery openStay_ = prepare(
+        "SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode FROM IP_Admission a INNER JOIN IP_BedTransfer t ON t.IPno = "
+        "a.IPNo AND t.OccupiedStatus = 1 WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1");
+    QSqlQuery closeHistory_ = prepare(
+        "UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? WHERE CompanyCode = 1 AND Yearcode = ? AND "
+        "Entryno = ?");
+    QSqlQuery maxEntry_ = prepare("SELECT MAX(Entryno) FROM IP_BedTransfer WHERE Yearcode = ? AND CompanyCode = 1");
+    QSqlQuery insertHistory_ = prepare(
+        "INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Tr_FromDate, "
+        "Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
+        "VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, 1, '', 1, 1, ?, ?, ?)");
+    QSqlQuery maxCharge_ = prepare("SELECT MAX(Billno) FROM IP_Charges WHERE Yearcode = ? AND Companycode = 1");
+    QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
+    QSqlQuery finalBill_ = prepare("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
+    QSqlQuery insertCharge_ = prepare(
+        "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
+        "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "
+        "?, ?, ?, ?)");
+    QSqlQuery insertChargeLine_ = prepare(
+        "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
+        "Nooftimes, LineAmount, MinAmount) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    QSqlQuery maxReceipt_ = prepare("SELECT MAX(ReceiptNo) FROM IP_Receipt WHERE Yearcode = ? AND CompanyCode = 1");
+    QSqlQuery insertReceipt_ = prepare(
+        "INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, Paytype, Amount, IPno, "
+        "Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
+        "VALUES (1, ?, ?, ?, ?, 'Cash', ?, ?, '', '', '', '', 1, 1, ?, ?, ?, ?)");
+};
+
+// The final bill's step. The final-bill records are not in the suite yet, so the plan
+// holds no such step (finalBillsPlayable() is false); when they land, this saves the
+// stay's final bill with its collection and dues through them.
+void finalBill(Saver&, const Stay&) {
+    throw std::runtime_error("the final bill's records are not part of the suite yet");
+}
+
+bool waitForGo() {
+    std::cout << "ready" << std::endl;
+    std::string line;
+    return static_cast<bool>(std::getline(std::cin, line)) && line == "go";
+}
+
+// The stays in force when the day opened, in admission order.
+std::vector<Stay> staysInForce() {
+    std::vector<Stay> out;
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT IPNo, PatientCode FROM IP_Admission WHERE Remarks = 'IN FORCE' "
+                                               "AND AdmissionStatus = 1 ORDER BY Admission_No"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toInt()});
+    return out;
+}
+
+// The current stay of a patient admitted today and whether it already lies in `bed`:
+// what a restarted counter finds of the admission it was saving when it was killed.
+std::optional<std::pair<QString, bool>> admittedToday(int patient, int bed) {
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT a.IPNo, t.Bedcode FROM IP_Admission a LEFT JOIN IP_BedTransfer t "
+                                               "ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 AND t.Activeflag = 1 WHERE "
+                                               "a.PatientCode = ? AND a.AdmissionStatus = 1"),
+                                {patient});
+    if (!q.next())
+        return std::nullopt;
+    return std::make_pair(q.value(0).toString(), q.value(1).toInt() == bed);
+}
+
+}  // namespace
+
+int runCounter(Side side, const Options& o, int counter, int from, bool restarted, const QString& log) {
+    try {
+        runtime::Get_IniValue(QStringLiteral("dbconfig.ini"));
+        runtime::LoginContext& ctx = loginContext();
+        ctx.CompanyCode = 1;
+        ctx.YearCode = static_cast<qint16>(currentYear());
+        ctx.UserCode = 100 + counter;  // each counter its own user
+        ctx.ShiftCode = 1;
+        ctx.ShiftDate = runtime::dateText(QDate::currentDate());
+        ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
+        ctx.DbConn->open();
+        lab::resetLabContext();
+        lab::labContext().CreatedByText = QString::number(ctx.UserCode);
+        lab::registerResultQueries();
+
+        const std::vector<Task> steps = plan(o)[counter];
+        const std::vector<Stay> stays = staysInForce();
+        std::unique_ptr<Saver> saver;
+        if (side == Side::Suite)
+            saver = std::make_unique<SuiteSaver>();
+        else
+            saver = std::make_unique<BareSaver>(*ctx.DbConn);
+
+        std::FILE* out = std::fopen(log.toLocal8Bit().constData(), "a");
+        if (!out)
+            throw std::runtime_error("cannot write the counter's log");
+        if (!restarted && !waitForGo()) {
+            std::fclose(out);
+            runtime::resetLoginContext();
+            return 2;
+        }
+        // A step's lines are written at once when the whole step is saved, so that a
+        // killed counter restarts after the last step its log holds.
+        QElapsedTimer timer;
+        std::string lines;
+        const auto timed = [&](int step, Op op, const std::function<void()>& save) {
+            timer.start();
+            save();
+            lines += std::to_string(step) + ' ' + std::to_string(int(op)) + ' '
+                     + std::to_string(timer.nsecsElapsed() / 1000) + '\n';
+        };
+        for (int s = from; s < int(steps.size()); ++s) {
+            const Task& t = steps[s];
+            const bool resumed = s == from && restarted;
+            switch (t.op) {
+            case NewRegistration:
+                timed(s, t.op, [&] { saver->registerNew(counter, t.index); });
+                break;
+            case FollowUp:
+                timed(s, t.op, [&] { saver->followUp(t.patient); });
+                break;
+            case OPBillOp:
+                timed(s, t.op, [&] { saver->opBill(t.patient); });
+                break;
+            case LabInvoiceOp: {
+                int invoiceNo = 0;
+                timed(s, LabInvoiceOp, [&] { invoiceNo = saver->labInvoice(counter, t.index); });
+                timed(s, ResultEntryOp, [&] { saver->resultEntry(invoiceNo); });
+                break;
+            }
+            case AdmissionOp: {
+                QString ipNo;
+                bool moved = false;
+                if (resumed)  // killed in this step: its admission may stand already
+                    if (const auto found = admittedToday(t.patient, t.bedMoved)) {
+                        ipNo = found->first;
+                        moved = found->second;
+                    }
+                if (ipNo.isEmpty())
+                    timed(s, AdmissionOp, [&] { ipNo = saver->admit(t.patient, t.bedIn); });
+                if (!moved)
+                    timed(s, TransferOp, [&] { saver->transfer(ipNo, t.patient, t.bedMoved); });
+                break;
+            }
+            case ChargeOp:
+                timed(s, t.op, [&] { saver->charge(stays.at(t.stay)); });
+                break;
+            case ReceiptOp:
+                timed(s, t.op, [&] { saver->receipt(stays.at(t.stay)); });
+                break;
+            case FinalBillOp:
+                timed(s, t.op, [&] { finalBill(*saver, stays.at(t.stay)); });
+                break;
+            default:
+                break;
+            }
+            std::fputs(lines.c_str(), out);
+            std::fflush(out);
+            lines.clear();
+        }
+        std::fclose(out);
+    } catch (const std::exception& e) {
+        std::cerr << "counter " << counter << " failed: " << e.what() << std::endl;
+        runtime::resetLoginContext();
+        return 1;
+    }
+    runtime::resetLoginContext();
+    return 0;
+}
+
+}  // namespace tervian::bench::day

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// One working day of a 500-bed hospital played through the records code from several
+// counters at once: the plan each counter follows, the history it starts from, the
+// counters themselves (suite or bare engine) and the checks of the books afterwards.
+namespace tervian::bench::day {
+
+// The operations timed, in the order of the table printed.
+enum Op {
+    NewRegistration,
+    FollowUp,
+    OPBillOp,
+    LabInvoiceOp,
+    ResultEntryOp,
+    AdmissionOp,
+    TransferOp,
+    ChargeOp,
+    ReceiptOp,
+    FinalBillOp,
+    OpCount
+};
+const char* opName(int op);
+
+// Which code saves the documents: the suite's records code or the bare engine doing the
+// same statements straight on the driver.
+enum class Side { Suite, Bare };
+
+struct Options {
+    int counters = 8;
+    int registrations = 2000;  // a third of them follow-ups
+    int opBills = 3000;
+    int labInvoices = 1500;    // each followed by its result entry
+    int admissions = 200;      // each followed by a bed transfer
+    int charges = 1000;
+    int receipts = 1000;
+    int finalBills = 150;
+    int seed = 40;
+    int years = 5;             // full years of history before this one
+    int historyPerDay = 100;   // visits a day in the history (bills and invoices follow it)
+    int beds = 500;
+    int occupied = 200;        // stays in force when the day opens
+    int kills = 0;             // soak: kill -9 of a random counter this many times
+    int killEveryMs = 1500;
+    bool suiteOnly = false;
+
+    static Options parse(const QStringList& args);
+    QStringList toArguments() const;
+    int patients() const;  // the earlier patients generated
+};
+
+// One step of a counter's list. `op` is the first operation of the step (an invoice
+// brings its result entry, an admission its transfer).
+struct Task {
+    Op op = NewRegistration;
+    int index = 0;     // the operation's number over the whole day
+    int patient = 0;   // follow-ups, bills and admissions: the patient
+    int stay = 0;      // charges and receipts: the stay in force (0-based)
+    int bedIn = 0;     // admissions: the bed taken, then the bed moved to
+    int bedMoved = 0;
+};
+
+// The fixed-seed plan: counter k's steps in the order it plays them.
+std::vector<std::vector<Task>> plan(const Options& o);
+
+// The final bill's phase: plugs in where the final-bill records land. False while
+// there are none; the plan then leaves the final bills out.
+bool finalBillsPlayable();
+
+// The financial year of today (April to March) and its first day.
+int currentYear();
+QDate yearStart(int year);
+
+// Writes the masters and the years of history into the login's database; the numbers
+// each series has reached go into `above` (series name -> largest number).
+struct Series {
+    QString name, table, column;
+    bool perYear = true;
+};
+const QList<Series>& series();
+void generateHistory(const Options& o);
+
+// One counter process: connects through dbconfig.ini of TERVIAN_HOME, says "ready",
+// waits for "go" (unless restarted after a kill), plays its steps from `from` and appends
+// one line "<step> <op> <microseconds>" per saved operation to `log`.
+int runCounter(Side side, const Options& o, int counter, int from, bool restarted, const QString& log);
+
+// The checks of the books after the day; true when all hold. `expected` is what the
+// counters logged per operation, `slack` the steps a killed counter may have saved
+// twice.
+bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::vector<int>& expected, int slack,
+                const char* engine);
+std::vector<qint64> seriesReached();
+
+}  // namespace tervian::bench::day

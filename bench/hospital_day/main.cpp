@@ -1,0 +1,325 @@
+// One working day of a 500-bed hospital played through the suite's records code from
+// several counters at once, each a process with its own connection and user: the
+// registrations (a third follow-ups), out-patient bills with their vouchers, laboratory
+// invoices with their result entries, admissions with a bed transfer, in-patient charge
+// bills and receipts, over five years of generated history (fixed seed). Then the same
+// day by the bare engine doing the same statements on a database of the same history.
+// Prints per operation the count, throughput, median and p95 latency of both sides and
+// their ratio, then the checks of the books and the numbers.
+//
+//   tervian-bench-hospital-day [--engine sqlite|postgres|both] [--counters N]
+//       [--registrations N] [--op-bills N] [--lab-invoices N] [--admissions N]
+//       [--charges N] [--receipts N] [--final-bills N] [--seed S] [--years Y]
+//       [--history-per-day V] [--beds B] [--occupied O] [--suite-only]
+//       [--kills K [--kill-every MS]]
+//
+// With --kills the day is a soak: every few seconds (about MS) a random counter is
+// killed with SIGKILL and started again where its log ends, K times; the checks then
+// show that a killed save left its document whole or absent. PostgreSQL runs when
+// TERVIAN_TEST_PG_HOST/PORT/USER name a server.
+
+#include "bench/hospital_day/Day.h"
+
+#include "runtime/Dates.h"
+#include "runtime/LoginContext.h"
+#include "testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+using namespace tervian;
+using namespace tervian::bench::day;
+
+namespace {
+
+struct Figures {
+    int count = 0;
+    double perSecond = 0;
+    double medianMs = 0;
+    double p95Ms = 0;
+    double meanMs = 0;
+};
+
+struct DayRun {
+    bool sound = true;  // every counter finished, every check held
+    double seconds = 0;
+    int kills = 0;
+    Figures ops[OpCount];
+    Figures total;
+};
+
+QString option(const QStringList& args, const char* name, const QString& fallback) {
+    const int at = args.indexOf(QLatin1String(name));
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+}
+
+class Counters {
+public:
+    Counters(Side side, const Options& o, const QString& logs) : side_(side), o_(o), logs_(logs) {}
+
+    QString log(int k) const { return QStringLiteral("%1/counter-%2.log").arg(logs_).arg(k); }
+
+    std::unique_ptr<QProcess> start(int k, int from, bool restarted) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList args{QStringLiteral("--counter"), QString::number(k), QStringLiteral("--side"),
+                         side_ == Side::Suite ? QStringLiteral("suite") : QStringLiteral("bare"),
+                         QStringLiteral("--from"), QString::number(from), QStringLiteral("--log"), log(k)};
+        if (restarted)
+            args << QStringLiteral("--restarted");
+        p->start(QCoreApplication::applicationFilePath(), args + o_.toArguments());
+        return p;
+    }
+
+    // The steps a counter's log holds whole: it restarts after them.
+    int stepsLogged(int k) const {
+        QFile f(log(k));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        int last = -1;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 3)
+                last = std::max(last, fields[0].toInt());
+        }
+        return last + 1;
+    }
+
+    // Starts the counters, lets them go together and waits for the last; kills and
+    // restarts counters on the way when the day is a soak.
+    bool play(DayRun& run) {
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int k = 0; k < o_.counters; ++k)
+            workers.push_back(start(k, 0, false));
+        for (auto& w : workers) {
+            while (!w->canReadLine())
+                if (!w->waitForReadyRead(120000))
+                    return false;
+            w->readLine();  // "ready"
+        }
+        QElapsedTimer timer;
+        timer.start();
+        for (auto& w : workers)
+            w->write("go\n");
+
+        std::mt19937 random(static_cast<unsigned>(o_.seed));
+        const auto nextKillAt = [&] {
+            return timer.elapsed() + o_.killEveryMs / 2
+                   + static_cast<qint64>(random() % static_cast<unsigned>(std::max(1, o_.killEveryMs)));
+        };
+        qint64 killAt = nextKillAt();
+        std::vector<bool> done(workers.size(), false);
+        bool failed = false;
+        for (;;) {
+            int running = 0;
+            for (size_t k = 0; k < workers.size(); ++k) {
+                if (done[k])
+                    continue;
+                if (workers[k]->state() == QProcess::NotRunning || workers[k]->waitForFinished(0)) {
+                    done[k] = true;
+                    if (workers[k]->exitStatus() != QProcess::NormalExit || workers[k]->exitCode() != 0) {
+                        std::printf("counter %zu ended with %d\n", k, workers[k]->exitCode());
+                        failed = true;
+                    }
+                } else {
+                    ++running;
+                }
+            }
+            if (running == 0)
+                break;
+            if (run.kills < o_.kills && timer.elapsed() >= killAt) {
+                std::vector<int> alive;
+                for (size_t k = 0; k < workers.size(); ++k)
+                    if (!done[k])
+                        alive.push_back(int(k));
+                const int k = alive[random() % alive.size()];
+                workers[k]->kill();  // SIGKILL
+                workers[k]->waitForFinished(10000);
+                ++run.kills;
+                const int from = stepsLogged(k);
+                workers[k] = start(k, from, true);
+                workers[k]->closeWriteChannel();
+                killAt = nextKillAt();
+            }
+            QThread::msleep(20);
+        }
+        run.seconds = double(timer.nsecsElapsed()) / 1e9;
+        return !failed;
+    }
+
+    // Every latency the counters logged, per operation.
+    std::vector<std::vector<double>> latencies() const {
+        std::vector<std::vector<double>> out(OpCount);
+        for (int k = 0; k < o_.counters; ++k) {
+            QFile f(log(k));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() != 3)
+                    continue;
+                const int op = fields[1].toInt();
+                if (op >= 0 && op < OpCount)
+                    out[op].push_back(fields[2].toDouble() / 1000.0);
+            }
+        }
+        return out;
+    }
+
+private:
+    Side side_;
+    Options o_;
+    QString logs_;
+};
+
+Figures figures(std::vector<double> ms, double seconds) {
+    Figures f;
+    f.count = int(ms.size());
+    if (ms.empty())
+        return f;
+    std::sort(ms.begin(), ms.end());
+    f.perSecond = seconds > 0 ? f.count / seconds : 0;
+    f.medianMs = ms[ms.size() / 2];
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    f.meanMs = sum / double(ms.size());
+    f.p95Ms = ms[std::min(ms.size() - 1, static_cast<size_t>(double(ms.size()) * 0.95))];
+    return f;
+}
+
+DayRun playDay(Side side, const Options& o, const char* engine) {
+    DayRun run;
+    tervian::testing::FreshDatabase fresh;
+    fresh.writeDbConfig();
+    runtime::resetLoginContext();
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.DbConn = fresh.connect();
+    ctx.CompanyCode = 1;
+    ctx.YearCode = static_cast<qint16>(currentYear());
+    ctx.UserCode = 1;
+    ctx.ShiftCode = 1;
+    ctx.ShiftDate = runtime::dateText(QDate::currentDate());
+    QElapsedTimer generation;
+    generation.start();
+    generateHistory(o);
+    const std::vector<qint64> above = seriesReached();
+    std::printf("%-10s %s: history of %d years generated in %.1f s; %d counters play the day\n", engine,
+                side == Side::Suite ? "records code" : "bare engine", o.years, generation.elapsed() / 1000.0,
+                o.counters);
+    std::fflush(stdout);
+
+    const QString logs = fresh.programFolder() + QStringLiteral("/day-logs");
+    QDir().mkpath(logs);
+    Counters counters(side, o, logs);
+    run.sound = counters.play(run);
+    const std::vector<std::vector<double>> ms = counters.latencies();
+    std::vector<double> all;
+    std::vector<int> expected(OpCount, 0);
+    for (int op = 0; op < OpCount; ++op) {
+        run.ops[op] = figures(ms[op], run.seconds);
+        expected[op] = run.ops[op].count;
+        all.insert(all.end(), ms[op].begin(), ms[op].end());
+    }
+    run.total = figures(all, run.seconds);
+    run.sound = checkBooks(o, above, expected, run.kills, engine) && run.sound;
+    if (run.kills)
+        std::printf("%-10s soak   %d counters killed and restarted%s\n", engine, run.kills,
+                    run.kills < o.kills ? " (the day ended before every kill)" : "");
+    runtime::resetLoginContext();
+    return run;
+}
+
+bool report(const char* engine, const Options& o, const DayRun& suite, const DayRun* bare) {
+    const bool goals = QByteArray(engine) == "postgres";
+    bool met = true;
+    std::printf("\n%-10s %d counters, day played in %.1f s (records code)%s\n", engine, o.counters, suite.seconds,
+                bare ? qPrintable(QStringLiteral(", %1 s (bare engine)").arg(bare->seconds, 0, 'f', 1)) : "");
+    std::printf("%-28s %6s %9s %8s %8s | %9s %8s %8s | %6s\n", "operation", "count", "docs/s", "median", "p95",
+                "bare/s", "median", "p95", "ratio");
+    // An operation's ratio is the bare engine's mean time over the records code's (the
+    // counters interleave them, so their throughputs share the day's length); the whole
+    // day's is the throughput's.
+    const auto line = [&](const char* name, const Figures& s, const Figures* b, bool whole) {
+        const double ratio = !b ? 0
+                             : whole ? (b->perSecond > 0 ? s.perSecond / b->perSecond : 0)
+                                     : (s.meanMs > 0 ? b->meanMs / s.meanMs : 0);
+        const bool slow = goals && s.p95Ms >= 50.0;
+        const bool behind = goals && whole && b && ratio < 0.5;
+        met = met && !slow && !behind;
+        if (b)
+            std::printf("%-28s %6d %9.1f %6.1fms %6.1fms | %9.1f %6.1fms %6.1fms | %6.2f%s\n", name, s.count,
+                        s.perSecond, s.medianMs, s.p95Ms, b->perSecond, b->medianMs, b->p95Ms, ratio,
+                        slow ? "  (p95 over 50 ms)" : behind ? "  (below 0.5)" : "");
+        else
+            std::printf("%-28s %6d %9.1f %6.1fms %6.1fms%s\n", name, s.count, s.perSecond, s.medianMs, s.p95Ms,
+                        slow ? "  (p95 over 50 ms)" : "");
+    };
+    for (int op = 0; op < OpCount; ++op)
+        if (suite.ops[op].count || (bare && bare->ops[op].count))
+            line(opName(op), suite.ops[op], bare ? &bare->ops[op] : nullptr, false);
+    line("the whole day", suite.total, bare ? &bare->total : nullptr, true);
+    if (!finalBillsPlayable())
+        std::printf("final bills: %d asked, none played (their records are not in the suite yet)\n", o.finalBills);
+    std::fflush(stdout);
+    return met;
+}
+
+}  // namespace
+
+int play(const QStringList& args);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        return play(app.arguments());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hospital day failed: %s\n", e.what());
+        return 1;
+    }
+}
+
+int play(const QStringList& args) {
+    const Options o = Options::parse(args);
+    if (args.contains(QLatin1String("--counter"))) {
+        const Side side = option(args, "--side", QStringLiteral("suite")) == QLatin1String("bare") ? Side::Bare
+                                                                                                    : Side::Suite;
+        return runCounter(side, o, option(args, "--counter", QStringLiteral("0")).toInt(),
+                          option(args, "--from", QStringLiteral("0")).toInt(),
+                          args.contains(QLatin1String("--restarted")), option(args, "--log", QString()));
+    }
+
+    const QString engines = option(args, "--engine", QStringLiteral("both"));
+    QList<QByteArray> names;
+    if (engines != QLatin1String("postgres"))
+        names << "sqlite";
+    if (engines != QLatin1String("sqlite")) {
+        if (tervian::testing::postgresConfigured())
+            names << "postgres";
+        else
+            std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
+    }
+    std::printf("hospital day: %d registrations, %d OP bills, %d laboratory invoices with results, %d admissions "
+                "with transfers, %d charge bills, %d receipts; seed %d%s\n",
+                o.registrations, o.opBills, o.labInvoices, o.admissions, o.charges, o.receipts, o.seed,
+                o.kills ? qPrintable(QStringLiteral("; soak with %1 kills").arg(o.kills)) : "");
+    bool sound = true;
+    for (const QByteArray& engine : names) {
+        qputenv("TERVIAN_TEST_ENGINE", engine);
+        const DayRun suite = playDay(Side::Suite, o, engine.constData());
+        std::optional<DayRun> bare;
+        if (!o.suiteOnly && o.kills == 0)
+            bare = playDay(Side::Bare, o, engine.constData());
+        const bool met = report(engine.constData(), o, suite, bare ? &*bare : nullptr);
+        sound = sound && suite.sound && (!bare || bare->sound) && met;
+    }
+    return sound ? 0 : 1;
+}
