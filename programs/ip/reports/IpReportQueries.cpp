@@ -55,7 +55,7 @@ void chargeBills() {
 }
 
 // Advance receipts in force (a deleted receipt is Activeflag 0), and each day's takings:
-// the advances and what the final bills received.
+// the advances and what the final bills received, at the bill and later as dues.
 void receipts() {
     ReportStatement list;
     list.text(QStringLiteral("SELECT "))
@@ -78,6 +78,9 @@ void receipts() {
         .text(QStringLiteral(" UNION ALL SELECT f.Billdate, 0, COALESCE(f.AmountReceived, 0) FROM IP_FinalBill f "
                              "WHERE COALESCE(f.Activeflag, 1) = 1"))
         .within(QStringLiteral("f.CompanyCode"), QStringLiteral("f.Billdate"), QStringLiteral("f.Shift"))
+        .text(QStringLiteral(" UNION ALL SELECT d.Entrydate, 0, COALESCE(d.RecvAmount, 0) FROM IP_FinalBillDueColl d "
+                             "WHERE COALESCE(d.ActiveFlag, 1) = 1"))
+        .within(QStringLiteral("d.Companycode"), QStringLiteral("d.Entrydate"), QStringLiteral("d.Shift"))
         .text(QStringLiteral(") t GROUP BY t.Collectiondate ORDER BY t.Collectiondate"))
         .add(QStringLiteral("SP_RptIP_ConsolidatedCollectionReport"));
 }

@@ -96,6 +96,10 @@ void addFixture(db::Database& db) {
     db.exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, IPno, NetAmount, "
             "AmountReceived, Activeflag, Shift) VALUES (1, 1, 1, ?, 1, 'IP/1', 500, 300, 1, 2)",
             {Day.addDays(1)});
+    // A due collected later on that bill, and one taken back.
+    db.exec("INSERT INTO IP_FinalBillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, IPno, RecvAmount, "
+            "ActiveFlag, Shift) VALUES (1, 1, 1, ?, 1, 'IP/1', 50, 1, 2), (1, 1, 2, ?, 1, 'IP/1', 7777, 0, 2)",
+            {Day.addDays(1), Day.addDays(1)});
     db.exec("INSERT INTO IP_DShdr (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Activeflag, Shift, "
             "NextReviewDate) VALUES (1, 1, 1, ?, 1, 'IP/1', 1, 1, ?)",
             {Day.addDays(1), Day.addDays(7)});
@@ -190,8 +194,8 @@ TEST_F(IpReportFormTest, EachReportGetsItsValuesAndPreviewsItsRows) {
         {22, "All", 0, "IP/99", {"{?@Companycode}=" + Company, "{?@IPNo}=[IP/99:QString]"}, {"No Records Found"},
          {"X-RAY"}},
         {52, "All", 0, nullptr, standard(),
-         {"Consolidated Collection Report (IP) - Datewise", "1,000.00", "2,300.00", "3,300.00"},
-         {"4,444.00", "888.00"}},
+         {"Consolidated Collection Report (IP) - Datewise", "1,000.00", "350.00", "2,350.00", "3,350.00"},
+         {"4,444.00", "888.00", "7,777.00"}},
         {52, "First Shift", 0, nullptr, standard("1"), {"1,000.00"}, {"2,300.00", "300.00"}},
         {53, "All", 12, nullptr,
          {"{?@Companycode}=" + Company, "{?@Fromdate}=" + D7, "{?@Todate}=" + D7, "{?@Doctorcode}=[12:int]",
