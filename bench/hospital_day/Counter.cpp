@@ -6,7 +6,10 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "programs/ip/billstatus/ChargeGathering.h"
 #include "programs/ip/charges/ChargeRecords.h"
+#include "programs/ip/charges/StayAccount.h"
+#include "programs/ip/finalbill/FinalBillRecords.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
 #include "programs/ip/wards/StayRecords.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
@@ -138,7 +141,52 @@ ip::IPCharge chargeBill(const QString& ipNo, int patient) {
 struct Stay {
     QString ipNo;
     int patient = 0;
+    int bed = 0;
+    QDateTime admittedAt;
 };
+
+// The final bill of a stay: what the stay owes on it, and how far it is collected.
+struct BillState {
+    int billNo = 0;
+    Money payable;        // billed less received on the bill
+    bool collected = false;
+    Money due;            // left at the collection
+    Money dueReceived;
+};
+
+// The bill of a stay: everything gathered for it, bed days to now.
+ip::FinalBill finalBillOf(const Stay& stay) {
+    ip::FinalBill bill;
+    bill.billDate = QDate::currentDate();
+    bill.patientCode = stay.patient;
+    bill.bedCode = stay.bed;
+    bill.ipNo = stay.ipNo;
+    bill.admittedAt = stay.admittedAt;
+    bill.remarks = QStringLiteral("");
+    bill.lines = ip::gatherStay(stay.ipNo, true, ip::GatheringHost::FinalBill);
+    return bill;
+}
+
+// The collection of a bill: a discount above a thousand, a quarter of the rest left due.
+ip::FinalBillCollection collectionOf(const Stay& stay, const BillState& bill) {
+    ip::FinalBillCollection c;
+    c.billNo = bill.billNo;
+    c.ipNo = stay.ipNo;
+    c.payType = QStringLiteral("Cash");
+    c.discount = bill.payable >= Money::fromPaise(100000) ? Money::fromPaise(5000) : Money();
+    const Money net = bill.payable - c.discount;
+    c.amountReceived = net > Money() ? net - Money::fromPaise(net.paise() / 4) : Money();
+    return c;
+}
+
+ip::DueEntry dueEntryOf(const Stay& stay, const BillState& bill) {
+    ip::DueEntry e;
+    e.billNo = bill.billNo;
+    e.ipNo = stay.ipNo;
+    e.amount = bill.due - bill.dueReceived;
+    e.payMode = QStringLiteral("Cash");
+    return e;
+}
 
 // The operations of one step as one side saves them.
 class Saver {
@@ -153,6 +201,9 @@ public:
     virtual void transfer(const QString& ipNo, int patient, int bed) = 0;
     virtual void charge(const Stay& stay) = 0;
     virtual void receipt(const Stay& stay) = 0;
+    virtual BillState finalBill(const Stay& stay) = 0;
+    virtual Money collect(const Stay& stay, const BillState& bill) = 0;  // the due left
+    virtual void dueEntry(const Stay& stay, const BillState& bill) = 0;
 };
 
 class SuiteSaver : public Saver {
@@ -212,6 +263,22 @@ public:
         r.ipNo = stay.ipNo;
         ip::Save_NewIPReceipt(r);
     }
+    BillState finalBill(const Stay& stay) override {
+        ip::FinalBill bill = finalBillOf(stay);
+        BillState state;
+        state.billNo = ip::Save_NewFinalBill(bill);
+        state.payable = bill.billAmount - bill.receivedAmt;
+        return state;
+    }
+    Money collect(const Stay& stay, const BillState& bill) override {
+        ip::FinalBillCollection c = collectionOf(stay, bill);
+        ip::Save_Collection(c);
+        return c.figures.due;
+    }
+    void dueEntry(const Stay& stay, const BillState& bill) override {
+        ip::DueEntry e = dueEntryOf(stay, bill);
+        ip::Save_DueEntry(e);
+    }
 };
 
 // The same rows written straight against the engine with statements prepared once:
@@ -221,7 +288,8 @@ public:
     explicit BareSaver(db::Database& db) : db_(db) {
         const auto& d = db.dialect();
         for (const char* t : {"Gen_Patient", "Gtr_Registration", "OP_Billing", "Acc_Voucher", "IP_Admission",
-                              "Acc_Ledger", "IP_BedTransfer", "IP_Charges", "IP_Receipt"})
+                              "Acc_Ledger", "IP_BedTransfer", "IP_Charges", "IP_Receipt",
+                              "IP_FinalBill", "IP_FinalBillDueColl"})
             locks_[QString::fromLatin1(t)] = d.lockTable(QString::fromLatin1(t));
     }
 
@@ -371,6 +439,96 @@ public:
                              vchNo, user(), today()});
         unit.commit();
     }
+    BillState finalBill(const Stay& stay) override {
+        const ip::FinalBill bill = finalBillOf(stay);
+        db::Transaction unit(db_);
+        lock("IP_FinalBill");
+        const int billNo = next(maxFinalBill_, {year()});
+        if (value(liveFinalBill_, {stay.ipNo}) > 0)
+            throw ip::AccountRefused(ip::FinalBillRefusals::AlreadyBilled.toStdString());
+        const int ledger = value(stayLedger_, {stay.ipNo});
+        if (ledger <= 0)
+            throw ip::AccountRefused(ip::StayAccounts::NoLedger.toStdString());
+        const ip::BillTotals totals = ip::billTotals(bill.lines);
+        const Money journal = ip::journalAmount(bill.lines);
+        const int vchNo = voucher(QStringLiteral("Journal"),
+                                  ip::finalBillNarration(billNo, totals.billed - totals.received, bill.remarks), journal,
+                                  {{ledger, journal, true}, {14, journal, false}});
+        run(insertFinalBill_, {year(), billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo,
+                               bill.admittedAt, totals.billed.toVariant(), totals.received.toVariant(), shiftDate(),
+                               vchNo, user(), today()});
+        int sno = 0;
+        for (const ip::FinalBillLine& l : bill.lines) {
+            const QString description = l.description.trimmed();
+            if (description.isEmpty())
+                continue;
+            run(insertFinalBillLine_, {year(), billNo, bill.billDate, ++sno,
+                                       l.transDate.isValid() ? l.transDate : QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+                                       std::max(l.kind, 0), description, l.amountDue.toVariant(),
+                                       l.amountReceived.toVariant(), std::min(l.kind, 0)});
+        }
+        unit.commit();
+        BillState state;
+        state.billNo = billNo;
+        state.payable = totals.billed - totals.received;
+        return state;
+    }
+    Money collect(const Stay& stay, const BillState& state) override {
+        ip::FinalBillCollection c = collectionOf(stay, state);
+        db::Transaction unit(db_);
+        lock("IP_FinalBill");
+        run(billFigures_, {c.billNo, c.ipNo});
+        if (!billFigures_.next())
+            throw ip::AccountRefused(ip::FinalBillRefusals::Gone.toStdString());
+        const Money billed = Money::fromVariant(billFigures_.value(0)),
+                    received = Money::fromVariant(billFigures_.value(1));
+        const bool collected = billFigures_.value(2).toInt() > 0;
+        const int billYear = billFigures_.value(3).toInt();
+        billFigures_.finish();
+        if (collected)
+            throw ip::AccountRefused(ip::FinalBillRefusals::AlreadyCollected.toStdString());
+        c.figures = ip::collectionFigures(billed, received, c.discountPercent, c.discount, c.amountReceived);
+        const QString why = ip::collectionRefusal(c.figures, c.amountReceived);
+        if (!why.isEmpty())
+            throw std::runtime_error(why.toStdString());
+        const int ledger = value(stayLedger_, {c.ipNo});
+        std::vector<Posting> postings{{8, c.amountReceived, true}};
+        if (c.figures.discount > Money())
+            postings.push_back({11, c.figures.discount, true});
+        postings.push_back({ledger, c.amountReceived + c.figures.discount, false});
+        c.vchNo = voucher(QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings);
+        run(writeCollection_, {c.payType, c.discountPercent.toVariant(), c.figures.discount.toVariant(),
+                               c.figures.net.toVariant(), c.amountReceived.toVariant(), c.figures.due.toVariant(),
+                               user(), today(), c.vchNo, c.billNo, billYear, c.ipNo});
+        unit.commit();
+        return c.figures.due;
+    }
+    void dueEntry(const Stay& stay, const BillState& state) override {
+        const ip::DueEntry e = dueEntryOf(stay, state);
+        db::Transaction unit(db_);
+        lock("IP_FinalBillDueColl");
+        const int entryNo = next(maxDueEntry_, {});
+        lock("IP_FinalBill");
+        run(billDue_, {e.billNo, e.ipNo});
+        if (!billDue_.next())
+            throw ip::AccountRefused(ip::FinalBillRefusals::Gone.toStdString());
+        const QDate billDate = billDue_.value(0).toDate();
+        const Money left = Money::fromVariant(billDue_.value(1));
+        billDue_.finish();
+        if (e.amount <= Money() || e.amount > left)
+            throw ip::AccountRefused(ip::FinalBillRefusals::OverDue.toStdString());
+        const int ledger = value(stayLedger_, {e.ipNo});
+        const QString narration = QStringLiteral("Final bill due Entry no. -: %1-Bill no. %2,%3,,")
+                                      .arg(entryNo)
+                                      .arg(e.billNo)
+                                      .arg(e.payMode);
+        const int vchNo =
+            voucher(QStringLiteral("Receipt"), narration, e.amount, {{8, e.amount, true}, {ledger, e.amount, false}});
+        run(insertDueEntry_, {year(), entryNo, today(), e.billNo, billDate, e.ipNo, e.amount.toVariant(), e.payMode,
+                              shiftDate(), vchNo, user(), today()});
+        run(addDueReceived_, {e.amount.toVariant(), e.billNo, e.ipNo});
+        unit.commit();
+    }
 
 private:
     struct Posting {
@@ -516,6 +674,33 @@ private:
     QSqlQuery insertChargeLine_ = prepare(
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
         "Nooftimes, LineAmount, MinAmount) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    QSqlQuery maxFinalBill_ = prepare("SELECT MAX(Billno) FROM IP_FinalBill WHERE Yearcode = ? AND Companycode = 1");
+    QSqlQuery liveFinalBill_ = prepare("SELECT COUNT(*) FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
+    QSqlQuery insertFinalBill_ = prepare(
+        "INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, IPno, DOA, "
+        "AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, Vchno1, Createdby, "
+        "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, ?, ?, ?, ?)");
+    QSqlQuery insertFinalBillLine_ = prepare(
+        "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, "
+        "Description, LineAmountDue, LineAmountRec, LineKind) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery billFigures_ = prepare(
+        "SELECT BillAmount, ReceivedAmt, Vchno2, Yearcode FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = 1 AND "
+        "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
+    QSqlQuery writeCollection_ = prepare(
+        "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = '', OtherInfo = '', DiscountPercent = ?, Discount = ?, "
+        "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = '', Modifiedby = ?, Modifieddt = ?, Vchno2 = ? "
+        "WHERE Billno = ? AND CompanyCode = 1 AND Yearcode = ? AND IPno = ?");
+    QSqlQuery maxDueEntry_ = prepare("SELECT MAX(Entryno) FROM IP_FinalBillDueColl");
+    QSqlQuery billDue_ = prepare(
+        "SELECT Billdate, COALESCE(DueAmount, 0) - COALESCE(DueReceived, 0) FROM IP_FinalBill WHERE Billno = ? AND "
+        "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
+    QSqlQuery insertDueEntry_ = prepare(
+        "INSERT INTO IP_FinalBillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, IPno, "
+        "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Vchno, Createdby, "
+        "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', 1, 1, ?, '', ?, ?, ?)");
+    QSqlQuery addDueReceived_ = prepare(
+        "UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND IPno = ? AND "
+        "Activeflag = 1");
     QSqlQuery maxReceipt_ = prepare("SELECT MAX(ReceiptNo) FROM IP_Receipt WHERE Yearcode = ? AND CompanyCode = 1");
     QSqlQuery insertReceipt_ = prepare(
         "INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, Paytype, Amount, IPno, "
@@ -523,11 +708,21 @@ private:
         "VALUES (1, ?, ?, ?, ?, 'Cash', ?, ?, '', '', '', '', 1, 1, ?, ?, ?, ?)");
 };
 
-// The final bill's step. The final-bill records are not in the suite yet, so the plan
-// holds no such step (finalBillsPlayable() is false); when they land, this saves the
-// stay's final bill with its collection and dues through them.
-void finalBill(Saver&, const Stay&) {
-    throw std::runtime_error("the final bill's records are not part of the suite yet");
+// The live final bill of a stay as it stands: what a restarted counter finds of the
+// final bill it was saving when it was killed.
+BillState billOfStay(const Stay& stay) {
+    BillState state;
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT Billno, BillAmount, ReceivedAmt, Vchno2, DueAmount, DueReceived "
+                                               "FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
+                                {stay.ipNo});
+    if (!q.next())
+        return state;
+    state.billNo = q.value(0).toInt();
+    state.payable = Money::fromVariant(q.value(1)) - Money::fromVariant(q.value(2));
+    state.collected = q.value(3).toInt() > 0;
+    state.due = Money::fromVariant(q.value(4));
+    state.dueReceived = Money::fromVariant(q.value(5));
+    return state;
 }
 
 bool waitForGo() {
@@ -539,10 +734,10 @@ bool waitForGo() {
 // The stays in force when the day opened, in admission order.
 std::vector<Stay> staysInForce() {
     std::vector<Stay> out;
-    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT IPNo, PatientCode FROM IP_Admission WHERE Remarks = 'IN FORCE' "
-                                               "AND AdmissionStatus = 1 ORDER BY Admission_No"));
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT IPNo, PatientCode, BedCode, DOA FROM IP_Admission WHERE Remarks = "
+                                               "'IN FORCE' AND AdmissionStatus = 1 ORDER BY Admission_No"));
     while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toInt()});
+        out.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDateTime()});
     return out;
 }
 
@@ -640,9 +835,21 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
             case ReceiptOp:
                 timed(s, t.op, [&] { saver->receipt(stays.at(t.stay)); });
                 break;
-            case FinalBillOp:
-                timed(s, t.op, [&] { finalBill(*saver, stays.at(t.stay)); });
+            case FinalBillOp: {
+                const Stay& stay = stays.at(t.stay);
+                BillState bill;
+                if (resumed)  // killed in this step: its bill may stand already, collected or not
+                    bill = billOfStay(stay);
+                if (bill.billNo == 0)
+                    timed(s, FinalBillOp, [&] { bill = saver->finalBill(stay); });
+                if (!bill.collected) {
+                    timed(s, CollectionOp, [&] { bill.due = saver->collect(stay, bill); });
+                    bill.collected = true;
+                }
+                if (bill.due > bill.dueReceived)
+                    timed(s, DueEntryOp, [&] { saver->dueEntry(stay, bill); });
                 break;
+            }
             default:
                 break;
             }

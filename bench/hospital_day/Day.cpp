@@ -21,7 +21,8 @@ const char* opName(int op) {
                                                "OP bill with voucher",      "laboratory invoice",
                                                "result entry",              "admission",
                                                "bed transfer",              "charge bill with voucher",
-                                               "IP receipt with voucher",   "final bill"};
+                                               "IP receipt with voucher",   "final bill with journal",
+                                               "final bill collection",     "final bill due entry"};
     return op >= 0 && op < OpCount ? names[op] : "?";
 }
 
@@ -79,10 +80,11 @@ int currentYear() {
 
 QDate yearStart(int year) { return QDate(year, 4, 1); }
 
-bool finalBillsPlayable() {
-    // The final bill's records are not part of the suite yet; once they are, the phase
-    // is played by the counters' finalBill step and this returns true.
-    return false;
+int billedStays(const Options& o) {
+    const int billed = std::max(0, o.finalBills);
+    if (billed > 0 && billed >= o.occupied)
+        throw std::runtime_error("the final bills need fewer than the stays in force, some left for charges and receipts");
+    return billed;
 }
 
 // Patients: 1 .. P. Follow-ups take 1, 2, 3 …; bills any of the first half; the
@@ -109,13 +111,16 @@ std::vector<std::vector<Task>> plan(const Options& o) {
         give(Task{LabInvoiceOp, i});
     for (int i = 0; i < o.admissions; ++i)
         give(Task{AdmissionOp, i, P - o.occupied - o.admissions + 1 + i});
+    // A stay with its final bill takes no more charges or receipts: the first stays are
+    // billed, the others charged and paid into.
+    const int billed = billedStays(o);
+    const int open = std::max(1, o.occupied - billed);
     for (int i = 0; i < o.charges; ++i)
-        give(Task{ChargeOp, i, 0, (i * 31) % std::max(1, o.occupied)});
+        give(Task{ChargeOp, i, 0, billed + (i * 31) % open});
     for (int i = 0; i < o.receipts; ++i)
-        give(Task{ReceiptOp, i, 0, (i * 17) % std::max(1, o.occupied)});
-    if (finalBillsPlayable())
-        for (int i = 0; i < o.finalBills; ++i)
-            give(Task{FinalBillOp, i, 0, i % std::max(1, o.occupied)});
+        give(Task{ReceiptOp, i, 0, billed + (i * 17) % open});
+    for (int i = 0; i < billed; ++i)
+        give(Task{FinalBillOp, i, 0, i});
 
     // The vacant beds (those after the stays in force) are dealt out to the counters, so
     // that a counter's admissions and transfers find their beds free.
@@ -154,6 +159,7 @@ const QList<Series>& series() {
         {QStringLiteral("charge bill numbers"), QStringLiteral("IP_Charges"), QStringLiteral("Billno")},
         {QStringLiteral("receipt numbers"), QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo")},
         {QStringLiteral("final bill numbers"), QStringLiteral("IP_FinalBill"), QStringLiteral("Billno")},
+        {QStringLiteral("due entry numbers"), QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Entryno"), false},
     };
     return list;
 }
@@ -385,9 +391,6 @@ bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::v
              c.count(QStringLiteral("SELECT COUNT(*) FROM IP_Admission a WHERE a.AdmissionStatus = 1 AND NOT EXISTS "
                                     "(SELECT 1 FROM IP_BedTransfer t WHERE t.IPno = a.IPNo AND t.Activeflag = 1 AND "
                                     "t.OccupiedStatus = 1)")));
-    c.report(QStringLiteral("one final bill per admission"),
-             c.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT IPno FROM IP_FinalBill WHERE Activeflag = 1 GROUP BY "
-                                    "IPno HAVING COUNT(*) > 1) x")));
 
     // Every visit with its patient, every line with its header.
     c.report(QStringLiteral("every visit with its patient"),
@@ -403,6 +406,7 @@ bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::v
         {"labInvoiceDtl l", "LABInvoice h", "h.CompanyCode = l.CompanyCode AND h.Yearcode = l.YearCode AND h.InvoiceNo = l.InvoiceNo"},
         {"lab_ResultEntryDtl l", "lab_ResultEntry h", "h.CompanyCode = l.Companycode AND h.Yearcode = l.Yearcode AND h.EntryNo = l.EntryNo"},
         {"IP_Chargesdtl l", "IP_Charges h", "h.CompanyCode = l.Companycode AND h.Yearcode = l.Yearcode AND h.Billno = l.Billno"},
+        {"IP_FinalBilldtl l", "IP_FinalBill h", "h.CompanyCode = l.Companycode AND h.Yearcode = l.Yearcode AND h.Billno = l.Billno"},
         {"Acc_Voucherdtl l", "Acc_Voucher h", "h.CompanyCode = l.Companycode AND h.Yearcode = l.Yearcode AND h.VchNo = l.Vchno"},
     };
     qint64 orphanLines = 0;
@@ -438,7 +442,70 @@ bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::v
                                          "h.Createddt = ? AND v.VchNo IS NULL")
                               .arg(QLatin1String(table)),
                           {year, today});
+    // Final bills: today's carry their lines and journal, a collected one its receipt
+    // voucher, every due entry its voucher.
+    broken += c.count(QStringLiteral("SELECT COUNT(*) FROM IP_FinalBill h WHERE h.Yearcode = ? AND h.Billdate = ? AND "
+                                     "NOT EXISTS (SELECT 1 FROM IP_FinalBilldtl l WHERE l.Companycode = h.CompanyCode "
+                                     "AND l.Yearcode = h.Yearcode AND l.Billno = h.Billno)"),
+                      {year, today});
+    for (const char* column : {"Vchno1", "Vchno2"})
+        broken += c.count(QStringLiteral("SELECT COUNT(*) FROM IP_FinalBill h LEFT JOIN Acc_Voucher v ON v.CompanyCode = "
+                                         "h.CompanyCode AND v.Yearcode = h.Yearcode AND v.VchNo = h.%1 WHERE h.Yearcode = ? "
+                                         "AND h.Createddt = ? AND COALESCE(h.%1, 0) > 0 AND v.VchNo IS NULL")
+                              .arg(QLatin1String(column)),
+                          {year, today});
+    broken += c.count(QStringLiteral("SELECT COUNT(*) FROM IP_FinalBillDueColl h LEFT JOIN Acc_Voucher v ON v.CompanyCode "
+                                     "= h.Companycode AND v.Yearcode = h.Yearcode AND v.VchNo = h.Vchno WHERE h.Yearcode "
+                                     "= ? AND h.Createddt = ? AND v.VchNo IS NULL"),
+                      {year, today});
     c.report(QStringLiteral("every document of the day whole (lines, voucher)"), broken);
+
+    // The final bills: one per stay, their series and the due entries' without gaps,
+    // each collection's figures adding up and its due entries within the due left.
+    c.report(QStringLiteral("one final bill per admission"),
+             c.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT IPno FROM IP_FinalBill WHERE Activeflag = 1 GROUP BY "
+                                    "IPno HAVING COUNT(*) > 1) x")));
+    {
+        qint64 faults = 0;
+        QStringList which;
+        for (int i = 0; i < series().size(); ++i) {
+            const Series& s = series()[i];
+            if (s.table != QLatin1String("IP_FinalBill") && s.table != QLatin1String("IP_FinalBillDueColl"))
+                continue;
+            const QString yearTest = s.perYear ? QStringLiteral(" AND Yearcode = ?") : QString();
+            QVariantList values{above[i]};
+            if (s.perYear)
+                values << year;
+            QSqlQuery q = dbConn().exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT %1), COALESCE(MAX(%1), 0), "
+                                                       "COALESCE(MIN(%1), 0) FROM %2 WHERE %1 > ?%3")
+                                            .arg(s.column, s.table, yearTest),
+                                        values);
+            q.next();
+            const qint64 rows = q.value(0).toLongLong(), distinct = q.value(1).toLongLong();
+            const qint64 gaps = rows == 0 ? 0 : (q.value(2).toLongLong() - q.value(3).toLongLong() + 1) - distinct;
+            const qint64 late = rows == 0 ? 0 : q.value(3).toLongLong() - above[i] - 1;
+            if (rows != distinct || gaps || late) {
+                faults += (rows - distinct) + gaps + late;
+                which << QStringLiteral("%1: %2 rows, %3 numbers from %4 to %5")
+                             .arg(s.name)
+                             .arg(rows)
+                             .arg(distinct)
+                             .arg(q.value(3).toLongLong())
+                             .arg(q.value(2).toLongLong());
+            }
+        }
+        c.report(QStringLiteral("final bill and due entry numbers without gaps"), faults, which.join(QStringLiteral("; ")));
+    }
+    c.report(QStringLiteral("every collection's figures adding up"),
+             c.count(QStringLiteral("SELECT COUNT(*) FROM IP_FinalBill WHERE Activeflag = 1 AND COALESCE(Vchno2, 0) > 0 AND "
+                                    "(COALESCE(NetAmount, 0) <> COALESCE(BillAmount, 0) - COALESCE(ReceivedAmt, 0) - "
+                                    "COALESCE(Discount, 0) OR COALESCE(DueAmount, 0) <> COALESCE(NetAmount, 0) - "
+                                    "COALESCE(AmountReceived, 0) OR COALESCE(DueAmount, 0) < 0)")));
+    c.report(QStringLiteral("every bill's due entries summed in it, within its due"),
+             c.count(QStringLiteral("SELECT COUNT(*) FROM IP_FinalBill f WHERE f.Activeflag = 1 AND (COALESCE(f.DueReceived, "
+                                    "0) > COALESCE(f.DueAmount, 0) OR COALESCE(f.DueReceived, 0) <> COALESCE((SELECT "
+                                    "SUM(d.RecvAmount) FROM IP_FinalBillDueColl d WHERE d.Billno = f.Billno AND d.IPno = "
+                                    "f.IPno AND d.ActiveFlag = 1), 0))")));
 
     // The day counters and the rows.
     QSqlQuery day = dbConn().exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT RegnDayCount), COALESCE(MAX(RegnDayCount), "
@@ -469,6 +536,10 @@ bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::v
         {{AdmissionOp, TransferOp}, QStringLiteral("SELECT COUNT(*) FROM IP_BedTransfer WHERE Yearcode = ? AND Createddt = ?")},
         {{ChargeOp}, QStringLiteral("SELECT COUNT(*) FROM IP_Charges WHERE Yearcode = ? AND Billdate = ?")},
         {{ReceiptOp}, QStringLiteral("SELECT COUNT(*) FROM IP_Receipt WHERE Yearcode = ? AND Receiptdate = ?")},
+        {{FinalBillOp}, QStringLiteral("SELECT COUNT(*) FROM IP_FinalBill WHERE Yearcode = ? AND Billdate = ?")},
+        {{CollectionOp},
+         QStringLiteral("SELECT COUNT(*) FROM IP_FinalBill WHERE Yearcode = ? AND Billdate = ? AND Vchno2 > 0")},
+        {{DueEntryOp}, QStringLiteral("SELECT COUNT(*) FROM IP_FinalBillDueColl WHERE Yearcode = ? AND Entrydate = ?")},
     };
     QStringList off;
     qint64 unequal = 0;

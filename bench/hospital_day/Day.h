@@ -23,6 +23,8 @@ enum Op {
     ChargeOp,
     ReceiptOp,
     FinalBillOp,
+    CollectionOp,
+    DueEntryOp,
     OpCount
 };
 const char* opName(int op);
@@ -55,12 +57,13 @@ struct Options {
 };
 
 // One step of a counter's list. `op` is the first operation of the step (an invoice
-// brings its result entry, an admission its transfer).
+// brings its result entry, an admission its transfer, a final bill its collection and
+// the entry of its due).
 struct Task {
     Op op = NewRegistration;
     int index = 0;     // the operation's number over the whole day
     int patient = 0;   // follow-ups, bills and admissions: the patient
-    int stay = 0;      // charges and receipts: the stay in force (0-based)
+    int stay = 0;      // charges, receipts and final bills: the stay in force (0-based)
     int bedIn = 0;     // admissions: the bed taken, then the bed moved to
     int bedMoved = 0;
 };
@@ -68,9 +71,9 @@ struct Task {
 // The fixed-seed plan: counter k's steps in the order it plays them.
 std::vector<std::vector<Task>> plan(const Options& o);
 
-// The final bill's phase: plugs in where the final-bill records land. False while
-// there are none; the plan then leaves the final bills out.
-bool finalBillsPlayable();
+// The stays in force that get their final bill today: the first `finalBills` of them.
+// Charges and receipts go to the others, since a billed stay takes neither.
+int billedStays(const Options& o);
 
 // The financial year of today (April to March) and its first day.
 int currentYear();

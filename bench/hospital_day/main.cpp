@@ -2,8 +2,9 @@
 // several counters at once, each a process with its own connection and user: the
 // registrations (a third follow-ups), out-patient bills with their vouchers, laboratory
 // invoices with their result entries, admissions with a bed transfer, in-patient charge
-// bills and receipts, over five years of generated history (fixed seed). Then the same
-// day by the bare engine doing the same statements on a database of the same history.
+// bills and receipts, final bills with their collection and due entry, over five years
+// of generated history (fixed seed). Then the same day by the bare engine doing the
+// same statements on a database of the same history.
 // Prints per operation the count, throughput, median and p95 latency of both sides and
 // their ratio, then the checks of the books and the numbers.
 //
@@ -267,8 +268,6 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
         if (suite.ops[op].count || (bare && bare->ops[op].count))
             line(opName(op), suite.ops[op], bare ? &bare->ops[op] : nullptr, false);
     line("the whole day", suite.total, bare ? &bare->total : nullptr, true);
-    if (!finalBillsPlayable())
-        std::printf("final bills: %d asked, none played (their records are not in the suite yet)\n", o.finalBills);
     std::fflush(stdout);
     return met;
 }
@@ -308,8 +307,8 @@ int play(const QStringList& args) {
             std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
     }
     std::printf("hospital day: %d registrations, %d OP bills, %d laboratory invoices with results, %d admissions "
-                "with transfers, %d charge bills, %d receipts; seed %d%s\n",
-                o.registrations, o.opBills, o.labInvoices, o.admissions, o.charges, o.receipts, o.seed,
+                "with transfers, %d charge bills, %d receipts, %d final bills with collections and dues; seed %d%s\n",
+                o.registrations, o.opBills, o.labInvoices, o.admissions, o.charges, o.receipts, o.finalBills, o.seed,
                 o.kills ? qPrintable(QStringLiteral("; soak with %1 kills").arg(o.kills)) : "");
     bool sound = true;
     for (const QByteArray& engine : names) {
