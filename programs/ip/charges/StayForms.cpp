@@ -7,8 +7,10 @@
 #include "programs/op/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "runtime/ProgramShell.h"
 
+#include <QDate>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -141,6 +143,16 @@ QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const 
         parameters.append({QStringLiteral("{?") + name + QLatin1Char('}'), name, reportValue(number)});
     }
     return parameters;
+}
+
+void openStayDocument(std::initializer_list<QWidget*> insuranceFields, bool insurance, QLineEdit& dateBox) {
+    for (QWidget* field : insuranceFields)
+        field->setVisible(insurance);
+    dateBox.setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void previewNextNumber(QLineEdit& numberBox, const QString& table, const QString& column, qint16 flag) {
+    numberBox.setText(QString::number(runtime::Get_MaxNo(table, column, flag)));
 }
 
 }  // namespace tervian::ip

@@ -64,6 +64,11 @@ bool tellClosedStay(const QString& ipNo, bool forNewDocument);
 // its code in its "tag"; both stay empty for 0 or a company not found.
 void showInsuranceCompany(QLineEdit& txtInsCompany, QLineEdit& txtCategory, qint32 insuranceCompany);
 
+// The opening of a stay's document window: the insurance boxes shown only in the insurance
+// program, today's date and the next number as a preview (the save takes it again).
+void openStayDocument(std::initializer_list<QWidget*> insuranceFields, bool insurance, QLineEdit& dateBox);
+void previewNextNumber(QLineEdit& numberBox, const QString& table, const QString& column, qint16 flag = 0);
+
 // The report parameters of a stay's prints: company and IP number, and the document's
 // number under its name when one is given.
 QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const char* numberName = nullptr,

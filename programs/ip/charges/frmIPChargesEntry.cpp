@@ -152,19 +152,10 @@ void frmIPChargesEntry::showEvent(QShowEvent* event) {
 
 void frmIPChargesEntry::Form_Load() {
     log(QStringLiteral("Form_Load"), [&] {
-        const bool insurance = insuranceMode();
-        for (QWidget* field : {static_cast<QWidget*>(lblInsCompany), static_cast<QWidget*>(txtInsCompany),
-                               static_cast<QWidget*>(txtCategory)})
-            field->setVisible(insurance);
-        txtBilldate->setText(QDate::currentDate().toString(DateFormat));
-        showNextNumber();
+        openStayDocument({lblInsCompany, txtInsCompany, txtCategory}, insuranceMode(), *txtBilldate);
+        previewNextNumber(*txtBillno, QStringLiteral("IP_Charges"), QStringLiteral("Billno"));
         Record_Action(WindowName, RightAccess, QString());
     });
-}
-
-void frmIPChargesEntry::showNextNumber() {
-    // Only a preview: the number is taken again inside the save.
-    txtBillno->setText(QString::number(Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0)));
 }
 
 void frmIPChargesEntry::fnCleartext() {
@@ -185,7 +176,7 @@ void frmIPChargesEntry::fnCleartext() {
 
 void frmIPChargesEntry::clearDocument() {
     fnCleartext();
-    showNextNumber();
+    previewNextNumber(*txtBillno, QStringLiteral("IP_Charges"), QStringLiteral("Billno"));
     txtcode->setFocus(Qt::OtherFocusReason);
 }
 

@@ -62,7 +62,6 @@ private:
     bool amountEntered(int row);
     void moveToRowStart(int row);
     void openChargesMaster();
-    void showNextNumber();
     bool log(const QString& procedure, const std::function<void()>& work);
 
     QLineEdit* txtcode = nullptr;

@@ -203,19 +203,10 @@ void frmIPFinalBill::showEvent(QShowEvent* event) {
 
 void frmIPFinalBill::Form_Load() {
     log(QStringLiteral("Form_Load"), [&] {
-        const bool insurance = insuranceBilling();
-        for (QWidget* field : {static_cast<QWidget*>(lblInsCompany), static_cast<QWidget*>(txtInsCompany),
-                               static_cast<QWidget*>(txtCategory)})
-            field->setVisible(insurance);
-        txtBilldate->setText(QDate::currentDate().toString(DateFormat));
-        showNextNumber();
+        openStayDocument({lblInsCompany, txtInsCompany, txtCategory}, insuranceBilling(), *txtBilldate);
+        previewNextNumber(*txtBillno, QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"));
         Record_Action(WindowName, RightAccess, QString());
     });
-}
-
-void frmIPFinalBill::showNextNumber() {
-    // Only a preview: the number is taken again inside the save.
-    txtBillno->setText(QString::number(Get_MaxNo(QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0)));
 }
 
 void frmIPFinalBill::fnCleartext() {
@@ -233,7 +224,7 @@ void frmIPFinalBill::fnCleartext() {
 void frmIPFinalBill::clearDocument() {
     fnCleartext();
     optAuto->setChecked(true);
-    showNextNumber();
+    previewNextNumber(*txtBillno, QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"));
     txtcode->setEnabled(true);
     txtcode->setFocus(Qt::OtherFocusReason);
 }

@@ -67,7 +67,6 @@ private:
     bool gatheredRow(int row);
     void pickService(int row);
     void startNewBillIfShown();
-    void showNextNumber();
     bool log(const QString& procedure, const std::function<void()>& work);
 
     QLineEdit* txtcode = nullptr;

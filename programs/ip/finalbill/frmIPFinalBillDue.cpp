@@ -4,6 +4,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "programs/ip/charges/StayForms.h"
 #include "programs/ip/finalbill/FinalBillPrint.h"
 #include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/frmOPBilling.h"
@@ -126,14 +127,9 @@ void frmIPFinalBillDue::Form_Load() {
     log(QStringLiteral("Form_Load"), [&] {
         fnCleartext();
         txtEntrydate->setText(QDate::currentDate().toString(DateFormat));
-        showNextNumber();
+        previewNextNumber(*txtEntryno, QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Entryno"), WholeTable);
         Record_Action(WindowName, RightAccess, QString());
     });
-}
-
-void frmIPFinalBillDue::showNextNumber() {
-    txtEntryno->setText(
-        QString::number(Get_MaxNo(QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Entryno"), WholeTable)));
 }
 
 void frmIPFinalBillDue::fnCleartext() {
@@ -151,7 +147,7 @@ void frmIPFinalBillDue::clearDocument() {
     fnCleartext();
     btnSave->setEnabled(true);
     txtBillno->setFocus(Qt::OtherFocusReason);
-    showNextNumber();
+    previewNextNumber(*txtEntryno, QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Entryno"), WholeTable);
 }
 
 void frmIPFinalBillDue::cboPaymode_Click() {

@@ -47,7 +47,6 @@ protected:
 
 private:
     void Form_Load();
-    void showNextNumber();
     bool log(const QString& procedure, const std::function<void()>& work);
 
     QLineEdit* txtBillno = nullptr;

@@ -127,13 +127,9 @@ void frmIPReceipt::showEvent(QShowEvent* event) {
 void frmIPReceipt::Form_Load() {
     log(QStringLiteral("Form_Load"), [&] {
         cboPaytype->setCurrentIndex(0);
-        showNextNumber();
+        previewNextNumber(*txtReceiptno, QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"));
         Record_Action(WindowName, RightAccess, QString());
     });
-}
-
-void frmIPReceipt::showNextNumber() {
-    txtReceiptno->setText(QString::number(Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0)));
 }
 
 void frmIPReceipt::fnCleartext() {
@@ -152,7 +148,7 @@ void frmIPReceipt::fnCleartext() {
 
 void frmIPReceipt::clearDocument() {
     fnCleartext();
-    showNextNumber();
+    previewNextNumber(*txtReceiptno, QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"));
     txtcode->setEnabled(true);
     txtcode->setFocus(Qt::OtherFocusReason);
 }

@@ -50,7 +50,6 @@ private:
     void Form_Load();
     void showStay(const StayAccount& stay, bool formattedDate);
     void searchReceipts(bool allYears);
-    void showNextNumber();
     bool log(const QString& procedure, const std::function<void()>& work);
 
     QLineEdit* txtcode = nullptr;
