@@ -58,6 +58,12 @@ void insertLines(qint32 voucherNo, const std::vector<VoucherLine>& lines) {
 
 }  // namespace
 
+void lockVoucherTable() {
+    db::Transaction unit(dbConn());
+    unit.lockTable(QStringLiteral("Acc_Voucher"));
+    unit.commit();
+}
+
 qint32 Create_Ledger(const QString& ledgerName, const QString& remarks, qint32 groupCode, const QString& openingType,
                      db::Money openingBalance) {
     db::Database& db = dbConn();

@@ -18,6 +18,12 @@ constexpr qint32 OPBillIncome = 13;
 inline const QString Debit = QStringLiteral("Dr.");
 inline const QString Credit = QStringLiteral("Cr.");
 
+// Every save that writes or changes a voucher takes the voucher table first, inside its
+// transaction and before its own document table. Its own series is then never held
+// while it queues for the vouchers, which every billing counter shares, and two such
+// saves always meet the two tables in the same order (no deadlock between them).
+void lockVoucherTable();
+
 // Opens a ledger account under the next code of the whole table and returns the code.
 qint32 Create_Ledger(const QString& ledgerName, const QString& remarks, qint32 groupCode, const QString& openingType,
                      db::Money openingBalance);

@@ -313,6 +313,7 @@ public:
     void opBill(int patient) override {
         const op::OPBill b = day::opBill(patient);
         db::Transaction unit(db_);
+        lock("Acc_Voucher");  // the voucher table first, as the records code takes it
         lock("OP_Billing");
         const int billNo = next(maxOPBill_, {year()});
         Money total;
@@ -333,10 +334,10 @@ public:
     int labInvoice(int counter, int index) override {
         const lab::Invoice inv = day::labInvoice(counter, index);
         db::Transaction unit(db_);
-        const int no = value(takeSerial_, {year(), 101});
         lock("Gen_Patient");
         const int patient = next(maxPatient_, {});
         run(insertLabPatient_, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today(), today()});
+        const int no = value(takeSerial_, {year(), 101});
         Money total;
         for (const lab::InvoiceLine& l : inv.lines)
             total += l.TestRate;
@@ -406,6 +407,7 @@ public:
     void charge(const Stay& stay) override {
         const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
         db::Transaction unit(db_);
+        lock("Acc_Voucher");  // the voucher table first, as the records code takes it
         lock("IP_Charges");
         const int billNo = next(maxCharge_, {year()});
         run(finalBill_, {b.ipNo});
@@ -427,6 +429,7 @@ public:
     void receipt(const Stay& stay) override {
         const Money amount = Money::fromPaise(200000);
         db::Transaction unit(db_);
+        lock("Acc_Voucher");  // the voucher table first, as the records code takes it
         lock("IP_Receipt");
         const int receiptNo = next(maxReceipt_, {year()});
         run(finalBill_, {stay.ipNo});
@@ -442,6 +445,7 @@ public:
     BillState finalBill(const Stay& stay) override {
         const ip::FinalBill bill = finalBillOf(stay);
         db::Transaction unit(db_);
+        lock("Acc_Voucher");
         lock("IP_FinalBill");
         const int billNo = next(maxFinalBill_, {year()});
         if (value(liveFinalBill_, {stay.ipNo}) > 0)
@@ -476,6 +480,7 @@ public:
     Money collect(const Stay& stay, const BillState& state) override {
         ip::FinalBillCollection c = collectionOf(stay, state);
         db::Transaction unit(db_);
+        lock("Acc_Voucher");
         lock("IP_FinalBill");
         run(billFigures_, {c.billNo, c.ipNo});
         if (!billFigures_.next())
@@ -506,6 +511,7 @@ public:
     void dueEntry(const Stay& stay, const BillState& state) override {
         const ip::DueEntry e = dueEntryOf(stay, state);
         db::Transaction unit(db_);
+        lock("Acc_Voucher");  // the voucher table first, as the records code takes it
         lock("IP_FinalBillDueColl");
         const int entryNo = next(maxDueEntry_, {});
         lock("IP_FinalBill");

@@ -115,6 +115,7 @@ void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& a
 
 qint32 Save_NewIPCharge(IPCharge& bill) {
     db::Transaction unit(dbConn());
+    lockVoucherTable();
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0);
     Save_IPCharge(bill, number);
     unit.commit();
@@ -124,6 +125,7 @@ qint32 Save_NewIPCharge(IPCharge& bill) {
 bool Update_IPCharge(IPCharge& bill) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     // The saved bill decides what stays: its stay, date and voucher.
     QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Billdate, Vchno FROM IP_Charges WHERE Billno = ? AND "
@@ -160,6 +162,7 @@ bool Update_IPCharge(IPCharge& bill) {
 void Delete_IPCharge(qint32 billNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Charges WHERE Billno = ? AND CompanyCode = ? "
                                              "AND Yearcode = ?"),

@@ -190,6 +190,7 @@ QString finalBillNarration(qint32 billNo, Money balance, const QString& remarks)
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     // The number locks the table: a second counter billing the stay waits, then sees it.
     const qint32 billNo = Get_MaxNo(QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0);
@@ -224,6 +225,7 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
 bool Update_FinalBill(FinalBill& bill) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
     const std::optional<SavedBill> saved = savedBill(bill.billNo, bill.ipNo, ctx.YearCode);
@@ -258,6 +260,7 @@ bool Update_FinalBill(FinalBill& bill) {
 void Delete_FinalBill(qint32 billNo, const QString& ipNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
     const std::optional<SavedBill> saved = savedBill(billNo, ipNo, ctx.YearCode);
@@ -388,6 +391,7 @@ QString collectionNarration(const FinalBillCollection& c) {
 
 void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterVoucher) {
     db::Transaction unit(dbConn());
+    lockVoucherTable();
     unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
     const std::optional<BillFigures> bill = liveBillFigures(c.billNo, c.ipNo);
@@ -410,6 +414,7 @@ void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterV
 
 void Update_Collection(FinalBillCollection& c) {
     db::Transaction unit(dbConn());
+    lockVoucherTable();
     unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
     const std::optional<BillFigures> bill = liveBillFigures(c.billNo, c.ipNo);
@@ -463,6 +468,7 @@ Money remainingDue(qint32 billNo, const QString& ipNo) {
 qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     const qint32 entryNo = Get_MaxNo(QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Entryno"), WholeTable);
     unit.lockTable(QStringLiteral("IP_FinalBill"));
@@ -515,6 +521,7 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
 void Delete_DueEntry(qint32 entryNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     unit.lockTable(QStringLiteral("IP_FinalBillDueColl"));
     QSqlQuery row = db.exec(QStringLiteral("SELECT Billno, IPno, RecvAmount, Vchno, Yearcode FROM IP_FinalBillDueColl "
                                            "WHERE Entryno = ?"),

@@ -106,6 +106,7 @@ void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
 
 qint32 Save_NewIPReceipt(IPReceipt& receipt) {
     db::Transaction unit(dbConn());
+    lockVoucherTable();
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
     Save_IPReceipt(receipt, number);
     unit.commit();
@@ -118,6 +119,7 @@ bool Update_IPReceipt(IPReceipt& receipt) {
         throw AppError(AppError::InvalidCall, why);
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     const qint16 year = receipt.yearCode ? receipt.yearCode : ctx.YearCode;
     QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Receipt WHERE ReceiptNo = ? AND "
@@ -151,6 +153,7 @@ bool Update_IPReceipt(IPReceipt& receipt) {
 void Delete_IPReceipt(qint32 receiptNo, qint16 yearCode) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     const qint16 company = loginContext().CompanyCode;
     QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Receipt WHERE ReceiptNo = ? AND "
                                              "CompanyCode = ? AND Yearcode = ?"),

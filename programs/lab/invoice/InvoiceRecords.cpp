@@ -150,9 +150,11 @@ void saveNewInvoice(Invoice& inv) {
     Invoice work = inv;
     computeAmounts(work);
     db::Transaction save(db);
-    work.InvoiceNo = Get_SerialKey(InvoiceSeries);
+    // The patient table, which the registration counters share, is taken before the
+    // invoice series: the series is then never held while the save queues for it.
     if (work.SavePatient)
         savePatient(work);
+    work.InvoiceNo = Get_SerialKey(InvoiceSeries);
     const auto& ctx = loginContext();
     db.exec(QStringLiteral(
                 "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, "

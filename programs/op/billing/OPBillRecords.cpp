@@ -143,6 +143,7 @@ void Save_OPBill(OPBill& bill, qint32 billNo) {
 
 qint32 Save_NewOPBill(OPBill& bill) {
     db::Transaction unit(dbConn());
+    lockVoucherTable();
     const qint32 number = Get_MaxNo(QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0);
     Save_OPBill(bill, number);
     unit.commit();
@@ -152,6 +153,7 @@ qint32 Save_NewOPBill(OPBill& bill) {
 bool Update_OPBill(OPBill& bill) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     // The saved bill decides what stays: its date, voucher and the dues on it.
     QSqlQuery saved = db.exec(QStringLiteral("SELECT Billdate, Vchno FROM OP_Billing WHERE Billno = ? AND "
@@ -188,6 +190,7 @@ bool Update_OPBill(OPBill& bill) {
 void Delete_OPBill(qint32 billNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     const QVariant vchNo = db.scalar(QStringLiteral("SELECT Vchno FROM OP_Billing WHERE Billno = ? AND "
                                                     "CompanyCode = ? AND Yearcode = ?"),

@@ -43,6 +43,7 @@ std::optional<Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 pat
 void Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
     if (entry.recvAmount <= Money())
         throw AppError(AppError::InvalidCall, QStringLiteral("Enter valid received amount "));
+    lockVoucherTable();  // before the bill's row below
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     // The due is read where it is changed: one statement adds the amount only while the
@@ -78,6 +79,7 @@ bool Delete_OPDue(qint32 entryNo) {
     const std::optional<OPDueEntry> entry = Load_OPDue(entryNo);
     if (!entry)
         return false;
+    lockVoucherTable();
     db::Database& db = dbConn();
     db.exec(QStringLiteral("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) - CAST(? AS NUMERIC(18,2)) WHERE "
                            "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ?"),
