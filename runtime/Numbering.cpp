@@ -5,6 +5,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/SearchSettings.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <cmath>
@@ -20,24 +21,38 @@ AppError invalidName(const QString& what, const QString& name) {
     return AppError(AppError::InvalidCall, QStringLiteral("%1 \"%2\" is not in the database.").arg(what, name));
 }
 
-// Names the schema was found to hold, per database: the catalogue is asked once, not
-// at every number a counter takes. Only plain identifiers ever get here.
+// Names the schema was found to hold, per database. The catalogue is read whole at the
+// first name asked (one query, not two at every table and column: the first save of a
+// counter asks them under its numbering lock); a name missing from it, a table made
+// since, is asked for itself. Only plain identifiers ever get here.
 bool knownName(db::Database& db, const QString& table, const QString& column) {
     static std::mutex guard;
-    static QSet<QString> known;
+    static QHash<QString, QSet<QString>> known;  // database -> "table.column"
     const db::ConnectionSettings& s = db.settings();
-    const QString key = QStringList{QString::number(int(s.engine)), s.server, s.database, s.programFolder,
-                                    table.toLower(), column.toLower()}
-                            .join(QChar(0));
+    const QString database =
+        QStringList{QString::number(int(s.engine)), s.server, s.database, s.programFolder}.join(QChar(0));
+    const QString name = table.toLower() + QLatin1Char('.') + column.toLower();
     {
         std::lock_guard<std::mutex> lock(guard);
-        if (known.contains(key))
+        const auto found = known.constFind(database);
+        if (found != known.cend() && found->contains(name))
             return true;
     }
-    if (!db.hasTable(table) || !db.hasColumn(table, column))
-        return false;
+    QSet<QString> read;
+    bool loaded = false;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        loaded = known.contains(database);
+    }
+    if (!loaded)
+        read = db.allColumns();
+    if (!read.contains(name)) {
+        if (!db.hasTable(table) || !db.hasColumn(table, column))
+            return false;
+        read.insert(name);
+    }
     std::lock_guard<std::mutex> lock(guard);
-    known.insert(key);
+    known[database].unite(read);
     return true;
 }
 
@@ -102,26 +117,31 @@ const LabSeries* findLabSeries(qint32 formId) {
     return nullptr;
 }
 
-// The largest number the series' tables hold, as one expression (NULL for none). Each
-// table gives the first row from the top of its key: without statistics (a table just
-// filled) the engine would otherwise add up the whole year. A table another part of
-// the suite has not created yet holds none.
+// The largest value of the column (no row for none), within the login's company and
+// year or over the whole table, as the first row from the top of the column's key:
+// without statistics (a table just filled) the engine would otherwise read the whole
+// year to add it up, under the numbering lock.
+QString largestQuery(db::Database& db, const QString& table, const QString& column, bool perYear,
+                     QVariantList& values) {
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, table);
+    if (perYear) {
+        const LoginContext& ctx = loginContext();
+        sql += QStringLiteral(" AND CompanyCode = ? AND Yearcode = ?");
+        values << ctx.CompanyCode << ctx.YearCode;
+    }
+    return sql + QStringLiteral(" ORDER BY %1 DESC").arg(column) + db.dialect().limit(1);
+}
+
+// The largest number the series' tables hold, as one expression (NULL for none). A
+// table another part of the suite has not created yet holds none.
 QString largestRecorded(db::Database& db, const LabSeries* series, QVariantList& values) {
     if (!series)
         return QStringLiteral("NULL");
-    const LoginContext& ctx = loginContext();
     QStringList parts;
-    for (const QString& table : series->tables) {
-        if (!knownName(db, table, series->column))
-            continue;
-        QString part = QStringLiteral("(SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(series->column, table);
-        if (series->perYear) {
-            part += QStringLiteral(" AND CompanyCode = ? AND Yearcode = ?");
-            values << ctx.CompanyCode << ctx.YearCode;
-        }
-        parts << part + QStringLiteral(" ORDER BY %1 DESC").arg(series->column) + db.dialect().limit(1)
-                     + QLatin1Char(')');
-    }
+    for (const QString& table : series->tables)
+        if (knownName(db, table, series->column))
+            parts << QLatin1Char('(') + largestQuery(db, table, series->column, series->perYear, values)
+                         + QLatin1Char(')');
     if (parts.isEmpty())
         return QStringLiteral("NULL");
     if (parts.size() == 1)
@@ -135,15 +155,11 @@ qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableF
     db::Database& db = dbConn();
     checkSchemaName(db, table, column);
     const bool withinYear = wholeTableFlag != WholeTable;
-    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table);
+    if (withinYear
+        && (!knownName(db, table, QStringLiteral("Yearcode")) || !knownName(db, table, QStringLiteral("Companycode"))))
+        throw invalidName(QStringLiteral("Year or company column of"), table);
     QVariantList values;
-    if (withinYear) {
-        if (!knownName(db, table, QStringLiteral("Yearcode")) || !knownName(db, table, QStringLiteral("Companycode")))
-            throw invalidName(QStringLiteral("Year or company column of"), table);
-        sql += QStringLiteral(" WHERE Yearcode = ? AND Companycode = ?");
-        const LoginContext& ctx = loginContext();
-        values = {ctx.YearCode, ctx.CompanyCode};
-    }
+    const QString sql = largestQuery(db, table, column, withinYear, values);
     if (db.transactionDepth() == 0)
         return nextOf(wholeNumber(db.scalar(sql, values)));  // provisional: shown, not saved
 

@@ -2,7 +2,9 @@
 // Another desk working at the same moment as the test: its own connection, in a thread of
 // its own, takes the locks, does its work and holds the locks a while before committing.
 // The constructor returns once the work is done and the locks are held, so what the test
-// does next has to wait for the other desk, as a second counter would.
+// does next has to wait for the other desk, as a second counter would. `afterHold` runs
+// once the while is over, before the commit: the desk's next step, which may in turn wait
+// for what the test has taken meanwhile.
 
 #include "platform/db/Transaction.h"
 #include "testing/TestDatabase.h"
@@ -18,7 +20,7 @@ namespace tervian::testing {
 class OtherDesk {
 public:
     OtherDesk(const FreshDatabase& database, const QStringList& lockTables, std::function<void(db::Database&)> work,
-              int holdMilliseconds = 300) {
+              int holdMilliseconds = 300, std::function<void(db::Database&)> afterHold = {}) {
         thread_ = QThread::create([=, &database, this] {
             try {
                 auto connection = database.connect();
@@ -28,6 +30,8 @@ public:
                 work(*connection);
                 holding_.release();
                 QThread::msleep(holdMilliseconds);
+                if (afterHold)
+                    afterHold(*connection);
                 unit.commit();
             } catch (const std::exception& e) {
                 failure_ = e.what();

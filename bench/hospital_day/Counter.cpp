@@ -25,10 +25,12 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace tervian::bench::day {
 
@@ -584,7 +586,9 @@ private:
 
     db::Database& db_;
     QHash<QString, QString> locks_;
-    QSqlQuery maxPatient_ = prepare("SELECT MAX(Patientcode) FROM Gen_Patient");
+    QSqlQuery maxPatient_ = prepare(
+        "SELECT Patientcode FROM Gen_Patient "
+        "WHERE Patientcode IS NOT NULL ORDER BY Patientcode DESC LIMIT 1");
     QSqlQuery insertPatient_ = prepare(
         "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, MaritalStatus, DOB, "
         "Occupationcode, Areacode, Mobileno, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
@@ -594,15 +598,22 @@ private:
     QSqlQuery visitToday_ = prepare(
         "SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ? AND Companycode = 1 AND Yearcode = ? AND "
         "Regndate = ?");
-    QSqlQuery maxVisit_ = prepare("SELECT MAX(Billno) FROM Gtr_Registration WHERE Yearcode = ? AND Companycode = 1");
+    QSqlQuery maxVisit_ = prepare(
+        "SELECT Billno FROM Gtr_Registration "
+        "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     QSqlQuery maxDay_ = prepare(
-        "SELECT MAX(RegnDayCount) FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = ? AND Regndate = ?");
+        "SELECT RegnDayCount FROM Gtr_Registration WHERE RegnDayCount IS NOT NULL AND Companycode = 1 AND "
+        "Yearcode = ? AND Regndate = ? ORDER BY RegnDayCount DESC LIMIT 1");
     QSqlQuery insertVisit_ = prepare(
         "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
         "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, 1, 0, ?, 1, ?, 0, 0, ?, ?, ?)");
-    QSqlQuery maxOPBill_ = prepare("SELECT MAX(Billno) FROM OP_Billing WHERE Yearcode = ? AND Companycode = 1");
-    QSqlQuery maxVoucher_ = prepare("SELECT MAX(VchNo) FROM Acc_Voucher WHERE Yearcode = ? AND Companycode = 1");
+    QSqlQuery maxOPBill_ = prepare(
+        "SELECT Billno FROM OP_Billing "
+        "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
+    QSqlQuery maxVoucher_ = prepare(
+        "SELECT VchNo FROM Acc_Voucher "
+        "WHERE VchNo IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY VchNo DESC LIMIT 1");
     QSqlQuery insertVoucher_ = prepare(
         "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
         "Activeflag, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)");
@@ -646,9 +657,12 @@ private:
         "SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) VALUES (1, ?, ?, ?, ?, ?, 1, 0, ?, ?, ?)");
     QSqlQuery currentStay_ =
         prepare("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
-    QSqlQuery maxAdmission_ =
-        prepare("SELECT MAX(Admission_No) FROM IP_Admission WHERE Yearcode = ? AND CompanyCode = 1");
-    QSqlQuery maxLedger_ = prepare("SELECT MAX(Ledgercode) FROM Acc_Ledger");
+    QSqlQuery maxAdmission_ = prepare(
+        "SELECT Admission_No FROM IP_Admission WHERE Admission_No IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 "
+        "ORDER BY Admission_No DESC LIMIT 1");
+    QSqlQuery maxLedger_ = prepare(
+        "SELECT Ledgercode FROM Acc_Ledger "
+        "WHERE Ledgercode IS NOT NULL ORDER BY Ledgercode DESC LIMIT 1");
     QSqlQuery insertLedger_ = prepare(
         "INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, Activeflag, "
         "Createdby, Createddt) VALUES (?, ?, ?, 27, 'Dr.', 0, 1, 1, ?)");
@@ -665,12 +679,16 @@ private:
     QSqlQuery closeHistory_ = prepare(
         "UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "Entryno = ?");
-    QSqlQuery maxEntry_ = prepare("SELECT MAX(Entryno) FROM IP_BedTransfer WHERE Yearcode = ? AND CompanyCode = 1");
+    QSqlQuery maxEntry_ = prepare(
+        "SELECT Entryno FROM IP_BedTransfer "
+        "WHERE Entryno IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY Entryno DESC LIMIT 1");
     QSqlQuery insertHistory_ = prepare(
         "INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Tr_FromDate, "
         "Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
         "VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, 1, '', 1, 1, ?, ?, ?)");
-    QSqlQuery maxCharge_ = prepare("SELECT MAX(Billno) FROM IP_Charges WHERE Yearcode = ? AND Companycode = 1");
+    QSqlQuery maxCharge_ = prepare(
+        "SELECT Billno FROM IP_Charges "
+        "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
     QSqlQuery finalBill_ = prepare("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     QSqlQuery insertCharge_ = prepare(
@@ -680,7 +698,9 @@ private:
     QSqlQuery insertChargeLine_ = prepare(
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
         "Nooftimes, LineAmount, MinAmount) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
-    QSqlQuery maxFinalBill_ = prepare("SELECT MAX(Billno) FROM IP_FinalBill WHERE Yearcode = ? AND Companycode = 1");
+    QSqlQuery maxFinalBill_ = prepare(
+        "SELECT Billno FROM IP_FinalBill "
+        "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     QSqlQuery liveFinalBill_ = prepare("SELECT COUNT(*) FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     QSqlQuery insertFinalBill_ = prepare(
         "INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, IPno, DOA, "
@@ -696,7 +716,9 @@ private:
         "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = '', OtherInfo = '', DiscountPercent = ?, Discount = ?, "
         "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = '', Modifiedby = ?, Modifieddt = ?, Vchno2 = ? "
         "WHERE Billno = ? AND CompanyCode = 1 AND Yearcode = ? AND IPno = ?");
-    QSqlQuery maxDueEntry_ = prepare("SELECT MAX(Entryno) FROM IP_FinalBillDueColl");
+    QSqlQuery maxDueEntry_ = prepare(
+        "SELECT Entryno FROM IP_FinalBillDueColl "
+        "WHERE Entryno IS NOT NULL ORDER BY Entryno DESC LIMIT 1");
     QSqlQuery billDue_ = prepare(
         "SELECT Billdate, COALESCE(DueAmount, 0) - COALESCE(DueReceived, 0) FROM IP_FinalBill WHERE Billno = ? AND "
         "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
@@ -707,7 +729,9 @@ private:
     QSqlQuery addDueReceived_ = prepare(
         "UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND IPno = ? AND "
         "Activeflag = 1");
-    QSqlQuery maxReceipt_ = prepare("SELECT MAX(ReceiptNo) FROM IP_Receipt WHERE Yearcode = ? AND CompanyCode = 1");
+    QSqlQuery maxReceipt_ = prepare(
+        "SELECT ReceiptNo FROM IP_Receipt "
+        "WHERE ReceiptNo IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY ReceiptNo DESC LIMIT 1");
     QSqlQuery insertReceipt_ = prepare(
         "INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, Paytype, Amount, IPno, "
         "Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
@@ -794,17 +818,29 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
         }
         // A step's lines are written at once when the whole step is saved, so that a
         // killed counter restarts after the last step its log holds.
-        QElapsedTimer timer;
+        QElapsedTimer day;
+        day.start();
+        // The counters' phases spread their steps evenly over each pace.
+        const qint64 paceNs = qint64(o.paceMs) * 1000000, phaseNs = paceNs * counter / o.counters;
+        qint64 stepStartNs = 0;  // the first operation of a step is timed from when it was due
         std::string lines;
         const auto timed = [&](int step, Op op, const std::function<void()>& save) {
-            timer.start();
+            const qint64 startNs = stepStartNs >= 0 ? stepStartNs : day.nsecsElapsed();
+            stepStartNs = -1;
             save();
             lines += std::to_string(step) + ' ' + std::to_string(int(op)) + ' '
-                     + std::to_string(timer.nsecsElapsed() / 1000) + '\n';
+                     + std::to_string((day.nsecsElapsed() - startNs) / 1000) + '\n';
         };
         for (int s = from; s < int(steps.size()); ++s) {
             const Task& t = steps[s];
             const bool resumed = s == from && restarted;
+            stepStartNs = -1;
+            if (paceNs > 0) {
+                const qint64 dueNs = phaseNs + qint64(s - from) * paceNs;
+                if (const qint64 early = dueNs - day.nsecsElapsed(); early > 0)
+                    std::this_thread::sleep_for(std::chrono::nanoseconds(early));
+                stepStartNs = dueNs;
+            }
             switch (t.op) {
             case NewRegistration:
                 timed(s, t.op, [&] { saver->registerNew(counter, t.index); });

@@ -49,6 +49,10 @@ struct Options {
     int occupied = 200;        // stays in force when the day opens
     int kills = 0;             // soak: kill -9 of a random counter this many times
     int killEveryMs = 1500;
+    // Paced: each counter starts a step every this many milliseconds, as a clerk would,
+    // only faster; a step started late is timed from when it was due. 0: every counter
+    // saves as fast as the database lets it (the throughput).
+    int paceMs = 0;
     bool suiteOnly = false;
 
     static Options parse(const QStringList& args);
@@ -90,7 +94,8 @@ void generateHistory(const Options& o);
 
 // One counter process: connects through dbconfig.ini of TERVIAN_HOME, says "ready",
 // waits for "go" (unless restarted after a kill), plays its steps from `from` and appends
-// one line "<step> <op> <microseconds>" per saved operation to `log`.
+// one line "<step> <op> <microseconds>" per saved operation to `log`. Paced, step s is
+// due at go (or the restart) plus a phase of the counter's own plus (s - from) paces.
 int runCounter(Side side, const Options& o, int counter, int from, bool restarted, const QString& log);
 
 // The checks of the books after the day; true when all hold. `expected` is what the

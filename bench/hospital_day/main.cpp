@@ -12,8 +12,11 @@
 //       [--registrations N] [--op-bills N] [--lab-invoices N] [--admissions N]
 //       [--charges N] [--receipts N] [--final-bills N] [--seed S] [--years Y]
 //       [--history-per-day V] [--beds B] [--occupied O] [--suite-only]
-//       [--kills K [--kill-every MS]]
+//       [--kills K [--kill-every MS]] [--pace-ms P]
 //
+// With --pace-ms each counter starts a step every P ms (a clerk's pace, only faster)
+// and a step started late is timed from when it was due: the latencies at that load.
+// Without it the counters save as fast as they can: the throughput.
 // With --kills the day is a soak: every few seconds (about MS) a random counter is
 // killed with SIGKILL and started again where its log ends, K times; the checks then
 // show that a killed save left its document whole or absent. PostgreSQL runs when
@@ -239,10 +242,17 @@ DayRun playDay(Side side, const Options& o, const char* engine) {
     return run;
 }
 
+// The goals on PostgreSQL: paced, every operation's p95 under 50 ms; as fast as the
+// counters can go, the day's throughput at least half the bare engine's. (Unpaced, the
+// counters queue for the shared numbering, and their mean wait is the counters over the
+// throughput, whatever the code.)
 bool report(const char* engine, const Options& o, const DayRun& suite, const DayRun* bare) {
     const bool goals = QByteArray(engine) == "postgres";
+    const bool paced = o.paceMs > 0;
     bool met = true;
-    std::printf("\n%-10s %d counters, day played in %.1f s (records code)%s\n", engine, o.counters, suite.seconds,
+    std::printf("\n%-10s %d counters%s, day played in %.1f s (records code)%s\n", engine, o.counters,
+                paced ? qPrintable(QStringLiteral(" each starting a step every %1 ms").arg(o.paceMs)) : "",
+                suite.seconds,
                 bare ? qPrintable(QStringLiteral(", %1 s (bare engine)").arg(bare->seconds, 0, 'f', 1)) : "");
     std::printf("%-28s %6s %9s %8s %8s | %9s %8s %8s | %6s\n", "operation", "count", "docs/s", "median", "p95",
                 "bare/s", "median", "p95", "ratio");
@@ -253,8 +263,8 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
         const double ratio = !b ? 0
                              : whole ? (b->perSecond > 0 ? s.perSecond / b->perSecond : 0)
                                      : (s.meanMs > 0 ? b->meanMs / s.meanMs : 0);
-        const bool slow = goals && s.p95Ms >= 50.0;
-        const bool behind = goals && whole && b && ratio < 0.5;
+        const bool slow = goals && paced && s.p95Ms >= 50.0;
+        const bool behind = goals && !paced && whole && b && ratio < 0.5;
         met = met && !slow && !behind;
         if (b)
             std::printf("%-28s %6d %9.1f %6.1fms %6.1fms | %9.1f %6.1fms %6.1fms | %6.2f%s\n", name, s.count,

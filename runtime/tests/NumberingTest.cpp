@@ -60,6 +60,22 @@ TEST_F(NumberingTest, NextNumberFollowsTheFlagYearAndCompany) {
     EXPECT_EQ(Get_MaxNo("GTR_REGISTRATION", "billno", 0), 6);
 }
 
+// The names are read from the catalogue at the first number; a table made after that is
+// still numbered. Rows without a number do not count, wherever the engine sorts them.
+TEST_F(NumberingTest, ATableMadeLaterIsNumberedAndRowsWithoutANumberDoNotCount) {
+    EXPECT_EQ(Get_MaxNo("Gtr_Registration", "Billno", 0), 1);
+    db().exec("CREATE TABLE Later_Series (Companycode SMALLINT, Yearcode SMALLINT, Entryno INTEGER)");
+    EXPECT_EQ(Get_MaxNo("Later_Series", "Entryno", 0), 1);
+    db().exec("INSERT INTO Later_Series VALUES (1, 24, NULL), (1, 24, 8), (1, 24, 3), (1, 23, 50), (1, 24, NULL)");
+    EXPECT_EQ(Get_MaxNo("Later_Series", "Entryno", 0), 9);
+    EXPECT_EQ(Get_MaxNo("Later_Series", "Entryno", WholeTable), 51);
+    {
+        db::Transaction save(db());
+        EXPECT_EQ(Get_MaxNo("Later_Series", "Entryno", 0), 9) << "under the lock alike";
+    }
+    EXPECT_THROW(Get_MaxNo("Later_Series", "NoSuchColumn", 0), AppError);
+}
+
 TEST_F(NumberingTest, NamesOutsideTheSchemaAreRefusedBeforeAnythingRuns) {
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"Gen_State; DELETE FROM Gen_State", "Statecode"},

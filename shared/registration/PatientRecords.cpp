@@ -63,8 +63,11 @@ SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDeta
     const QDate today = PatientRecords::today();
     // Get_MaxNo locks the table, so the day's largest number read next is ours too.
     outcome.billNo = Get_MaxNo(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
-    const QVariant largest = db.scalar(QStringLiteral("SELECT MAX(RegnDayCount) FROM Gtr_Registration "
-                                                      "WHERE Companycode = ? AND Yearcode = ? AND Regndate = ?"),
+    // The first row from the top of the day's key, whatever statistics the engine holds.
+    const QVariant largest = db.scalar(QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? "
+                                                      "AND Yearcode = ? AND Regndate = ? AND RegnDayCount IS NOT NULL "
+                                                      "ORDER BY RegnDayCount DESC")
+                                           + db.dialect().limit(1),
                                        {ctx.CompanyCode, ctx.YearCode, today});
     outcome.dayCount = (largest.isNull() ? 0 : largest.toInt()) + 1;
     db.exec(QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "

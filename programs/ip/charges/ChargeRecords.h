@@ -61,10 +61,10 @@ db::Money chargeTotal(const std::vector<IPChargeLine>& lines);
 QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remarks);
 
 // Saves a new bill under the number inside the caller's transaction (which holds the
-// numbering lock of IP_Charges): the journal voucher (the stay's ledger debited, ledger
-// 14 credited), the header and the lines. The total is worked out from the lines. A stay
-// without a ledger or with a live final bill is refused (AccountRefused). `afterLines`
-// runs inside the transaction once the lines are written.
+// numbering lock of IP_Charges, taken after the voucher table): the journal voucher (the
+// stay's ledger debited, ledger 14 credited), the header and the lines. The total is
+// worked out from the lines. A stay without a ledger or with a live final bill is refused
+// (AccountRefused). `afterLines` runs inside the transaction once the lines are written.
 void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines = {});
 
 // Takes the next number and saves a new bill in a transaction of its own.

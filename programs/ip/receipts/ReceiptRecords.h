@@ -45,8 +45,9 @@ QString changedReceiptNarration(const IPReceipt& receipt);
 QString receiptRefusal(const IPReceipt& receipt);
 
 // Saves a new receipt under the number inside the caller's transaction (which holds the
-// numbering lock of IP_Receipt): its voucher (cash or bank debited, the stay's ledger
-// credited) and the row. A stay without a ledger or with a live final bill is refused.
+// numbering lock of IP_Receipt, taken after the voucher table): its voucher (cash or bank
+// debited, the stay's ledger credited) and the row. A stay without a ledger or with a live
+// final bill is refused.
 void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo);
 
 // Takes the next number and saves a new receipt in a transaction of its own.

@@ -74,8 +74,9 @@ QString billRefusal(const OPBill& bill);
 void settleFigures(OPBill& bill);
 
 // Saves a new bill under the number inside the caller's transaction (which holds the
-// numbering lock of OP_Billing): its receipt voucher, the bill and its lines. The
-// figures are worked out from the lines; a bill that billRefusal refuses throws.
+// numbering lock of OP_Billing, taken after the voucher table): its receipt voucher, the
+// bill and its lines. The figures are worked out from the lines; a bill that billRefusal
+// refuses throws.
 void Save_OPBill(OPBill& bill, qint32 billNo);
 
 // Takes the next number and saves a new bill in a transaction of its own; returns

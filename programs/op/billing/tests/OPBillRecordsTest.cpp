@@ -1,10 +1,13 @@
 #include "programs/op/billing/OPBillRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/op/billing/OPDueRecords.h"
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "runtime/Errors.h"
 #include "runtime/IniFile.h"
+#include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
+#include "testing/OtherDesk.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -167,4 +170,47 @@ TEST(BillingCounter, SavesBills) {
         Save_NewOPBill(bill);
     }
     runtime::resetLoginContext();
+}
+
+// Another counter numbering a new bill holds the voucher table and then takes the bills'
+// table. A change of a bill, its removal or a due collected on it waits for the vouchers
+// before it touches a bill, or the two counters would wait for each other.
+TEST_F(BillRecordsTest, ChangesBesideANewBillTakeTheVouchersFirst) {
+    TERVIAN_REQUIRE_ENGINE();
+    const struct {
+        const char* name;
+        std::function<void(qint32)> change;
+    } cases[] = {
+        {"update",
+         [](qint32 billNo) {
+             OPBill b = *Load_OPBill(billNo);
+             b.remarks = "CHANGED";
+             EXPECT_TRUE(Update_OPBill(b));
+         }},
+        {"delete", [](qint32 billNo) { Delete_OPBill(billNo); }},
+        {"due",
+         [](qint32 billNo) {
+             OPDueEntry e;
+             e.billNo = billNo;
+             e.billDate = QDate::currentDate();
+             e.patientCode = 11;
+             e.recvAmount = rupees("10");
+             db::Transaction unit(runtime::dbConn());
+             Save_OPDue(e, runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable));
+             unit.commit();
+         }},
+    };
+    for (const auto& c : cases) {
+        OPBill bill = threeLineBill();
+        const qint32 billNo = Save_NewOPBill(bill);
+        tervian::testing::OtherDesk desk(
+            database(), {"Acc_Voucher"}, [](db::Database&) {}, 300, [](db::Database& other) {
+                if (const QString lock = other.dialect().lockTable("OP_Billing"); !lock.isEmpty())
+                    other.exec(lock);
+            });
+        EXPECT_NO_THROW(c.change(billNo)) << c.name;
+        EXPECT_EQ(desk.finish(), "") << c.name;
+    }
+    EXPECT_EQ(count("OP_Billing"), 2) << "the deleted bill is gone, the others stand";
+    EXPECT_EQ(db().scalar("SELECT Remarks FROM OP_Billing WHERE Billno = 1").toString(), "CHANGED");
 }

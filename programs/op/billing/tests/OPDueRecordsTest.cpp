@@ -7,6 +7,7 @@
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "runtime/Errors.h"
 #include "runtime/Numbering.h"
+#include "runtime/Vouchers.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ protected:
     // Saves as the form does: one transaction, the number taken inside it.
     qint32 collect(OPDueEntry e) {
         db::Transaction unit(runtime::dbConn());
+        runtime::lockVoucherTable();
         const qint32 number = runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable);
         Save_OPDue(e, number);
         unit.commit();
