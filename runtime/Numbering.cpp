@@ -21,38 +21,44 @@ AppError invalidName(const QString& what, const QString& name) {
     return AppError(AppError::InvalidCall, QStringLiteral("%1 \"%2\" is not in the database.").arg(what, name));
 }
 
-// Names the schema was found to hold, per database. The catalogue is read whole at the
-// first name asked (one query, not two at every table and column: the first save of a
-// counter asks them under its numbering lock); a name missing from it, a table made
-// since, is asked for itself. Only plain identifiers ever get here.
-bool knownName(db::Database& db, const QString& table, const QString& column) {
-    static std::mutex guard;
-    static QHash<QString, QSet<QString>> known;  // database -> "table.column"
+// Names the schema was found to hold, per database as "table.column". The catalogue is
+// read whole once (one query, not two at every table and column); a name missing from it,
+// a table made since, is asked for itself. Only plain identifiers ever get here.
+std::mutex namesGuard;
+QHash<QString, QSet<QString>> knownNames;
+
+QString databaseKey(const db::Database& db) {
     const db::ConnectionSettings& s = db.settings();
-    const QString database =
-        QStringList{QString::number(int(s.engine)), s.server, s.database, s.programFolder}.join(QChar(0));
+    return QStringList{QString::number(int(s.engine)), s.server, s.database, s.programFolder}.join(QChar(0));
+}
+
+void readNames(db::Database& db, const QString& database) {
+    QSet<QString> read = db.allColumns();
+    std::lock_guard<std::mutex> lock(namesGuard);
+    knownNames[database].unite(read);
+}
+
+bool knownName(db::Database& db, const QString& table, const QString& column) {
+    const QString database = databaseKey(db);
     const QString name = table.toLower() + QLatin1Char('.') + column.toLower();
+    bool read = false;
     {
-        std::lock_guard<std::mutex> lock(guard);
-        const auto found = known.constFind(database);
-        if (found != known.cend() && found->contains(name))
+        std::lock_guard<std::mutex> lock(namesGuard);
+        const auto found = knownNames.constFind(database);
+        if (found != knownNames.cend() && found->contains(name))
+            return true;
+        read = found != knownNames.cend();
+    }
+    if (!read) {
+        readNames(db, database);
+        std::lock_guard<std::mutex> lock(namesGuard);
+        if (knownNames[database].contains(name))
             return true;
     }
-    QSet<QString> read;
-    bool loaded = false;
-    {
-        std::lock_guard<std::mutex> lock(guard);
-        loaded = known.contains(database);
-    }
-    if (!loaded)
-        read = db.allColumns();
-    if (!read.contains(name)) {
-        if (!db.hasTable(table) || !db.hasColumn(table, column))
-            return false;
-        read.insert(name);
-    }
-    std::lock_guard<std::mutex> lock(guard);
-    known[database].unite(read);
+    if (!db.hasTable(table) || !db.hasColumn(table, column))
+        return false;
+    std::lock_guard<std::mutex> lock(namesGuard);
+    knownNames[database].insert(name);
     return true;
 }
 
@@ -150,6 +156,11 @@ QString largestRecorded(db::Database& db, const LabSeries* series, QVariantList&
 }
 
 }  // namespace
+
+void readSchemaNames() {
+    db::Database& db = dbConn();
+    readNames(db, databaseKey(db));
+}
 
 qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableFlag) {
     db::Database& db = dbConn();

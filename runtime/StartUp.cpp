@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 #include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "schema/Schema.h"
 
 #include <QDate>
@@ -71,6 +72,7 @@ void Open_Connection() {
     ctx.DbConn = std::make_unique<Database>(connectionSettingsFromContext());
     ctx.DbConn->open();
     schema::upgrade(*ctx.DbConn);
+    readSchemaNames();
 
     ctx.CompanyCode = 1;
     Get_CurrentYear();
