@@ -574,8 +574,8 @@ private:
                            user(), today()});
     }
 
+    // Inside a save that took the voucher table first.
     int voucher(const QString& type, const QString& narration, Money amount, const std::vector<Posting>& lines) {
-        lock("Acc_Voucher");
         const int vchNo = next(maxVoucher_, {year()});
         run(insertVoucher_, {year(), vchNo, today(), type, narration, amount.toVariant(), user(), today()});
         int sno = 0;

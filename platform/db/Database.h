@@ -91,6 +91,7 @@ private:
     mutable QHash<QString, QSqlQuery> sqliteStatements_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
+    QSet<QString> lockedTables_;  // taken by the open transaction, in lower case
 };
 
 }  // namespace tervian::db

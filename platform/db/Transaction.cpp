@@ -5,6 +5,7 @@ namespace tervian::db {
 Transaction::Transaction(Database& db) : db_(db) {
     if (db_.transactionDepth_ == 0) {
         db_.rollbackOnly_ = false;
+        db_.lockedTables_.clear();
         db_.exec(db_.dialect().beginWrite());
         outermost_ = true;
     }
@@ -24,9 +25,15 @@ Transaction::~Transaction() {
 void Transaction::lockTable(const QString& table) {
     if (!Dialect::isIdentifier(table))
         throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
+    // A table the transaction holds already is not asked for again (a save that took the
+    // vouchers first, then numbers its voucher).
+    const QString key = table.toLower();
+    if (db_.lockedTables_.contains(key))
+        return;
     const QString sql = db_.dialect().lockTable(table);
     if (!sql.isEmpty())
         db_.exec(sql);
+    db_.lockedTables_.insert(key);
 }
 
 void Transaction::commit() {

@@ -14,7 +14,8 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     // Locks a table against other writers until the transaction ends: the numbering
-    // lock. The table name comes from code only.
+    // lock. The table name comes from code only; a table the transaction holds already
+    // costs nothing.
     void lockTable(const QString& table);
     void commit();
     void rollback();
