@@ -8,6 +8,8 @@
 
 namespace tervian::printing {
 
+QString mailIniFile() { return QDir(runtime::programFolder()).filePath(QStringLiteral("dbconfig.ini")); }
+
 MailSettings readMailSettings() {
     MailSettings settings;
     QSqlQuery query = runtime::dbConn().exec(
@@ -22,10 +24,10 @@ MailSettings readMailSettings() {
                                                : net::MailSecurity::StartTls;
     settings.server.login = query.value(3).toString().trimmed();
     settings.sender = query.value(4).toString().trimmed();
+    const QString ini = mailIniFile();
     if (!settings.server.login.isEmpty())
-        settings.server.password = runtime::Read_IniKey(
-            QDir(runtime::programFolder()).filePath(QStringLiteral("dbconfig.ini")), QStringLiteral("Mail"),
-            QStringLiteral("PASSWORD"));
+        settings.server.password = runtime::Read_IniKey(ini, QStringLiteral("Mail"), QStringLiteral("PASSWORD"));
+    settings.server.tls.caFile = runtime::Read_IniKey(ini, QStringLiteral("Mail"), QStringLiteral("CAFILE")).trimmed();
     return settings;
 }
 
