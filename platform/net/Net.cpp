@@ -436,6 +436,12 @@ QByteArray foldedList(const QList<QByteArray>& items) {
     return text;
 }
 
+// local@domain without blanks, brackets or list separators (a quote left open, say).
+bool isUsableAddress(const QString& address) {
+    static const QRegularExpression usable(QStringLiteral("^[^\\s<>()\\[\\],;:\"@]+@[^\\s<>()\\[\\],;:\"@]+$"));
+    return usable.match(address).hasMatch();
+}
+
 QList<Mailbox> recipientsOf(const MailMessage& message) {
     QList<Mailbox> recipients;
     for (const QString& to : message.to)
@@ -460,6 +466,13 @@ MailResult sendMail(const MailServer& server, const MailMessage& message) {
         result.error = QStringLiteral("No recipient address");
         return result;
     }
+    QList<Mailbox> everyone = recipientsOf(message);
+    everyone << parseAddresses(message.from).value(0);
+    for (const Mailbox& mailbox : everyone)
+        if (!isUsableAddress(mailbox.address)) {
+            result.error = QStringLiteral("The address cannot be used: %1").arg(mailbox.address);
+            return result;
+        }
     // A line break would let a typed text add headers of its own.
     if (hasLineBreak(message.from) || hasLineBreak(message.subject) || hasLineBreak(message.to.join(QString()))) {
         result.error = QStringLiteral("A line break in the sender, a recipient or the subject");
@@ -549,6 +562,9 @@ MailResult sendMail(const MailServer& server, const MailMessage& message) {
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     const CURLcode code = curl_easy_perform(c);
+    // The connection's close (QUIT) comes after the replies are gone.
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, nullptr);
     result.reply = replies.last();
     if (code != CURLE_OK) {
         result.error = transportError(code, detail);

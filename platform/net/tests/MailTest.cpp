@@ -93,6 +93,8 @@ TEST(Mail, RefusesWhatItCannotSendSafely) {
         {"header in the subject", {good.from, good.to, "Result\r\nBcc: x@evil.test", good.text, {}}, server},
         {"header in a recipient", {good.from, {"a@patient.test\nBcc: x@evil.test"}, good.subject, good.text, {}}, server},
         {"no recipient", {good.from, {}, good.subject, good.text, {}}, server},
+        {"a quote left open", {good.from, {"\"Kumar, Ravi <r@x.test>"}, good.subject, good.text, {}}, server},
+        {"no domain", {good.from, {"ravi"}, good.subject, good.text, {}}, server},
         {"no sender", {"", good.to, good.subject, good.text, {}}, server},
         {"unreadable attachment", {good.from, good.to, good.subject, good.text, {{"/no/such/file.pdf", {}}}}, server},
         {"no server", good, net::MailServer{}},
