@@ -18,6 +18,10 @@ struct MailSettings {
 // The dbconfig.ini of the program folder, which holds section Mail.
 QString mailIniFile();
 
+// Fills the server's password (when it has a login) and authority file from this
+// machine's dbconfig.ini.
+void readMachineMailKeys(net::MailServer& server);
+
 // Reads the settings; a database failure is thrown to the caller's handler.
 MailSettings readMailSettings();
 
