@@ -4,13 +4,18 @@
 TERVIAN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TERVIAN_BUILD=${TERVIAN_BUILD:-$TERVIAN_ROOT/build}
 
-# Debian packages the suite builds and runs with.
+# Debian packages the suite builds and runs with: the fonts draw the scripts patients'
+# names are written in (Qt falls back to them by script); the readers and servers that
+# the tests check the suite's files and messages against.
 TERVIAN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev libpq-dev libsodium-dev libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   postgresql poppler-utils cups-client fonts-dejavu-core
+  fonts-lohit-deva fonts-lohit-taml fonts-lohit-telu fonts-lohit-knda fonts-lohit-mlym
+  fonts-lohit-beng-bengali fonts-lohit-gujr fonts-lohit-guru fonts-lohit-orya
+  python3-openpyxl unrtf pandoc python3-aiosmtpd openssl unzip
 )
 
 as_root() {

@@ -95,13 +95,12 @@ bool clsQuillpost::ProxySettings(int ProxyType, const QString& HostName, qint32 
 QByteArray clsQuillpost::EncodeFormValue(const QString& value) const { return net::encodeFormValue(value); }
 
 // The reserved body is form text already; only what a form body cannot carry as it
-// stands (blanks, control characters, non-ASCII) is encoded.
-QByteArray clsQuillpost::reservedBodyText() const {
-    if (reservedBody_.trimmed().isEmpty())
-        return {};
+// stands (blanks, control characters, non-ASCII) is encoded. Each of its name=value pairs
+// becomes a field of its own, whatever separators it was typed with.
+QList<QByteArray> clsQuillpost::reservedFields() const {
     static const char hex[] = "0123456789ABCDEF";
     QByteArray text;
-    for (const char byte : reservedBody_.toUtf8()) {
+    for (const char byte : reservedBody_.trimmed().toUtf8()) {
         const unsigned char c = static_cast<unsigned char>(byte);
         if (c == ' ') {
             text += '+';
@@ -113,7 +112,11 @@ QByteArray clsQuillpost::reservedBodyText() const {
             text += char(c);
         }
     }
-    return text;
+    QList<QByteArray> fields;
+    for (const QByteArray& field : text.split('&'))
+        if (!field.isEmpty())
+            fields << field;
+    return fields;
 }
 
 QString clsQuillpost::refusalOfAccount() const {
@@ -142,17 +145,15 @@ SmsReply clsQuillpost::SendSMS(const QString& MobileNumbers, const QString& Mess
             if (!longMessageQuestion_ || !longMessageQuestion_(question, QStringLiteral("SMS Application")))
                 return refused(QStringLiteral("Message Cancelled!!!"));
         }
-        QByteArray body = "MOBILENUMBER=" + EncodeFormValue(numbers);
-        body += "&MESSAGE=" + EncodeFormValue(message);
+        QList<QByteArray> fields{"MOBILENUMBER=" + EncodeFormValue(numbers), "MESSAGE=" + EncodeFormValue(message)};
         const QString sender = SenderID.trimmed();
         if (!sender.isEmpty())
-            body += "&SID=" + EncodeFormValue(sender);
+            fields << "SID=" + EncodeFormValue(sender);
         if (deliveryReport_)
-            body += "&DR=Y";
-        body += reservedBodyText();
-        body += "&USER=" + EncodeFormValue(userName_);
-        body += "&PASSWD=" + EncodeFormValue(password_);
-        body += "&MTYPE=N";
+            fields << "DR=Y";
+        fields << reservedFields();
+        fields << "USER=" + EncodeFormValue(userName_) << "PASSWD=" + EncodeFormValue(password_) << "MTYPE=N";
+        const QByteArray body = fields.join('&');
         return post("WebServiceSMS.aspx", body);
     } catch (const std::exception& e) {
         return refused(QString::fromUtf8(e.what()));
@@ -163,10 +164,10 @@ SmsReply clsQuillpost::GetDR(qint32 SMS_Job_No) {
     try {
         if (const QString refusal = refusalOfAccount(); !refusal.isEmpty())
             return refused(refusal);
-        QByteArray body = "SMS_Job_No=" + QByteArray::number(SMS_Job_No);
-        body += reservedBodyText();
-        body += "&USER=" + EncodeFormValue(userName_);
-        body += "&PASSWD=" + EncodeFormValue(password_);
+        QList<QByteArray> fields{"SMS_Job_No=" + QByteArray::number(SMS_Job_No)};
+        fields << reservedFields();
+        fields << "USER=" + EncodeFormValue(userName_) << "PASSWD=" + EncodeFormValue(password_);
+        const QByteArray body = fields.join('&');
         return post("SMSCWebService_SMS_GetDR.asp", body);
     } catch (const std::exception& e) {
         return refused(QString::fromUtf8(e.what()));
@@ -175,10 +176,10 @@ SmsReply clsQuillpost::GetDR(qint32 SMS_Job_No) {
 
 SmsReply clsQuillpost::GetBalance() {
     try {
-        // The gateway's balance page names the user "User=", without a separator.
-        QByteArray body = reservedBodyText();
-        body += "User=" + EncodeFormValue(userName_);
-        body += "&PASSWD=" + EncodeFormValue(password_);
+        // The gateway's balance page names the user "User=".
+        QList<QByteArray> fields = reservedFields();
+        fields << "User=" + EncodeFormValue(userName_) << "PASSWD=" + EncodeFormValue(password_);
+        const QByteArray body = fields.join('&');
         return post("Webservicesms_get_userbalance.aspx", body);
     } catch (const std::exception& e) {
         return refused(QString::fromUtf8(e.what()));

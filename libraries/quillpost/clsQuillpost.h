@@ -3,6 +3,7 @@
 #include "libraries/quillpost/QuillpostExport.h"
 #include "platform/net/Net.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -45,7 +46,7 @@ public:
     void DRRequired(bool blnDRReq);
     // True skips the user-name and password checks of SendSMS and GetDR; nothing else.
     void IsHTTPs(bool blnIsHTTPs);
-    // Extra form text ("&ROUTE=2") put into every body as it stands.
+    // Extra form fields ("&ROUTE=2") put into every body, each name=value pair its own field.
     void SetReservedBody(const QString& strReservedBody);
 
     // Proxy settings for every client of the calling thread and every later request.
@@ -65,7 +66,7 @@ public:
 
 private:
     QByteArray EncodeFormValue(const QString& value) const;
-    QByteArray reservedBodyText() const;
+    QList<QByteArray> reservedFields() const;
     QString refusalOfAccount() const;
     SmsReply post(const char* path, const QByteArray& body) const;
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QUuid>
 
 #include <curl/curl.h>
 #include <memory>
@@ -98,11 +99,7 @@ bool hasLineBreak(const QString& text) {
 }
 
 // "Name <a@b>" or "a@b" -> "a@b".
-QString bareAddress(const QString& address) {
-    static const QRegularExpression bracketed(QStringLiteral("<([^<>]*)>"));
-    const QRegularExpressionMatch match = bracketed.match(address);
-    return (match.hasMatch() ? match.captured(1) : address).trimmed();
-}
+QString bareAddress(const QString& mailbox) { return parseAddresses(mailbox).value(0).address; }
 
 bool isPlainAscii(const QString& text) {
     for (QChar c : text)
@@ -146,6 +143,74 @@ QByteArray mailDate() {
                              .arg(qAbs(offset) % 60, 2, 10, QLatin1Char('0'));
     return (QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")) + QLatin1Char(' ') + zone)
         .toUtf8();
+}
+
+// A Message-ID unique to this message, under the sender's domain.
+QByteArray messageId(const QString& sender) {
+    QString domain = sender.section(QLatin1Char('@'), -1).trimmed();
+    static const QRegularExpression usable(QStringLiteral("^[A-Za-z0-9.-]+$"));
+    if (!sender.contains(QLatin1Char('@')) || !usable.match(domain).hasMatch())
+        domain = QStringLiteral("localhost");
+    return '<' + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@' + domain.toLatin1() + '>';
+}
+
+// Every line break of the text as CRLF, so the quoted-printable body keeps its lines.
+QByteArray crlfLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.toUtf8().replace("\n", "\r\n");
+}
+
+// The attachment's Content-Disposition, its name as an extended parameter (UTF-8,
+// percent-encoded) when it is not plain ASCII without quotes.
+QByteArray attachmentDisposition(const QString& fileName) {
+    if (isPlainAscii(fileName) && !fileName.contains(QLatin1Char('"')) && !fileName.contains(QLatin1Char('\\')))
+        return "Content-Disposition: attachment; filename=\"" + fileName.toLatin1() + '"';
+    static const char hex[] = "0123456789ABCDEF";
+    static const QByteArray kept("!#$&+-.^_`|~");
+    QByteArray encoded;
+    for (const char byte : fileName.toUtf8()) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || kept.contains(char(c))) {
+            encoded += char(c);
+        } else {
+            encoded += '%';
+            encoded += hex[c >> 4];
+            encoded += hex[c & 0x0f];
+        }
+    }
+    return "Content-Disposition: attachment; filename*=UTF-8''" + encoded;
+}
+
+// Keeps the server's last complete reply (all lines of a multi-line one). Only what the
+// server says is seen here, never what is sent, so no login reaches it.
+struct ServerReplies {
+    QStringList current;
+    bool complete = false;
+    QString refusal;  // the last reply that refused something (4xx, 5xx)
+
+    void add(const QByteArray& data) {
+        for (const QByteArray& raw : data.split('\n')) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (line.isEmpty())
+                continue;
+            if (complete) {
+                current.clear();
+                complete = false;
+            }
+            current << line;
+            complete = line.size() < 4 || line.at(3) != QLatin1Char('-');
+            if (complete && (line.startsWith(QLatin1Char('4')) || line.startsWith(QLatin1Char('5'))))
+                refusal = last();
+        }
+    }
+    QString last() const { return current.join(QLatin1Char(' ')); }
+};
+
+int recordServerReply(CURL*, curl_infotype type, char* data, size_t size, void* target) {
+    if (type == CURLINFO_HEADER_IN)
+        static_cast<ServerReplies*>(target)->add(QByteArray(data, qsizetype(size)));
+    return 0;
 }
 
 QString mimeTypeOf(const QString& fileName) {
@@ -240,15 +305,151 @@ HttpReply postForm(const FormPost& post) {
     return reply;
 }
 
-QStringList splitAddresses(const QString& list) {
-    QStringList addresses;
-    for (const QString& piece : list.split(QRegularExpression(QStringLiteral("[,;]")))) {
-        const QString address = piece.trimmed();
-        if (!address.isEmpty())
-            addresses << address;
+namespace {
+
+// Splits at commas and semicolons that stand outside quotes, angle brackets and comments.
+QStringList splitMailboxes(const QString& list) {
+    QStringList pieces;
+    QString piece;
+    bool quoted = false;
+    int angle = 0, comment = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list.at(i);
+        if (c == QLatin1Char('\\') && (quoted || comment > 0) && i + 1 < list.size()) {
+            piece += c;
+            piece += list.at(++i);
+            continue;
+        }
+        if (c == QLatin1Char('"') && comment == 0)
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('('))
+            ++comment;
+        else if (!quoted && c == QLatin1Char(')') && comment > 0)
+            --comment;
+        else if (!quoted && comment == 0 && c == QLatin1Char('<'))
+            ++angle;
+        else if (!quoted && comment == 0 && c == QLatin1Char('>') && angle > 0)
+            --angle;
+        else if (!quoted && comment == 0 && angle == 0 && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
+            pieces << piece.trimmed();
+            piece.clear();
+            continue;
+        }
+        piece += c;
     }
-    return addresses;
+    pieces << piece.trimmed();
+    pieces.removeAll(QString());
+    return pieces;
 }
+
+// One mailbox's text: the quoted parts unquoted, comments set apart from the rest.
+Mailbox parseMailbox(const QString& text) {
+    QString outside, comments, inAngles;
+    bool quoted = false, angled = false, sawAngle = false;
+    int comment = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && (quoted || comment > 0) && i + 1 < text.size()) {
+            (comment > 0 ? comments : angled ? inAngles : outside) += text.at(++i);
+        } else if (c == QLatin1Char('"') && comment == 0) {
+            quoted = !quoted;
+        } else if (!quoted && c == QLatin1Char('(')) {
+            if (comment++ > 0)
+                comments += c;
+        } else if (!quoted && c == QLatin1Char(')') && comment > 0) {
+            if (--comment > 0)
+                comments += c;
+            else
+                comments += QLatin1Char(' ');
+        } else if (comment > 0) {
+            comments += c;
+        } else if (!quoted && c == QLatin1Char('<') && !sawAngle) {
+            angled = sawAngle = true;
+        } else if (!quoted && c == QLatin1Char('>') && angled) {
+            angled = false;
+        } else {
+            (angled ? inAngles : outside) += c;
+        }
+    }
+    Mailbox mailbox;
+    if (sawAngle) {
+        mailbox.address = inAngles.trimmed();
+        mailbox.name = outside.simplified();
+    } else {
+        mailbox.address = outside.trimmed();
+        mailbox.name = comments.simplified();
+    }
+    return mailbox;
+}
+
+bool needsQuotes(const QString& name) {
+    static const QString specials = QStringLiteral("()<>[]:;@\\,.\"");
+    for (const QChar c : name)
+        if (specials.contains(c))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QList<Mailbox> parseAddresses(const QString& list) {
+    QList<Mailbox> mailboxes;
+    for (const QString& piece : splitMailboxes(list)) {
+        const Mailbox mailbox = parseMailbox(piece);
+        if (!mailbox.address.isEmpty())
+            mailboxes << mailbox;
+    }
+    return mailboxes;
+}
+
+QStringList splitAddresses(const QString& list) { return splitMailboxes(list); }
+
+QByteArray mailboxHeader(const Mailbox& mailbox) {
+    const QByteArray address = mailbox.address.toUtf8();
+    if (mailbox.name.isEmpty())
+        return address;
+    if (!isPlainAscii(mailbox.name))
+        return headerText(mailbox.name) + " <" + address + '>';
+    if (!needsQuotes(mailbox.name))
+        return mailbox.name.toLatin1() + " <" + address + '>';
+    QByteArray quoted = mailbox.name.toLatin1();
+    quoted.replace("\\", "\\\\").replace("\"", "\\\"");
+    return '"' + quoted + "\" <" + address + '>';
+}
+
+namespace {
+
+// Mailboxes joined by commas, a new header line begun where a line would grow long.
+QByteArray foldedList(const QList<QByteArray>& items) {
+    QByteArray text;
+    qsizetype lineLength = 4;  // "To: "
+    for (const QByteArray& item : items) {
+        if (!text.isEmpty()) {
+            const bool fold = lineLength + 2 + item.size() > 76;
+            text += fold ? ",\r\n " : ", ";
+            lineLength = fold ? 1 : lineLength + 2;
+        }
+        text += item;
+        const qsizetype lastBreak = item.lastIndexOf('\n');
+        lineLength = lastBreak < 0 ? lineLength + item.size() : item.size() - lastBreak - 1;
+    }
+    return text;
+}
+
+// local@domain without blanks, brackets or list separators (a quote left open, say).
+bool isUsableAddress(const QString& address) {
+    static const QRegularExpression usable(QStringLiteral("^[^\\s<>()\\[\\],;:\"@]+@[^\\s<>()\\[\\],;:\"@]+$"));
+    return usable.match(address).hasMatch();
+}
+
+QList<Mailbox> recipientsOf(const MailMessage& message) {
+    QList<Mailbox> recipients;
+    for (const QString& to : message.to)
+        recipients << parseAddresses(to);
+    return recipients;
+}
+
+}  // namespace
 
 MailResult sendMail(const MailServer& server, const MailMessage& message) {
     MailResult result;
@@ -261,10 +462,17 @@ MailResult sendMail(const MailServer& server, const MailMessage& message) {
         result.error = QStringLiteral("No sender address");
         return result;
     }
-    if (message.to.isEmpty()) {
+    if (recipientsOf(message).isEmpty()) {
         result.error = QStringLiteral("No recipient address");
         return result;
     }
+    QList<Mailbox> everyone = recipientsOf(message);
+    everyone << parseAddresses(message.from).value(0);
+    for (const Mailbox& mailbox : everyone)
+        if (!isUsableAddress(mailbox.address)) {
+            result.error = QStringLiteral("The address cannot be used: %1").arg(mailbox.address);
+            return result;
+        }
     // A line break would let a typed text add headers of its own.
     if (hasLineBreak(message.from) || hasLineBreak(message.subject) || hasLineBreak(message.to.join(QString()))) {
         result.error = QStringLiteral("A line break in the sender, a recipient or the subject");
@@ -308,23 +516,33 @@ MailResult sendMail(const MailServer& server, const MailMessage& message) {
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
 
-    const QByteArray from = '<' + bareAddress(message.from).toUtf8() + '>';
+    const Mailbox sender = parseAddresses(message.from).value(0);
+    const QByteArray from = '<' + sender.address.toUtf8() + '>';
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
     List recipients;
-    for (const QString& to : message.to)
-        append(recipients, '<' + bareAddress(to).toUtf8() + '>');
+    QList<QByteArray> shownRecipients;
+    for (const Mailbox& to : recipientsOf(message)) {
+        append(recipients, '<' + to.address.toUtf8() + '>');
+        shownRecipients << mailboxHeader(to);
+    }
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
     List headers;
     append(headers, "Date: " + mailDate());
-    append(headers, "From: " + message.from.trimmed().toUtf8());
-    append(headers, "To: " + message.to.join(QStringLiteral(", ")).toUtf8());
+    append(headers, "Message-ID: " + messageId(sender.address));
+    append(headers, "From: " + mailboxHeader(sender));
+    append(headers, "To: " + foldedList(shownRecipients));
     append(headers, "Subject: " + headerText(message.subject));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
+    ServerReplies replies;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, recordServerReply);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &replies);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+
     Mime mime(curl_mime_init(c));
     curl_mimepart* text = curl_mime_addpart(mime.get());
-    const QByteArray body = message.text.toUtf8();
+    const QByteArray body = crlfLines(message.text);
     curl_mime_data(text, body.constData(), size_t(body.size()));
     curl_mime_type(text, "text/plain; charset=utf-8");
     curl_mime_encoder(text, "quoted-printable");
@@ -333,15 +551,25 @@ MailResult sendMail(const MailServer& server, const MailMessage& message) {
         const QString shownName =
             attachment.fileName.isEmpty() ? QFileInfo(attachment.path).fileName() : attachment.fileName;
         curl_mime_filedata(part, attachment.path.toLocal8Bit().constData());
-        curl_mime_filename(part, shownName.toUtf8().constData());
+        // The part's own disposition replaces the one the library would write from the
+        // file's name, which would carry the raw bytes of a name outside ASCII.
+        List partHeaders;
+        append(partHeaders, attachmentDisposition(shownName));
+        curl_mime_headers(part, partHeaders.release(), 1);
         curl_mime_type(part, mimeTypeOf(shownName).toUtf8().constData());
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     const CURLcode code = curl_easy_perform(c);
+    // The connection's close (QUIT) comes after the replies are gone.
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, nullptr);
+    result.reply = replies.last();
     if (code != CURLE_OK) {
         result.error = transportError(code, detail);
+        if (!replies.refusal.isEmpty())
+            result.error += QStringLiteral(" (the server answered: %1)").arg(replies.refusal);
         return result;
     }
     result.ok = true;

@@ -92,12 +92,26 @@ struct MailMessage {
 
 struct MailResult {
     bool ok = false;
-    QString error;  // why the mail did not go
+    QString error;  // why the mail did not go, with the server's own reply when it refused
+    QString reply;  // the server's last reply ("250 2.0.0 Ok: queued as ..."), also on success
 };
 
-// The addresses of a typed list ("a@x, b@y; c@z"): separated by commas or semicolons,
-// each trimmed, empty ones dropped.
+// One mailbox of an address list: a display name (unquoted, may be empty) and the address.
+struct Mailbox {
+    QString name;
+    QString address;
+};
+
+// The mailboxes of a typed list ("Ravi <r@x>, \"Kumar, Ravi\" <k@y>; c@z"): separated by
+// commas or semicolons outside quoted names, angle brackets and comments; empty ones dropped.
+QList<Mailbox> parseAddresses(const QString& list);
+
+// The same list as one text per mailbox, each as typed but trimmed.
 QStringList splitAddresses(const QString& list);
+
+// A mailbox as a header shows it: a name outside ASCII as encoded words, a name with
+// special characters quoted, "Name <address>" or the bare address.
+QByteArray mailboxHeader(const Mailbox& mailbox);
 
 // Sends the message through the server and waits for its answer. With StartTls a server
 // that does not offer it is left before the login or the mail is sent. Never throws.

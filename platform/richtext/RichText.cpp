@@ -183,15 +183,14 @@ private:
 
     void controlSymbol(QChar c) {
         if (c == QLatin1Char('\'')) {
-            const QString hex = rtf_.mid(pos_, 2);
-            bool ok = false;
-            const int value = hex.toInt(&ok, 16);
-            if (!ok || hex.size() < 2) {
-                // A broken byte escape: its digits are dropped, the text after it kept.
-                for (int i = 0; i < 2 && pos_ < rtf_.size() && isHexDigit(rtf_.at(pos_)); ++i)
+            // Exactly two hex digits make a byte; anything less is a broken escape whose
+            // digit is dropped and the text after it kept.
+            if (pos_ + 2 > rtf_.size() || !isHexDigit(rtf_.at(pos_)) || !isHexDigit(rtf_.at(pos_ + 1))) {
+                if (pos_ < rtf_.size() && isHexDigit(rtf_.at(pos_)))
                     ++pos_;
                 return;
             }
+            const int value = rtf_.mid(pos_, 2).toInt(nullptr, 16);
             pos_ += 2;
             if (skipFallback()) return;
             if (group_.destination == Destination::Text || group_.destination == Destination::FontTable)
@@ -236,6 +235,10 @@ private:
         if (w == "deff") { defaultFont_ = n; return; }
         if (w == "uc") { group_.unicodeFallback = qMax(0, n); return; }
 
+        if (w == "u") {
+            unicodeCharacter(hasParameter, n);
+            return;
+        }
         if (group_.destination == Destination::FontTable) {
             if (w == "f") fontIndex_ = n;
             else if (w == "fcharset") fontCodePage_ = codePageOfCharset(n);
@@ -250,11 +253,6 @@ private:
             return;
         }
 
-        if (w == "u") {
-            appendText(QChar(char16_t(n < 0 ? n + 65536 : n)));
-            fallbackLeft_ = group_.unicodeFallback;
-            return;
-        }
         if (w == "par" || w == "page" || w == "row") { paragraph(); return; }
         if (w == "line") { appendText(QChar::LineSeparator); return; }
         if (w == "tab" || w == "cell") { appendText(QLatin1Char('\t')); return; }
@@ -289,6 +287,23 @@ private:
             endCharacterRun();
             group_.chars = chars;
         }
+    }
+
+    // \uN: a signed 16-bit code unit. Without its number the word is skipped; out of range,
+    // the fallback that follows it is read as the text instead.
+    void unicodeCharacter(bool hasParameter, int n) {
+        if (!hasParameter || n < -32768 || n > 65535)
+            return;
+        const QChar c(char16_t(n < 0 ? n + 65536 : n));
+        if (group_.destination == Destination::FontTable) {
+            decodePendingBytes(fontName_, fontCodePage_ ? fontCodePage_ : codePage_);
+            fontName_ += c;
+        } else if (group_.destination == Destination::Text) {
+            appendText(c);
+        } else {
+            return;
+        }
+        fallbackLeft_ = group_.unicodeFallback;
     }
 
     bool skipFallback() {
@@ -442,7 +457,9 @@ QString escapedText(const QString& text) {
         } else if (u < 0x80) {
             out += c;
         } else {
-            out += QStringLiteral("\\u%1?").arg(int(static_cast<int16_t>(u)));
+            // The fallback as an escaped byte: a bare "?" would need a delimiter that some
+            // readers keep as text.
+            out += QStringLiteral("\\u%1\\'3f").arg(int(static_cast<int16_t>(u)));
         }
     }
     return out;

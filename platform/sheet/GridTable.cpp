@@ -22,6 +22,7 @@ Table tableOf(const QTableWidget& grid) {
         }
         table.rows << cells;
     }
+    markColumnKinds(table);
     return table;
 }
 

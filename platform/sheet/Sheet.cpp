@@ -1,10 +1,20 @@
 #include "platform/sheet/Sheet.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTime>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace tervian::sheet {
@@ -20,6 +30,7 @@ namespace {
 
 // Colour 41 of the spreadsheet's 56-colour palette.
 constexpr lxw_color_t HeaderBlue = 0x3366FF;
+constexpr int MaxNumberDigits = 15;  // what a sheet's number keeps exactly
 
 struct WorkbookCloser {
     void operator()(lxw_workbook* book) const {
@@ -30,7 +41,89 @@ struct WorkbookCloser {
 
 QString commas(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char(',')); }
 
+// A number as a grid shows it: a sign, digits (in groups of three with commas, or none),
+// decimals; no leading zeros, so codes such as "007" stay text.
+const QRegularExpression& numberPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^-?(0|[1-9][0-9]{0,2}(,[0-9]{3})+|[1-9][0-9]*)(\.([0-9]+))?$)"));
+    return pattern;
+}
+
+const QRegularExpression& datePattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([0-9]{2})/([0-9]{2})/([0-9]{4})( ([0-9]{2}):([0-9]{2})(:([0-9]{2}))?)?$)"));
+    return pattern;
+}
+
+// The value of a number text and the sheet's format that shows it the same way.
+bool readNumber(const QString& text, double* value, QByteArray* format) {
+    const QRegularExpressionMatch match = numberPattern().match(text);
+    if (!match.hasMatch())
+        return false;
+    QString digits = text;
+    digits.remove(QLatin1Char(','));
+    if (digits.count(QRegularExpression(QStringLiteral("[0-9]"))) > MaxNumberDigits)
+        return false;
+    bool ok = false;
+    *value = digits.toDouble(&ok);
+    if (!ok)
+        return false;
+    const qsizetype decimals = match.captured(4).size();
+    *format = (text.contains(QLatin1Char(',')) ? "#,##0" : "0")
+              + (decimals > 0 ? '.' + QByteArray(decimals, '0') : QByteArray());
+    return true;
+}
+
+bool readDate(const QString& text, lxw_datetime* value, QByteArray* format) {
+    const QRegularExpressionMatch match = datePattern().match(text);
+    if (!match.hasMatch())
+        return false;
+    const QDate date(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    const bool hasTime = match.hasCaptured(4);
+    const bool hasSeconds = match.hasCaptured(7);
+    const QTime time(hasTime ? match.captured(5).toInt() : 0, hasTime ? match.captured(6).toInt() : 0,
+                     hasSeconds ? match.captured(8).toInt() : 0);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    *value = lxw_datetime{date.year(), date.month(), date.day(), time.hour(), time.minute(), double(time.second())};
+    *format = QByteArray("dd/mm/yyyy") + (hasSeconds ? " hh:mm:ss" : hasTime ? " hh:mm" : "");
+    return true;
+}
+
+int shownColumns(const Table& table) {
+    int shown = 0;
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (!(c < table.hidden.size() && table.hidden[c]))
+            ++shown;
+    return shown;
+}
+
 }  // namespace
+
+void markColumnKinds(Table& table) {
+    const int columns = table.columnCount();
+    for (int c = 0; c < columns; ++c) {
+        bool numbers = true, dates = true, filled = false;
+        for (qsizetype r = 1; r < table.rows.size() && (numbers || dates); ++r) {
+            if (c >= table.rows[r].size())
+                continue;
+            const QString text = table.rows[r][c].text.trimmed();
+            if (text.isEmpty())
+                continue;
+            filled = true;
+            double number;
+            lxw_datetime date;
+            QByteArray format;
+            numbers = numbers && readNumber(text, &number, &format);
+            dates = dates && readDate(text, &date, &format);
+        }
+        if (!filled || !(numbers || dates))
+            continue;
+        for (qsizetype r = 1; r < table.rows.size(); ++r)
+            if (c < table.rows[r].size())
+                table.rows[r][c].kind = numbers ? CellKind::Number : CellKind::Date;
+    }
+}
 
 bool writeWorkbook(const QString& fileName, const QString& heading, const QString& title, const Table& table,
                    QString* error) {
@@ -39,14 +132,35 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
             *error = why;
         return false;
     };
-    const QByteArray path = fileName.toUtf8();
+    const int shown = shownColumns(table);
+    if (shown > MaxSheetColumns)
+        return fail(QStringLiteral("The list has %1 columns; a sheet holds at most %2. Hide columns and export again.")
+                        .arg(shown)
+                        .arg(MaxSheetColumns));
+
+    // The workbook goes to a temporary file beside the target and replaces it only when whole.
+    const QFileInfo target(fileName);
+    if (!target.absoluteDir().exists())
+        return fail(QStringLiteral("The workbook \"%1\" cannot be created: its folder does not exist.").arg(fileName));
+    QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!partial.open())
+        return fail(QStringLiteral("The workbook \"%1\" cannot be created: %2").arg(fileName, partial.errorString()));
+    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    partial.close();
+    const QByteArray path = QFile::encodeName(partial.fileName());
+
     lxw_workbook* book = workbook_new(path.constData());
     if (!book)
         return fail(QStringLiteral("The workbook \"%1\" cannot be created.").arg(fileName));
     std::unique_ptr<lxw_workbook, WorkbookCloser> guard(book);
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
 
-    const auto font = [&](bool bold, bool header, bool centre) {
+    QHash<QByteArray, lxw_format*> formats;
+    const auto font = [&](bool bold, bool header, bool centre, const QByteArray& numberFormat = {}) {
+        const QByteArray key = QByteArray::number(bold) + QByteArray::number(header) + QByteArray::number(centre)
+                               + numberFormat;
+        if (lxw_format* known = formats.value(key))
+            return known;
         lxw_format* format = workbook_add_format(book);
         format_set_font_name(format, "Tahoma");
         format_set_font_size(format, 10);
@@ -56,19 +170,21 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
             format_set_font_color(format, HeaderBlue);
         if (centre)
             format_set_align(format, LXW_ALIGN_CENTER);
+        if (!numberFormat.isEmpty())
+            format_set_num_format(format, numberFormat.constData());
+        formats.insert(key, format);
         return format;
     };
     lxw_format* plain = font(false, false, false);
-    lxw_format* bold = font(true, false, false);
     lxw_format* header = font(true, true, false);
     lxw_format* banner = font(true, false, true);
 
-    const int columns = table.columnCount();
+    const int lastBannerColumn = std::min(table.columnCount(), MaxSheetColumns - 1);
     const QString banners[] = {QString(), heading, title};
     for (int row = 0; row < 3; ++row) {
         const QByteArray text = banners[row].toUtf8();
-        if (worksheet_merge_range(sheet, lxw_row_t(row), 0, lxw_row_t(row), lxw_col_t(columns), text.constData(),
-                                  banner)
+        if (worksheet_merge_range(sheet, lxw_row_t(row), 0, lxw_row_t(row), lxw_col_t(lastBannerColumn),
+                                  text.constData(), banner)
             != LXW_NO_ERROR)
             return fail(QStringLiteral("The title rows cannot be written."));
     }
@@ -80,12 +196,25 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
         for (qsizetype c = 0; c < cells.size(); ++c) {
             if (c < table.hidden.size() && table.hidden[c])
                 continue;
-            const QString text = commas(cells[c].text);
-            const QByteArray utf8 = text.toUtf8();
-            lxw_format* format = r == 0 ? header : (cells[c].bold ? bold : plain);
-            if (worksheet_write_string(sheet, lxw_row_t(3 + r), lxw_col_t(sheetColumn), utf8.constData(), format)
-                != LXW_NO_ERROR)
-                return fail(QStringLiteral("Row %1 cannot be written.").arg(r + 1));
+            const Cell& cell = cells[c];
+            const QString text = commas(cell.text);
+            const lxw_row_t row = lxw_row_t(3 + r);
+            const lxw_col_t column = lxw_col_t(sheetColumn);
+            double number = 0;
+            lxw_datetime date{};
+            QByteArray numberFormat;
+            lxw_error written;
+            if (r > 0 && cell.kind == CellKind::Number && readNumber(text.trimmed(), &number, &numberFormat)) {
+                written = worksheet_write_number(sheet, row, column, number, font(cell.bold, false, false, numberFormat));
+            } else if (r > 0 && cell.kind == CellKind::Date && readDate(text.trimmed(), &date, &numberFormat)) {
+                written = worksheet_write_datetime(sheet, row, column, &date, font(cell.bold, false, false, numberFormat));
+            } else {
+                const QByteArray utf8 = text.toUtf8();
+                written = worksheet_write_string(sheet, row, column, utf8.constData(),
+                                                 r == 0 ? header : font(cell.bold, false, false));
+            }
+            if (written != LXW_NO_ERROR)
+                return fail(QStringLiteral("Row %1 cannot be written: %2").arg(r + 1).arg(QString::fromUtf8(lxw_strerror(written))));
             if (widths.size() <= sheetColumn)
                 widths.resize(sheetColumn + 1);
             int longest = 0;
@@ -101,24 +230,22 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
     const lxw_error closed = workbook_close(guard.release());
     if (closed != LXW_NO_ERROR)
         return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, QString::fromUtf8(lxw_strerror(closed))));
+    if (::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2")
+                        .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
+    partial.setAutoRemove(false);
     return true;
 }
 
 bool writeHtmlTable(const QString& fileName, const QString& heading, const QString& title, const Table& table,
                     QString* error) {
-    const auto shownColumns = [&] {
-        int shown = 0;
-        for (int c = 0; c < table.columnCount(); ++c)
-            if (!(c < table.hidden.size() && table.hidden[c]))
-                ++shown;
-        return std::max(shown, 1);
-    }();
+    const int columnsShown = std::max(shownColumns(table), 1);
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"><title>%1</title></head>\n"
                                   "<body style=\"font-family: Tahoma; font-size: 10pt\">\n<table border=\"1\">\n")
                        .arg(title.toHtmlEscaped());
     for (const QString& banner : {heading, title})
         html += QStringLiteral("<tr><td colspan=\"%1\" style=\"text-align: center; font-weight: bold\">%2</td></tr>\n")
-                    .arg(shownColumns)
+                    .arg(columnsShown)
                     .arg(banner.toHtmlEscaped());
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
         html += QStringLiteral("<tr>");

@@ -65,6 +65,7 @@ ProgramMenu build() {
         entry("mnuTools", "mnuClearDatas", "&Clear Datas", "frmClearDatas", Modeless),
         entry("mnuTools", "mnuCommText", "&Comm Text", "frmCommMaster", Modal),
         entry("mnuTools", "mnuSMSSettings", "&SMS Settings", "frmSMSSettings", Modal),
+        entry("mnuTools", "mnuMailSettings", "&Mail Settings", "frmMailSettings", Modal),
         entry("mnuTools", "mnuLabelPrint", "&Label Print", "frmLabelPrintSimple", Modal),
         entry("mnuTools", "mnuQueryExecutor", "&Query Executor", "frmQuery", Modeless),
         menu("mnuTools", "mnuUser", "User"),

@@ -8,6 +8,16 @@
 
 namespace tervian::printing {
 
+QString mailIniFile() { return QDir(runtime::programFolder()).filePath(QStringLiteral("dbconfig.ini")); }
+
+void readMachineMailKeys(net::MailServer& server) {
+    const QString ini = mailIniFile();
+    server.password = server.login.isEmpty()
+                          ? QString()
+                          : runtime::Read_IniKey(ini, QStringLiteral("Mail"), QStringLiteral("PASSWORD"));
+    server.tls.caFile = runtime::Read_IniKey(ini, QStringLiteral("Mail"), QStringLiteral("CAFILE")).trimmed();
+}
+
 MailSettings readMailSettings() {
     MailSettings settings;
     QSqlQuery query = runtime::dbConn().exec(
@@ -22,10 +32,7 @@ MailSettings readMailSettings() {
                                                : net::MailSecurity::StartTls;
     settings.server.login = query.value(3).toString().trimmed();
     settings.sender = query.value(4).toString().trimmed();
-    if (!settings.server.login.isEmpty())
-        settings.server.password = runtime::Read_IniKey(
-            QDir(runtime::programFolder()).filePath(QStringLiteral("dbconfig.ini")), QStringLiteral("Mail"),
-            QStringLiteral("PASSWORD"));
+    readMachineMailKeys(settings.server);
     return settings;
 }
 

@@ -14,16 +14,29 @@
 #include "shared/printing/frmCommMaster.h"
 #include "shared/printing/frmCustomerReport.h"
 #include "shared/printing/frmLabelPrintSimple.h"
+#include "shared/printing/frmMailSettings.h"
 #include "shared/printing/frmSMSSettings.h"
 #include "shared/printing/frmSmsReminder.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
 
 namespace tervian::printing {
 
@@ -33,6 +46,7 @@ void registerPatientCommunicationForms() {
     };
     add("frmCommMaster", [](QWidget* parent) { return new frmCommMaster(parent); });
     add("frmSMSSettings", [](QWidget* parent) { return new frmSMSSettings(parent); });
+    add("frmMailSettings", [](QWidget* parent) { return new frmMailSettings(parent); });
     add("frmLabelPrintSimple", [](QWidget* parent) { return new frmLabelPrintSimple(parent); });
     add("frmCustomerReport", [](QWidget* parent) { return new frmCustomerReport(parent); });
     add("frmAppointmentRemainder", [](QWidget* parent) { return new frmAppointmentRemainder(parent); });
@@ -95,7 +109,137 @@ bool SmsSending::send(const QString& mobileNumber, const QString& text) {
     return ok;
 }
 
+namespace {
+
+// The window over a form while its list is sent: the counts, a bar and Cancel. Closing it
+// or Esc asks for the stop as Cancel does; it closes itself when the sending has ended.
+class SmsProgressDialog : public QDialog {
+public:
+    SmsProgressDialog(QWidget& form, int total, std::function<void()> onCancel)
+        : QDialog(&form), total_(total), onCancel_(std::move(onCancel)) {
+        setObjectName(QStringLiteral("dlgSmsProgress"));
+        setWindowTitle(form.windowTitle());
+        setWindowModality(Qt::WindowModal);
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint);
+        lblProgress_ = new QLabel(this);
+        lblProgress_->setObjectName(QStringLiteral("lblProgress"));
+        bar_ = new QProgressBar(this);
+        bar_->setObjectName(QStringLiteral("pbrProgress"));
+        bar_->setRange(0, std::max(total, 1));
+        cancel_ = ui::commandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"),
+                                    QStringLiteral("Click here to stop after the message being sent"));
+        connect(cancel_, &QPushButton::clicked, this, &SmsProgressDialog::reject);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(lblProgress_);
+        layout->addWidget(bar_);
+        layout->addWidget(cancel_, 0, Qt::AlignRight);
+        display(0, 0);
+    }
+    void display(int sent, int failed) {
+        bar_->setValue(sent + failed);
+        lblProgress_->setText(QStringLiteral("Sent: %1  Failed: %2  Left: %3%4")
+                                  .arg(sent)
+                                  .arg(failed)
+                                  .arg(total_ - sent - failed)
+                                  .arg(stopping_ ? QStringLiteral("\nStopping after the message being sent")
+                                                 : QString()));
+    }
+    void finish() {
+        finished_ = true;
+        accept();
+    }
+    void reject() override {
+        if (stopping_)
+            return;
+        stopping_ = true;
+        cancel_->setEnabled(false);
+        onCancel_();
+        display(sent_, failed_);
+    }
+    void counted(int sent, int failed) {
+        sent_ = sent;
+        failed_ = failed;
+        display(sent, failed);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (finished_)
+            return QDialog::closeEvent(event);
+        event->ignore();
+        reject();
+    }
+
+private:
+    int total_;
+    int sent_ = 0, failed_ = 0;
+    bool stopping_ = false, finished_ = false;
+    std::function<void()> onCancel_;
+    QLabel* lblProgress_;
+    QProgressBar* bar_;
+    QPushButton* cancel_;
+};
+
+}  // namespace
+
+void SmsSending::sendList(QWidget& form, const QVector<SmsJob>& jobs, const std::function<void()>& afterEach) {
+    left_ = int(jobs.size());
+    if (jobs.isEmpty())
+        return;
+    // The account as the interface's thread holds it now; the worker reads nothing else.
+    const runtime::LoginContext& ctx = runtime::loginContext();
+    const QString user = ctx.SMSUserName, password = ctx.SMSPassword, sender = ctx.SMSSenderID;
+    // The form's window gets the activation and the focus back when the progress window goes.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    std::atomic<bool> stop{false};
+    SmsProgressDialog progress(form, int(jobs.size()), [&stop] { stop = true; });
+    QEventLoop waiting;
+    QThread* worker = QThread::create([&] {
+        for (const SmsJob& job : jobs) {
+            if (stop)
+                break;
+            quillpost::clsQuillpost client;
+            client.UserName(user);
+            client.Passwd(password);
+            client.setLongMessageQuestion([&progress](const QString& text, const QString& title) {
+                bool yes = false;
+                QMetaObject::invokeMethod(
+                    &progress, [&] { yes = askBeforeLongSms(text, title); }, Qt::BlockingQueuedConnection);
+                return yes;
+            });
+            const bool ok = client.SendSMS(job.mobileNumber, job.text, sender).ok;
+            QMetaObject::invokeMethod(
+                &progress,
+                [&, ok] {
+                    ++(ok ? sent_ : failed_);
+                    --left_;
+                    progress.counted(sent_, failed_);
+                    if (afterEach)
+                        afterEach();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    QObject::connect(worker, &QThread::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    progress.open();
+    worker->start();
+    waiting.exec();
+    worker->wait();
+    delete worker;
+    // Results posted just before the end are counted before the window goes.
+    QCoreApplication::sendPostedEvents(&progress, QEvent::MetaCall);
+    cancelled_ = stop && left_ > 0;
+    progress.finish();
+    if (active)
+        QApplication::setActiveWindow(active);
+    if (focused)
+        focused->setFocus();
+}
+
 QString SmsSending::summary(const QString& confirmation) const {
+    if (cancelled_)
+        return QStringLiteral("The sending was stopped\nSent: %1\nFailed: %2\nLeft: %3").arg(sent_).arg(failed_).arg(left_);
     return QStringLiteral("%1\nSent: %2\nFailed: %3").arg(confirmation).arg(sent_).arg(failed_);
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
 #include <utility>
 
 class QCheckBox;
@@ -21,7 +22,7 @@ class FieldRows;
 
 namespace tervian::printing {
 
-// Registers the message-template, SMS-settings, label and SMS-list windows.
+// Registers the message-template, SMS-settings, mail-settings, label and SMS-list windows.
 void registerPatientCommunicationForms();
 
 // A message purpose of COMMASTER.ComCode with the entry "Message For" shows and the
@@ -42,21 +43,38 @@ QString replacePlaceholders(QString text, const QVector<std::pair<QString, QStri
 // the text begins with no number above 0.
 QString mobileDigits(const QString& text);
 
+// One message of a list: the number as the list shows it and the text.
+struct SmsJob {
+    QString mobileNumber;
+    QString text;
+};
+
 // The SMS of one list sending: every ticked row with a number is handed to the gateway
 // client with the program's account, and the gateway's answer decides whether it
 // counts as sent or as failed.
 class SmsSending {
 public:
-    // Sends one message; true when the gateway took it.
+    // Sends one message on the calling thread; true when the gateway took it.
     bool send(const QString& mobileNumber, const QString& text);
+    // Sends the messages one after another off the interface's thread, while a window over
+    // the form ("dlgSmsProgress") shows how many were sent, failed and are left. Its Cancel
+    // ("cmdCancel", Esc) stops after the message in flight. The form keeps painting but
+    // takes no input until the sending ends; afterEach runs on the interface's thread
+    // after every result. A long message's question is asked on the interface's thread.
+    void sendList(QWidget& form, const QVector<SmsJob>& jobs, const std::function<void()>& afterEach = {});
     int sent() const { return sent_; }
     int failed() const { return failed_; }
-    // The closing box's text: the form's own confirmation, then both counts.
+    int left() const { return left_; }
+    bool cancelled() const { return cancelled_; }
+    // The closing box's text: the form's own confirmation, then both counts; after a
+    // Cancel, that the sending was stopped and how many were left.
     QString summary(const QString& confirmation) const;
 
 private:
     int sent_ = 0;
     int failed_ = 0;
+    int left_ = 0;
+    bool cancelled_ = false;
 };
 
 // True when an SMS gateway is set; otherwise tells the user (error icon, titled with

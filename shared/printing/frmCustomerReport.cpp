@@ -175,20 +175,20 @@ void frmCustomerReport::cmdSendSMS_Click() {
         SmsSending sending;
         lblSMSCount->setText(QStringLiteral("0"));
         const bool finished = Handle(FormName, QStringLiteral("cmdSendSMS_Click"), OnFailure::LogOnly, [&] {
+            QVector<SmsJob> jobs;
             for (int row = 0; row < grdCustomer->rowCount(); ++row) {
                 if (grdCustomer->item(row, Selected)->text() != QLatin1String("1"))
                     continue;
                 const QString mobile = grdCustomer->item(row, Mobile)->text();
-                if (mobileDigits(mobile).isEmpty())
-                    continue;
-                sending.send(mobile, text);
-                lblSMSCount->setText(QString::number(sending.sent()));
+                if (!mobileDigits(mobile).isEmpty())
+                    jobs.append({mobile, text});
             }
+            sending.sendList(*this, jobs, [&] { lblSMSCount->setText(QString::number(sending.sent())); });
         });
         cmdSendSMS->setEnabled(true);
         if (finished)
             Messages::show(sending.summary(QStringLiteral("Message Send Sucessfully")), Caption,
-                           Messages::Icon::Information);
+                           sending.cancelled() ? Messages::Icon::Warning : Messages::Icon::Information);
     });
 }
 

@@ -1,19 +1,18 @@
 #include "shared/printing/frmSMSSettings.h"
 
 #include "libraries/quillpost/clsQuillpost.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/printing/SettingsWindow.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace tervian::printing {
 
@@ -26,50 +25,28 @@ namespace {
 const QString FormName = QStringLiteral("frmSMSSettings");
 const QString Caption = QStringLiteral("SMS Gateway Settings");
 
-QLineEdit* box(QWidget* parent, const char* name, const char* tip, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setToolTip(QLatin1String(tip));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 }  // namespace
 
 frmSMSSettings::frmSMSSettings(QWidget* parent) : ui::Form(parent) {
-    setObjectName(FormName);
-    setWindowTitle(Caption);
-    setConfirmClose(false);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    auto* fields = new QFrame(this);
+    QFrame* fields = settingsFields(*this, FormName, Caption);
     ui::FieldRows rows(*fields, 1);
-    txtSMSGatewayName = box(fields, "txtSMSGatewayName", "Enter Gateway Name", 100);
+    txtSMSGatewayName = settingsBox(fields, "txtSMSGatewayName", "Enter Gateway Name", 100);
     rows.add(QStringLiteral("Gateway Name"), txtSMSGatewayName);
-    txtSMSGatewayAddress = box(fields, "txtSMSGatewayAddress", "Enter Gateway Address (https://host[:port])", 250);
+    txtSMSGatewayAddress = settingsBox(fields, "txtSMSGatewayAddress", "Enter Gateway Address (https://host[:port])", 250);
     rows.add(QStringLiteral("Gateway Address"), txtSMSGatewayAddress);
-    txtSMSUserName = box(fields, "txtSMSUserName", "Enter User Name", 100);
+    txtSMSUserName = settingsBox(fields, "txtSMSUserName", "Enter User Name", 100);
     rows.add(QStringLiteral("User Name"), txtSMSUserName);
-    txtSMSPassword = box(fields, "txtSMSPassword", "Enter Password", 250);
+    txtSMSPassword = settingsBox(fields, "txtSMSPassword", "Enter Password", 250);
     txtSMSPassword->setEchoMode(QLineEdit::Password);
     rows.add(QStringLiteral("Password"), txtSMSPassword);
-    txtSMSSenderID = box(fields, "txtSMSSenderID", "Enter Sender ID", 50);
+    txtSMSSenderID = settingsBox(fields, "txtSMSSenderID", "Enter Sender ID", 50);
     rows.add(QStringLiteral("Sender ID"), txtSMSSenderID);
 
-    auto* cmdBalance = ui::commandButton(this, QStringLiteral("cmdBalance"), QStringLiteral("&Balance"),
-                                         QStringLiteral("Click Here To Update the Informations"));
-    auto* cmdSave = ui::commandButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Update"),
-                                      QStringLiteral("Click Here To Update the Informations"));
-    auto* cmdClose = ui::commandButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"),
-                                       QStringLiteral("Click here To Close This Window"));
-    connect(cmdBalance, &QPushButton::clicked, this, &frmSMSSettings::cmdBalance_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmSMSSettings::cmdSave_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmSMSSettings::cmdClose_Click);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fields, 1);
-    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButtons"), {cmdBalance, cmdSave, cmdClose}));
-    resize(ui::twipsSize(6500, 3600, this));
+    buttons_ = layOutSettings(*this, *fields, QStringLiteral("cmdBalance"), QStringLiteral("&Balance"),
+                              QStringLiteral("Click Here To Update the Informations"), QSize(6500, 3600));
+    connect(buttons_.own, &QPushButton::clicked, this, &frmSMSSettings::cmdBalance_Click);
+    connect(buttons_.save, &QPushButton::clicked, this, &frmSMSSettings::cmdSave_Click);
+    connect(buttons_.close, &QPushButton::clicked, this, &frmSMSSettings::cmdClose_Click);
 
     Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] { Value_Reassign(); });
 }
@@ -93,20 +70,7 @@ void frmSMSSettings::Value_Reassign() {
 bool frmSMSSettings::previewKey(QKeyEvent* event) {
     if (event->text() == QLatin1String("&"))
         return true;  // "&" is dropped in every box
-    if (event->modifiers() == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_F10:
-            cmdSave_Click();
-            return true;
-        case Qt::Key_F4:
-        case Qt::Key_Escape:
-            cmdClose_Click();
-            return true;
-        default:
-            break;
-        }
-    }
-    return ui::Form::previewKey(event);
+    return settingsKey(event, *buttons_.save, *buttons_.close) || ui::Form::previewKey(event);
 }
 
 void frmSMSSettings::cmdSave_Click() {
@@ -114,19 +78,11 @@ void frmSMSSettings::cmdSave_Click() {
         const QVariantList values = {txtSMSGatewayName->text().trimmed(), txtSMSUserName->text().trimmed(),
                                      txtSMSPassword->text().trimmed(), txtSMSSenderID->text().trimmed(),
                                      txtSMSGatewayAddress->text().trimmed()};
-        db::Database& db = runtime::dbConn();
-        bool inserted = false;
-        {
-            db::Transaction transaction(db);
-            transaction.lockTable(QStringLiteral("SMSSETTINGS"));
-            inserted = db.scalar(QStringLiteral("SELECT COUNT(*) FROM SMSSETTINGS")).toInt() == 0;
-            db.exec(inserted ? QStringLiteral("INSERT INTO SMSSETTINGS (SMSGatewayName, SMSUserName, SMSPassword, "
-                                              "SMSSenderID, SMSGatewayAddress) VALUES (?, ?, ?, ?, ?)")
-                             : QStringLiteral("UPDATE SMSSETTINGS SET SMSGatewayName = ?, SMSUserName = ?, "
-                                              "SMSPassword = ?, SMSSenderID = ?, SMSGatewayAddress = ?"),
-                    values);
-            transaction.commit();
-        }
+        const bool inserted = saveSettingsRow(QStringLiteral("SMSSETTINGS"),
+                                              {QStringLiteral("SMSGatewayName"), QStringLiteral("SMSUserName"),
+                                               QStringLiteral("SMSPassword"), QStringLiteral("SMSSenderID"),
+                                               QStringLiteral("SMSGatewayAddress")},
+                                              values);
         Messages::show(inserted ? QStringLiteral("SMS Settings Saved successfully")
                                 : QStringLiteral("SMS Settings Updated  Successfully"),
                        Caption, Messages::Icon::Information);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/printing/SettingsWindow.h"
 
 #include <memory>
 
@@ -35,6 +36,7 @@ private:
     QLineEdit* txtSMSUserName = nullptr;
     QLineEdit* txtSMSPassword = nullptr;
     QLineEdit* txtSMSSenderID = nullptr;
+    SettingsButtons buttons_{};
     std::unique_ptr<quillpost::clsQuillpost> client_;
 };
 

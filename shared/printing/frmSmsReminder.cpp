@@ -175,6 +175,7 @@ void SmsReminderForm::cmdSendSMS_Click() {
         lblSMSCount->setText(QStringLiteral("0"));
         SmsSending sending;
         const bool finished = Handle(design_.formName, QStringLiteral("cmdSendSMS_Click"), OnFailure::LogOnly, [&] {
+            QVector<SmsJob> jobs;
             for (int row = 0; row < lvwFormMaster->topLevelItemCount(); ++row) {
                 const QTreeWidgetItem* item = lvwFormMaster->topLevelItem(row);
                 const QString mobile = mobileDigits(item->text(design_.mobileColumn));
@@ -187,13 +188,13 @@ void SmsReminderForm::cmdSendSMS_Click() {
                         values.append({caption, item->text(column)});
                     text = replacePlaceholders(text, values);
                 }
-                sending.send(mobile, text);
-                lblSMSCount->setText(QString::number(sending.sent()));
+                jobs.append({mobile, text});
             }
+            sending.sendList(*this, jobs, [&] { lblSMSCount->setText(QString::number(sending.sent())); });
         });
         if (finished)
             Messages::show(sending.summary(QStringLiteral("Message send sucessfully")), design_.caption,
-                           Messages::Icon::Information);
+                           sending.cancelled() ? Messages::Icon::Warning : Messages::Icon::Information);
     });
 }
 

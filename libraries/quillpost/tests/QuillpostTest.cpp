@@ -66,8 +66,13 @@ TEST_F(QuillpostTest, BodiesAreExactAndEveryFieldIsEncoded) {
          "/SMSCWebService_SMS_GetDR.asp", "SMS_Job_No=-5&ROUTE=2&USER=clinic&PASSWD=p+w"},
         {"balance", [](clsQuillpost& c) { return c.GetBalance(); }, "clinic", "pw", "", false,
          "/Webservicesms_get_userbalance.aspx", "User=clinic&PASSWD=pw"},
-        {"balance with reserved body", [](clsQuillpost& c) { return c.GetBalance(); }, "clinic", "pw", "&ROUTE=2",
-         false, "/Webservicesms_get_userbalance.aspx", "&ROUTE=2User=clinic&PASSWD=pw"},
+        // Every reserved field is its own pair: the gateway must still see the user.
+        {"balance with reserved body", [](clsQuillpost& c) { return c.GetBalance(); }, "clinic", "pw",
+         QString::fromUtf8("&NOTE=é"), false, "/Webservicesms_get_userbalance.aspx",
+         "NOTE=%C3%A9&User=clinic&PASSWD=pw"},
+        {"reserved pairs typed without their separators", [](clsQuillpost& c) { return c.SendSMS("98", "Hi"); },
+         "clinic", "pw", "ROUTE=2&&TYPE=1&", false, "/WebServiceSMS.aspx",
+         "MOBILENUMBER=98&MESSAGE=Hi&ROUTE=2&TYPE=1&USER=clinic&PASSWD=pw&MTYPE=N"},
         {"balance checks no account", [](clsQuillpost& c) { return c.GetBalance(); }, "", "", "", false,
          "/Webservicesms_get_userbalance.aspx", "User=&PASSWD="},
     };

@@ -23,9 +23,14 @@ public:
 
     FakeGateway() {
         server_.Post(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
             requests_.push_back({request.path, request.body, request.get_header_value("Content-Type"),
                                  request.get_header_value("User-Agent")});
+            if (const auto stall = stall_; stall.count() > 0) {
+                lock.unlock();
+                std::this_thread::sleep_for(stall);
+                lock.lock();
+            }
             int code = 0;
             if (const auto status = statuses_.find(request.path); status != statuses_.end())
                 code = status->second;
@@ -69,6 +74,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         bodyStatuses_[needle] = status;
     }
+    // Holds every answer back this long, as a slow or stalled gateway does.
+    void setStall(std::chrono::milliseconds stall) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stall_ = stall;
+    }
     std::vector<Request> requests() {
         std::lock_guard<std::mutex> lock(mutex_);
         return requests_;
@@ -86,6 +96,7 @@ private:
     int port_ = 0;
     std::mutex mutex_;
     std::string reply_ = "ok";
+    std::chrono::milliseconds stall_{0};
     std::map<std::string, int> statuses_;
     std::map<std::string, int> bodyStatuses_;
     std::vector<Request> requests_;

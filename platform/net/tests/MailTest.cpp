@@ -1,7 +1,10 @@
 #include "platform/net/Net.h"
 #include "FakePeers.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -90,6 +93,8 @@ TEST(Mail, RefusesWhatItCannotSendSafely) {
         {"header in the subject", {good.from, good.to, "Result\r\nBcc: x@evil.test", good.text, {}}, server},
         {"header in a recipient", {good.from, {"a@patient.test\nBcc: x@evil.test"}, good.subject, good.text, {}}, server},
         {"no recipient", {good.from, {}, good.subject, good.text, {}}, server},
+        {"a quote left open", {good.from, {"\"Kumar, Ravi <r@x.test>"}, good.subject, good.text, {}}, server},
+        {"no domain", {good.from, {"ravi"}, good.subject, good.text, {}}, server},
         {"no sender", {"", good.to, good.subject, good.text, {}}, server},
         {"unreadable attachment", {good.from, good.to, good.subject, good.text, {{"/no/such/file.pdf", {}}}}, server},
         {"no server", good, net::MailServer{}},
@@ -106,4 +111,143 @@ TEST(Mail, RefusesWhatItCannotSendSafely) {
     // Without an attachment the mail goes all the same.
     EXPECT_TRUE(net::sendMail(server, good).ok);
     EXPECT_EQ(smtp.messages().size(), 1u);
+}
+
+namespace {
+
+// The loopback SMTP server of mail_peer.py: a program we did not write, speaking TLS with a
+// certificate of a test authority and requiring a login.
+class IndependentSmtpServer {
+public:
+    explicit IndependentSmtpServer(const QString& mode) {
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start("/usr/bin/python3", {MAIL_PEER_SCRIPT, mode, folder_.path()});
+        QByteArray out;
+        for (int i = 0; i < 300 && !out.contains('\n'); ++i) {
+            process_.waitForReadyRead(100);
+            out += process_.readAllStandardOutput();
+        }
+        if (out.startsWith("PORT "))
+            port_ = out.mid(5).trimmed().toInt();
+        else
+            failure_ = QString::fromUtf8(out + process_.readAllStandardError());
+    }
+    ~IndependentSmtpServer() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+    }
+    int port() const { return port_; }
+    QString failure() const { return failure_; }
+    QString authority() const { return folder_.filePath("ca.pem"); }
+    QStringList received() const { return QDir(folder_.path()).entryList({"*.eml"}, QDir::Files, QDir::Name); }
+
+    // The received message as Python's email package decodes it, one line a field.
+    QStringList decoded(const QString& name) const {
+        QProcess python;
+        python.start("/usr/bin/python3", {MAIL_PEER_SCRIPT, "decode", folder_.filePath(name)});
+        python.waitForFinished(30000);
+        return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError())
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QProcess process_;
+    int port_ = 0;
+    QString failure_;
+};
+
+}  // namespace
+
+// Display names outside ASCII, quoted names with commas, line breaks of the text, the
+// attachment's name: as another mail reader decodes them, over STARTTLS and over TLS.
+TEST(Mail, AnIndependentServerReceivesItOverTlsWithALoginAndItsHeadersDecode) {
+    QTemporaryDir files;
+    const QString path = files.filePath("r.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1000, 'p'));
+    file.close();
+
+    for (const auto& [mode, security] : {std::pair{"starttls", net::MailSecurity::StartTls},
+                                         std::pair{"tls", net::MailSecurity::Tls}}) {
+        SCOPED_TRACE(mode);
+        IndependentSmtpServer smtp(mode);
+        ASSERT_GT(smtp.port(), 0) << smtp.failure().toStdString();
+        net::MailServer server = serverAt(smtp.port(), security);
+        server.timeouts = {5000ms, 30000ms};
+        server.tls.caFile = smtp.authority();
+
+        net::MailMessage message;
+        message.from = QString::fromUtf8("श्याम Lab <lab@clinic.test>");
+        message.to = net::splitAddresses(QString::fromUtf8("\"Kumar, Ravi\" <ravi@patient.test>; Zoë Ferns <zoe@patient.test>"));
+        message.subject = QString::fromUtf8("Result – रिपोर्ट");
+        message.text = QStringLiteral("Dear patient,\nline two\r\nline three\rend");
+        message.attachments = {{path, QString::fromUtf8("रिपोर्ट 12.pdf")}};
+        const net::MailResult result = net::sendMail(server, message);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_TRUE(result.reply.startsWith("250 2.0.0 Ok: queued as T001")) << result.reply.toStdString();
+
+        ASSERT_EQ(smtp.received().size(), 1);
+        const QStringList decoded = smtp.decoded(smtp.received().first());
+        const QString all = decoded.join('\n');
+        for (const QString& expected : {QString::fromUtf8("from: श्याम Lab | lab@clinic.test"),
+                                        QString("to: Kumar, Ravi | ravi@patient.test"),
+                                        QString::fromUtf8("to: Zoë Ferns | zoe@patient.test"),
+                                        QString::fromUtf8("subject: Result – रिपोर्ट"), QString("dated: True"),
+                                        QString("body: 'Dear patient,\\nline two\\nline three\\nend'"),
+                                        QString("escaped line feeds: False"),
+                                        QString::fromUtf8("attachment: रिपोर्ट 12.pdf 1000")})
+            EXPECT_TRUE(decoded.contains(expected)) << expected.toStdString() << "\n" << all.toStdString();
+        EXPECT_TRUE(all.contains(QRegularExpression("message-id: <[0-9a-f-]{36}@clinic\\.test>"))) << all.toStdString();
+    }
+}
+
+TEST(Mail, ARefusedRecipientShowsTheServersReplyAndAnUnknownAuthorityIsRefused) {
+    IndependentSmtpServer smtp("starttls");
+    ASSERT_GT(smtp.port(), 0) << smtp.failure().toStdString();
+    net::MailServer server = serverAt(smtp.port(), net::MailSecurity::StartTls);
+    server.timeouts = {5000ms, 30000ms};
+    const net::MailMessage message{QStringLiteral("lab@clinic.test"), {QStringLiteral("nobody@patient.test")},
+                                   QStringLiteral("Result"), QStringLiteral("text"), {}};
+
+    net::MailResult result = net::sendMail(server, message);
+    EXPECT_FALSE(result.ok) << "the machine's authorities do not know the test authority";
+    EXPECT_FALSE(result.error.isEmpty());
+
+    server.tls.caFile = smtp.authority();
+    result = net::sendMail(server, message);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains("550 5.1.1 <nobody@patient.test>: Recipient address rejected: User unknown"))
+        << result.error.toStdString();
+    EXPECT_FALSE(result.error.contains("m4il-secret"));
+    EXPECT_TRUE(smtp.received().isEmpty());
+}
+
+TEST(Mail, AddressListsAreParsedAsMailboxes) {
+    const struct {
+        const char* list;
+        QStringList names, addresses;
+    } cases[] = {
+        {"\"Kumar, Ravi\" <ravi@x.test>, b@y.test", {"Kumar, Ravi", ""}, {"ravi@x.test", "b@y.test"}},
+        {" a@x.test ;; b@y.test; ", {"", ""}, {"a@x.test", "b@y.test"}},
+        {"Ravi Kumar <r@x.test>; \"A \\\"Q\\\" B\" <q@y.test>", {"Ravi Kumar", "A \"Q\" B"}, {"r@x.test", "q@y.test"}},
+        {"r@x.test (Ravi, ward 3), <s@y.test>", {"Ravi, ward 3", ""}, {"r@x.test", "s@y.test"}},
+        {"<odd,one@x.test>", {""}, {"odd,one@x.test"}},
+        {"\"\" <>, ,", {}, {}},
+    };
+    for (const auto& c : cases) {
+        QStringList names, addresses;
+        for (const net::Mailbox& m : net::parseAddresses(QString::fromUtf8(c.list))) {
+            names << m.name;
+            addresses << m.address;
+        }
+        EXPECT_EQ(names, c.names) << c.list;
+        EXPECT_EQ(addresses, c.addresses) << c.list;
+    }
+    EXPECT_EQ(net::mailboxHeader({"Kumar, Ravi", "r@x.test"}), "\"Kumar, Ravi\" <r@x.test>");
+    EXPECT_EQ(net::mailboxHeader({"Ravi", "r@x.test"}), "Ravi <r@x.test>");
+    EXPECT_EQ(net::mailboxHeader({"", "r@x.test"}), "r@x.test");
+    EXPECT_EQ(net::mailboxHeader({QString::fromUtf8("Zoë"), "z@x.test"}), "=?UTF-8?B?Wm/Dqw==?= <z@x.test>");
 }

@@ -1,6 +1,9 @@
 #include "platform/richtext/RichText.h"
 #include "testing/TestMain.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -135,6 +138,11 @@ TEST(RichText, ForeignRtfKeepsItsText) {
         {"cut off inside a word", "{\\rtf1 text\\", "text"},
         {"cut off inside a hex byte", "{\\rtf1 text\\'e", "text"},
         {"huge numbers", "{\\rtf1\\fs99999999999999 big\\u99999999999 x}", "big"},
+        // Escapes cut short or out of range lose no text around them.
+        {"\\u without its number is skipped", "{\\rtf1 a\\u b}", "ab"},
+        {"\\u out of range reads its fallback", "{\\rtf1 x\\u99999?y\\u-40000 z}", "x?yz"},
+        {"one hex digit is no byte", "{\\rtf1 a\\'4 b}", "a b"},
+        {"a byte needs both digits", "{\\rtf1 caf\\'e9\\'4g}", QString::fromUtf8("caf\u00e9g")},
         {"fields keep their result", "{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt here}}.}",
          "see here."},
         {"table cells", "{\\rtf1\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row}", "a\tb\t\n"},
@@ -185,4 +193,91 @@ TEST(RichText, BlankChecksSeeOnlyVisibleText) {
 
     QTextDocument empty;
     EXPECT_TRUE(isBlank(toRtf(empty)));
+}
+
+TEST(RichText, FontNamesOutsideAsciiRoundTripAndFallbacksAreEscapedBytes) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    const QString family = QString::fromUtf8("Gr\u00f6\u00dfe");
+    insert(cursor, QString::fromUtf8("Caf\u00e9 \u00e9"), [&](QTextCharFormat& f) { f.setFontFamilies({family}); });
+    const QString rtf = toRtf(document);
+    EXPECT_TRUE(rtf.contains("Caf\\u233\\'3f \\u233\\'3f")) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains("?"));
+
+    QTextDocument back;
+    readRtf(rtf, back);
+    EXPECT_EQ(back.toPlainText(), QString::fromUtf8("Caf\u00e9 \u00e9"));
+    EXPECT_EQ(back.begin().begin().fragment().charFormat().fontFamilies().toStringList().value(0), family);
+}
+
+namespace {
+
+// Runs another program's RTF converter; its output as text.
+QString converted(const QString& program, const QStringList& arguments, const QByteArray& input) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return QStringLiteral("<%1 cannot be started>").arg(program);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void fillStyledSample(QTextDocument& document) {
+    QTextCursor cursor(&document);
+    insert(cursor, QString::fromUtf8("Caf\u00e9 \u00e9 "), [](QTextCharFormat&) {});
+    insert(cursor, "bold", [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); });
+    insert(cursor, " ", [](QTextCharFormat&) {});
+    insert(cursor, "slanted", [](QTextCharFormat& f) { f.setFontItalic(true); });
+    insert(cursor, " ", [](QTextCharFormat&) {});
+    insert(cursor, "lined", [](QTextCharFormat& f) { f.setFontUnderline(true); });
+    insert(cursor, QString::fromUtf8(" \u0936\u094d\u092f\u093e\u092e"), [](QTextCharFormat&) {});
+}
+
+}  // namespace
+
+// Our RTF as two other readers see it: the text whole, no blank lost after an escape, and the
+// bold, italic and underlined words marked.
+TEST(RichText, OtherReadersReadOurRtf) {
+    QTextDocument document;
+    fillStyledSample(document);
+    const QByteArray rtf = toRtf(document).toLatin1();
+    const QString expectedText = QString::fromUtf8("Caf\u00e9 \u00e9 ");
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("note.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(rtf);
+    file.close();
+    QString unrtf = converted("unrtf", {"--html", file.fileName()}, {});
+    unrtf.replace("&eacute;", QString::fromUtf8("\u00e9"));
+    EXPECT_TRUE(unrtf.contains(expectedText + "<b>bold</b> <i>slanted</i> <u>lined</u> &#2358;&#2381;&#2351;&#2366;&#2350;"))
+        << unrtf.toStdString();
+
+    const QString pandoc = converted("pandoc", {"-f", "rtf", "-t", "html"}, rtf);
+    EXPECT_TRUE(pandoc.contains(expectedText + "<strong>bold</strong> <em>slanted</em> <u>lined</u> "
+                                + QString::fromUtf8("\u0936\u094d\u092f\u093e\u092e")))
+        << pandoc.toStdString();
+}
+
+TEST(RichText, RtfFromAnotherWriterIsRead) {
+    const QByteArray html = QString::fromUtf8("<p>Caf\u00e9 <strong>bold</strong> <em>slanted</em> <u>lined</u> "
+                                              "\u0936\u094d\u092f\u093e\u092e</p><p>second</p>")
+                                .toUtf8();
+    const QString rtf = converted("pandoc", {"-f", "html", "-t", "rtf", "-s"}, html);
+    ASSERT_TRUE(rtf.startsWith("{\\rtf")) << rtf.toStdString();
+    QTextDocument document;
+    readRtf(rtf, document);
+    EXPECT_EQ(document.toPlainText().toStdString(),
+              "Caf\u00e9 bold slanted lined \u0936\u094d\u092f\u093e\u092e\nsecond\n") << "the last paragraph ends";
+    QString bold, italic, underlined;
+    for (const Shown& s : shown(document)) {
+        if (s.bold) bold += s.c;
+        if (s.italic) italic += s.c;
+        if (s.underline) underlined += s.c;
+    }
+    EXPECT_EQ(bold, "bold");
+    EXPECT_EQ(italic, "slanted");
+    EXPECT_EQ(underlined, "lined");
 }

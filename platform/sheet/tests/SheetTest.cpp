@@ -1,6 +1,10 @@
+#include "platform/sheet/GridTable.h"
 #include "platform/sheet/Sheet.h"
+#include "testing/TestMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTableWidget>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -130,4 +134,108 @@ TEST(Sheet, TheHtmlTableHoldsTheSameRowsEscapedWithoutHiddenColumns) {
     QString error;
     EXPECT_FALSE(writeHtmlTable(dir.filePath("no/such/folder/list.htm"), "", "", t, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+
+// The workbook as openpyxl, a reader we did not write, sees it: one line per cell
+// ("B5 float 1234.5 #,##0.00"), then "merged A1:G1" for each merged range.
+QStringList openpyxlView(const QString& file) {
+    static const char* script = R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book.active
+for row in sheet.iter_rows():
+    for cell in row:
+        if cell.value is not None:
+            value = cell.value.strftime('%Y-%m-%d %H:%M:%S') if hasattr(cell.value, 'strftime') else cell.value
+            print(cell.coordinate, type(cell.value).__name__, value, cell.number_format)
+for merged in sorted(str(m) for m in sheet.merged_cells.ranges):
+    print('merged', merged)
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, file});
+    python.waitForFinished(60000);
+    const QString out = QString::fromUtf8(python.readAllStandardOutput());
+    if (python.exitCode() != 0)
+        return {"python failed: " + QString::fromUtf8(python.readAllStandardError())};
+    return out.split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray contents(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Amounts, counts and dates reach the sheet as numbers and dates in the form the grid showed
+// them; codes with leading zeros and mixed columns stay text.
+TEST(Sheet, NumbersAndDatesAreTypedAsAnotherReaderSeesThem) {
+    QTableWidget grid(4, 6);
+    grid.setHorizontalHeaderLabels({"Sl", "Code", "Amount", "Date", "Seen", "Ref"});
+    const QList<QStringList> rows{{"1", "007", "1,234.50", "05/03/2026", "05/03/2026 14:05", "12"},
+                                  {"2", "12", "-7.00", "29/02/2024", "", "A12"},
+                                  {"3", "9", "", "31/12/2025", "01/01/2026 00:00", "13"},
+                                  {"4", "10", "0.25", "", "", ""}};
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid.setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bills.xlsx");
+    QString error;
+    ASSERT_TRUE(writeWorkbook(file, "Clinic", "Bills", tableOf(grid), &error)) << error.toStdString();
+
+    const QStringList view = openpyxlView(file);
+    for (const QString& expected : {
+             "A4 str Sl General", "A5 int 1 0", "A8 int 4 0",
+             "B5 str 007 General", "B6 str 12 General",
+             "C5 float 1234.5 #,##0.00", "C6 int -7 0.00", "C8 float 0.25 0.00",
+             "D5 datetime 2026-03-05 00:00:00 dd/mm/yyyy", "D6 datetime 2024-02-29 00:00:00 dd/mm/yyyy",
+             "E5 datetime 2026-03-05 14:05:00 dd/mm/yyyy hh:mm",
+             "F5 str 12 General", "F6 str A12 General",
+             "merged A1:G1", "merged A2:G2", "merged A3:G3"})
+        EXPECT_TRUE(view.contains(expected)) << expected.toStdString() << "\n" << view.join('\n').toStdString();
+    EXPECT_FALSE(view.join('\n').contains("C7")) << "an empty amount stays empty";
+}
+
+// A cell too long for the format used to leave a workbook of the header and one cell in
+// place of the user's file.
+TEST(Sheet, AFailedWriteLeavesTheEarlierFileAsItWasAndNoTemporaryFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("report.xlsx");
+    ASSERT_TRUE(writeWorkbook(file, "H", "T", grid({{"Name"}, {"Asha"}, {"Ravi"}})));
+    const QByteArray good = contents(file);
+    ASSERT_FALSE(good.isEmpty());
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions()) << "the workbook is the owner's alone";
+
+    QString error;
+    EXPECT_FALSE(writeWorkbook(file, "H", "T", grid({{"Name"}, {QString(40000, 'x')}}), &error));
+    EXPECT_TRUE(error.startsWith("Row 2 cannot be written")) << error.toStdString();
+    EXPECT_EQ(contents(file), good) << "the earlier workbook is untouched";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.xlsx"});
+}
+
+TEST(Sheet, AGridWiderThanASheetIsRefusedBeforeAnythingIsWritten) {
+    QTemporaryDir dir;
+    QStringList header;
+    for (int c = 0; c < MaxSheetColumns; ++c)
+        header << QString::number(c);
+    const QString fits = dir.filePath("fits.xlsx");
+    QString error;
+    ASSERT_TRUE(writeWorkbook(fits, "H", "T", grid({header}), &error)) << error.toStdString();
+    const ReadBack back = readBack(fits);
+    EXPECT_EQ(back.text.value("XFD4"), QString::number(MaxSheetColumns - 1));
+    EXPECT_EQ(back.merged.value(0), "A1:XFD1") << "the titles stop at the sheet's last column";
+
+    Table wide = grid({header + QStringList{"one too many"}});
+    const QString refused = dir.filePath("wide.xlsx");
+    EXPECT_FALSE(writeWorkbook(refused, "H", "T", wide, &error));
+    EXPECT_TRUE(error.contains("16385 columns") && error.contains("16384")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(refused));
+
+    wide.hidden = QList<bool>(MaxSheetColumns + 1, false);
+    wide.hidden[0] = true;
+    EXPECT_TRUE(writeWorkbook(refused, "H", "T", wide, &error)) << "hidden columns take no room";
 }

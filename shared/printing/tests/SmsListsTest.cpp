@@ -16,7 +16,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrlQuery>
 
@@ -298,6 +300,69 @@ TEST_F(SmsListsTest, NextConsultationsOfBothKindsAndAnEmptyTemplateCountsAsFaile
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(field(requests[0].body, "MESSAGE"), "Anil (1/) saw Dr. Rao on 15/12/2026; next 22/12/2026. <AppDate>");
     EXPECT_EQ(field(requests[2].body, "MESSAGE"), "Bina (2/IP/9) saw Dr. Rao on 10/12/2026; next 22/12/2026. <AppDate>");
+}
+
+// A stalled gateway used to hold the window for the whole list, one wait per patient.
+TEST_F(SmsListsTest, AListIsSentBesideTheWindowWhichShowsItsCountsAndStopsOnCancel) {
+    TERVIAN_REQUIRE_ENGINE();
+    for (int code = 1; code <= 20; ++code)
+        patient(code, QStringLiteral("Patient %1").arg(code), 1, QStringLiteral("98000000%1").arg(code, 2, 10, QChar('0')));
+    gateway.setStall(std::chrono::milliseconds(150));
+    printing::frmCustomerReport form;
+    form.show();
+    tt::FormDriver driver(form);
+    driver.click("btnProcess");
+    driver.click("chkCheckAll");
+    driver.click("chkCheckAll");
+    driver.type("txtSMSMessage", "Camp on Sunday");
+
+    // While the list goes, the window's own events run: a timer of the form's thread reads
+    // the progress window and presses Cancel once two messages have gone.
+    QStringList seen;
+    int ticks = 0;
+    bool modalOverTheForm = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        ++ticks;
+        auto* progress = form.findChild<QDialog*>("dlgSmsProgress");
+        if (!progress || !progress->isVisible())
+            return;
+        modalOverTheForm = progress->windowModality() == Qt::WindowModal;
+        const QString text = progress->findChild<QLabel*>("lblProgress")->text();
+        if (seen.isEmpty() || seen.last() != text)
+            seen << text;
+        if (text.startsWith("Sent: 2 "))
+            progress->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    watcher.start(10);
+    driver.click("cmdSendSMS");
+    watcher.stop();
+
+    const int asked = int(gateway.requests().size());
+    EXPECT_GE(asked, 3) << "the message in flight when Cancel came is finished";
+    EXPECT_LE(asked, 4);
+    EXPECT_TRUE(modalOverTheForm);
+    EXPECT_GT(ticks, asked) << "the window kept running while the gateway stalled";
+    EXPECT_TRUE(seen.contains("Sent: 1  Failed: 0  Left: 19")) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(seen.contains("Sent: 2  Failed: 0  Left: 18\nStopping after the message being sent"))
+        << seen.join(" | ").toStdString();
+    EXPECT_EQ(messages.last().text, QStringLiteral("The sending was stopped\nSent: %1\nFailed: 0\nLeft: %2")
+                                        .arg(asked)
+                                        .arg(20 - asked));
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Warning);
+    EXPECT_EQ(driver.find<QLabel>("lblSMSCount").text(), QString::number(asked));
+    EXPECT_FALSE(form.findChild<QDialog*>("dlgSmsProgress")) << "the progress window is gone";
+    EXPECT_TRUE(driver.find<QPushButton>("cmdSendSMS").isEnabled());
+
+    // Without Cancel the whole list goes, and a long message is still asked about on the
+    // window's thread, once a recipient.
+    gateway.setStall(std::chrono::milliseconds(0));
+    driver.type("txtSMSMessage", QString(161, 'x'));
+    for (int i = 0; i < 20; ++i)
+        messages.answer(i % 2 ? ui::Messages::Answer::Yes : ui::Messages::Answer::No);
+    driver.click("cmdSendSMS");
+    EXPECT_EQ(int(gateway.requests().size()), asked + 10);
+    EXPECT_EQ(messages.last().text, "Message Send Sucessfully\nSent: 10\nFailed: 10");
 }
 
 TEST(SmsListHelpers, MobileNumbersAndPlaceholders) {
