@@ -166,8 +166,9 @@ bool frmImagingSetup::previewKey(QKeyEvent* event) {
             btnPreview_Click();
         return true;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->type() == QEvent::KeyPress && focusWidget() == sprDetails) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (enter) {
             cmdAdd_Click();
             return true;
         }
@@ -175,6 +176,16 @@ bool frmImagingSetup::previewKey(QKeyEvent* event) {
             removeLine();
             return true;
         }
+        if (event->key() == Qt::Key_End) {
+            focusNextChild();
+            return true;
+        }
+    }
+    // A blank heading ends the lines: Enter goes to the Add button.
+    if (event->type() == QEvent::KeyPress && enter && focusWidget() == txtSubHeader
+        && txtSubHeader->text().trimmed().isEmpty()) {
+        cmdAdd->setFocus(Qt::TabFocusReason);
+        return true;
     }
     return ui::Form::previewKey(event);
 }

@@ -167,6 +167,9 @@ TEST_F(ImagingTemplatesTest, TheScanFormKeepsARemovedLinesNumberAndThePickerDrop
         driver.find<QComboBox>("cmbsex").setCurrentIndex(sex);
         driver.click("cmdAdd");
     };
+    driver.type("txtSubHeader", "  ");
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(driver.focused()->objectName(), "cmdAdd") << "Enter in a blank heading goes to Add";
     add("", "x");
     EXPECT_EQ(messages.last().text, "Header should not Empty");
     add("liver", "");
