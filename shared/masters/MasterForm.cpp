@@ -504,6 +504,11 @@ void MasterForm::btnSave_Click() {
         txtname->setText(txtname->text().trimmed());
         trimOwnFields();
         const bool adding = mode_ == QLatin1String("A");
+        if (const QString& question = adding ? config_.msgSaveQuestion : config_.msgUpdateQuestion;
+            !question.isEmpty()
+            && Messages::show(question, messageTitle(), Messages::Icon::None, Messages::Buttons::YesNo)
+                   != Messages::Answer::Yes)
+            return;
         if (!askRight(adding ? RightSave : RightUpdate)) {
             if (config_.newAfterRefusedSave) {
                 btnNew_Click();

@@ -69,6 +69,9 @@ struct MasterConfig {
     QString msgInvalidCode, msgBlankName, msgInvalidChars, msgNameExists;
     QString msgSaved = QStringLiteral("Data Saved Successfully");
     QString msgUpdated = QStringLiteral("Data Updated Successfully");
+    // Asked (Yes/No, no icon, message title) after the checks and before the right of a
+    // save or an update; No leaves everything as it was. Empty: no question.
+    QString msgSaveQuestion, msgUpdateQuestion;
     QString msgDeleteQuestion;
     // The button Enter presses on the delete question.
     ui::Messages::Answer deleteQuestionDefault = ui::Messages::Answer::No;

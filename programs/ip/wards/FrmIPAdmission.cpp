@@ -7,15 +7,18 @@
 #include "programs/ip/wards/WardMasters.h"
 #include "programs/ip/wards/WardReports.h"
 #include "runtime/Conversions.h"
+#include "runtime/DayCounts.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/ProgramShell.h"
+#include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -132,8 +135,7 @@ FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(),
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setMaxLength(50);
     rows.add(QStringLiteral("Remarks"), txtRemarks, 2);
-    // Another ward drops the bed chosen in the previous one.
-    connect(ward_, &ui::LookupField::picked, this, [this] { bed_->clear(); });
+    ward_->setSearchAction([this] { cmdWard_Click(false); });
 
     fraInsurance = ui::groupBox(this, QStringLiteral("fraInsurance"), QStringLiteral("Select Insurance Company"));
     ui::FieldRows insuranceRows(*fraInsurance, 1);
@@ -148,9 +150,18 @@ FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(),
     layout->addWidget(buildCommandRow());
     layout->addWidget(buildStatusBar());
     connect(btnSearch, &QPushButton::clicked, this, &FrmIPAdmission::btnSearch_Click);
-    // An admission is neither changed nor removed here.
-    btnDelete->setEnabled(false);
+    // An admission is not removed here: Delete only says so.
+    disconnect(btnDelete, &QPushButton::clicked, this, &DocumentForm::btnDelete_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &FrmIPAdmission::btnDelete_Click);
     clearDocument();
+}
+
+void FrmIPAdmission::showEvent(QShowEvent* event) {
+    DocumentForm::showEvent(event);
+    if (loaded_)
+        return;
+    loaded_ = true;
+    runtime::Record_Action(objectName(), runtime::RightAccess, QString());
 }
 
 bool FrmIPAdmission::insuranceMode() const { return runtime::programState().InsuranceMode; }
@@ -173,6 +184,7 @@ void FrmIPAdmission::fnCleartext() {
     DTPDOB->setDate(QDate::currentDate());
     CboMarital->setCurrentIndex(0);
     txtDOA->setText(QDateTime::currentDateTime().toString(DateTimeFormat));
+    shownPatientText_.clear();
 }
 
 void FrmIPAdmission::clearDocument() {
@@ -232,6 +244,7 @@ bool FrmIPAdmission::fnDisplayPatient(qint32 patientCode) {
         return false;
     }
     TxtPatientID->setText(QString::number(patientCode));
+    shownPatientText_ = TxtPatientID->text();
     showPatientColumns(row);
     fillNames(row.value(17).toInt(), row.value(15).toInt(), row.value(16).toInt(),
               insuranceMode() ? row.value(18).toInt() : 0);
@@ -327,6 +340,7 @@ bool FrmIPAdmission::fnDisplay(const QString& ipNo) {
     showPatientColumns(row);
     fillNames(row.value(17).toInt(), row.value(15).toInt(), row.value(16).toInt(), row.value(18).toInt());
     TxtPatientID->setText(textOf(row.value(19)));
+    shownPatientText_ = TxtPatientID->text();
     txtAdmissionno->setText(textOf(row.value(20)));
     currentIPNo_ = textOf(row.value(21));
     txtIPNo->setText(currentIPNo_);
@@ -337,12 +351,65 @@ bool FrmIPAdmission::fnDisplay(const QString& ipNo) {
     if (!row.value(26).isNull())
         bed_->setValue(row.value(26).toInt(), textOf(row.value(27)));
     showDocument(row.value(20).toInt());
-    btnDelete->setEnabled(false);
     return true;
 }
 
+void FrmIPAdmission::cmdWard_Click(bool byKeyboard) {
+    runtime::Handle(objectName(), QStringLiteral("cmdWard_Click"), runtime::OnFailure::LogOnly, [&] {
+        const qint32 bedBefore = bed_->code();
+        switch (ward_->runSearch()) {
+        case ui::LookupField::Outcome::Cancelled:
+        case ui::LookupField::Outcome::Nothing:
+            ward_->nameBox()->setEnabled(true);
+            ward_->nameBox()->setFocus();
+            return;
+        case ui::LookupField::Outcome::NotFound:
+            return;
+        case ui::LookupField::Outcome::Picked:
+            break;
+        }
+        db::Database& db = dbConn();
+        // A bed chosen before stays while it stands in the ward picked; the form never
+        // shows a ward beside a bed of another.
+        if (bedBefore > 0
+            && db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?"),
+                         {bedBefore, ward_->code()})
+                       .toInt()
+                   == 0)
+            bed_->clear();
+        // The ward list is older than the pick: its last vacant bed may be taken by now.
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Wardcode = ? AND OccupiedStatus = 0"),
+                      {ward_->code()})
+                .toInt()
+            == 0) {
+            bed_->clear();
+            ui::Messages::show(QStringLiteral("Bed is not vacant for the selected ward."), loginContext().MsgTitle,
+                               ui::Messages::Icon::Information);
+            return;
+        }
+        if (byKeyboard)
+            ward_->moveToNextField();
+    });
+}
+
+void FrmIPAdmission::btnDelete_Click() {
+    runtime::Handle(objectName(), QStringLiteral("btnDelete_Click"), runtime::OnFailure::LogOnly, [this] {
+        if (!askRight(runtime::RightDelete))
+            return;
+        ui::Messages::show(QStringLiteral("Delete Temporairly Disabled, Check with developer"),
+                           loginContext().MsgTitle, ui::Messages::Icon::Information);
+        runtime::Record_Action(objectName(), runtime::RightDelete, 0);
+    });
+}
+
 bool FrmIPAdmission::previewKey(QKeyEvent* event) {
-    if (focusWidget() == TxtPatientID && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (focusWidget() == ward_->nameBox() && (enter || event->key() == Qt::Key_F2)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        cmdWard_Click(true);
+        return true;
+    }
+    if (focusWidget() == TxtPatientID && enter) {
         const qint32 code = TxtPatientID->text().trimmed().toInt();
         if (code < 1)
             cmdPatient_Click();
@@ -354,6 +421,16 @@ bool FrmIPAdmission::previewKey(QKeyEvent* event) {
 }
 
 bool FrmIPAdmission::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TxtPatientID && event->type() == QEvent::FocusOut) {
+        // Leaving the box with another code than the patient shown shows that code's
+        // patient, so the form never holds one patient's code beside another's details.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const QString typed = TxtPatientID->text().trimmed();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !typed.isEmpty()
+            && typed != shownPatientText_)
+            runtime::Handle(objectName(), QStringLiteral("TxtPatientID_Validate"), runtime::OnFailure::LogOnly,
+                            [&] { fnDisplayPatient(typed.toInt()); });
+    }
     if (watched == TxtPatientID && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Digits and the editing keys only.
@@ -363,13 +440,19 @@ bool FrmIPAdmission::eventFilter(QObject* watched, QEvent* event) {
     return DocumentForm::eventFilter(watched, event);
 }
 
+// A saved admission is shown for its print only: past the checks and right 3, Update
+// says so, writes nothing and a new admission follows.
+bool FrmIPAdmission::confirmSave() {
+    if (mode() != QLatin1String("C"))
+        return true;
+    ui::Messages::show(QStringLiteral("Edit Temporairly Disabled "), loginContext().MsgTitle,
+                       ui::Messages::Icon::Information);
+    runtime::Record_Action(objectName(), runtime::RightUpdate, 0);
+    btnNew_Click();
+    return false;
+}
+
 bool FrmIPAdmission::fnValidation() {
-    // A saved admission is shown for its print only.
-    if (mode() == QLatin1String("C")) {
-        ui::Messages::show(QStringLiteral("Edit Temporairly Disabled "), loginContext().MsgTitle,
-                           ui::Messages::Icon::Information);
-        return false;
-    }
     db::Database& db = dbConn();
     const qint32 patient = TxtPatientID->text().trimmed().toInt();
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1"),
@@ -408,6 +491,12 @@ qint32 FrmIPAdmission::saveDocument(db::Transaction&, qint32) {
     txtIPNo->setText(saved.ipNo);
     currentIPNo_ = saved.ipNo;
     return saved.admissionNo;
+}
+
+void FrmIPAdmission::afterSave(bool added) {
+    if (added)
+        runtime::Handle(objectName(), QStringLiteral("btnSave_Click"), runtime::OnFailure::LogOnly,
+                        [] { runtime::Show_DayCounts(); });
 }
 
 runtime::ReportRun FrmIPAdmission::reportRun() const {

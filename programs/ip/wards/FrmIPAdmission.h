@@ -34,11 +34,17 @@ public:
 
     void btnSearch_Click();
     void cmdPatient_Click();
+    // The ward picker; came by keyboard, a pick moves the focus on.
+    void cmdWard_Click(bool byKeyboard);
+    void btnDelete_Click();
 
     bool previewKey(QKeyEvent* event) override;
 
 protected:
     bool fnValidation() override;
+    bool confirmSave() override;
+    void afterSave(bool added) override;
+    void showEvent(QShowEvent* event) override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
@@ -82,6 +88,8 @@ private:
     qint32 doctorCode_ = 0;
     qint32 insuranceCompany_ = 0;
     QString currentIPNo_;
+    QString shownPatientText_;  // the patient box's text when its patient was last shown
+    bool loaded_ = false;
 };
 
 }  // namespace tervian::ip

@@ -327,9 +327,9 @@ ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* wa
             QStringLiteral("SELECT b.Bedcode, b.Bednumber, b.Wardcode FROM IP_BedSetup b "
                            "WHERE b.Bedcode = ? AND b.OccupiedStatus = 0"),
             [ward](const ui::LookupSpec&, const QString& typed) -> std::optional<QString> {
-                if (ward->code() <= 0) {
-                    ui::Messages::show(QStringLiteral("First Choose Ward"), runtime::loginContext().MsgTitle,
-                                       ui::Messages::Icon::Information);
+                if (ward->code() <= 0 || ward->nameBox()->text().trimmed().isEmpty()) {
+                    ui::Messages::show(QStringLiteral("First Choose Ward"), ward->window()->windowTitle(),
+                                       ui::Messages::Icon::Critical);
                     ward->nameBox()->setFocus();
                     return std::nullopt;
                 }

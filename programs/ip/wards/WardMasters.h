@@ -54,7 +54,7 @@ private:
 std::optional<db::Money> chargeOf(const QString& text);
 
 // The look-up of a ward that has a vacant bed by its name box, and of a vacant bed of the
-// ward another look-up holds (without a ward: "First Choose Ward").
+// ward another look-up holds (without a ward: "First Choose Ward", under the form's caption).
 ui::LookupSpec wardLookup(const QString& nameBox);
 ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* ward);
 

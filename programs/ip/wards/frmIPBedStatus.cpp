@@ -1,7 +1,9 @@
 #include "programs/ip/wards/frmIPBedStatus.h"
 
+#include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
 #include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/wards/WardReports.h"
 #include "runtime/Conversions.h"
@@ -12,11 +14,15 @@
 #include "runtime/LoginContext.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,20 +34,35 @@ using runtime::textOf;
 
 namespace {
 
-// The beds of a ward with their current stay only, occupied beds first, then by number.
+// The beds of a ward: each occupied bed with its patient's current stay, then each vacant
+// bed; occupied first, then by number (as text). A bed of another status, or occupied
+// without a patient or a current stay, is left out.
 const char* const WardBeds =
     "SELECT b.Bedcode, b.Bednumber, b.OccupiedStatus, a.IPNo, a.PatientCode, p.Patientname, a.DOA "
     "FROM IP_BedSetup b "
     "LEFT JOIN IP_Admission a ON a.PatientCode = b.Patientcode AND a.AdmissionStatus = 1 AND b.OccupiedStatus = 1 "
     "LEFT JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
-    "WHERE b.Wardcode = ? ORDER BY b.OccupiedStatus DESC, b.Bednumber, b.Bedcode";
+    "WHERE b.Wardcode = ? AND (b.OccupiedStatus = 0 OR (b.OccupiedStatus = 1 AND p.Patientcode IS NOT NULL)) "
+    "ORDER BY b.OccupiedStatus DESC, b.Bednumber, b.Bedcode";
+
+// The bed buttons' grid, in twips: the first button's place, each button's size and the
+// steps between buttons of a row and between rows.
+constexpr int BedLeft = 120;
+constexpr int BedTop = 120;
+constexpr int BedWidth = 1650;
+constexpr int BedHeight = 495;
+constexpr int BedStepX = 1700;
+constexpr int BedStepY = 600;
+
+const QColor VacantColour(43, 85, 43);
+const QColor OccupiedColour(128, 0, 0);
+const QColor OccupiedRowColour(255, 0, 0);
 
 }  // namespace
 
 frmIPBedStatus::frmIPBedStatus(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("frmIPBedStatus"));
     setWindowTitle(QStringLiteral("IP Bed Status"));
-    setConfirmClose(false);
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("Bed Status"), this);
     heading->setObjectName(QStringLiteral("lblHeading"));
@@ -50,6 +71,11 @@ frmIPBedStatus::frmIPBedStatus(QWidget* parent) : ui::Form(parent) {
     cboWard = new QComboBox(this);
     cboWard->setObjectName(QStringLiteral("cboWard"));
     cboWard->setToolTip(QStringLiteral("Select the Ward Name"));
+    // A ward may be typed; only a ward of the list is shown.
+    cboWard->setEditable(true);
+    cboWard->setInsertPolicy(QComboBox::NoInsert);
+    cboWard->installEventFilter(this);
+    cboWard->lineEdit()->installEventFilter(this);
     auto* cmdBedstatus = ui::commandButton(this, QStringLiteral("cmdBedstatus"), QStringLiteral("Bed Status"),
                                            QStringLiteral("Click Here to View the Bed Status"));
     auto* cmdShow = ui::commandButton(this, QStringLiteral("cmdShow"), QStringLiteral("Bed Details"),
@@ -68,10 +94,16 @@ frmIPBedStatus::frmIPBedStatus(QWidget* parent) : ui::Form(parent) {
     top->addWidget(btnPrint);
     top->addWidget(btnExit);
     layout->addLayout(top);
-    fraBeds = new QWidget(this);
+    // A ward of many beds scrolls rather than growing the window off the screen.
+    scrBeds = new QScrollArea(this);
+    scrBeds->setObjectName(QStringLiteral("scrBeds"));
+    scrBeds->setFrameShape(QFrame::NoFrame);
+    fraBeds = new QWidget;
     fraBeds->setObjectName(QStringLiteral("fraBeds"));
-    fraBeds->setMinimumSize(ui::twipsSize(ButtonsPerRow * 1650 + 240, 5000, this));
-    layout->addWidget(fraBeds, 1);
+    fraBeds->resize(ui::twipsSize(BedLeft * 2 + (ButtonsPerRow - 1) * BedStepX + BedWidth, 5000, this));
+    scrBeds->setWidget(fraBeds);
+    scrBeds->setMinimumSize(fraBeds->size() + QSize(24, 0));
+    layout->addWidget(scrBeds, 1);
     lvwBedDetails = new QTreeWidget(this);
     lvwBedDetails->setObjectName(QStringLiteral("lvwBedDetails"));
     lvwBedDetails->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Bed Number"), QStringLiteral("IP Number"),
@@ -122,10 +154,66 @@ frmIPBedStatus::frmIPBedStatus(QWidget* parent) : ui::Form(parent) {
     stayReport(pharmacy, "Crystal_Report_Print6", 29, crpIPPhyDetails, "SP_RptIP_PhyDetails_IPno");
     stayReport(lab, "Crystal_Report_Print7", LabDetailsPrintCode, crpIPLabDetails, "SP_RptIP_LabDetails_IPno");
     connect(cmdExit, &QPushButton::clicked, fraPatient, &QWidget::hide);
+    advance->installEventFilter(this);
     connect(cmdBedstatus, &QPushButton::clicked, this, &frmIPBedStatus::cmdBedstatus_Click);
     connect(cmdShow, &QPushButton::clicked, this, &frmIPBedStatus::cmdShow_Click);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
-    runtime::Handle(objectName(), QStringLiteral("Form_Load"), runtime::OnFailure::LogOnly, [this] { fnLoadWard(); });
+    runtime::Handle(objectName(), QStringLiteral("Form_Load"), runtime::OnFailure::LogOnly, [this] {
+        fnCleartext();
+        fnLoadWard();
+    });
+}
+
+void frmIPBedStatus::showEvent(QShowEvent* event) {
+    ui::Form::showEvent(event);
+    if (loaded_)
+        return;
+    loaded_ = true;
+    runtime::Record_Action(objectName(), runtime::RightAccess, QString());
+}
+
+bool frmIPBedStatus::eventFilter(QObject* watched, QEvent* event) {
+    const bool ward = watched == cboWard || watched == cboWard->lineEdit();
+    if (ward && event->type() == QEvent::FocusIn)
+        enterMovesFocus_ = true;
+    else if (!ward && event->type() == QEvent::FocusOut)
+        enterMovesFocus_ = false;  // leaving the Advance Amount button
+    return ui::Form::eventFilter(watched, event);
+}
+
+bool frmIPBedStatus::previewKey(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!enterMovesFocus_)
+                return true;
+            break;
+        case Qt::Key_F3:
+            if (focusWidget() && (focusWidget() == cboWard || cboWard->isAncestorOf(focusWidget()))) {
+                openWardMaster();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return ui::Form::previewKey(event);
+}
+
+// F3 in the ward list: the ward master, after its right 1; the list is read again only
+// when the board next opens.
+void frmIPBedStatus::openWardMaster() {
+    runtime::Handle(objectName(), QStringLiteral("cboWard_KeyDown"), runtime::OnFailure::LogOnly, [this] {
+        if (!runtime::Get_UserRights(QStringLiteral("frmWardsetup"), runtime::RightAccess)) {
+            ui::Messages::show(runtime::AccessDeniedMenu, windowTitle(), ui::Messages::Icon::Critical);
+            return;
+        }
+        std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmWardsetup"), nullptr));
+        if (auto* dialog = qobject_cast<QDialog*>(master.get()))
+            ui::Modal::exec(*dialog);
+    });
 }
 
 void frmIPBedStatus::fnLoadWard() {
@@ -136,82 +224,146 @@ void frmIPBedStatus::fnLoadWard() {
         cboWard->addItem(textOf(rows.value(1)), rows.value(0).toInt());
 }
 
+void frmIPBedStatus::fnCleartext() {
+    fraPatient->hide();
+    lvwBedDetails->hide();
+    scrBeds->hide();
+}
+
 void frmIPBedStatus::fnUnloadObject() {
     qDeleteAll(buttons_);
     buttons_.clear();
-    buttonStays_.clear();
+    fraPatient->hide();
+}
+
+std::optional<qint32> frmIPBedStatus::chosenWard() {
+    const QString typed = cboWard->currentText().trimmed();
+    const int index = typed.isEmpty() ? -1 : cboWard->findText(typed, Qt::MatchFixedString);
+    if (index < 0) {
+        ui::Messages::show(QStringLiteral("Select ward name"), runtime::loginContext().MsgTitle,
+                           ui::Messages::Icon::Information);
+        cboWard->setEnabled(true);
+        cboWard->setFocus();
+        return std::nullopt;
+    }
+    cboWard->setCurrentIndex(index);
+    return cboWard->itemData(index).toInt();
+}
+
+// "Bed Status" and "Bed Details": the chosen ward's beds in one view, the other cleared.
+void frmIPBedStatus::showWard(const QString& procedure, void (frmIPBedStatus::*load)(qint32)) {
+    fnCleartext();
+    const std::optional<qint32> ward = chosenWard();
+    if (!ward)
+        return;
+    fnUnloadObject();
+    runtime::Handle(objectName(), procedure, runtime::OnFailure::LogOnly, [&] { (this->*load)(*ward); });
 }
 
 void frmIPBedStatus::cmdBedstatus_Click() {
-    runtime::Handle(objectName(), QStringLiteral("cmdBedstatus_Click"), runtime::OnFailure::LogOnly, [this] {
-        fnUnloadObject();
-        lvwBedDetails->hide();
-        fraBeds->show();
-        if (cboWard->currentIndex() < 0)
-            return;
-        const int width = ui::twipsToPixels(1650, this);
-        const int height = ui::twipsToPixels(495, this);
-        const int left = ui::twipsToPixels(120, this);
-        QSqlQuery rows = dbConn().exec(QString::fromLatin1(WardBeds), {cboWard->currentData().toInt()});
-        while (rows.next()) {
-            const int index = buttons_.size();
-            auto* button = new QRadioButton(textOf(rows.value(1)), fraBeds);
-            button->setObjectName(QStringLiteral("optBed_%1").arg(index));
-            const bool occupied = rows.value(2).toInt() == 1;
-            button->setStyleSheet(occupied ? QStringLiteral("background-color: #C00000; color: white;")
-                                           : QStringLiteral("background-color: #008000; color: white;"));
-            button->setGeometry(left + (index % ButtonsPerRow) * width, (index / ButtonsPerRow) * height, width,
-                                height);
-            button->show();
-            connect(button, &QRadioButton::clicked, this, [this, index] { optBed_Click(index); });
-            buttons_ << button;
-            buttonStays_ << (occupied ? textOf(rows.value(3)) : QString());
-        }
-    });
+    showWard(QStringLiteral("fnLoadBedStatus"), &frmIPBedStatus::fnLoadBedStatus);
+}
+
+void frmIPBedStatus::fnLoadBedStatus(qint32 ward) {
+    lvwBedDetails->hide();
+    scrBeds->show();
+    QSqlQuery rows = dbConn().exec(QString::fromLatin1(WardBeds), {ward});
+    const QSize size = ui::twipsSize(BedWidth, BedHeight, this);
+    int bottom = 0;
+    while (rows.next()) {
+        const int index = buttons_.size();
+        const bool occupied = !rows.value(4).isNull();
+        const QString caption = QStringLiteral("Bed - ") + textOf(rows.value(1))
+                                + (occupied ? QStringLiteral(" IPno.-") + textOf(rows.value(3))
+                                            : QStringLiteral(" Vacant"));
+        auto* button = new QRadioButton(caption, fraBeds);
+        button->setObjectName(QStringLiteral("optBed_%1").arg(index));
+        button->setToolTip(caption);
+        button->setProperty("tag", occupied ? textOf(rows.value(3)) : QStringLiteral("0"));
+        // Each button stands alone, so code can clear the one clicked.
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoFillBackground(true);
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::Window, occupied ? OccupiedColour : VacantColour);
+        colours.setColor(QPalette::Button, occupied ? OccupiedColour : VacantColour);
+        colours.setColor(QPalette::WindowText, Qt::white);
+        colours.setColor(QPalette::ButtonText, Qt::white);
+        button->setPalette(colours);
+        const QPoint place(ui::twipsToPixels(BedLeft + (index % ButtonsPerRow) * BedStepX, this),
+                           ui::twipsToPixels(BedTop + (index / ButtonsPerRow) * BedStepY, this));
+        button->setGeometry(QRect(place, size));
+        bottom = std::max(bottom, button->geometry().bottom());
+        button->show();
+        connect(button, &QRadioButton::clicked, this, [this, index] { optBed_Click(index); });
+        buttons_ << button;
+    }
+    fraBeds->resize(fraBeds->width(), std::max(bottom + ui::twipsToPixels(BedTop, this), scrBeds->height()));
 }
 
 void frmIPBedStatus::cmdShow_Click() {
-    runtime::Handle(objectName(), QStringLiteral("cmdShow_Click"), runtime::OnFailure::LogOnly, [this] {
-        fnUnloadObject();
-        fraBeds->hide();
-        lvwBedDetails->clear();
-        lvwBedDetails->show();
-        if (cboWard->currentIndex() < 0)
-            return;
-        QSqlQuery rows = dbConn().exec(QString::fromLatin1(WardBeds), {cboWard->currentData().toInt()});
-        while (rows.next()) {
-            auto* item = new QTreeWidgetItem(lvwBedDetails);
-            item->setText(0, textOf(rows.value(0)));
-            item->setText(1, textOf(rows.value(1)));
-            item->setText(2, textOf(rows.value(3)));
-            item->setText(3, rows.value(4).isNull() ? QString() : textOf(rows.value(4)));
-            item->setText(4, textOf(rows.value(5)));
-            item->setText(5, rows.value(6).isNull()
-                                 ? QString()
-                                 : rows.value(6).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    showWard(QStringLiteral("fnLoadBedDetails"), &frmIPBedStatus::fnLoadBedDetails);
+}
+
+void frmIPBedStatus::fnLoadBedDetails(qint32 ward) {
+    lvwBedDetails->show();
+    lvwBedDetails->clear();
+    QSqlQuery rows = dbConn().exec(QString::fromLatin1(WardBeds), {ward});
+    while (rows.next()) {
+        const bool occupied = !rows.value(4).isNull();
+        auto* item = new QTreeWidgetItem(lvwBedDetails);
+        item->setText(0, textOf(rows.value(0)));
+        item->setText(1, textOf(rows.value(1)));
+        item->setText(2, textOf(rows.value(3)));
+        item->setText(3, occupied ? textOf(rows.value(4)) : QString());
+        item->setText(4, textOf(rows.value(5)));
+        item->setText(5, rows.value(6).isNull()
+                             ? QString()
+                             : rows.value(6).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        for (int column = 0; column < lvwBedDetails->columnCount(); ++column) {
+            QFont bold = item->font(column);
+            bold.setBold(true);
+            item->setFont(column, bold);
+            if (occupied)
+                item->setForeground(column, OccupiedRowColour);
         }
-    });
+    }
 }
 
 void frmIPBedStatus::optBed_Click(int index) {
     runtime::Handle(objectName(), QStringLiteral("optBed_Click"), runtime::OnFailure::LogOnly, [this, index] {
-        const QString ipNo = buttonStays_.value(index);
-        QSqlQuery row = dbConn().exec(
-            QStringLiteral("SELECT a.PatientCode, p.Patientname FROM IP_Admission a "
-                           "LEFT JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
-                           "WHERE a.IPNo = ? AND a.AdmissionStatus = 1"),
-            {ipNo});
-        if (ipNo.isEmpty() || !row.next()) {
-            // A vacant bed or a stay ended meanwhile: nothing stays selected.
-            selectedPatient_ = 0;
-            selectedIPNo_.clear();
-            fraPatient->hide();
+        QRadioButton* button = buttons_.value(index);
+        if (!button)
+            return;
+        fraPatient->hide();
+        const QString tag = button->property("tag").toString();
+        button->setChecked(false);
+        if (tag != QLatin1String("0")) {
+            fraPatient->show();
+            fnDisplayDetails(tag);
+            return;
+        }
+        // A vacant bed keeps the selection the detail buttons act on.
+        ui::Messages::show(QStringLiteral("Bed is vacant"));
+    });
+}
+
+void frmIPBedStatus::fnDisplayDetails(const QString& ipNo) {
+    runtime::Handle(objectName(), QStringLiteral("fnDisplayDetails"), runtime::OnFailure::LogOnly, [&] {
+        QSqlQuery row = dbConn().exec(QStringLiteral("SELECT a.PatientCode, p.Patientname, a.IPNo FROM IP_Admission a "
+                                                     "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
+                                                     "WHERE a.IPNo = ? AND a.AdmissionStatus = 1"),
+                                      {ipNo});
+        if (!row.next()) {
+            // The stay ended meanwhile: the earlier selection and caption stay.
+            ui::Messages::show(QStringLiteral("Record not found"), runtime::loginContext().MsgTitle,
+                               ui::Messages::Icon::Information);
             return;
         }
         selectedPatient_ = row.value(0).toInt();
-        selectedIPNo_ = ipNo;
-        fraPatient->setTitle(textOf(row.value(1)));
-        fraPatient->show();
+        selectedIPNo_ = textOf(row.value(2));
+        fraPatient->setTitle(QStringLiteral(" Patient name : ") + textOf(row.value(1))
+                             + QStringLiteral(" / Patient code : ") + textOf(row.value(0)));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "programs/lab/imaging/frmImagingSetup.h"
 
+#include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -67,7 +68,8 @@ const ImagingSetupKind& scanSetupKind() {
     static const ImagingSetupKind kind{QStringLiteral("frmScansetup"), QStringLiteral("Scan  Setup "),
                                        QStringLiteral("Scan Setup"), ScanHeaderType, 2,
                                        QStringLiteral("Click Here to Search the Scan Details"),
-                                       QStringLiteral("Click here To Delete the Selected Scan Details")};
+                                       QStringLiteral("Click here To Delete the Selected Scan Details"),
+                                       QStringLiteral("Scan setup Search")};
     return kind;
 }
 
@@ -75,7 +77,8 @@ const ImagingSetupKind& xraySetupKind() {
     static const ImagingSetupKind kind{QStringLiteral("frmXraysetup"), QStringLiteral("X-ray Setup "),
                                        QStringLiteral("Xray Setup"), XrayHeaderType, 3,
                                        QStringLiteral("Click Here to Search The Xray Details"),
-                                       QStringLiteral("Click here To Delete the Selected Xray Details")};
+                                       QStringLiteral("Click here To Delete the Selected Xray Details"),
+                                       QStringLiteral("Scan/X-Ray setup Search")};
     return kind;
 }
 
@@ -107,7 +110,7 @@ frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent)
     sprDetails->setColumnHidden(ColSno, true);
     sprDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sprDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cmdAdd = ui::commandButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&ADD"));
+    cmdAdd = ui::commandButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add or Update"));
     btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"));
     btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"), kind.searchTip);
     btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"));
@@ -152,7 +155,10 @@ frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent)
     connect(txtSubHeader, &QLineEdit::editingFinished, this, [this] { txtSubHeader->setText(txtSubHeader->text().toUpper()); });
 }
 
-void frmImagingSetup::formLoaded() { Set_AdminRights(); }
+void frmImagingSetup::formLoaded() {
+    Set_AdminRights();
+    cmdAdd->setText(QStringLiteral("&ADD"));
+}
 
 bool frmImagingSetup::previewKey(QKeyEvent* event) {
     if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_F11) {
@@ -160,8 +166,9 @@ bool frmImagingSetup::previewKey(QKeyEvent* event) {
             btnPreview_Click();
         return true;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->type() == QEvent::KeyPress && focusWidget() == sprDetails) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (enter) {
             cmdAdd_Click();
             return true;
         }
@@ -169,6 +176,16 @@ bool frmImagingSetup::previewKey(QKeyEvent* event) {
             removeLine();
             return true;
         }
+        if (event->key() == Qt::Key_End) {
+            focusNextChild();
+            return true;
+        }
+    }
+    // A blank heading ends the lines: Enter goes to the Add button.
+    if (event->type() == QEvent::KeyPress && enter && focusWidget() == txtSubHeader
+        && txtSubHeader->text().trimmed().isEmpty()) {
+        cmdAdd->setFocus(Qt::TabFocusReason);
+        return true;
     }
     return ui::Form::previewKey(event);
 }
@@ -227,14 +244,32 @@ void frmImagingSetup::btnNew_Click() {
     });
 }
 
-// Templates of this kind, found by their test's name; the template loads by test code.
+// The templates of this kind through the search wizard: test name, header type and the
+// test code (hidden); the picked one loads by its test code.
 void frmImagingSetup::btnSearch_Click() {
     handle(QStringLiteral("btnSearch_Click"), false, [&] {
-        if (const std::optional<qint32> code =
-                pickTemplateTest(QStringLiteral("and TestCode IN (SELECT s.Testcode FROM lab_xrayscansetup s "
-                                                "WHERE s.HeaderType = ? AND s.ActiveFlag = 1)"),
-                                 {kind_.headerType}))
-            loadTemplate(*code);
+        simplesearch::clsSimpleSearch search;
+        search.ConnectionString(runtime::dbConn());
+        search.SearchQuery(QStringLiteral("SELECT t.TestName, s.HeaderType, s.Testcode FROM lab_xrayscansetup s "
+                                          "INNER JOIN LAB_TestMaster t ON t.TestCode = s.Testcode "
+                                          "WHERE s.ActiveFlag = 1 AND s.HeaderType = ?"),
+                           {kind_.headerType});
+        search.Order(simplesearch::Asc);
+        search.InstantSearch(true);
+        search.DefaultSearchColNo(1);
+        search.DefaultSortColNo(1);
+        search.HideColumnNo(QStringLiteral("3"));
+        search.ResizeColumnNo(QStringLiteral("1,2"));
+        search.ResizeColumnSize(QStringLiteral("50,50"));
+        search.LoadCriteria(QStringLiteral("t.TestName,s.HeaderType,s.Testcode"));
+        search.SearchTitle(kind_.searchTitle);
+        search.Execute();
+        if (!search.Returnstatus())
+            return;
+        txtName->setText(search.Returnvalue(1));
+        txtType->setText(search.Returnvalue(2));
+        txtcode->setText(search.Returnvalue(3));
+        loadTemplate(search.Returnvalue(3).toInt());
     });
 }
 

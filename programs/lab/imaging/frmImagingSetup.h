@@ -19,6 +19,7 @@ struct ImagingSetupKind {
     int deptType;
     QString searchTip;
     QString deleteTip;
+    QString searchTitle;
 };
 const ImagingSetupKind& scanSetupKind();
 const ImagingSetupKind& xraySetupKind();

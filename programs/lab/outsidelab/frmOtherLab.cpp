@@ -45,6 +45,8 @@ masters::MasterConfig frmOtherLab::masterConfig() {
     c.msgBlankName = QStringLiteral("Lab name should not be blank");
     c.msgInvalidChars = QStringLiteral("Lab name should not contain invalid characters");
     c.msgNameExists = QStringLiteral("Lab name already exists");
+    c.msgSaveQuestion = QStringLiteral("Save (Y/N)");
+    c.msgUpdateQuestion = QStringLiteral("Update  (Y/N)");
     c.msgSaved = QStringLiteral("Data Saved Sucessfully");
     c.msgUpdated = QStringLiteral("Data Updated Sucessfully");
     c.msgDeleteQuestion = QStringLiteral("Delete (Y/N)");

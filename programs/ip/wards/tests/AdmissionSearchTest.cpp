@@ -213,11 +213,139 @@ TEST_F(AdmissionSearchTest, TheSearchShowsAStayForItsSheetAndChangesNothing) {
     EXPECT_EQ(report::currentReport()->parameterFieldByName("@FatherOccupation").currentValues(),
               QVariantList{"FARMER"});
 
-    // A shown stay is not changed.
+    // A shown stay is not changed: its own patient has a current stay.
+    messages.clear();
     driver.press(Qt::Key_F10);
-    EXPECT_TRUE(messages.saw("Edit Temporairly Disabled "));
+    EXPECT_EQ(messages.texts(), QStringList{"This patient is already registered"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE AdmissionStatus = 1"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+}
+
+// Update and Delete of a shown stay ask their rights and change nothing either way.
+TEST_F(AdmissionSearchTest, UpdateAndDeleteOfAShownStayAskTheirRightsAndChangeNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    registeredToday(16, QStringLiteral("NEW VISIT"));
+    const auto actions = [this](int action) {
+        return count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'FrmIPAdmission' AND UserAction = ?",
+                     {action});
+    };
+    const struct {
+        bool granted;
+        const char* deleteSays;
+        const char* updateSays;
+    } cases[] = {{true, "Delete Temporairly Disabled, Check with developer", "Edit Temporairly Disabled "},
+                 {false, "Access Deneid ", "Access Deneid "}};
+    for (const auto& c : cases) {
+        runtime::loginContext().UserCode = c.granted ? 1 : 7;
+        db().exec("DELETE FROM FORMRIGHTS");
+        db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess) VALUES (7, 'FrmIPAdmission', 1)");
+        const int deletes = actions(4), updates = actions(3);
+        auto form = open();
+        tt::FormDriver driver(*form);
+        QStringList offered;
+        answerWizard(offered);
+        driver.press(Qt::Key_F7);  // the stay of patient 14
+        ASSERT_EQ(driver.text("txtIPNo"), "1/2024-25");
+        ASSERT_TRUE(driver.find<QPushButton>("btnDelete").isEnabled());
+
+        messages.clear();
+        driver.click("btnDelete");
+        ASSERT_EQ(messages.texts(), QStringList{c.deleteSays}) << c.granted;
+        EXPECT_EQ(messages.last().icon, c.granted ? ui::Messages::Icon::Information : ui::Messages::Icon::Critical);
+        EXPECT_EQ(messages.last().title, c.granted ? "Tervian" : "IP Admission");
+        EXPECT_EQ(actions(4), deletes + (c.granted ? 1 : 0));
+        EXPECT_EQ(driver.text("txtIPNo"), "1/2024-25") << "the form does not change";
+        EXPECT_EQ(driver.text("btnSave"), "&Update");
+
+        // Another patient, without a current stay, passes the checks; right 3 decides.
+        enterCode(driver, "16");
+        chooseBed(*form, 2);
+        messages.clear();
+        driver.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{c.updateSays}) << c.granted;
+        EXPECT_EQ(actions(3), updates + (c.granted ? 1 : 0));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = 16"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = 2 AND OccupiedStatus = 1"), 0);
+        EXPECT_EQ(driver.text("btnSave"), "&Save") << "a new admission follows";
+        EXPECT_EQ(driver.text("TxtPatientID"), "");
+        EXPECT_FALSE(driver.find<QPushButton>("btnDelete").isEnabled());
+    }
+}
+
+// The ward picker tells a ward whose last vacant bed went meanwhile; the bed picker wants
+// a ward first; a bed stays only beside its own ward.
+TEST_F(AdmissionSearchTest, TheWardAndBedPickersTellWhatIsMissing) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (2, 'ICU')");
+    db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, OccupiedStatus) VALUES (4, 'I1', 2, 0)");
+    auto form = open();
+    tt::FormDriver driver(*form);
+    enterCode(driver, "11");
+    ASSERT_EQ(driver.text("TxtFirstName"), "RAMAN");
+
+    messages.clear();
+    driver.click("cmdBed");
+    ASSERT_EQ(messages.texts(), QStringList{"First Choose Ward"});
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Critical);
+    EXPECT_EQ(messages.last().title, "IP Admission");
+    EXPECT_TRUE(modals.shown().isEmpty()) << "no bed list opens";
+
+    QStringList offered;
+    answerPick(offered, "1");
+    driver.click("cmdWard");
+    EXPECT_EQ(driver.text("txtWard"), "GENERAL");
+    answerPick(offered, "2");
+    driver.click("cmdBed");
+    ASSERT_EQ(driver.text("txtBed"), "G2");
+    // Picking the same ward again keeps the bed; another ward drops it.
+    answerPick(offered, "1");
+    driver.click("cmdWard");
+    EXPECT_EQ(driver.text("txtBed"), "G2");
+    driver.find<QLineEdit>("txtWard").clear();  // the list starts from the typed name
+    answerPick(offered, "2");
+    driver.click("cmdWard");
+    EXPECT_EQ(driver.text("txtWard"), "ICU");
+    EXPECT_EQ(driver.text("txtBed"), "");
+
+    // The ICU's only bed is taken at another counter while the ward list is open.
+    messages.clear();
+    modals.setHandler([this](QDialog& dialog) {
+        db().exec("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = 14 WHERE Bedcode = 4");
+        auto* list = dialog.findChild<QTreeWidget*>("lstSearch");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == QLatin1String("2"))
+                list->setCurrentItem(list->topLevelItem(i));
+        tt::FormDriver(dialog).focus("lstSearch");
+        tt::FormDriver(dialog).press(Qt::Key_Return);
+        return dialog.result();
+    });
+    driver.focus("txtWard");
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"Bed is not vacant for the selected ward."});
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Information);
+    EXPECT_EQ(driver.text("txtBed"), "");
+    EXPECT_EQ(driver.focused()->objectName(), "txtWard") << "the focus does not move on";
+}
+
+// Leaving the patient box with another code shows that patient, never the earlier one's
+// details beside the new code.
+TEST_F(AdmissionSearchTest, LeavingThePatientBoxWithAnotherCodeShowsThatPatient) {
+    TERVIAN_REQUIRE_ENGINE();
+    registeredToday(16, QStringLiteral("NEW VISIT"));
+    auto form = open();
+    tt::FormDriver driver(*form);
+    enterCode(driver, "11");
+    chooseBed(*form, 2);
+    driver.find<QLineEdit>("txtRemarks").setText(QStringLiteral("fever"));
+    // Back to the box and out again unchanged: the entry stays.
+    driver.focus("TxtPatientID");
+    driver.focus("txtRemarks");
+    EXPECT_EQ(driver.text("txtBed"), "G2");
+    driver.type("TxtPatientID", "16");
+    driver.focus("txtRemarks");
+    EXPECT_EQ(driver.text("TxtFirstName"), "NEW VISIT");
+    EXPECT_EQ(driver.text("txtBed"), "");
+    EXPECT_EQ(driver.text("txtRemarks"), "");
 }
 
 TEST_F(AdmissionSearchTest, YesToThePrintQuestionPrintsTheSheetOfTheNewStay) {

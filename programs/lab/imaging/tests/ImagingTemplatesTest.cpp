@@ -82,10 +82,45 @@ TEST(ImagingSex, ShownAndStoredForms) {
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace {
+
+// What the template search showed: its heading, the columns it listed and which it hid.
+struct WizardSeen {
+    QString title;
+    QStringList headers;
+    QList<int> hidden;
+    QStringList rows;  // the first column of each row
+};
+
+// Answers the next template search by typing the text and accepting the first row.
+void answerWizard(tt::ScriptedModals& modals, const QString& text, WizardSeen* seen = nullptr) {
+    modals.setHandler([text, seen](QDialog& dialog) {
+        tt::FormDriver wizard(dialog);
+        wizard.type("TxtSearchValue", text);
+        auto& list = wizard.find<QTableView>("FpsList");
+        if (seen) {
+            seen->title = wizard.find<QLabel>("lblSearchTitle").text();
+            for (int c = 0; c < list.model()->columnCount(); ++c) {
+                seen->headers << list.model()->headerData(c, Qt::Horizontal).toString();
+                if (list.isColumnHidden(c))
+                    seen->hidden << c;
+            }
+            for (int r = 0; r < list.model()->rowCount(); ++r)
+                seen->rows << list.model()->index(r, 0).data().toString();
+        }
+        if (list.model()->rowCount() == 0)
+            return int(QDialog::Rejected);
+        wizard.focus("FpsList");
+        wizard.press(Qt::Key_Return);
+        return dialog.result();
+    });
+}
 
 // Answers the next laboratory search by typing the text and picking the first row; keeps
 // what it listed.
@@ -113,8 +148,11 @@ TEST_F(ImagingTemplatesTest, TheScanFormKeepsARemovedLinesNumberAndThePickerDrop
     std::unique_ptr<QWidget> form(ui::FormRegistry::create("frmScansetup"));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), "Scan  Setup ");
+    EXPECT_EQ(form->findChild<QPushButton*>("cmdAdd")->text(), "&Add or Update")
+        << "the design caption, until the form opens";
     tt::FormDriver driver(*form);
     form->show();
+    EXPECT_EQ(driver.text("cmdAdd"), "&ADD");
 
     QStringList offered;
     answerSearch(modals, "usg a", &offered);
@@ -129,6 +167,9 @@ TEST_F(ImagingTemplatesTest, TheScanFormKeepsARemovedLinesNumberAndThePickerDrop
         driver.find<QComboBox>("cmbsex").setCurrentIndex(sex);
         driver.click("cmdAdd");
     };
+    driver.type("txtSubHeader", "  ");
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(driver.focused()->objectName(), "cmdAdd") << "Enter in a blank heading goes to Add";
     add("", "x");
     EXPECT_EQ(messages.last().text, "Header should not Empty");
     add("liver", "");
@@ -151,8 +192,15 @@ TEST_F(ImagingTemplatesTest, TheScanFormKeepsARemovedLinesNumberAndThePickerDrop
     answerSearch(modals, "usg", &offered);
     driver.click("btnNew");
     EXPECT_EQ(offered, QStringList{"USG PELVIS"}) << "scan tests without a template only";
-    answerSearch(modals, "usg");
+    WizardSeen seen;
+    answerWizard(modals, "usg", &seen);
     driver.click("btnSearch");
+    EXPECT_EQ(seen.title, "Scan setup Search");
+    EXPECT_EQ(seen.headers.size(), 3);
+    EXPECT_EQ(seen.hidden, QList<int>{2}) << "the test code is not shown";
+    EXPECT_EQ(seen.rows, QStringList{"USG ABDOMEN"});
+    EXPECT_EQ(driver.text("txtcode"), "1");
+    EXPECT_EQ(driver.text("txtType"), "SCAN");
     ASSERT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.item(1, 5)->text(), "Only Female");
     grid.setCurrentCell(1, 0);
@@ -166,7 +214,7 @@ TEST_F(ImagingTemplatesTest, TheScanFormKeepsARemovedLinesNumberAndThePickerDrop
     EXPECT_EQ(storedLines(), (QStringList{"1 LIVER ALL 1 24", "2 UTERUS Female 0 24", "3 IMPRESSION ALL 1 24",
                                           "4 KIDNEYS ALL 1 24"}));
 
-    answerSearch(modals, "usg");
+    answerWizard(modals, "usg");
     driver.click("btnSearch");
     messages.answer(ui::Messages::Answer::Yes);
     modals.setHandler([](QDialog&) { return int(QDialog::Rejected); });
@@ -216,7 +264,7 @@ TEST_F(ImagingTemplatesTest, PreviewListsTheLoadedTemplate) {
     EXPECT_EQ(viewers, 0) << "nothing loaded yet";
     EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 8"), 0);
 
-    answerSearch(modals, "usg");
+    answerWizard(modals, "usg");
     driver.click("btnSearch");
     keepTheViewersReport();
     driver.press(Qt::Key_F11);
@@ -230,6 +278,43 @@ TEST_F(ImagingTemplatesTest, PreviewListsTheLoadedTemplate) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmScansetup' AND UserAction = 8"), 1);
     messages.answer(ui::Messages::Answer::Yes);
     form->close();
+}
+
+}  // namespace
+
+namespace {
+
+// Each form's search lists the templates of its own kind only, under its own title.
+TEST_F(ImagingTemplatesTest, EachFormsSearchListsItsOwnKindUnderItsOwnTitle) {
+    addDept(2, "RADIOLOGY", 3);
+    addTest(2, "CHEST PA", 2);
+    lab::ImagingTemplate scan{1, lab::ScanHeaderType, {{0, "LIVER", "Normal.", "ALL"}}};
+    lab::ImagingTemplate xray{2, lab::XrayHeaderType, {{0, "LUNGS", "Clear.", "ALL"}}};
+    lab::saveTemplate(scan);
+    lab::saveTemplate(xray);
+    lab::registerImagingForms();
+    const struct {
+        const char* form;
+        const char* title;
+        const char* listed;
+        const char* type;
+    } cases[] = {{"frmScansetup", "Scan setup Search", "USG ABDOMEN", "SCAN"},
+                 {"frmXraysetup", "Scan/X-Ray setup Search", "CHEST PA", "X-RAY"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<QWidget> form(ui::FormRegistry::create(c.form));
+        tt::FormDriver driver(*form);
+        form->show();
+        WizardSeen seen;
+        answerWizard(modals, "", &seen);
+        driver.press(Qt::Key_F7);
+        EXPECT_EQ(seen.title, c.title) << c.form;
+        EXPECT_EQ(seen.rows, QStringList{c.listed}) << c.form;
+        EXPECT_EQ(driver.text("txtName"), c.listed) << c.form;
+        EXPECT_EQ(driver.text("txtType"), c.type) << c.form;
+        EXPECT_EQ(driver.text("btnSave"), "&Update") << c.form;
+        messages.answer(ui::Messages::Answer::Yes);
+        form->close();
+    }
 }
 
 }  // namespace

@@ -122,10 +122,13 @@ TEST_F(OutsideLabTest, TheMasterRefusesWhatItsChecksFindAndSavesTheRestInCapital
         f.find<QLineEdit>("txtMobileno").setText(c.mobile);
         f.find<QLineEdit>("txtEmail").setText(c.email);
         f.press(Qt::Key_F10);
-        if (c.message)
-            EXPECT_EQ(messages.last().text, c.message) << c.name;
-        else
-            EXPECT_EQ(messages.last().text, "Data Saved Sucessfully") << c.name;
+        if (c.message) {
+            EXPECT_EQ(texts(messages.shown()), QStringList{c.message}) << c.name << ": refused before the question";
+        } else {
+            EXPECT_EQ(texts(messages.shown()), (QStringList{"Save (Y/N)", "Data Saved Sucessfully"})) << c.name;
+            EXPECT_EQ(messages.shown().front().icon, ui::Messages::Icon::None);
+            EXPECT_EQ(messages.shown().front().buttons, ui::Messages::Buttons::YesNo);
+        }
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_OtherLab"), 2);
     // The series never hands out a code the table holds: 5 is taken.
@@ -135,6 +138,32 @@ TEST_F(OutsideLabTest, TheMasterRefusesWhatItsChecksFindAndSavesTheRestInCapital
         << "empty text is stored as ''";
     EXPECT_EQ(count("SELECT Currentvalue FROM Lab_Serialkey WHERE Formid = 17 AND Yearcode = 24"), 6);
     EXPECT_EQ(OtherLabCode(), 0) << "a new entry leaves no laboratory in hand";
+}
+
+TEST_F(OutsideLabTest, NoToTheSaveOrUpdateQuestionChangesNothingAndKeepsTheEntry) {
+    TERVIAN_REQUIRE_ENGINE();
+    frmOtherLab form;
+    tt::FormDriver f(form);
+    f.type("txtName", "NORTH LAB");
+    messages.answer(Answer::No);
+    f.press(Qt::Key_F10);
+    EXPECT_EQ(texts(messages.shown()), QStringList{"Save (Y/N)"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_OtherLab"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmOtherLab' AND UserAction = 2"), 0);
+    EXPECT_EQ(f.text("txtName"), "NORTH LAB");
+
+    display(f, "5");
+    f.type("txtName", "CITY LAB NEW");
+    messages.clear();
+    messages.answer(Answer::No);
+    f.press(Qt::Key_F10);
+    EXPECT_EQ(texts(messages.shown()), QStringList{"Update  (Y/N)"});
+    EXPECT_EQ(value("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = 5").toString(), "CITY LAB");
+    EXPECT_EQ(f.text("btnSave"), "&Update") << "the laboratory stays on the form";
+    messages.clear();
+    f.press(Qt::Key_F10);  // Yes
+    EXPECT_EQ(texts(messages.shown()), (QStringList{"Update  (Y/N)", "Data Updated Sucessfully"}));
+    EXPECT_EQ(value("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = 5").toString(), "CITY LAB NEW");
 }
 
 TEST_F(OutsideLabTest, ALaboratoryThatRatesInvoicesOrPaymentsNameIsNotDeleted) {
