@@ -6,8 +6,8 @@
 // device file (/dev/null), so the figure is the engine's own.
 
 #include "platform/report/NamedQueries.h"
-#include "platform/textprint/PrintJob.h"
-#include "platform/textprint/PrintJobState.h"
+#include "kit/textprint/PrintJob.h"
+#include "kit/textprint/PrintJobState.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
 #include "runtime/Conversions.h"

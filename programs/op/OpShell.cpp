@@ -6,7 +6,7 @@
 #include "programs/op/appointments/frmGenerateApp.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/billing/frmOPDue.h"
-#include "platform/textprint/PrintJob.h"
+#include "kit/textprint/PrintJob.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
 #include "programs/op/consultation/frmPrescriptionProfile.h"
 #include "programs/op/frmConfigPhy.h"

@@ -1,6 +1,6 @@
 #include "shared/admin/frmFormRights.h"
 
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"

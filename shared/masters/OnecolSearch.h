@@ -2,7 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "runtime/SearchSettings.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "shared/masters/frmArea.h"
 
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/TextNumbers.h"
 
 #include "runtime/Conversions.h"

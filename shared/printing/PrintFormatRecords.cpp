@@ -1,7 +1,7 @@
 #include "shared/printing/PrintFormatRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "platform/textprint/DataSources.h"
+#include "kit/textprint/DataSources.h"
 #include "runtime/LoginContext.h"
 
 #include <QSqlQuery>

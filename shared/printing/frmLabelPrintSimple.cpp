@@ -1,8 +1,8 @@
 #include "shared/printing/frmLabelPrintSimple.h"
 
 #include "platform/db/Transaction.h"
-#include "platform/textprint/TextOutput.h"
-#include "platform/textprint/TextPreview.h"
+#include "kit/textprint/TextOutput.h"
+#include "kit/textprint/TextPreview.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"

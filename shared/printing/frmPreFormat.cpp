@@ -1,8 +1,8 @@
 #include "shared/printing/frmPreFormat.h"
 
-#include "platform/textprint/DataSources.h"
-#include "platform/textprint/PrintJob.h"
-#include "platform/textprint/PrintJobState.h"
+#include "kit/textprint/DataSources.h"
+#include "kit/textprint/PrintJob.h"
+#include "kit/textprint/PrintJobState.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"

@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
 #include "runtime/Conversions.h"

@@ -1,6 +1,5 @@
 #include "platform/backup/Backup.h"
 
-#include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "programs/ip/billstatus/frmIPBillStatus.h"
 
 #include "libraries/simplesearch/SimpleSearch.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"

@@ -1,6 +1,6 @@
 #include "programs/ip/clinical/frmIPDiagnosis.h"
 
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include <QHBoxLayout>
 #include <QStatusBar>

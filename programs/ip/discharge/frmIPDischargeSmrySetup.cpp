@@ -6,7 +6,7 @@
 #include "programs/ip/discharge/FrmIPDicharge.h"
 #include "programs/ip/discharge/frmIPDischargeSmry.h"
 #include "platform/richtext/RichText.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"

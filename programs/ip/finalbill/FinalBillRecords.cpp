@@ -1,7 +1,7 @@
 #include "programs/ip/finalbill/FinalBillRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "runtime/Conversions.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "shared/masters/MasterForm.h"
 
 #include <optional>

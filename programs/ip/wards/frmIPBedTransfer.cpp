@@ -2,7 +2,7 @@
 
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "programs/ip/wards/StayRecords.h"
 #include "programs/ip/wards/WardMasters.h"

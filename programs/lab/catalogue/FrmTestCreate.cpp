@@ -1,9 +1,9 @@
 #include "programs/lab/catalogue/FrmTestCreate.h"
 
 #include "platform/db/Money.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
 #include "programs/lab/catalogue/frmSample.h"

@@ -3,7 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TextNumbers.h"

@@ -1,7 +1,7 @@
 #include "programs/lab/dues/DuePrint.h"
 
 #include "platform/report/ReportDefinition.h"
-#include "platform/textprint/PrintJob.h"
+#include "kit/textprint/PrintJob.h"
 #include "platform/ui/Messages.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/LoginContext.h"

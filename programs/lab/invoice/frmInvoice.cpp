@@ -2,8 +2,8 @@
 
 #include "libraries/quillpost/clsQuillpost.h"
 #include "platform/report/ReportViewer.h"
-#include "platform/textprint/TextOutput.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/textprint/TextOutput.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"

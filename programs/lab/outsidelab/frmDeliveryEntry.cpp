@@ -1,6 +1,6 @@
 #include "programs/lab/outsidelab/frmDeliveryEntry.h"
 
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"

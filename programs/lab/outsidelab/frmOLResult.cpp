@@ -1,6 +1,6 @@
 #include "programs/lab/outsidelab/frmOLResult.h"
 
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "programs/lab/outsidelab/OutsideLab.h"

@@ -1,7 +1,7 @@
 #include "programs/lab/outsidelab/frmOtherLab.h"
 
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "programs/lab/outsidelab/OutsideLabRecords.h"

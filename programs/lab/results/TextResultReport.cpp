@@ -1,6 +1,6 @@
 #include "programs/lab/results/TextResultReport.h"
 
-#include "platform/textprint/TextOutput.h"
+#include "kit/textprint/TextOutput.h"
 #include "programs/lab/results/ResultRecords.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"

@@ -5,7 +5,7 @@
 #include "libraries/resultcontrols/TableObject.h"
 #include "platform/expression/Expression.h"
 #include "platform/report/Report.h"
-#include "platform/textprint/TextOutput.h"
+#include "kit/textprint/TextOutput.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"

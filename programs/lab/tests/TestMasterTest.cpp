@@ -2,7 +2,7 @@
 #include "CatalogueFixture.h"
 
 #include "platform/db/DbError.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "programs/lab/catalogue/FrmTestCreate.h"
 #include "testing/TestMain.h"
 

@@ -1,7 +1,7 @@
 #include "programs/op/appointments/frmAppointment.h"
 
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "programs/op/appointments/frmGenerateApp.h"
 #include "runtime/Errors.h"

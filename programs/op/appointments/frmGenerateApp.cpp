@@ -2,7 +2,7 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "programs/op/appointments/AppointmentRecords.h"
 #include "programs/op/appointments/FrmOPEnquiry.h"

@@ -2,13 +2,13 @@
 
 #include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/OPBillPrint.h"
-#include "platform/textprint/TextOutput.h"
+#include "kit/textprint/TextOutput.h"
 
 #include "platform/db/Transaction.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TextNumbers.h"

@@ -1,6 +1,6 @@
 #include "programs/op/consultation/ConsultationForm.h"
 
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Messages.h"
 #include "programs/op/consultation/ConsultationParts.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"

@@ -2,7 +2,7 @@
 #include "MasterFixture.h"
 
 #include "platform/db/Dialect.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "shared/masters/Frm_Appoint.h"
 #include "shared/masters/frmdoctor.h"
 #include "testing/TestMain.h"

@@ -1,10 +1,10 @@
 // The print settings, the print format designer and its search on both engines, driven
 // by control names; the designer's catalogue against the engine's caption resolution.
 #include "platform/db/Database.h"
-#include "platform/textprint/DataSources.h"
-#include "platform/textprint/PrintJob.h"
-#include "platform/textprint/PrintJobState.h"
-#include "platform/textprint/TextPreview.h"
+#include "kit/textprint/DataSources.h"
+#include "kit/textprint/PrintJob.h"
+#include "kit/textprint/PrintJobState.h"
+#include "kit/textprint/TextPreview.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/LoginContext.h"

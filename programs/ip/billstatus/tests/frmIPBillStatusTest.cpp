@@ -3,7 +3,7 @@
 #include "programs/ip/billstatus/frmIPBillStatus.h"
 #include "programs/ip/charges/tests/AccountsFixture.h"
 
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
 #include "testing/FormDriver.h"

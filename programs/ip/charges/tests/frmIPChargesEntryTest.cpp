@@ -4,7 +4,7 @@
 #include "programs/ip/charges/frmIPChargesEntry.h"
 #include "AccountsFixture.h"
 
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "runtime/ProgramShell.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "testing/FormDriver.h"

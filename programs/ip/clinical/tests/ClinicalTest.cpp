@@ -8,7 +8,7 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/richtext/RichText.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/Numbering.h"
 #include "testing/FormDriver.h"

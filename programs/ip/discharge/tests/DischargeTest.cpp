@@ -10,7 +10,7 @@
 #include "libraries/quillpost/clsQuillpost.h"
 #include "platform/db/Transaction.h"
 #include "platform/richtext/RichText.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/FormDriver.h"

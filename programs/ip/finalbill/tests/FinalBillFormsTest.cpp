@@ -3,8 +3,8 @@
 // due entry with their vouchers; the collection's text print; the print rights.
 #include "FinalBillFixture.h"
 
-#include "platform/textprint/TextPreview.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/textprint/TextPreview.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "programs/ip/finalbill/frmIPFinalBill.h"
 #include "programs/ip/finalbill/frmIPFinalBillCollection.h"

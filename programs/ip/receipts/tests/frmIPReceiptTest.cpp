@@ -4,8 +4,8 @@
 #include "programs/ip/receipts/frmIPReceipt.h"
 #include "programs/ip/charges/tests/AccountsFixture.h"
 
-#include "platform/textprint/TextOutput.h"
-#include "platform/textprint/TextPreview.h"
+#include "kit/textprint/TextOutput.h"
+#include "kit/textprint/TextPreview.h"
 #include "runtime/ProgramShell.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "testing/FormDriver.h"

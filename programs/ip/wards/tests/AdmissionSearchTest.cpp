@@ -3,7 +3,7 @@
 
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "runtime/ProgramShell.h"
 #include "testing/FormDriver.h"
 #include "testing/TestMain.h"

@@ -2,7 +2,7 @@
 #include "WardsFixture.h"
 
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "testing/FormDriver.h"
 #include "testing/TestMain.h"
 

@@ -7,7 +7,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/report/Layout.h"
 #include "platform/report/ReportViewer.h"
-#include "platform/textprint/TextPreview.h"
+#include "kit/textprint/TextPreview.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"

@@ -1,7 +1,7 @@
 #include "programs/lab/invoice/frmInvoice.h"
 #include "programs/lab/invoice/tests/InvoiceFixture.h"
 
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -16,8 +15,9 @@ namespace {
 
 Money rs(const char* text) { return Money::fromString(QString::fromLatin1(text)); }
 
+// The build names the folder: the compiler's name of this file may be relative to the build.
 QString goldenPath(const char* name) {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/") + QString::fromLatin1(name));
+    return QDir(QString::fromUtf8(TERVIAN_INVOICE_GOLDEN_DIR)).filePath(QString::fromLatin1(name));
 }
 
 // A credit-card bill: a single test, a profile of three tests, another single test.

@@ -11,7 +11,7 @@
 
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "runtime/Numbering.h"
 #include "testing/TestMain.h"
 

@@ -3,7 +3,7 @@
 
 #include "FakeGateway.h"
 #include "libraries/quillpost/clsQuillpost.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"

@@ -4,8 +4,8 @@
 #include "programs/op/billing/OPBillPrint.h"
 
 #include "platform/report/NamedQueries.h"
-#include "platform/textprint/PrintJobState.h"
-#include "platform/textprint/TextPreview.h"
+#include "kit/textprint/PrintJobState.h"
+#include "kit/textprint/TextPreview.h"
 #include "programs/op/billing/OPBillRecords.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/billing/tests/BillingFixture.h"

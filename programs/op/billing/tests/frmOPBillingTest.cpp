@@ -1,6 +1,6 @@
 #include "programs/op/billing/frmOPBilling.h"
 
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "testing/TestMain.h"
 

@@ -3,7 +3,7 @@
 // search of the working year, a shown entry never changed, and deletion.
 #include "programs/op/billing/frmOPDue.h"
 
-#include "platform/textprint/TextPreview.h"
+#include "kit/textprint/TextPreview.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "testing/TestMain.h"

@@ -5,7 +5,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/db/Transaction.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Form.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"

@@ -1,8 +1,8 @@
-#include "platform/textprint/DataSources.h"
+#include "kit/textprint/DataSources.h"
 
 #include "platform/report/NamedQueries.h"
-#include "platform/textprint/Markup.h"
-#include "platform/textprint/PrintJobState.h"
+#include "kit/textprint/Markup.h"
+#include "kit/textprint/PrintJobState.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/Money.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 
 #include <QColor>
 #include <QHash>

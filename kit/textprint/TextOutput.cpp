@@ -1,4 +1,4 @@
-#include "platform/textprint/TextOutput.h"
+#include "kit/textprint/TextOutput.h"
 
 #include "platform/report/Report.h"
 #include "runtime/Errors.h"

@@ -1,6 +1,6 @@
-#include "platform/textprint/TextPreview.h"
+#include "kit/textprint/TextPreview.h"
 
-#include "platform/textprint/TextOutput.h"
+#include "kit/textprint/TextOutput.h"
 #include "platform/ui/Layout.h"
 #include "runtime/Errors.h"
 

@@ -1,4 +1,4 @@
-#include "platform/textprint/PrintJobState.h"
+#include "kit/textprint/PrintJobState.h"
 
 namespace tervian::textprint {
 

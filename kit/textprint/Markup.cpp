@@ -1,6 +1,6 @@
-#include "platform/textprint/Markup.h"
+#include "kit/textprint/Markup.h"
 
-#include "platform/textprint/PrintJobState.h"
+#include "kit/textprint/PrintJobState.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/ReportLogon.h"

@@ -1,7 +1,7 @@
 // The template mark-up laid out to exact text and bytes: fitting, fields, tags, control
 // codes, blank rows and the sample page of a format being designed.
-#include "platform/textprint/Markup.h"
-#include "platform/textprint/PrintJobState.h"
+#include "kit/textprint/Markup.h"
+#include "kit/textprint/PrintJobState.h"
 #include "runtime/Errors.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/LookupField.h"
+#include "kit/forms/LookupField.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"

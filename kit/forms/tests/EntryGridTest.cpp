@@ -1,4 +1,4 @@
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Layout.h"
 #include "testing/FormDriver.h"
