@@ -40,14 +40,14 @@ void setTextPrintFormat(TextPrintFormat branch);
 
 // What Print and Preview say when the print settings give them nothing to print with.
 inline const QString NoPrintSettings =
-    QStringLiteral("This document has no print settings. Set them in Print Format Settings.");
+    QStringLiteral("This document has no print settings. Set them in Print Settings.");
 inline const QString NoPrintType =
-    QStringLiteral("The print settings of this document choose no print type. Set them in Print Format Settings.");
+    QStringLiteral("The print settings of this document choose no print type. Set them in Print Settings.");
 inline const QString NoTextPrintFormat =
     QStringLiteral("This document does not print through a text print format. Choose another print type in Print "
-                   "Format Settings.");
+                   "Settings.");
 inline const QString NoPrintFormat =
-    QStringLiteral("The print format chosen for this document is not there. Choose one in Print Format Settings.");
+    QStringLiteral("The print format chosen for this document is not there. Choose one in Print Settings.");
 
 // The print dispatch of a document's Preview (right 8) and Print (right 6) buttons:
 // the right is asked ("Access Deneid " under the form's caption when refused, and

@@ -91,6 +91,10 @@ double sizeValue(const QVariant& value, const char* column) {
 
 bool runReport(bool printNow, const ReportRun& run) {
     installReportErrorLog();
+    if (!run.refusal.isEmpty()) {
+        ui::Messages::show(run.refusal, loginContext().MsgTitle, ui::Messages::Icon::None);
+        return false;
+    }
     try {
         std::shared_ptr<Report> report;
         if (run.reportFromFile) {

@@ -57,6 +57,9 @@ struct ReportRun {
     // A failure is shown to the user (its description, titled MsgTitle) instead of
     // being logged: for forms whose user runs the report and must know why it did not show.
     bool tellFailures = false;
+    // Not empty: the form holds nothing the report can show; the text is shown (no icon,
+    // titled MsgTitle) in place of the report.
+    QString refusal;
 
     // Changes the prepared report before it goes out (sections the form shows or hides).
     std::function<void(report::Report&)> adjust;

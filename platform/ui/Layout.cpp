@@ -20,6 +20,18 @@ namespace {
 
 constexpr double TwipsPerInch = 1440.0;
 
+// The first widget of a row of fields: where a label's mnemonic sends the focus.
+QWidget* firstWidget(QLayout* fields) {
+    for (int i = 0; fields && i < fields->count(); ++i) {
+        QLayoutItem* item = fields->itemAt(i);
+        if (item->widget())
+            return item->widget();
+        if (QWidget* nested = firstWidget(item->layout()))
+            return nested;
+    }
+    return nullptr;
+}
+
 double logicalDpi(const QWidget* shownOn) {
     const QScreen* screen = shownOn ? shownOn->screen() : nullptr;
     if (!screen && qGuiApp)
@@ -35,6 +47,20 @@ int twipsToPixels(double twips, const QWidget* shownOn) {
 
 QSize twipsSize(double widthTwips, double heightTwips, const QWidget* shownOn) {
     return {twipsToPixels(widthTwips, shownOn), twipsToPixels(heightTwips, shownOn)};
+}
+
+bool hasMnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;  // "&&" is an ampersand shown as such
+            continue;
+        }
+        if (!text[i + 1].isSpace())
+            return true;
+    }
+    return false;
 }
 
 QLabel* fieldLabel(QWidget* parent, const QString& text, const QString& name) {
@@ -64,8 +90,12 @@ FieldRows::FieldRows(QWidget& owner, int pairs) : owner_(owner), grid_(new QGrid
 void FieldRows::place(QWidget* label, QWidget* field, QLayout* fields, int span) {
     span = std::max(1, std::min(span, pairs_ - pair_));
     const int column = pair_ * 2;
-    if (label)
+    if (label) {
         grid_->addWidget(label, row_, column);
+        // A label shows its mnemonic only with a buddy; without one it would show the "&".
+        if (auto* text = qobject_cast<QLabel*>(label); text && hasMnemonic(text->text()))
+            text->setBuddy(field ? field : firstWidget(fields));
+    }
     const int fieldSpan = span * 2 - 1;
     if (field)
         grid_->addWidget(field, row_, column + 1, 1, fieldSpan);
@@ -97,6 +127,11 @@ void FieldRows::newRow() {
         return;
     ++row_;
     pair_ = 0;
+}
+
+void setToolTips(std::initializer_list<std::pair<QWidget*, QString>> tips) {
+    for (const auto& [control, tip] : tips)
+        control->setToolTip(tip);
 }
 
 QPushButton* commandButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <utility>
 
 class QBoxLayout;
 class QFrame;
@@ -24,6 +25,9 @@ int twipsToPixels(double twips, const QWidget* shownOn = nullptr);
 // A size given in twips, in pixels.
 QSize twipsSize(double widthTwips, double heightTwips, const QWidget* shownOn = nullptr);
 
+// Whether a caption marks a mnemonic: an "&" before any character but a blank ("&&" is
+// an ampersand as such).
+bool hasMnemonic(const QString& text);
 // A label with its text (and object name when given).
 QLabel* fieldLabel(QWidget* parent, const QString& text, const QString& name = {});
 // A group box with its object name and title.
@@ -59,6 +63,9 @@ private:
     int row_ = 0;
     int pair_ = 0;
 };
+
+// Gives each control its tool tip.
+void setToolTips(std::initializer_list<std::pair<QWidget*, QString>> tips);
 
 // A command button: object name, caption with its accelerator, tool tip. Enter presses
 // it through the key scheme, never as a default button.

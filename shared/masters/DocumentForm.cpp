@@ -169,7 +169,9 @@ void DocumentForm::btnDelete_Click() {
         if (Messages::show(config_.msgDeleteQuestion, loginContext().MsgTitle, Messages::Icon::Question,
                            Messages::Buttons::YesNo, Messages::Answer::No)
             != Messages::Answer::Yes) {
-            Messages::show(config_.msgDeleteIgnored, windowTitle(), Messages::Icon::Critical);
+            Messages::show(config_.msgDeleteIgnored,
+                           config_.deleteIgnoredUnderMessageTitle ? loginContext().MsgTitle : windowTitle(),
+                           Messages::Icon::Critical);
             btnNew_Click();
             return;
         }

@@ -42,6 +42,7 @@ struct DocumentConfig {
     QString msgDeleteQuestion = QStringLiteral("Are You Sure To Delete");
     QString msgDeleted = QStringLiteral("Data Deleted Successfully");
     QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
+    bool deleteIgnoredUnderMessageTitle = false;  // else under the caption
     QString msgNotFound = QStringLiteral("Record not found");
     bool newAfterRefusedSave = true;  // a refused right 2 or 3 starts a new document
     bool actionCarriesNumber = true;  // the user actions name the document number (else 0)

@@ -117,18 +117,14 @@ void MasterForm::build() {
     flgView->setObjectName(QStringLiteral("flgView"));
     flgView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flgView->verticalHeader()->hide();
-    txtView = entryBox(fraView, c.viewBox, 0);
-    cmdShow = ui::commandButton(fraView, QStringLiteral("cmdShow"), QStringLiteral("Show"));
-    txtPageno = entryBox(fraView, c.pageBox, 0);
-    cmdGo = ui::commandButton(fraView, QStringLiteral("cmdGo"), QStringLiteral("Go"));
-    cmdFirst = ui::commandButton(fraView, QStringLiteral("cmdFirst"), QStringLiteral("First"),
-                          QStringLiteral("Click to view the first page"));
-    cmdPrevious = ui::commandButton(fraView, QStringLiteral("cmdPrevious"), QStringLiteral("Prev"),
-                             QStringLiteral("Click to view the previous page"));
-    cmdNext = ui::commandButton(fraView, QStringLiteral("cmdNext"), QStringLiteral("Next"),
-                         QStringLiteral("Click to view the next page"));
-    cmdLast = ui::commandButton(fraView, QStringLiteral("cmdLast"), QStringLiteral("Last"),
-                         QStringLiteral("Click to view the Last page"));
+    txtView = entryBox(fraView, c.viewBox, 0, c.tips.viewBox);
+    cmdShow = ui::commandButton(fraView, QStringLiteral("cmdShow"), QStringLiteral("Show"), c.tips.cmdShow);
+    txtPageno = entryBox(fraView, c.pageBox, 0, c.tips.pageBox);
+    cmdGo = ui::commandButton(fraView, QStringLiteral("cmdGo"), QStringLiteral("Go"), c.tips.cmdGo);
+    cmdFirst = ui::commandButton(fraView, QStringLiteral("cmdFirst"), QStringLiteral("First"), c.tips.cmdFirst);
+    cmdPrevious = ui::commandButton(fraView, QStringLiteral("cmdPrevious"), QStringLiteral("Prev"), c.tips.cmdPrevious);
+    cmdNext = ui::commandButton(fraView, QStringLiteral("cmdNext"), QStringLiteral("Next"), c.tips.cmdNext);
+    cmdLast = ui::commandButton(fraView, QStringLiteral("cmdLast"), QStringLiteral("Last"), c.tips.cmdLast);
     lblRecords = new QLabel(fraView);
     lblRecords->setObjectName(QStringLiteral("lblRecords"));
     auto* filter = new QHBoxLayout;
@@ -150,16 +146,13 @@ void MasterForm::build() {
     view->addLayout(paging);
 
     // The command buttons of both faces.
-    btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
-    btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"));
-    btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"),
-                         QStringLiteral("Click Here to Save/Update Information"));
-    btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"));
-    btnView = ui::commandButton(this, QStringLiteral("btnView"), QStringLiteral("&View"), QStringLiteral("Click Here to View"));
-    btnPreview = ui::commandButton(this, QStringLiteral("btnPreview"), QStringLiteral("&Preview"),
-                            QStringLiteral("Click Here To Preview"));
-    btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
-                         QStringLiteral("Click Here To Close The Window"));
+    btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), c.tips.btnNew);
+    btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"), c.tips.btnDelete);
+    btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"), c.tips.btnSave);
+    btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"), c.tips.btnSearch);
+    btnView = ui::commandButton(this, QStringLiteral("btnView"), QStringLiteral("&View"), c.tips.btnView);
+    btnPreview = ui::commandButton(this, QStringLiteral("btnPreview"), QStringLiteral("&Preview"), c.tips.btnPreview);
+    btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"), c.tips.btnExit);
     QList<QPushButton*> commands = ownButtons();
     commands << btnNew << btnDelete << btnSave << btnSearch << btnView << btnPreview << btnExit;
     QFrame* buttons = ui::commandRow(this, QStringLiteral("fraButton"), commands);

@@ -64,6 +64,22 @@ struct MasterConfig {
     QString searchLabel, listTitle, entryHeading, codeLabel, nameLabel, viewHeading, viewLabel;
     QString pageLabel = QStringLiteral("Page No");
     QString searchTip, listTip, codeTip, nameTip;
+    // Tool tips of the view face and the command buttons, named by their controls: the
+    // pattern's, unless the master's window words its own (empty: no tip).
+    struct Tips {
+        QString viewBox, cmdShow, pageBox, cmdGo;
+        QString cmdFirst = QStringLiteral("Click to view the first page");
+        QString cmdPrevious = QStringLiteral("Click to view the previous page");
+        QString cmdNext = QStringLiteral("Click to view the next page");
+        QString cmdLast = QStringLiteral("Click to view the last page");
+        QString btnNew = QStringLiteral("Click here To New");
+        QString btnDelete;
+        QString btnSave = QStringLiteral("Click Here to Save/Update Information");
+        QString btnSearch;
+        QString btnView = QStringLiteral("Click Here to View");
+        QString btnPreview = QStringLiteral("Click Here To Preview");
+        QString btnExit = QStringLiteral("Click Here To Close The Window");
+    } tips;
 
     // Messages of the checks, the save and the delete.
     QString msgInvalidCode, msgBlankName, msgInvalidChars, msgNameExists;

@@ -305,7 +305,7 @@ bool frmLabCompany::fnValidation() {
         if (Record_Exists(QStringLiteral("SELECT Companycode FROM %1 WHERE Companycode <> ? AND %2")
                               .arg(edition_.table, dbConn().dialect().equalsIgnoringCase(QStringLiteral("Companyname"))),
                           {own, name})) {
-            failCheck(QStringLiteral("Company already exists"), *txtName);
+            failCheck(QStringLiteral("Insurance company already exists"), *txtName);
             return;
         }
         passed = true;

@@ -25,6 +25,13 @@ MasterConfig frmState::masterConfig() {
     c.listTip = QStringLiteral("Select State Name");
     c.codeTip = QStringLiteral("State Code");
     c.nameTip = QStringLiteral("Enter The State Name");
+    c.tips.viewBox = QStringLiteral("Enter state characters");
+    c.tips.cmdShow = QStringLiteral("Click to view the list based on State name characters");
+    c.tips.pageBox = QStringLiteral("Enter page no. ");
+    c.tips.cmdGo = QStringLiteral("Click to view the corresponding page");
+    c.tips.cmdLast = QStringLiteral("Click to view the Last page");
+    c.tips.btnDelete = QStringLiteral("Click here To Deleted The Selected State");
+    c.tips.btnSearch = QStringLiteral("Click Here to Search The State Details");
     c.msgInvalidCode = QStringLiteral("Invalid State code");
     c.msgBlankName = QStringLiteral("State name should not be blank");
     c.msgInvalidChars = QStringLiteral("State name should not contain invalid characters");
@@ -41,14 +48,6 @@ MasterConfig frmState::masterConfig() {
     return c;
 }
 
-frmState::frmState(QWidget* parent) : MasterForm(masterConfig(), parent) {
-    build();
-    btnDelete->setToolTip(QStringLiteral("Click here To Deleted The Selected State"));
-    btnSearch->setToolTip(QStringLiteral("Click Here to Search The State Details"));
-    txtView->setToolTip(QStringLiteral("Enter state characters"));
-    cmdShow->setToolTip(QStringLiteral("Click to view the list based on State name characters"));
-    txtPageno->setToolTip(QStringLiteral("Enter page no. "));
-    cmdGo->setToolTip(QStringLiteral("Click to view the corresponding page"));
-}
+frmState::frmState(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
 }  // namespace tervian::masters

@@ -76,6 +76,11 @@ MasterConfig frmdoctor::masterConfig() {
     c.viewLabel = QStringLiteral("Doctor Name Starts With ");
     c.searchTip = QStringLiteral("Enter doctor name");
     c.listTip = QStringLiteral("Select Doctor");
+    c.tips.viewBox = QStringLiteral("Enter doctor name characters ");
+    c.tips.cmdShow = QStringLiteral("Click to view the list based on type characters");
+    c.tips.pageBox = QStringLiteral("Enter page no.");
+    c.tips.cmdFirst.clear();
+    c.tips.btnSearch = QStringLiteral("Click Here to Search The Doctor Details");
     c.msgInvalidCode = QStringLiteral("Invalid doctor code");
     c.msgBlankName = QStringLiteral("Doctor name should not be blank");
     c.msgInvalidChars = QStringLiteral("Doctor name should not contain invalid characters");

@@ -98,7 +98,7 @@ frmEmail::frmEmail(QWidget* parent) : ui::Form(parent) {
 
     QStatusBar* status = ui::keyStatusBar(this, {Qt::Key_F3});
     status->addWidget(new QLabel(ui::KeyScheme::keyLabel(Qt::Key_F4, QStringLiteral("Exit")), status), 1);
-    status->addWidget(new QLabel(ui::KeyScheme::keyLabel(Qt::Key_F5, QStringLiteral("Send Mail")), status), 1);
+    status->addWidget(new QLabel(QStringLiteral("F5-Send Mail"), status), 1);  // this panel has no blanks
     timePanel_ = new QLabel(status);
     status->addPermanentWidget(timePanel_);
     auto* clock = new QTimer(this);

@@ -195,7 +195,7 @@ frmPreFormat::frmPreFormat(QWidget* parent) : ui::Form(parent) {
     for (QPlainTextEdit* box : {txtPageHeader, txtPageBody, txtPageFooter})
         box->viewport()->installEventFilter(this);
 
-    auto* legend = new QGroupBox(QStringLiteral("Available Fields & Syntax"), this);
+    auto* legend = new QGroupBox(QStringLiteral("Available Fields && Syntax"), this);
     legend->setObjectName(QStringLiteral("fraLegend"));
     auto* legendText = new QLabel(Legend.join(QLatin1Char('\n')), legend);
     legendText->setObjectName(QStringLiteral("lblLegend"));

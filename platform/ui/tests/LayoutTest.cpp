@@ -49,6 +49,28 @@ TEST(Layout, FieldRowsFillPairsLeftToRight) {
     EXPECT_EQ(at(2, 0), nullptr);
 }
 
+TEST(Layout, ALabelWithAMnemonicSendsItToItsField) {
+    // A label without a buddy shows its "&" as a character: "&User Code" read so on screen.
+    for (const auto& [text, mnemonic] : std::initializer_list<std::pair<const char*, bool>>{
+             {"&User Code", true}, {"Search &Criteria", true}, {"User ID & Name", false},
+             {"Fees && Charges", false}, {"Total &", false}, {"&&&Save", true}, {"Plain", false}})
+        EXPECT_EQ(ui::hasMnemonic(text), mnemonic) << text;
+
+    QGroupBox box;
+    ui::FieldRows rows(box, 1);
+    auto* code = new QLineEdit;
+    auto* name = new QLineEdit;
+    auto* number = new QLineEdit;
+    auto* search = new QLineEdit;
+    QLabel* withMnemonic = rows.add("&User Code", code);
+    QLabel* withAmpersand = rows.add("User ID & Name", name);
+    QLabel* overARow = rows.add("&Receipt No", ui::sideBySide({number, search}));
+    EXPECT_EQ(withMnemonic->buddy(), code);
+    EXPECT_EQ(withAmpersand->buddy(), nullptr) << "shown as written";
+    EXPECT_EQ(overARow->buddy(), number) << "the first field of the row";
+    EXPECT_EQ(withMnemonic->text(), "&User Code");
+}
+
 TEST(Layout, StatusBarKeysComeFromTheKeyScheme) {
     QWidget window;
     QStatusBar* bar = ui::keyStatusBar(&window, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11,

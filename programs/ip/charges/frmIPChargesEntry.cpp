@@ -89,6 +89,11 @@ frmIPChargesEntry::frmIPChargesEntry(QWidget* parent)
     company->setLayout(ui::sideBySide({txtInsCompany, txtCategory}, 1));
     company->layout()->setContentsMargins(0, 0, 0, 0);
     rows.add(lblInsCompany, company);
+    ui::setToolTips({{txtAge, QStringLiteral("Enter the Patient Age")},
+                     {txtSex, QStringLiteral("Enter Patient Gender")},
+                     {txtBillno, QStringLiteral("Bill Number")},
+                     {txtBilldate, QStringLiteral("Bill Date")},
+                     {txtInsCompany, QStringLiteral("Enter Insurance Company Name")}});
 
     using ui::CellKind;
     sprDetails = new ui::EntryGrid(

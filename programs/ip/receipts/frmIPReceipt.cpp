@@ -85,6 +85,14 @@ frmIPReceipt::frmIPReceipt(QWidget* parent)
     txtdate = billingBox(fraEntry, "txtdate", 20);
     txtIssuedby = billingBox(fraEntry, "txtIssuedby", 50);
     txtRemarks = billingBox(fraEntry, "txtRemarks", 250);
+    ui::setToolTips({{txtAge, QStringLiteral("Enter the Patient Age")},
+                     {txtSex, QStringLiteral("Enter the Patient Gender")},
+                     {txtDOA, QStringLiteral("Date Of Admission")},
+                     {txtReceiptdate, QStringLiteral("Enter the Receipt Date")},
+                     {txtnumber, QStringLiteral("Enter Cheque Number")},
+                     {txtdate, QStringLiteral("Cheque Date")},
+                     {txtIssuedby, QStringLiteral("Enter the Issue Bank Name")},
+                     {txtRemarks, QStringLiteral("Enter the Remarks")}});
     rows.add(QStringLiteral("Dt  of Adm"), txtDOA);
     rows.add(QStringLiteral("&Receipt No"), ui::sideBySide({txtReceiptno, btnReceiptSerch}, 0));
     rows.add(QStringLiteral("Receipt Date"), txtReceiptdate);

@@ -100,6 +100,13 @@ masters::MasterConfig frmWardsetup::masterConfig() {
     c.listTip = QStringLiteral("Select Ward name");
     c.codeTip = QStringLiteral("Ward code");
     c.nameTip = QStringLiteral("Enter The Ward name");
+    c.tips.viewBox = QStringLiteral("Enter Ward characters");
+    c.tips.cmdShow = QStringLiteral("Click to view the list based on Ward name characters");
+    c.tips.pageBox = QStringLiteral("Enter page no. ");
+    c.tips.cmdGo = QStringLiteral("Click to view the corresponding page");
+    c.tips.cmdFirst = QStringLiteral("Click to view the first page ");
+    c.tips.btnDelete = QStringLiteral("Click here To Delete The selected  Ward");
+    c.tips.btnSearch = QStringLiteral("Click Here to Search The Ward Details");
     c.msgInvalidCode = QStringLiteral("Invalid Ward code");
     c.msgBlankName = QStringLiteral("Ward name should not be blank");
     c.msgInvalidChars = QStringLiteral("Ward name should not contain invalid characters");
@@ -120,13 +127,7 @@ masters::MasterConfig frmWardsetup::masterConfig() {
     return c;
 }
 
-frmWardsetup::frmWardsetup(QWidget* parent) : MasterForm(masterConfig(), parent) {
-    build();
-    btnDelete->setToolTip(QStringLiteral("Click here To Delete The selected  Ward"));
-    btnSearch->setToolTip(QStringLiteral("Click Here to Search The Ward Details"));
-    txtView->setToolTip(QStringLiteral("Enter Ward characters"));
-    cmdShow->setToolTip(QStringLiteral("Click to view the list based on Ward name characters"));
-}
+frmWardsetup::frmWardsetup(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
 std::shared_ptr<report::Report> frmWardsetup::listReport() const { return masters::listReportOf(wardList()); }
 
@@ -153,6 +154,14 @@ masters::MasterConfig frmBed::masterConfig() {
     c.listTip = QStringLiteral("Bed List");
     c.codeTip = QStringLiteral("Bed Code");
     c.nameTip = QStringLiteral("Enter The Bed Number");
+    c.tips.viewBox = QStringLiteral("Enter Bed characters ");
+    c.tips.cmdShow = QStringLiteral("Click to view the list based on Bed. name characters");
+    c.tips.pageBox = QStringLiteral("Enter page no.");
+    c.tips.cmdGo = QStringLiteral("Click to view the corresponding page");
+    c.tips.cmdPrevious = QStringLiteral("Click to view the previous page ");
+    c.tips.cmdLast = QStringLiteral("Click to view the Last page");
+    c.tips.btnDelete = QStringLiteral("Click here to Delete The Selected Bed");
+    c.tips.btnSearch = QStringLiteral("Click Here to Search The Bed Details");
     c.msgInvalidCode = QStringLiteral("Invalid Bed code");
     c.msgBlankName = QStringLiteral("Bed number should not be blank");
     c.msgInvalidChars = QStringLiteral("Bed name should not contain invalid characters");
@@ -176,13 +185,7 @@ masters::MasterConfig frmBed::masterConfig() {
     return c;
 }
 
-frmBed::frmBed(QWidget* parent) : MasterForm(masterConfig(), parent) {
-    build();
-    btnDelete->setToolTip(QStringLiteral("Click here To Delete The selected  Bed"));
-    btnSearch->setToolTip(QStringLiteral("Click Here to Search The Bed Details"));
-    txtView->setToolTip(QStringLiteral("Enter Bed characters "));
-    cmdShow->setToolTip(QStringLiteral("Click to view the list based on Bed. name characters"));
-}
+frmBed::frmBed(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
 QLineEdit* frmBed::chargeBox(const char* name, const char* tip) {
     auto* box = new QLineEdit(this);

@@ -100,6 +100,9 @@ masters::MasterConfig FrmTestCreate::masterConfig() {
     c.nameLabel = QStringLiteral(" Name");
     c.viewHeading = QStringLiteral("Test Master Details");
     c.viewLabel = QStringLiteral("Test Name Start With");
+    c.tips.viewBox = QStringLiteral("Enter Test Master Name Characters ");
+    c.tips.cmdShow = QStringLiteral("Click to View the List Based on Test Master characters");
+    useLabPageTips(c.tips);
     c.searchHeaders = {QStringLiteral("Test code"), QStringLiteral(" Test Name")};
     c.msgInvalidCode = QStringLiteral("Invalid Test code");
     c.msgBlankName = QStringLiteral("Test name should not be blank");

@@ -72,6 +72,15 @@ masters::MasterConfig labMasterConfig() {
     return c;
 }
 
+void useLabPageTips(masters::MasterConfig::Tips& tips) {
+    tips.pageBox = QStringLiteral("Enter Page No ");
+    tips.cmdGo = QStringLiteral("Click to View the Corresponding Page");
+    tips.cmdFirst = QStringLiteral("Click to View First Page");
+    tips.cmdPrevious = QStringLiteral("Click to View Previous Page");
+    tips.cmdNext = QStringLiteral("Click to View Next Page");
+    tips.cmdLast = QStringLiteral("Click to View Last Page");
+}
+
 LabMasterForm::LabMasterForm(masters::MasterConfig config, qint32 serialFormId, QWidget* parent)
     : MasterForm(std::move(config), parent), serialFormId_(serialFormId) {}
 

@@ -9,6 +9,8 @@ namespace tervian::lab {
 // only while a row is shown, "Quit (Y/N)", the creator text of the laboratory, the
 // checks of a change against a row removed meanwhile, and deletes left to the database.
 masters::MasterConfig labMasterConfig();
+// The page box's and page buttons' tips as most laboratory masters word them.
+void useLabPageTips(masters::MasterConfig::Tips& tips);
 
 // A laboratory master: new codes from its laboratory series, taken and stored inside the
 // insert's transaction; its list report from the catalogue's reports.

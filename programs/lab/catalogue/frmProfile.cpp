@@ -36,7 +36,7 @@ masters::MasterConfig frmProfile::masterConfig() {
     c.nameLabel = QStringLiteral("Profile Name");
     c.viewHeading = QStringLiteral("Profile Details");
     c.viewLabel = QStringLiteral("Profile starts with ");
-    c.searchHeaders = {QStringLiteral("Profile No"), QStringLiteral("Profile name")};
+    c.searchHeaders = {QStringLiteral("Profile Code"), QStringLiteral("Profile Name")};
     c.msgInvalidCode = QStringLiteral("Invalid Profile code");
     c.msgBlankName = QStringLiteral("Profile name should not be blank");
     c.msgInvalidChars = QStringLiteral("Profile name should not contain invalid characters");

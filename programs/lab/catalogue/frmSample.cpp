@@ -36,6 +36,12 @@ masters::MasterConfig frmSample::masterConfig() {
     c.nameTip = QStringLiteral("Enter the Sample Name");
     c.viewHeading = QStringLiteral("Sample Details");
     c.viewLabel = QStringLiteral("Sample starts with ");
+    c.tips.viewBox = QStringLiteral("Enter Sample Characters ");
+    c.tips.cmdShow = QStringLiteral("Click to View the List Based on Sample characters");
+    c.tips.pageBox = QStringLiteral("Enter Page Number ");
+    c.tips.cmdGo = QStringLiteral("Click to view the Corresponding Page");
+    c.tips.btnDelete = QStringLiteral("Click here To the Deleted The selected Sample");
+    c.tips.btnSearch = QStringLiteral("Click Here to Search The Sample Details");
     c.searchHeaders = {QStringLiteral("Sample code"), QStringLiteral("Sample name")};
     c.msgInvalidCode = QStringLiteral("Invalid Sample code");
     c.msgBlankName = QStringLiteral("Sample name should not be blank");

@@ -210,6 +210,17 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     txtbalance->setReadOnly(true);
     for (QLineEdit* box : {txtTotalAmt, txtconcessionPercent, txtconcession, txtOtherCharge, txtNetAmt, txtRecdAmt, txtbalance})
         box->setAlignment(Qt::AlignRight);
+    ui::setToolTips({{txtTotalAmt, QStringLiteral("Total Amount")},
+                     {txtconcessionPercent, QStringLiteral("Enter Concession Percentage")},
+                     {txtconcession, QStringLiteral("Enter Concession Amount")},
+                     {txtOtherCharge, QStringLiteral("Enter the Other Charges")},
+                     {txtNetAmt, QStringLiteral("Net Amount")},
+                     {txtRecdAmt, QStringLiteral("Received Amount")},
+                     {txtbalance, QStringLiteral("Balance Amount")},
+                     {cboBillType, QStringLiteral("Select the Bill Type")},
+                     {txtcardNo, QStringLiteral("Enter the Card Number")},
+                     {txtChequeno, QStringLiteral("Enter the Cheque Number")},
+                     {dtpChequedt, QStringLiteral("Select the Cheque Date")}});
     dtpResultDate = datePicker(this, "dtpResultDate");
     lblresultstatus = named<QLabel>(this, "lblresultstatus");
     lblresultstatus->setText(QStringLiteral("Not Ready"));

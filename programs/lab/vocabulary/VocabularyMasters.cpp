@@ -84,6 +84,11 @@ masters::MasterConfig frmdescription::masterConfig() {
     c.nameTip = QStringLiteral("Enter Title Description");
     c.viewHeading = QStringLiteral("Description Details");
     c.viewLabel = QStringLiteral("Description starts with ");
+    c.tips.viewBox = QStringLiteral("Enter Description Characters ");
+    c.tips.cmdShow = QStringLiteral("Click to View the List Based on Description characters");
+    useLabPageTips(c.tips);
+    c.tips.btnDelete = QStringLiteral("Click here To Delete the Selected Prescription");
+    c.tips.btnSearch = QStringLiteral("Click Here to Search The Description Details");
     c.searchHeaders = {QStringLiteral("DesriptionID"), QStringLiteral("Desription")};
     c.msgInvalidCode = QStringLiteral("Invalid Description ID");
     c.msgBlankName = QStringLiteral("Description should not be blank");
@@ -161,6 +166,11 @@ masters::MasterConfig frmTestMethod::masterConfig() {
     c.nameTip = QStringLiteral("Enter Test Method Name");
     c.viewHeading = QStringLiteral("Method Details");
     c.viewLabel = QStringLiteral("Method Starts With ");
+    c.tips.viewBox = QStringLiteral("Enter Start Characters ");
+    c.tips.cmdShow = QStringLiteral("Click to View the List Based on Start  characters");
+    useLabPageTips(c.tips);
+    c.tips.btnDelete = QStringLiteral("Click here To Delete the Selected Method Name");
+    c.tips.btnSearch = QStringLiteral("Click Here to Search The Test Method  Details");
     c.searchHeaders = {QStringLiteral("Code"), QStringLiteral("Method Name")};
     c.msgInvalidCode = QStringLiteral("Invalid Test method code");
     c.msgBlankName = QStringLiteral("Test method name should not be blank");

@@ -38,7 +38,7 @@ using ui::Messages;
 namespace {
 
 const QString FormName = QStringLiteral("frmpicklist");
-const QString Caption = QStringLiteral("Test Pick List");
+const QString Caption = QStringLiteral("Test Pick List Master");
 const QString NoTest = QStringLiteral("Select Property belonged TestName");
 constexpr int PageRows = 15;
 
@@ -118,7 +118,7 @@ frmpicklist::frmpicklist(QWidget* parent) : LabEntryForm(FormName, Caption, pare
 
     btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
     btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"), QStringLiteral("Click Here to Save/Update Information"));
-    btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QStringLiteral("Click here To Delete the Selected Pick List"));
+    btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QStringLiteral("Click here To Delete the Selected Picklist"));
     btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"), QStringLiteral("Click Here to Search The Pick list Details"));
     btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"), QStringLiteral("Click Here To Close The Window"));
     btnView = ui::commandButton(this, QStringLiteral("btnView"), QStringLiteral("&View"), QStringLiteral("Click Here to View"));

@@ -25,7 +25,7 @@ struct PickList {
 // Writes a list as a whole inside one transaction: a change first removes the stored rows.
 void savePickList(const PickList& list, bool replacing);
 
-// "Test Pick List": the ready-made result texts of a test property, chosen from the
+// "Test Pick List Master": the ready-made result texts of a test property, chosen from the
 // result descriptions of the property's input type.
 class frmpicklist : public LabEntryForm {
     Q_OBJECT

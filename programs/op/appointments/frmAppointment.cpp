@@ -275,7 +275,7 @@ void frmAppointment::cmdBooking_Click() {
         const auto ticked = [this](int row) { return sprDetails->item(row, AppColumn::Book)->checkState() == Qt::Checked; };
         const auto code = [this](int row) { return sprDetails->item(row, AppColumn::Code)->text().toInt(); };
         if (optFree->isChecked()) {
-            if (ui::Messages::show("All selected found will be booked", {}, ui::Messages::Icon::None,
+            if (ui::Messages::show("All selected slots will be booked", {}, ui::Messages::Icon::None,
                                    ui::Messages::Buttons::YesNo) == ui::Messages::Answer::Yes) {
                 std::vector<Booking> bookings;
                 for (int row = 0; row < sprDetails->rowCount(); ++row)

@@ -73,7 +73,8 @@ frmOPBilling::frmOPBilling(QWidget* parent)
                     .postsVoucher = true,
                     .printCode = 5,
                     .documentKind = QStringLiteral("OP Billing"),
-                    .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Bill")},
+                    .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Bill"),
+                    .deleteIgnoredUnderMessageTitle = true},
                    parent) {
     buildFields();
 }

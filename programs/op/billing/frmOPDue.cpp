@@ -339,6 +339,8 @@ runtime::ReportRun frmOPDue::reportRun() const {
     ReportRun run;
     run.builtin = [] { return crpOPDueBillingdetail(); };
     run.procedure = QStringLiteral("SP_RptOP_DueBillingdetail");
+    if (txtEntryno->text().trimmed().toInt() == 0)
+        run.refusal = QStringLiteral(" Please select valid record");
     const LoginContext& ctx = loginContext();
     run.parameters = {
         {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},

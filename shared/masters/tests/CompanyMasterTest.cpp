@@ -106,7 +106,7 @@ TEST_P(CompanyMasterTest, AnEmptyTableGetsItsFirstCompanyAndNewAddsAnother) {
     messages.clear();
     driver.type("txtName", " City Labs");
     driver.click("btnSave");
-    EXPECT_EQ(messages.texts(), QStringList{"Company already exists"});
+    EXPECT_EQ(messages.texts(), QStringList{"Insurance company already exists"});
     EXPECT_EQ(driver.focused()->objectName(), "txtName");
     EXPECT_EQ(rows(table()), 1);
 
@@ -153,7 +153,7 @@ TEST_P(CompanyMasterTest, OpensOnTheOwnFirmAndChangesIt) {
     messages.clear();
     driver.type("txtName", "other firm");
     driver.click("btnSave");
-    EXPECT_EQ(messages.texts(), QStringList{"Company already exists"});
+    EXPECT_EQ(messages.texts(), QStringList{"Insurance company already exists"});
     // The row removed at another desk.
     db().exec(QString("DELETE FROM %1 WHERE Companycode = 1").arg(table()));
     messages.clear();

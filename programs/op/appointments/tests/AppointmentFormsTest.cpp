@@ -133,6 +133,7 @@ TEST_F(AppointmentFormsTest, BookingCancellingAndCountersFollowTheOption) {
               {QDate::currentDate(), grid.item(2, AppColumn::Code)->text().toInt()});
     messages.answer(Answer::Yes);
     form.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.saw("All selected slots will be booked"));
     EXPECT_TRUE(messages.saw("Saved Successfully\nSlots booked: 1\nAlready booked at another counter, left as they "
                              "are: B.Code " +
                              grid.item(2, AppColumn::Code)->text()));

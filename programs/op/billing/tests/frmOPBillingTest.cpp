@@ -280,6 +280,7 @@ TEST_F(frmOPBillingTest, UpdateRepostsTheVoucherAndDeleteRemovesBillLinesAndVouc
     messages.answer(Answer::No);
     driver->click("btnDelete");
     EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete This Bill", "Deletion Ignored"}));
+    EXPECT_EQ(messages.last().title, runtime::loginContext().MsgTitle) << "the bill's own messages' title, not its caption";
     EXPECT_EQ(count("OP_Billing"), 1);
     openFromList(1);
     messages.clear();

@@ -75,6 +75,16 @@ protected:
         driver->focus("txtBillno");
         driver->press(Qt::Key_F2);
     }
+    // Collects 150 on bill 7 (no print) and shows the entry through the entry search.
+    void showCollectedEntry() {
+        pickBill("7");
+        driver->type("txtAmtRec", "150");
+        messages.answer(Answer::Ok);
+        messages.answer(Answer::No);
+        driver->press(Qt::Key_F10);
+        pick("1");
+        driver->press(Qt::Key_F7);
+    }
     Money dueRecvd(int year, int billNo) {
         return Money::fromVariant(
             db().scalar("SELECT DueRecvd FROM OP_Billing WHERE Yearcode = ? AND Billno = ?", {year, billNo}));
@@ -215,13 +225,7 @@ TEST_F(frmOPDueTest, AShownEntrysReceiptIsPreviewedThroughItsTextFormat) {
               {"[Entry No,3,L][Patient Name,6,L][Recvd Amt,5,R]<BR>"});
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, PrintDesignCode) "
               "VALUES (6, 'OP DUE ENTRY', 1, 2, 2)");
-    pickBill("7");
-    driver->type("txtAmtRec", "150");
-    messages.answer(Answer::Ok);
-    messages.answer(Answer::No);
-    driver->press(Qt::Key_F10);
-    pick("1");
-    driver->press(Qt::Key_F7);
+    showCollectedEntry();
     driver->press(Qt::Key_F11);
     QString shown;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -230,4 +234,19 @@ TEST_F(frmOPDueTest, AShownEntrysReceiptIsPreviewedThroughItsTextFormat) {
             delete preview;
         }
     EXPECT_EQ(shown, "1  ASHA    150");
+}
+
+// The due receipt's report needs an entry number: without one it says so, under the
+// program's title, and runs nothing.
+TEST_F(frmOPDueTest, TheReceiptReportRefusesAnEntryNumberOf0) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, PrintDesignCode) "
+              "VALUES (6, 'OP DUE ENTRY', 2, 2, 0)");
+    showCollectedEntry();
+    driver->find<QLineEdit>("txtEntryno").clear();
+    messages.clear();
+    driver->click("btnPreview");
+    ASSERT_EQ(messages.texts(), QStringList{" Please select valid record"});
+    EXPECT_EQ(messages.last().title, runtime::loginContext().MsgTitle);
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::None);
 }
