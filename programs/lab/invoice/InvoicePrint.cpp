@@ -1,5 +1,6 @@
 #include "programs/lab/invoice/InvoicePrint.h"
 
+#include "platform/report/Templates.h"
 #include "platform/report/ReportDefinition.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "runtime/LoginContext.h"
@@ -183,46 +184,7 @@ QString fillInvoiceMessage(QString text, const InvoiceMessageValues& v) {
 }
 
 std::shared_ptr<report::Report> crpInvoiceEntry() {
-    static const std::shared_ptr<report::Report> report = std::make_shared<report::Report>(report::parseTemplate(
-        QStringLiteral(R"([Report]
-Title = Lab Invoice
-Source = vw_Invoice_Rpt
-Parameter = {?@Companycode}, number
-Parameter = {?@Yearcode}, number
-Parameter = {?@InvoiceNo}, number
-Font = DejaVu Sans, 10
-
-[PageHeader]
-Name = TervianHeader
-Height = 1900
-Field = 0, 0, 10466, 400, c_CompanyName; font = DejaVu Sans, 14, bold; align = center
-Field = 0, 420, 10466, 300, c_Street; align = center
-Text = 0, 760, 10466, 350, "LAB INVOICE"; font = DejaVu Sans, 12, bold; align = center
-Text = 0, 1150, 1800, 300, "Patient Name"
-Field = 1900, 1150, 4200, 300, PatientName
-Text = 6300, 1150, 1500, 300, "Invoice No"
-Field = 7900, 1150, 2000, 300, InvoiceNo
-Text = 0, 1470, 1800, 300, "Doctor"
-Field = 1900, 1470, 4200, 300, DoctorName
-Text = 6300, 1470, 1500, 300, "Date"
-Field = 7900, 1470, 2000, 300, InvoiceDate; format = dd/MM/yyyy
-
-[Detail]
-Height = 300
-Field = 0, 0, 6000, 300, TestName
-Field = 6100, 0, 2000, 300, ProfileName
-Field = 8600, 0, 1800, 300, Amount; format = 0.00; align = right
-
-[PageFooter]
-Name = TervianFooter
-Height = 1000
-Text = 5600, 0, 2900, 300, "Total Amount"
-Field = 8600, 0, 1800, 300, TotalAmount; format = 0.00; align = right
-Text = 5600, 320, 2900, 300, "Concession"
-Field = 8600, 320, 1800, 300, Concession; format = 0.00; align = right
-Text = 5600, 640, 2900, 300, "Net Amount"
-Field = 8600, 640, 1800, 300, NetAmount; format = 0.00; align = right
-)")));
+    static const std::shared_ptr<report::Report> report = tervian::report::builtinReport(QStringLiteral("LabInvoice"));
     return report;
 }
 

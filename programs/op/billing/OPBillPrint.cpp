@@ -1,6 +1,7 @@
 #include "programs/op/billing/OPBillPrint.h"
 
 #include "platform/report/NamedQueries.h"
+#include "platform/report/Templates.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/frmChargesSetup.h"
@@ -111,110 +112,19 @@ void registerOPPrintQueries() {
                                DueEntrySql});
 }
 
-QString opBillingTemplate() {
-    return QStringLiteral(R"([Report]
-Title = OP Bill
-Source = SP_RptOP_Billingdetail
-Parameter = {?@Companycode}, number
-Parameter = {?@Yearcode}, number
-Parameter = {?@Billno}, number
-Font = DejaVu Sans, 10
+QString opBillingTemplate() { return report::templateFileText(QStringLiteral("OPBill.tvr")); }
 
-[PageHeader]
-Name = TervianHeader
-Height = 1900
-Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
-Field = 0, 420, 10466, 300, cmpAddress; align = center
-Text = 0, 760, 10466, 350, "OP BILL"; font = DejaVu Sans, 12, bold; align = center
-Text = 0, 1150, 1800, 300, "Patient Name"
-Field = 1900, 1150, 4200, 300, PatientName
-Text = 6300, 1150, 1500, 300, "Bill No"
-Field = 7900, 1150, 2000, 300, Billno
-Text = 0, 1470, 1800, 300, "Doctor"
-Field = 1900, 1470, 4200, 300, DoctorName
-Text = 6300, 1470, 1500, 300, "Date"
-Field = 7900, 1470, 2000, 300, Billdate; format = dd/MM/yyyy
-
-[Detail]
-Height = 300
-Field = 0, 0, 700, 300, Sno
-Field = 800, 0, 6200, 300, ChargesDesc
-Field = 7100, 0, 1400, 300, Nooftimes; format = 0.00; align = right
-Field = 8600, 0, 1800, 300, LineAmount; format = 0.00; align = right
-
-[PageFooter]
-Name = TervianFooter
-Height = 1000
-Text = 5600, 0, 2900, 300, "Total Amount"
-Field = 8600, 0, 1800, 300, TotalAmt; format = 0.00; align = right
-Text = 5600, 320, 2900, 300, "Discount"
-Field = 8600, 320, 1800, 300, DiscountAmount; format = 0.00; align = right
-Text = 5600, 640, 2900, 300, "Net Amount"
-Field = 8600, 640, 1800, 300, NetAmount; format = 0.00; align = right
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
-}
-
-QString opDueBillingTemplate() {
-    return QStringLiteral(R"([Report]
-Title = OP Due Receipt
-Source = SP_RptOP_DueBillingdetail
-Parameter = {?@Companycode}, number
-Parameter = {?@Yearcode}, number
-Parameter = {?@Entryno}, number
-Font = DejaVu Sans, 10
-
-[PageHeader]
-Name = TervianHeader
-Height = 1200
-Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
-Field = 0, 420, 10466, 300, CmpAddress; align = center
-Text = 0, 760, 10466, 350, "DUE RECEIPT"; font = DejaVu Sans, 12, bold; align = center
-
-[Detail]
-Height = 1600
-Text = 0, 0, 2000, 300, "Receipt No"
-Field = 2100, 0, 2000, 300, EntryNo
-Text = 6000, 0, 1500, 300, "Date"
-Field = 7600, 0, 2000, 300, EntryDate; format = dd/MM/yyyy
-Text = 0, 320, 2000, 300, "Patient Name"
-Field = 2100, 320, 5000, 300, PatientName
-Text = 0, 640, 2000, 300, "Bill No"
-Field = 2100, 640, 2000, 300, Billno
-Text = 6000, 640, 1500, 300, "Bill Date"
-Field = 7600, 640, 2000, 300, BillDate; format = dd/MM/yyyy
-Text = 0, 960, 2000, 300, "Amount"
-Field = 2100, 960, 2000, 300, RecvAmount; format = 0.00
-Text = 6000, 960, 1500, 300, "Mode"
-Field = 7600, 960, 2000, 300, Paymode
-Text = 0, 1280, 2000, 300, "Cheque No"
-Field = 2100, 1280, 2000, 300, ChequeNo
-Field = 4200, 1280, 1700, 300, Chequedt
-Field = 6000, 1280, 4400, 300, BankName
-
-[PageFooter]
-Name = TervianFooter
-Height = 400
-Special = 0, 80, 5000, 300, PrintDate
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
-}
+QString opDueBillingTemplate() { return report::templateFileText(QStringLiteral("OPDueReceipt.tvr")); }
 
 std::shared_ptr<report::Report> crpOPBillingdetail() {
     static const std::shared_ptr<report::Report> report =
-        std::make_shared<report::Report>(report::parseTemplate(opBillingTemplate()));
+        report::builtinReport(QStringLiteral("OPBill"));
     return report;
 }
 
 std::shared_ptr<report::Report> crpOPDueBillingdetail() {
     static const std::shared_ptr<report::Report> report =
-        std::make_shared<report::Report>(report::parseTemplate(opDueBillingTemplate()));
+        report::builtinReport(QStringLiteral("OPDueReceipt"));
     return report;
 }
 
