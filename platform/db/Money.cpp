@@ -97,15 +97,15 @@ Money Money::fromVariant(const QVariant& value, bool* ok) {
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
-        // The double's two-decimal text: exact for every amount within MaxPaise (a double
-        // holds fifteen significant digits), refused beyond it or when not finite.
+        // Within MaxPaise a double holds an amount to well below the paisa, so rounding
+        // gives it exactly; beyond it, or not finite, it is refused.
         const double number = value.toDouble();
-        if (!std::isfinite(number)) {
+        if (!std::isfinite(number) || std::fabs(number) * 100.0 >= double(MaxPaise) + 0.5) {
             if (ok)
                 *ok = false;
             return {};
         }
-        return fromString(QString::number(number, 'f', 2), ok);
+        return fromDouble(number);
     }
     case QMetaType::Int:
     case QMetaType::LongLong:

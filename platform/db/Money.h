@@ -28,9 +28,9 @@ public:
     static QString tooLargeMessage(Money largest);
     // The message for a sum of amounts (a bill's total) beyond MaxPaise.
     static QString totalTooLargeMessage();
-    // A value read from the database: decimal text, integer or (SQLite) a double, read
-    // through its two-decimal text. ok is false for a value that is no amount or lies
-    // beyond MaxPaise either way; the result is then 0, which the caller must not take.
+    // A value read from the database: decimal text, integer or (SQLite) a double. ok is
+    // false for a value that is no amount or lies beyond MaxPaise either way; the result
+    // is then 0, which the caller must not take.
     static Money fromVariant(const QVariant& value, bool* ok = nullptr);
     // Rounds half away from zero to the paisa.
     static Money fromDouble(double value);

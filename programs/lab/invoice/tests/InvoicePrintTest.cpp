@@ -17,7 +17,12 @@ namespace {
 Money rs(const char* text) { return Money::fromString(QString::fromLatin1(text)); }
 
 QString goldenPath(const char* name) {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/") + QString::fromLatin1(name));
+    // A compiler cache may leave __FILE__ relative to the build folder, which is not the
+    // folder the test runs in.
+    QFileInfo source(QString::fromUtf8(__FILE__));
+    if (source.isRelative() && qEnvironmentVariableIsSet("TERVIAN_BIN"))
+        source = QFileInfo(QDir(qEnvironmentVariable("TERVIAN_BIN") + QStringLiteral("/..")), source.filePath());
+    return source.dir().filePath(QStringLiteral("data/") + QString::fromLatin1(name));
 }
 
 // A credit-card bill: a single test, a profile of three tests, another single test.
