@@ -313,6 +313,7 @@ TEST_F(ScreenFitTest, AWindowOpensWholeOnTheScreenOfTheWindowThatOpensIt) {
             QApplication::processEvents();
             EXPECT_TRUE(screen.contains(window->frameGeometry()))
                 << name << " at " << text(window->frameGeometry()) << " on the screen " << text(screen);
+            EXPECT_EQ(window->findChild<QScrollArea*>("scrollWindow"), nullptr) << name << " fits without scrolling";
             closeShown(*window);
         }
     }
