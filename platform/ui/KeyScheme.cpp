@@ -23,14 +23,17 @@ bool holdsNumber(const QString& text) {
 
 // A box holding a number (an amount's "0.00") is selected whole when it takes the focus,
 // by the mouse too, so that what is typed replaces the number instead of joining it. The
-// mouse press that gave the focus places the cursor after this event: select after it.
+// mouse press that gave the focus places the cursor after this event: select after it,
+// unless something was typed meanwhile.
 void selectNumberOnFocus(QLineEdit& field, Qt::FocusReason reason) {
     if (field.isReadOnly() || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
         || !holdsNumber(field.text()))
         return;
     field.selectAll();
-    QTimer::singleShot(0, &field, [box = QPointer<QLineEdit>(&field)] {
-        if (box && box->hasFocus() && holdsNumber(box->text()))
+    if (reason != Qt::MouseFocusReason)
+        return;
+    QTimer::singleShot(0, &field, [box = QPointer<QLineEdit>(&field), held = field.text()] {
+        if (box && box->hasFocus() && box->text() == held)
             box->selectAll();
     });
 }

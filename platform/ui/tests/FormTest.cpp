@@ -205,6 +205,15 @@ TEST(Form, ABoxHoldingANumberIsSelectedWholeWhenItTakesTheFocus) {
         QTest::keyClicks(&code, c.typed);
         EXPECT_EQ(code.text(), c.after) << c.held;
     }
+    // Reached by the keyboard and typed into at once, nothing typed is selected again.
+    code.setText("0.00");
+    driver.focus("txtName");
+    driver.press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(driver.focused(), &code);
+    QTest::keyClick(&code, Qt::Key_1);
+    QApplication::processEvents();
+    QTest::keyClick(&code, Qt::Key_5);
+    EXPECT_EQ(code.text(), "15");
     // A read-only box keeps its cursor.
     name.setText("1.00");
     name.setReadOnly(true);
