@@ -10,18 +10,44 @@ QColor colourFromNumber(qint64 number) {
     return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
 
+namespace {
+
+// The colour a field was given by its form (the designer's coloured template boxes), kept
+// apart from the focus colour laid over it, so that leaving the field gives it back.
+const char* const OwnColour = "tervianOwnBase";
+const char* const LaidColour = "tervianFocusBase";
+
+QColor ownColourOf(const QWidget& control) {
+    const QPalette& palette = control.palette();
+    if (!palette.isBrushSet(QPalette::Active, QPalette::Base))
+        return {};
+    const QColor current = palette.color(QPalette::Active, QPalette::Base);
+    const QColor laid = control.property(LaidColour).value<QColor>();
+    // Still the focus colour laid on it earlier: the field's own colour is the one kept then.
+    if (laid.isValid() && current == laid)
+        return control.property(OwnColour).value<QColor>();
+    return current;
+}
+
+}  // namespace
+
 void Set_FocusColor(QWidget& control, qint16 gotFocus) {
     QSqlQuery query = dbConn().exec(QStringLiteral("SELECT FocusColor FROM SETTINGS"));
     QString stored;
     if (query.next())
         stored = query.value(0).toString().trimmed();
-    QColor colour(Qt::white);
+    const QColor own = ownColourOf(control);
+    QColor colour = own.isValid() && own != QColor(Qt::white) ? own : QColor(Qt::white);
     if (gotFocus == -1) {
         bool ok = false;
         const qint64 number = stored.toLongLong(&ok);
         if (!ok)
             throw AppError(AppError::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
         colour = colourFromNumber(number);
+        control.setProperty(OwnColour, own);
+        control.setProperty(LaidColour, colour);
+    } else {
+        control.setProperty(LaidColour, QVariant());
     }
     QPalette palette = control.palette();
     palette.setColor(QPalette::Base, colour);

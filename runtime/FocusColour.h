@@ -6,7 +6,8 @@
 namespace tervian::runtime {
 
 // Colours an entry field: flag -1 (got the focus) takes SETTINGS.FocusColor, read anew
-// each time; any other flag turns it white. Throws when no colour is stored.
+// each time; any other flag turns it white, or back to the colour its form gave it.
+// Throws when no colour is stored.
 void Set_FocusColor(QWidget& control, qint16 gotFocus);
 
 // A colour stored as a decimal colour number (red + green*256 + blue*65536).

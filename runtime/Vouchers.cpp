@@ -123,7 +123,9 @@ void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines
 }
 
 qint32 Get_BankLedger() {
-    QSqlQuery query = dbConn().exec(QStringLiteral("Select Ledgercode from Acc_Ledger where Groupcode in ( 1,2)"));
+    // The lowest code: with several bank ledgers every counter posts to the same one.
+    QSqlQuery query = dbConn().exec(
+        QStringLiteral("Select Ledgercode from Acc_Ledger where Groupcode in ( 1,2) ORDER BY Ledgercode"));
     if (query.next())
         return query.value(0).toInt();
     ui::Messages::information(QStringLiteral("No Bank ledger found, Entry posted as cash "));

@@ -69,7 +69,7 @@ qint32 Post_BalancedVoucher(const Voucher& voucher);
 // document): the same checks, then the old lines are deleted and the new ones posted.
 void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines);
 
-// The ledger a non-cash payment goes to: the first ledger of the bank groups 1 and 2,
+// The ledger a non-cash payment goes to: the lowest code of the bank groups 1 and 2,
 // or, after telling the user, the cash ledger 8. It may show a box: call it before the
 // saving transaction takes its locks.
 qint32 Get_BankLedger();

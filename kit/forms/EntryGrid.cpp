@@ -194,14 +194,30 @@ void EntryGrid::setNumber(int row, int column, double value) {
     setText(row, column, numberText(value, columns_.value(column).decimals));
 }
 
-db::Money EntryGrid::money(int row, int column) const {
+db::Money EntryGrid::money(int row, int column, bool* ok) const {
     const QString shown = text(row, column);
-    bool ok = false;
-    const db::Money amount = db::Money::fromString(shown.trimmed(), &ok);
-    return ok ? amount : db::Money::fromString(leadingNumberText(shown));
+    bool whole = false;
+    const db::Money amount = db::Money::fromString(shown.trimmed(), &whole);
+    if (ok)
+        *ok = true;
+    if (whole)
+        return amount;
+    const QString leading = leadingNumberText(shown);
+    bool read = false;
+    const db::Money number = db::Money::fromString(leading, &read);
+    if (ok)
+        *ok = read || !db::Money::tooLarge(leading);
+    return number;
 }
 
-void EntryGrid::setMoney(int row, int column, db::Money amount) { setText(row, column, amount.toString()); }
+bool EntryGrid::setMoney(int row, int column, db::Money amount) {
+    const GridColumn& declared = columns_.value(column);
+    const bool bounded = declared.kind == CellKind::Number && declared.maximum * 100 < double(db::Money::MaxPaise);
+    if (bounded && amount > db::Money::fromDouble(declared.maximum))
+        return false;
+    setText(row, column, amount.toString());
+    return true;
+}
 
 bool EntryGrid::isChecked(int row, int column) const {
     const QTableWidgetItem* c = cell(row, column);

@@ -79,9 +79,12 @@ public:
     // Writes a number with the column's decimals.
     void setNumber(int row, int column, double value);
     // The cell's amount to the paisa: its text as an amount ("1,234.50"), else the
-    // number the text begins with.
-    db::Money money(int row, int column) const;
-    void setMoney(int row, int column, db::Money amount);
+    // number the text begins with. ok is false when that number lies beyond the amounts
+    // that can be stored (the result is then 0, which the caller must not take).
+    db::Money money(int row, int column, bool* ok = nullptr) const;
+    // Writes an amount up to a number column's maximum; a larger one leaves the cell as
+    // it was and answers false.
+    bool setMoney(int row, int column, db::Money amount);
     bool isChecked(int row, int column) const;
     void setChecked(int row, int column, bool checked);
 

@@ -47,27 +47,79 @@ bool Money::tooLarge(const QString& text) {
     return parse(text, ignored) == Parse::TooLarge;
 }
 
-QString Money::tooLargeMessage() {
-    return QStringLiteral("The amount is too large: at most %1 can be stored")
-        .arg(fromPaise(MaxPaise).toString());
+QString Money::tooLargeMessage() { return tooLargeMessage(fromPaise(MaxPaise)); }
+
+QString Money::tooLargeMessage(Money largest) {
+    return QStringLiteral("The amount is too large: at most %1 can be stored").arg(largest.toString());
+}
+
+QString Money::totalTooLargeMessage() {
+    return QStringLiteral("The total is too large: at most %1 can be stored").arg(fromPaise(MaxPaise).toString());
+}
+
+std::optional<Money> Money::ofWide(__int128 paise) {
+    if (paise > MaxPaise || paise < -MaxPaise)
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(paise));
+}
+
+std::optional<Money> Money::plus(Money other) const {
+    return ofWide(static_cast<__int128>(paise_) + other.paise_);
+}
+
+std::optional<Money> Money::timesQuantity(Money quantity) const {
+    // Paise times hundredths of a unit: dividing by 100 gives paise, a half rounded away
+    // from zero.
+    const __int128 product = static_cast<__int128>(paise_) * quantity.paise_;
+    const __int128 magnitude = product < 0 ? -product : product;
+    const __int128 rounded = (magnitude + 50) / 100;
+    return ofWide(product < 0 ? -rounded : rounded);
+}
+
+std::optional<Money> Money::sum(const std::vector<Money>& amounts) {
+    __int128 total = 0;
+    for (Money amount : amounts) {
+        total += amount.paise_;
+        // Each step is checked, so the wide sum itself never wraps.
+        if (total > MaxPaise || total < -MaxPaise)
+            return std::nullopt;
+    }
+    return ofWide(total);
 }
 
 Money Money::fromDouble(double value) { return Money(static_cast<std::int64_t>(std::llround(value * 100.0))); }
 
-Money Money::fromVariant(const QVariant& value) {
+Money Money::fromVariant(const QVariant& value, bool* ok) {
+    if (ok)
+        *ok = true;
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(value.toDouble());
+    case QMetaType::Float: {
+        // Within MaxPaise a double holds an amount to well below the paisa, so rounding
+        // gives it exactly; beyond it, or not finite, it is refused.
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::fabs(number) * 100.0 >= double(MaxPaise) + 0.5) {
+            if (ok)
+                *ok = false;
+            return {};
+        }
+        return fromDouble(number);
+    }
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return Money(value.toLongLong() * 100);
+    case QMetaType::ULongLong: {
+        const __int128 whole = value.typeId() == QMetaType::ULongLong ? static_cast<__int128>(value.toULongLong())
+                                                                      : static_cast<__int128>(value.toLongLong());
+        const std::optional<Money> amount = ofWide(whole * 100);
+        if (ok)
+            *ok = amount.has_value();
+        return amount.value_or(Money());
+    }
     default:
-        return fromString(value.toString());
+        return fromString(value.toString(), ok);
     }
 }
 

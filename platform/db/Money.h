@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace tervian::db {
 
@@ -21,10 +23,15 @@ public:
     // True when the text is an amount, but one beyond MaxPaise: what a form refuses
     // (a text that is no amount at all is not too large).
     static bool tooLarge(const QString& text);
-    // The message for an amount typed beyond MaxPaise.
+    // The message for an amount beyond MaxPaise, or beyond a smaller limit of its own.
     static QString tooLargeMessage();
-    // A value read from the database: decimal text, integer or (SQLite) a double.
-    static Money fromVariant(const QVariant& value);
+    static QString tooLargeMessage(Money largest);
+    // The message for a sum of amounts (a bill's total) beyond MaxPaise.
+    static QString totalTooLargeMessage();
+    // A value read from the database: decimal text, integer or (SQLite) a double. ok is
+    // false for a value that is no amount or lies beyond MaxPaise either way; the result
+    // is then 0, which the caller must not take.
+    static Money fromVariant(const QVariant& value, bool* ok = nullptr);
     // Rounds half away from zero to the paisa.
     static Money fromDouble(double value);
 
@@ -41,10 +48,18 @@ public:
     // A share of an amount, e.g. a percentage: rounds half away from zero.
     Money percent(double rate) const;
     Money times(double factor) const;
+    // Amounts made by arithmetic, each within MaxPaise either way; nothing when the
+    // result leaves that range (it is never wrapped or cut).
+    std::optional<Money> plus(Money other) const;
+    // A rate times a quantity of two decimals (hours, times), rounded half away from
+    // zero to the paisa.
+    std::optional<Money> timesQuantity(Money quantity) const;
+    static std::optional<Money> sum(const std::vector<Money>& amounts);
     constexpr auto operator<=>(const Money&) const = default;
     constexpr bool isZero() const { return paise_ == 0; }
 
 private:
+    static std::optional<Money> ofWide(__int128 paise);
     enum class Parse { Ok, NotAnAmount, TooLarge };
     static Parse parse(const QString& text, Money& result);
     constexpr explicit Money(std::int64_t paise) : paise_(paise) {}

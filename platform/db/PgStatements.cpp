@@ -97,6 +97,23 @@ struct ResultDeleter {
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
+// True when a NUMERIC's text has at most fifteen significant digits, which a double
+// holds exactly; a longer one (an amount beyond what the suite stores) is handed over
+// as its text, so that it is never read rounded.
+bool fitsDouble(const char* numeric) {
+    int digits = 0;
+    bool leading = true;
+    for (const char* c = numeric; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            continue;
+        if (leading && *c == '0')
+            continue;
+        leading = false;
+        ++digits;
+    }
+    return digits <= 15;
+}
+
 // One result set held in full, read the way the Qt driver reads its own.
 class PgResult : public QSqlResult {
 public:
@@ -129,7 +146,7 @@ protected:
         case QMetaType::Int:
             return QByteArray(value).toInt();
         case QMetaType::Double: {
-            if (oid == NumericOid && numericalPrecisionPolicy() == QSql::HighPrecision)
+            if (oid == NumericOid && (numericalPrecisionPolicy() == QSql::HighPrecision || !fitsDouble(value)))
                 return QString::fromLatin1(value);
             bool ok = false;
             double number = QByteArray(value).toDouble(&ok);

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlCharacters.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Placement.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -11,7 +12,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace tervian::ui {
 
@@ -86,6 +89,14 @@ void Form::showEvent(QShowEvent* event) {
     for (QLineEdit* field : findChildren<QLineEdit*>())
         dropControlCharacters(*field);
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    placeOnScreen(*this);
+    // The form's own loading may change its size once it is shown: place it again then.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            placeOnScreen(*this);
+    });
 }
 
 bool Form::refuseControlCharacters() {
@@ -118,11 +129,29 @@ QAbstractButton* Form::buttonFor(int key) const {
 }
 
 bool Form::pressButtonFor(int key) {
-    QAbstractButton* button = buttonFor(key);
+    QPointer<QAbstractButton> button = buttonFor(key);
     if (!button || !button->isEnabled() || !button->isVisibleTo(this))
         return false;
+    // The key acts as a click on the button: the field is left first, so that what its
+    // leaving does (capitals, a code read back) is done before the button reads it.
+    QPointer<QWidget> field = focusWidget();
+    const bool leave = field && field != button && isEntryField(field) && !insideKeyClaimer(field);
+    if (leave)
+        button->setFocus(Qt::OtherFocusReason);
+    if (!button || !button->isEnabled())
+        return true;
     button->click();
+    // Back to the field, unless the button's work moved the focus on.
+    if (leave && field && button && focusWidget() == button && field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+bool Form::insideKeyClaimer(const QWidget* widget) const {
+    for (const QWidget* w = widget; w && w != this; w = w->parentWidget())
+        if (dynamic_cast<const KeyClaimer*>(w))
+            return true;
+    return false;
 }
 
 void Form::moveToNextField() {

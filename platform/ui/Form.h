@@ -27,8 +27,9 @@ public:
 //   F12    print                 F8  SMS          F9  e-mail
 //   Ctrl+K keyboard help (F1 too, as the status bars promise)
 // The function keys press the form's button for the function: the one bound with
-// bindKey(), else the button named btnNew/cmdNew, btnSave/cmdSave and so on. The field
-// with the focus takes the focus colour. Shown modally only through Modal::exec().
+// bindKey(), else the button named btnNew/cmdNew, btnSave/cmdSave and so on, leaving the
+// field first as a click would. The field with the focus takes the focus colour; a field
+// holding a number selects it whole when it takes the focus, so typing replaces it. Shown modally only through Modal::exec().
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -69,7 +70,8 @@ public:
 
 protected:
     // Every single-line field of the form drops control characters as they are typed or
-    // pasted (fields made later get it when they first take the focus).
+    // pasted (fields made later get it when they first take the focus). The form is kept
+    // whole on the screen that shows its parent (ui::placeOnScreen).
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -81,6 +83,8 @@ protected:
 
 private:
     QAbstractButton* buttonFor(int key) const;
+    // True for a widget inside a control that takes its own keys (an entry grid's editor).
+    bool insideKeyClaimer(const QWidget* widget) const;
     static std::function<QString()>& closeQuestionTitle();
 
     QHash<int, QPointer<QAbstractButton>> boundKeys_;

@@ -17,6 +17,8 @@ public:
     // A new instance of the named form, or nullptr when none is registered.
     static QWidget* create(const QString& name, QWidget* parent = nullptr);
     static QStringList names();
+    // Forgets every form (a test that plays several programs in turn).
+    static void clear();
 };
 
 }  // namespace tervian::ui

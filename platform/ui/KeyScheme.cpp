@@ -2,12 +2,43 @@
 
 #include "platform/ui/ControlCharacters.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TextNumbers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 namespace tervian::ui {
+
+namespace {
+
+// True when the whole text is one number ("0.00", "150", "-2.5").
+bool holdsNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && leadingNumberText(trimmed).size() == trimmed.size();
+}
+
+// A box holding a number (an amount's "0.00") is selected whole when it takes the focus,
+// by the mouse too, so that what is typed replaces the number instead of joining it. The
+// mouse press that gave the focus places the cursor after this event: select after it,
+// unless something was typed meanwhile.
+void selectNumberOnFocus(QLineEdit& field, Qt::FocusReason reason) {
+    if (field.isReadOnly() || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
+        || !holdsNumber(field.text()))
+        return;
+    field.selectAll();
+    if (reason != Qt::MouseFocusReason)
+        return;
+    QTimer::singleShot(0, &field, [box = QPointer<QLineEdit>(&field), held = field.text()] {
+        if (box && box->hasFocus() && box->text() == held)
+            box->selectAll();
+    });
+}
+
+}  // namespace
 
 void KeyScheme::install() {
     static KeyScheme* scheme = nullptr;
@@ -65,9 +96,13 @@ bool KeyScheme::eventFilter(QObject* watched, QEvent* event) {
         if (!widget || !Form::isEntryField(widget))
             return false;
         if (Form* form = Form::formOf(widget)) {
-            if (auto* field = qobject_cast<QLineEdit*>(widget))
+            const bool gotFocus = event->type() == QEvent::FocusIn;
+            if (auto* field = qobject_cast<QLineEdit*>(widget)) {
                 dropControlCharacters(*field);
-            form->focusChanged(*widget, event->type() == QEvent::FocusIn);
+                if (gotFocus)
+                    selectNumberOnFocus(*field, static_cast<QFocusEvent*>(event)->reason());
+            }
+            form->focusChanged(*widget, gotFocus);
         }
         return false;
     }

@@ -1,7 +1,13 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/ui/Placement.h"
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
 #include <cstdio>
 
 namespace tervian::ui {
@@ -28,8 +34,34 @@ Messages::Answer firstAnswer(Messages::Buttons buttons) {
     }
 }
 
+// A message box wide enough for its whole title beside the window system's buttons, on the
+// screen of the window that was active when it was asked for.
+class TitledMessageBox : public QMessageBox {
+public:
+    TitledMessageBox() : over_(QApplication::activeWindow()) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // sizes the box to its text
+        if (event->spontaneous())
+            return;
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        // The title bar also holds the window's icon and its close, minimise and maximise buttons.
+        int titleWidth = QFontMetrics(font).horizontalAdvance(windowTitle()) + 160;
+        if (const QScreen* screen = screenFor(*this, over_.data()))
+            titleWidth = qMin(titleWidth, screen->availableGeometry().width() - frameMarginsOf(*this).left() * 2);
+        if (titleWidth > width())
+            setFixedWidth(titleWidth);
+        placeOnScreen(*this, over_.data());
+    }
+
+private:
+    QPointer<QWidget> over_;
+};
+
 Messages::Answer showBox(const Messages::Message& m) {
-    QMessageBox box;
+    TitledMessageBox box;
     box.setWindowTitle(m.title);
     box.setText(m.text);
     switch (m.icon) {

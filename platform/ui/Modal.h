@@ -10,7 +10,8 @@ class Modal {
 public:
     using Handler = std::function<int(QDialog&)>;
 
-    // Shows the dialog modally (or hands it to the test's handler) and returns its result.
+    // Shows the dialog modally (or hands it to the test's handler) and returns its result;
+    // the dialog is kept whole on the screen that shows its parent.
     static int exec(QDialog& dialog);
     // Replaces the modal loop (tests); an empty handler restores it.
     static void setHandler(Handler handler);

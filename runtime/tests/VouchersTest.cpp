@@ -165,4 +165,10 @@ TEST_F(VouchersTest, BankLedgerFallsBackToCashAfterSayingSo) {
     db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'Bank', 2)");
     EXPECT_EQ(Get_BankLedger(), 60);
     EXPECT_TRUE(messages.shown().empty());
+    // Used to take whichever bank ledger the engine met first: now always the lowest code.
+    for (const char* ledger : {"(75, 'Bank C', 1)", "(42, 'Bank A', 2)", "(51, 'Bank B', 1)"}) {
+        db().exec(QString("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES %1").arg(ledger));
+        db().exec("UPDATE Acc_Ledger SET Ledgername = Ledgername WHERE Ledgercode = 42");  // move it on disk
+    }
+    EXPECT_EQ(Get_BankLedger(), 42);
 }

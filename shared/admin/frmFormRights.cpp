@@ -70,7 +70,8 @@ QList<ui::GridColumn> gridColumns() {
         {.header = QStringLiteral("Screen Descriptions"), .widthTwips = 3500, .locked = true},
     };
     for (const RightColumn& right : RightColumnsShown)
-        columns.append({.header = QString::fromLatin1(right.header), .kind = ui::CellKind::Check, .widthTwips = 900});
+        columns.append({.header = QString::fromLatin1(right.header), .kind = ui::CellKind::Check,
+                        .widthTwips = qstrlen(right.header) > 7 ? 1200.0 : 900.0});  // "Authorise" whole
     return columns;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
+#include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 
@@ -42,14 +43,31 @@ QLineEdit* amountBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-Money leadingAmount(const QString& text) {
+std::optional<Money> leadingAmount(const QString& text) {
     const QString number = ui::leadingNumberText(text);
     if (number.isEmpty())
-        return {};
+        return Money();
     bool ok = false;
     const Money amount = Money::fromString(number, &ok);
-    return ok ? amount : Money();
+    // A sign or a point without digits is no number: 0, as an empty text.
+    if (!ok && !Money::tooLarge(number))
+        return Money();
+    return ok ? std::optional<Money>(amount) : std::nullopt;
 }
+
+Money requireAmount(const QString& text) {
+    const std::optional<Money> amount = leadingAmount(text);
+    if (!amount)
+        throw runtime::AppError(runtime::AppError::Overflow, Money::tooLargeMessage());
+    return *amount;
+}
+
+namespace {
+
+// A box's amount once the checks have passed it: they refuse one beyond the range first.
+Money amountIn(const QLineEdit* box) { return leadingAmount(box->text()).value_or(Money()); }
+
+}  // namespace
 
 QString plainAmountText(Money amount) {
     QString text = amount.toString();
@@ -184,20 +202,26 @@ MasterForm::CheckResult frmChargesSetup::ownChecks() {
         failCheck(QStringLiteral("Charges type should not be blank"), *cboType);
         return CheckResult::Fail;
     }
-    if (!txtAmount->isHidden() && type != TypeInput && leadingAmount(txtAmount->text()) <= Money()) {
+    for (QLineEdit* box : {txtAmount, txtMinval, txtMaxval}) {
+        if (!box->isHidden() && !leadingAmount(box->text())) {
+            failCheck(Money::tooLargeMessage(), *box);
+            return CheckResult::Fail;
+        }
+    }
+    if (!txtAmount->isHidden() && type != TypeInput && amountIn(txtAmount) <= Money()) {
         failCheck(QStringLiteral("Enter valid charges amount "), *txtAmount);
         return CheckResult::Fail;
     }
-    if (!txtMinval->isHidden() && leadingAmount(txtMinval->text()) < Money()) {
+    if (!txtMinval->isHidden() && amountIn(txtMinval) < Money()) {
         failCheck(QStringLiteral("Enter valid minimum amount "), *txtMinval);
         return CheckResult::Fail;
     }
-    if (!txtMaxval->isHidden() && leadingAmount(txtMaxval->text()) <= Money()) {
+    if (!txtMaxval->isHidden() && amountIn(txtMaxval) <= Money()) {
         failCheck(QStringLiteral("Enter valid maximum amount "), *txtMaxval);
         return CheckResult::Fail;
     }
     // A range whose minimum lies above its maximum admits no amount at all.
-    if (!txtMaxval->isHidden() && leadingAmount(txtMinval->text()) > leadingAmount(txtMaxval->text())) {
+    if (!txtMaxval->isHidden() && amountIn(txtMinval) > amountIn(txtMaxval)) {
         failCheck(QStringLiteral(" Maximum Range is Less Than Minimum Range"), *txtMaxval);
         return CheckResult::Fail;
     }
@@ -229,9 +253,9 @@ QList<ColumnValue> frmChargesSetup::ownValues() const {
     const LoginContext& ctx = loginContext();
     return {{QStringLiteral("ChargesType"), cboType->currentText()},
             {QStringLiteral("Chargesnature"), cboNature->currentText()},
-            {QStringLiteral("ChargesAmount"), leadingAmount(txtAmount->text()).toVariant()},
-            {QStringLiteral("MinRange"), leadingAmount(txtMinval->text()).toVariant()},
-            {QStringLiteral("MaxRange"), leadingAmount(txtMaxval->text()).toVariant()},
+            {QStringLiteral("ChargesAmount"), amountIn(txtAmount).toVariant()},
+            {QStringLiteral("MinRange"), amountIn(txtMinval).toVariant()},
+            {QStringLiteral("MaxRange"), amountIn(txtMaxval).toVariant()},
             {QStringLiteral("Shift"), ctx.ShiftCode},
             {QStringLiteral("Shiftday"), shiftDate()}};
 }
@@ -254,7 +278,10 @@ std::shared_ptr<report::Report> frmChargesSetup::listReport() const {
 }
 
 void frmChargesSetup::txtMaxval_LostFocus() {
-    if (txtMaxval->isHidden() || leadingAmount(txtMinval->text()) <= leadingAmount(txtMaxval->text()))
+    const std::optional<Money> low = leadingAmount(txtMinval->text());
+    const std::optional<Money> high = leadingAmount(txtMaxval->text());
+    // An amount beyond the range is the checks' to refuse, with its own message.
+    if (txtMaxval->isHidden() || !low || !high || *low <= *high)
         return;
     Messages::show(QStringLiteral(" Maximum Range is Less Than Minimum Range"), config().caption,
                    Messages::Icon::Critical);

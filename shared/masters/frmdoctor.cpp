@@ -19,12 +19,15 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTimeEdit>
 #include <memory>
 
@@ -49,6 +52,18 @@ const QStringList Slots{QStringLiteral("10 Mins"), QStringLiteral("15 Mins"), QS
 
 QLineEdit* box(QWidget* parent, const char* name, int limit) {
     return entryBox(parent, QString::fromLatin1(name), limit);
+}
+
+// A grid no smaller than its shown columns and the rows given, with its headers.
+void showWhole(QTableWidget& grid, int rows) {
+    const int frame = 2 * grid.frameWidth();
+    int width = frame + (grid.verticalHeader()->isHidden() ? 0 : grid.verticalHeader()->sizeHint().width());
+    for (int column = 0; column < grid.columnCount(); ++column)
+        if (!grid.isColumnHidden(column))
+            width += grid.columnWidth(column);
+    const int height = frame + (grid.horizontalHeader()->isHidden() ? 0 : grid.horizontalHeader()->sizeHint().height())
+                       + rows * grid.verticalHeader()->defaultSectionSize();
+    grid.setMinimumSize(width, height);
 }
 
 }  // namespace
@@ -200,6 +215,13 @@ void frmdoctor::buildOwnFields(ui::FieldRows& fields) {
     fields.add(QStringLiteral("Bld Grp"), cboBloodGrp);
     fields.add(lblSlot, cboSlot);
     fields.addUnlabelled(spDeptdetails);
+    // The departments span the rows' width and show their five rows and four columns whole.
+    QGridLayout& grid = fields.grid();
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid.getItemPosition(grid.indexOf(spDeptdetails), &row, &column, &rowSpan, &columnSpan);
+    delete grid.takeAt(grid.indexOf(spDeptdetails));
+    grid.addWidget(spDeptdetails, row, 0, 1, grid.columnCount());
+    showWhole(*spDeptdetails, DeptRows);
 
     connect(area_, &ui::LookupField::picked, this, &frmdoctor::areaPicked);
     // A typed area that was not picked is no area: the code goes with the pick.

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace tervian::printing {
 
@@ -222,10 +223,11 @@ frmPreFormat::frmPreFormat(QWidget* parent) : ui::Form(parent) {
     second->addWidget(new QLabel(QStringLiteral("Format Name"), this), 0, 1);
     second->addLayout(ui::sideBySide({txtFormatID, txtFormatName, btnSearchSupplier, btnSupplier}, 1), 1, 1);
     auto* boxes = new QVBoxLayout;
-    for (auto [label, box] : {std::pair{"Page Header", txtPageHeader}, std::pair{"Page Body", txtPageBody},
-                              std::pair{"Page Footer", txtPageFooter}}) {
+    for (auto [label, box, share] : {std::tuple{"Page Header", txtPageHeader, 2175},
+                                     std::tuple{"Page Body", txtPageBody, 2500},
+                                     std::tuple{"Page Footer", txtPageFooter, 2500}}) {
         boxes->addWidget(new QLabel(QString::fromLatin1(label), this));
-        boxes->addWidget(box);
+        boxes->addWidget(box, share);
     }
     auto* middle = new QHBoxLayout;
     middle->addWidget(tvwInformations, 1);
@@ -316,9 +318,11 @@ void frmPreFormat::Default_Settings() {
     txtPageHeader->setVisible(true);
     txtPageBody->setVisible(true);
     txtPageFooter->setVisible(true);
-    txtPageHeader->setMinimumHeight(ui::twipsToPixels(2175, this));
-    txtPageBody->setMinimumHeight(ui::twipsToPixels(2500, this));
-    txtPageFooter->setMinimumHeight(ui::twipsToPixels(2500, this));
+    // The three boxes share the height left over in the proportions of their heights
+    // (2175 : 2500 : 2500 twips), each at least a few lines high, so the command buttons
+    // stay on a small screen.
+    for (QPlainTextEdit* box : {txtPageHeader, txtPageBody, txtPageFooter})
+        box->setMinimumHeight(box->fontMetrics().lineSpacing() * 4 + 2 * box->frameWidth());
 }
 
 void frmPreFormat::fillCatalogue(int formatCode) {

@@ -127,6 +127,9 @@ frmPrintSettings::frmPrintSettings(QWidget* parent) : ui::Form(parent) {
     cmbPrinterType->addItem(QStringLiteral("Others"), 2);
     cmbPrefromatName = new QComboBox(this);
     cmbPrefromatName->setObjectName(QStringLiteral("cmbPrefromatName"));
+    // As wide as the longest design name, so that no name is cut.
+    cmbPrefromatName->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbPrefromatName->setMinimumContentsLength(12);
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
     cmdSearchPath = ui::commandButton(this, QStringLiteral("cmdSearchPath"), QStringLiteral("..."),

@@ -117,6 +117,28 @@ TEST_F(GridTest, TotalsAddMoneyExactly) {
     EXPECT_TRUE(grid().total(Amount).isZero());
 }
 
+// Used to write any amount into a money cell and read an unreadable one as 0: a line of
+// 999999899900000.00 showed in a column of at most 99999999.99 and totalled ".00".
+TEST_F(GridTest, MoneyCellsHoldTheirColumnsRangeAndTellWhatTheyCannotRead) {
+    grid().resetRows(2);
+    EXPECT_TRUE(grid().setMoney(0, Amount, db::Money::fromString("99999999.99")));
+    EXPECT_FALSE(grid().setMoney(0, Amount, db::Money::fromString("100000000.00")));
+    EXPECT_EQ(grid().text(0, Amount), "99999999.99") << "the cell keeps what it held";
+    EXPECT_TRUE(grid().setMoney(1, Service, db::Money::fromString("100000000.00"))) << "a text cell has no range";
+    const struct {
+        const char* text;
+        bool ok;
+        const char* amount;
+    } cases[] = {{"12.50", true, "12.50"}, {"12.5kg", true, "12.50"}, {"", true, "0.00"},
+                 {"abc", true, "0.00"},     {"99999999999999", false, "0.00"}, {"99999999999999 Rs", false, "0.00"}};
+    for (const auto& c : cases) {
+        grid().setText(1, Amount, c.text);
+        bool ok = !c.ok;
+        EXPECT_EQ(grid().money(1, Amount, &ok).toString(), c.amount) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+}
+
 TEST_F(GridTest, InsertDeleteAndEndWorkOnRows) {
     int inserted = -1, removed = -1, left = 0;
     QObject::connect(&grid(), &EntryGrid::rowInserted, [&](int row) { inserted = row; });

@@ -5,9 +5,12 @@
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -17,6 +20,11 @@ using tervian::testing::ScriptedMessages;
 using Answer = ui::Messages::Answer;
 
 namespace {
+
+// A rectangle as "x,y wxh" for the failure messages.
+std::string text(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
 
 // A small entry form with the usual buttons, counting their clicks.
 class SampleForm : public ui::Form {
@@ -145,4 +153,103 @@ TEST(Modal, TestsAnswerModalWindowsWithoutBlocking) {
     dialog.setObjectName("frmSearch");
     EXPECT_EQ(ui::Modal::exec(dialog), QDialog::Accepted);
     EXPECT_EQ(modals.shown(), QStringList({"frmSearch"}));
+}
+
+// A function key used to press its button while the field kept the focus, so what the
+// field does on leaving (capitals) came after the button had read it: the box showed
+// CARDIOLOGY while "Cardiology" was stored.
+TEST(Form, AFunctionKeyLeavesTheFieldBeforeItsButtonReadsIt) {
+    ScriptedMessages messages;
+    SampleForm form;
+    FormDriver driver(form);
+    auto& name = driver.find<QLineEdit>("txtName");
+    struct Capitals : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::FocusOut)
+                static_cast<QLineEdit*>(watched)->setText(static_cast<QLineEdit*>(watched)->text().toUpper());
+            return false;
+        }
+    } capitals;
+    name.installEventFilter(&capitals);
+    QString saved;
+    QObject::connect(&driver.find<QPushButton>("btnSave"), &QPushButton::clicked, &form, [&] { saved = name.text(); });
+    driver.type("txtName", "Cardiology");
+    driver.press(Qt::Key_F10);
+    EXPECT_EQ(saved, "CARDIOLOGY");
+    EXPECT_EQ(name.text(), saved);
+    EXPECT_EQ(driver.focused(), &name) << "the key leaves the field where it was";
+    name.removeEventFilter(&capitals);
+    form.closeWithoutAsking();
+}
+
+// A click into an amount box holding "0.00" put the cursor at its end: typing 150 gave
+// "0.00150".
+TEST(Form, ABoxHoldingANumberIsSelectedWholeWhenItTakesTheFocus) {
+    ScriptedMessages messages;
+    SampleForm form;
+    FormDriver driver(form);
+    auto& code = driver.find<QLineEdit>("txtCode");
+    auto& name = driver.find<QLineEdit>("txtName");
+    const struct {
+        const char* held;
+        const char* typed;
+        const char* after;
+    } cases[] = {{"0.00", "150", "150"}, {"12", "7", "7"}, {"-2.50", "3", "3"}, {"Kerala", "n", "Keralan"},
+                 {"12 kg", "x", "12 kgx"}};
+    for (const auto& c : cases) {
+        driver.focus("txtName");
+        code.setText(c.held);
+        QTest::mouseClick(&code, Qt::LeftButton, {}, QPoint(code.width() - 4, code.height() / 2));
+        QApplication::processEvents();
+        ASSERT_EQ(driver.focused(), &code) << c.held;
+        QTest::keyClicks(&code, c.typed);
+        EXPECT_EQ(code.text(), c.after) << c.held;
+    }
+    // Reached by the keyboard and typed into at once, nothing typed is selected again.
+    code.setText("0.00");
+    driver.focus("txtName");
+    driver.press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(driver.focused(), &code);
+    QTest::keyClick(&code, Qt::Key_1);
+    QApplication::processEvents();
+    QTest::keyClick(&code, Qt::Key_5);
+    EXPECT_EQ(code.text(), "15");
+    // A read-only box keeps its cursor.
+    name.setText("1.00");
+    name.setReadOnly(true);
+    driver.focus("txtName");
+    EXPECT_FALSE(name.hasSelectedText());
+    form.closeWithoutAsking();
+}
+
+// Forms were shown where their code put them and as large as it made them: buttons fell
+// off the bottom of a small screen.
+TEST(Form, AFormIsKeptWholeOnItsScreen) {
+    ScriptedMessages messages;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* what;
+        QSize size;
+        QPoint at;
+    } cases[] = {{"larger than the screen", area.size() * 2, area.topLeft()},
+                 {"below the screen's bottom", area.size() / 2, area.bottomRight() - QPoint(40, 40)},
+                 {"above and left of it", area.size() / 2, area.topLeft() - QPoint(200, 300)}};
+    for (const auto& c : cases) {
+        SampleForm form;
+        form.resize(c.size);
+        form.move(c.at);
+        FormDriver driver(form);
+        QApplication::processEvents();
+        EXPECT_TRUE(area.contains(form.frameGeometry())) << c.what << ": " << text(form.frameGeometry());
+        form.closeWithoutAsking();
+    }
+    // A form that fits stays where it was put.
+    SampleForm form;
+    form.resize(form.minimumSizeHint());
+    const QPoint at = area.topLeft() + QPoint(30, 40);
+    form.move(at);
+    FormDriver driver(form);
+    QApplication::processEvents();
+    EXPECT_EQ(form.pos(), at);
+    form.closeWithoutAsking();
 }

@@ -13,6 +13,7 @@
 #include "shared/masters/frmChargesSetup.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace tervian::ip {
 
@@ -39,6 +40,23 @@ qint32 requireLedger(const QString& ipNo) {
 
 std::vector<VoucherLine> journalLines(qint32 ledger, Money amount) {
     return {VoucherLine::debitTo(ledger, amount), VoucherLine::creditTo(ChargesLedger, amount)};
+}
+
+bool sameLine(const FinalBillLine& a, const FinalBillLine& b) {
+    return a.dateText() == b.dateText() && a.description.trimmed() == b.description.trimmed()
+           && a.amountDue == b.amountDue && a.amountReceived == b.amountReceived && a.kind == b.kind;
+}
+
+// Inside the save's transaction, after its locks: the stay gathered again as the window
+// gathered it must give the very lines the user saw.
+void refuseChangedGathering(const FinalBill& bill) {
+    if (!bill.gathered)
+        return;
+    const std::vector<FinalBillLine> now =
+        gatherStay(bill.ipNo, bill.gathered->withBedDays, GatheringHost::FinalBill, bill.gathered->at);
+    const std::vector<FinalBillLine>& shown = bill.gathered->lines;
+    if (!std::equal(now.begin(), now.end(), shown.begin(), shown.end(), sameLine))
+        refuse(FinalBillRefusals::GatherAgain);
 }
 
 void totalUp(FinalBill& bill) {
@@ -198,6 +216,7 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     if (StayAccounts::hasLiveFinalBill(bill.ipNo))
         refuse(FinalBillRefusals::AlreadyBilled);
     bill.ledgerCode = requireLedger(bill.ipNo);
+    refuseChangedGathering(bill);
     bill.billNo = billNo;
     bill.yearCode = ctx.YearCode;
     if (!bill.billDate.isValid())
@@ -238,6 +257,7 @@ bool Update_FinalBill(FinalBill& bill) {
     bill.yearCode = saved->yearCode;
     bill.billDate = saved->billDate;
     bill.vchNo1 = saved->vchNo1;
+    refuseChangedGathering(bill);
     totalUp(bill);
     db.exec(QStringLiteral("UPDATE IP_FinalBill SET BillAmount = ?, ReceivedAmt = ?, Remarks = ?, Modifiedby = ?, "
                            "Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
@@ -268,6 +288,8 @@ void Delete_FinalBill(qint32 billNo, const QString& ipNo) {
         return;
     if (saved->vchNo2 > 0)
         refuse(FinalBillRefusals::Collected);
+    if (!StayAccounts::currentStay(saved->ipNo))
+        refuse(FinalBillRefusals::Discharged);
     db.exec(QStringLiteral("DELETE FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
             {billNo, ctx.CompanyCode, saved->yearCode, saved->ipNo});
     db.exec(QStringLiteral("DELETE FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
@@ -375,11 +397,15 @@ CollectionFigures collectionFigures(Money total, Money received, Money percent, 
 QString collectionRefusal(const CollectionFigures& f, Money amountReceived) {
     if (f.discount < Money())
         return QStringLiteral("Discount should not be less than 0");
+    // Advances above the bill: the hospital owes the patient, which the stay's ledger
+    // keeps; the collection closes the bill with its net below 0.
+    if (f.payable < Money() && (amountReceived > Money() || f.discount > Money()))
+        return FinalBillRefusals::AdvancesExceedBill;
     if (f.discount > Money() && f.discount > f.payable)
         return QStringLiteral("Discount should not be greater than the amount payable");
     if (amountReceived < Money())
         return QStringLiteral("Enter valid received amount ");
-    if (f.due < Money())
+    if (f.due < Money() && amountReceived > Money())
         return QStringLiteral("Received amount should not be greater than the net amount");
     return {};
 }

@@ -21,6 +21,14 @@ namespace tervian::ip {
 // kind when `savedKinds`.
 void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds = false);
 
+// How the window gathered a stay's lines: a save gathers again the same way, under its
+// locks, and refuses the bill when the charges or receipts have changed meanwhile.
+struct StayGathering {
+    bool withBedDays = true;
+    QDateTime at;
+    std::vector<FinalBillLine> lines;
+};
+
 // The final bill of an admission as it is saved and read back. `lines` are the rows of
 // the bill grid: every row counts in the totals, only rows with a description are kept.
 struct FinalBill {
@@ -33,6 +41,9 @@ struct FinalBill {
     QDateTime admittedAt;
     QString remarks;
     std::vector<FinalBillLine> lines;
+    // The gathering shown when the lines were gathered for this save; none for a saved
+    // bill changed without gathering again.
+    std::optional<StayGathering> gathered;
     qint32 vchNo1 = 0;  // the journal
     qint32 vchNo2 = 0;  // the collection's receipt voucher; 0 while uncollected
 
@@ -61,6 +72,13 @@ inline const QString Gone = QStringLiteral("This final bill is no longer there")
 inline const QString DueBelowReceived =
     QStringLiteral("The due amount cannot be less than what its due entries have received");
 inline const QString OverDue = QStringLiteral("Received amount should not be greater than due amount ");
+inline const QString GatherAgain = QStringLiteral(
+    "The charges or receipts of this admission have changed since they were gathered: gather them again "
+    "(Auto or Manual) and check the bill before saving");
+inline const QString Discharged =
+    QStringLiteral("The patient of this final bill is discharged: the bill cannot be deleted");
+inline const QString AdvancesExceedBill =
+    QStringLiteral("The advances exceed the bill: nothing is to be received and no discount given");
 }  // namespace FinalBillRefusals
 
 // What the patient still owes on live out-patient bills (net less received at the bill
@@ -75,15 +93,19 @@ QString finalBillNarration(qint32 billNo, db::Money balance, const QString& rema
 
 // Takes the next number and saves a new final bill in one transaction: the journal (the
 // stay's ledger debited, ledger 14 credited), the row and its lines. Refused
-// (AccountRefused) when the admission already has a live final bill or no ledger.
+// (AccountRefused) when the admission already has a live final bill or no ledger, or
+// when its gathering no longer gives the lines gathered (GatherAgain).
 // `afterLines` runs inside the transaction once the lines are written.
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines = {});
 
 // Writes a changed bill of the login's year back: amounts, remarks, lines and its
-// journal. A collected bill is refused. False when the bill is no longer there.
+// journal. A collected bill is refused, and a gathered one as a new bill is. False when
+// the bill is no longer there.
 bool Update_FinalBill(FinalBill& bill);
 
-// Removes an uncollected bill of the login's year with its lines and its journal.
+// Removes an uncollected bill of the login's year with its lines and its journal. The
+// bill of a discharged patient is refused (Discharged): its stay could not be billed
+// again, since only current admissions are.
 void Delete_FinalBill(qint32 billNo, const QString& ipNo);
 
 // The bill with the number and IP number, with its lines in line order.
@@ -105,7 +127,9 @@ db::Money percentDiscount(db::Money percent, db::Money total);
 CollectionFigures collectionFigures(db::Money total, db::Money received, db::Money percent, db::Money typedDiscount,
                                     db::Money amountReceived);
 // Why the figures cannot be saved (a discount above the payable or below 0, more
-// received than the net); empty when they can.
+// received than the net; with advances above the bill, anything received or any
+// discount, told as such); empty when they can. A bill whose advances exceed it is
+// saved with its net below 0 when nothing is received.
 QString collectionRefusal(const CollectionFigures& figures, db::Money amountReceived);
 
 // A collection as the form hands it over.

@@ -219,6 +219,7 @@ void frmIPFinalBill::fnCleartext() {
     shownPatient_ = 0;
     admittedAt_ = QDateTime();
     gatheringFailed_ = false;
+    gathering_.reset();
 }
 
 void frmIPFinalBill::clearDocument() {
@@ -267,8 +268,11 @@ void frmIPFinalBill::refreshLines() {
     fnDisplay();
     std::vector<FinalBillLine> lines;
     gatheringFailed_ = false;
+    gathering_.reset();
     try {
-        lines = gatherStay(ipNo_, optAuto->isChecked(), GatheringHost::FinalBill, clock_());
+        const QDateTime at = clock_();
+        lines = gatherStay(ipNo_, optAuto->isChecked(), GatheringHost::FinalBill, at);
+        gathering_ = StayGathering{optAuto->isChecked(), at, lines};
     } catch (...) {
         const ErrorInfo error = ErrorInfo::current();
         Log_Error(WindowName, QStringLiteral("fnLoadTransactions"), error);
@@ -383,6 +387,7 @@ FinalBill frmIPFinalBill::billOnForm() const {
     bill.ipNo = ipNo_.trimmed().isEmpty() ? txtIPno->text().trimmed() : ipNo_.trimmed();
     bill.admittedAt = admittedAt_;
     bill.remarks = txtRemarks->text();
+    bill.gathered = gathering_;
     for (int row = 0; row < sprDetails->rowCount(); ++row) {
         if (sprDetails->isRowEmpty(row))
             continue;
@@ -466,13 +471,25 @@ bool frmIPFinalBill::saveChecks() {
         }
         return true;
     }
-    return confirmDelete();
+    return !refusedCollected();
 }
 
-bool frmIPFinalBill::confirmDelete() {
+bool frmIPFinalBill::refusedCollected() {
     const std::optional<FinalBill> saved = Load_FinalBill(documentNo(), ipNo_);
     if (saved && saved->collected()) {
         Messages::show(FinalBillRefusals::Collected, loginContext().MsgTitle, Messages::Icon::Critical);
+        return true;
+    }
+    return false;
+}
+
+// A discharged patient's stay is no longer offered for billing: its bill stays.
+bool frmIPFinalBill::confirmDelete() {
+    if (refusedCollected())
+        return false;
+    const QString ipNo = ipNo_.trimmed().isEmpty() ? txtIPno->text().trimmed() : ipNo_.trimmed();
+    if (!StayAccounts::currentStay(ipNo)) {
+        Messages::show(FinalBillRefusals::Discharged, loginContext().MsgTitle, Messages::Icon::Critical);
         return false;
     }
     return true;
@@ -480,9 +497,21 @@ bool frmIPFinalBill::confirmDelete() {
 
 qint32 frmIPFinalBill::saveDocument(db::Transaction&, qint32) {
     FinalBill bill = billOnForm();
-    const qint32 number = Save_NewFinalBill(bill);
-    txtBillno->setText(QString::number(number));
-    return number;
+    try {
+        const qint32 number = Save_NewFinalBill(bill);
+        txtBillno->setText(QString::number(number));
+        return number;
+    } catch (const AccountRefused& refused) {
+        // Checked under the save's locks (another counter billed the stay, or changed
+        // what was gathered): nothing is kept, the entry stays for another try.
+        refusal_ = refused.text();
+        return SaveRefused;
+    }
+}
+
+void frmIPFinalBill::saveRefused() {
+    Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Critical);
+    refusal_.clear();
 }
 
 bool frmIPFinalBill::updateDocument(db::Transaction&, qint32 number) {
@@ -553,6 +582,7 @@ void frmIPFinalBill::fnDisplayDetails(qint32 billNo, const QString& ipNo) {
         showCompany(bill->insuranceCompany);
         showBillLines(*sprDetails, bill->lines, std::max<int>(ShownRows, int(bill->lines.size())));
         gatheringFailed_ = false;
+        gathering_.reset();
         showDocument(bill->billNo);
         fnCalcTotal();
         sprDetails->setFocus(Qt::OtherFocusReason);

@@ -52,6 +52,7 @@ protected:
     bool saveChecks() override;
     bool confirmDelete() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
+    void saveRefused() override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
@@ -65,6 +66,7 @@ private:
     void refreshLines();
     void showCompany(qint32 insuranceCompany);
     bool gatheredRow(int row);
+    bool refusedCollected();
     void pickService(int row);
     void startNewBillIfShown();
     bool log(const QString& procedure, const std::function<void()>& work);
@@ -98,6 +100,8 @@ private:
     qint32 shownPatient_ = 0;
     QDateTime admittedAt_;
     bool gatheringFailed_ = false;
+    std::optional<StayGathering> gathering_;  // the lines last gathered for the stay on show
+    QString refusal_;                         // why the save's own checks refused it
     std::function<QDateTime()> clock_;
 };
 

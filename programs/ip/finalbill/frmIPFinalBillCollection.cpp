@@ -249,7 +249,9 @@ void frmIPFinalBillCollection::pickBill(bool collected) {
                                  "WHERE Final.Activeflag = 1 AND Final.AdmissionStatus = 1 AND ");
     QVariantList values;
     if (collected) {
-        sql += QStringLiteral("COALESCE(Final.Vchno2, 0) > 0 AND Final.Yearcode = ?");
+        // A bill closed with its net below 0 (advances above it) is not offered for change.
+        sql += QStringLiteral("COALESCE(Final.Vchno2, 0) > 0 AND COALESCE(Final.NetAmount, 0) >= 0 AND "
+                              "Final.Yearcode = ?");
         values << loginContext().YearCode;
     } else {
         sql += QStringLiteral("COALESCE(Final.Vchno2, 0) = 0");

@@ -81,9 +81,9 @@ TEST_F(CompanyTest, TheFirstCompanyIsCodeOneAndStaysShownForChanges) {
     set(form, "txtArea", " Kaloor ");
     form.type("txtname", "city hospital ");
     messages.clear();
-    form.press(Qt::Key_F10);  // still in the name box: stored as typed, trimmed
+    form.press(Qt::Key_F10);  // F10 leaves the name box first: stored in the capitals it shows, trimmed
     EXPECT_EQ(messages.texts(), QStringList{"Data Saved Successfully"});
-    EXPECT_EQ(column("Gen_Company", "Companyname").toString(), "city hospital");
+    EXPECT_EQ(column("Gen_Company", "Companyname").toString(), "CITY HOSPITAL");
     EXPECT_EQ(column("Gen_Company", "Phy_cmpname").toString(), "City Trust") << "the second name is kept";
     EXPECT_EQ(column("Gen_Company", "Area").toString(), " Kaloor ") << "the area is stored untrimmed";
     EXPECT_EQ(column("Gen_Company", "Activeflag").toInt(), 1);
@@ -99,12 +99,12 @@ TEST_F(CompanyTest, TheFirstCompanyIsCodeOneAndStaysShownForChanges) {
     EXPECT_EQ(window.mode(), "C");
     EXPECT_EQ(window.currentCode(), 1);
     EXPECT_EQ(form.find<QPushButton>("btnSave").text(), "&Update");
-    form.type("txtname", "City Hospital");
+    form.type("txtname", "City General Hospital");
     messages.clear();
     form.press(Qt::Key_F10);
     EXPECT_EQ(messages.texts(), QStringList{"Data Updated Successfully"});
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Company").toInt(), 1);
-    EXPECT_EQ(column("Gen_Company", "Companyname").toString(), "City Hospital");
+    EXPECT_EQ(column("Gen_Company", "Companyname").toString(), "CITY GENERAL HOSPITAL");
     EXPECT_EQ(column("Gen_Company", "Modifiedby").toInt(), 1);
     EXPECT_EQ(actions(3), 1);
 }

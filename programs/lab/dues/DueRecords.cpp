@@ -63,7 +63,9 @@ int moveInvoice(qint16 invoiceYear, qint32 invoiceNo, Money received, Money conc
                         invoiceNo};
     if (sign < 0) {
         // Read where it is changed: two counters cannot together take more than the due.
-        sql += QStringLiteral(" AND COALESCE(BillDue, 0) >= CAST(? AS NUMERIC(18,2))");
+        // Compared to the paisa: SQLite keeps the sums of earlier changes as doubles,
+        // which may lie a hair below the due and refuse taking all of it.
+        sql += QStringLiteral(" AND ROUND(COALESCE(BillDue, 0), 2) >= CAST(? AS NUMERIC(18,2))");
         values << taken.toVariant();
     }
     return dbConn().execute(sql, values);

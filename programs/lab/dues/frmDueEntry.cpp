@@ -69,7 +69,7 @@ QLabel* caption(QWidget* parent, const char* name, const char* text) {
 }
 
 // The amount a box holds: its leading decimal number, 0 when there is none.
-Money amountOf(const QLineEdit* box) { return masters::leadingAmount(box->text()); }
+Money amountOf(const QLineEdit* box) { return masters::requireAmount(box->text()); }
 
 // An amount as the form writes it: plain, no grouping, no trailing zeros ("400", "12.5").
 QString plain(Money amount) { return masters::plainAmountText(amount); }

@@ -89,8 +89,12 @@ Money RS_ROUND(Money amount) {
     return Money::fromPaise(rupees * 100);
 }
 
-Money invoiceTotal(const QList<InvoiceLine>& lines) {
-    Money total;
+namespace {
+
+// The total of the lines in force, or nothing when a line or the sum leaves the range of
+// an amount.
+std::optional<Money> checkedTotal(const QList<InvoiceLine>& lines) {
+    std::vector<Money> amounts;
     QSet<qint32> profiles;
     for (const InvoiceLine& line : lines) {
         if (!line.Active || !saved(line))
@@ -98,21 +102,36 @@ Money invoiceTotal(const QList<InvoiceLine>& lines) {
         if (line.ProfileNo > 0) {
             if (!profiles.contains(line.ProfileNo)) {
                 profiles.insert(line.ProfileNo);
-                total += line.Rate1;
+                amounts.push_back(line.Rate1);
             }
         } else {
-            total += lineAmount(line);
+            const std::optional<Money> amount = line.TestRate.timesQuantity(Money::fromDouble(line.Quantity));
+            if (!amount)
+                return std::nullopt;
+            amounts.push_back(lineAmount(line));
         }
     }
-    return total;
+    return Money::sum(amounts);
 }
+
+}  // namespace
+
+// A total beyond the range reads 0 here; checkInvoice refuses such an invoice.
+Money invoiceTotal(const QList<InvoiceLine>& lines) { return checkedTotal(lines).value_or(Money()); }
 
 void computeAmounts(Invoice& inv) {
     for (InvoiceLine& line : inv.lines)
         line.Amount = line.ProfileNo > 0 ? Money() : lineAmount(line);
     inv.TotalAmount = invoiceTotal(inv.lines);
-    if (inv.Concession > 0)
-        inv.totalConcession = RS_ROUND(inv.TotalAmount.percent(inv.Concession));
+    if (inv.Concession > 0) {
+        // The invoice's own share: rounding never takes it above the total (100 % of
+        // 507.50 is 507.50, not 508); a percentage above 100 stays above, for the save to
+        // refuse. The concessions of due collections come on top, as the form shows them.
+        Money own = RS_ROUND(inv.TotalAmount.percent(inv.Concession));
+        if (inv.Concession <= 100 && own > inv.TotalAmount)
+            own = inv.TotalAmount;
+        inv.totalConcession = own + inv.dueconcession;
+    }
     inv.Netamount = inv.TotalAmount - inv.totalConcession + inv.OtherCharge;
     inv.DueAmount = inv.Netamount - inv.Rcvdamount;
 }
@@ -129,6 +148,8 @@ InvoiceCheck checkInvoice(const Invoice& inv) {
         return {QStringLiteral("Sex can't be Blank"), QStringLiteral("cbosex")};
     if (inv.DoctorName.trimmed().isEmpty())
         return {QStringLiteral("Doctor Name can't be Blank"), QStringLiteral("txtreferedby")};
+    if (!checkedTotal(inv.lines))
+        return {Money::totalTooLargeMessage(), QStringLiteral("fpsInvoiceGrid")};
     if (inv.DueAmount < Money())
         return {QStringLiteral("Balance Amount must not negative"), QStringLiteral("txtRecdAmt")};
     if (inv.lines.isEmpty())
@@ -204,22 +225,31 @@ void updateInvoice(Invoice& inv) {
     Invoice work = inv;
     computeAmounts(work);
     db::Transaction save(db);
+    // The invoice's own concession and received amount, without what due collections
+    // took: those stay in their columns, and the net and the balance are worked out from
+    // them as stored, in the statement, so a due receipt saved meanwhile still counts.
+    const Money ownConcession = work.totalConcession - work.dueconcession;
+    const Money ownReceived = work.Rcvdamount - work.duepayment;
+    const Money beforeDues = work.TotalAmount - ownConcession + work.OtherCharge;
+    const Money dueBeforeDues = beforeDues - ownReceived;
     db.exec(QStringLiteral("UPDATE LABInvoice SET PatientID = ?, Salutation1 = ?, PatientName = ?, PatientAGE = ?, "
                            "PatientSex = ?, Add1 = ?, Add2 = ?, city = ?, state = ?, Phone = ?, MobileNo = ?, "
                            "DoctorID = ?, DoctorName = ?, Ref_DrId = ?, Concession = ?, totalConcession = ?, "
-                           "TotalAmount = ?, Netamount = ?, Rcvdamount = ?, DueAmount = ?, payMode = ?, ChequeNo = ?, "
-                           "ChequeDate = ?, InvoiceResultDate = ?, ChequeAmt = ?, CreditCardNo = ?, BillDue = ?, "
+                           "TotalAmount = ?, Netamount = ? - COALESCE(dueconcession, 0), Rcvdamount = ?, "
+                           "DueAmount = ? - COALESCE(dueconcession, 0) - COALESCE(duepayment, 0), payMode = ?, "
+                           "ChequeNo = ?, ChequeDate = ?, InvoiceResultDate = ?, "
+                           "ChequeAmt = ? + COALESCE(duepayment, 0), CreditCardNo = ?, "
+                           "BillDue = ? - COALESCE(dueconcession, 0) - COALESCE(duepayment, 0), "
                            "OtherCharge = ?, ModifiedBy = ?, ModifiedDate = ? "
                            "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
             {work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
              stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),
              stored(work.Phone), stored(work.MobileNo), work.DoctorID, stored(work.DoctorName), work.DoctorID,
-             work.Concession, (work.totalConcession - work.dueconcession).toVariant(), work.TotalAmount.toVariant(),
-             work.Netamount.toVariant(), (work.Rcvdamount - work.duepayment).toVariant(), work.DueAmount.toVariant(),
-             stored(work.payMode), stored(work.ChequeNo), dateOrNull(work.ChequeDate),
-             dateOrNull(work.InvoiceResultDate), work.Rcvdamount.toVariant(), stored(work.CreditCardNo),
-             work.DueAmount.toVariant(), work.OtherCharge.toVariant(), by, today, ctx.CompanyCode, ctx.YearCode,
-             work.InvoiceNo});
+             work.Concession, ownConcession.toVariant(), work.TotalAmount.toVariant(), beforeDues.toVariant(),
+             ownReceived.toVariant(), dueBeforeDues.toVariant(), stored(work.payMode), stored(work.ChequeNo),
+             dateOrNull(work.ChequeDate), dateOrNull(work.InvoiceResultDate), ownReceived.toVariant(),
+             stored(work.CreditCardNo), dueBeforeDues.toVariant(), work.OtherCharge.toVariant(), by, today,
+             ctx.CompanyCode, ctx.YearCode, work.InvoiceNo});
     qint32 next = getMaxInvoiceLine(work.InvoiceNo);
     for (InvoiceLine& line : work.lines) {
         if (line.LineNo > 0 && !line.Active) {

@@ -81,10 +81,10 @@ db::Money RS_ROUND(db::Money amount);
 // profile once at its first rate.
 db::Money invoiceTotal(const QList<InvoiceLine>& lines);
 
-// Fills the total, the concession of a percentage (rounded to whole rupees), the net
-// amount and the balance from the lines and the amounts entered. The concession and the
-// received amount shown include the due collections; the net and the balance follow from
-// them.
+// Fills the total, the concession of a percentage (rounded to whole rupees, never above
+// the total for a percentage up to 100), the net amount and the balance from the lines
+// and the amounts entered. The concession and the received amount shown include the due
+// collections (a percentage's concession too); the net and the balance follow from them.
 void computeAmounts(Invoice& invoice);
 
 // The first rule the entries break, with the control that holds the fault; empty when
@@ -104,7 +104,8 @@ void saveNewInvoice(Invoice& invoice);
 // Updates a saved invoice in one transaction: its header, the removal of the lines
 // marked removed and the insert of the lines added, numbered after the largest stored.
 // The concession and received amount given include the due collections; the stored ones
-// do not.
+// do not, and the stored net and balance take the due columns as they stand, so an edit
+// changes the balance only by what it changes.
 void updateInvoice(Invoice& invoice);
 
 // The invoice of the login's company and year with its lines in line order; nothing when

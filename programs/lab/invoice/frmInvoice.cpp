@@ -21,6 +21,7 @@
 #include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
+#include "shared/masters/frmChargesSetup.h"
 #include "shared/printing/ReportEmail.h"
 #include "shared/printing/SmsSettings.h"
 
@@ -61,7 +62,13 @@ W* named(QWidget* parent, const char* name) {
     return w;
 }
 
-Money amountOf(const QLineEdit* box) { return Money::fromString(box->text().trimmed()); }
+// A box's amount ("1,234.50"), else the number its text begins with; one beyond the
+// range raises its error rather than reading as 0.
+Money amountOf(const QLineEdit* box) {
+    bool ok = false;
+    const Money amount = Money::fromString(box->text().trimmed(), &ok);
+    return ok ? amount : masters::requireAmount(box->text());
+}
 
 QDateEdit* datePicker(QWidget* parent, const char* name) {
     auto* d = named<QDateEdit>(parent, name);

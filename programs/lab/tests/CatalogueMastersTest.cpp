@@ -36,8 +36,8 @@ TEST_F(CatalogueTest, DepartmentsAreNumberedFromTheirSeriesChangedAndDeletedUnle
     driver.find<QComboBox>("cmbDepartmentType").setCurrentIndex(1);
     driver.press(Qt::Key_F10);
     EXPECT_EQ(messages.last().text, "Data Saved Successfully");
-    EXPECT_EQ(value("SELECT DeptName FROM LAB_depart WHERE DeptCode = 1").toString(), "Haematology")
-        << "F10 in the name box saves it as typed";
+    EXPECT_EQ(value("SELECT DeptName FROM LAB_depart WHERE DeptCode = 1").toString(), "HAEMATOLOGY")
+        << "F10 leaves the name box first: stored in the capitals it shows";
     EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_depart WHERE DeptCode = 1 AND DeptType = 2 AND Createdby = '3' "
                     "AND Createddt = ?",
                     {QDate::currentDate()}),
@@ -47,7 +47,7 @@ TEST_F(CatalogueTest, DepartmentsAreNumberedFromTheirSeriesChangedAndDeletedUnle
 
     addDept(7, "BIOCHEMISTRY");
     driver.press(Qt::Key_F7);
-    EXPECT_EQ(listed(driver, 1), (QStringList{"BIOCHEMISTRY", "Haematology"})) << "ordered by name";
+    EXPECT_EQ(listed(driver, 1), (QStringList{"BIOCHEMISTRY", "HAEMATOLOGY"})) << "ordered by name";
     driver.type("txtSearch", "ha");
     EXPECT_EQ(listed(driver), QStringList{"1"});
     driver.type("txtSearch", "zz");

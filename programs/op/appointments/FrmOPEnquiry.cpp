@@ -49,10 +49,14 @@ FrmOPEnquiry::FrmOPEnquiry(QWidget* parent) : Form(parent) {
     setObjectName(FormName);
     setWindowTitle("Enquiry");
     auto* layout = new QVBoxLayout(this);
-    const auto area = [&](const char* name, const char* caption) {
+    // The patient and the father's details on the left, the contact and the stay on the
+    // right: stacked in one column the window was taller than a 768-line screen.
+    auto* areas = new QGridLayout;
+    layout->addLayout(areas);
+    const auto area = [&](const char* name, const char* caption, int areaRow, int areaColumn) {
         auto* group = new QGroupBox(caption, this);
         group->setObjectName(name);
-        layout->addWidget(group);
+        areas->addWidget(group, areaRow, areaColumn);
         return new QGridLayout(group);
     };
     int row = 0, column = 0;
@@ -74,7 +78,7 @@ FrmOPEnquiry::FrmOPEnquiry(QWidget* parent) : Form(parent) {
         place(label, edit);
         return edit;
     };
-    grid = area("fraPatient", "Patient Information");
+    grid = area("fraPatient", "Patient Information", 0, 0);
     TxtPatientID = text("TxtPatientID", "Patient ID", "Enter Patient Id");
     TxtPatientID->setReadOnly(false);
     TxtPatientID->setMaxLength(7);
@@ -103,7 +107,7 @@ FrmOPEnquiry::FrmOPEnquiry(QWidget* parent) : Form(parent) {
     CboMarital = list("CboMarital", "Marital Status", "Select the Marital Status of the Patient", {"Single", "Married"});
     text("txtOccup", "Occupation", "Select the Patient Occupation");
 
-    grid = area("fraContact", "Contact Information");
+    grid = area("fraContact", "Contact Information", 0, 1);
     row = column = 0;
     text("txtDoorno", "Door No", "Enter Door Number");
     text("txtStreet", "Street Info", "Enter Street Information");
@@ -116,21 +120,21 @@ FrmOPEnquiry::FrmOPEnquiry(QWidget* parent) : Form(parent) {
     text("txtEmail", "Email", "Enter E-Mail Number");
     text("txtTelephonecode", "", "Enter Phone Code")->hide();
 
-    grid = area("fraOther", "Other Information");
+    grid = area("fraOther", "Other Information", 1, 0);
     row = column = 0;
     text("txtFatherName", "Father Name ", "Enter the Father Name");
     text("txtFoccup", "Occupation", "Select the Father Occupation");
     text("TxtDrName", "Consultant Dr", "Enter the Consultant Dr Name");
     text("TxtDrDept", "Dr. Department", "Select the Doctor Department  Name");
 
-    grid = area("fraAdmission", "Admission Details");
+    grid = area("fraAdmission", "Admission Details", 1, 1);
     row = column = 0;
     text("lblAdmissionDate", "Admission Date", "Admission Date");
     text("lblAdmissionTime", "Admission Time", "Admission Time");
     text("lblWardName", "Ward Name", "Ward Name");
     text("lblBedNumber", "Bed Number", "");
 
-    grid = area("fraDischarge", "Discharge Details");
+    grid = area("fraDischarge", "Discharge Details", 2, 1);
     row = column = 0;
     text("lblDischargeDate", "Discharge Date", "Discharge Date");
     text("lblDischargeTime", "Discharge Time", "Discharge Time");

@@ -70,12 +70,19 @@ void insertLines(const OPBill& bill) {
 
 }  // namespace
 
-Money fnCalcTotal(const std::vector<Money>& lineAmounts) {
-    Money total;
-    for (Money amount : lineAmounts)
-        total += amount;
-    return total;
+std::optional<Money> fnCalcTotal(const std::vector<Money>& lineAmounts) { return Money::sum(lineAmounts); }
+
+namespace {
+
+std::vector<Money> savedLineAmounts(const OPBill& bill) {
+    std::vector<Money> amounts;
+    for (const OPBillLine& line : bill.lines)
+        if (line.chargesCode > 0)
+            amounts.push_back(line.lineAmount);
+    return amounts;
 }
+
+}  // namespace
 
 NetFigures fnCalcNet(Money total, Money percent, Money typedDiscount, Money received) {
     NetFigures figures;
@@ -83,6 +90,10 @@ NetFigures fnCalcNet(Money total, Money percent, Money typedDiscount, Money rece
         // percent in hundredths of a per cent, total in paise: whole units of the share.
         const std::int64_t units = roundHalfEven(static_cast<__int128>(total.paise()) * percent.paise(), 1'000'000);
         figures.discountAmount = Money::fromPaise(units * 100);
+        // Rounding never takes a share up to 100 % above the total (100 % of 11.50 is
+        // 11.50, not 12); a larger percentage is refused by the checks.
+        if (percent <= Money::fromPaise(10000) && figures.discountAmount > total)
+            figures.discountAmount = total;
     } else {
         figures.discountAmount = typedDiscount;
     }
@@ -92,17 +103,24 @@ NetFigures fnCalcNet(Money total, Money percent, Money typedDiscount, Money rece
 }
 
 void settleFigures(OPBill& bill) {
-    std::vector<Money> amounts;
-    for (const OPBillLine& line : bill.lines)
-        if (line.chargesCode > 0)
-            amounts.push_back(line.lineAmount);
-    bill.totalAmt = fnCalcTotal(amounts);
+    // A total beyond the range stays 0 here; billRefusal refuses the bill for it.
+    bill.totalAmt = fnCalcTotal(savedLineAmounts(bill)).value_or(Money());
     const NetFigures figures = fnCalcNet(bill.totalAmt, bill.discountPercent, bill.discountAmount, bill.amountRecvd);
     bill.discountAmount = figures.discountAmount;
     bill.netAmount = figures.net;
 }
 
 QString billRefusal(const OPBill& bill) {
+    int lineNo = 0;
+    for (const OPBillLine& line : bill.lines) {
+        if (line.chargesCode <= 0)
+            continue;
+        ++lineNo;
+        if (line.lineAmount < Money())
+            return QStringLiteral("Line %1: the amount must not be negative").arg(lineNo);
+    }
+    if (!fnCalcTotal(savedLineAmounts(bill)))
+        return Money::totalTooLargeMessage();
     if (bill.discountPercent < Money() || bill.discountPercent > Money::fromPaise(10000))
         return QStringLiteral("Discount should be between 0 and 100");
     if (bill.discountAmount < Money() || bill.discountAmount > bill.totalAmt)

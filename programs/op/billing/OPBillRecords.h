@@ -51,8 +51,9 @@ struct OPBill {
     QString patientName, age, gender, doctorName;
 };
 
-// The sum of the line amounts, exact to the paisa.
-db::Money fnCalcTotal(const std::vector<db::Money>& lineAmounts);
+// The sum of the line amounts, exact to the paisa; nothing when it leaves the range of
+// an amount.
+std::optional<db::Money> fnCalcTotal(const std::vector<db::Money>& lineAmounts);
 
 // What the discount fields come to.
 struct NetFigures {
@@ -61,12 +62,14 @@ struct NetFigures {
     db::Money due;
 };
 // With a percentage above 0 the discount is that share of the total, rounded to a whole
-// unit (a half to the even neighbour); otherwise the typed discount stands. The net is
+// unit (a half to the even neighbour) but never above the total; otherwise the typed
+// discount stands. The net is
 // the total less the discount, the due the net less what was received.
 NetFigures fnCalcNet(db::Money total, db::Money percent, db::Money typedDiscount, db::Money received);
 
-// Why a bill cannot be saved as it stands; empty when it can. The figures are those
-// worked out from the lines.
+// Why a bill cannot be saved as it stands; empty when it can: a negative line or a total
+// beyond the range first, each with its own message, then the figures worked out from
+// the lines.
 QString billRefusal(const OPBill& bill);
 
 // Works the total, discount and net out from the lines and the percentage (or the

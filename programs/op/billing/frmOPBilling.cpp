@@ -63,7 +63,7 @@ QString twoDecimalText(Money amount) {
 
 QString plainNumberText(Money amount) { return masters::plainAmountText(amount); }
 
-Money amountOfText(const QString& text) { return masters::leadingAmount(text); }
+Money amountOfText(const QString& text) { return masters::requireAmount(text); }
 
 frmOPBilling::frmOPBilling(QWidget* parent)
     : DocumentForm({.windowName = WindowName,
@@ -74,7 +74,8 @@ frmOPBilling::frmOPBilling(QWidget* parent)
                     .printCode = 5,
                     .documentKind = QStringLiteral("OP Billing"),
                     .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Bill"),
-                    .deleteIgnoredUnderMessageTitle = true},
+                    .deleteIgnoredUnderMessageTitle = true,
+                    .actionCarriesNumber = false},
                    parent) {
     buildFields();
 }
@@ -231,7 +232,8 @@ void frmOPBilling::buildFields() {
     connect(txtDiscountAmt, &QLineEdit::textEdited, this, [this] { fnCalcNet(); });
     connect(txtAmountRec, &QLineEdit::textChanged, this, [this] {
         log(QStringLiteral("txtAmountRec_Change"), [&] {
-            txtDueAmount->setText(twoDecimalText(amountOfText(txtNetAmount->text()) - amountOfText(txtAmountRec->text())));
+            txtDueAmount->setText(twoDecimalText(amountOfText(txtNetAmount->text()) - amountOfText(txtAmountRec->text())
+                                                 - openedDueRecvd_));
         });
     });
     connect(sprDetails, &ui::EntryGrid::rowRemoved, this, [this] { fnCalcTotal(); });
@@ -301,6 +303,7 @@ void frmOPBilling::fnCleartext() {
         cboBilltype->setCurrentIndex(PayCash);
         sprDetails->resetRows(NewBillRows);
         openedBillDate_ = QDate();
+        openedDueRecvd_ = Money();
     });
 }
 
@@ -328,7 +331,14 @@ void frmOPBilling::fnCalcTotal() {
         std::vector<Money> amounts;
         for (int row = 0; row < sprDetails->rowCount(); ++row)
             amounts.push_back(amountOfText(sprDetails->text(row, BillColumn::Amount)));
-        txtTotalamt->setText(twoDecimalText(op::fnCalcTotal(amounts)));
+        const std::optional<Money> total = op::fnCalcTotal(amounts);
+        if (!total) {
+            // No figure rather than a wrapped one; the save refuses such a bill.
+            for (QLineEdit* figure : {txtTotalamt, txtNetAmount, txtDueAmount})
+                figure->clear();
+            return;
+        }
+        txtTotalamt->setText(twoDecimalText(*total));
         fnCalcNet();
     });
 }
@@ -342,7 +352,8 @@ void frmOPBilling::fnCalcNet() {
         if (percent > Money())
             txtDiscountAmt->setText(plainNumberText(figures.discountAmount));
         txtNetAmount->setText(twoDecimalText(figures.net));
-        txtDueAmount->setText(twoDecimalText(figures.due));
+        // An opened bill owes what its dues have not yet covered.
+        txtDueAmount->setText(twoDecimalText(figures.due - openedDueRecvd_));
     });
 }
 
@@ -422,12 +433,16 @@ void frmOPBilling::pickService(int row) {
         }
         const QString type = textOf(service.value(2)).trimmed().toUpper();
         const bool range = type == QLatin1String("RANGE");
+        const Money low = range ? Money::fromVariant(service.value(4)) : Money();
+        const Money rate = Money::fromVariant(range ? service.value(5) : service.value(3));
+        if (!sprDetails->setMoney(row, BillColumn::Minimum, low) || !sprDetails->setMoney(row, BillColumn::Rate, rate)) {
+            Messages::show(Money::tooLargeMessage(Money::fromDouble(sprDetails->column(BillColumn::Amount).maximum)),
+                           QString(), Messages::Icon::Information);
+            return;
+        }
         sprDetails->setText(row, BillColumn::Code, textOf(service.value(0)));
         sprDetails->setText(row, BillColumn::Service, textOf(service.value(1)));
         sprDetails->setText(row, BillColumn::Type, type);
-        sprDetails->setMoney(row, BillColumn::Minimum, range ? Money::fromVariant(service.value(4)) : Money());
-        sprDetails->setMoney(row, BillColumn::Rate,
-                             Money::fromVariant(range ? service.value(5) : service.value(3)));
         const bool typed = range || type == QLatin1String("INPUT");
         sprDetails->moveTo(row, typed ? BillColumn::Amount : BillColumn::Nos);
     });
@@ -449,9 +464,17 @@ bool frmOPBilling::nosEntered(int row) {
             sprDetails->moveTo(row, BillColumn::Nos);
         } else {
             const Money nos = amountOfText(sprDetails->text(row, BillColumn::Nos));
-
             const Money rate = amountOfText(sprDetails->text(row, BillColumn::Rate));
-            sprDetails->setMoney(row, BillColumn::Amount, rate.times(nos.toDouble()));
+            const std::optional<Money> amount = rate.timesQuantity(nos);
+            if (!amount || !sprDetails->setMoney(row, BillColumn::Amount, *amount)) {
+                // Refused where it is made: the line keeps no amount the bill cannot hold.
+                Messages::show(Money::tooLargeMessage(Money::fromDouble(sprDetails->column(BillColumn::Amount).maximum)),
+                               QString(), Messages::Icon::Information);
+                sprDetails->setText(row, BillColumn::Nos, QString());
+                sprDetails->setText(row, BillColumn::Amount, QString());
+                sprDetails->moveTo(row, BillColumn::Nos);
+                return;
+            }
             sprDetails->moveTo(row, BillColumn::Amount);
         }
     });
@@ -566,6 +589,11 @@ bool frmOPBilling::fnValidation() {
 // cheque payment needs its bank ledger (which may tell the user something).
 bool frmOPBilling::confirmSave() {
     txtname->setText(txtname->text().trimmed());
+    if (const QString fault = linesFault(); !fault.isEmpty()) {
+        Messages::show(fault, loginContext().MsgTitle, Messages::Icon::Information);
+        sprDetails->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     OPBill bill = billOnForm();
     settleFigures(bill);
     const QString why = billRefusal(bill);
@@ -576,6 +604,20 @@ bool frmOPBilling::confirmSave() {
     }
     receiptLedger_ = bill.payType == PayCard || bill.payType == PayChequeDD ? Get_BankLedger() : Ledger::Cash;
     return true;
+}
+
+// The total on screen adds every row's amount; a row whose amount has no service would
+// not be saved as a line, so such a bill is refused rather than stored short.
+QString frmOPBilling::linesFault() const {
+    for (int row = 0; row < sprDetails->rowCount(); ++row) {
+        const QString amount = sprDetails->text(row, BillColumn::Amount);
+        if (!masters::leadingAmount(amount))
+            return QStringLiteral("Row %1: ").arg(row + 1) + Money::tooLargeMessage();
+        if (qint32(sprDetails->number(row, BillColumn::Code)) <= 0 && !amountOfText(amount).isZero())
+            return QStringLiteral("Row %1 has an amount but no service: pick its service or clear the amount")
+                .arg(row + 1);
+    }
+    return {};
 }
 
 qint32 frmOPBilling::saveDocument(db::Transaction&, qint32 number) {
@@ -684,6 +726,7 @@ void frmOPBilling::fnDisplayDetails(qint32 billNo) {
         txtCard_Chqno->setText(bill->chequeCardNo);
         txtOtherinfo->setText(bill->otherDetails);
         txtRemarks->setText(bill->remarks);
+        openedDueRecvd_ = bill->dueRecvd;
         fnLoadBillLines(*bill);
         fnCalcNet();
         showDocument(bill->billNo);

@@ -77,6 +77,7 @@ private:
     void txtDiscount_Validate();
     void showNextNumber();
     void moveToRowStart(int row);
+    QString linesFault() const;
     bool log(const QString& procedure, const std::function<void()>& work);
 
     QLineEdit* txtSearch = nullptr;
@@ -108,6 +109,7 @@ private:
     bool loaded_ = false;
     qint32 firstListedBill_ = 0;
     QDate openedBillDate_;
+    db::Money openedDueRecvd_;  // the dues collected on the opened bill
     qint32 receiptLedger_ = 8;
 };
 
@@ -120,7 +122,8 @@ void registerOPBillingForms();
 QString twoDecimalText(db::Money amount);
 // An amount as plain number text (1250, 12.5).
 QString plainNumberText(db::Money amount);
-// The amount a box or cell text begins with, 0 for none.
+// The amount a box or cell text begins with, 0 for none; one beyond the range raises
+// the error of masters::requireAmount.
 db::Money amountOfText(const QString& text);
 
 }  // namespace tervian::op

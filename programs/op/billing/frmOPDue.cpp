@@ -286,14 +286,14 @@ bool frmOPDue::fnValidation() {
     Handle(WindowName, QStringLiteral("fnValidation"), OnFailure::LogOnly, [&] {
         if (txtBillno->text().trimmed().isEmpty())
             return void(refuse(QStringLiteral("Bill number should not be blank"), txtBillno));
-        const Money amount = masters::leadingAmount(txtAmtRec->text());
+        const Money amount = masters::requireAmount(txtAmtRec->text());
         if (amount <= Money()) {
             txtAmtRec->setReadOnly(false);
             return void(refuse(QStringLiteral("Enter valid received amount "), txtAmtRec));
         }
         if (cboPaymode->currentText().trimmed().isEmpty())
             return void(refuse(QStringLiteral("Payment mode should not be blank"), cboPaymode));
-        if (mode() == QLatin1String("A") && masters::leadingAmount(txtDueAmount->text()) < amount) {
+        if (mode() == QLatin1String("A") && masters::requireAmount(txtDueAmount->text()) < amount) {
             txtAmtRec->setReadOnly(false);
             return void(refuse(overCollectionMessage(), txtAmtRec));
         }
@@ -321,7 +321,7 @@ qint32 frmOPDue::saveDocument(db::Transaction&, qint32 number) {
     entry.billNo = txtBillno->text().trimmed().toInt();
     entry.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
     entry.patientCode = txtPatientcode->text().trimmed().toInt();
-    entry.recvAmount = masters::leadingAmount(txtAmtRec->text());
+    entry.recvAmount = masters::requireAmount(txtAmtRec->text());
     entry.paymode = cboPaymode->currentText();
     entry.chequeNo = txtChqno->text();
     entry.chequeDate = txtChqdate->text();

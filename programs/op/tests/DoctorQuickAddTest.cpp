@@ -75,8 +75,9 @@ TEST_F(DoctorQuickAddTest, ADoctorAddedThroughF6IsFoundByTheDoctorLookup) {
 
     form.type("TxtDrName", "dr s");
     form.press(Qt::Key_Return);
-    EXPECT_EQ(offered, QStringList{"Dr Sreedevi"});  // F10 in the name box: the case as typed
-    EXPECT_EQ(form.text("TxtDrName"), "Dr Sreedevi");
+    // F10 leaves the name box first: the name is stored in the capitals the box shows.
+    EXPECT_EQ(offered, QStringList{"DR SREEDEVI"});
+    EXPECT_EQ(form.text("TxtDrName"), "DR SREEDEVI");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 }
 

@@ -29,12 +29,7 @@ protected:
         move.movedAt = QDateTime({2024, 6, 7}, {22, 15});
         move.entryDate = QDate(2024, 6, 7);
         StayRecords::transfer(move);
-        IPReceipt advance;
-        advance.receiptDate = QDate(2024, 6, 6);
-        advance.patientCode = 21;
-        advance.amount = rupees("2000");
-        advance.ipNo = ipNo;
-        Save_NewIPReceipt(advance);
+        takeAdvance("2000", QDate(2024, 6, 6));
         IPCharge bill;
         bill.billDate = QDate(2024, 6, 7);
         bill.patientCode = 21;
@@ -47,6 +42,16 @@ protected:
         db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, IPno, NetAmt, "
                   "AmountReceived, DueReceived, Active, Billdate) VALUES (1, 2024, 7, 'IP', ?, 500, 0, 0, 1, ?)",
                   {ipNo, QDateTime({2024, 6, 7}, {11, 5})});
+    }
+
+    // An advance receipt of the stay.
+    void takeAdvance(const char* amount, const QDate& day) {
+        IPReceipt advance;
+        advance.receiptDate = day;
+        advance.patientCode = 21;
+        advance.amount = rupees(amount);
+        advance.ipNo = ipNo;
+        Save_NewIPReceipt(advance);
     }
 
     // The bill as the window gathers it, with the typed service line below.

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -321,6 +322,81 @@ TEST_F(FinalBillFormsTest, TheCollectionsTextGoesToTheTextPrinterAsTheGoldenFile
         previewed = previewed || qobject_cast<textprint::frmTextPreview*>(w) != nullptr;
     EXPECT_TRUE(previewed);
     qputenv("PATH", oldPath);
+}
+
+// Used to save a bill of an advance another counter had deleted after the lines were
+// gathered; and to refuse the collection of a bill the advances exceed though nothing
+// was received.
+TEST_F(FinalBillFormsTest, TheSaveGathersAgainAndABillBelowNothingIsClosedAndListedNoMore) {
+    TERVIAN_REQUIRE_ENGINE();
+    open("frmIPFinalBill");
+    driver->type("txtcode", "21");
+    driver->press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(driver->text("txtTotalReceived"), "2000.00");
+    const qint16 year = qint16(db().scalar("SELECT Yearcode FROM IP_Receipt").toInt());
+    Delete_IPReceipt(1, year);  // at another counter
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{FinalBillRefusals::GatherAgain});
+    EXPECT_EQ(rows("IP_FinalBill"), 0);
+    EXPECT_EQ(driver->text("txtname"), "ASHA") << "the entry stays";
+
+    // Gathered again with a larger advance: the bill is saved as the stay now stands.
+    takeAdvance("5000", QDate(2024, 6, 7));
+    driver->click("optManual");
+    driver->click("optAuto");
+    EXPECT_EQ(driver->text("txtBalance"), "-2150.00") << "2850 billed, 5000 received";
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), (QStringList{"Data Saved Successfully", "Do You Want Print"}));
+    EXPECT_EQ(money("SELECT ReceivedAmt FROM IP_FinalBill"), "5000.00");
+
+    open("frmIPFinalBillCollection");
+    pickInWizard("1");
+    driver->click("cmdPatientcode");
+    EXPECT_EQ(driver->text("txtBalance"), "-2150.00");
+    driver->type("txtAmountRec", "100");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{FinalBillRefusals::AdvancesExceedBill});
+    driver->type("txtAmountRec", "0");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), (QStringList{"Data Saved Successfully", "Do You Want Print"}));
+    EXPECT_EQ(money("SELECT NetAmount FROM IP_FinalBill"), "-2150.00");
+    // Neither the bills to collect nor the collections to change offer it.
+    for (const char* button : {"cmdPatientcode", "btnSearch"}) {
+        int listed = -1;
+        modals.setHandler([&](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            const auto* list = dialog.findChild<QTableView*>("FpsList");
+            listed = list ? list->model()->rowCount() : 0;
+            return 0;
+        });
+        driver->click(button);
+        EXPECT_LE(listed, 0) << button << " lists nothing (or opens no list)";
+    }
+}
+
+// A discharged stay could not be billed again: its bill is not deleted, and says why.
+TEST_F(FinalBillFormsTest, TheBillOfADischargedStayIsKept) {
+    TERVIAN_REQUIRE_ENGINE();
+    savedExample();
+    db().exec("UPDATE IP_Admission SET AdmissionStatus = 0 WHERE IPNo = ?", {ipNo});
+    open("frmIPFinalBill");
+    pickInWizard("1");
+    driver->click("btnSearch");
+    EXPECT_EQ(driver->text("txtname"), "ASHA");
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), QStringList{FinalBillRefusals::Discharged});
+    EXPECT_EQ(rows("IP_FinalBill"), 1);
 }
 
 }  // namespace

@@ -254,4 +254,94 @@ TEST_F(FinalBillRecordsTest, CountersAtOnceOneSucceedsTheOtherIsTold) {
     }
 }
 
+// Used to save ReceivedAmt 2000 for a stay whose receipt another counter had deleted after
+// the lines were gathered. The save gathers again under its locks and refuses a bill
+// whose gathered lines no longer stand; gathered again, it saves what the stay holds.
+TEST_F(FinalBillRecordsTest, ABillWhoseGatheredLinesChangedMeanwhileIsRefused) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto gathered = [&] {
+        FinalBill bill = exampleBill();
+        bill.gathered = StayGathering{true, Now, gatherStay(ipNo, true, GatheringHost::FinalBill, Now)};
+        return bill;
+    };
+    const qint16 year = qint16(db().scalar("SELECT Yearcode FROM IP_Receipt").toInt());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"receipt deleted", [&] { Delete_IPReceipt(1, year); }},
+        {"pharmacy sale added",
+         [&] {
+             db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, IPno, NetAmt, "
+                       "AmountReceived, DueReceived, Active, Billdate) VALUES (1, 2024, 8, 'IP', ?, 120, 0, 0, 1, ?)",
+                       {ipNo, QDateTime({2024, 6, 8}, {9, 0})});
+         }},
+        {"sale paid", [&] { db().exec("UPDATE Phtr_Sales SET AmountReceived = 500 WHERE SalesCode = 7"); }},
+    };
+    const int journals = count("SELECT COUNT(*) FROM Acc_Voucher WHERE Vchtype = 'Journal'");
+    for (const auto& c : cases) {
+        FinalBill bill = gathered();
+        c.change();
+        EXPECT_EQ(refusal([&] { Save_NewFinalBill(bill); }), FinalBillRefusals::GatherAgain) << c.name;
+        EXPECT_EQ(rows("IP_FinalBill") + rows("IP_FinalBilldtl"), 0) << c.name;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE Vchtype = 'Journal'"), journals) << c.name;
+    }
+    FinalBill bill = gathered();
+    Save_NewFinalBill(bill);
+    EXPECT_EQ(money("SELECT ReceivedAmt FROM IP_FinalBill"), "500.00") << "the deleted advance is gone, the sale paid";
+    EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill"), "3170.00");
+
+    // A change that gathers again is checked the same way; one that does not keeps its lines.
+    FinalBill change = *Load_FinalBill(bill.billNo, ipNo);
+    change.gathered = StayGathering{true, Now, gatherStay(ipNo, true, GatheringHost::FinalBill, Now)};
+    db().exec("UPDATE Phtr_Sales SET NetAmt = 130 WHERE SalesCode = 8");
+    EXPECT_EQ(refusal([&] { Update_FinalBill(change); }), FinalBillRefusals::GatherAgain);
+    change.gathered.reset();
+    EXPECT_TRUE(Update_FinalBill(change));
+}
+
+// Used to refuse the collection of a bill that the advances exceed with "Received amount
+// should not be greater than the net amount" though nothing was received.
+TEST_F(FinalBillRecordsTest, ABillTheAdvancesExceedIsClosedWithItsNetBelowNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    takeAdvance("3000", QDate(2024, 6, 7));
+    FinalBill bill = exampleBill();  // 3050 billed, 5000 received
+    Save_NewFinalBill(bill);
+    const struct {
+        const char *received, *discount;
+        QString refusal;
+    } cases[] = {
+        {"100", "0", FinalBillRefusals::AdvancesExceedBill},
+        {"0", "10", FinalBillRefusals::AdvancesExceedBill},
+        {"0", "0", ""},
+    };
+    for (const auto& c : cases) {
+        FinalBillCollection collection;
+        collection.billNo = bill.billNo;
+        collection.ipNo = ipNo;
+        collection.amountReceived = rupees(c.received);
+        collection.discount = rupees(c.discount);
+        EXPECT_EQ(refusal([&] { Save_Collection(collection); }), c.refusal) << c.received << " " << c.discount;
+    }
+    EXPECT_EQ(money("SELECT NetAmount FROM IP_FinalBill"), "-1950.00") << "what the hospital owes the patient";
+    EXPECT_EQ(money("SELECT DueAmount FROM IP_FinalBill"), "-1950.00");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT Vchno FROM Acc_Voucherdtl GROUP BY Companycode, Yearcode, Vchno "
+                    "HAVING SUM(Debit) <> SUM(Credit)) x"),
+              0);
+}
+
+// Used to delete the bill of a discharged stay, which no search offers for billing again.
+TEST_F(FinalBillRecordsTest, TheBillOfADischargedStayIsNotDeleted) {
+    TERVIAN_REQUIRE_ENGINE();
+    FinalBill bill = exampleBill();
+    Save_NewFinalBill(bill);
+    db().exec("UPDATE IP_Admission SET AdmissionStatus = 0 WHERE IPNo = ?", {ipNo});
+    EXPECT_EQ(refusal([&] { Delete_FinalBill(bill.billNo, ipNo); }), FinalBillRefusals::Discharged);
+    EXPECT_EQ(rows("IP_FinalBill"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE VchNo = ?", {bill.vchNo1}), 1);
+    db().exec("UPDATE IP_Admission SET AdmissionStatus = 1 WHERE IPNo = ?", {ipNo});
+    Delete_FinalBill(bill.billNo, ipNo);
+    EXPECT_EQ(rows("IP_FinalBill"), 0) << "a current stay's bill goes, and the stay can be billed again";
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/invoice/tests/InvoiceFixture.h"
+#include "programs/lab/dues/DueRecords.h"
 
 #include "platform/report/NamedQueries.h"
 #include "runtime/LabRoutines.h"
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 using namespace tervian;
 using namespace tervian::lab;
@@ -417,4 +419,180 @@ TEST(InvoiceCounter, SavesInvoicesWithNewPatients) {
         saveNewInvoice(inv);
     }
     runtime::resetLoginContext();
+}
+
+// Used to raise the balance: an invoice with a percentage concession, opened after a due
+// receipt and updated unchanged, stored concession 50, net 900 and BillDue 300 where the
+// receipt had left 250; and 100 % of 507.50 came to 508 and was refused as a negative
+// balance.
+TEST_F(InvoiceRecordsTest, AnEditChangesTheBalanceOnlyByWhatItChanges) {
+    TERVIAN_REQUIRE_ENGINE();
+    const struct {
+        const char* name;
+        const char* rate;
+        double percent;
+        const char* typedConcession;
+        const char* received;
+        const char* dueConcession;  // a due receipt: conceded, received
+        const char* dueReceived;
+        bool receiptWhileOpen;  // taken after the invoice was opened for the edit
+        // stored after the edit: totalConcession, Rcvdamount, Netamount, BillDue
+        const char *concession, *ownReceived, *net, *billDue;
+    } cases[] = {
+        {"percentage, due receipt", "1000", 10, "0", "500", "50", "100", false, "100", "500", "850", "250"},
+        {"typed concession", "1000", 0, "100", "100", "50", "500", false, "100", "100", "850", "250"},
+        {"receipt while open", "1000", 10, "0", "500", "50", "100", true, "100", "500", "850", "250"},
+        {"all conceded", "507.50", 100, "0", "0", "0", "0", false, "507.50", "0", "0", "0"},
+    };
+    for (const auto& c : cases) {
+        Invoice inv = invoice();
+        inv.lines = {single(10, c.rate)};
+        inv.Concession = c.percent;
+        inv.totalConcession = rs(c.typedConcession);
+        inv.Rcvdamount = rs(c.received);
+        computeAmounts(inv);
+        ASSERT_EQ(checkInvoice(inv).message, "") << c.name;
+        saveNewInvoice(inv);
+        const auto takeReceipt = [&] {
+            if (rs(c.dueConcession).isZero() && rs(c.dueReceived).isZero())
+                return;
+            DueReceipt receipt;
+            receipt.InvoiceNo = inv.InvoiceNo;
+            receipt.RefLabInvoiceYearCode = 24;
+            receipt.InvoiceDate = inv.InvoiceDate;
+            receipt.EntryDate = QDate::currentDate();
+            receipt.DueAmount = Money::fromVariant(one("SELECT BillDue FROM LABInvoice WHERE InvoiceNo = ?",
+                                                       {inv.InvoiceNo}));
+            receipt.totalConcession = rs(c.dueConcession);
+            receipt.Rcvdamount = rs(c.dueReceived);
+            receipt.BillDue = balanceAfter(receipt);
+            saveDueReceipt(receipt);
+        };
+        if (!c.receiptWhileOpen)
+            takeReceipt();
+        Invoice shown = *loadInvoice(inv.InvoiceNo);
+        const Money balanceBefore = shown.DueAmount;
+        computeAmounts(shown);  // what the form shows as it opens the invoice
+        if (!c.receiptWhileOpen)
+            EXPECT_EQ(shown.DueAmount, balanceBefore) << c.name << ": opening shows the balance it has";
+        if (c.receiptWhileOpen)
+            takeReceipt();
+        updateInvoice(shown);
+        QSqlQuery h = db().exec("SELECT totalConcession, Rcvdamount, Netamount, BillDue, DueAmount, ChequeAmt "
+                                "FROM LABInvoice WHERE InvoiceNo = ?",
+                                {inv.InvoiceNo});
+        ASSERT_TRUE(h.next()) << c.name;
+        EXPECT_EQ(Money::fromVariant(h.value(0)), rs(c.concession)) << c.name;
+        EXPECT_EQ(Money::fromVariant(h.value(1)), rs(c.ownReceived)) << c.name;
+        EXPECT_EQ(Money::fromVariant(h.value(2)), rs(c.net)) << c.name;
+        EXPECT_EQ(Money::fromVariant(h.value(3)), rs(c.billDue)) << c.name;
+        EXPECT_EQ(Money::fromVariant(h.value(4)), rs(c.billDue)) << c.name;
+        EXPECT_EQ(Money::fromVariant(h.value(5)), rs(c.ownReceived) + rs(c.dueReceived)) << c.name;
+        const Invoice again = *loadInvoice(inv.InvoiceNo);
+        EXPECT_EQ(again.DueAmount, rs(c.billDue)) << c.name;
+        EXPECT_EQ(again.totalConcession, rs(c.concession) + rs(c.dueConcession)) << c.name;
+    }
+}
+
+// Random invoices (single tests and profiles, concessions by percentage or amount, other
+// charges, what is received), due receipts against them and edits of them: the stored
+// total is that of the stored lines, the stored figures are those the window works out
+// and shows, and the balance after every step is what stays owed.
+TEST_F(InvoiceRecordsTest, RandomInvoicesDuesAndEditsKeepTheirFigures) {
+    TERVIAN_REQUIRE_ENGINE();
+    constexpr int Cases = 2000;
+    std::mt19937 random(4511);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto paise = [&](int high) { return Money::fromPaise(pick(0, high)); };
+    const auto randomLine = [&] {
+        if (pick(0, 3) == 0)
+            return ofProfile(pick(0, 1) == 0 ? 12 : 13, pick(1, 2), "150.50");
+        return single(pick(0, 1) == 0 ? 10 : 14, paise(200000).toString().toLatin1().constData());
+    };
+    const auto header = [&](qint32 number, const char* column) {
+        return Money::fromVariant(one(QString("SELECT %1 FROM LABInvoice WHERE InvoiceNo = ?").arg(column), {number}));
+    };
+    // The stored row against the figures shown, and the relations of its columns.
+    const auto expectStored = [&](const Invoice& shown, int n) {
+        const qint32 no = shown.InvoiceNo;
+        const Money lines = Money::fromVariant(one(
+            "SELECT COALESCE(SUM(Amount), 0) FROM labInvoiceDtl WHERE InvoiceNo = ? AND Activeflag = 1", {no}));
+        const Money profiles = Money::fromVariant(
+            one("SELECT COALESCE(SUM(r), 0) FROM (SELECT MIN(Rate1) AS r FROM labInvoiceDtl WHERE InvoiceNo = ? AND "
+                "Activeflag = 1 AND ProfileNo > 0 GROUP BY ProfileNo) p",
+                {no}));
+        EXPECT_EQ(header(no, "TotalAmount"), lines + profiles) << n;
+        EXPECT_EQ(header(no, "TotalAmount"), shown.TotalAmount) << n;
+        EXPECT_EQ(header(no, "totalConcession") + header(no, "dueconcession"), shown.totalConcession) << n;
+        EXPECT_EQ(header(no, "Rcvdamount") + header(no, "duepayment"), shown.Rcvdamount) << n;
+        EXPECT_EQ(header(no, "Netamount"), shown.Netamount) << n;
+        EXPECT_EQ(header(no, "BillDue"), shown.DueAmount) << n;
+        EXPECT_EQ(header(no, "Netamount"), header(no, "TotalAmount") - header(no, "totalConcession") -
+                                               header(no, "dueconcession") + header(no, "OtherCharge"))
+            << n;
+        EXPECT_EQ(header(no, "BillDue"), header(no, "Netamount") - header(no, "Rcvdamount") - header(no, "duepayment"))
+            << n;
+        EXPECT_GE(header(no, "BillDue"), Money()) << n;
+    };
+    // What the window shows for an invoice opened again.
+    const auto opened = [&](qint32 number) {
+        Invoice inv = *loadInvoice(number);
+        const Money balance = inv.DueAmount;
+        computeAmounts(inv);
+        EXPECT_EQ(inv.DueAmount, balance) << "opening shows the balance the invoice has";
+        return inv;
+    };
+
+    for (int n = 0; n < Cases && !HasFailure(); ++n) {
+        Invoice inv = invoice();
+        inv.lines.clear();
+        for (int i = pick(1, 4); i > 0; --i)
+            inv.lines.append(randomLine());
+        inv.OtherCharge = pick(0, 3) == 0 ? paise(5000) : Money();
+        computeAmounts(inv);
+        if (pick(0, 1) == 0)
+            inv.Concession = pick(0, 10000) / 100.0;
+        else
+            inv.totalConcession = paise(int(inv.TotalAmount.paise()));
+        computeAmounts(inv);
+        inv.Rcvdamount = inv.Netamount > Money() ? paise(int(inv.Netamount.paise())) : Money();
+        computeAmounts(inv);
+        ASSERT_EQ(checkInvoice(inv).message, "") << n;
+        saveNewInvoice(inv);
+        expectStored(inv, n);
+
+        for (int receipts = pick(0, 2); receipts > 0 && header(inv.InvoiceNo, "BillDue") > Money(); --receipts) {
+            DueReceipt receipt;
+            receipt.InvoiceNo = inv.InvoiceNo;
+            receipt.RefLabInvoiceYearCode = 24;
+            receipt.InvoiceDate = inv.InvoiceDate;
+            receipt.EntryDate = QDate::currentDate();
+            receipt.DueAmount = header(inv.InvoiceNo, "BillDue");
+            receipt.totalConcession = pick(0, 2) == 0 ? paise(int(receipt.DueAmount.paise()) / 3) : Money();
+            receipt.Rcvdamount = paise(int((receipt.DueAmount - receipt.totalConcession).paise()));
+            if (receipt.Rcvdamount.isZero() && receipt.totalConcession.isZero())
+                receipt.Rcvdamount = receipt.DueAmount;
+            receipt.BillDue = balanceAfter(receipt);
+            saveDueReceipt(receipt);
+            expectStored(opened(inv.InvoiceNo), n);
+        }
+        if (pick(0, 1) == 0) {
+            // An edit: a line removed or one added, and what is received now changed.
+            Invoice edit = opened(inv.InvoiceNo);
+            if (pick(0, 1) == 0 && edit.lines.size() > 1)
+                edit.lines[pick(0, int(edit.lines.size()) - 1)].Active = false;
+            else
+                edit.lines.append(randomLine());
+            computeAmounts(edit);
+            const Money dues = edit.duepayment;
+            const Money room = edit.Netamount - dues;
+            edit.Rcvdamount = dues + (room > Money() ? paise(int(room.paise())) : Money());
+            computeAmounts(edit);
+            if (!checkInvoice(edit).message.isEmpty())
+                continue;  // an edit the window refuses changes nothing
+            updateInvoice(edit);
+            expectStored(edit, n);
+            expectStored(opened(inv.InvoiceNo), n);
+        }
+    }
 }

@@ -96,9 +96,9 @@ TEST_F(VocabularyTest, MethodsAreNumberedChangedAndKeptWhileATestNamesThem) {
     EXPECT_EQ(messages.last().text, "Data Saved Successfully");
     driver.type("txtName", "Nephelometry");
     driver.press(Qt::Key_F10);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_TestMethod WHERE MethodCode = 2 AND MethodName = 'Nephelometry' "
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_TestMethod WHERE MethodCode = 2 AND MethodName = 'NEPHELOMETRY' "
                     "AND Createdby = '3'"),
-              1) << "F10 in the name box keeps the case typed";
+              1) << "F10 leaves the name box first: stored in the capitals it shows";
     EXPECT_EQ(counter(109), 2);
 
     display(driver, "2");

@@ -62,6 +62,8 @@ TEST(BillFigures, AmountsAddExactlyAndOnlyTheDiscountIsRounded) {
         {"200", "12.5", "99", "100", "25", "175", "75"},  // a percentage replaces what was typed
         {"100", "0", "0", "105", "0", "100", "-5"},      // paid above the net: a negative due
         {"1", "0", "0", "0.5", "0", "1", "0.50"},
+        {"11.50", "100", "0", "0", "11.50", "0", "0"},  // rounding never goes above the total
+        {"10.50", "100", "0", "0", "10", "0.50", "0.50"},
     };
     for (const auto& c : cases) {
         const NetFigures f = fnCalcNet(rupees(c.total), rupees(c.percent), rupees(c.typed), rupees(c.received));
@@ -213,4 +215,81 @@ TEST_F(BillRecordsTest, ChangesBesideANewBillTakeTheVouchersFirst) {
     }
     EXPECT_EQ(count("OP_Billing"), 2) << "the deleted bill is gone, the others stand";
     EXPECT_EQ(db().scalar("SELECT Remarks FROM OP_Billing WHERE Billno = 1").toString(), "CHANGED");
+}
+
+// Used to wrap: a bill of 9,300 lines at the largest amount summed past 64 bits and was
+// refused as a discount fault, as was a single negative line; 100 such lines were saved
+// and read back rounded. Each has its own message now, and nothing is written.
+TEST_F(BillRecordsTest, ANegativeLineOrATotalBeyondTheRangeIsRefusedWithItsOwnMessage) {
+    TERVIAN_REQUIRE_ENGINE();
+    const Money largest = Money::fromPaise(Money::MaxPaise);
+    const auto lines = [&](int n, Money amount) {
+        std::vector<OPBillLine> l(n, line(1, "INPUT", "0", "0"));
+        for (OPBillLine& each : l)
+            each.lineAmount = amount;
+        return l;
+    };
+    const struct {
+        const char* name;
+        std::vector<OPBillLine> lines;
+        QString refusal;
+    } cases[] = {
+        {"negative", {line(1, "FIXED", "300", "300"), line(3, "INPUT", "0", "-50")},
+         "Line 2: the amount must not be negative"},
+        {"two at the largest", lines(2, largest), Money::totalTooLargeMessage()},
+        {"100 at the largest", lines(100, largest), Money::totalTooLargeMessage()},
+        {"9300 at the largest", lines(9300, largest), Money::totalTooLargeMessage()},
+    };
+    for (const auto& c : cases) {
+        OPBill bill = threeLineBill();
+        bill.lines = c.lines;
+        bill.amountRecvd = Money();
+        OPBill settled = bill;
+        settleFigures(settled);
+        EXPECT_EQ(billRefusal(settled), c.refusal) << c.name;
+        try {
+            Save_NewOPBill(bill);
+            ADD_FAILURE() << c.name << " was saved";
+        } catch (const runtime::AppError& error) {
+            EXPECT_EQ(error.description(), c.refusal) << c.name;
+        }
+    }
+    EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher"), 0);
+
+    // The largest total itself is stored and read back to the paisa on either engine.
+    OPBill bill = threeLineBill();
+    bill.lines = lines(1, largest);
+    bill.amountRecvd = largest;
+    const qint32 number = Save_NewOPBill(bill);
+    const std::optional<OPBill> saved = Load_OPBill(number);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->totalAmt, largest);
+    EXPECT_EQ(saved->lines.at(0).lineAmount, largest);
+    EXPECT_EQ(saved->amountRecvd, largest);
+}
+
+// A NUMERIC is read as what it holds: every amount of the range exactly, and one beyond
+// it refused rather than rounded (the server used to hand 999999999999999.04 to a bill).
+TEST_F(BillRecordsTest, StoredAmountsReadBackExactlyOrNotAtAll) {
+    TERVIAN_REQUIRE_ENGINE();
+    OPBill bill = threeLineBill();
+    bill.amountRecvd = Money();
+    const qint32 number = Save_NewOPBill(bill);
+    const struct {
+        const char* stored;
+        bool ok;
+        const char* read;
+    } cases[] = {
+        {"9999999999999.99", true, "9999999999999.99"}, {"-9999999999999.99", true, "-9999999999999.99"},
+        {"1234567890123.45", true, "1234567890123.45"}, {"0.10", true, "0.10"},
+        {"10000000000000.00", false, "0.00"},            {"999999999999999.04", false, "0.00"},
+    };
+    for (const auto& c : cases) {
+        db().exec("UPDATE OP_Billing SET TotalAmt = ? WHERE Billno = ?", {QString(c.stored), number});
+        bool ok = !c.ok;
+        const Money read = Money::fromVariant(db().scalar("SELECT TotalAmt FROM OP_Billing WHERE Billno = ?", {number}),
+                                              &ok);
+        EXPECT_EQ(ok, c.ok) << c.stored;
+        EXPECT_EQ(read.toString(), c.read) << c.stored;
+    }
 }

@@ -1,7 +1,11 @@
 #include "programs/op/billing/frmOPBilling.h"
 
 #include "kit/forms/EntryGrid.h"
+#include "platform/db/Transaction.h"
+#include "programs/op/billing/OPDueRecords.h"
 #include "programs/op/billing/tests/BillingFixture.h"
+#include "runtime/Numbering.h"
+#include "runtime/Vouchers.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -11,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace tervian;
 using namespace tervian::op;
@@ -82,6 +87,7 @@ protected:
         auto& list = driver->find<QTreeWidget>("lvwSearch");
         for (int i = 0; i < list.topLevelItemCount(); ++i)
             if (list.topLevelItem(i)->text(0) == QString::number(billNo)) {
+                list.scrollToItem(list.topLevelItem(i));
                 QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                                   list.visualItemRect(list.topLevelItem(i)).center());
                 return;
@@ -335,4 +341,243 @@ TEST_F(frmOPBillingTest, EntryChecksAndRefusedRights) {
     EXPECT_EQ(messages.texts(), QStringList{"Access Deneid "});
     EXPECT_EQ(driver->text("txtname"), "");
     EXPECT_EQ(count("OP_Billing"), 0);
+}
+
+// Used to save 300 while the screen showed 500: a row's amount without a service counted
+// in the total but was no line of the bill.
+TEST_F(frmOPBillingTest, TheTotalOnScreenIsTheTotalStored) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    addLine(0, "1", "1");  // 300
+    typeInCell(1, BillColumn::Amount, "200");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->text("txtTotalamt"), "500.00");
+    driver->type("txtAmountRec", "300");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Row 2 has an amount but no service: pick its service or clear the amount"});
+    EXPECT_EQ(count("OP_Billing") + count("Acc_Voucher"), 0);
+    EXPECT_EQ(driver->text("txtname"), "ASHA") << "the entry stays";
+
+    grid().setText(1, BillColumn::Amount, QString());
+    form->fnCalcTotal();
+    const QString shownTotal = driver->text("txtTotalamt");
+    const QString shownDue = driver->text("txtDueAmount");
+    EXPECT_EQ(shownTotal, "300.00");
+    save();
+    QSqlQuery bill = db().exec("SELECT TotalAmt, NetAmount - AmountRecvd FROM OP_Billing WHERE Billno = 1");
+    ASSERT_TRUE(bill.next());
+    EXPECT_EQ(twoDecimalText(Money::fromVariant(bill.value(0))), shownTotal);
+    EXPECT_EQ(twoDecimalText(Money::fromVariant(bill.value(1))), shownDue);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT SUM(LineAmount) FROM OP_Billingdtl WHERE Billno = 1")),
+              Money::fromString("300"));
+}
+
+// Used to show 999999899900000.00 in the line, ".00" as the total, and save a bill of 0.
+TEST_F(frmOPBillingTest, ALineBeyondItsColumnIsRefusedWhereItIsWorkedOut) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount, "
+              "MinRange, MaxRange) VALUES (6, 'MONITORING', 'Hourly', 'OP', 9999999, 0, 0)");
+    choosePatient("11");
+    const struct {
+        const char* hours;
+        const char* amount;  // empty: refused
+        const char* total;
+    } cases[] = {
+        {"99999999.99", "", ".00"},
+        {"10.01", "", ".00"},  // 100099989.99, just beyond the column's 99999999.99
+        {"10", "99999990.00", "99999990.00"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        addLine(0, "6", c.hours);
+        const bool refused = QString(c.amount).isEmpty();
+        EXPECT_EQ(messages.texts(),
+                  refused ? QStringList{"The amount is too large: at most 99999999.99 can be stored"} : QStringList{})
+            << c.hours;
+        EXPECT_EQ(grid().text(0, BillColumn::Amount), QString(c.amount)) << c.hours;
+        EXPECT_EQ(grid().text(0, BillColumn::Nos).isEmpty(), refused) << c.hours;
+        EXPECT_EQ(driver->text("txtTotalamt"), c.total) << c.hours;
+    }
+    driver->type("txtAmountRec", "99999990");
+    save();
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT TotalAmt FROM OP_Billing WHERE Billno = 1")),
+              Money::fromString("99999990"));
+}
+
+// Used to show the due of the save (100.00) after the due had been collected.
+TEST_F(frmOPBillingTest, AReopenedBillShowsWhatIsStillDueAndActionsCarryNoReference) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    addLine(0, "1", "2");  // 600
+    addLine(1, "4", "400");
+    driver->type("txtAmountRec", "600");
+    save();
+    openFromList(1);
+    EXPECT_EQ(driver->text("txtDueAmount"), "400.00");
+    messages.answer(Answer::Ok);
+    driver->press(Qt::Key_F10);  // an update that changes nothing
+
+    db().exec("INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Billno, Billdate, RecvAmount, ActiveFlag) "
+              "VALUES (1, 1, 1, 1, ?, 250, 1)",
+              {QDate::currentDate()});
+    db().exec("UPDATE OP_Billing SET DueRecvd = 250 WHERE Billno = 1");
+    openFromList(1);
+    EXPECT_EQ(driver->text("txtNetAmount"), "1000.00");
+    EXPECT_EQ(driver->text("txtDueAmount"), "150.00");
+    for (int action : {2, 3})
+        EXPECT_EQ(db().scalar("SELECT RefNumber FROM USERACTIONS WHERE FormName = 'frmOPBilling' AND UserAction = ?",
+                              {action})
+                      .toString(),
+                  "0")
+            << action;
+}
+
+// Random bills entered at the window (services of every charge type, discounts by
+// percentage or amount, what is received, refused entries, dues collected, changes):
+// what the window shows before the save is what is stored, the stored total is the sum
+// of the stored lines, and every voucher balances.
+TEST_F(frmOPBillingTest, RandomBillsStoreWhatTheWindowShows) {
+    TERVIAN_REQUIRE_ENGINE();
+    constexpr int Cases = 500;
+    std::mt19937 random(4512);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto amount = [&](int highRupees) { return Money::fromPaise(std::int64_t(pick(0, highRupees * 100))); };
+    struct Service {
+        const char *code, *desc, *type, *minimum, *rate;
+    };
+    const Service services[] = {{"1", "CONSULTATION", "FIXED", "0", "300"},
+                                {"2", "NEBULISATION", "HOURLY", "0", "10.50"},
+                                {"3", "ECG", "INPUT", "0", "0"},
+                                {"4", "X RAY", "RANGE", "100", "500"}};
+    const auto enter = [&](int row, int column, const QString& text) {
+        typeInCell(row, column, text);
+        driver->press(Qt::Key_Return);
+    };
+    const auto stored = [&](qint32 billNo, const char* column) {
+        return Money::fromVariant(db().scalar(QString("SELECT %1 FROM OP_Billing WHERE Billno = ?").arg(column),
+                                              {billNo}));
+    };
+    // Total, discount, net and due as the window shows them.
+    const auto figures = [&] {
+        std::vector<Money> shown;
+        for (const char* box : {"txtTotalamt", "txtDiscountAmt", "txtNetAmount", "txtDueAmount"})
+            shown.push_back(amountOfText(driver->text(box)));
+        return shown;
+    };
+    // The bill on the window against its stored row, lines and voucher.
+    const auto expectStoredAsShown = [&](qint32 billNo, int n) {
+        const Money total = amountOfText(driver->text("txtTotalamt"));
+        EXPECT_EQ(stored(billNo, "TotalAmt"), total) << n;
+        EXPECT_EQ(stored(billNo, "DiscountAmount"), amountOfText(driver->text("txtDiscountAmt"))) << n;
+        EXPECT_EQ(twoDecimalText(stored(billNo, "NetAmount")), driver->text("txtNetAmount")) << n;
+        EXPECT_EQ(twoDecimalText(stored(billNo, "NetAmount") - stored(billNo, "AmountRecvd") -
+                                 stored(billNo, "DueRecvd")),
+                  driver->text("txtDueAmount"))
+            << n;
+        EXPECT_EQ(Money::fromVariant(db().scalar("SELECT COALESCE(SUM(LineAmount), 0) FROM OP_Billingdtl "
+                                                 "WHERE Billno = ?",
+                                                 {billNo})),
+                  total)
+            << n;
+        const qint32 vchNo = db().scalar("SELECT Vchno FROM OP_Billing WHERE Billno = ?", {billNo}).toInt();
+        QSqlQuery sums = db().exec("SELECT SUM(Debit), SUM(Credit) FROM Acc_Voucherdtl WHERE Vchno = ?", {vchNo});
+        ASSERT_TRUE(sums.next()) << n;
+        EXPECT_EQ(Money::fromVariant(sums.value(0)), Money::fromVariant(sums.value(1))) << n;
+        EXPECT_EQ(Money::fromVariant(sums.value(0)), stored(billNo, "AmountRecvd") + stored(billNo, "DiscountAmount"))
+            << n;
+    };
+
+    qint32 saved = 0;
+    for (int n = 0; n < Cases && !HasFailure(); ++n) {
+        choosePatient("11");
+        const int lines = pick(1, 5);
+        for (int row = 0; row < lines; ++row) {
+            const Service& s = services[pick(0, 3)];
+            grid().setText(row, BillColumn::Code, s.code);
+            grid().setText(row, BillColumn::Service, s.desc);
+            grid().setText(row, BillColumn::Type, s.type);
+            grid().setMoney(row, BillColumn::Minimum, Money::fromString(s.minimum));
+            grid().setMoney(row, BillColumn::Rate, Money::fromString(s.rate));
+            if (QString(s.type) == "FIXED" || QString(s.type) == "HOURLY")
+                enter(row, BillColumn::Nos, amount(20).toString());
+            else if (QString(s.type) == "RANGE")
+                enter(row, BillColumn::Amount, QString::number(pick(100, 500)));
+            else
+                enter(row, BillColumn::Amount, amount(5000).toString());
+        }
+        form->fnCalcTotal();
+        const Money total = amountOfText(driver->text("txtTotalamt"));
+        if (pick(0, 1) == 0) {
+            driver->type("txtDiscount", Money::fromPaise(pick(0, 10000)).toString());
+        } else {
+            driver->type("txtDiscount", "0");
+            driver->type("txtDiscountAmt", Money::fromPaise(pick(0, int(total.paise()))).toString());
+        }
+        driver->focus("txtAmountRec");
+        const Money net = amountOfText(driver->text("txtNetAmount"));
+        const bool overpaid = pick(0, 9) == 0;
+        driver->type("txtAmountRec",
+                     (overpaid ? net + Money::fromString("1") : Money::fromPaise(pick(0, int(net.paise())))).toString());
+        if (overpaid) {
+            messages.clear();
+            driver->press(Qt::Key_F10);
+            EXPECT_EQ(messages.texts(), QStringList{"Amount Recvd should not exceed Net Amount"}) << n;
+            EXPECT_EQ(count("OP_Billing"), saved) << n;
+            driver->type("txtAmountRec", net.toString());
+        }
+        const std::vector<Money> shown = figures();
+        messages.clear();
+        save();
+        ASSERT_EQ(count("OP_Billing"), ++saved) << n << " " << messages.texts().join(" | ").toStdString();
+        openFromList(saved);
+        EXPECT_EQ(figures(), shown) << n;
+        expectStoredAsShown(saved, n);
+
+        const Money due = stored(saved, "NetAmount") - stored(saved, "AmountRecvd");
+        if (pick(0, 2) == 0 && due > Money()) {
+            // A due collected at the due counter; the bill then shows what stays.
+            OPDueEntry e;
+            e.billNo = saved;
+            e.billDate = QDate::currentDate();
+            e.patientCode = 11;
+            e.recvAmount = Money::fromPaise(pick(1, int(due.paise())));
+            {
+                db::Transaction unit(runtime::dbConn());
+                runtime::lockVoucherTable();
+                Save_OPDue(e, runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable));
+                unit.commit();
+            }
+            openFromList(saved);
+            expectStoredAsShown(saved, n);
+        } else if (pick(0, 1) == 0) {
+            // A change of what was received (and of the typed discount), then the stored bill again.
+            if (amountOfText(driver->text("txtDiscount")).isZero())
+                driver->type("txtDiscountAmt",
+                             Money::fromPaise(pick(0, int(amountOfText(driver->text("txtTotalamt")).paise())))
+                                 .toString());
+            driver->focus("txtAmountRec");
+            const Money changedNet = amountOfText(driver->text("txtNetAmount"));
+            driver->type("txtAmountRec", Money::fromPaise(pick(0, int(changedNet.paise()))).toString());
+            const std::vector<Money> changed = figures();
+            messages.clear();
+            messages.answer(Answer::Ok);
+            driver->press(Qt::Key_F10);
+            EXPECT_EQ(messages.texts(), QStringList{"Data Updated Successfully"}) << n;
+            openFromList(saved);
+            EXPECT_EQ(figures(), changed) << n;
+            expectStoredAsShown(saved, n);
+        }
+        driver->press(Qt::Key_F3);
+    }
+    // Every voucher, the due receipts' too, to the paisa (SQLite adds its amounts as doubles).
+    QSqlQuery vouchers = db().exec("SELECT Vchno, SUM(Debit), SUM(Credit) FROM Acc_Voucherdtl GROUP BY Vchno");
+    int checked = 0;
+    while (vouchers.next()) {
+        ++checked;
+        EXPECT_EQ(Money::fromVariant(vouchers.value(1)), Money::fromVariant(vouchers.value(2)))
+            << "voucher " << vouchers.value(0).toInt();
+    }
+    EXPECT_GE(checked, Cases);
 }

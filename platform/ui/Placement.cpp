@@ -1,0 +1,110 @@
+#include "platform/ui/Placement.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+namespace tervian::ui {
+
+namespace {
+
+const QWidget* shownWindowOf(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    const QWidget* window = widget->window();
+    return window && window->isVisible() ? window : nullptr;
+}
+
+// A window whose layout cannot be made as small as the room takes its contents into a
+// scroll area, so that all of it can be reached on a small screen.
+void scrollWhenLarger(QWidget& window, const QSize& room) {
+    QLayout* layout = window.layout();
+    if (!layout || window.findChild<QScrollArea*>(QStringLiteral("scrollWindow"), Qt::FindDirectChildrenOnly))
+        return;
+    const QSize fromLayout = layout->totalMinimumSize();
+    const QSize own = window.minimumSize();
+    const QSize needed = fromLayout.expandedTo(own);
+    if (needed.width() <= room.width() && needed.height() <= room.height())
+        return;
+    // A minimum larger than the layout's was set by the window's own code: it cannot be
+    // scrolled away.
+    if ((own.width() > fromLayout.width() && own.width() > room.width())
+        || (own.height() > fromLayout.height() && own.height() > room.height()))
+        return;
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrollContents"));
+    contents->setLayout(layout);  // takes the layout and the widgets in it
+    auto* scroll = new QScrollArea(&window);
+    scroll->setObjectName(QStringLiteral("scrollWindow"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(contents);
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    scroll->show();
+    outer->activate();
+}
+
+}  // namespace
+
+QScreen* screenFor(const QWidget& window, const QWidget* parent) {
+    if (!parent)
+        parent = window.parentWidget();
+    if (const QWidget* shown = shownWindowOf(parent))
+        return shown->screen();
+    if (const QWidget* active = shownWindowOf(QApplication::activeWindow()); active && active != &window)
+        return active->screen();
+    if (QScreen* underMouse = QGuiApplication::screenAt(QCursor::pos()))
+        return underMouse;
+    return QGuiApplication::primaryScreen();
+}
+
+QMargins frameMarginsOf(const QWidget& window) {
+    if (const QWindow* handle = window.windowHandle(); handle && !handle->frameMargins().isNull())
+        return handle->frameMargins();
+    // Before the window is first mapped the window system has not said: allow a title bar.
+    const int border = 4;
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + border;
+    return {border, qMax(title, 30), border, border};
+}
+
+void placeOnScreen(QWidget& window, const QWidget* parent) {
+    if (!window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        || (window.windowFlags() & Qt::Popup) == Qt::Popup)
+        return;
+    QScreen* screen = screenFor(window, parent);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameMarginsOf(window);
+
+    // As large as the window wants, as small as the area needs, never below its minimum.
+    const QSize room = area.size().shrunkBy(frame);
+    scrollWhenLarger(window, room);
+    const QSize size = window.size().boundedTo(room).expandedTo(window.minimumSize());
+    if (size != window.size())
+        window.resize(size);
+    const QSize outer = size.grownBy(frame);
+
+    QPoint topLeft = window.pos();  // the frame's corner, as move() takes it
+    if (!area.contains(QRect(topLeft, outer))) {
+        if (!area.contains(topLeft)) {
+            // Not on this screen at all: centre on the parent when it is there, else on the area.
+            const QWidget* over = shownWindowOf(parent ? parent : window.parentWidget());
+            const QRect around = over && over->screen() == screen ? over->frameGeometry() : area;
+            topLeft = around.center() - QPoint(outer.width() / 2, outer.height() / 2);
+        }
+        topLeft.setX(qMax(area.left(), qMin(topLeft.x(), area.right() + 1 - outer.width())));
+        topLeft.setY(qMax(area.top(), qMin(topLeft.y(), area.bottom() + 1 - outer.height())));
+        window.move(topLeft);
+    }
+}
+
+}  // namespace tervian::ui
