@@ -1,5 +1,6 @@
 #include "programs/op/billing/OPBillPrint.h"
 
+#include "kit/textprint/TextLines.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Templates.h"
 #include "runtime/Errors.h"
@@ -47,13 +48,11 @@ const QString DueEntrySql = QStringLiteral(
     "WHERE (CAST(? AS INTEGER) IS NULL OR e.Companycode = CAST(? AS INTEGER)) "
     "AND (CAST(? AS INTEGER) IS NULL OR e.Yearcode = CAST(? AS INTEGER)) AND e.Entryno = CAST(? AS INTEGER)");
 
-const char DC1 = '\x11';
-const char SI = '\x0f';
-const QString BoldOn = QStringLiteral("\x1b" "E");
-const QString BoldOff = QStringLiteral("\x1b" "F");
-constexpr int Width = 70;
+using textprint::blanks;
+using textprint::BoldOff;
+using textprint::BoldOn;
 
-QString blanks(int count) { return count < 1 ? QString() : QString(count, QLatin1Char(' ')); }
+constexpr int Width = 70;
 
 // (70 - length) / 2 to the nearest whole number, a half to the even one.
 int centredIndent(int length) {
@@ -68,37 +67,6 @@ int centredIndent(int length) {
 
 QString asNumber(Money amount) { return QLatin1Char(' ') + masters::plainAmountText(amount) + QLatin1Char(' '); }
 QString rightIn8(const QString& text) { return blanks(8 - int(text.size())) + text; }
-
-// The lines of the bill; a line under way is finished by the next call of end().
-class Sheet {
-public:
-    void add(const QString& text) { line_ += text; }
-    void end() {
-        out_ += line_.toLatin1();
-        out_ += "\r\n";
-        line_.clear();
-    }
-    void lineOf(const QString& text) {
-        add(text);
-        end();
-    }
-    // Fills the line to column n; a line already past it ends, and the next one begins
-    // at that column.
-    void fillTo(int column) {
-        const int want = column - 1;
-        if (line_.size() < want) {
-            line_ += blanks(want - int(line_.size()));
-        } else if (line_.size() > want) {
-            end();
-            line_ = blanks(want);
-        }
-    }
-    QByteArray bytes() const { return out_; }
-
-private:
-    QString line_;
-    QByteArray out_;
-};
 
 }  // namespace
 
@@ -142,23 +110,23 @@ QByteArray layoutTextBill(const TextBill& bill) {
     if (count > TextBillMaxLines)
         throw runtime::AppError(9, QStringLiteral("Subscript out of range: a text bill takes at most %1 lines")
                                        .arg(TextBillMaxLines));
-    const QString control = QString(QLatin1Char(DC1)) + QLatin1Char(SI);
+    const QString& control = textprint::Condensed;
     const auto part = [&](int i) { return i < bill.company.size() ? bill.company[i].trimmed() : QString(); };
     QStringList header{part(0).toUpper(),
                        part(1) + QLatin1Char(' ') + part(2) + QLatin1Char(' ') + part(3) + QLatin1Char(' '),
                        part(4) + QLatin1Char(' ') + part(5) + QStringLiteral(" Ph.: ") + part(6), QString()};
 
-    Sheet sheet;
+    textprint::TextLines sheet;
     const auto headerLines = [&] {
         for (int i = 0; i < header.size(); ++i) {
             const int length = int(header[i].trimmed().size());
-            sheet.lineOf(blanks(centredIndent(length)) + control + header[i]);
+            sheet.line(blanks(centredIndent(length)) + control + header[i]);
         }
     };
     const QString title = bill.cash ? QStringLiteral("C A S H  B I L L") : QStringLiteral("C R E D I T  B I L L");
     const QString rule(Width, QLatin1Char('_'));
 
-    sheet.lineOf(control + QLatin1Char('_'));
+    sheet.line(control + QLatin1Char('_'));
     const int pages = std::max(1, (count + TextBillLinesPerPage - 1) / TextBillLinesPerPage);
     Money subtotal;
     int item = 0;
@@ -166,8 +134,8 @@ QByteArray layoutTextBill(const TextBill& bill) {
         if (page > 1)
             headerLines();
         const int indent = page == 1 ? (bill.cash ? 32 : 34) : (bill.cash ? 27 : 25);
-        sheet.lineOf(blanks(indent) + control + title);
-        sheet.lineOf({});
+        sheet.line(blanks(indent) + control + title);
+        sheet.line({});
         sheet.add(control + QStringLiteral("Patient Name : ") + BoldOn + bill.patientName + BoldOff);
         sheet.fillTo(45);
         sheet.add(QStringLiteral("Bill No  :") + bill.billNo);
@@ -179,59 +147,59 @@ QByteArray layoutTextBill(const TextBill& bill) {
         sheet.add(QStringLiteral("Prescribed Dr : ") + BoldOn + bill.doctorName + BoldOff);
         sheet.fillTo(45);
         sheet.end();
-        sheet.lineOf(rule);
-        sheet.lineOf(QStringLiteral("SNo") + blanks(2) + QStringLiteral("Description") + blanks(39) + QStringLiteral("Total"));
-        sheet.lineOf(rule);
+        sheet.line(rule);
+        sheet.line(QStringLiteral("SNo") + blanks(2) + QStringLiteral("Description") + blanks(39) + QStringLiteral("Total"));
+        sheet.line(rule);
         const int last = page == pages ? count : std::min(count, page * TextBillLinesPerPage);
         for (; item < last; ++item) {
             const TextBill::Line& line = bill.lines[std::size_t(item)];
             const QString number = QString::number(item + 1);
             const QString description = line.description.trimmed().left(47);
-            sheet.lineOf(QLatin1Char(' ') + number + QLatin1Char(' ') + blanks(3 - int(number.size()))
+            sheet.line(QLatin1Char(' ') + number + QLatin1Char(' ') + blanks(3 - int(number.size()))
                          + description + blanks(50 - int(description.size())) + line.amount.toString());
             subtotal = subtotal + line.amount;
         }
         if (page < pages) {
             const QString text = masters::plainAmountText(subtotal);
-            sheet.lineOf(blanks(45) + QStringLiteral("SubTotal") + blanks(11 - int(text.size())) + asNumber(subtotal));
-            sheet.lineOf(blanks(50) + QStringLiteral("con..."));
-            sheet.lineOf({});
+            sheet.line(blanks(45) + QStringLiteral("SubTotal") + blanks(11 - int(text.size())) + asNumber(subtotal));
+            sheet.line(blanks(50) + QStringLiteral("con..."));
+            sheet.line({});
         }
     }
 
-    sheet.lineOf({});
-    sheet.lineOf({});
-    sheet.lineOf(blanks(39) + QStringLiteral("Total Amount : ") + rightIn8(textBillTotal(bill).toString()));
-    sheet.lineOf(rule);
+    sheet.line({});
+    sheet.line({});
+    sheet.line(blanks(39) + QStringLiteral("Total Amount : ") + rightIn8(textBillTotal(bill).toString()));
+    sheet.line(rule);
     if (bill.discountPercent != Money()) {
         const QString discount = bill.discountPercent.toString();
         const int pad = discount.size() == 4 ? 4 : discount.size() == 5 ? 3 : discount.size() == 6 ? 2 : 0;
-        sheet.lineOf({});
-        sheet.lineOf(blanks(43) + QStringLiteral("Discount :") + blanks(pad) + discount);
-        sheet.lineOf(rule);
-        sheet.lineOf({});
-        sheet.lineOf({});
-        sheet.lineOf(blanks(39) + QStringLiteral("  Net Amount : ") + rightIn8(bill.netAmount.toString()));
-        sheet.lineOf(rule);
+        sheet.line({});
+        sheet.line(blanks(43) + QStringLiteral("Discount :") + blanks(pad) + discount);
+        sheet.line(rule);
+        sheet.line({});
+        sheet.line({});
+        sheet.line(blanks(39) + QStringLiteral("  Net Amount : ") + rightIn8(bill.netAmount.toString()));
+        sheet.line(rule);
     } else {
-        sheet.lineOf({});
+        sheet.line({});
     }
     // Only a cash bill says the money came in cash.
     const QString received = bill.cash ? QStringLiteral("Cash Received") : QStringLiteral("Received");
     const Money due = bill.netAmount - bill.amountRecvd;
     if (due != Money()) {
-        sheet.lineOf({});
-        sheet.lineOf(blanks(39) + QStringLiteral("Amount Recived:") + rightIn8(bill.amountRecvd.toString()));
-        sheet.lineOf({});
-        sheet.lineOf(blanks(39) + QStringLiteral("Balance due :") + rightIn8(due.toString()));
-        sheet.lineOf(rule);
-        sheet.lineOf(QStringLiteral("E.&.O.E ") + blanks(34) + received);
+        sheet.line({});
+        sheet.line(blanks(39) + QStringLiteral("Amount Recived:") + rightIn8(bill.amountRecvd.toString()));
+        sheet.line({});
+        sheet.line(blanks(39) + QStringLiteral("Balance due :") + rightIn8(due.toString()));
+        sheet.line(rule);
+        sheet.line(QStringLiteral("E.&.O.E ") + blanks(34) + received);
     } else {
-        sheet.lineOf(QStringLiteral("E.&.O.E ") + blanks(34) + received + QStringLiteral(" in full"));
+        sheet.line(QStringLiteral("E.&.O.E ") + blanks(34) + received + QStringLiteral(" in full"));
     }
-    sheet.lineOf(QStringLiteral("Thank You Get Well Soon "));
+    sheet.line(QStringLiteral("Thank You Get Well Soon "));
     for (int i = 0; i < 5; ++i)
-        sheet.lineOf({});
+        sheet.line({});
     headerLines();
     return sheet.bytes();
 }
