@@ -23,4 +23,6 @@ QWidget* FormRegistry::create(const QString& name, QWidget* parent) {
 
 QStringList FormRegistry::names() { return factories().keys(); }
 
+void FormRegistry::clear() { factories().clear(); }
+
 }  // namespace tervian::ui
