@@ -159,6 +159,9 @@ frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
     head->addRow(QStringLiteral("&Sex"), Txtsex);
     head->addRow(QStringLiteral(" Doctor Name"), txtRefDoctor);
     head->addRow(QStringLiteral("&Pathologist"), inchargeRow);
+    // A row of widgets gives its label no buddy of its own: Alt+P goes to the code.
+    if (auto* pathologist = qobject_cast<QLabel*>(head->labelForField(inchargeRow)))
+        pathologist->setBuddy(TxtLabInchargeID);
 
     chkOtherLab = named<QCheckBox>(mainframe, "chkOtherLab");
     chkOtherLab->setText(QStringLiteral("&Other Lab"));

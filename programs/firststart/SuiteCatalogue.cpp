@@ -1,4 +1,4 @@
-#include "runtime/firststart/SuiteCatalogue.h"
+#include "programs/firststart/SuiteCatalogue.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "programs/ip/IpMenu.h"

@@ -1,9 +1,9 @@
-#include "runtime/firststart/FirstDay.h"
+#include "programs/firststart/FirstDay.h"
 
 #include "runtime/FirstStart.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
-#include "runtime/firststart/SuiteCatalogue.h"
+#include "programs/firststart/SuiteCatalogue.h"
 #include "shared/printing/DefaultPrintSettings.h"
 
 namespace tervian::firststart {

@@ -1,10 +1,10 @@
 // The first working day of a fresh installation, through the windows alone: nothing is
 // written to the database except by the first start and the windows themselves.
-#include "runtime/firststart/FirstDay.h"
+#include "programs/firststart/FirstDay.h"
 
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/EntryGrid.h"
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "programs/op/OpShell.h"
 #include "programs/op/billing/frmOPBilling.h"

@@ -1,7 +1,7 @@
 // The first start's catalogue of the programs' windows and menu items, and the print
 // settings and masters it gives a fresh database.
-#include "runtime/firststart/FirstDay.h"
-#include "runtime/firststart/SuiteCatalogue.h"
+#include "programs/firststart/FirstDay.h"
+#include "programs/firststart/SuiteCatalogue.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"

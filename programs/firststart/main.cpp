@@ -11,7 +11,7 @@
 #include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
-#include "runtime/firststart/FirstDay.h"
+#include "programs/firststart/FirstDay.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
