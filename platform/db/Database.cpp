@@ -265,7 +265,12 @@ QSqlQuery Database::run(const QString& sql, const QVariantList* positional, cons
             kept.finish();
             throw error;
         }
+        // The caller gets a second handle on the kept statement, which stays prepared for
+        // the next run; Qt marks the copy deprecated only to steer ordinary use to moves.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         return kept;
+        QT_WARNING_POP
     }
     QSqlQuery query(handle());
     query.setForwardOnly(true);

@@ -86,8 +86,9 @@ TEST_F(BindingTest, RepeatedStatementIsPreparedOnceAndValuesOfAnyTypeWork) {
     for (int i = 51; i <= 60; ++i)
         db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {i, QStringLiteral("S%1").arg(i)});
     EXPECT_EQ(db->preparedStatements(), prepared);
-    if (postgres())
+    if (postgres()) {
         EXPECT_GE(prepared, 1);
+    }
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 60);
 
     // Values the server cannot type from the statement alone, inside a transaction that
