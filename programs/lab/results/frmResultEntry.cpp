@@ -4,6 +4,7 @@
 #include "libraries/resultcontrols/MultiProperty.h"
 #include "libraries/resultcontrols/TableObject.h"
 #include "platform/expression/Expression.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/report/Report.h"
 #include "kit/textprint/TextOutput.h"
 #include "platform/ui/FormRegistry.h"
@@ -1789,9 +1790,7 @@ void frmResultEntry::PRN(const QVector<qint32>& selectedTests) {
             glucose = glucose || r.TestName.trimmed().toUpper() == GlucoseToleranceTest;
         const QByteArray bytes =
             layoutTextResult(header, rows, glucose ? GT_TEST(invoiceNo, invoiceYear_) : QVector<GlucoseReading>{});
-        QFile file(QDir(runtime::programFolder()).filePath(QStringLiteral("RPTRESULT.txt")));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(bytes);
+        files::writePrivately(QDir(runtime::programFolder()).filePath(QStringLiteral("RPTRESULT.txt")), bytes);
         textprint::TextPrinter::configured().send(bytes);
     });
 }
