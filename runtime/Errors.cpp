@@ -1,12 +1,15 @@
 #include "runtime/Errors.h"
 
 #include "platform/db/DbError.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
 #include "runtime/LoginContext.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
+#include <QDir>
 #include <QTime>
 
 namespace tervian::runtime {
@@ -71,7 +74,34 @@ void recordInLog(const ErrorInfo& error, const QString& description, const QStri
              first, second, loginContext().UserCode});
 }
 
+// A failure the database could not record is kept in the program folder's local log,
+// for the administrator.
+void recordLocally(const ErrorInfo& error, const QString& description, const QString& first, const QString& second) {
+    files::PrivateFile file(localErrorLogPath());
+    if (!file.openPrivately(files::PrivateFile::Content::Append))
+        return;
+    const QString line = QStringList{QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                     QString::number(error.number), first, second,
+                                     QString::number(loginContext().UserCode), description.simplified()}
+                             .join(QLatin1Char('\t'));
+    file.write(line.toUtf8() + '\n');
+}
+
+// No connection yet, or the server gone: nobody is shown the failed recording, as the
+// caller tells the user the real reason.
+bool databaseUnreachable(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::DbError& e) {
+        return e.kind() == db::DbError::Kind::NotOpen || e.kind() == db::DbError::Kind::OpenFailed;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
+
+QString localErrorLogPath() { return QDir(programFolder()).filePath(QStringLiteral("ErrorLog.txt")); }
 
 void Log_Error(const QString& firstLabel, const QString& secondLabel, const ErrorInfo& error) {
     if (error.number == 0)
@@ -81,6 +111,9 @@ void Log_Error(const QString& firstLabel, const QString& secondLabel, const Erro
     try {
         recordInLog(error, description, firstLabel, secondLabel);
     } catch (...) {
+        recordLocally(error, description, firstLabel, secondLabel);
+        if (databaseUnreachable(std::current_exception()))
+            return;
         const ErrorInfo failure = ErrorInfo::current();
         if (failure.number <= 0)
             return;

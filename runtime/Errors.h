@@ -37,9 +37,14 @@ struct ErrorInfo {
     static ErrorInfo current();  // of the exception being handled (inside a catch)
 };
 
-// Records a failure in ERRENTRY, once per day, window and description. Shows nothing
-// unless recording itself fails.
+// Records a failure in ERRENTRY, once per day, window and description. A failure that
+// cannot be recorded there goes to the local error log; it is shown only when recording
+// failed for another reason than a database out of reach (no connection, the server gone).
 void Log_Error(const QString& firstLabel, const QString& secondLabel, const ErrorInfo& error);
+
+// The local error log in the program folder: one line per failure that the database
+// could not record (time, number, the two labels, user code, description), tab-separated.
+QString localErrorLogPath();
 
 // What a failed handler tells the user beyond the log.
 enum class OnFailure {

@@ -60,4 +60,35 @@ void ensureSettingsRow() {
     tx.commit();
 }
 
+void seedPatientMasters() {
+    db::Database& db = dbConn();
+    const QDate today = QDate::currentDate();
+    db::Transaction tx(db);
+    tx.lockTable(QStringLiteral("Gen_Title"));
+    tx.lockTable(QStringLiteral("Gen_BloodGroup"));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Gen_Title")).toInt() == 0) {
+        // The remark says which sex the registration gives the title.
+        static const std::pair<const char*, const char*> titles[] = {
+            {"Mr.", "Male"}, {"Mrs.", "Female"}, {"Miss", "Female"}, {"Ms.", "Female"},
+            {"Master", "Male"}, {"Baby", "Male or female"}, {"Dr.", "Male or female"},
+        };
+        int code = 0;
+        for (const auto& [title, sex] : titles) {
+            ++code;
+            db.exec(QStringLiteral("INSERT INTO Gen_Title (Titlecode, Titledesc, Remarks, IsDefault, Createdby, Createddt) "
+                                   "VALUES (?, ?, ?, ?, 1, ?)"),
+                    {code, QString::fromLatin1(title), QString::fromLatin1(sex), code == 1 ? 1 : 0, today});
+        }
+    }
+    // The code-0 "Not Required" row alone does not count: it cannot be picked as a group.
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Gen_BloodGroup WHERE BloodGroupcode <> 0")).toInt() == 0) {
+        int code = 0;
+        for (const char* group : {"A+", "A-", "B+", "B-", "AB+", "AB-", "O+", "O-"})
+            db.exec(QStringLiteral("INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc, IsDefault, Createdby, "
+                                   "Createddt) VALUES (?, ?, 0, 1, ?)"),
+                    {++code, QString::fromLatin1(group), today});
+    }
+    tx.commit();
+}
+
 }  // namespace tervian::runtime

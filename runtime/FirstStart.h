@@ -17,5 +17,10 @@ void ensureFirstYear();
 // Gives SETTINGS its single row when it has none: the focus colour (light yellow) and
 // every switch off, so that a fresh installation colours its fields.
 void ensureSettingsRow();
+// Gives a fresh database the usual titles (the registration takes the sex from the
+// title: "Mr." and "Master" male, "Mrs.", "Miss" and "Ms." female, "Baby" and "Dr."
+// either; "Mr." first) and the eight blood groups, so that a patient can be registered
+// on the first day. A master that holds rows of its own already is left alone.
+void seedPatientMasters();
 
 }  // namespace tervian::runtime

@@ -1,5 +1,6 @@
 #include "runtime/FormHelpers.h"
 
+#include "platform/files/PrivateFile.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
@@ -177,8 +178,8 @@ void PrintLine(qint16 toFile, qint32 fileNumber, const QString& text) {
 }
 
 bool openPrintFile(qint32 fileNumber, const QString& path) {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    auto file = std::make_unique<files::PrivateFile>(path);
+    if (!file->openPrivately())
         return false;
     printFiles()[fileNumber] = std::move(file);
     return true;

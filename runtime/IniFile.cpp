@@ -13,19 +13,16 @@ QString Read_IniKey(const QString& path, const QString& section, const QString& 
     const QString sectionLine = QLatin1Char('[') + section.toLower() + QLatin1Char(']');
     const QString keyPrefix = key.toLower() + QLatin1Char('=');
 
+    // Reading neither creates the file nor changes its mode: a missing or unreadable
+    // file is told as such, naming the file and what was to be read from it.
     QFile file(path);
-    if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly))
-            throw AppError(75, QStringLiteral("Path/File access error: %1").arg(path));
-        file.close();
-    }
-    // A file left read-only for its owner is made writable again, as on every read.
-    const QFile::Permissions permissions = file.permissions();
-    if (!(permissions & QFile::WriteOwner))
-        file.setPermissions(permissions | QFile::WriteOwner);
-
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(75, QStringLiteral("Path/File access error: %1").arg(path));
+    if (!QFileInfo::exists(path))
+        throw AppError(53, QStringLiteral("The file %1 is missing: %2 of section [%3] cannot be read.")
+                               .arg(QDir::toNativeSeparators(path), key, section));
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        throw AppError(75, QStringLiteral("The file %1 cannot be read: %2")
+                               .arg(QDir::toNativeSeparators(path),
+                                    QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
     bool inSection = false;
     while (!file.atEnd()) {
         QString line = QString::fromUtf8(file.readLine());
@@ -46,17 +43,34 @@ QString Read_IniKey(const QString& path, const QString& section, const QString& 
     return {};
 }
 
+namespace {
+
+QString& lastFailure() {
+    static QString text;
+    return text;
+}
+
+}  // namespace
+
 void Get_IniValue(const QString& fileName) {
     LoginContext& ctx = loginContext();
     const QString path = QDir(programFolder()).filePath(fileName);
     const QString section = QStringLiteral("Default");
+    lastFailure().clear();
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("Get_IniValue"), OnFailure::LogOnly, [&] {
-        ctx.DbServer = Read_IniKey(path, section, QStringLiteral("SERVER"));
-        ctx.DbName = Read_IniKey(path, section, QStringLiteral("DATABASE"));
-        ctx.DbUser = Read_IniKey(path, section, QStringLiteral("USERNAME"));
-        ctx.DbPassword = Read_IniKey(path, section, QStringLiteral("PASSWORD"));
-        ctx.DbProvider = Read_IniKey(path, section, QStringLiteral("PROVIDER"));
+        try {
+            ctx.DbServer = Read_IniKey(path, section, QStringLiteral("SERVER"));
+            ctx.DbName = Read_IniKey(path, section, QStringLiteral("DATABASE"));
+            ctx.DbUser = Read_IniKey(path, section, QStringLiteral("USERNAME"));
+            ctx.DbPassword = Read_IniKey(path, section, QStringLiteral("PASSWORD"));
+            ctx.DbProvider = Read_IniKey(path, section, QStringLiteral("PROVIDER"));
+        } catch (const AppError& e) {
+            lastFailure() = e.description();
+            throw;
+        }
     });
 }
+
+QString iniReadFailure() { return lastFailure(); }
 
 }  // namespace tervian::runtime

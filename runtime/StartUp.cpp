@@ -21,6 +21,10 @@ using ui::Messages;
 
 db::ConnectionSettings connectionSettingsFromContext() {
     const LoginContext& ctx = loginContext();
+    // Without its settings file the connection would fail for want of a database name;
+    // the user is told the cause instead.
+    if (!iniReadFailure().isEmpty())
+        throw db::DbError(db::DbError::Kind::OpenFailed, iniReadFailure());
     db::ConnectionSettings settings;
     const QString provider = ctx.DbProvider.trimmed().toLower();
     if (provider.isEmpty() || provider == QLatin1String("sqlite"))

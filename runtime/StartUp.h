@@ -20,7 +20,8 @@ void Add_RegConfig(const QString& optionName, qint16 value);
 void Create_DefaultMasters();
 
 // The connection that dbconfig.ini (as read into the login context) names; PROVIDER
-// sqlite (the default) or postgres.
+// sqlite (the default) or postgres. A dbconfig.ini that could not be read fails here
+// with its cause.
 db::ConnectionSettings connectionSettingsFromContext();
 
 

@@ -35,9 +35,11 @@ install_missing_packages() {
   fi
 }
 
+# build_suite [build type] [cmake options...]
 build_suite() {
   local type=${1:-RelWithDebInfo}
-  cmake -S "$TERVIAN_ROOT" -B "$TERVIAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  shift || true
+  cmake -S "$TERVIAN_ROOT" -B "$TERVIAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$TERVIAN_BUILD" -j "$(nproc)"
 }
 

@@ -125,14 +125,16 @@ LookupField::Outcome LookupField::runSearch() {
     return Outcome::Picked;
 }
 
-bool LookupField::openMaster() {
-    if (spec_.masterForm.isEmpty() || !FormRegistry::has(spec_.masterForm))
+bool LookupField::openMaster() { return openMasterForm(spec_.masterForm); }
+
+bool openMasterForm(const QString& masterForm) {
+    if (masterForm.isEmpty() || !FormRegistry::has(masterForm))
         return false;
-    if (!runtime::Get_UserRights(spec_.masterForm, runtime::RightAccess)) {
+    if (!runtime::Get_UserRights(masterForm, runtime::RightAccess)) {
         Messages::show(runtime::AccessDeniedMenu, runtime::loginContext().MsgTitle, Messages::Icon::Critical);
         return false;
     }
-    std::unique_ptr<QWidget> form(FormRegistry::create(spec_.masterForm, nullptr));
+    std::unique_ptr<QWidget> form(FormRegistry::create(masterForm, nullptr));
     if (auto* dialog = qobject_cast<QDialog*>(form.get())) {
         Modal::exec(*dialog);
         return true;

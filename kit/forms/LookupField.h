@@ -107,4 +107,8 @@ private:
     std::function<void()> addAction_;
 };
 
+// The quick-add of any field: opens the registered master modally after asking its
+// right 1 ("Access Deneid" when refused); false when it was not opened.
+bool openMasterForm(const QString& masterForm);
+
 }  // namespace tervian::ui

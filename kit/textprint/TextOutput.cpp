@@ -6,6 +6,7 @@
 #include "runtime/LoginContext.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -23,8 +24,11 @@ void TextOutput::ensureOpen() const {
 
 TextPrinter TextPrinter::configured() {
     const QString ini = QDir(runtime::programFolder()).filePath(QStringLiteral("dbconfig.ini"));
-    const QString value = runtime::Read_IniKey(ini, QStringLiteral("Printer"), QStringLiteral("TEXTPRINTER")).trimmed();
     TextPrinter printer;
+    // Without a settings file the text goes to the default queue.
+    if (!QFileInfo::exists(ini))
+        return printer;
+    const QString value = runtime::Read_IniKey(ini, QStringLiteral("Printer"), QStringLiteral("TEXTPRINTER")).trimmed();
     if (value.startsWith(QLatin1Char('/')))
         printer.device = value;
     else
@@ -34,8 +38,14 @@ TextPrinter TextPrinter::configured() {
 
 void TextPrinter::send(const QByteArray& bytes) const {
     if (!device.isEmpty()) {
-        QFile file(device);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        // A file named in place of a device holds the printed document: its owner's alone.
+        // A device (or a link to one) is written as it is.
+        const QFileInfo target(device);
+        files::PrivateFile file(device);
+        const bool opened = !target.exists() || (target.isFile() && !target.isSymLink())
+            ? file.openPrivately()
+            : file.open(QIODevice::WriteOnly);
+        if (!opened || file.write(bytes) != bytes.size() || !file.flush())
             throw AppError(57, QStringLiteral("Device I/O error: %1: %2").arg(device, file.errorString()));
         return;
     }
@@ -144,8 +154,7 @@ void PrinterOutput::abandon() {
 }
 
 FileOutput::FileOutput(const QString& path) : file_(path) {
-    QFile::remove(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file_.openPrivately())
         throw AppError(75, QStringLiteral("Path/File access error: %1: %2").arg(path, file_.errorString()));
 }
 

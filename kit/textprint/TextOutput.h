@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include "platform/files/PrivateFile.h"
+
 #include <QFile>
 #include <QFont>
 #include <QString>
@@ -99,7 +101,7 @@ public:
     QString path() const { return file_.fileName(); }
 
 private:
-    QFile file_;
+    files::PrivateFile file_;
 };
 
 // The fixed-pitch font for text documents on a printer or screen.

@@ -97,7 +97,8 @@ void PropertyControl::addPair(const QRect& labelAt, const QRect& boxAt, const QS
         setTabOrder(boxes_[k - 1], box);
 }
 
-void PropertyControl::setControlData(const QString&) {
+void PropertyControl::setControlData(const QString& value) {
+    controlData_ = value;
     build();
 }
 

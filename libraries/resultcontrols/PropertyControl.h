@@ -21,12 +21,13 @@ namespace tervian::resultcontrols {
 // zero-based with one spare element at the end; per-box lists are in box order.
 class PropertyControl : public QWidget, public ui::KeyClaimer {
     Q_OBJECT
-    Q_PROPERTY(QString controlData WRITE setControlData)
+    Q_PROPERTY(QString controlData READ controlData WRITE setControlData)
 public:
     ~PropertyControl() override;
 
     // Lays out the boxes from the lists stored so far and gives box 0 the focus.
     void setControlData(const QString& value);
+    QString controlData() const { return controlData_; }
     // Checks every rule through validationData; true when all hold.
     bool doValidation();
     // Computes every formula box through validationData; true when all succeed.
@@ -131,6 +132,7 @@ protected:
     QVector<bool> culturePickList_;
     QString testCode_;
     QString testName_;
+    QString controlData_;
     qint16 invoiceNo_ = 0;
     QString colorCode_;
     QString resultText;

@@ -270,6 +270,15 @@ FrmSearch::FrmSearch(SearchSettings& settings, QWidget* parent) : QDialog(parent
     lblRecords->setGeometry(120 / 15, 6450 / 15, CmbSelect->geometry().left() - 120 / 15 - 8, 360 / 15);
     setTextColour(lblRecords, QColor(64, 0, 0));
 
+    // Over the left end of the count's row, which the right-aligned count leaves free.
+    lblNotFound = new QLabel(QStringLiteral("Record Not Found"), this);
+    lblNotFound->setObjectName(QStringLiteral("lblNotFound"));
+    lblNotFound->setFont(verdana(9.75, true));
+    lblNotFound->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblNotFound->setGeometry(120 / 15, 6450 / 15, 2400 / 15, 360 / 15);
+    setTextColour(lblNotFound, QColor(192, 0, 0));
+    lblNotFound->hide();
+
     for (QPushButton* button : {CmdSearch, CmbSelect, CmdCancel}) {
         // Enter belongs to the search text and the grid, never to a default button.
         button->setAutoDefault(false);
@@ -288,7 +297,7 @@ FrmSearch::FrmSearch(SearchSettings& settings, QWidget* parent) : QDialog(parent
     connect(CmbSearchCol, &QComboBox::activated, this, [this] { TxtSearchValue->setVisible(true); });
     connect(TxtSearchValue, &QLineEdit::textChanged, this, [this] {
         if (ChkInstantSearch->isChecked())
-            Search_List();
+            Search_List(true);
     });
     connect(CmdSearch, &QPushButton::clicked, this, [this] { Search_List(); });
     connect(ChkInstantSearch, &QCheckBox::toggled, this, [this](bool on) { CmdSearch->setEnabled(!on); });
@@ -400,12 +409,10 @@ void FrmSearch::Load_List() {
         if (!column.trimmed().isEmpty()) {
             learnColumns();
             const QString sql = aroundResult({}) + orderBy(column);
-            if (list(sql, s.queryValues)) {
+            if (list(sql, s.queryValues))
                 showCount();
-            } else {
-                ui::Messages::show(QStringLiteral("Record Not Found"));
-                lblRecords->setText(QStringLiteral("Total number of records : 0"));
-            }
+            else
+                tellNothingFound(false);
         }
 
         TxtSearchValue->setVisible(true);
@@ -445,8 +452,17 @@ QString FrmSearch::orderBy(const QString& column) const {
     return sql;
 }
 
-void FrmSearch::Search_List() {
-    guarded([this] {
+void FrmSearch::tellNothingFound(bool typing) {
+    if (typing)
+        lblNotFound->show();
+    else
+        ui::Messages::show(QStringLiteral("Record Not Found"));
+    lblRecords->setText(QStringLiteral("Total number of records : 0"));
+}
+
+void FrmSearch::Search_List(bool typing) {
+    lblNotFound->hide();
+    guarded([this, typing] {
         const QString column = CmbSearchCol->currentIndex() >= 0 ? CmbSearchCol->currentText() : QString();
         if (!column.trimmed().isEmpty()) {
             learnColumns();
@@ -466,8 +482,7 @@ void FrmSearch::Search_List() {
                 showCount();
             } else {
                 rows_->clear();
-                ui::Messages::show(QStringLiteral("Record Not Found"));
-                lblRecords->setText(QStringLiteral("Total number of records : 0"));
+                tellNothingFound(typing);
             }
         }
         Hide_Columns();

@@ -69,7 +69,11 @@ protected:
 private:
     void Fill_SearchColumns();
     void Load_List();
-    void Search_List();
+    // `typing`: run by a change of the search text with instant search on.
+    void Search_List(bool typing = false);
+    // No rows: told in a message box, or, while the user types, beside the count, so the
+    // keys typed next still reach the search text.
+    void tellNothingFound(bool typing);
     void Hide_Columns();
     void Resize_Columns();
     void pick();
@@ -113,6 +117,7 @@ private:
     QPushButton* CmbSelect = nullptr;
     QPushButton* CmdCancel = nullptr;
     QLabel* lblRecords = nullptr;
+    QLabel* lblNotFound = nullptr;
 };
 
 }  // namespace tervian::simplesearch

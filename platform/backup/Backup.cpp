@@ -360,13 +360,25 @@ void backupDatabase(const db::ConnectionSettings& database, const QString& file,
             dumpPostgres(database, writer, progress);
         }
         writer.finish();
+        // What is still buffered is written here, where its failure keeps its reason
+        // (commit() closes the file first and forgets why).
+        if (!out.flush())
+            throw BackupError(Kind::FileFailed, QStringLiteral("The backup file %1 cannot be written: %2")
+                                                    .arg(file, writeFailure(out, file)));
+    } catch (const BackupError& e) {
+        const bool diskFull = writeFailure(out, file) == QLatin1String("the disk is full");
+        out.cancelWriting();
+        if (diskFull && e.kind() == Kind::FileFailed)
+            throw BackupError(Kind::FileFailed,
+                              QStringLiteral("The backup file %1 cannot be written: the disk is full").arg(file));
+        throw;
     } catch (...) {
         out.cancelWriting();
         throw;
     }
     if (!out.commit())
-        throw BackupError(Kind::FileFailed,
-                          QStringLiteral("The backup file %1 cannot be written: %2").arg(file, out.errorString()));
+        throw BackupError(Kind::FileFailed, QStringLiteral("The backup file %1 cannot be written: %2")
+                                                .arg(file, writeFailure(out, file)));
     tell(progress, 1);
 }
 

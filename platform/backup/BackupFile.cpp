@@ -2,7 +2,10 @@
 
 #include "platform/backup/Backup.h"
 
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
 
 namespace tervian::backup {
@@ -68,7 +71,7 @@ std::array<unsigned char, KeyBytes> deriveKey(const QString& password, const uns
 void writeAll(QIODevice& out, const char* data, qint64 size) {
     if (out.write(data, size) != size)
         throw BackupError(BackupError::Kind::FileFailed,
-                          QStringLiteral("The backup file cannot be written: %1").arg(out.errorString()));
+                          QStringLiteral("The backup file cannot be written: %1").arg(writeFailure(out)));
 }
 
 QByteArray readExactly(QIODevice& in, qint64 size) {
@@ -79,6 +82,22 @@ QByteArray readExactly(QIODevice& in, qint64 size) {
 }
 
 }  // namespace
+
+QString writeFailure(const QIODevice& out, const QString& file) {
+    // Less than this left on the volume after a failed write is a full disk.
+    constexpr qint64 FullMargin = 1 << 20;
+    const QString reason = out.errorString();
+    const bool noSpace = reason == QString::fromLocal8Bit(std::strerror(ENOSPC))
+        || reason.contains(QLatin1String("No space left"), Qt::CaseInsensitive);
+    bool volumeFull = false;
+    if (!file.isEmpty()) {
+        const QStorageInfo volume(QFileInfo(file).absolutePath());
+        volumeFull = volume.isValid() && volume.isReady() && volume.bytesAvailable() < FullMargin;
+    }
+    if (noSpace || volumeFull)
+        return QStringLiteral("the disk is full");
+    return reason;
+}
 
 BackupError::BackupError(Kind kind, const QString& message)
     : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}

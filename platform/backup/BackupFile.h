@@ -10,6 +10,10 @@
 
 namespace tervian::backup {
 
+// Why a write to a backup file failed, in words the user can act on: "the disk is full"
+// when the volume of `file` has no room left, otherwise the device's own reason.
+QString writeFailure(const QIODevice& out, const QString& file = {});
+
 // The encrypted backup file:
 //   header  magic "TVBACKUP", version, engine, key-derivation algorithm, a zero byte,
 //           operations and memory limits (64-bit little-endian), salt, stream header,

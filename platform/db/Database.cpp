@@ -3,6 +3,7 @@
 #include "platform/db/PgStatements.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +29,16 @@ QString nextConnectionName() {
 
 constexpr int BusyTimeoutMs = 15000;
 constexpr int ConnectTimeoutSeconds = 10;
+// A dropped server connection is opened again after this pause; when that fails, no
+// statement asks the server again before the hold is over.
+constexpr int ReopenPauseMs = 250;
+constexpr qint64 ReopenHoldMs = 3000;
+
+DbError lostDuringTransaction() {
+    return DbError(DbError::Kind::OpenFailed,
+                   QStringLiteral("The connection to the database server was lost during the save; nothing of it "
+                                  "was stored. Please save again."));
+}
 
 }  // namespace
 
@@ -48,10 +59,11 @@ Database::~Database() {
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(connectionName_, false); }
 
 bool Database::isOpen() const {
-    return QSqlDatabase::contains(connectionName_) && handle().isOpen();
+    return QSqlDatabase::contains(connectionName_) && (reopenPending_ || handle().isOpen());
 }
 
 void Database::close() {
+    reopenPending_ = false;
     pg_.reset();
     sqliteStatements_.clear();
     if (QSqlDatabase::contains(connectionName_)) {
@@ -75,6 +87,10 @@ QString Database::sqliteFile() const {
 }
 
 void Database::open() {
+    if (reopenPending_) {
+        reconnect();
+        return;
+    }
     if (isOpen())
         return;
     secrets::remember(settings_.password);
@@ -113,7 +129,7 @@ void createPrivately(const QString& file) {
 void Database::openSqlite(QSqlDatabase& db) {
     const QString file = resolveSqliteFile(settings_);
     if (file.isEmpty())
-        throw DbError(DbError::Kind::OpenFailed, QStringLiteral("No database is named in dbconfig.ini (DATABASE)."));
+        throw DbError(DbError::Kind::OpenFailed, QStringLiteral("No database is named in dbconfig.ini (DATABASE in section [Default])."));
     const QFileInfo info(file);
     QDir folder = info.absoluteDir();
     if (!folder.exists() && !QDir().mkpath(folder.absolutePath()))
@@ -159,10 +175,10 @@ void Database::switchToWal() const {
     }
 }
 
-void Database::openPostgres(QSqlDatabase& db) {
+void Database::openPostgres(QSqlDatabase& db) const {
     const ServerAddress address = serverAddress(settings_.server);
     if (settings_.database.trimmed().isEmpty())
-        throw DbError(DbError::Kind::OpenFailed, QStringLiteral("No database is named in dbconfig.ini (DATABASE)."));
+        throw DbError(DbError::Kind::OpenFailed, QStringLiteral("No database is named in dbconfig.ini (DATABASE in section [Default])."));
     db.setHostName(address.host);
     db.setPort(address.port);
     db.setDatabaseName(settings_.database.trimmed());
@@ -186,6 +202,59 @@ void Database::openPostgres(QSqlDatabase& db) {
 
 int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : int(sqliteStatements_.size()); }
 
+void Database::reconnect() const {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now < nextReopen_)
+        throw DbError(DbError::Kind::OpenFailed,
+                      QStringLiteral("The connection to the database server was lost and cannot be opened again yet."));
+    QThread::msleep(ReopenPauseMs);
+    pg_.reset();
+    QSqlDatabase db = handle();
+    db.close();
+    // The new connection's own first statements run on it, and are not run again.
+    reopenPending_ = false;
+    reopening_ = true;
+    try {
+        openPostgres(db);
+        reopening_ = false;
+    } catch (const DbError& e) {
+        reopening_ = false;
+        reopenPending_ = true;
+        nextReopen_ = QDateTime::currentMSecsSinceEpoch() + ReopenHoldMs;
+        throw DbError(DbError::Kind::OpenFailed,
+                      QStringLiteral("The connection to the database server was lost and cannot be opened again: ")
+                          + e.description());
+    }
+    nextReopen_ = 0;
+}
+
+QSqlQuery Database::runPostgres(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
+    if (pg_ && pg_->connectionLost())
+        reopenPending_ = true;
+    if (reopenPending_) {
+        if (transactionDepth_ > 0)
+            throw lostDuringTransaction();
+        reconnect();
+    }
+    if (!pg_)
+        throw DbError::notOpen();
+    // Only a statement that ran while no transaction was open may run again: a lost
+    // COMMIT or a statement of a save must fail, never succeed on a connection that has
+    // no part of the save.
+    const bool mayRunAgain = !reopening_ && transactionDepth_ == 0 && pg_->idle();
+    try {
+        return pg_->run(sql, positional, named, transactionDepth_ > 0);
+    } catch (const DbError&) {
+        if (!pg_->connectionLost())
+            throw;
+        reopenPending_ = true;
+        if (!mayRunAgain)
+            throw lostDuringTransaction();
+    }
+    reconnect();
+    return pg_->run(sql, positional, named, false);
+}
+
 void Database::ensureOpen() const {
     if (!isOpen())
         throw DbError::notOpen();
@@ -193,20 +262,53 @@ void Database::ensureOpen() const {
 
 namespace {
 
-bool holdsNul(const QVariant& value) {
-    return value.metaType().id() == QMetaType::QString && value.toString().contains(QChar(0));
+// Why a value cannot be stored as given, or empty text when it can. A NUL cannot be
+// stored in a text on PostgreSQL and would cut it short there; half of a UTF-16 pair
+// has no UTF-8 form and would be altered (into another character on SQLite, "?" on
+// PostgreSQL); a date outside the years 1 to 9999 is refused by PostgreSQL and read
+// back invalid from SQLite. Each is refused on both engines alike, before the statement
+// runs.
+QString unstorable(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.isNull())
+                return QStringLiteral("A text holds a NUL character, which cannot be stored.");
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            if (c.isSurrogate())
+                return QStringLiteral("A text holds a broken character (half of a UTF-16 pair), which cannot be "
+                                      "stored.");
+        }
+        return {};
+    }
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDate date = value.metaType().id() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+        if (date.isValid() && (date.year() < 1 || date.year() > 9999))
+            return QStringLiteral("The date %1 lies outside the years 0001 to 9999 and cannot be stored.")
+                .arg(date.toString(Qt::ISODate));
+        return {};
+    }
+    default:
+        return {};
+    }
 }
 
-// A NUL cannot be stored in a text on PostgreSQL and would cut it short there; it is
-// refused on both engines alike, before the statement runs.
-void refuseNul(const QVariantList* positional, const QVariantMap* named) {
-    bool found = false;
+void refuseUnstorable(const QVariantList* positional, const QVariantMap* named) {
+    QString why;
     if (positional)
-        found = std::any_of(positional->cbegin(), positional->cend(), holdsNul);
-    if (named && !found)
-        found = std::any_of(named->cbegin(), named->cend(), holdsNul);
-    if (found)
-        throw DbError(DbError::Kind::Other, QStringLiteral("A text holds a NUL character, which cannot be stored."));
+        for (auto it = positional->cbegin(); it != positional->cend() && why.isEmpty(); ++it)
+            why = unstorable(*it);
+    if (named)
+        for (auto it = named->cbegin(); it != named->cend() && why.isEmpty(); ++it)
+            why = unstorable(*it);
+    if (!why.isEmpty())
+        throw DbError(DbError::Kind::Other, why);
 }
 
 constexpr int MaxKeptStatements = 200;
@@ -251,12 +353,9 @@ QSqlQuery& Database::sqliteStatement(const QString& sql) const {
 
 QSqlQuery Database::run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
     ensureOpen();
-    refuseNul(positional, named);
-    if (settings_.engine == Engine::Postgres) {
-        if (!pg_)
-            throw DbError::notOpen();
-        return pg_->run(sql, positional, named, transactionDepth_ > 0);
-    }
+    refuseUnstorable(positional, named);
+    if (settings_.engine == Engine::Postgres)
+        return runPostgres(sql, positional, named);
     if (writesOnly(sql)) {
         QSqlQuery& kept = sqliteStatement(sql);
         bindAll(kept, positional, named);
@@ -265,7 +364,12 @@ QSqlQuery Database::run(const QString& sql, const QVariantList* positional, cons
             kept.finish();
             throw error;
         }
+        // The caller gets a second handle on the kept statement, which stays prepared for
+        // the next run; Qt marks the copy deprecated only to steer ordinary use to moves.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         return kept;
+        QT_WARNING_POP
     }
     QSqlQuery query(handle());
     query.setForwardOnly(true);
@@ -293,7 +397,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) const 
     if (settings_.engine == Engine::Sqlite && !writesOnly(sql)) {
         // The kept statement is read here and let go at once, so it can serve again.
         ensureOpen();
-        refuseNul(&values, nullptr);
+        refuseUnstorable(&values, nullptr);
         QSqlQuery& kept = sqliteStatement(sql);
         bindAll(kept, &values, nullptr);
         if (!kept.exec()) {

@@ -29,7 +29,15 @@ public:
     // Opens the connection: SQLite in WAL mode with a busy timeout and foreign keys
     // on; PostgreSQL with a connect time-out. Throws DbError::Kind::OpenFailed with a
     // message a user can act on.
+    //
+    // A PostgreSQL connection the server drops is opened again by the next statement
+    // outside a transaction (once, after a short pause; a server that stays away is asked
+    // again only after a hold), and a statement that found the connection gone while no
+    // transaction was open runs again on the new one. Inside a transaction the statement
+    // fails with a message that nothing of the save was stored.
     void open();
+    // True once opened and until closed, also while a dropped connection waits to be
+    // opened again.
     bool isOpen() const;
     void close();
 
@@ -39,8 +47,9 @@ public:
     QSqlDatabase handle() const;
 
     // Runs one statement with positional ("?") values. On both engines the values are
-    // bound beside the statement, never written into it; a text holding a NUL character
-    // is refused before anything runs.
+    // bound beside the statement, never written into it; what neither engine stores as
+    // given (a text holding a NUL character or half of a UTF-16 pair, a date outside the
+    // years 1 to 9999) is refused before anything runs.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
     // Runs one statement with named (":name") values.
     QSqlQuery execNamed(const QString& sql, const QVariantMap& values) const;
@@ -76,7 +85,9 @@ public:
 private:
     friend class Transaction;
     void openSqlite(QSqlDatabase& db);
-    void openPostgres(QSqlDatabase& db);
+    void openPostgres(QSqlDatabase& db) const;
+    QSqlQuery runPostgres(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
+    void reconnect() const;
     void switchToWal() const;
     void ensureOpen() const;
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
@@ -85,7 +96,10 @@ private:
     ConnectionSettings settings_;
     Dialect dialect_;
     QString connectionName_;
-    std::unique_ptr<PgStatements> pg_;
+    mutable std::unique_ptr<PgStatements> pg_;
+    mutable bool reopenPending_ = false;  // the server dropped the connection
+    mutable bool reopening_ = false;
+    mutable qint64 nextReopen_ = 0;       // no new attempt before this moment (ms since the epoch)
     // SQLite statements kept prepared: those whose result nobody reads row by row
     // (writes, transaction control, and the selects of scalar()).
     mutable QHash<QString, QSqlQuery> sqliteStatements_;

@@ -473,4 +473,12 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
     }
 }
 
+bool PgStatements::connectionLost() const {
+    return PQstatus(static_cast<PGconn*>(connection())) != CONNECTION_OK;
+}
+
+bool PgStatements::idle() const {
+    return PQtransactionStatus(static_cast<PGconn*>(connection())) == PQTRANS_IDLE;
+}
+
 }  // namespace tervian::db

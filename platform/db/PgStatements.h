@@ -27,6 +27,11 @@ public:
     // Forgets the prepared statements (the connection closed or was replaced).
     void clear();
     int cachedCount() const { return int(prepared_.size()); }
+    // True when the server's end of the connection is gone (terminated, restarted).
+    bool connectionLost() const;
+    // True when no transaction is open on the server, so a statement that failed for a
+    // lost connection may run again on a new one.
+    bool idle() const;
 
 private:
     struct Params;

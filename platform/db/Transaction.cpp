@@ -62,7 +62,8 @@ void Transaction::rollback() {
         return;
     }
     db_.rollbackOnly_ = false;
-    if (db_.isOpen())
+    // A connection the server dropped took its transaction with it.
+    if (db_.isOpen() && !db_.reopenPending_)
         db_.exec(QStringLiteral("ROLLBACK"));
 }
 

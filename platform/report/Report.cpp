@@ -3,6 +3,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/SelectionFormula.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/ui/Modal.h"
 
 #include <QPageLayout>
@@ -141,7 +142,11 @@ void Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
 
 void Report::exportToPdf(const QString& path) const {
     std::unique_ptr<ReportLayout> pages = layout();
-    QPdfWriter writer(path);
+    // A report sent by mail holds a patient's results: the file is its owner's alone.
+    files::PrivateFile file(path);
+    if (!file.openPrivately())
+        throw ReportError(QStringLiteral("The PDF %1 cannot be written: %2").arg(path, file.errorString()));
+    QPdfWriter writer(&file);
     writer.setTitle(definition_.title);
     writer.setCreator(QStringLiteral("Tervian"));
     writer.setResolution(600);

@@ -17,7 +17,7 @@ public:
     // A new instance of the named form, or nullptr when none is registered.
     static QWidget* create(const QString& name, QWidget* parent = nullptr);
     static QStringList names();
-    // Forgets every form (a test that plays several programs in turn).
+    // Forgets every form: the first start reads the programs' registries one at a time.
     static void clear();
 };
 

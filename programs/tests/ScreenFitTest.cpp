@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -108,9 +109,11 @@ QStringList faultsOf(QWidget& window, const QRect& screen) {
         if (!label->isVisibleTo(&window) || label->textFormat() == Qt::RichText
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             continue;
-        // With a buddy "&x" is the mnemonic and only "&&" shows; without one every "&" shows.
+        // With a buddy "&x" is the mnemonic and only "&&" shows; without one every "&" shows,
+        // which is meant only where it stands as a word ("User ID & Name").
         const QString text = label->text();
-        if (label->buddy() ? text.contains(QStringLiteral("&&")) : text.contains(QLatin1Char('&')))
+        static const QRegularExpression shownMnemonic(QStringLiteral("&[^\\s]"));
+        if (label->buddy() ? text.contains(QStringLiteral("&&")) : text.contains(shownMnemonic))
             faults << QStringLiteral("%1: label \"%2\" shows \"&\"").arg(name, text);
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -207,19 +210,6 @@ private:
 
 }  // namespace
 
-// Known labels showing "&" that are being mended apart from this work (the label kit's
-// buddies and these captions); remove each line here once its label is mended.
-const QStringList ExpectedLabelFaults{
-    "frmTitle: label \"&Title Code\" shows \"&\"",
-    "frmIPReceipt: label \"&Receipt No\" shows \"&\"",
-    "frmTestDept: label \"&Department Code\" shows \"&\"",
-    "frmSample: label \"&Sample Code\" shows \"&\"",
-    "frmResultEntry: label \"&Pathologist\" shows \"&\"",
-    "frmPrintSettings: label \"Format File Name & Location\" shows \"&\"",
-    "frmUser: label \"&User Code\" shows \"&\"",
-    "frmFormRights: label \"User ID & Name\" shows \"&\"",
-};
-
 TEST_F(ScreenFitTest, EveryWindowOfEveryProgramFitsTheCounterScreen) {
     QStringList faults;
     QStringList opened;
@@ -291,11 +281,8 @@ TEST_F(ScreenFitTest, EveryWindowOfEveryProgramFitsTheCounterScreen) {
         chooser.close();
     }
     EXPECT_GT(opened.size(), 100) << "every program's windows were reached";
-    QStringList unexpected;
-    for (const QString& fault : faults)
-        if (!ExpectedLabelFaults.contains(fault) && !unexpected.contains(fault))
-            unexpected << fault;
-    EXPECT_EQ(unexpected, QStringList()) << unexpected.join('\n').toStdString();
+    faults.removeDuplicates();
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 }
 
 // Windows were placed where their code put them, on the first screen, whatever screen

@@ -5,6 +5,8 @@
 #include "testing/TestDatabase.h"
 
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -60,27 +62,36 @@ TEST_F(ErrorLogTest, NoCurrentErrorRecordsNothing) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(ErrorLogTest, AFailedRecordingIsShownOnlyWhenItsNumberIsPositive) {
+// A connection that was not open used to show "UnHandled Error Occured / Operation is not
+// allowed when the connection is closed." before every failed start's own message.
+TEST_F(ErrorLogTest, AFailureTheDatabaseCannotRecordGoesToTheLocalLogAndIsShownToNobody) {
+    const QString local = localErrorLogPath();
+    EXPECT_EQ(QFileInfo(local).absolutePath(), QFileInfo(programFolder()).absoluteFilePath());
     // A database error (negative number) while recording is swallowed.
     db().exec("DROP TABLE ERRENTRY");
     Log_Error("frmState", "btnSave_Click", failure("x"));
     EXPECT_TRUE(messages.shown().empty());
 
-    // A connection that is not open: the clerk sees the recording's failure.
+    // No connection: the failure is kept locally, also for user 100001.
     loginContext().DbConn->close();
-    Log_Error("frmState", "btnSave_Click", failure("x"));
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.last().text, "UnHandled Error Occured\r\n" + db::DbError::notOpen().description());
-    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Critical);
-    EXPECT_EQ(messages.last().title, ui::Messages::programTitle());
+    loginContext().DbPassword = "Hunter2pw";
+    for (const qint32 user : {7, 100001}) {
+        loginContext().UserCode = user;
+        Log_Error("frmSplash", "Form_Load", failure("it's Hunter2pw\nsecond line"));
+    }
+    loginContext().DbConn.reset();
+    Log_Error("frmSplash", "Form_Load", failure("no connection at all"));
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join(" | ").toStdString();
 
-    // User 100001 sees the number and the description, titled with the source.
-    loginContext().UserCode = 100001;
-    Log_Error("frmState", "btnSave_Click", failure("x"));
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.last().text,
-              QString::number(db::DbError::NotOpenNumber) + " " + db::DbError::notOpen().description());
-    EXPECT_EQ(messages.last().title, db::DbError::source());
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    const QStringList fields = lines.at(1).split('\t');
+    ASSERT_EQ(fields.size(), 6);
+    EXPECT_EQ(fields.mid(1), QStringList({"5", "frmSplash", "Form_Load", "7", "it`s **** second line"}));
+    EXPECT_TRUE(lines.at(3).endsWith("no connection at all"));
+    EXPECT_EQ(QFileInfo(local).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST_F(ErrorLogTest, TheDatabasePasswordNeverReachesTheLogOrTheScreen) {

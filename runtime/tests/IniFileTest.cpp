@@ -1,10 +1,14 @@
+#include "runtime/Errors.h"
 #include "runtime/IniFile.h"
+#include "runtime/StartUp.h"
 #include "runtime/LoginContext.h"
 #include "testing/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace tervian::runtime;
@@ -52,17 +56,62 @@ TEST(ReadIniKey, FollowsTheReadersRules) {
     }
 }
 
-TEST(ReadIniKey, CreatesAMissingFileEmptyAndMakesAReadOnlyOneWritable) {
+// Reading used to create a missing file (empty, 0644), to turn a read-only file
+// writable, and to hide why a file could not be read.
+TEST(ReadIniKey, NeverCreatesOrChangesTheFileAndSaysWhatItCannotRead) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("dbconfig.ini");
-    EXPECT_EQ(Read_IniKey(path, "Default", "SERVER"), QString());
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(QFile(path).size(), 0);
+    const auto failureOf = [](const QString& file, const QString& key) {
+        try {
+            Read_IniKey(file, "Default", key);
+        } catch (const AppError& e) {
+            return e.description();
+        }
+        return QString("no failure");
+    };
+    QString said = failureOf(path, "DATABASE");
+    EXPECT_TRUE(said.contains(path) && said.contains("missing") && said.contains("DATABASE")) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
 
     writeIni(dir, "[Default]\nSERVER=s\n");
     QFile::setPermissions(path, QFile::ReadOwner);
     EXPECT_EQ(Read_IniKey(path, "Default", "SERVER"), "s");
-    EXPECT_TRUE(QFile::permissions(path) & QFile::WriteOwner);
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0400u) << "the mode was changed";
+
+    // A folder in the file's place cannot be read, whoever runs the program.
+    const QString folder = QDir(dir.path()).filePath("folder.ini");
+    QDir().mkdir(folder);
+    said = failureOf(folder, "SERVER");
+    EXPECT_TRUE(said.contains(folder) && said.contains("cannot be read")) << said.toStdString();
+    if (geteuid() != 0) {  // root reads a file of mode 0 all the same
+        QFile::setPermissions(path, {});
+        said = failureOf(path, "SERVER");
+        EXPECT_TRUE(said.contains("cannot be read") && said.contains("ermission")) << said.toStdString();
+        EXPECT_EQ(QFile::permissions(path), QFile::Permissions());
+    }
+}
+
+TEST(GetIniValue, KeepsWhyItsFileCouldNotBeReadForTheStart) {
+    QTemporaryDir dir;
+    qputenv("TERVIAN_HOME", dir.path().toUtf8());
+    tervian::testing::ScriptedMessages messages;
+    resetLoginContext();
+    Get_IniValue("dbconfig.ini");
+    EXPECT_TRUE(iniReadFailure().contains("dbconfig.ini")) << iniReadFailure().toStdString();
+    try {
+        connectionSettingsFromContext();
+        ADD_FAILURE() << "a connection without its settings file";
+    } catch (const tervian::db::DbError& e) {
+        EXPECT_EQ(e.description(), iniReadFailure());
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    writeIni(dir, "[Default]\nDATABASE=hms.db\n");
+    Get_IniValue("dbconfig.ini");
+    EXPECT_EQ(iniReadFailure(), QString());
+    EXPECT_EQ(connectionSettingsFromContext().database, "hms.db");
+    qunsetenv("TERVIAN_HOME");
 }
 
 TEST(GetIniValue, FillsTheConnectionFieldsFromTheProgramFolder) {

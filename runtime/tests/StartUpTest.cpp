@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -125,7 +127,7 @@ namespace {
 
 QString program(const char* name) { return QDir(qEnvironmentVariable("TERVIAN_BIN")).filePath(name); }
 
-QProcess* startProgram(const QString& home, QObject* parent = nullptr) {
+QProcess* startProgram(const QString& home, QObject* parent = nullptr, const char* name = "TervianOP") {
     auto* process = new QProcess(parent);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TERVIAN_HOME", home);
@@ -133,7 +135,7 @@ QProcess* startProgram(const QString& home, QObject* parent = nullptr) {
     env.insert("TERVIAN_QUIT_AFTER_START", "1");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process->setProcessEnvironment(env);
-    process->start(program("TervianOP"), {});
+    process->start(program(name), {});
     return process;
 }
 
@@ -170,34 +172,53 @@ TEST_F(StartUpTest, TheFirstStartGivesSettingsItsRow) {
     EXPECT_EQ(field.palette().color(QPalette::Base), QColor(255, 255, 128));
 }
 
-TEST(ProgramStart, BadSettingsGiveAClearMessageAndAFailingExit) {
+// Every failed start used to show "UnHandled Error Occured / Operation is not allowed
+// when the connection is closed." before its own reason, and a missing dbconfig.ini was
+// created empty.
+TEST(ProgramStart, BadSettingsGiveOneMessageNamingTheCauseAndAFailingExit) {
     TERVIAN_REQUIRE_ENGINE();
     if (tervian::testing::testEngine() != db::Engine::Sqlite)
         GTEST_SKIP() << "about dbconfig.ini and the program folder; once is enough";
+    enum class Ini { Missing, Folder, Written };
     const struct {
-        const char* ini;  // nullptr: no file at all
+        Ini ini;
+        const char* content;
         const char* expected;
     } cases[] = {
-        {nullptr, "No database is named in dbconfig.ini"},
-        {"", "No database is named in dbconfig.ini"},
-        {"[Default]\nPROVIDER=postgres\nSERVER=127.0.0.1:1\nDATABASE=hms\nUSERNAME=u\nPASSWORD=TopSecret9\n",
-         "cannot be reached"},
-        {"[Default]\nPROVIDER=oracle\nDATABASE=x\n", "unknown PROVIDER"},
+        {Ini::Missing, nullptr, "dbconfig.ini is missing: SERVER of section [Default] cannot be read"},
+        {Ini::Folder, nullptr, "dbconfig.ini cannot be read: it is a folder"},
+        {Ini::Written, "", "No database is named in dbconfig.ini"},
+        {Ini::Written, "\x89PNG\r\n\x1a\n[Def\xff" "ault\nDATABASE\n=x", "No database is named in dbconfig.ini"},
+        {Ini::Written, "[Default]\nPROVIDER=postgres\nSERVER=127.0.0.1:1\nDATABASE=hms\nUSERNAME=u\nPASSWORD=TopSecret9\n",
+         "127.0.0.1:1 cannot be reached"},
+        {Ini::Written, "[Default]\nPROVIDER=oracle\nDATABASE=x\n", "unknown PROVIDER"},
     };
+    const char* programs[] = {"TervianGateway", "TervianOP", "TervianIP", "TervianPharma",
+                              "Pathlex",        "TervianLab", "TervianIns", "TervianSetup"};
     for (const auto& c : cases) {
-        QTemporaryDir home;
-        if (c.ini) {
-            QFile file(QDir(home.path()).filePath("dbconfig.ini"));
-            file.open(QIODevice::WriteOnly);
-            file.write(c.ini);
+        for (const char* name : programs) {
+            SCOPED_TRACE(std::string(name) + ": " + c.expected);
+            QTemporaryDir home;
+            const QString ini = QDir(home.path()).filePath("dbconfig.ini");
+            if (c.ini == Ini::Folder)
+                QDir().mkdir(ini);
+            if (c.ini == Ini::Written) {
+                QFile file(ini);
+                file.open(QIODevice::WriteOnly);
+                file.write(QByteArray(c.content, int(std::strlen(c.content))));
+            }
+            std::unique_ptr<QProcess> p(startProgram(home.path(), nullptr, name));
+            ASSERT_TRUE(p->waitForFinished(60000));
+            const QString err = QString::fromUtf8(p->readAllStandardError());
+            EXPECT_EQ(p->exitCode(), 1) << err.toStdString();
+            EXPECT_TRUE(err.contains(c.expected)) << err.toStdString();
+            EXPECT_EQ(err.count(QRegularExpression("^\\[", QRegularExpression::MultilineOption)), 1)
+                << "one message: " << err.toStdString();
+            EXPECT_FALSE(err.contains("UnHandled")) << err.toStdString();
+            EXPECT_FALSE(err.contains("TopSecret9")) << "the password reached the screen";
+            EXPECT_EQ(QFileInfo::exists(ini), c.ini != Ini::Missing) << "reading created the file";
+            EXPECT_FALSE(QDir(home.path()).exists("data/tervian.db"));
         }
-        std::unique_ptr<QProcess> p(startProgram(home.path()));
-        ASSERT_TRUE(p->waitForFinished(60000));
-        const QString err = QString::fromUtf8(p->readAllStandardError());
-        EXPECT_EQ(p->exitCode(), 1) << err.toStdString();
-        EXPECT_TRUE(err.contains(c.expected)) << err.toStdString();
-        EXPECT_FALSE(err.contains("TopSecret9")) << "the password reached the screen";
-        EXPECT_FALSE(QDir(home.path()).exists("data/tervian.db"));
     }
 }
 

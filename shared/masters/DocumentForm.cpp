@@ -139,6 +139,8 @@ void DocumentForm::btnSave_Click() {
             saveRefused();
             return;
         }
+        if (!found && updateRefused())
+            return;
         if (!found) {
             Messages::show(config_.msgNotFound, loginContext().MsgTitle, Messages::Icon::Information);
             return;

@@ -103,8 +103,11 @@ protected:
     virtual qint32 saveDocument(db::Transaction& unit, qint32 number) = 0;
     static constexpr qint32 SaveRefused = -1;
     virtual void saveRefused() {}
-    // Writes the shown document back; false when it is no longer there.
+    // Writes the shown document back; false when it is no longer there, or when a rule
+    // checked under the transaction's lock refused it (then updateRefused() tells the user
+    // and answers true).
     virtual bool updateDocument(db::Transaction& unit, qint32 number) { return false; }
+    virtual bool updateRefused() { return false; }
     // Removes the shown document inside the transaction. A db::DbError of the kind
     // IntegrityViolation (other records still hold it) removes nothing and is told.
     virtual void deleteDocument(db::Transaction& unit, qint32 number) {}

@@ -3,6 +3,7 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
+#include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
@@ -136,6 +137,9 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items 
     return combo;
 }
 
+const QString TitlesDefaultFirst =
+    QStringLiteral("SELECT Titlecode, Titledesc FROM Gen_Title ORDER BY IsDefault DESC, Titlecode");
+
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
@@ -240,6 +244,13 @@ void FrmRegistration::buildPatientBox() {
     TxtPatientID = lineEdit(fraPatient, "TxtPatientID", 7);
     TxtPatientID->setReadOnly(true);
     cboTitle = comboBox(fraPatient, "cboTitle");
+    btnTitle = new QPushButton(QStringLiteral("+"), fraPatient);
+    btnTitle->setObjectName(QStringLiteral("btnTitle"));
+    btnTitle->setToolTip(QStringLiteral("Click Here To Add Title"));
+    btnTitle->setAutoDefault(false);
+    btnTitle->setFocusPolicy(Qt::NoFocus);
+    btnTitle->setFixedWidth(26);
+    btnTitle->setEnabled(ui::FormRegistry::has(QStringLiteral("frmTitle")));
     TxtFirstName = lineEdit(fraPatient, "TxtFirstName", 50);
     txtLastname = lineEdit(fraPatient, "txtLastname", 30);
     CboSex = comboBox(fraPatient, "CboSex", {QStringLiteral("MALE"), QStringLiteral("FEMALE")});
@@ -263,7 +274,7 @@ void FrmRegistration::buildPatientBox() {
     ui::FieldRows rows(*fraPatient, 2);
     rows.add(QStringLiteral("Patient ID"), TxtPatientID);
     rows.newRow();
-    rows.add(QStringLiteral("Patient Name"), ui::sideBySide({cboTitle, TxtFirstName}, 1), 2);
+    rows.add(QStringLiteral("Patient Name"), ui::sideBySide({cboTitle, btnTitle, TxtFirstName}, 2), 2);
     rows.add(QStringLiteral("Last Name"), txtLastname, 2);
     rows.add(QStringLiteral("Sex"), CboSex);
     rows.add(QStringLiteral("Blood Group"), bloodGroup);
@@ -345,6 +356,7 @@ void FrmRegistration::connectControls() {
     connect(btnSearch, &QPushButton::clicked, this, &FrmRegistration::btnSearch_Click);
     connect(cmdRegister, &QPushButton::clicked, this, &FrmRegistration::cmdRegister_Click);
     connect(ChkFreePatient, &QCheckBox::clicked, this, &FrmRegistration::ChkFreePatient_Click);
+    connect(btnTitle, &QPushButton::clicked, this, [this] { handle("btnTitle_Click", [this] { btnTitle_Click(); }); });
     connect(cboTitle, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { handle("cboTitle_Click", [this] { cboTitle_Click(); }); });
     if (QLineEdit* dateText = DTPDOB->findChild<QLineEdit*>())
@@ -416,7 +428,7 @@ void FrmRegistration::Form_Activate() {
 
 void FrmRegistration::fillTitles(bool defaultFirst) {
     const QSignalBlocker quiet(cboTitle);
-    Fill_Combo(defaultFirst ? QStringLiteral("SELECT Titlecode, Titledesc FROM Gen_Title ORDER BY IsDefault DESC, Titlecode")
+    Fill_Combo(defaultFirst ? TitlesDefaultFirst
                             : QStringLiteral("SELECT Titlecode, Titledesc FROM Gen_Title ORDER BY Titlecode"),
                *cboTitle);
     CboSex->setCurrentIndex(0);
@@ -424,6 +436,24 @@ void FrmRegistration::fillTitles(bool defaultFirst) {
     if (cboTitle->count() > 0) {
         cboTitle->setCurrentIndex(0);
         handle("cboTitle_Click", [this] { cboTitle_Click(); });
+    }
+}
+
+void FrmRegistration::btnTitle_Click() {
+    if (!ui::openMasterForm(QStringLiteral("frmTitle")))
+        return;
+    const QVariant chosen = cboTitle->currentIndex() >= 0 ? cboTitle->currentData() : QVariant();
+    {
+        const QSignalBlocker quiet(cboTitle);
+        Fill_Combo(TitlesDefaultFirst, *cboTitle);
+        if (const int kept = chosen.isValid() ? cboTitle->findData(chosen) : -1; kept >= 0) {
+            cboTitle->setCurrentIndex(kept);
+            return;  // what was typed for that title stays
+        }
+    }
+    if (cboTitle->count() > 0) {
+        cboTitle->setCurrentIndex(0);
+        cboTitle_Click();
     }
 }
 
@@ -1149,6 +1179,10 @@ bool FrmRegistration::previewKey(QKeyEvent* event) {
     }
     if (mods != Qt::NoModifier)
         return DocumentForm::previewKey(event);
+    if (focus == cboTitle && key == Qt::Key_F6) {
+        handle("cboTitle_KeyDown", [this] { btnTitle_Click(); });
+        return true;
+    }
     if (const int lookup = lookupOf(focus); lookup >= 0 && lookupKey(lookup, key))
         return true;
     if (focus == TxtAge && isEnter(key) && (TxtAge->text().isEmpty() || TxtAge->text() == QLatin1String(" "))) {

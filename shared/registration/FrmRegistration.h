@@ -79,6 +79,9 @@ private:
     void DefaultDoctor();
     void fillTitles(bool defaultFirst);
     void cboTitle_Click();
+    // The title's quick-add (btnTitle, F6 in the title list): the title master, then the
+    // list read again, the chosen title kept.
+    void btnTitle_Click();
     QString titlePrefix() const;
 
     bool checksPass();
@@ -124,6 +127,7 @@ private:
 
     QLineEdit* TxtPatientID = nullptr;
     QComboBox* cboTitle = nullptr;
+    QPushButton* btnTitle = nullptr;
     QLineEdit* TxtFirstName = nullptr;
     QLineEdit* txtLastname = nullptr;
     QComboBox* CboSex = nullptr;

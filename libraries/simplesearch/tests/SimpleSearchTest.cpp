@@ -305,7 +305,7 @@ TEST_F(SimpleSearchTest, ListsAPageAtATimeWithinTheCallersLimit) {
             EXPECT_EQ(column(dialog, 1).removeDuplicates(), 0);  // no row twice
 
             dialog.type("TxtSearchValue", "zz");
-            EXPECT_EQ(messages.last().text, "Record Not Found");
+            EXPECT_TRUE(dialog.find<QLabel>("lblNotFound").isVisible());
             EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 0");
             EXPECT_EQ(dialog.focused()->objectName(), "TxtSearchValue");
             dialog.click("CmbSelect");
@@ -489,4 +489,42 @@ TEST_F(SimpleSearchTest, BindsTheQuerysOwnValuesBeforeTheSearchText) {
     search.Execute();
     EXPECT_EQ(first, QStringList({"Ab Lane", "van Dyke"}));
     EXPECT_TRUE(messages.shown().empty()) << messages.texts().join("|").toStdString();
+}
+
+// Used to show "Record Not Found" in a message box at the first key that matched
+// nothing, which took the keys typed after it.
+TEST_F(SimpleSearchTest, TypingPastEveryMatchKeepsEveryKeyAndTellsItBesideTheCount) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        auto& notFound = dialog.find<QLabel>("lblNotFound");
+        EXPECT_FALSE(notFound.isVisible());
+        dialog.type("TxtSearchValue", "Abxyz");
+        EXPECT_EQ(dialog.text("TxtSearchValue"), "Abxyz");
+        EXPECT_EQ(dialog.focused()->objectName(), "TxtSearchValue");
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_TRUE(notFound.isVisible());
+        EXPECT_EQ(notFound.text(), "Record Not Found");
+        EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 0");
+
+        dialog.press(Qt::Key_Backspace);
+        dialog.press(Qt::Key_Backspace);
+        dialog.press(Qt::Key_Backspace);
+        EXPECT_FALSE(notFound.isVisible()) << "rows again";
+        EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 4");
+
+        // A search asked for by the button still tells it in a message box.
+        dialog.find<QCheckBox>("ChkInstantSearch").setChecked(false);
+        dialog.type("TxtSearchValue", "zz");
+        EXPECT_TRUE(messages.shown().empty()) << "no search before the button";
+        dialog.click("CmdSearch");
+        EXPECT_EQ(messages.texts(), QStringList({"Record Not Found"}));
+        EXPECT_FALSE(notFound.isVisible());
+        return int(QDialog::Rejected);
+    });
+    clsSimpleSearch search;
+    patientSearch(search);
+    search.Execute();
+    EXPECT_FALSE(search.Returnstatus());
 }

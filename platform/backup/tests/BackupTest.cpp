@@ -10,6 +10,8 @@ using namespace tervian;
 namespace tt = tervian::testing;
 using backup::BackupError;
 
+#include <QTemporaryDir>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -198,4 +200,21 @@ TEST_F(BackupTest, FailedBackupLeavesNoFileAndKeepsAnOldOne) {
     tt::FreshDatabase target;
     backup::restoreDatabase(target.settings(), file, "580");
     EXPECT_EQ(states(*target.connect(false)).size(), 300) << "restored into a database that did not exist yet";
+}
+
+// A full disk used to be told as "The backup file cannot be written: Unknown error".
+TEST_F(BackupTest, ABackupOnAFullDiskSaysTheDiskIsFull) {
+    QTemporaryDir mountPoint;
+    const QByteArray where = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "this run may not mount a small volume to fill";
+    const QString onFull = QDir(mountPoint.path()).filePath("Clinic_18122026150709.Bak");
+    try {
+        backup::backupDatabase(database().settings(), onFull, "580");
+        ADD_FAILURE() << "the backup went through on a full disk";
+    } catch (const BackupError& e) {
+        EXPECT_TRUE(e.message().contains("the disk is full")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(QDir(mountPoint.path()).entryList(QDir::Files).isEmpty()) << "a partial file was left behind";
+    ::umount(where.constData());
 }

@@ -79,6 +79,54 @@ TEST_F(BindingTest, TextWithNulIsRefusedBeforeAnythingRuns) {
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 1);
 }
 
+// Half of a UTF-16 pair used to be stored altered ("A\uD800B" as another character on
+// SQLite, "A?B" on PostgreSQL), and a date past 9999 stored on SQLite and read back
+// invalid, refused by PostgreSQL in the engine's words.
+TEST_F(BindingTest, TextsAndDatesNeitherEngineStoresAsGivenAreRefusedWithAMessage) {
+    const struct {
+        QVariant name;
+        QVariant date;
+        const char* says;  // nullptr: stored and read back as given
+    } cases[] = {
+        {QString("A") + QChar(0xD800) + "B", QDate(2026, 3, 9), "broken character"},
+        {QString("A") + QChar(0xDC00), QDate(2026, 3, 9), "broken character"},
+        {QString("A") + QChar(0xD83D), QDate(2026, 3, 9), "broken character"},
+        {QString("A") + QChar(0xDE00) + QChar(0xD83D) + "B", QDate(2026, 3, 9), "broken character"},
+        {"KERALA", QDate(10000, 1, 1), "outside the years 0001 to 9999"},
+        {"KERALA", QDate(-1, 12, 31), "outside the years 0001 to 9999"},
+        {"KERALA", QDateTime(QDate(10000, 1, 1), QTime(8, 0)), "outside the years 0001 to 9999"},
+        {"A" + Emoji + "B", QDate(1, 1, 1), nullptr},
+        {Devanagari, QDate(9999, 12, 31), nullptr},
+    };
+    int code = 0;
+    for (const auto& c : cases) {
+        ++code;
+        SCOPED_TRACE(code);
+        const QString insert = "INSERT INTO Gen_State (Statecode, Statename, Createddt) VALUES (?, ?, ?)";
+        if (!c.says) {
+            db->exec(insert, {code, c.name, c.date});
+            QSqlQuery back = db->exec("SELECT Statename, Createddt FROM Gen_State WHERE Statecode = ?", {code});
+            ASSERT_TRUE(back.next());
+            EXPECT_EQ(back.value(0).toString(), c.name.toString());
+            EXPECT_EQ(QDate::fromString(back.value(1).toString().left(10), Qt::ISODate), c.date.toDate());
+            continue;
+        }
+        for (bool named : {false, true}) {
+            try {
+                if (named)
+                    db->execNamed("INSERT INTO Gen_State (Statecode, Statename, Createddt) VALUES (:c, :n, :d)",
+                                  {{"c", code}, {"n", c.name}, {"d", c.date}});
+                else
+                    db->exec(insert, {code, c.name, c.date});
+                ADD_FAILURE() << "the value was accepted";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.description().contains(c.says)) << e.description().toStdString();
+            }
+        }
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = ?", {code}).toInt(), 0);
+    }
+}
+
 TEST_F(BindingTest, RepeatedStatementIsPreparedOnceAndValuesOfAnyTypeWork) {
     for (int i = 1; i <= 50; ++i)
         db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {i, QStringLiteral("S%1").arg(i)});
@@ -86,8 +134,9 @@ TEST_F(BindingTest, RepeatedStatementIsPreparedOnceAndValuesOfAnyTypeWork) {
     for (int i = 51; i <= 60; ++i)
         db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {i, QStringLiteral("S%1").arg(i)});
     EXPECT_EQ(db->preparedStatements(), prepared);
-    if (postgres())
+    if (postgres()) {
         EXPECT_GE(prepared, 1);
+    }
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 60);
 
     // Values the server cannot type from the statement alone, inside a transaction that

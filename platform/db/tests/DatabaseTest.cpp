@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <iostream>
@@ -339,4 +340,86 @@ TEST_F(DbTest, AKeptScalarStatementAnswersEachValueAndRecoversFromAFailure) {
     // Writing while the kept statement rests between uses is not blocked by it.
     db->exec("DELETE FROM tst_Kept");
     EXPECT_FALSE(db->scalar(other, {1}).isValid());
+}
+
+// A connection the server dropped used to stay broken: every later statement failed at
+// once (354,557 refusals in 3 s of a counter's timer) until the program was restarted.
+TEST_F(DbTest, ADroppedServerConnectionIsOpenedAgainAndASaveItCutFailsWhole) {
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "a server connection";
+    const std::unique_ptr<Database> admin = fresh->connect(false);
+    auto dropConnection = [&] {
+        const QVariant pid = db->scalar("SELECT pg_backend_pid()");
+        admin->scalar("SELECT pg_terminate_backend(?, 5000)", {pid.toInt()});  // waits for its end
+        return pid;
+    };
+
+    // Outside a transaction: the statement runs again on a new connection.
+    const QVariant first = dropConnection();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = ?", {1}).toInt(), 1);
+    EXPECT_NE(db->scalar("SELECT pg_backend_pid()"), first);
+
+    // Inside one: the save fails whole with a message, and the next save reconnects.
+    try {
+        Transaction tx(*db);
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {2, "Goa"});
+        dropConnection();
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {3, "Assam"});
+        tx.commit();
+        ADD_FAILURE() << "the save went through";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains("nothing of it was stored")) << e.description().toStdString();
+    }
+    {
+        Transaction tx(*db);
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {4, "Bihar"});
+        tx.commit();
+    }
+    EXPECT_EQ(admin->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 2) << "Kerala and Bihar alone";
+
+    // A lost COMMIT is a failed save, never one that seems to have gone through.
+    try {
+        Transaction tx(*db);
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {5, "Sikkim"});
+        dropConnection();
+        tx.commit();
+        ADD_FAILURE() << "the commit seemed to succeed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::OpenFailed);
+    }
+    EXPECT_EQ(admin->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = 5").toInt(), 0);
+}
+
+// While the server stays away, statements fail with the reason (and the server is asked
+// again only after a hold); once it is back the connection serves again.
+TEST(Database, AServerThatStaysAwayIsToldAndServesAgainOnceBack) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (tervian::testing::testEngine() != Engine::Postgres)
+        GTEST_SKIP() << "a server connection";
+    FreshDatabase fresh;
+    const std::unique_ptr<Database> db = fresh.connect(false);
+    ConnectionSettings maintenance = fresh.settings();
+    maintenance.database = "postgres";
+    const auto admin = std::make_unique<Database>(maintenance);
+    admin->open();
+    // The database refuses new connections for a while: the reopening fails.
+    const QString name = fresh.settings().database;
+    admin->exec(QString("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(name));
+    admin->scalar("SELECT pg_terminate_backend(?, 5000)", {db->scalar("SELECT pg_backend_pid()").toInt()});
+    QElapsedTimer timer;
+    timer.start();
+    int failures = 0;
+    while (timer.elapsed() < 1500) {
+        try {
+            db->scalar("SELECT 1");
+        } catch (const DbError& e) {
+            ++failures;
+            EXPECT_EQ(e.kind(), DbError::Kind::OpenFailed);
+            EXPECT_TRUE(e.description().contains("cannot be opened again")) << e.description().toStdString();
+        }
+    }
+    EXPECT_GT(failures, 0);
+    admin->exec(QString("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(name));
+    QThread::msleep(3100);  // the hold after the failed attempt
+    EXPECT_EQ(db->scalar("SELECT 1").toInt(), 1);
 }

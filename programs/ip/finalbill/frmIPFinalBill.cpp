@@ -516,7 +516,20 @@ void frmIPFinalBill::saveRefused() {
 bool frmIPFinalBill::updateDocument(db::Transaction&, qint32 number) {
     FinalBill bill = billOnForm();
     bill.billNo = number;
-    return Update_FinalBill(bill);
+    try {
+        return Update_FinalBill(bill);
+    } catch (const AccountRefused& refused) {
+        // As a new bill's save: refused under the locks, nothing kept, the entry stays.
+        refusal_ = refused.text();
+        return false;
+    }
+}
+
+bool frmIPFinalBill::updateRefused() {
+    if (refusal_.isEmpty())
+        return false;
+    saveRefused();
+    return true;
 }
 
 void frmIPFinalBill::deleteDocument(db::Transaction&, qint32 number) { Delete_FinalBill(number, ipNo_); }

@@ -54,6 +54,7 @@ protected:
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     void saveRefused() override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
+    bool updateRefused() override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;

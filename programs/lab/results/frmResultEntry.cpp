@@ -4,6 +4,7 @@
 #include "libraries/resultcontrols/MultiProperty.h"
 #include "libraries/resultcontrols/TableObject.h"
 #include "platform/expression/Expression.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/report/Report.h"
 #include "kit/textprint/TextOutput.h"
 #include "platform/ui/FormRegistry.h"
@@ -159,6 +160,9 @@ frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
     head->addRow(QStringLiteral("&Sex"), Txtsex);
     head->addRow(QStringLiteral(" Doctor Name"), txtRefDoctor);
     head->addRow(QStringLiteral("&Pathologist"), inchargeRow);
+    // A row of widgets gives its label no buddy of its own: Alt+P goes to the code.
+    if (auto* pathologist = qobject_cast<QLabel*>(head->labelForField(inchargeRow)))
+        pathologist->setBuddy(TxtLabInchargeID);
 
     chkOtherLab = named<QCheckBox>(mainframe, "chkOtherLab");
     chkOtherLab->setText(QStringLiteral("&Other Lab"));
@@ -1786,9 +1790,7 @@ void frmResultEntry::PRN(const QVector<qint32>& selectedTests) {
             glucose = glucose || r.TestName.trimmed().toUpper() == GlucoseToleranceTest;
         const QByteArray bytes =
             layoutTextResult(header, rows, glucose ? GT_TEST(invoiceNo, invoiceYear_) : QVector<GlucoseReading>{});
-        QFile file(QDir(runtime::programFolder()).filePath(QStringLiteral("RPTRESULT.txt")));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(bytes);
+        files::writePrivately(QDir(runtime::programFolder()).filePath(QStringLiteral("RPTRESULT.txt")), bytes);
         textprint::TextPrinter::configured().send(bytes);
     });
 }

@@ -195,8 +195,9 @@ TEST_F(CatalogueTest, EachMasterPagesItsListInItsOwnPageSize) {
         EXPECT_EQ(driver.text("lblRecords"), QString("%1 of 40 Records / 1 of %2 Pages").arg(c.pageRows).arg(pages));
         EXPECT_EQ(driver.find<QTableWidget>("flgView").rowCount(), c.pageRows);
         EXPECT_EQ(cell(driver, "flgView", 0, c.nameColumn), "ITEM 01");
-        if (QString(c.window) == "FrmTestCreate")
+        if (QString(c.window) == "FrmTestCreate") {
             EXPECT_TRUE(driver.find<QTableWidget>("flgView").item(0, 3)->textAlignment() & Qt::AlignRight);
+        }
         EXPECT_FALSE(driver.find<QWidget>("cmdFirst").isEnabled());
         driver.click("cmdLast");
         const int last = 40 - (pages - 1) * c.pageRows;

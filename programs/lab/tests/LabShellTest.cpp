@@ -147,8 +147,9 @@ TEST_F(LabShellTest, MenuRightsAndTheEditionDecideWhatShows) {
             if (e.name == c.item)
                 form = e.opening.formName;
         const bool built = form.isEmpty() || ui::FormRegistry::has(form);
-        if (c.visible)  // a hidden action reports itself off
+        if (c.visible) {  // a hidden action reports itself off
             EXPECT_EQ(action->isEnabled(), c.enabled && built) << c.item << " user " << c.user;
+        }
     }
 
     // Without any row the menus of the bar hide; the stand-alone edition shows Tools again.

@@ -394,8 +394,9 @@ TEST_F(ProfileTest, TheChecksCountTestsAndDuplicatesAndAProfileWithoutTestsCanGo
         driver.click("btnSave");
         ASSERT_FALSE(messages.shown().empty());
         EXPECT_EQ(messages.shown().front().text, c.message);
-        if (c.currentRow >= 0)
+        if (c.currentRow >= 0) {
             EXPECT_EQ(grid.currentRow(), c.currentRow);
+        }
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_PROFILE"), 1);
 

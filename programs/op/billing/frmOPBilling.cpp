@@ -3,6 +3,7 @@
 #include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "kit/textprint/TextOutput.h"
+#include "platform/files/PrivateFile.h"
 
 #include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
@@ -878,10 +879,9 @@ void frmOPBilling::PRINT_REPORT() {
         for (const OPBillLine& line : bill->lines)
             text.lines.push_back({line.chargesDesc, line.lineAmount});
         const QByteArray bytes = layoutTextBill(text);
-        QFile file(textBillPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            throw AppError(75, QStringLiteral("Path/File access error: %1").arg(file.errorString()));
-        file.close();
+        QString why;
+        if (!files::writePrivately(textBillPath(), bytes, &why))
+            throw AppError(75, QStringLiteral("Path/File access error: %1").arg(why));
         textprint::TextPrinter::configured().send(bytes);
     } catch (...) {
         const ErrorInfo error = ErrorInfo::current();

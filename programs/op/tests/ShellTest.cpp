@@ -75,8 +75,9 @@ TEST_F(ShellTest, EveryWindowTheMenuNamesIsRegisteredOrItsItemIsOff) {
             registered << e.opening.formName;
     }
     for (const runtime::ToolEntry& t : table.toolbar)
-        if (t.kind == runtime::ToolEntry::Kind::Opens)
+        if (t.kind == runtime::ToolEntry::Kind::Opens) {
             EXPECT_EQ(main.button(t.key)->isEnabled(), ui::FormRegistry::has(t.opening.formName)) << t.key.toStdString();
+        }
     // The program carries its masters and the registration; a name the registry does not
     // know would leave them greyed out.
     for (const char* form : {"frmState", "frmCity", "frmArea", "frmTitle", "frmOccupation", "frmBloodGroup",

@@ -222,8 +222,9 @@ TEST_F(SetupTest, MenuRightsOfModuleNineApplyAsTheRowsSay) {
             QAction* action = main.item(item.name);
             ASSERT_NE(action, nullptr) << item.name;
             EXPECT_EQ(action->isVisible(), item.visible) << c.what << ": " << item.name;
-            if (item.visible)
+            if (item.visible) {
                 EXPECT_EQ(action->isEnabled(), item.enabled) << c.what << ": " << item.name;
+            }
         }
     }
 }

@@ -34,8 +34,9 @@ TEST(FrmDrICChargeRules, EachBoxIsAnAmountAfterRsOrBeforePercent) {
     for (const Case& c : cases) {
         const FrmDrICCharge::Check check = FrmDrICCharge::checkCharge(c.typed);
         EXPECT_EQ(check.message, c.message) << c.typed;
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(check.text, c.stored) << c.typed;
+        }
     }
 }
 

@@ -146,6 +146,8 @@ TEST_F(LabelPrintTest, ABrokenLayoutTouchesNoOutputAndPreviewWritesTheFile) {
     QFile preview(database().programFolder() + "/Print3.txt");
     ASSERT_TRUE(preview.open(QIODevice::ReadOnly));
     EXPECT_EQ(preview.readAll(), "Anil \r\n");
+    // The preview used to be readable by every user of the machine (0644).
+    EXPECT_EQ(preview.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
     EXPECT_EQ(port(), "<no output>") << "a preview prints nothing";
 
     // "Check all" on an empty selection still clears every flag.

@@ -384,6 +384,28 @@ TEST_F(FinalBillFormsTest, TheSaveGathersAgainAndABillBelowNothingIsClosedAndLis
     }
 }
 
+// A change gathered again used to show "UnHandled Error Occured" before the refusal when
+// another counter had changed the stay meanwhile: it is refused as a new bill is.
+TEST_F(FinalBillFormsTest, AChangeGatheredAgainIsRefusedAsANewBillIs) {
+    TERVIAN_REQUIRE_ENGINE();
+    savedExample();
+    const QString billed = money("SELECT BillAmount FROM IP_FinalBill");
+    open("frmIPFinalBill");
+    pickInWizard("1");
+    driver->click("btnSearch");
+    driver->click("optManual");
+    driver->click("optAuto");
+    // A pharmacy bill of the stay, made at another counter.
+    db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Billdate, Patienttype, IPno, NetAmt, "
+              "AmountReceived, DueReceived, Active) VALUES (1, 2024, 1, ?, 'IP', ?, 300, 0, 0, 1)",
+              {QDate(2024, 6, 5), ipNo});
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{FinalBillRefusals::GatherAgain});
+    EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill"), billed);
+    EXPECT_EQ(driver->find<QPushButton>("btnSave").text(), "&Update") << "the entry stays";
+}
+
 // A discharged stay could not be billed again: its bill is not deleted, and says why.
 TEST_F(FinalBillFormsTest, TheBillOfADischargedStayIsKept) {
     TERVIAN_REQUIRE_ENGINE();

@@ -290,8 +290,9 @@ TEST_F(IpReportFormTest, TheSetUpShowsTheFiltersOfTheNumberAndAReopenedFormStart
         EXPECT_EQ(form.text("lblHeading"), c.heading);
         auto& dates = form.find<QGroupBox>("fraDate");
         EXPECT_EQ(dates.isHidden(), c.dateCaption == nullptr);
-        if (c.dateCaption)
+        if (c.dateCaption) {
             EXPECT_EQ(dates.title(), c.dateCaption);
+        }
         EXPECT_EQ(form.find<QDateEdit>("dtpFromdate").date(), QDate::currentDate());
         EXPECT_EQ(form.find<QGroupBox>("fraType").isHidden(), c.listLabel == nullptr);
         EXPECT_TRUE(form.find<QWidget>("chkDetail").isHidden());
@@ -299,8 +300,9 @@ TEST_F(IpReportFormTest, TheSetUpShowsTheFiltersOfTheNumberAndAReopenedFormStart
         EXPECT_EQ(list.count(), c.entries);
         EXPECT_EQ(list.currentIndex(), -1) << "no entry chosen";
         EXPECT_EQ(list.currentText(), "");
-        if (c.listLabel)
+        if (c.listLabel) {
             EXPECT_EQ(form.text("lblType"), c.listLabel);
+        }
     }
     // The admissions by IP number, of every year.
     runtime::programState().ReportType = 22;

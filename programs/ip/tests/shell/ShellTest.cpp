@@ -36,8 +36,9 @@ TEST_F(IpShellTest, WhatIsBuiltOpensAndTheRestStaysOff) {
     ip::frmMainIP main;
     const runtime::ProgramMenu& table = ip::ipMenu();
     for (const runtime::MenuEntry& e : table.menu)
-        if (e.kind == runtime::MenuEntry::Kind::Item)
+        if (e.kind == runtime::MenuEntry::Kind::Item) {
             EXPECT_EQ(main.item(e.name)->isEnabled(), ui::FormRegistry::has(e.opening.formName)) << e.name.toStdString();
+        }
     for (const runtime::ToolEntry& t : table.toolbar)
         EXPECT_EQ(main.button(t.key)->isEnabled(),
                   t.kind != runtime::ToolEntry::Kind::Opens || ui::FormRegistry::has(t.opening.formName))

@@ -71,8 +71,9 @@ TEST(ImagingSex, ShownAndStoredForms) {
     const char* cases[][2] = {{"ALL", "ALL"}, {"Only Male", "Male"}, {"Only Female", "Female"}, {"", "ALL"}};
     for (const auto& c : cases) {
         EXPECT_EQ(lab::storedSex(c[0]), c[1]) << c[0];
-        if (*c[0])
+        if (*c[0]) {
             EXPECT_EQ(lab::shownSex(c[1]), c[0]);
+        }
     }
 }
 

@@ -74,8 +74,9 @@ TEST_F(EnquiryTest, ATypedIdFindsOnlyTheDaysOutPatientsOnce) {
         form.press(Qt::Key_Return);  // looks up and moves on: leaving the box does not look up again
         EXPECT_EQ(messages.texts(), c.found ? QStringList() : QStringList{"Record not found"}) << c.id;
         EXPECT_EQ(form.text("TxtPatientID"), c.found ? QString(c.id) : QString()) << c.id;
-        if (!c.found)
+        if (!c.found) {
             EXPECT_EQ(form.text("TxtFirstName"), "") << c.id;
+        }
     }
     form.type("TxtPatientID", "21");
     form.press(Qt::Key_Return);

@@ -142,8 +142,9 @@ TEST(TextBill, ColumnsHoldForLongNamesDescriptionsAndItemNumbers) {
         ASSERT_NE(it, lines.end());
         EXPECT_NE(it->at(5), ' ') << "the description starts in column 6";
         EXPECT_EQ(it->indexOf("1.00"), 55) << "the amount starts in column 56";
-        if (item == 100)
+        if (item == 100) {
             EXPECT_EQ(it->mid(5, 50), QString(47, 'D') + b(3));
+        }
     }
     bill.lines.push_back({"ONE TOO MANY", rupees("1")});
     EXPECT_THROW(layoutTextBill(bill), runtime::AppError);

@@ -276,8 +276,9 @@ TEST_F(ReportFormTest, TheSetUpShowsTheHeadingAndOnlyTheFiltersOfTheReport) {
         EXPECT_EQ(list.count(), c.entries);
         EXPECT_EQ(list.currentIndex(), -1) << "no entry chosen";
         EXPECT_EQ(window.chosenCode(), 0);
-        if (c.listLabel)
+        if (c.listLabel) {
             EXPECT_EQ(form.text("lblType"), c.listLabel);
+        }
     }
     // The doctors of the appointment report come by name.
     runtime::programState().ReportType = 21;

@@ -1,6 +1,8 @@
-// Prepares the database named in dbconfig.ini for first use: creates the tables, the
-// first financial year and, when there is none, the administrator (user 1, "ADMIN").
-// The password comes from TERVIAN_ADMIN_PASSWORD or is asked on the terminal.
+// Prepares the database named in dbconfig.ini for first use, and again after every
+// upgrade: creates the tables, the first financial year, the titles, blood groups and
+// print settings of a fresh database, the catalogue of the programs' windows and menu
+// items and, when there is none, the administrator (user 1, "ADMIN"). The password comes
+// from TERVIAN_ADMIN_PASSWORD or is asked on the terminal.
 
 #include "platform/backup/Backup.h"
 #include "platform/ui/Messages.h"
@@ -9,9 +11,10 @@
 #include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
+#include "programs/firststart/FirstDay.h"
 #include "schema/Schema.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -64,9 +67,12 @@ QString choosePassword(const QString& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     // Taken before anything else runs, used or not.
     const QString givenPassword = runtime::takeAdministratorPasswordFromEnvironment();
+    // The windows are built, never shown, to read their captions for the catalogue.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tervian-firststart"));
     ui::Messages::useStandardError();
     runtime::LoginContext& ctx = runtime::loginContext();
@@ -80,8 +86,8 @@ int main(int argc, char** argv) {
         ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
         ctx.DbConn->open();
         schema::upgrade(*ctx.DbConn);
-        runtime::ensureFirstYear();
-        runtime::ensureSettingsRow();
+        ctx.CompanyCode = 1;
+        firststart::prepareDatabase();
         if (!runtime::hasAdministrator()) {
             const QString password = choosePassword(givenPassword);
             if (password.trimmed().isEmpty())

@@ -1,0 +1,196 @@
+// The first start's catalogue of the programs' windows and menu items, and the print
+// settings and masters it gives a fresh database.
+#include "programs/firststart/FirstDay.h"
+#include "programs/firststart/SuiteCatalogue.h"
+
+#include "platform/ui/FormRegistry.h"
+#include "runtime/LoginContext.h"
+#include "runtime/ReportLogon.h"
+#include "shared/admin/FormRecords.h"
+#include "shared/printing/DefaultPrintSettings.h"
+#include "shared/printing/PrintFormatRecords.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+
+namespace {
+
+class CatalogueTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        runtime::loginContext().CompanyCode = 1;
+    }
+    void TearDown() override {
+        ui::FormRegistry::clear();
+        tt::DatabaseTest::TearDown();
+    }
+    // "name|module" of every row.
+    QSet<QString> rows(const char* sql) {
+        QSet<QString> found;
+        QSqlQuery q = db().exec(QString::fromLatin1(sql));
+        while (q.next())
+            found.insert(q.value(0).toString().toLower() + "|" + q.value(1).toString());
+        return found;
+    }
+    tt::ScriptedMessages messages;
+    tt::ScriptedModals modals;
+};
+
+// The rights name a menu item or button gives a window, else the window's own name.
+QString rightsNameOf(const runtime::ProgramMenu& menu, const QString& registered) {
+    for (const runtime::MenuEntry& e : menu.menu)
+        if (e.kind == runtime::MenuEntry::Kind::Item && e.opening.formName.compare(registered, Qt::CaseInsensitive) == 0
+            && !e.opening.rightsName.isEmpty())
+            return e.opening.rightsName;
+    for (const runtime::ToolEntry& t : menu.toolbar)
+        if (t.kind == runtime::ToolEntry::Kind::Opens
+            && t.opening.formName.compare(registered, Qt::CaseInsensitive) == 0 && !t.opening.rightsName.isEmpty())
+            return t.opening.rightsName;
+    return registered;
+}
+
+}  // namespace
+
+TEST_F(CatalogueTest, EveryRegisteredWindowAndGovernedMenuItemOfEveryProgramHasItsRow) {
+    TERVIAN_REQUIRE_ENGINE();
+    firststart::prepareDatabase();
+
+    QSet<QString> forms, menus;
+    for (const firststart::SuiteProgram& program : firststart::suitePrograms()) {
+        const int module = program.menu.moduleCode;
+        ui::FormRegistry::clear();
+        program.registerForms();
+        for (const QString& name : ui::FormRegistry::names())
+            forms.insert(rightsNameOf(program.menu, name).toLower() + "|" + QString::number(module));
+        for (const runtime::MenuEntry& e : program.menu.menu)
+            if ((e.kind == runtime::MenuEntry::Kind::Menu || e.kind == runtime::MenuEntry::Kind::Item) && e.governed
+                && !e.hidden)
+                menus.insert(e.name.toLower() + "|" + QString::number(module));
+    }
+    EXPECT_EQ(rows("SELECT FormName, ModuleType FROM FORMMASTER"), forms);
+    EXPECT_EQ(rows("SELECT MenuName, ModuleCode FROM MENUSMASTER"), menus);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMMASTER").toInt(), forms.size()) << "one row per window and module";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MENUSMASTER").toInt(), menus.size());
+
+    // Captions as the windows and menus show them, types by the menu they sit in.
+    const auto form = [&](const char* name, int module) {
+        QSqlQuery q = db().exec("SELECT FormDescription, FormType, ActiveStatus, ModuleCode FROM FORMMASTER "
+                                "WHERE FormName = ? AND ModuleType = ?",
+                                {name, module});
+        return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                      q.value(3).toString()}
+                        : QStringList{};
+    };
+    EXPECT_EQ(form("frmFormMaster", runtime::Module::Administration), (QStringList{"Form Master", "2", "1", "9"}));
+    EXPECT_EQ(form("frmReports", runtime::Module::OutPatient).value(1), "3");
+    EXPECT_EQ(form("frmChargesSetup", runtime::Module::OutPatient).value(1), "1");
+    EXPECT_EQ(form("frmOPBilling", runtime::Module::OutPatient).value(1), "2");
+    const auto menu = [&](const char* name, int module) {
+        QSqlQuery q = db().exec("SELECT MenuDisplayName, MenuType, menuSubOrder FROM MENUSMASTER "
+                                "WHERE MenuName = ? AND ModuleCode = ?",
+                                {name, module});
+        return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}
+                        : QStringList{};
+    };
+    EXPECT_EQ(menu("mnuOpandIp", runtime::Module::Administration), (QStringList{"OP & Ip", "2", "0"}));
+    EXPECT_EQ(menu("mnuOPBilling", runtime::Module::OutPatient), (QStringList{"OP Billing", "2", "1"}));
+    EXPECT_EQ(menu("mnuDateWise", runtime::Module::OutPatient), (QStringList{"Date Wise", "3", "2"}));
+    EXPECT_EQ(menu("mnuTittleMaster", runtime::Module::OutPatient), (QStringList{"Tittle Master", "1", "1"}));
+    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT menuOrder) FROM MENUSMASTER").toInt(), menus.size())
+        << "every item has a place of its own in the menu order";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS").toInt(), 0) << "reading the windows records nothing";
+}
+
+TEST_F(CatalogueTest, ARunAfterAnUpgradeAddsWhatIsMissingAndKeepsWhatTheAdministratorChanged) {
+    TERVIAN_REQUIRE_ENGINE();
+    firststart::prepareDatabase();
+    const int forms = db().scalar("SELECT COUNT(*) FROM FORMMASTER").toInt();
+    const int menus = db().scalar("SELECT COUNT(*) FROM MENUSMASTER").toInt();
+    EXPECT_EQ(firststart::writeSuiteCatalogue(), 0) << "a second run finds everything there";
+
+    runtime::loginContext().UserCode = 1;
+    admin::FormEntry billing = admin::formsOfModule(runtime::Module::OutPatient).first();
+    for (const admin::FormEntry& f : admin::formsOfModule(runtime::Module::OutPatient))
+        if (f.formName == "frmOPBilling")
+            billing = f;
+    billing.description = "Cash Counter Bill";
+    ASSERT_TRUE(admin::updateForm(billing));
+    db().exec("UPDATE MENUSMASTER SET MenuDisplayName = 'Bills', menuOrder = 500 WHERE MenuName = 'mnuOPBilling'");
+    // A row as an older catalogue wrote it follows the window's caption.
+    db().exec("UPDATE FORMMASTER SET FormDescription = 'old caption' WHERE FormName = 'frmFormMaster'");
+    // Windows and items the programs brought since.
+    db().exec("DELETE FROM FORMMASTER WHERE FormName = 'frmOPDue' AND ModuleType = 3");
+    db().exec("DELETE FROM MENUSMASTER WHERE MenuName = 'mnuEnquiry' AND ModuleCode = 3");
+
+    EXPECT_EQ(firststart::writeSuiteCatalogue(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMMASTER").toInt(), forms);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MENUSMASTER").toInt(), menus);
+    EXPECT_EQ(db().scalar("SELECT FormDescription FROM FORMMASTER WHERE FormCode = ?", {billing.code}).toString(),
+              "Cash Counter Bill");
+    EXPECT_EQ(db().scalar("SELECT MenuDisplayName FROM MENUSMASTER WHERE MenuName = 'mnuOPBilling'").toString(), "Bills");
+    EXPECT_EQ(db().scalar("SELECT menuOrder FROM MENUSMASTER WHERE MenuName = 'mnuOPBilling'").toInt(), 500);
+    EXPECT_EQ(db().scalar("SELECT FormDescription FROM FORMMASTER WHERE FormName = 'frmFormMaster'").toString(),
+              "Form Master");
+    EXPECT_GT(db().scalar("SELECT menuOrder FROM MENUSMASTER WHERE MenuName = 'mnuEnquiry' AND ModuleCode = 3").toInt(), 500)
+        << "an item added later goes to the end of the order";
+}
+
+TEST_F(CatalogueTest, EveryDocumentGetsPrintSettingsWhoseTextFormatsReadOnlyTheirKindsFields) {
+    TERVIAN_REQUIRE_ENGINE();
+    // A document the administrator set up before keeps its settings.
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintFormName, PrintType, PrinterType) "
+              "VALUES (6, 'OP DUE ENTRY', 'frmOPDue', 3, 2)");
+    firststart::prepareDatabase();
+    EXPECT_EQ(db().scalar("SELECT PrintType FROM PRINTSETTINGS WHERE PrintFormCode = 6").toInt(), 3);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTINGPREFORMAT WHERE FormatCode = 2").toInt(), 0);
+
+    QSqlQuery settings = db().exec("SELECT PrintFormCode, PrintType, PrinterType, PrintDesignCode FROM PRINTSETTINGS "
+                                   "WHERE PrintFormCode <> 6 ORDER BY PrintFormCode");
+    QStringList seen;
+    while (settings.next()) {
+        const int code = settings.value(0).toInt();
+        const int type = settings.value(1).toInt();
+        seen << QString("%1:%2").arg(code).arg(type);
+        if (type != 1)
+            continue;
+        EXPECT_EQ(settings.value(2).toInt(), 1) << "text documents go to the text printer";
+        const std::optional<printing::PrintFormat> format = printing::readFormat(settings.value(3).toInt());
+        ASSERT_TRUE(format) << code;
+        EXPECT_EQ(printing::currentDefaultId(format->formatCode), format->formatId);
+        for (const QString& section : {format->header, format->body, format->footer}) {
+            EXPECT_EQ(printing::unresolvedCaption(format->formatCode, section), QString()) << code;
+            EXPECT_TRUE(runtime::Data_Check_Preformat(section)) << code;
+            for (const QString& line : section.split("<BR>", Qt::SkipEmptyParts)) {
+                int width = 0;
+                static const QRegularExpression field(R"([\[{][^,\]}]*,(\d+),[LCR])");
+                for (const QRegularExpressionMatch& m : field.globalMatch(line))
+                    width += m.captured(1).toInt();
+                EXPECT_LE(width, 60) << code << " " << line.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(seen, (QStringList{"1:2", "5:1", "8:1", "9:2", "13:2", "14:1", "15:1", "16:2", "20:1", "21:1", "22:2"}));
+    EXPECT_EQ(printing::ensureDefaultPrintSettings(), 0) << "a second run adds nothing";
+}
+
+TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesWithTheirSexAndBloodGroupsOnce) {
+    TERVIAN_REQUIRE_ENGINE();
+    firststart::prepareDatabase();
+    EXPECT_EQ(db().scalar("SELECT Titledesc FROM Gen_Title WHERE IsDefault = 1").toString(), "Mr.");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Title").toInt(), 7);
+    EXPECT_EQ(db().scalar("SELECT Remarks FROM Gen_Title WHERE Titledesc = 'Mrs.'").toString(), "Female");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_BloodGroup WHERE BloodGroupcode <> 0").toInt(), 8);
+    db().exec("DELETE FROM Gen_Title WHERE Titlecode > 1");
+    firststart::prepareDatabase();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Title").toInt(), 1) << "titles the hospital keeps stay as they are";
+}

@@ -1,0 +1,407 @@
+// The first working day of a fresh installation, through the windows alone: nothing is
+// written to the database except by the first start and the windows themselves.
+#include "programs/firststart/FirstDay.h"
+
+#include "platform/db/Money.h"
+#include "platform/db/Transaction.h"
+#include "kit/forms/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "programs/op/OpShell.h"
+#include "programs/op/billing/frmOPBilling.h"
+#include "programs/op/frmMainOP.h"
+#include "runtime/FirstStart.h"
+#include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
+#include "shared/admin/UserAdmin.h"
+#include "shared/masters/frmdoctor.h"
+#include "shared/registration/Registration.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using Answer = ui::Messages::Answer;
+using db::Money;
+using runtime::loginContext;
+
+namespace {
+
+// The columns of the menu-rights grid.
+enum MenuRightsColumn { RCode = 1, RDisplay = 4, RVisible = 5, REnabled = 6 };
+
+class FirstDayTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        printerFile = QDir(database().programFolder()).filePath("textprinter.out");
+        database().writeDbConfig();
+        QFile ini(QDir(database().programFolder()).filePath("dbconfig.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(("\n[Printer]\nTEXTPRINTER=" + printerFile + "\n").toUtf8());
+    }
+    void TearDown() override {
+        ui::FormRegistry::clear();
+        registration::setRegistrationMode(false, false, false);
+        tt::DatabaseTest::TearDown();
+    }
+
+    // A window of the program, as its menu item opens it.
+    std::unique_ptr<QWidget> open(const char* name) {
+        std::unique_ptr<QWidget> window(ui::FormRegistry::create(QString::fromLatin1(name)));
+        if (!window)
+            throw std::runtime_error(std::string("not registered: ") + name);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    // The multi-column user search: the row of the typed login.
+    static int pickUser(QDialog& dialog, const QString& login) {
+        dialog.findChild<QLineEdit*>("txtId")->setText(login);
+        tt::FormDriver(dialog).click("cmdOk");
+        return dialog.result();
+    }
+    // The one-column search: the row whose name column reads the text.
+    static int pickNamed(QDialog& dialog, const QString& name) {
+        auto* list = dialog.findChild<QTreeWidget*>("lstSearch");
+        if (!list)
+            return QDialog::Rejected;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(1) == name) {
+                emit list->itemDoubleClicked(list->topLevelItem(i), 1);
+                return dialog.result();
+            }
+        return QDialog::Rejected;
+    }
+    // The search wizard: the first row listed once the text is typed into its box.
+    static int pickInWizard(QDialog& dialog, const QString& typed) {
+        dialog.show();
+        QApplication::processEvents();
+        tt::FormDriver wizard(dialog);
+        if (!typed.isEmpty())
+            wizard.type("TxtSearchValue", typed);
+        auto& list = wizard.find<QTableView>("FpsList");
+        if (list.model()->rowCount() == 0)
+            return QDialog::Rejected;
+        list.setCurrentIndex(list.model()->index(0, 0));
+        wizard.click("CmbSelect");
+        return dialog.result();
+    }
+    int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
+    QStringList errors() {
+        QStringList out;
+        QSqlQuery q = db().exec("SELECT FormName, ModuleName, ErrDescription FROM ERRENTRY");
+        while (q.next())
+            out << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        return out;
+    }
+
+    QString printerFile;
+    tt::ScriptedMessages messages;
+    tt::ScriptedModals modals;
+};
+
+}  // namespace
+
+TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
+    TERVIAN_REQUIRE_ENGINE();
+    runtime::LoginContext& ctx = loginContext();
+
+    // ---- the first start, and the start-up of a program ----
+    ctx.CompanyCode = 1;
+    firststart::prepareDatabase();
+    runtime::createAdministrator("admin-pass");
+    {
+        db::Transaction tx(db());
+        tx.lockTable("Gen_RegConfig");
+        runtime::Get_RegConfig();
+        runtime::Create_DefaultMasters();
+        tx.commit();
+    }
+    ctx.MsgTitle = "Tervian";
+    ctx.ShiftCode = 1;
+    ctx.ShiftDate = QDate::currentDate().toString("dd/MM/yyyy");
+    ctx.FinYearCode = ctx.YearCode;
+    ASSERT_EQ(ctx.YearCode, 1);
+
+    // ---- the administrator: a clerk with the out-patient program ----
+    ctx.UserCode = 1;
+    ctx.ModuleCode = runtime::Module::Administration;
+    admin::registerUserAdminForms();
+    admin::registerMenuAdminForms();
+    {
+        auto window = open("frmUser");
+        tt::FormDriver form(*window);
+        form.type("txtName", "Anita");
+        form.type("txtLogin", "clerk");
+        form.type("txtPassword", "clerk-pass");
+        auto& modules = form.find<QListWidget>("lstModule");
+        for (int i = 0; i < modules.count(); ++i)
+            if (modules.item(i)->data(Qt::UserRole).toInt() == runtime::Module::OutPatient)
+                modules.item(i)->setCheckState(Qt::Checked);
+        form.click("btnSave");
+        ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
+    }
+    const int clerk = count("SELECT Usercode FROM Adm_user WHERE UPPER(Loginname) = 'CLERK'");
+    ASSERT_GT(clerk, 1);
+
+    {
+        modals.setHandler([](QDialog& dialog) { return pickUser(dialog, "clerk"); });
+        auto window = open("frmFormRights");
+        tt::FormDriver form(*window);
+        auto& module = form.find<QComboBox>("cmbModule");
+        module.setCurrentIndex(module.findData(runtime::Module::OutPatient));
+        form.click("cmdSearchUserID");
+        auto& grid = form.find<QTableWidget>("FpFormRights");
+        EXPECT_EQ(grid.rowCount(), count("SELECT COUNT(*) FROM FORMMASTER WHERE ModuleType = 3"))
+            << "every window of the out-patient program is offered";
+        ASSERT_GT(grid.rowCount(), 10);
+        for (const char* column : {"ChkAccess", "chkSave", "chkUpdate", "chkPreview", "chkPrint"})
+            form.find<QCheckBox>(column).click();
+        messages.clear();
+        form.click("cmdSave");
+        EXPECT_TRUE(messages.saw("Save Successfully")) << messages.texts().join('|').toStdString();
+    }
+    {
+        modals.setHandler([](QDialog& dialog) { return pickUser(dialog, "clerk"); });
+        auto window = open("frmMenuRights");
+        tt::FormDriver form(*window);
+        form.click("cmdSearchUserID");
+        auto& grid = form.find<QTableWidget>("grdAllForms");
+        QSet<QString> outPatient;
+        QSqlQuery items = db().exec("SELECT MenuCode FROM MENUSMASTER WHERE ModuleCode = 3");
+        while (items.next())
+            outPatient.insert(items.value(0).toString());
+        ASSERT_GT(outPatient.size(), 10);
+        grid.setCurrentCell(0, RDisplay);
+        int ticked = 0;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            if (!outPatient.contains(grid.item(row, RCode)->text()))
+                continue;
+            // Entering a switch's cell turns it.
+            grid.setCurrentCell(row, RVisible);
+            grid.setCurrentCell(row, REnabled);
+            grid.setCurrentCell(row, RDisplay);
+            ticked += grid.item(row, RVisible)->text() == "1" && grid.item(row, REnabled)->text() == "1";
+        }
+        EXPECT_EQ(ticked, outPatient.size());
+        messages.clear();
+        form.click("cmdSave");
+        EXPECT_TRUE(messages.saw("Save Successfully")) << messages.texts().join('|').toStdString();
+    }
+
+    // ---- the clerk signs in to the out-patient program ----
+    ui::FormRegistry::clear();
+    ctx.UserCode = clerk;
+    ctx.ModuleCode = runtime::Module::OutPatient;
+    ctx.LoginName = "CLERK";
+    op::registerOpForms();
+    {
+        op::frmMainOP main;
+        for (const char* item : {"mnuMaster", "mnuTransactions", "mnuOPBilling", "mnuNewRegistration",
+                                 "mnuDoctorMaster", "mnuOPChargesMaster", "mnuEnquiry"}) {
+            EXPECT_TRUE(main.item(item)->isVisible()) << item;
+            EXPECT_TRUE(main.item(item)->isEnabled()) << item;
+        }
+    }
+
+    {  // a department
+        auto window = open("frmDoctorDept");
+        tt::FormDriver form(*window);
+        form.click("btnNew");
+        form.type("txtname", "GENERAL MEDICINE");
+        messages.clear();
+        form.press(Qt::Key_F10);
+        ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
+    }
+    {  // a doctor of that department, the counter's default
+        modals.setHandler([](QDialog& dialog) {
+            tt::FormDriver search(dialog);
+            search.focus("lstSearch");
+            search.press(Qt::Key_Return);
+            return dialog.result();
+        });
+        auto window = open("frmdoctor");
+        tt::FormDriver form(*window);
+        form.click("btnNew");
+        form.type("txtname", "Dr. Meera");
+        auto& blood = form.find<QComboBox>("cboBloodGrp");
+        ASSERT_GT(blood.count(), 1) << "the blood groups of the first start";
+        blood.setCurrentIndex(blood.findText("B+"));
+        form.find<QCheckBox>("chkDefault").setChecked(true);
+        auto& departments = form.find<ui::EntryGrid>("spDeptdetails");
+        departments.moveTo(0, masters::frmdoctor::DeptName);
+        form.press(Qt::Key_Return);
+        EXPECT_EQ(departments.text(0, masters::frmdoctor::DeptName), "GENERAL MEDICINE");
+        departments.setNumber(0, masters::frmdoctor::FirstVisitFees, 200);
+        messages.clear();
+        form.press(Qt::Key_F10);
+        ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
+    }
+    {  // two charges
+        auto window = open("frmChargesSetup");
+        tt::FormDriver form(*window);
+        for (const auto& [name, amount] : {std::pair{"CONSULTATION", "300"}, {"DRESSING", "150"}}) {
+            form.find<QLineEdit>("txtname").setText(name);
+            auto& type = form.find<QComboBox>("cboType");
+            type.setCurrentText("Fixed");
+            emit type.activated(type.currentIndex());
+            form.type("txtAmount", amount);
+            form.find<QComboBox>("cboNature").setCurrentText("OP");
+            messages.clear();
+            form.press(Qt::Key_F10);
+            ASSERT_EQ(messages.texts(), QStringList{"Data Saved Successfully"}) << name;
+        }
+    }
+
+    // ---- a new patient ----
+    registration::setRegistrationMode(false, false, false);
+    {
+        auto window = open("FrmRegistration");
+        tt::FormDriver form(*window);
+        EXPECT_EQ(form.text("cboTitle"), "Mr.");
+        EXPECT_EQ(form.find<QComboBox>("CboSex").currentText(), "MALE");
+        EXPECT_EQ(form.text("cmbAge"), "Years");
+        // The title master is reached from the form, which keeps what was typed.
+        form.type("TxtFirstName", "RAJAN");
+        modals.setHandler([](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            tt::FormDriver master(dialog);
+            master.click("btnNew");
+            master.type("txtDescription", "Sister");
+            master.click("btnSave");
+            return QDialog::Accepted;
+        });
+        messages.clear();
+        form.click("btnTitle");
+        EXPECT_TRUE(messages.saw("Data Saved Successfully"))
+            << messages.texts().join('|').toStdString() << " " << modals.shown().join('|').toStdString() << " "
+            << errors().join('|').toStdString();
+        EXPECT_GE(form.find<QComboBox>("cboTitle").findText("Sister"), 0);
+        EXPECT_EQ(form.text("cboTitle"), "Mr.");
+        EXPECT_EQ(form.text("TxtFirstName").toUpper(), "RAJAN");
+
+        form.type("TxtAge", "42");
+        form.focus("CboMarital");
+        QString pick = "O+";
+        modals.setHandler([&pick](QDialog& dialog) { return pickNamed(dialog, pick); });
+        form.focus("txtBloodGrp");
+        form.press(Qt::Key_F2);
+        EXPECT_EQ(form.text("txtBloodGrp"), "O+");
+        pick = "Not Required";
+        form.focus("txtOccup");
+        form.press(Qt::Key_F2);
+        EXPECT_EQ(form.text("TxtDrName"), "DR. MEERA") << "the default doctor";
+        EXPECT_EQ(form.text("TxtDrDept"), "GENERAL MEDICINE");
+        messages.clear();
+        messages.answer(Answer::Yes);  // "Want to Register"
+        messages.answer(Answer::Ok);
+        messages.answer(Answer::Ok);
+        messages.answer(Answer::No);  // no slip
+        form.click("btnSave");
+        EXPECT_EQ(messages.texts(), (QStringList{"Want to Register", " Patient registered, Day count = 1",
+                                                 "Information Saved Successfully ", "Do You Want Print"}));
+    }
+    const int patient = count("SELECT Patientcode FROM Gen_Patient WHERE UPPER(Patientname) = 'RAJAN'");
+    ASSERT_GT(patient, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ?", {patient}), 1);
+
+    // ---- the bill of two services with a due, printed on the text printer ----
+    qint32 billNo = 0;
+    {
+        auto window = open("frmOPBilling");
+        tt::FormDriver form(*window);
+        form.type("txtcode", QString::number(patient));
+        form.press(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(form.text("txtname"), "RAJAN");
+        auto& grid = form.find<ui::EntryGrid>("sprDetails");
+        int row = 0;
+        for (const char* service : {"CONSULTATION", "DRESSING"}) {
+            modals.setHandler([service](QDialog& dialog) { return pickNamed(dialog, service); });
+            grid.moveTo(row, op::BillColumn::Service);
+            form.press(Qt::Key_Return);
+            QApplication::processEvents();
+            QTest::keyClicks(form.focused(), "1");
+            form.press(Qt::Key_Return);
+            ++row;
+        }
+        form.find<QComboBox>("cboBilltype").setCurrentIndex(op::PayCash);
+        form.type("txtAmountRec", "400");
+        messages.clear();
+        messages.answer(Answer::Ok);
+        messages.answer(Answer::Yes);  // print
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), (QStringList{"Data Saved Successfully", "Do You Want Print"}));
+        billNo = count("SELECT MAX(Billno) FROM OP_Billing");
+    }
+    ASSERT_EQ(billNo, 1);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT NetAmount FROM OP_Billing WHERE Billno = 1")),
+              Money::fromString("450"));
+    QFile printed(printerFile);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << "the bill went to the text printer";
+    const QByteArray bill = printed.readAll();
+    for (const char* text : {"OP BILL", "RAJAN", "DR. MEERA", "CONSULTATION", "DRESSING", "450", "400"})
+        EXPECT_TRUE(bill.contains(text)) << text << "\n" << bill.toStdString();
+    EXPECT_TRUE(bill.contains("\x1b@")) << "the printer's control codes";
+    EXPECT_TRUE(bill.contains("\r\n"));
+
+    // ---- the due collected ----
+    {
+        modals.setHandler([](QDialog& dialog) { return pickInWizard(dialog, {}); });
+        auto window = open("frmOPDue");
+        tt::FormDriver form(*window);
+        form.focus("txtBillno");
+        form.press(Qt::Key_F2);
+        EXPECT_EQ(form.text("txtBillno"), "1");
+        EXPECT_EQ(form.text("txtDueAmount"), "50.00");
+        form.type("txtAmtRec", "50");
+        messages.clear();
+        messages.answer(Answer::Ok);
+        messages.answer(Answer::No);
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), (QStringList{"Data Saved Successfully", "Do You Want Print"}));
+    }
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT DueRecvd FROM OP_Billing WHERE Billno = 1")),
+              Money::fromString("50"));
+
+    // ---- the patient found by name ----
+    {
+        modals.setHandler([](QDialog& dialog) { return pickInWizard(dialog, "RAJ"); });
+        auto window = open("FrmOPEnquiry");
+        tt::FormDriver form(*window);
+        form.click("btnSearch");
+        EXPECT_EQ(form.text("TxtFirstName").toUpper(), "RAJAN");
+        EXPECT_EQ(form.text("TxtPatientID"), QString::number(patient));
+    }
+
+    // Every voucher of the day balances, and nothing failed on the way.
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Vchno) FROM Acc_Voucherdtl"), 2);
+    QSqlQuery vouchers = db().exec("SELECT Vchno, SUM(Debit), SUM(Credit) FROM Acc_Voucherdtl GROUP BY Vchno");
+    while (vouchers.next())
+        EXPECT_EQ(Money::fromVariant(vouchers.value(1)), Money::fromVariant(vouchers.value(2)))
+            << "voucher " << vouchers.value(0).toInt();
+    EXPECT_EQ(errors(), QStringList{});
+}

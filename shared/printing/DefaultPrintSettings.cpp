@@ -1,0 +1,187 @@
+#include "shared/printing/DefaultPrintSettings.h"
+
+#include "platform/db/Transaction.h"
+#include "runtime/LoginContext.h"
+#include "shared/printing/PrintFormatRecords.h"
+#include "shared/printing/frmPrintSettings.h"
+
+#include <QSqlQuery>
+
+namespace tervian::printing {
+
+namespace {
+
+// The print codes of the suite's documents and how they print at first: with their
+// kind's text format (1) or with the template in the program (2). The pharmacy's
+// documents come when its windows do.
+struct FirstSetting {
+    int code;
+    int printType;
+};
+constexpr FirstSetting FirstSettings[] = {
+    {1, 2},   // registration slip
+    {5, 1},   // out-patient bill
+    {6, 1},   // out-patient due receipt
+    {8, 1},   // in-patient advance receipt
+    {9, 2},   // in-patient charges bill
+    {13, 2},  // in-patient final bill
+    {14, 1},  // in-patient final bill collection
+    {15, 1},  // in-patient due receipt
+    {16, 2},  // discharge summary
+    {20, 1},  // laboratory invoice
+    {21, 1},  // laboratory due receipt
+    {22, 2},  // laboratory result
+};
+
+// The dot-matrix text printer of the counter.
+constexpr int DotMatrix = 1;
+constexpr int SystemPrinter = 2;
+
+const char* const Rule = "{------------------------------------------------------------,60,L}<BR>";
+
+struct StandardFormat {
+    int kind;
+    const char* name;
+    QString header, body, footer;
+    int bodyLines;
+};
+
+QString rule() { return QString::fromLatin1(Rule); }
+
+QString companyLines(const char* title) {
+    return QStringLiteral("[Company Name,60,C]<BR>[Company Address,60,C]<BR>{%1,60,C}<BR>").arg(QLatin1String(title))
+           + rule();
+}
+
+// The out-patient and in-patient due receipts differ in their title and bill line.
+StandardFormat dueReceipt(int kind, const char* name, const char* title, const char* billLine) {
+    return {kind, name,
+            companyLines(title) + "{Entry No  : ,12,L}[Entry No,18,L]{Date : ,12,L}[Entry Date,18,L]<BR>" + billLine
+                + "{Patient   : ,12,L}[Patient Code,8,L][Title Desc,6,L][Patient Name,34,L]<BR>" + rule(),
+            "{Received  : ,12,L}[Recvd Amt,18,L]{Mode : ,12,L}[Payment Mode,18,L]<BR>",
+            rule() + "{Remarks   : ,12,L}[Remarks,48,L]<BR>", 1};
+}
+
+QList<StandardFormat> standardFormats() {
+    return {
+        {1, "OP Bill", companyLines("OP BILL")
+                           + "{Bill No   : ,12,L}[Bill No,18,L]{Bill Date : ,12,L}[Bill Date,18,L]<BR>"
+                             "{Patient   : ,12,L}[Patient Code,8,L][Title Desc,6,L][Patient Name,34,L]<BR>"
+                             "{Doctor    : ,12,L}[Doctor Name,48,L]<BR>"
+                           + rule() + "{Sno,5,L}{Description,40,L}{Amount,15,R}<BR>" + rule(),
+         "[Sno,5,L][Charges Desc,40,L][Line Amt,15,R]<BR>",
+         rule()
+             + "{Total Amount : ,45,R}[Total Amt,15,R]<BR>{Discount : ,45,R}[Discount Amt,15,R]<BR>"
+               "{Net Amount : ,45,R}[Net Amount,15,R]<BR>{Amount Received : ,45,R}[Amount Recd,15,R]<BR>",
+         10},
+        dueReceipt(2, "OP Due Receipt", "DUE RECEIPT", "{Bill No   : ,12,L}[Bill No,18,L]{Bill Date : ,12,L}[Bill Date,18,L]<BR>"),
+        {3, "IP Advance Receipt", companyLines("ADVANCE RECEIPT")
+                                      + "{Receipt No: ,12,L}[Receipt No,18,L]{Date : ,12,L}[Receipt Date,18,L]<BR>"
+                                        "{IP No     : ,12,L}[IPNo,18,L]{Admitted : ,12,L}[DOA,18,L]<BR>"
+                                        "{Patient   : ,12,L}[Patient Code,8,L][Title Desc,6,L][Patient Name,34,L]<BR>"
+                                      + rule(),
+         "{Amount    : ,12,L}[Receipt Amount,18,L]{Paid by : ,12,L}[Pay Type,18,L]<BR>",
+         rule() + "[Amount in Words,60,L]<BR>{Issued By : ,12,L}[Issued By,48,L]<BR>", 1},
+        {4, "IP Final Bill Collection", companyLines("FINAL BILL")
+                                            + "{Bill No   : ,12,L}[Bill No,18,L]{Bill Date : ,12,L}[Bill Date,18,L]<BR>"
+                                              "{IP No     : ,12,L}[IPNo,48,L]<BR>"
+                                              "{Patient   : ,12,L}[Patient Code,8,L][Title Desc,6,L][Patient Name,34,L]<BR>"
+                                              "{Doctor    : ,12,L}[Doctor Name,48,L]<BR>"
+                                            + rule() + "{Sno,5,L}{Description,35,L}{Due,10,R}{Received,10,R}<BR>"
+                                            + rule(),
+         "[Sl No,5,L][Descriptions,35,L][Line Amount Due,10,R][Line Amount Recvd,10,R]<BR>",
+         rule()
+             + "{Bill Amount : ,45,R}[Bill Amount,15,R]<BR>{Discount : ,45,R}[Discount,15,R]<BR>"
+               "{Net Amount : ,45,R}[NetAmount,15,R]<BR>{Amount Received : ,45,R}[Amount Received,15,R]<BR>"
+               "{Due Amount : ,45,R}[Due Amount,15,R]<BR>",
+         15},
+        dueReceipt(5, "IP Due Receipt", "IP DUE RECEIPT", "{Bill No   : ,12,L}[Bill No,18,L]{IP No : ,12,L}[IPNo,18,L]<BR>"),
+        {6, "Lab Invoice", "[Company Name,60,C]<BR>[Door No,10,L][Street,25,L][Area,25,L]<BR>{LAB INVOICE,60,C}<BR>"
+                               + rule()
+                               + "{Invoice No: ,12,L}[Invoice No,18,L]{Date : ,12,L}[Invoice Date,18,L]<BR>"
+                                 "{Patient   : ,12,L}[Salutation,6,L][Patient Name,42,L]<BR>"
+                                 "{Age/Sex   : ,12,L}[Patient Age,8,L][Patient Sex,40,L]<BR>"
+                                 "{Doctor    : ,12,L}[Doctor Name,48,L]<BR>"
+                               + rule() + "{Sno,5,L}{Test,40,L}{Amount,15,R}<BR>" + rule(),
+         "[Sl No,5,L][Test Name,40,L][Amount,15,R]<BR>",
+         rule()
+             + "{Total Amount : ,45,R}[Total Amount,15,R]<BR>{Concession : ,45,R}[Concession,15,R]<BR>"
+               "{Received : ,45,R}[Recvd Amount,15,R]<BR>{Due : ,45,R}[Due Amount,15,R]<BR>",
+         10},
+        {7, "Lab Due Receipt", "[Company Name,60,C]<BR>{LAB DUE RECEIPT,60,C}<BR>" + rule()
+                                   + "{Entry No  : ,12,L}[Entry No,48,L]<BR>{Patient   : ,12,L}[Patient Name,48,L]<BR>"
+                                   + rule() + "{Invoice No,15,L}{Date,15,L}{Due,15,R}{Received,15,R}<BR>" + rule(),
+         "[Invoice No,15,L][Invoice Date,15,L][Due Amount,15,R][Recvd Amount,15,R]<BR>",
+         rule() + "{Paid by   : ,12,L}[Pay Mode,48,L]<BR>", 5},
+    };
+}
+
+// The kind's default format, else its first; 0 when it has none.
+qint32 formatOfKind(db::Database& db, int kind) {
+    QSqlQuery row = db.exec(QStringLiteral("SELECT FormatNo FROM PRINTINGPREFORMAT WHERE FormatCode = ? "
+                                           "ORDER BY CASE WHEN DefaultNumber = 1 THEN 0 ELSE 1 END, FormatNo"),
+                            {kind});
+    return row.next() ? row.value(0).toInt() : 0;
+}
+
+qint32 ensureFormatOfKind(db::Database& db, int kind) {
+    if (const qint32 existing = formatOfKind(db, kind))
+        return existing;
+    for (const StandardFormat& standard : standardFormats()) {
+        if (standard.kind != kind)
+            continue;
+        PrintFormat format;
+        format.formatId = QString::fromLatin1(standard.name).toUpper();
+        format.formatName = QString::fromLatin1(standard.name);
+        format.header = standard.header;
+        format.body = standard.body;
+        format.footer = standard.footer;
+        format.bodyLines = standard.bodyLines;
+        format.fontName = QStringLiteral("Courier New");
+        format.fontSize = 10;
+        format.formatCode = kind;
+        const qint32 number = insertFormat(db, format);
+        if (number > 0)
+            setDefaultFormat(kind, number);
+        return number;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ensureDefaultPrintSettings() {
+    db::Database& db = runtime::dbConn();
+    db::Transaction tx(db);
+    tx.lockTable(QStringLiteral("PRINTSETTINGS"));
+    tx.lockTable(QStringLiteral("PRINTINGPREFORMAT"));
+    int added = 0;
+    for (const FirstSetting& first : FirstSettings) {
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTSETTINGS WHERE PrintFormCode = ?"), {first.code}).toInt()
+            > 0)
+            continue;
+        const PrintFormCode* document = nullptr;
+        for (const PrintFormCode& code : printFormCodes())
+            if (code.code == first.code)
+                document = &code;
+        if (!document)
+            continue;
+        int printType = first.printType;
+        qint32 design = 0;
+        if (printType == 1) {
+            design = ensureFormatOfKind(db, document->formatFamily);
+            if (design == 0)
+                printType = 2;  // no number could be given: the program's template prints it
+        }
+        db.exec(QStringLiteral("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintFormName, PrintType, "
+                               "PrinterType, PrintDesignCode, PrintFormatFileName, BranchCode, PageHeaderSize, "
+                               "PageFooterSize, RowVersion) VALUES (?, ?, ?, ?, ?, ?, '', 0, 0, 0, 0)"),
+                {first.code, QString::fromLatin1(document->formatName), QString::fromLatin1(document->formName),
+                 printType, printType == 1 ? DotMatrix : SystemPrinter, design});
+        ++added;
+    }
+    tx.commit();
+    return added;
+}
+
+}  // namespace tervian::printing
