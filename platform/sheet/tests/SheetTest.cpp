@@ -187,7 +187,7 @@ TEST(Sheet, NumbersAndDatesAreTypedAsAnotherReaderSeesThem) {
     ASSERT_TRUE(writeWorkbook(file, "Clinic", "Bills", tableOf(grid), &error)) << error.toStdString();
 
     const QStringList view = openpyxlView(file);
-    for (const QString& expected : {
+    for (const QString expected : {
              "A4 str Sl General", "A5 int 1 0", "A8 int 4 0",
              "B5 str 007 General", "B6 str 12 General",
              "C5 float 1234.5 #,##0.00", "C6 int -7 0.00", "C8 float 0.25 0.00",
