@@ -473,8 +473,9 @@ TEST_F(InvoiceRecordsTest, AnEditChangesTheBalanceOnlyByWhatItChanges) {
         Invoice shown = *loadInvoice(inv.InvoiceNo);
         const Money balanceBefore = shown.DueAmount;
         computeAmounts(shown);  // what the form shows as it opens the invoice
-        if (!c.receiptWhileOpen)
+        if (!c.receiptWhileOpen) {
             EXPECT_EQ(shown.DueAmount, balanceBefore) << c.name << ": opening shows the balance it has";
+        }
         if (c.receiptWhileOpen)
             takeReceipt();
         updateInvoice(shown);
