@@ -92,14 +92,25 @@ inline int option(const QStringList& args, const char* name, int fallback) {
 }
 
 // Runs the benchmark on SQLite, then on PostgreSQL when a server is named
-// (TERVIAN_TEST_PG_HOST/PORT/USER); the exit code is 0 when every run met its goal.
+// (TERVIAN_TEST_PG_HOST/PORT/USER); the exit code is 0 when every run met its goal. A run
+// that fails is told and counts as a miss; the other engine still runs.
 inline int onBothEngines(const std::function<bool(const char*)>& run) {
+    const auto guarded = [&](const char* engine) {
+        try {
+            return run(engine);
+        } catch (const std::exception& e) {
+            std::printf("%-10s failed: %s\n", engine, e.what());
+            std::fflush(stdout);
+            runtime::loginContext().DbConn.reset();
+            return false;
+        }
+    };
     bool ok = true;
     qputenv("TERVIAN_TEST_ENGINE", "sqlite");
-    ok = run("sqlite") && ok;
+    ok = guarded("sqlite") && ok;
     if (tervian::testing::postgresConfigured()) {
         qputenv("TERVIAN_TEST_ENGINE", "postgres");
-        ok = run("postgres") && ok;
+        ok = guarded("postgres") && ok;
     } else {
         std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
     }

@@ -108,7 +108,7 @@ Rates2 bareRates(db::Database& db, int count) {
                            "Paymode, TotalAmount, Chequeno, Noofbillset, Chequedt, Remarks, Activeflag, Createdby, "
                            "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)")
                 + (sqlite ? QString() : db.dialect().returningKey(QStringLiteral("Paymentid"))));
-    QSqlQuery lastKey = prepared(db, "SELECT last_insert_rowid()");
+    QSqlQuery lastKey = sqlite ? prepared(db, "SELECT last_insert_rowid()") : QSqlQuery(db.handle());
     QSqlQuery owed = prepared(db, "SELECT COALESCE(DueAmount, 0) FROM LABInvoice WHERE CompanyCode = ? AND Yearcode = ? "
                                   "AND InvoiceNo = ?");
     QSqlQuery line = prepared(db, "INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
