@@ -184,7 +184,10 @@ TEST_F(PatientRecordsTest, TheDaysVisitCheckReadsThePatientsOwnRows) {
               "SELECT 1000 + i, 'P' || i, 1 FROM n");
     db().exec(QString::fromLatin1(numbers) + "INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, "
               "Regndate, RegnDayCount) SELECT 1, 1, i, 1000 + i, ?, i FROM n", {day(0)});
-    db().exec(sqlite ? "ANALYZE" : "ANALYZE Gtr_Registration");
+    // SQLite as the hospitals' files are, without statistics, where the day's index won;
+    // PostgreSQL with the statistics its autovacuum gathers.
+    if (!sqlite)
+        db().exec("ANALYZE Gtr_Registration");
     const QString sql = PatientRecords::visitOrAdmissionStatement();
     QSqlQuery rows = db().exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql,
                                PatientRecords::visitOrAdmissionValues(1500));
