@@ -4,17 +4,84 @@
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 // What the rate benchmarks share: the command-line options, the two engines in turn and
 // the comparison with the bare engine doing the same work.
 namespace tervian::bench {
+
+// Prints one figure beside its goal as bench/run collects it,
+//   RESULT <name> <value> <unit> goal <op><goal> PASS|MISS
+// (op is one of >=, >, <=, <); true when the figure meets the goal. A figure that is not a
+// number misses.
+inline bool result(const QString& name, double value, const char* unit, const char* op, double goal) {
+    bool pass = false;
+    if (std::isfinite(value)) {
+        if (!std::strcmp(op, ">="))
+            pass = value >= goal;
+        else if (!std::strcmp(op, ">"))
+            pass = value > goal;
+        else if (!std::strcmp(op, "<="))
+            pass = value <= goal;
+        else if (!std::strcmp(op, "<"))
+            pass = value < goal;
+    }
+    std::printf("RESULT %s %.*f %s goal %s%g %s\n", qPrintable(name), std::fabs(value) < 10 ? 3 : 1, value, unit, op,
+                goal, pass ? "PASS" : "MISS");
+    std::fflush(stdout);
+    return pass;
+}
+
+// A condition beside the figures (both sides listed the same rows, the books balance),
+// printed as a figure of 1 when it holds and 0 when it does not.
+inline bool holds(const QString& name, bool holding) { return result(name, holding ? 1 : 0, "ok", ">=", 1); }
+
+// Gathers a run's figures: the exit code is 0 only when every one met its goal.
+class Results {
+public:
+    bool check(const QString& name, double value, const char* unit, const char* op, double goal) {
+        const bool pass = result(name, value, unit, op, goal);
+        missed_ = missed_ || !pass;
+        return pass;
+    }
+    // A condition that is not a figure (the books balance, both sides listed the same rows).
+    bool require(const QString& name, bool holding) { return check(name, holding ? 1 : 0, "ok", ">=", 1); }
+    bool passed() const { return !missed_; }
+    int exitCode() const { return missed_ ? 1 : 0; }
+
+private:
+    bool missed_ = false;
+};
+
+// The statement the suite's numbering reads a series' largest number with: the first row
+// from the top of the column's key, within the company and year or over the whole table.
+inline QString largestNumberSql(db::Database& db, const char* table, const char* column, bool perYear) {
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(QLatin1String(column), QLatin1String(table));
+    if (perYear)
+        sql += QStringLiteral(" AND CompanyCode = ? AND Yearcode = ?");
+    return sql + QStringLiteral(" ORDER BY %1 DESC").arg(QLatin1String(column)) + db.dialect().limit(1);
+}
+
+// The suite's statement taking the next number of a laboratory series: the year's counter
+// row of Lab_Serialkey moved past the largest number the series' table holds, under the
+// row's lock, in one round trip. Binds the company and year twice, then the year and the
+// series; the number is the row it returns.
+inline QString labSeriesTakeSql(db::Database& db, const char* table, const char* column) {
+    const QString largest = QStringLiteral("COALESCE((%1), 0)").arg(largestNumberSql(db, table, column, true));
+    const QString current = QStringLiteral("COALESCE(Currentvalue, 0)");
+    return QStringLiteral("UPDATE Lab_Serialkey SET Currentvalue = CASE WHEN %1 > %2 THEN %1 + 1 ELSE %2 + 1 END "
+                          "WHERE Yearcode = ? AND Formid = ? RETURNING Currentvalue")
+        .arg(largest, current);
+}
 
 // The whole number given as "--name N" on the command line, else the fallback.
 inline int option(const QStringList& args, const char* name, int fallback) {
@@ -25,14 +92,25 @@ inline int option(const QStringList& args, const char* name, int fallback) {
 }
 
 // Runs the benchmark on SQLite, then on PostgreSQL when a server is named
-// (TERVIAN_TEST_PG_HOST/PORT/USER); the exit code is 0 when every run met its goal.
+// (TERVIAN_TEST_PG_HOST/PORT/USER); the exit code is 0 when every run met its goal. A run
+// that fails is told and counts as a miss; the other engine still runs.
 inline int onBothEngines(const std::function<bool(const char*)>& run) {
+    const auto guarded = [&](const char* engine) {
+        try {
+            return run(engine);
+        } catch (const std::exception& e) {
+            std::printf("%-10s failed: %s\n", engine, e.what());
+            std::fflush(stdout);
+            runtime::loginContext().DbConn.reset();
+            return false;
+        }
+    };
     bool ok = true;
     qputenv("TERVIAN_TEST_ENGINE", "sqlite");
-    ok = run("sqlite") && ok;
+    ok = guarded("sqlite") && ok;
     if (tervian::testing::postgresConfigured()) {
         qputenv("TERVIAN_TEST_ENGINE", "postgres");
-        ok = run("postgres") && ok;
+        ok = guarded("postgres") && ok;
     } else {
         std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
     }
@@ -45,6 +123,29 @@ inline double median(std::vector<double> values) {
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
+// Operations a second over the time the timer has run, to the nanosecond.
+inline double perSecond(int count, const QElapsedTimer& timer) {
+    return count * 1e9 / double(std::max<qint64>(1, timer.nsecsElapsed()));
+}
+
+// Runs one operation the given number of times; operations a second.
+inline double timedRate(int count, const std::function<void(int)>& one) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i)
+        one(i);
+    return perSecond(count, timer);
+}
+
+// Runs both sides the given rounds in turn, each round the other first, so that neither
+// profits from a warmer cache or a shorter table.
+inline void inTurns(int rounds, const std::function<void()>& ours, const std::function<void()>& theirs) {
+    for (int i = 0; i < rounds; ++i) {
+        (i % 2 == 0 ? ours : theirs)();
+        (i % 2 == 0 ? theirs : ours)();
+    }
+}
+
 // Documents per second through the suite's records code and through the bare engine.
 struct Rates {
     double records = 0;
@@ -52,27 +153,28 @@ struct Rates {
     double ratio() const { return bare > 0 ? records / bare : 0; }
 };
 
-// Each side runs twice over half the count, the two taking turns, so that neither profits
-// from a warmer cache or a shorter table.
+// Each side runs the given rounds over its share of the count, the two taking turns and
+// each round the other first, so that neither profits from a warmer cache or a shorter
+// table; each rate is the median of its rounds, so one slow round does not decide it.
 inline Rates alternatedRates(int count, const std::function<double(int)>& records,
-                             const std::function<double(int)>& bare) {
-    const int half = std::max(1, count / 2);
+                             const std::function<double(int)>& bare, int rounds = 5) {
+    rounds = std::max(1, rounds);
+    const int part = std::max(1, count / rounds);
+    std::vector<double> ours, theirs;
+    inTurns(rounds, [&] { ours.push_back(records(part)); }, [&] { theirs.push_back(bare(part)); });
     Rates r;
-    r.records = records(half);
-    r.bare = bare(half);
-    r.records = (r.records + records(half)) / 2;
-    r.bare = (r.bare + bare(half)) / 2;
+    r.records = median(ours);
+    r.bare = median(theirs);
     return r;
 }
 
-// Prints the engine's line ("<what>/s  records …  bare engine …  ratio …"); true when the
-// ratio reaches the goal.
-inline bool reportRates(const char* engine, const char* what, const Rates& r, double goal) {
+// Prints the engine's line ("<what>/s  records …  bare engine …  ratio …") and the ratio's
+// RESULT line named "<figure>.<engine>.ratio"; true when the ratio reaches the goal.
+inline bool reportRates(const char* engine, const char* what, const Rates& r, double goal, const char* figure) {
     const double ratio = r.ratio();
-    std::printf("%-10s %s/s  records %8.1f   bare engine %8.1f   ratio %.2f %s\n", engine, what, r.records, r.bare,
-                ratio, ratio >= goal ? "" : qPrintable(QStringLiteral("(below %1)").arg(goal, 0, 'f', 1)));
-    std::fflush(stdout);
-    return ratio >= goal;
+    std::printf("%-10s %s/s  records %8.1f   bare engine %8.1f   ratio %.2f\n", engine, what, r.records, r.bare, ratio);
+    return result(QStringLiteral("%1.%2.ratio").arg(QLatin1String(figure), QLatin1String(engine)), ratio, "x", ">=",
+                  goal);
 }
 
 // Signs user 1 in to company 1 of the year on today's first shift, on a connection of the
@@ -89,11 +191,19 @@ inline db::Database& signIn(tervian::testing::FreshDatabase& fresh, qint16 yearC
 }
 
 // A statement of the bare side, prepared once on the engine's own handle.
-inline QSqlQuery prepared(db::Database& db, const char* sql) {
+inline QSqlQuery prepared(db::Database& db, const QString& sql) {
     QSqlQuery q(db.handle());
-    if (!q.prepare(QString::fromLatin1(sql)))
+    if (!q.prepare(sql))
         throw std::runtime_error(q.lastError().text().toStdString());
     return q;
+}
+
+inline QSqlQuery prepared(db::Database& db, const char* sql) { return prepared(db, QString::fromLatin1(sql)); }
+
+// The suite's read of a series' largest number (see largestNumberSql), prepared; a year's
+// series binds the company, then the year.
+inline QSqlQuery preparedLargest(db::Database& db, const char* table, const char* column, bool perYear) {
+    return prepared(db, largestNumberSql(db, table, column, perYear));
 }
 
 // Runs a prepared statement with its values bound in order.

@@ -92,21 +92,24 @@ inline ReportFigures measureReport(db::Database& db, const op::CatalogueEntry& e
     return f;
 }
 
-// Prints the engine's line (rows, pages, both medians, the ratio bare / ours); true when
-// the ratio reaches the minimum and both sides read the same rows.
-inline bool reportFigures(const char* engine, const ReportFigures& f, double generatedS, double minimumRatio) {
+// Prints the engine's line (rows, pages, both medians, the ratio bare / ours) and the
+// figures "<figure>.<engine>.ratio" and ".rows"; true when the ratio reaches the minimum
+// and both sides read the same rows.
+inline bool reportFigures(const char* figure, const char* engine, const ReportFigures& f, double generatedS,
+                          double minimumRatio) {
     const double ratio = f.oursMs > 0 ? f.bareMs / f.oursMs : 0.0;
-    std::printf("%-10s %7d %6d %10.1f %10.1f %7.2f %s  (data made in %.1f s)\n", engine, f.rows, f.pages, f.oursMs,
-                f.bareMs, ratio, ratio >= minimumRatio ? "" : "(below the minimum)", generatedS);
+    std::printf("%-10s %7d %6d %10.1f %10.1f %7.2f  (data made in %.1f s)\n", engine, f.rows, f.pages, f.oursMs,
+                f.bareMs, ratio, generatedS);
     if (f.rows != f.bareRows)
         std::printf("  the row counts differ: %d reported, the bare select %d\n", f.rows, f.bareRows);
-    std::fflush(stdout);
-    return ratio >= minimumRatio && f.rows == f.bareRows;
+    const QString name = QStringLiteral("%1.%2").arg(QLatin1String(figure), QLatin1String(engine));
+    const bool fast = result(name + QStringLiteral(".ratio"), ratio, "x", ">=", minimumRatio);
+    return holds(name + QStringLiteral(".rows"), f.rows == f.bareRows) && fast;
 }
 
 // One engine's figure: a fresh database filled by generate, then the month from the given
 // first day run as its entry (shift "All") and template say.
-inline bool runMonthReport(const char* engine, const std::function<void(db::Database&)>& generate, const QDate& month,
+inline bool runMonthReport(const char* figure, const char* engine, const std::function<void(db::Database&)>& generate, const QDate& month,
                            const std::function<op::CatalogueEntry(const op::ReportChoice&)>& entryOf,
                            const std::shared_ptr<report::Report>& report, int repeat, double minimumRatio) {
     runtime::resetLoginContext();
@@ -124,7 +127,7 @@ inline bool runMonthReport(const char* engine, const std::function<void(db::Data
     choice.to = month.addMonths(1).addDays(-1);
     const ReportFigures f = measureReport(*ctx.DbConn, entryOf(choice), report, repeat);
     runtime::resetLoginContext();
-    return reportFigures(engine, f, generatedS, minimumRatio);
+    return reportFigures(figure, engine, f, generatedS, minimumRatio);
 }
 
 }  // namespace tervian::bench

@@ -67,16 +67,15 @@ double recordsRate(int admissions, int& next) {
         e.admittedAt = QDateTime::currentDateTime();
         ip::StayRecords::admit(e);
     }
-    return admissions * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(admissions, timer);
 }
 
 // The same unit of work written straight against the engine, statements prepared once.
 double bareRate(db::Database& db, int admissions, int& next) {
     const auto prepare = [&](const char* sql) { return bench::prepared(db, sql); };
     QSqlQuery current = prepare("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
-    QSqlQuery maxAdmission =
-        prepare("SELECT MAX(Admission_No) FROM IP_Admission WHERE Yearcode = ? AND CompanyCode = ?");
-    QSqlQuery maxLedger = prepare("SELECT MAX(Ledgercode) FROM Acc_Ledger");
+    QSqlQuery maxAdmission = bench::preparedLargest(db, "IP_Admission", "Admission_No", true);
+    QSqlQuery maxLedger = bench::preparedLargest(db, "Acc_Ledger", "Ledgercode", false);
     QSqlQuery insertLedger = prepare(
         "INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, Activeflag, "
         "Createdby, Createddt) VALUES (?, ?, ?, 27, 'Dr.', 0, 1, 1, ?)");
@@ -86,7 +85,7 @@ double bareRate(db::Database& db, int admissions, int& next) {
         "Createddt) VALUES (1, 2024, ?, ?, ?, ?, 1, ?, '', 1, 0, 0, 1, 1, ?, ?, 1, ?)");
     QSqlQuery takeBed =
         prepare("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ? AND OccupiedStatus = 0");
-    QSqlQuery maxEntry = prepare("SELECT MAX(Entryno) FROM IP_BedTransfer WHERE Yearcode = ? AND CompanyCode = ?");
+    QSqlQuery maxEntry = bench::preparedLargest(db, "IP_BedTransfer", "Entryno", true);
     QSqlQuery insertHistory = prepare(
         "INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Tr_FromDate, "
         "Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
@@ -113,7 +112,7 @@ double bareRate(db::Database& db, int admissions, int& next) {
             db.exec(lockAdmission);
         if (scalar(current, {patient}) > 0)
             throw std::runtime_error("patient admitted");
-        const int number = scalar(maxAdmission, {2024, 1}) + 1;
+        const int number = scalar(maxAdmission, {1, 2024}) + 1;
         const QString ipNo = ip::ipNumber(number, 2024);
         if (!lockLedger.isEmpty())
             db.exec(lockLedger);
@@ -128,11 +127,11 @@ double bareRate(db::Database& db, int admissions, int& next) {
             throw std::runtime_error("bed taken");
         if (!lockHistory.isEmpty())
             db.exec(lockHistory);
-        const int entry = scalar(maxEntry, {2024, 1}) + 1;
+        const int entry = scalar(maxEntry, {1, 2024}) + 1;
         run(insertHistory, {entry, today, patient, ipNo, now, next, today, today});
         unit.commit();
     }
-    return admissions * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(admissions, timer);
 }
 
 bool runEngine(const char* name, const Options& o) {
@@ -149,7 +148,7 @@ bool runEngine(const char* name, const Options& o) {
     const bench::Rates rates = bench::alternatedRates(
         o.admissions, [&](int n) { return recordsRate(n, next); }, [&](int n) { return bareRate(db, n, next); });
     runtime::loginContext().DbConn.reset();
-    return bench::reportRates(name, "admissions", rates, 0.5);
+    return bench::reportRates(name, "admissions", rates, 0.5, "admission");
 }
 
 }  // namespace

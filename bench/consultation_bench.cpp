@@ -62,7 +62,7 @@ double recordsRate(db::Database& db, int entries) {
         Save_Consultation(e, nextConsultationNo());
         unit.commit();
     }
-    return entries * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(entries, timer);
 }
 
 // The same rows written straight against the engine, statements prepared once.
@@ -74,7 +74,7 @@ double bareRate(db::Database& db, int entries) {
             throw std::runtime_error(q.lastError().text().toStdString());
         return q;
     };
-    QSqlQuery maxEntry = prepare("SELECT MAX(Entryno) FROM OP_Diagnosis WHERE Yearcode = ? AND Companycode = ?");
+    QSqlQuery maxEntry = bench::preparedLargest(db, "OP_Diagnosis", "Entryno", true);
     QSqlQuery insertHeader = prepare(
         "INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, Doctorcode, DrDeptcode, "
         "Activeflag, Shift, Shiftdate, Createdby, Createddt, NextConsulatingDays, NextConsulatingDate) "
@@ -108,7 +108,7 @@ double bareRate(db::Database& db, int entries) {
             run(insertLine, {number, today, ++sno, l.diagnosisCode});
         unit.commit();
     }
-    return entries * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(entries, timer);
 }
 
 bool runEngine(const char* name, const Options& o) {
@@ -126,7 +126,7 @@ bool runEngine(const char* name, const Options& o) {
     const bench::Rates rates = bench::alternatedRates(
         o.entries, [&](int n) { return recordsRate(db, n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();
-    return bench::reportRates(name, "consultations", rates, 0.5);
+    return bench::reportRates(name, "consultations", rates, 0.5, "consultation");
 }
 
 }  // namespace

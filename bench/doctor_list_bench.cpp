@@ -3,13 +3,14 @@
 // doctors, the time from a change of the text until the list is filled, beside the bare
 // engine running the same indexed select and reading its rows, each the best of the runs
 // (medians beside). Ratio = bare / form; the form must keep at least half the engine's
-// pace (ratio >= 0.5).
+// pace (ratio >= 0.5) on each engine.
 //
 //   tervian-bench-doctor-list [--doctors N] [--repeat R]
 
 #include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/frmdoctor.h"
 
+#include "bench/BenchSupport.h"
 #include "platform/db/Transaction.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
@@ -137,9 +138,13 @@ int run(const tervian::testing::FreshDatabase& fresh, int doctors, int repeat) {
                     median(formMs[size_t(k)]), median(bareMs[size_t(k)]), f > 0 ? b / f : 0.0);
     }
     const double ratio = formTotal > 0 ? bareTotal / formTotal : 0.0;
-    std::printf("all keystrokes (best of %d): form %.3f ms, bare %.3f ms, ratio %.2f (at least %.1f: %s)\n", repeat,
-                formTotal, bareTotal, ratio, MinimumRatio, ratio >= MinimumRatio ? "yes" : "NO");
-    return ratio >= MinimumRatio ? 0 : 1;
+    std::printf("all keystrokes (best of %d): form %.3f ms, bare %.3f ms, ratio %.2f\n", repeat, formTotal, bareTotal,
+                ratio);
+    const char* engine = db.engine() == db::Engine::Sqlite ? "sqlite" : "postgres";
+    return bench::result(QStringLiteral("doctor-list.%1.ratio").arg(QLatin1String(engine)), ratio, "x", ">=",
+                         MinimumRatio)
+               ? 0
+               : 1;
 }
 
 int main(int argc, char** argv) {
@@ -155,8 +160,10 @@ int main(int argc, char** argv) {
         else if (args[i] == QLatin1String("--repeat"))
             repeat = qMax(1, args[i + 1].toInt());
     }
-    tervian::testing::FreshDatabase fresh;
-    const int result = run(fresh, doctors, repeat);
-    runtime::loginContext().DbConn.reset();  // before the database is dropped
-    return result;
+    return bench::onBothEngines([&](const char*) {
+        tervian::testing::FreshDatabase fresh;
+        const int result = run(fresh, doctors, repeat);
+        runtime::loginContext().DbConn.reset();  // before the database is dropped
+        return result == 0;
+    });
 }

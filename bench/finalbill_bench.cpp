@@ -91,7 +91,7 @@ double recordsRate(db::Database& db, int bills, int* lines) {
         Save_NewFinalBill(bill);
         db.exec(QStringLiteral("UPDATE IP_FinalBill SET Activeflag = 0 WHERE IPno = ? AND Activeflag = 1"), {Stay});
     }
-    return bills * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(bills, timer);
 }
 
 // The same rows read and written straight against the engine, statements prepared once.
@@ -114,8 +114,8 @@ double bareRate(db::Database& db, int bills) {
     QSqlQuery invoices = prepared(db,
         "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice WHERE Patienttype = 'IP' "
         "AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0");
-    QSqlQuery maxBill = prepared(db, "SELECT MAX(Billno) FROM IP_FinalBill WHERE Yearcode = ? AND CompanyCode = ?");
-    QSqlQuery maxVoucher = prepared(db, "SELECT MAX(VchNo) FROM Acc_Voucher WHERE Yearcode = ? AND CompanyCode = ?");
+    QSqlQuery maxBill = bench::preparedLargest(db, "IP_FinalBill", "Billno", true);
+    QSqlQuery maxVoucher = bench::preparedLargest(db, "Acc_Voucher", "VchNo", true);
     QSqlQuery live = prepared(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     QSqlQuery ledger = prepared(db, "SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
     QSqlQuery insertVoucher = prepared(db,
@@ -194,7 +194,7 @@ double bareRate(db::Database& db, int bills) {
         unit.commit();
         db.exec(QStringLiteral("UPDATE IP_FinalBill SET Activeflag = 0 WHERE IPno = ? AND Activeflag = 1"), {Stay});
     }
-    return bills * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(bills, timer);
 }
 
 bool runEngine(const char* name, int bills) {
@@ -206,10 +206,10 @@ bool runEngine(const char* name, int bills) {
     const bench::Rates rates = bench::alternatedRates(
         bills, [&](int n) { return recordsRate(db, n, &lines); }, [&](int n) { return bareRate(db, n); });
     runtime::loginContext().DbConn.reset();
-    const bool ok = bench::reportRates(name, "60-day final bills gathered and saved", rates, 0.5);
+    const bool ok = bench::reportRates(name, "60-day final bills gathered and saved", rates, 0.5, "finalbill");
     if (lines != 24 + 100)
         std::printf("%-10s gathered %d lines, expected %d\n", name, lines, 24 + 100);
-    return ok && lines == 124;
+    return bench::holds(QStringLiteral("finalbill.%1.lines").arg(QLatin1String(name)), lines == 124) && ok;
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ double recordsBillRate(int bills) {
         IPCharge b = bill();
         Save_NewIPCharge(b);
     }
-    return bills * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(bills, timer);
 }
 
 QSqlQuery prepared(db::Database& db, const QString& sql) {
@@ -136,10 +136,8 @@ void run(QSqlQuery& q, const QVariantList& values) {
 
 // The same rows written straight against the engine, statements prepared once.
 double bareBillRate(db::Database& db, int bills) {
-    QSqlQuery maxBill = prepared(db, QStringLiteral("SELECT MAX(Billno) FROM IP_Charges WHERE Yearcode = ? AND "
-                                                    "Companycode = ?"));
-    QSqlQuery maxVoucher = prepared(db, QStringLiteral("SELECT MAX(VchNo) FROM Acc_Voucher WHERE Yearcode = ? AND "
-                                                       "Companycode = ?"));
+    QSqlQuery maxBill = bench::preparedLargest(db, "IP_Charges", "Billno", true);
+    QSqlQuery maxVoucher = bench::preparedLargest(db, "Acc_Voucher", "VchNo", true);
     QSqlQuery ledger = prepared(db, QStringLiteral("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?"));
     QSqlQuery finalBill = prepared(db, QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"));
     QSqlQuery insertVoucher = prepared(
@@ -197,7 +195,7 @@ double bareBillRate(db::Database& db, int bills) {
                              l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
         unit.commit();
     }
-    return bills * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(bills, timer);
 }
 
 double recordsGatherRate(int gatherings, int* lines) {
@@ -206,7 +204,7 @@ double recordsGatherRate(int gatherings, int* lines) {
     timer.start();
     for (int i = 0; i < gatherings; ++i)
         *lines = int(gatherStay(BusyStay, true, GatheringHost::BillStatus, now).size());
-    return gatherings * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(gatherings, timer);
 }
 
 // The same rows read straight from the engine, every value read and added up.
@@ -252,7 +250,7 @@ double bareGatherRate(db::Database& db, int gatherings) {
     }
     if (sum < 0 || seconds < 0)
         std::printf("%f %lld\n", sum, seconds);
-    return gatherings * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(gatherings, timer);
 }
 
 bool runEngine(const char* name, const Options& o) {
@@ -274,11 +272,12 @@ bool runEngine(const char* name, const Options& o) {
     const bench::Rates saving = bench::alternatedRates(
         o.bills, [&](int n) { return recordsBillRate(n); }, [&](int n) { return bareBillRate(db, n); });
     ctx.DbConn.reset();
-    const bool billsOk = bench::reportRates(name, "charge bills with voucher", saving, 0.5);
-    const bool gatherOk = bench::reportRates(name, "60-day stays gathered (300 documents)", gathering, 0.5);
+    const bool billsOk = bench::reportRates(name, "charge bills with voucher", saving, 0.5, "ipcharges.save");
+    const bool gatherOk = bench::reportRates(name, "60-day stays gathered (300 documents)", gathering, 0.5, "ipcharges.gather");
     if (lines != 24 + 300)
         std::printf("%-10s gathered %d lines, expected %d\n", name, lines, 24 + 300);
-    return billsOk && gatherOk && lines == 324;
+    return bench::holds(QStringLiteral("ipcharges.%1.lines").arg(QLatin1String(name)), lines == 324) && billsOk
+           && gatherOk;
 }
 
 }  // namespace

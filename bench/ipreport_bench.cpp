@@ -65,7 +65,7 @@ void generate(db::Database& db, int billsADay) {
 
 bool runEngine(const char* engine, int billsADay, int repeat) {
     return bench::runMonthReport(
-        engine, [&](db::Database& db) { generate(db, billsADay); }, March,
+        "ipreport", engine, [&](db::Database& db) { generate(db, billsADay); }, March,
         [](const op::ReportChoice& choice) { return *ip::ipCatalogueEntry(ChargesList, choice); },
         ip::ipReport(ChargesList), repeat, MinimumRatio);
 }

@@ -139,7 +139,9 @@ bool runEngine(const char* name, int perDay, int runs) {
         runs, [&](int n) { return reportRate(db, n, reportRows); }, [&](int n) { return bareRate(db, n, bareRows); });
     std::printf("%-10s a month of %d invoices out of %d (report %d rows)\n", name, bareRows, perDay * 365, reportRows);
     ctx.DbConn.reset();
-    return reportRows == bareRows && bench::reportRates(name, "month collection reports", rates, 0.5);
+    const bool same = bench::holds(QStringLiteral("lab-collection-report.%1.rows").arg(QLatin1String(name)),
+                                   reportRows == bareRows);
+    return bench::reportRates(name, "month collection reports", rates, 0.5, "lab-collection-report") && same;
 }
 
 }  // namespace

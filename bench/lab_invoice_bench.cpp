@@ -1,8 +1,10 @@
 // Saving a laboratory invoice: five test lines and a new patient, one transaction each,
-// as the invoice form's Save does it (invoice number from the laboratory counter and the
-// patient code under their table locks, the amounts worked out from the lines). Printed
-// beside the bare engine writing the same rows with the same locked numbering and
-// prepared statements in the same run; the ratio must stay at 0.5 or more.
+// as the invoice form's Save does it. Both sides run the same statements: the patient's
+// code from the top of Gen_Patient's key under its lock and the patient, then the
+// invoice number taken from the series' counter row in one statement, the invoice and
+// its lines, and the counter set. The suite goes through saveNewInvoice, the bare
+// engine through statements prepared once, in alternated rounds; the ratio's goal is
+// 0.5 or more.
 //
 //   tervian-bench-lab-invoice [--invoices N]
 //
@@ -68,7 +70,7 @@ double recordsRate(int count) {
         Invoice inv = invoice(i);
         saveNewInvoice(inv);
     }
-    return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(count, timer);
 }
 
 double bareRate(db::Database& db, int count) {
@@ -79,9 +81,9 @@ double bareRate(db::Database& db, int count) {
             throw std::runtime_error(q.lastError().text().toStdString());
         return q;
     };
-    QSqlQuery counter = prepare("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = 101");
+    QSqlQuery counter = bench::prepared(db, bench::labSeriesTakeSql(db, "LABInvoice", "InvoiceNo"));
     QSqlQuery setCounter = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
-    QSqlQuery maxPatient = prepare("SELECT MAX(Patientcode) FROM Gen_Patient");
+    QSqlQuery maxPatient = bench::preparedLargest(db, "Gen_Patient", "Patientcode", false);
     QSqlQuery insertPatient = prepare(
         "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, Areacode, Phoneno, "
         "Mobileno, Activeflag, Createdby, Createddt, Modifiedby, Modifieddt, MaritalStatus, IsFree) "
@@ -102,19 +104,12 @@ double bareRate(db::Database& db, int count) {
             throw std::runtime_error(q.lastError().text().toStdString());
     };
     const QDate today = QDate::currentDate();
-    const QString lockCounter = db.dialect().lockTable(QStringLiteral("Lab_Serialkey"));
     const QString lockPatient = db.dialect().lockTable(QStringLiteral("Gen_Patient"));
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
         const Invoice inv = invoice(i);
         db::Transaction unit(db);
-        if (!lockCounter.isEmpty())
-            db.exec(lockCounter);
-        run(counter, {1});
-        counter.next();
-        const int no = counter.value(0).toInt() + 1;
-        counter.finish();
         if (!lockPatient.isEmpty())
             db.exec(lockPatient);
         run(maxPatient, {});
@@ -122,6 +117,11 @@ double bareRate(db::Database& db, int count) {
         const int patient = maxPatient.value(0).toInt() + 1;
         maxPatient.finish();
         run(insertPatient, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today, today});
+        run(counter, {1, 1, 1, 1, 1, 101});
+        if (!counter.next())
+            throw std::runtime_error("the invoice series has no row");
+        const int no = counter.value(0).toInt();
+        counter.finish();
         Money total;
         for (const InvoiceLine& l : inv.lines)
             total += l.TestRate;
@@ -136,7 +136,7 @@ double bareRate(db::Database& db, int count) {
         run(setCounter, {no, 1});
         unit.commit();
     }
-    return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(count, timer);
 }
 
 bool runEngine(const char* name, int invoices) {
@@ -150,10 +150,11 @@ bool runEngine(const char* name, int invoices) {
     labContext().CreatedByText = QStringLiteral("3");
     db::Database& db = *ctx.DbConn;
     generate(db);
+    db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (1, 101, 0)"));
     const bench::Rates rates = bench::alternatedRates(
         invoices, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();
-    return bench::reportRates(name, "invoices with a new patient", rates, 0.5);
+    return bench::reportRates(name, "invoices with a new patient", rates, 0.5, "lab-invoice");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Saving a laboratory result entry of twenty lines with the marks on its invoice lines,
-// one transaction each, as the result entry form's Save does it (entry number from the
-// laboratory counter under its lock). Printed beside the bare engine writing the same
-// rows with the same locked numbering and prepared statements in the same run; the
-// ratio must stay at 0.5 or more.
+// one transaction each, as the result entry form's Save does it. Both sides run the same
+// statements: the entry number taken from the series' counter row in one statement, the
+// entry, each invoice line marked and its result line, the counter set. The suite goes
+// through saveNewResultEntry, the bare engine through statements prepared once, in
+// alternated rounds; the ratio's goal is 0.5 or more.
 //
 //   tervian-bench-lab-result [--entries N]
 //
@@ -76,7 +77,7 @@ double recordsRate(int count) {
         ResultEntry e = entryFor(nextInvoice++);
         saveNewResultEntry(e);
     }
-    return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(count, timer);
 }
 
 double bareRate(db::Database& db, int count) {
@@ -87,7 +88,7 @@ double bareRate(db::Database& db, int count) {
             throw std::runtime_error(q.lastError().text().toStdString());
         return q;
     };
-    QSqlQuery counter = prepare("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = 107");
+    QSqlQuery counter = bench::prepared(db, bench::labSeriesTakeSql(db, "lab_ResultEntry", "EntryNo"));
     QSqlQuery setCounter = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 107");
     QSqlQuery insertHeader = prepare(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
@@ -107,17 +108,15 @@ double bareRate(db::Database& db, int count) {
             throw std::runtime_error(q.lastError().text().toStdString());
     };
     const QDate today = QDate::currentDate();
-    const QString lockCounter = db.dialect().lockTable(QStringLiteral("Lab_Serialkey"));
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
         const ResultEntry e = entryFor(nextInvoice++);
         db::Transaction unit(db);
-        if (!lockCounter.isEmpty())
-            db.exec(lockCounter);
-        run(counter, {1});
-        counter.next();
-        const int no = counter.value(0).toInt() + 1;
+        run(counter, {1, 1, 1, 1, 1, 107});
+        if (!counter.next())
+            throw std::runtime_error("the result series has no row");
+        const int no = counter.value(0).toInt();
         counter.finish();
         run(insertHeader, {no, e.EntryDate, e.InvoiceNo, today, today});
         for (const ResultLine& l : e.lines) {
@@ -127,7 +126,7 @@ double bareRate(db::Database& db, int count) {
         run(setCounter, {no, 1});
         unit.commit();
     }
-    return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(count, timer);
 }
 
 bool runEngine(const char* name, int entries) {
@@ -148,7 +147,7 @@ bool runEngine(const char* name, int entries) {
     const bench::Rates rates = bench::alternatedRates(
         entries, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();
-    return bench::reportRates(name, "result entries of 20 lines", rates, 0.5);
+    return bench::reportRates(name, "result entries of 20 lines", rates, 0.5, "lab-result");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "programs/lab/search/LabPicks.h"
 #include "programs/lab/search/frmTestList.h"
 
+#include "bench/BenchSupport.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
@@ -114,7 +115,9 @@ double bare(const db::Database& db, const db::Condition& statement, int* rows) {
 
 struct Figure {
     const char* what;
+    const char* name;  // of its RESULT lines
     int rows = 0;
+    bool sameRows = true;
     double dialogMs = 0;
     double bareMs = 0;
 };
@@ -122,10 +125,10 @@ struct Figure {
 // Times one key into the box (after the box holds the rest of the prefix) and the
 // bare engine on the statement the dialog ran.
 template <typename Statement>
-Figure measure(const char* what, QWidget& dialog, QLineEdit& box, QAbstractItemView& list, const QString& prefix,
+Figure measure(const char* what, const char* name, QWidget& dialog, QLineEdit& box, QAbstractItemView& list, const QString& prefix,
                QChar last, int repeat, Statement statement) {
     std::vector<double> dialogMs, bareMs;
-    Figure figure{what};
+    Figure figure{what, name};
     for (int r = 0; r < repeat; ++r) {
         box.setFocus();
         box.setText(prefix);
@@ -137,6 +140,7 @@ Figure measure(const char* what, QWidget& dialog, QLineEdit& box, QAbstractItemV
         figure.rows = list.model()->rowCount();
         int rows = 0;
         bareMs.push_back(bare(runtime::dbConn(), statement(), &rows));
+        figure.sameRows = figure.sameRows && rows == figure.rows;
         if (rows != figure.rows)
             std::printf("%s: the bare engine read %d rows, the list holds %d\n", what, rows, figure.rows);
     }
@@ -148,20 +152,7 @@ Figure measure(const char* what, QWidget& dialog, QLineEdit& box, QAbstractItemV
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    int invoices = 60000;
-    int repeat = 9;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--invoices"))
-            invoices = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--repeat"))
-            repeat = qMax(1, args[i + 1].toInt());
-    }
-
+bool runEngine(const char* engine, int invoices, int repeat) {
     tervian::testing::FreshDatabase fresh;
     runtime::loginContext().DbConn = fresh.connect();
     runtime::loginContext().CompanyCode = 1;
@@ -179,9 +170,9 @@ int main(int argc, char** argv) {
         pending->show();
         auto* box = pending->findChild<QLineEdit*>(QStringLiteral("txtpname"));
         auto* list = pending->findChild<QTreeWidget*>(QStringLiteral("lvwInvoiceList"));
-        figures.push_back(measure("pending result list, name \"ra\"", *pending, *box, *list, QStringLiteral("r"),
+        figures.push_back(measure("pending result list, name \"ra\"", "pending-ra", *pending, *box, *list, QStringLiteral("r"),
                                   QLatin1Char('a'), repeat, [&] { return pending->currentStatement(); }));
-        figures.push_back(measure("pending result list, name \"a\"", *pending, *box, *list, QString(),
+        figures.push_back(measure("pending result list, name \"a\"", "pending-a", *pending, *box, *list, QString(),
                                   QLatin1Char('a'), repeat, [&] { return pending->currentStatement(); }));
     }
     {
@@ -197,20 +188,38 @@ int main(int argc, char** argv) {
             input.excludedTests = onInvoice;
             return lab::testListStatement(input);
         };
-        figures.push_back(measure("test picker, \"ra\"", picker, *box, *list, QStringLiteral("r"), QLatin1Char('a'),
+        figures.push_back(measure("test picker, \"ra\"", "tests-ra", picker, *box, *list, QStringLiteral("r"), QLatin1Char('a'),
                                   repeat, statement));
         figures.push_back(
-            measure("test picker, \"a\"", picker, *box, *list, QString(), QLatin1Char('a'), repeat, statement));
+            measure("test picker, \"a\"", "tests-a", picker, *box, *list, QString(), QLatin1Char('a'), repeat, statement));
     }
 
     std::printf("%-34s %7s %11s %9s %7s\n", "keystroke", "rows", "dialog ms", "bare ms", "ratio");
     bool within = true;
     for (const Figure& f : figures) {
         const double ratio = f.dialogMs > 0 ? f.bareMs / f.dialogMs : 0.0;
-        within = within && ratio >= MinimumRatio;
         std::printf("%-34s %7d %11.2f %9.2f %7.2f\n", f.what, f.rows, f.dialogMs, f.bareMs, ratio);
+        const QString name = QStringLiteral("lab-search.%1.%2").arg(QLatin1String(engine), QLatin1String(f.name));
+        within = bench::holds(name + QStringLiteral(".rows"), f.sameRows) && within;
+        within = bench::result(name + QStringLiteral(".ratio"), ratio, "x", ">=", MinimumRatio) && within;
     }
-    std::printf("every ratio at least %.1f: %s\n", MinimumRatio, within ? "yes" : "NO");
     runtime::loginContext().DbConn.reset();
-    return within ? 0 : 1;
+    return within;
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int invoices = 60000;
+    int repeat = 9;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--invoices"))
+            invoices = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--repeat"))
+            repeat = qMax(1, args[i + 1].toInt());
+    }
+
+    return bench::onBothEngines([&](const char* engine) { return runEngine(engine, invoices, repeat); });
 }

@@ -1,9 +1,15 @@
 // Saving an out-patient bill: three service lines, a discount and its receipt voucher
-// (header and three lines), one transaction each, as the bill form's Save does it
-// (bill and voucher numbers under the table locks, the figures worked out from the
-// lines, the voucher checked to balance). Printed beside the bare engine writing the
-// same rows with the same locked numbering and prepared statements in the same run;
-// the ratio is the records code's own cost and must stay at 0.5 or more.
+// (header and three lines), one transaction each, as the bill form's Save does it. Both
+// sides run the same statements: the voucher table's lock, then the bill's, the bill and
+// voucher numbers from the top of their keys, the voucher and its lines, the bill and
+// its lines. Then the day's corrections: each bill opened (header with patient and
+// doctor, lines with their services), changed (its second line doubled) and written
+// back in one transaction (the saved date and voucher read, the test for dues collected
+// on it, the header, the lines replaced, the voucher's header and lines), and at last
+// deleted in one transaction (voucher number read, lines, header, voucher lines and
+// voucher removed). The suite goes through Save_NewOPBill, Load_OPBill, Update_OPBill
+// and Delete_OPBill, the bare engine through statements prepared once, each side on its
+// own bills, in alternated rounds. Each ratio's goal is 0.5 or more.
 //
 //   tervian-bench-opbilling [--bills N] [--earlier E]
 //
@@ -70,18 +76,194 @@ void generate(db::Database& db, int earlier) {
             {earlier, QDate::currentDate().addDays(-200)});
 }
 
-double recordsRate(int bills) {
+// Each side's saved bills, and how far its edits and deletions have gone through them.
+struct Saved {
+    std::vector<qint32> bills;
+    size_t edited = 0;
+    size_t deleted = 0;
+    qint32 take(size_t& cursor) {
+        if (cursor >= bills.size())
+            throw std::runtime_error("no saved bill left");
+        return bills[cursor++];
+    }
+};
+
+// The correction made to a bill: its second line taken twice as often.
+void correct(OPBillLine& line) {
+    line.noOfTimes = line.noOfTimes + line.noOfTimes;
+    line.lineAmount = line.lineAmount + line.lineAmount;
+}
+
+double recordsRate(int bills, Saved& saved) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < bills; ++i) {
         OPBill b = bill(i);
-        Save_NewOPBill(b);
+        saved.bills.push_back(Save_NewOPBill(b));
     }
-    return bills * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(bills, timer);
+}
+
+double recordsEditRate(int bills, Saved& saved) {
+    return bench::timedRate(bills, [&](int) {
+        std::optional<OPBill> b = Load_OPBill(saved.take(saved.edited));
+        if (!b || b->lines.size() != 3)
+            throw std::runtime_error("the bill was not found");
+        correct(b->lines[1]);
+        if (!Update_OPBill(*b))
+            throw std::runtime_error("the bill was not written back");
+    });
+}
+
+double recordsDeleteRate(int bills, Saved& saved) {
+    return bench::timedRate(bills, [&](int) { Delete_OPBill(saved.take(saved.deleted)); });
+}
+
+// The statements of a bill's correction and removal, prepared once.
+struct BareCorrections {
+    explicit BareCorrections(db::Database& db)
+        : db(db),
+          header(bench::prepared(
+              db, "SELECT b.Billno, b.Billdate, b.TotalAmt, b.Discounttype, b.Discount, b.DiscountAmount, "
+                  "b.NetAmount, b.AmountRecvd, b.PayType, b.Cheque_Cardno, b.OtherDetails, b.Remarks, b.Vchno, "
+                  "b.DueRecvd, b.Patientcode, p.Patientname, p.Age, p.Gender, b.Doctorcode, d.Doctorname "
+                  "FROM OP_Billing b LEFT JOIN Gen_Patient p ON p.Patientcode = b.Patientcode "
+                  "LEFT JOIN Gen_Doctor d ON d.Doctorcode = b.Doctorcode "
+                  "WHERE b.Billno = ? AND b.CompanyCode = ? AND b.Yearcode = ?")),
+          lines(bench::prepared(db, "SELECT l.Sno, l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, "
+                                    "l.LineAmount, l.MinAmount, c.ChargesDesc FROM OP_Billingdtl l "
+                                    "LEFT JOIN Gen_Charges c ON c.Chargescode = l.Chargescode "
+                                    "WHERE l.Billno = ? AND l.Companycode = ? AND l.Yearcode = ? ORDER BY l.Sno")),
+          saved(bench::prepared(db, "SELECT Billdate, Vchno FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND "
+                                    "Yearcode = ?")),
+          dues(bench::prepared(db, "SELECT Entryno FROM OP_BillDueColl WHERE Billno = ? AND Billdate = ? AND "
+                                   "Companycode = ?")),
+          updateBill(bench::prepared(
+              db, "UPDATE OP_Billing SET TotalAmt = ?, Discount = ?, NetAmount = ?, AmountRecvd = ?, PayType = ?, "
+                  "Cheque_Cardno = ?, OtherDetails = ?, Remarks = ?, DiscountAmount = ?, Modifiedby = ?, "
+                  "Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?")),
+          deleteLines(bench::prepared(db, "DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND "
+                                          "Yearcode = ?")),
+          insertLine(bench::prepared(db, "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                         "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          updateVoucher(bench::prepared(db, "UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, "
+                                            "Modifieddt = ? WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?")),
+          deleteVoucherLines(bench::prepared(db, "DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND "
+                                                 "Yearcode = ?")),
+          insertVoucherLine(bench::prepared(db, "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, "
+                                                "Ledgercode, Linetype, Debit, Credit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")),
+          voucherOf(bench::prepared(db, "SELECT Vchno FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND "
+                                        "Yearcode = ?")),
+          deleteBill(bench::prepared(db, "DELETE FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND "
+                                         "Yearcode = ?")),
+          deleteVoucher(bench::prepared(db, "DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND "
+                                            "Yearcode = ?")),
+          lockVoucher(db.dialect().lockTable(QStringLiteral("Acc_Voucher"))) {}
+
+    void lock() {
+        if (!lockVoucher.isEmpty())
+            db.exec(lockVoucher);
+    }
+
+    void edit(qint32 billNo) {
+        using bench::runBound;
+        const QDate today = QDate::currentDate();
+        runBound(header, {billNo, 1, 1});
+        if (!header.next())
+            throw std::runtime_error("the bill was not found");
+        qsizetype width = 0;
+        for (int c = 0; c < 20; ++c)
+            width += header.value(c).toString().size();
+        const Money discount = Money::fromVariant(header.value(5));
+        const Money received = Money::fromVariant(header.value(7));
+        header.finish();
+        runBound(lines, {billNo, 1, 1});
+        std::vector<OPBillLine> read;
+        while (lines.next()) {
+            OPBillLine l;
+            l.chargesCode = lines.value(1).toInt();
+            l.chargesType = lines.value(2).toString();
+            l.chargesAmt = Money::fromVariant(lines.value(3));
+            l.noOfTimes = Money::fromVariant(lines.value(4));
+            l.lineAmount = Money::fromVariant(lines.value(5));
+            l.minAmount = Money::fromVariant(lines.value(6));
+            width += lines.value(7).toString().size();
+            read.push_back(l);
+        }
+        lines.finish();
+        if (read.size() != 3 || width < 0)
+            throw std::runtime_error("the bill's lines were not found");
+        correct(read[1]);
+        Money total;
+        for (const OPBillLine& l : read)
+            total += l.lineAmount;
+        const Money net = total - discount;
+        const Money amount = received + discount;
+
+        db::Transaction unit(db);
+        lock();
+        runBound(saved, {billNo, 1, 1});
+        if (!saved.next())
+            throw std::runtime_error("the bill is gone");
+        const QDate billDate = saved.value(0).toDate();
+        const int vchNo = saved.value(1).toInt();
+        saved.finish();
+        runBound(dues, {billNo, billDate, 1});
+        if (dues.next())
+            throw std::runtime_error("dues were collected on the bill");
+        dues.finish();
+        runBound(updateBill, {total.toVariant(), Money().toVariant(), net.toVariant(), received.toVariant(), 0,
+                              QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), discount.toVariant(), 1,
+                              today, billNo, 1, 1});
+        runBound(deleteLines, {billNo, 1, 1});
+        int sno = 0;
+        for (const OPBillLine& l : read)
+            runBound(insertLine, {1, 1, billNo, billDate, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                                  l.noOfTimes.toVariant(), l.lineAmount.toVariant(), l.minAmount.toVariant()});
+        runBound(updateVoucher, {QStringLiteral("OP Collection Entry - Bill Number : %1").arg(billNo),
+                                 amount.toVariant(), 1, today, vchNo, 1, 1});
+        runBound(deleteVoucherLines, {vchNo, 1, 1});
+        runBound(insertVoucherLine, {1, 1, vchNo, 1, 8, QStringLiteral("Dr."), received.toVariant(), Money().toVariant()});
+        runBound(insertVoucherLine, {1, 1, vchNo, 2, 11, QStringLiteral("Dr."), discount.toVariant(), Money().toVariant()});
+        runBound(insertVoucherLine, {1, 1, vchNo, 3, 13, QStringLiteral("Cr."), Money().toVariant(), amount.toVariant()});
+        unit.commit();
+    }
+
+    void remove(qint32 billNo) {
+        using bench::runBound;
+        db::Transaction unit(db);
+        lock();
+        runBound(voucherOf, {billNo, 1, 1});
+        const int vchNo = voucherOf.next() ? voucherOf.value(0).toInt() : 0;
+        voucherOf.finish();
+        runBound(deleteLines, {billNo, 1, 1});
+        runBound(deleteBill, {billNo, 1, 1});
+        if (vchNo > 0) {
+            runBound(deleteVoucherLines, {vchNo, 1, 1});
+            runBound(deleteVoucher, {vchNo, 1, 1});
+        }
+        unit.commit();
+    }
+
+    db::Database& db;
+    QSqlQuery header, lines, saved, dues, updateBill, deleteLines, insertLine, updateVoucher, deleteVoucherLines,
+        insertVoucherLine, voucherOf, deleteBill, deleteVoucher;
+    QString lockVoucher;
+};
+
+double bareEditRate(db::Database& db, int bills, Saved& saved) {
+    BareCorrections bare(db);
+    return bench::timedRate(bills, [&](int) { bare.edit(saved.take(saved.edited)); });
+}
+
+double bareDeleteRate(db::Database& db, int bills, Saved& saved) {
+    BareCorrections bare(db);
+    return bench::timedRate(bills, [&](int) { bare.remove(saved.take(saved.deleted)); });
 }
 
 // The same rows written straight against the engine, statements prepared once.
-double bareRate(db::Database& db, int bills) {
+double bareRate(db::Database& db, int bills, Saved& saved) {
     QSqlDatabase handle = db.handle();
     const auto prepare = [&](const char* sql) {
         QSqlQuery q(handle);
@@ -89,8 +271,8 @@ double bareRate(db::Database& db, int bills) {
             throw std::runtime_error(q.lastError().text().toStdString());
         return q;
     };
-    QSqlQuery maxBill = prepare("SELECT MAX(Billno) FROM OP_Billing WHERE Yearcode = ? AND Companycode = ?");
-    QSqlQuery maxVoucher = prepare("SELECT MAX(VchNo) FROM Acc_Voucher WHERE Yearcode = ? AND Companycode = ?");
+    QSqlQuery maxBill = bench::preparedLargest(db, "OP_Billing", "Billno", true);
+    QSqlQuery maxVoucher = bench::preparedLargest(db, "Acc_Voucher", "VchNo", true);
     QSqlQuery insertVoucher = prepare(
         "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
         "Activeflag, Createdby, Createddt) VALUES (1, 1, ?, ?, 'Receipt', ?, 1, ?, 1, 1, ?)");
@@ -126,11 +308,11 @@ double bareRate(db::Database& db, int bills) {
     for (int i = 0; i < bills; ++i) {
         const OPBill b = bill(i);
         db::Transaction unit(db);
+        if (!lockVoucher.isEmpty())
+            db.exec(lockVoucher);  // the voucher table first, as the records code takes it
         if (!lockBill.isEmpty())
             db.exec(lockBill);
         const int billNo = next(maxBill);
-        if (!lockVoucher.isEmpty())
-            db.exec(lockVoucher);
         const int vchNo = next(maxVoucher);
         Money total;
         for (const OPBillLine& l : b.lines)
@@ -149,8 +331,9 @@ double bareRate(db::Database& db, int bills) {
             run(insertLine, {billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
                              l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
         unit.commit();
+        saved.bills.push_back(billNo);
     }
-    return bills * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(bills, timer);
 }
 
 bool runEngine(const char* name, const Options& o) {
@@ -165,10 +348,34 @@ bool runEngine(const char* name, const Options& o) {
     db::Database& db = *ctx.DbConn;
     generate(db, o.earlier);
 
+    Saved ours, bare;
     const bench::Rates rates = bench::alternatedRates(
-        o.bills, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
+        o.bills, [&](int n) { return recordsRate(n, ours); }, [&](int n) { return bareRate(db, n, bare); });
+    const int corrections = int(std::min(ours.bills.size(), bare.bills.size()));
+    const bench::Rates edits = bench::alternatedRates(
+        corrections, [&](int n) { return recordsEditRate(n, ours); }, [&](int n) { return bareEditRate(db, n, bare); });
+    const int edited = int(ours.edited);
+    const Money editedTotal = Money::fromVariant(
+        db.scalar(QStringLiteral("SELECT SUM(TotalAmt) FROM OP_Billing WHERE CompanyCode = 1 AND Yearcode = 1 AND Billno IN (?, ?)"),
+                  {ours.bills.front(), bare.bills.front()}));
+    const bench::Rates deletions = bench::alternatedRates(
+        corrections, [&](int n) { return recordsDeleteRate(n, ours); },
+        [&](int n) { return bareDeleteRate(db, n, bare); });
+    // Both sides' corrections gave the same bills; what was deleted left no line or voucher behind.
+    const bool books = bench::holds(
+        QStringLiteral("opbilling.%1.books").arg(QLatin1String(name)),
+        edited > 0 && editedTotal == Money::fromPaise(2 * 49250)
+            && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Acc_Voucher v WHERE NOT EXISTS (SELECT 1 FROM OP_Billing "
+                                        "b WHERE b.Vchno = v.VchNo AND b.CompanyCode = v.CompanyCode AND b.Yearcode = "
+                                        "v.Yearcode) AND v.Vchtype = 'Receipt' AND v.Narration LIKE 'OP Collection%'"))
+                       .toInt()
+                   == 0);
     ctx.DbConn.reset();
-    return bench::reportRates(name, "bills with voucher", rates, 0.5);
+    const bool saving = bench::reportRates(name, "bills with voucher", rates, 0.5, "opbilling");
+    const bool editing = bench::reportRates(name, "bills opened, corrected and written back", edits, 0.5,
+                                            "opbilling.edit");
+    const bool deleting = bench::reportRates(name, "bills deleted", deletions, 0.5, "opbilling.delete");
+    return saving && editing && deleting && books;
 }
 
 }  // namespace

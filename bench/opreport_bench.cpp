@@ -60,7 +60,7 @@ void generate(db::Database& db, int visitsADay) {
 
 bool runEngine(const char* engine, int visitsADay, int repeat) {
     return bench::runMonthReport(
-        engine, [&](db::Database& db) { generate(db, visitsADay); }, March,
+        "opreport", engine, [&](db::Database& db) { generate(db, visitsADay); }, March,
         [](const op::ReportChoice& choice) { return *op::catalogueEntry(RegistrationsByDay, choice); },
         op::opReport(RegistrationsByDay), repeat, MinimumRatio);
 }

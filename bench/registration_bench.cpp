@@ -1,8 +1,11 @@
 // Saving a registration: a new patient with the day's visit, one transaction each, as
-// the counter's Save does it (numbers under the table locks, the test for a visit
-// today, the visit, the admissions' discharged mark). Printed beside the bare engine
-// doing the same locked numbering and the same two inserts with prepared statements in
-// the same run; the ratio is the records code's own cost and must stay at 0.8 or more.
+// the counter's Save does it. Both sides run the same statements on the same tables:
+// the patient's number from the top of Gen_Patient's key under its lock, the patient,
+// the check that the patient still exists, the check for a visit or a stay today, the
+// visit's bill number and day count from the top of their keys under the lock of
+// Gtr_Registration, the visit and the admissions' discharged mark. The suite goes
+// through PatientRecords, the bare side through statements prepared once; the ratio is
+// the records code's own cost and its goal is 0.9 or more on each engine.
 //
 //   tervian-bench-registration [--registrations N] [--patients P]
 //
@@ -71,7 +74,7 @@ double recordsRate(int registrations) {
         const PatientParticulars p = particulars(i);
         PatientRecords::saveNewPatient(p, false, VisitDetails::of(p, false, false));
     }
-    return registrations * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(registrations, timer);
 }
 
 // The same unit of work written straight against the engine: the locked numbering and
@@ -84,20 +87,28 @@ double bareRate(db::Database& db, int registrations) {
             throw std::runtime_error(q.lastError().text().toStdString());
         return q;
     };
-    QSqlQuery maxPatient = prepare("SELECT MAX(Patientcode) FROM Gen_Patient");
+    QSqlQuery maxPatient = bench::preparedLargest(db, "Gen_Patient", "Patientcode", false);
     QSqlQuery insertPatient = prepare(
         "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, MaritalStatus, DOB, "
         "Occupationcode, Areacode, Mobileno, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
         "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, Pat_Category, Createdby, "
         "Createddt, AgeType) VALUES (?, 1, ?, 'FAMILY', ?, ?, 'Single', ?, 0, 0, ?, ?, 1, 0, ?, 0, 0, 1, ?, 0, 0, 1, "
         "'C', 1, ?, 3)");
-    QSqlQuery maxBill = prepare("SELECT MAX(Billno) FROM Gtr_Registration WHERE Yearcode = ? AND Companycode = ?");
-    QSqlQuery maxDay = prepare(
-        "SELECT MAX(RegnDayCount) FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND Regndate = ?");
+    QSqlQuery exists = prepare("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?");
+    QSqlQuery visitToday = prepare(
+        "SELECT Billno FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND Patientcode = ? AND Regndate = ? "
+        "UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = ? AND Yearcode = ? AND PatientCode = ? "
+        "AND AdmissionStatus = 1");
+    QSqlQuery maxBill = bench::preparedLargest(db, "Gtr_Registration", "Billno", true);
+    QSqlQuery maxDay = bench::prepared(
+        db, QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND "
+                           "Regndate = ? AND RegnDayCount IS NOT NULL ORDER BY RegnDayCount DESC")
+                + db.dialect().limit(1));
     QSqlQuery insertVisit = prepare(
         "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
         "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
         "Createddt) VALUES (1, 1, ?, ?, ?, ?, ?, 1, 0, ?, 1, ?, 0, 0, 0, 1, ?)");
+    QSqlQuery readmissible = prepare("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?");
     const auto run = [](QSqlQuery& q, const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
@@ -120,6 +131,14 @@ double bareRate(db::Database& db, int registrations) {
         maxPatient.finish();
         run(insertPatient, {code, p.firstName, p.age, p.gender, p.dob, p.mobile, p.doctorCode, p.fee.toVariant(), today,
                             today});
+        run(exists, {code});
+        if (!exists.next())
+            throw std::runtime_error("the new patient is missing");
+        exists.finish();
+        run(visitToday, {1, 1, code, today, 1, 1, code});
+        if (visitToday.next())
+            throw std::runtime_error("the new patient has a visit already");
+        visitToday.finish();
         if (!lockVisit.isEmpty())
             db.exec(lockVisit);
         run(maxBill, {1, 1});
@@ -131,9 +150,10 @@ double bareRate(db::Database& db, int registrations) {
         const int dayCount = maxDay.value(0).toInt() + 1;
         maxDay.finish();
         run(insertVisit, {code, bill, today, dayCount, p.doctorCode, p.fee.toVariant(), today, today});
+        run(readmissible, {code});
         unit.commit();
     }
-    return registrations * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return bench::perSecond(registrations, timer);
 }
 
 bool runEngine(const char* name, const Options& o) {
@@ -153,7 +173,7 @@ bool runEngine(const char* name, const Options& o) {
     const bench::Rates rates = bench::alternatedRates(
         o.registrations, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();
-    return bench::reportRates(name, "registrations", rates, 0.8);
+    return bench::reportRates(name, "registrations", rates, 0.9, "registration");
 }
 
 }  // namespace

@@ -1,24 +1,28 @@
-// The report layer over a large list: how long until the first page shows, and how
-// the whole PDF grows with the rows. Each figure stands beside the bare engine reading
-// the same rows, so the ratio is the layer's own cost.
+// The report layer over a large list, on SQLite and on PostgreSQL: how long until the
+// first page shows, and the whole PDF of 100,000 rows (its time per page beside it).
+// The bare side reads the same rows with the same statement; the report's PDF must be
+// written in under two seconds.
+//
+//   tervian-bench-report [--rows N] [--repeat R]
 
+#include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
 #include "platform/report/Layout.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 using namespace tervian;
 
 namespace {
 
-constexpr int MaxRows = 100000;
+constexpr double PdfGoalMs = 2000;
 
 const char* listTemplate = R"([Report]
 Title = Bills
@@ -47,90 +51,84 @@ Height = 300
 Sum = 7400, 0, 2000, 300, Amount; format = #,##0.00; align = right
 )";
 
-struct BenchDatabase {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
+const char* const BillsSql = "SELECT Billno, Dept, Billdate, Patient, Amount FROM Bench_Bill "
+                             "WHERE Billno <= CAST(? AS INTEGER) ORDER BY Dept, Billno";
 
-    BenchDatabase() {
-        db::ConnectionSettings settings;
-        settings.engine = db::Engine::Sqlite;
-        settings.database = dir.filePath("bench.db");
-        settings.programFolder = dir.path();
-        db = std::make_unique<db::Database>(settings);
-        db->open();
-        db->exec("CREATE TABLE Bench_Bill (Billno INTEGER PRIMARY KEY, Dept VARCHAR(20), Billdate DATE, "
-                 "Patient VARCHAR(60), Amount NUMERIC(18,2))");
-        db::Transaction tx(*db);
-        for (int i = 1; i <= MaxRows; ++i)
-            db->exec("INSERT INTO Bench_Bill VALUES (?, ?, ?, ?, ?)",
-                     {i, QStringLiteral("DEPT %1").arg(i / 5000), QDate(2024, 1, 1).addDays(i % 365),
-                      QStringLiteral("PATIENT NUMBER %1").arg(i), QStringLiteral("%1.%2").arg(i % 900).arg(i % 100)});
-        tx.commit();
-        report::NamedQueries::add({"SP_Rpt_BenchBills", {"@Rows"},
-                                   "SELECT Billno, Dept, Billdate, Patient, Amount FROM Bench_Bill "
-                                   "WHERE Billno <= CAST(? AS INTEGER) ORDER BY Dept, Billno"});
-    }
-
-    std::shared_ptr<report::Report> report(int rows) {
-        auto r = std::make_shared<report::Report>(report::parseTemplate(listTemplate));
-        r->table(1).setConnection(db.get());
-        r->parameterFieldByName("@Rows").addCurrentValue(rows);
-        return r;
-    }
-};
-
-BenchDatabase& bench() {
-    static BenchDatabase database;
-    return database;
+void generateBills(const db::Database& db, int rows) {
+    db.exec("CREATE TABLE Bench_Bill (Billno INTEGER PRIMARY KEY, Dept VARCHAR(20), Billdate DATE, "
+            "Patient VARCHAR(60), Amount NUMERIC(18,2))");
+    db.exec("CREATE INDEX ix_bench_bill_dept ON Bench_Bill (Dept, Billno)");
+    db.exec("INSERT INTO Bench_Bill (Billno, Dept, Billdate, Patient, Amount) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT i, 'DEPT ' || CAST(i / 5000 AS VARCHAR(8)), ?, 'PATIENT NUMBER ' || CAST(i AS VARCHAR(8)), "
+            "CAST(i % 900 AS NUMERIC(18,2)) + CAST(i % 100 AS NUMERIC(18,2)) / 100 FROM n",
+            {rows, QDate(2024, 1, 1)});
+    db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE Bench_Bill"));
 }
 
-void BM_FirstPage_Report(benchmark::State& state) {
-    auto report = bench().report(MaxRows);
-    for (auto _ : state) {
-        std::unique_ptr<report::ReportLayout> layout = report->layout();
-        QImage page = layout->renderPage(0, 96);
-        benchmark::DoNotOptimize(page);
-    }
+std::shared_ptr<report::Report> billsReport(db::Database& db, int rows) {
+    auto r = std::make_shared<report::Report>(report::parseTemplate(listTemplate));
+    r->table(1).setConnection(&db);
+    r->parameterFieldByName("@Rows").addCurrentValue(rows);
+    return r;
 }
-BENCHMARK(BM_FirstPage_Report)->Unit(benchmark::kMillisecond);
 
-void BM_FirstPage_BareEngine(benchmark::State& state) {
-    for (auto _ : state) {
-        QSqlQuery q = bench().db->exec("SELECT Billno, Dept, Billdate, Patient, Amount FROM Bench_Bill "
-                                       "WHERE Billno <= ? ORDER BY Dept, Billno", {MaxRows});
-        for (int i = 0; i < 60 && q.next(); ++i)
-            benchmark::DoNotOptimize(q.value(3));
-    }
-}
-BENCHMARK(BM_FirstPage_BareEngine)->Unit(benchmark::kMillisecond);
+bool runOn(const char* engine, int rows, int repeat) {
+    tervian::testing::FreshDatabase fresh;
+    std::unique_ptr<db::Database> db = fresh.connect();
+    generateBills(*db, rows);
+    std::printf("report to PDF, %d rows on %s\n", rows, engine);
+    const char* tag = db->engine() == db::Engine::Sqlite ? "sqlite" : "pg";
 
-void BM_WholePdf_Report(benchmark::State& state) {
-    auto report = bench().report(int(state.range(0)));
+    std::vector<double> firstPage, pdf, bare;
+    int pages = 0;
+    qint64 bytes = 0;
     QTemporaryDir out;
-    for (auto _ : state)
-        report->exportToPdf(out.filePath("bills.pdf"));
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_WholePdf_Report)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            std::unique_ptr<report::ReportLayout> layout = billsReport(*db, rows)->layout();
+            QImage page = layout->renderPage(0, 96);
+            firstPage.push_back(clock.nsecsElapsed() / 1e6);
+        }
 
-void BM_WholePdf_BareEngine(benchmark::State& state) {
-    for (auto _ : state) {
-        QSqlQuery q = bench().db->exec("SELECT Billno, Dept, Billdate, Patient, Amount FROM Bench_Bill "
-                                       "WHERE Billno <= ? ORDER BY Dept, Billno", {int(state.range(0))});
+        const QString path = out.filePath(QStringLiteral("bills.pdf"));
+        pages = 0;
+        clock.restart();
+        billsReport(*db, rows)->exportToPdf(path, [&](int page) {
+            pages = page;
+            return true;
+        });
+        pdf.push_back(clock.nsecsElapsed() / 1e6);
+        bytes = QFileInfo(path).size();
+
+        clock.restart();
+        QSqlQuery q = db->exec(QString::fromLatin1(BillsSql), {rows});
+        int read = 0;
         while (q.next())
-            benchmark::DoNotOptimize(q.value(3));
+            read += q.value(3).isNull() ? 0 : 1;
+        bare.push_back(clock.nsecsElapsed() / 1e6);
     }
-    state.SetComplexityN(state.range(0));
+    const double pdfMs = bench::median(pdf);
+    const bool pass = pdfMs < PdfGoalMs;
+    std::printf("first page shown %.1f ms; PDF %.0f ms for %d pages (%.2f ms a page, %.1f MB); bare read %.0f ms\n",
+                bench::median(firstPage), pdfMs, pages, pages ? pdfMs / pages : 0.0, bytes / 1e6,
+                bench::median(bare));
+    std::printf("RESULT report.%s.pdf_%drows_ms %.0f ms goal <%.0f %s\n", tag, rows, pdfMs, PdfGoalMs,
+                pass ? "PASS" : "MISS");
+    std::fflush(stdout);
+    return pass;
 }
-BENCHMARK(BM_WholePdf_BareEngine)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);  // fonts and painting need the application
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const QStringList args = app.arguments();
+    const int rows = bench::option(args, "--rows", 100000);
+    const int repeat = qMax(1, bench::option(args, "--repeat", 3));
+    report::NamedQueries::add({"SP_Rpt_BenchBills", {"@Rows"}, BillsSql});
+    return bench::onBothEngines([&](const char* engine) { return runOn(engine, rows, repeat); });
 }

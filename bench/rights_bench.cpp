@@ -7,6 +7,7 @@
 //
 //   tervian-bench-rights [--users N] [--forms N] [--repeat R]
 
+#include "bench/BenchSupport.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "testing/TestDatabase.h"
@@ -126,7 +127,9 @@ bool runOn(db::Engine engine, int users, int forms, int repeat) {
     if (f.granted != f.bareGranted)
         std::printf("  the answers differ: %ld granted, the bare select %ld\n", f.granted, f.bareGranted);
     runtime::resetLoginContext();
-    return ratio >= MinimumRatio;
+    const QString name = QStringLiteral("rights.%1").arg(engine == db::Engine::Sqlite ? "sqlite" : "postgres");
+    const bool same = bench::holds(name + QStringLiteral(".answers"), f.granted == f.bareGranted);
+    return bench::result(name + QStringLiteral(".ratio"), ratio, "x", ">=", MinimumRatio) && same;
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // Patient search through the search wizard: a busy hospital's patients (1,000,000 by
-// default), searched by the first letters of the name with instant search on. The
-// figure is the time from a change of the search text until the wizard's grid holds its
-// first page, printed beside the bare engine running the same indexed query for the same
-// page. The wizard must stay under 50 ms on SQLite.
+// default), searched by the first letters of the name with instant search on, on SQLite
+// and on PostgreSQL. Both sides run over the same table with the suite's index on the
+// name's capitals (unicode_upper). The wizard's figure is the time from a change of the
+// search text until its grid holds the first page; the bare side runs the same condition
+// in the same order (the index's own, then every column) for the same page, row by row.
+// Goal: the wizard's first page within the bare page + 1 ms for prefixes of 1 to 5 letters.
+// The time until the grid is painted as well is printed beside it (the bare side paints
+// nothing).
 //
 //   tervian-bench-search-wizard [--patients N] [--repeat R]
 
+#include "bench/BenchSupport.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 
 #include "testing/ScriptedMessages.h"
@@ -17,7 +22,6 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -25,7 +29,7 @@ using namespace tervian;
 
 namespace {
 
-constexpr double LimitMs = 50.0;
+constexpr double AllowanceMs = 1.0;
 
 const char* const FirstNames[] = {"Aarav", "Abdul", "Abel", "Abraham", "Adarsh", "Agnes", "Ajay", "Akhil", "Alice",
                                   "Amal", "Ambika", "Anand", "Anil", "Anitha", "Anju", "Ann", "Anna", "Anoop",
@@ -37,13 +41,8 @@ const char* const LastNames[] = {"Abraham", "Antony", "Babu", "Chacko", "D'Souza
                                  "Jose", "Kumar", "Kurian", "Mathew", "Menon", "Nair", "O'Brien", "Paul",
                                  "Philip", "Pillai", "Raj", "Rao", "Thomas", "Varghese", "Verma", "Warrier"};
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // Patients with their name (first and last name, some typed in capitals or small
-// letters), last name and mobile number; the name carries the index the search needs.
+// letters), last name and mobile number; the name carries the suite's index on its capitals.
 void generatePatients(const db::Database& db, int patients) {
     db.exec(QStringLiteral("CREATE TABLE bench_Patient (Patientcode INTEGER PRIMARY KEY, Patientname VARCHAR(60),"
                            " Lastname VARCHAR(30), MobileNo VARCHAR(15), Activeflag SMALLINT)"));
@@ -62,45 +61,45 @@ void generatePatients(const db::Database& db, int patients) {
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                 "SELECT i, CASE WHEN i % 17 = 0 THEN UPPER(f.Name || ' ' || l.Name)"
                 " WHEN i % 13 = 0 THEN LOWER(f.Name || ' ' || l.Name) ELSE f.Name || ' ' || l.Name END,"
-                " l.Name, '9' || (400000000 + i), CASE WHEN i % 47 = 0 THEN 0 ELSE 1 END "
+                " l.Name, '9' || CAST(400000000 + i AS VARCHAR(12)), CASE WHEN i % 47 = 0 THEN 0 ELSE 1 END "
                 "FROM n JOIN bench_Name f ON f.Kind = 1 AND f.Position = i % ? "
                 "JOIN bench_Name l ON l.Kind = 2 AND l.Position = (i / ?) % ?"),
             {patients, firstCount, firstCount, lastCount});
-    db.exec(QStringLiteral("CREATE INDEX ix_bench_patient_name ON bench_Patient (UPPER(Patientname))"));
+    db.exec(QStringLiteral("CREATE INDEX ix_bench_patient_name ON bench_Patient (%1)")
+                .arg(db::Dialect::caseKey(QStringLiteral("Patientname"))));
+    db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE bench_Patient"));
 }
 
 const QString Query = QStringLiteral(
     "SELECT Patientcode, Patientname, Lastname, MobileNo FROM bench_Patient WHERE Activeflag = 1");
 
-}  // namespace
+// The prefixes searched: one to five letters, then a longer one across the blank.
+const QStringList Prefixes = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("mar"),
+                              QStringLiteral("sure"), QStringLiteral("josep"), QStringLiteral("joseph d'")};
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    int patients = 1000000;
-    int repeat = 15;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--patients"))
-            patients = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--repeat"))
-            repeat = qMax(1, args[i + 1].toInt());
-    }
+QString planOf(const db::Database& db, const QString& sql, const QVariantList& values) {
+    const bool sqlite = db.engine() == db::Engine::Sqlite;
+    QSqlQuery explain = db.exec((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql,
+                                values);
+    QString plan;
+    while (explain.next())
+        plan += explain.value(sqlite ? 3 : 0).toString().trimmed() + QStringLiteral("; ");
+    return plan;
+}
 
+bool runOn(const char* engine, int patients, int repeat) {
     tervian::testing::FreshDatabase fresh;
     std::unique_ptr<db::Database> db = fresh.connect();
     QElapsedTimer timer;
     timer.start();
     generatePatients(*db, patients);
-    std::printf("search wizard, %d patients on %s (generated in %.1f s)\n", patients,
-                db->engine() == db::Engine::Sqlite ? "SQLite" : "PostgreSQL", timer.elapsed() / 1000.0);
+    std::printf("search wizard, %d patients on %s (generated in %.1f s)\n", patients, engine,
+                timer.elapsed() / 1000.0);
+    std::fflush(stdout);
 
-    const QStringList prefixes = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("Mar"),
-                                  QStringLiteral("suresh n"), QStringLiteral("joseph d'")};
     tervian::testing::ScriptedMessages messages;  // a prefix without rows would say so
-    std::vector<std::vector<double>> wizardMs(size_t(prefixes.size()));
-    std::vector<int> pageRows(size_t(prefixes.size()));
+    std::vector<std::vector<double>> wizardMs(size_t(Prefixes.size())), heldMs(size_t(Prefixes.size()));
+    std::vector<int> pageRows(size_t(Prefixes.size()));
     double openMs = 0;
     bool pageLimited = true;
 
@@ -111,12 +110,13 @@ int main(int argc, char** argv) {
         auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("TxtSearchValue"));
         auto* grid = dialog.findChild<QTableView*>(QStringLiteral("FpsList"));
         for (int r = 0; r < repeat; ++r) {
-            for (qsizetype p = 0; p < prefixes.size(); ++p) {
+            for (qsizetype p = 0; p < Prefixes.size(); ++p) {
                 text->clear();  // instant search: this lists again too, untimed
                 QApplication::processEvents();
                 QElapsedTimer one;
                 one.start();
-                text->setText(prefixes[p]);
+                text->setText(Prefixes[p]);
+                heldMs[size_t(p)].push_back(one.nsecsElapsed() / 1e6);  // the grid's model holds the page
                 QApplication::processEvents();
                 wizardMs[size_t(p)].push_back(one.nsecsElapsed() / 1e6);
                 pageRows[size_t(p)] = grid->model()->rowCount();
@@ -137,35 +137,33 @@ int main(int argc, char** argv) {
     timer.restart();
     search.Execute();
 
-    // The bare engine: the same indexed query for the same page, read row by row.
-    const db::Condition shape = db->dialect().startsWith(QStringLiteral("Patientname"), QStringLiteral("X"));
-    const QString bareSql = Query + QStringLiteral(" AND (") + shape.sql
-        + QStringLiteral(") ORDER BY UPPER(Patientname) Asc NULLS FIRST") + db->dialect().limit(101);
-    QString plan;
-    if (db->engine() == db::Engine::Sqlite) {
-        QSqlQuery explain(db->handle());
-        explain.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + bareSql);
-        for (const QVariant& v : db->dialect().startsWith(QStringLiteral("Patientname"), QStringLiteral("AN")).values)
-            explain.addBindValue(v);
-        explain.exec();
-        while (explain.next())
-            plan += explain.value(3).toString() + QStringLiteral("; ");
-    }
+    // The bare engine: the query's own condition and the prefix's, in the index's order
+    // with every column after it, for the wizard's first page and its look-ahead row.
+    const auto bareSql = [&](const QString& prefixSql) {
+        return Query + QStringLiteral(" AND (") + prefixSql + QStringLiteral(") ORDER BY ")
+            + db::Dialect::caseKey(QStringLiteral("Patientname")) + QStringLiteral(" Asc, 1, 2, 3, 4")
+            + db->dialect().limit(101);
+    };
+    const db::Condition sample = db->dialect().startsWith(QStringLiteral("Patientname"), Prefixes[2]);
+    const QString plan = planOf(*db, bareSql(sample.sql), sample.values);
 
     std::printf("opening the wizard (first list of the whole table): %.2f ms\n", openMs);
-    std::printf("%-12s %6s %12s %12s %7s\n", "prefix", "rows", "wizard ms", "bare ms", "ratio");
+    // "held": the grid holds the page, the figure checked; "painted": and it is drawn.
+    std::printf("%-12s %6s %12s %12s %12s\n", "prefix", "rows", "held ms", "painted ms", "bare ms");
     bool within = true;
-    for (qsizetype p = 0; p < prefixes.size(); ++p) {
+    for (qsizetype p = 0; p < Prefixes.size(); ++p) {
         std::vector<double> bareMs;
-        const QVariantList values = db->dialect().startsWith(QStringLiteral("Patientname"), prefixes[p]).values;
+        const db::Condition shape = db->dialect().startsWith(QStringLiteral("Patientname"), Prefixes[p]);
+        const QString sql = bareSql(shape.sql);
+        // Prepared once, as the suite's connection keeps its statements.
+        QSqlQuery bare(db->handle());
+        bare.setForwardOnly(true);
+        bare.prepare(sql);
         for (int r = 0; r < repeat; ++r) {
             QElapsedTimer one;
             one.start();
-            QSqlQuery bare(db->handle());
-            bare.setForwardOnly(true);
-            bare.prepare(bareSql);
-            for (const QVariant& v : values)
-                bare.addBindValue(v);
+            for (int v = 0; v < shape.values.size(); ++v)
+                bare.bindValue(v, shape.values[v]);
             bare.exec();
             int rows = 0;
             while (bare.next())
@@ -173,15 +171,31 @@ int main(int argc, char** argv) {
                     rows += bare.value(c).isNull() ? 0 : 1;
             bareMs.push_back(one.nsecsElapsed() / 1e6);
         }
-        const double wizard = median(wizardMs[size_t(p)]);
-        const double engine = median(bareMs);
-        within = within && wizard < LimitMs;
-        std::printf("%-12s %6d %12.2f %12.2f %7.1f\n", qPrintable(QLatin1Char('"') + prefixes[p] + QLatin1Char('"')),
-                    pageRows[size_t(p)], wizard, engine, engine > 0 ? wizard / engine : 0.0);
+        const double wizard = bench::median(heldMs[size_t(p)]);
+        const double engine = bench::median(bareMs);
+        const double goal = engine + AllowanceMs;
+        const bool pass = wizard <= goal;
+        within = within && pass;
+        std::printf("%-12s %6d %12.2f %12.2f %12.2f\n", qPrintable(QLatin1Char('"') + Prefixes[p] + QLatin1Char('"')),
+                    pageRows[size_t(p)], wizard, bench::median(wizardMs[size_t(p)]), engine);
+        std::printf("RESULT search.%s.prefix%d.first_page_ms %.2f ms goal <=%.2f %s\n",
+                    db->engine() == db::Engine::Sqlite ? "sqlite" : "pg", int(Prefixes[p].size()), wizard, goal,
+                    pass ? "PASS" : "MISS");
     }
-    if (!plan.isEmpty())
-        std::printf("plan of the search: %s\n", qPrintable(plan));
-    std::printf("first page of at most 100 rows: %s; every search under %.0f ms: %s\n", pageLimited ? "yes" : "NO",
-                LimitMs, within ? "yes" : "NO");
-    return within && pageLimited ? 0 : 1;
+    std::printf("plan of the search: %s\n", qPrintable(plan));
+    std::printf("first page of at most 100 rows: %s\n", pageLimited ? "yes" : "NO");
+    std::fflush(stdout);
+    return within && pageLimited;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int patients = bench::option(args, "--patients", 1000000);
+    const int repeat = qMax(1, bench::option(args, "--repeat", 15));
+    return bench::onBothEngines([&](const char* engine) { return runOn(engine, patients, repeat); });
 }

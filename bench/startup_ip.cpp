@@ -3,7 +3,9 @@
 // launcher's hand-over with its ticket and the discount switch, the main window with its
 // menu rights, status bar and a first refresh of the day counters. Beside it, the bare
 // engine opening the same database and running the same reads; the ratio of the two is
-// the result (bare over ours, at least 0.5).
+// the result (bare over ours, at least 0.5; the run fails below it). The program's start
+// as a process, to its first window, is measured with every other program's by
+// tervian-bench-startup.
 
 #include "platform/ui/Messages.h"
 #include "programs/ip/IpShell.h"
@@ -38,6 +40,7 @@ namespace {
 constexpr int Visits = 100000;
 constexpr int Admissions = 20000;
 constexpr int Rounds = 20;
+constexpr double RatioGoal = 0.5;
 const QString WorkingDate = QStringLiteral("15/06/2025");
 
 QTemporaryDir& home() {
@@ -245,6 +248,9 @@ int main(int argc, char** argv) {
     printf("the same, the window built but not painted:       %6.2f ms\n", built);
     printf("its database work through the suite's layers:     %6.2f ms\n", work);
     printf("bare engine, the same statements:                 %6.2f ms\n", bare);
-    printf("ratio of the database work (bare / ours):         %6.2f\n", bare / work);
-    return 0;
+    const double ratio = bare / work;
+    printf("ratio of the database work (bare / ours):         %6.2f\n", ratio);
+    printf("RESULT startup.ip.database_work_ratio %.2f ratio goal >=%.1f %s\n", ratio, RatioGoal,
+           ratio >= RatioGoal ? "PASS" : "MISS");
+    return ratio >= RatioGoal ? 0 : 1;
 }

@@ -1,8 +1,16 @@
-// Start-up of the out-patient program to its main window, on a database holding a busy
-// hospital's 100,000 patients and their visits: the set-up, the SMS settings, the
-// launcher's hand-over with its ticket, the main window with its menu rights, status bar
-// and a first refresh of the day counters. Beside it, the bare engine opening the same
-// database and running the same reads. The target is under half a second.
+// Start-up of the suite's programs, on a database holding a busy hospital's 100,000
+// patients and their visits.
+//
+// Every program of the folder is started as a person starts it, ten times, up to its
+// first window (TERVIAN_QUIT_AFTER_START): the time from the start of the process until
+// that window is shown, and the process's peak memory then. Beside them the same for a
+// bare Qt dialog started from this benchmark. Goal: under 50 ms and under 40 MiB for
+// every program.
+//
+// Then, inside this process, the out-patient program's own start-up work to its main
+// window (set-up, SMS settings, the launcher's hand-over, the main window with its
+// menu rights and counters) beside the bare engine opening the same database and
+// running the same reads.
 
 #include "platform/ui/Messages.h"
 #include "programs/op/frmMainOP.h"
@@ -15,18 +23,32 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 using namespace tervian;
 
 namespace {
 
 constexpr int Patients = 100000;
+constexpr int Rounds = 10;
+constexpr double FirstWindowGoalMs = 50;
+constexpr double PeakMemoryGoalMiB = 40;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
 
 QTemporaryDir& home() {
     static QTemporaryDir dir;
@@ -72,15 +94,20 @@ void prepare() {
     runtime::resetLoginContext();
 }
 
-void StartUpToMainWindow(benchmark::State& state) {
-    for (auto _ : state) {
+// Milliseconds per start, in this process.
+double startUpToMainWindow() {
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < Rounds; ++round) {
         runtime::resetLoginContext();
         runtime::Open_Connection();
         printing::SMSSetting();
         printing::SMSAutoManual();
         const QString ticket = runtime::issueSignInTicket({5, 1, 0, QStringLiteral("15/06/2025"), QStringLiteral("Clerk")}, 3);
-        if (!runtime::Accept_CommandLine("5 1 0 15/06/2025 Clerk", 3, ticket))
-            state.SkipWithError("the hand-over was refused");
+        if (!runtime::Accept_CommandLine("5 1 0 15/06/2025 Clerk", 3, ticket)) {
+            std::fprintf(stderr, "the hand-over was refused\n");
+            return -1;
+        }
         auto* window = new op::frmMainOP;
         runtime::loginContext().MainWindow = window;
         window->show();
@@ -88,12 +115,16 @@ void StartUpToMainWindow(benchmark::State& state) {
         QApplication::processEvents();
         delete window;
     }
+    const double ms = clock.nsecsElapsed() / 1e6 / Rounds;
     runtime::resetLoginContext();
+    return ms;
 }
 
-void BareEngineSameReads(benchmark::State& state) {
+double bareEngineSameReads() {
     int round = 0;
-    for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; n < Rounds; ++n) {
         const QString name = QStringLiteral("bare%1").arg(++round);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
@@ -116,25 +147,143 @@ void BareEngineSameReads(benchmark::State& state) {
             for (const char* sql : reads) {
                 q.exec(sql);
                 while (q.next())
-                    benchmark::DoNotOptimize(q.value(0));
+                    q.value(0);
             }
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
     }
+    return clock.nsecsElapsed() / 1e6 / Rounds;
 }
+
+struct FirstWindow {
+    double ms = -1;
+    double peakMiB = -1;
+    QString window;
+};
+
+// The peak memory of a running process, from the kernel's high-water mark.
+double peakMiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// Starts a program and waits for it to name its first window: the time since the start
+// and the memory it holds at that moment.
+FirstWindow startOnce(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TERVIAN_HOME"), home().path());
+    env.insert(QStringLiteral("TERVIAN_QUIT_AFTER_START"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TERVIAN_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    FirstWindow shown;
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    process.setReadChannel(QProcess::StandardError);
+    while (process.waitForReadyRead(10000) || process.state() == QProcess::Running) {
+        said += process.readAllStandardError();
+        const qsizetype at = said.indexOf("shown: ");
+        if (at >= 0 && said.indexOf('\n', at) > at) {
+            shown.ms = clock.nsecsElapsed() / 1e6;
+            shown.peakMiB = peakMiB(process.processId());
+            shown.window = QString::fromUtf8(said.mid(at + 7, said.indexOf('\n', at) - at - 7));
+            break;
+        }
+        if (clock.elapsed() > 20000)
+            break;
+    }
+    process.waitForFinished(10000);
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return shown;
+}
+
+// The median of the program's starts; false when it missed a goal or never showed a window.
+bool measureProgram(const QString& name, const QString& program, const QStringList& arguments, bool checked) {
+    std::vector<double> ms, mib;
+    QString window;
+    startOnce(program, arguments);  // once for the page cache
+    for (int round = 0; round < Rounds; ++round) {
+        const FirstWindow w = startOnce(program, arguments);
+        if (w.ms < 0) {
+            std::printf("%-16s showed no window\n", qPrintable(name));
+            std::printf("RESULT startup.%s.first_window_ms 0 ms goal <%.0f MISS\n", qPrintable(name.toLower()),
+                        FirstWindowGoalMs);
+            return false;
+        }
+        ms.push_back(w.ms);
+        mib.push_back(w.peakMiB);
+        window = w.window;
+    }
+    const double time = median(ms), memory = median(mib);
+    const bool fast = time < FirstWindowGoalMs, small = memory < PeakMemoryGoalMiB;
+    std::printf("%-16s first window %-22s %6.1f ms  peak %5.1f MiB\n", qPrintable(name), qPrintable(window), time,
+                memory);
+    if (!checked)
+        return true;
+    std::printf("RESULT startup.%s.first_window_ms %.1f ms goal <%.0f %s\n", qPrintable(name.toLower()), time,
+                FirstWindowGoalMs, fast ? "PASS" : "MISS");
+    std::printf("RESULT startup.%s.peak_memory_mib %.1f MiB goal <%.0f %s\n", qPrintable(name.toLower()), memory,
+                PeakMemoryGoalMiB, small ? "PASS" : "MISS");
+    std::fflush(stdout);
+    return fast && small;
+}
+
+// The programs a person starts, as the build names them.
+const char* const Programs[] = {"TervianGateway", "TervianOP", "TervianIP", "TervianPharma",
+                                "TervianLab",     "Pathlex",   "TervianIns", "TervianSetup"};
 
 }  // namespace
 
-BENCHMARK(StartUpToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BareEngineSameReads)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 int main(int argc, char** argv) {
+    if (argc > 1 && qstrcmp(argv[1], "--bare-dialog") == 0) {
+        // The bare side of the start: a Qt dialog shown, from this benchmark's own process.
+        QApplication app(argc, argv);
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("BareDialog"));
+        dialog.show();
+        QApplication::processEvents();
+        std::fprintf(stderr, "shown: BareDialog\n");
+        std::fflush(stderr);
+        return 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    prepare();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bool ok = true;
+    {
+        QApplication app(argc, argv);
+        prepare();
+        const double ours = startUpToMainWindow();
+        const double bare = bareEngineSameReads();
+        if (ours < 0)
+            return 1;
+        std::printf("TervianOP's start-up work in this process: %.2f ms; bare engine, the same reads: %.2f ms\n", ours,
+                    bare);
+        std::fflush(stdout);
+        runtime::loginContext().DbConn.reset();
+
+        const QString folder = QCoreApplication::applicationDirPath();
+        measureProgram(QStringLiteral("bare-dialog"), QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--bare-dialog")}, false);
+        for (const char* name : Programs) {
+            const QString program = QDir(folder).filePath(QString::fromLatin1(name));
+            if (!QFileInfo(program).isExecutable()) {
+                std::printf("%-16s not built\n", name);
+                continue;
+            }
+            ok = measureProgram(QString::fromLatin1(name), program, {}, true) && ok;
+        }
+    }
+    return ok ? 0 : 1;
 }

@@ -1,9 +1,14 @@
 // A bill printed through its text print format: the whole document laid out to the
-// bytes that go to the dot-matrix printer, beside the bare engine reading the same rows
-// in the same run. The document's data is read once per document and every field is
-// read from memory, so the cost grows with the lines and the ratio stays flat.
-// The rows come from an in-memory source (a recursive query); the output goes to a
-// device file (/dev/null), so the figure is the engine's own.
+// bytes that go to the dot-matrix printer, beside the bare engine running the same
+// statement and reading every value of its rows, the two taking turns, medians of the
+// runs, for bills of 250 to 2,000 lines. The document's data is read once per document
+// and every field is read from memory, so the cost grows with the lines: the goal is
+// that a line of the 2,000-line bill costs at most 1.5 times a line of the 250-line one,
+// and a bill of 1,000 lines is laid out in under 100 ms. The rows come from an in-memory
+// source (a recursive query); the output goes to a device file (/dev/null), so the
+// figure is the engine's own.
+//
+//   tervian-bench-textprint [--repeat R]
 
 #include "platform/report/NamedQueries.h"
 #include "kit/textprint/PrintJob.h"
@@ -11,11 +16,15 @@
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace tervian;
 
@@ -48,41 +57,56 @@ struct Bench {
     }
 };
 
-Bench& bench() {
-    static Bench b;
-    return b;
-}
-
-void BM_Bill_LaidOutToBytes(benchmark::State& state) {
-    bench();
-    const QString lines = QString::number(state.range(0));
-    for (auto _ : state) {
+// The medians of ours and of the bare engine for a bill of the given lines, in ms.
+std::pair<double, double> measure(int lines, int repeat) {
+    const QString count = QString::number(lines);
+    std::vector<double> ours, bare;
+    qsizetype width = 0;
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
         qint16 size = 0;
-        textprint::Make_PrintPreFormat(lines, 1, "OP BILLING", size, 0, 0, "");
-    }
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_Bill_LaidOutToBytes)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+        textprint::Make_PrintPreFormat(count, 1, "OP BILLING", size, 0, 0, "");
+        ours.push_back(timer.nsecsElapsed() / 1e6);
 
-void BM_Bill_BareEngine(benchmark::State& state) {
-    bench();
-    for (auto _ : state) {
-        QSqlQuery q = runtime::dbConn().exec(LinesQuery, {int(state.range(0))});
+        timer.restart();
+        QSqlQuery q = runtime::dbConn().exec(LinesQuery, {lines});
         while (q.next())
             for (int c = 0; c < 7; ++c)
-                benchmark::DoNotOptimize(q.value(c));
+                width += q.value(c).toString().size();
+        bare.push_back(timer.nsecsElapsed() / 1e6);
     }
-    state.SetComplexityN(state.range(0));
+    if (width < 0)
+        std::printf("?");
+    return {bench::median(ours), bench::median(bare)};
 }
-BENCHMARK(BM_Bill_BareEngine)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+bool runEngine(const char* engine, int repeat) {
+    Bench setup;
+    std::printf("%-10s %7s %10s %10s %12s\n", "engine", "lines", "ours ms", "bare ms", "ours us/line");
+    double perLine250 = 0, perLine2000 = 0, ms1000 = 0;
+    for (int lines : {250, 500, 1000, 2000}) {
+        const auto [ours, bare] = measure(lines, repeat);
+        std::printf("%-10s %7d %10.2f %10.2f %12.2f\n", engine, lines, ours, bare, ours * 1000 / lines);
+        if (lines == 250)
+            perLine250 = ours / lines;
+        if (lines == 1000)
+            ms1000 = ours;
+        if (lines == 2000)
+            perLine2000 = ours / lines;
+    }
+    runtime::loginContext().DbConn.reset();
+    const QString name = QStringLiteral("textprint.%1").arg(QLatin1String(engine));
+    const bool flat = bench::result(name + QStringLiteral(".growth"), perLine250 > 0 ? perLine2000 / perLine250 : 0,
+                                    "x", "<=", 1.5);
+    return bench::result(name + QStringLiteral(".bill1000"), ms1000, "ms", "<", 100) && flat;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int repeat = std::max(1, bench::option(app.arguments(), "--repeat", 9));
+    return bench::onBothEngines([&](const char* engine) { return runEngine(engine, repeat); });
 }

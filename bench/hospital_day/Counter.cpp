@@ -303,14 +303,14 @@ public:
         const int code = next(maxPatient_, {});
         run(insertPatient_, {code, p.firstName, p.age, p.gender, p.dob, p.mobile, p.fee.toVariant(), shiftDate(),
                              user(), today()});
-        visit(code, false, p.fee);
+        visit(code, false, p.fee, false);
         unit.commit();
     }
     void followUp(int patient) override {
         db::Transaction unit(db_);
         lock("Gen_Patient");
-        if (value(visitToday_, {patient, year(), today()}) == 0)
-            visit(patient, true, Money::fromPaise(5000));
+        lock("Gtr_Registration");
+        visit(patient, true, Money::fromPaise(5000), true);  // a visit today already: nothing written
         unit.commit();
     }
     void opBill(int patient) override {
@@ -566,12 +566,26 @@ private:
     }
     static int next(QSqlQuery& q, const QVariantList& values) { return value(q, values) + 1; }
 
-    void visit(int patient, bool followUp, Money fee) {
-        lock("Gtr_Registration");
+    // The visit inside a save holding Gen_Patient, as the records code writes it: the
+    // patient still there, no visit or stay today, the numbers under the lock of
+    // Gtr_Registration (taken here unless the save holds it already), the visit and the
+    // admissions' discharged mark.
+    void visit(int patient, bool followUp, Money fee, bool registrationsLocked) {
+        if (!exists(patientExists_, {patient}) || exists(visitOrStay_, {year(), patient, today(), year(), patient}))
+            return;
+        if (!registrationsLocked)
+            lock("Gtr_Registration");
         const int bill = next(maxVisit_, {year()});
         const int dayCount = next(maxDay_, {year(), today()});
         run(insertVisit_, {year(), patient, bill, today(), dayCount, fee.toVariant(), shiftDate(), followUp ? 1 : 0,
                            user(), today()});
+        run(readmissible_, {patient});
+    }
+    static bool exists(QSqlQuery& q, const QVariantList& values) {
+        run(q, values);
+        const bool found = q.next();
+        q.finish();
+        return found;
     }
 
     // Inside a save that took the voucher table first.
@@ -596,9 +610,12 @@ private:
         "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, Pat_Category, Createdby, "
         "Createddt, AgeType) VALUES (?, 1, ?, 'FAMILY', ?, ?, 'Single', ?, 0, 0, ?, 1, 1, 0, ?, 0, 0, 1, ?, 0, 0, 1, "
         "'C', ?, ?, 3)");
-    QSqlQuery visitToday_ = prepare(
-        "SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ? AND Companycode = 1 AND Yearcode = ? AND "
-        "Regndate = ?");
+    QSqlQuery patientExists_ = prepare("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?");
+    QSqlQuery visitOrStay_ = prepare(
+        "SELECT Billno FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = ? AND Patientcode = ? AND "
+        "Regndate = ? UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = 1 AND Yearcode = ? AND "
+        "PatientCode = ? AND AdmissionStatus = 1");
+    QSqlQuery readmissible_ = prepare("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?");
     QSqlQuery maxVisit_ = prepare(
         "SELECT Billno FROM Gtr_Registration "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");

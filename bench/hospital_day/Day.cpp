@@ -39,7 +39,8 @@ const Flag flags[] = {{"--counters", &Options::counters},       {"--registration
                       {"--seed", &Options::seed},               {"--years", &Options::years},
                       {"--history-per-day", &Options::historyPerDay}, {"--beds", &Options::beds},
                       {"--occupied", &Options::occupied},       {"--kills", &Options::kills},
-                      {"--kill-every", &Options::killEveryMs},  {"--pace-ms", &Options::paceMs}};
+                      {"--kill-every", &Options::killEveryMs},  {"--pace-ms", &Options::paceMs},
+                      {"--rounds", &Options::rounds},           {"--p95-goal-ms", &Options::p95GoalMs}};
 
 }  // namespace
 

@@ -53,6 +53,10 @@ struct Options {
     // only faster; a step started late is timed from when it was due. 0: every counter
     // saves as fast as the database lets it (the throughput).
     int paceMs = 0;
+    // Days of each side, played in turn (suite, bare, bare, suite …) on fresh databases of
+    // the same history; the figures pool every round's saves.
+    int rounds = 2;
+    int p95GoalMs = 25;  // paced on PostgreSQL: every operation's p95 under this
     bool suiteOnly = false;
 
     static Options parse(const QStringList& args);

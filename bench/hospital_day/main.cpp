@@ -3,16 +3,19 @@
 // registrations (a third follow-ups), out-patient bills with their vouchers, laboratory
 // invoices with their result entries, admissions with a bed transfer, in-patient charge
 // bills and receipts, final bills with their collection and due entry, over five years
-// of generated history (fixed seed). Then the same day by the bare engine doing the
-// same statements on a database of the same history.
-// Prints per operation the count, throughput, median and p95 latency of both sides and
-// their ratio, then the checks of the books and the numbers.
+// of generated history (fixed seed). The same day by the bare engine runs the same
+// statements (the same locks, numbering reads, tests, inserts and updates) straight on
+// the driver with statements prepared once, on a database of the same history. The two
+// sides take turns, --rounds days each (suite, bare, bare, suite …).
+// Prints per operation the count, throughput, mean, median and p95 latency of both sides
+// (every round's saves pooled) and the ratios of their medians and means, then the checks
+// of the books and the numbers, with the goals as RESULT lines.
 //
 //   tervian-bench-hospital-day [--engine sqlite|postgres|both] [--counters N]
 //       [--registrations N] [--op-bills N] [--lab-invoices N] [--admissions N]
 //       [--charges N] [--receipts N] [--final-bills N] [--seed S] [--years Y]
 //       [--history-per-day V] [--beds B] [--occupied O] [--suite-only]
-//       [--kills K [--kill-every MS]] [--pace-ms P]
+//       [--kills K [--kill-every MS]] [--pace-ms P] [--rounds R] [--p95-goal-ms G]
 //
 // With --pace-ms each counter starts a step every P ms (a clerk's pace, only faster)
 // and a step started late is timed from when it was due: the latencies at that load.
@@ -23,6 +26,8 @@
 // TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 
 #include "bench/hospital_day/Day.h"
+
+#include "bench/BenchSupport.h"
 
 #include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
@@ -37,6 +42,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace tervian;
@@ -200,7 +206,7 @@ Figures figures(std::vector<double> ms, double seconds) {
     return f;
 }
 
-DayRun playDay(Side side, const Options& o, const char* engine) {
+DayRun playDay(Side side, const Options& o, const char* engine, std::vector<std::vector<double>>& ms) {
     DayRun run;
     tervian::testing::FreshDatabase fresh;
     fresh.writeDbConfig();
@@ -225,7 +231,7 @@ DayRun playDay(Side side, const Options& o, const char* engine) {
     QDir().mkpath(logs);
     Counters counters(side, o, logs);
     run.sound = counters.play(run);
-    const std::vector<std::vector<double>> ms = counters.latencies();
+    ms = counters.latencies();
     std::vector<double> all;
     std::vector<int> expected(OpCount, 0);
     for (int op = 0; op < OpCount; ++op) {
@@ -242,42 +248,84 @@ DayRun playDay(Side side, const Options& o, const char* engine) {
     return run;
 }
 
-// The goals on PostgreSQL: paced, every operation's p95 under 50 ms; as fast as the
-// counters can go, the day's throughput at least half the bare engine's. (Unpaced, the
-// counters queue for the shared numbering, and their mean wait is the counters over the
-// throughput, whatever the code.)
+// A side's days put together: every save of every round, the rounds' lengths added.
+DayRun pooled(const std::vector<DayRun>& runs, const std::vector<std::vector<std::vector<double>>>& ms) {
+    DayRun out;
+    std::vector<std::vector<double>> perOp(OpCount);
+    std::vector<double> all;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        out.sound = out.sound && runs[r].sound;
+        out.seconds += runs[r].seconds;
+        out.kills += runs[r].kills;
+        for (int op = 0; op < OpCount; ++op) {
+            perOp[op].insert(perOp[op].end(), ms[r][op].begin(), ms[r][op].end());
+            all.insert(all.end(), ms[r][op].begin(), ms[r][op].end());
+        }
+    }
+    for (int op = 0; op < OpCount; ++op)
+        out.ops[op] = figures(perOp[op], out.seconds);
+    out.total = figures(all, out.seconds);
+    return out;
+}
+
+// A name for the RESULT lines: "registration, new patient" -> "registration-new-patient".
+QString slug(const char* text) {
+    QString out;
+    for (const QChar c : QString::fromLatin1(text).toLower())
+        if (c.isLetterOrNumber())
+            out += c;
+        else if (!out.endsWith(QLatin1Char('-')))
+            out += QLatin1Char('-');
+    return out;
+}
+
+// The goals on PostgreSQL: paced, every operation's p95 under the goal (25 ms by
+// default); as fast as the counters can go, the day's throughput at least half the bare
+// engine's. (Unpaced, the counters queue for the shared numbering, and their mean wait
+// is the counters over the throughput, whatever the code.) Every figure is printed as a
+// RESULT line, the goals checked only on PostgreSQL.
 bool report(const char* engine, const Options& o, const DayRun& suite, const DayRun* bare) {
     const bool goals = QByteArray(engine) == "postgres";
     const bool paced = o.paceMs > 0;
     bool met = true;
-    std::printf("\n%-10s %d counters%s, day played in %.1f s (records code)%s\n", engine, o.counters,
-                paced ? qPrintable(QStringLiteral(" each starting a step every %1 ms").arg(o.paceMs)) : "",
-                suite.seconds,
+    std::printf("\n%-10s %d counters%s, %d round(s) a side in turn, days played in %.1f s (records code)%s\n", engine,
+                o.counters, paced ? qPrintable(QStringLiteral(" each starting a step every %1 ms").arg(o.paceMs)) : "",
+                o.rounds, suite.seconds,
                 bare ? qPrintable(QStringLiteral(", %1 s (bare engine)").arg(bare->seconds, 0, 'f', 1)) : "");
-    std::printf("%-28s %6s %9s %8s %8s | %9s %8s %8s | %6s\n", "operation", "count", "docs/s", "median", "p95",
-                "bare/s", "median", "p95", "ratio");
-    // An operation's ratio is the bare engine's mean time over the records code's (the
-    // counters interleave them, so their throughputs share the day's length); the whole
-    // day's is the throughput's.
+    std::printf("%-28s %6s %8s %7s %7s %7s | %8s %7s %7s %7s | %6s %6s\n", "operation", "count", "docs/s", "mean",
+                "median", "p95", "bare/s", "mean", "median", "p95", "med x", "mean x");
+    // An operation's ratios are the bare engine's median and mean time over the records
+    // code's (the counters interleave the operations, so their throughputs share the
+    // day's length); the whole day's is the throughput's.
+    const QString prefix = QStringLiteral("hospital-day.%1.c%2%3")
+                               .arg(QLatin1String(engine))
+                               .arg(o.counters)
+                               .arg(paced ? QStringLiteral(".paced%1").arg(o.paceMs) : QString());
     const auto line = [&](const char* name, const Figures& s, const Figures* b, bool whole) {
-        const double ratio = !b ? 0
-                             : whole ? (b->perSecond > 0 ? s.perSecond / b->perSecond : 0)
-                                     : (s.meanMs > 0 ? b->meanMs / s.meanMs : 0);
-        const bool slow = goals && paced && s.p95Ms >= 50.0;
-        const bool behind = goals && !paced && whole && b && ratio < 0.5;
-        met = met && !slow && !behind;
+        const double medianRatio = b && s.medianMs > 0 ? b->medianMs / s.medianMs : 0;
+        const double meanRatio = b && s.meanMs > 0 ? b->meanMs / s.meanMs : 0;
         if (b)
-            std::printf("%-28s %6d %9.1f %6.1fms %6.1fms | %9.1f %6.1fms %6.1fms | %6.2f%s\n", name, s.count,
-                        s.perSecond, s.medianMs, s.p95Ms, b->perSecond, b->medianMs, b->p95Ms, ratio,
-                        slow ? "  (p95 over 50 ms)" : behind ? "  (below 0.5)" : "");
+            std::printf("%-28s %6d %8.1f %5.1fms %5.1fms %5.1fms | %8.1f %5.1fms %5.1fms %5.1fms | %6.2f %6.2f\n", name,
+                        s.count, s.perSecond, s.meanMs, s.medianMs, s.p95Ms, b->perSecond, b->meanMs, b->medianMs,
+                        b->p95Ms, medianRatio, meanRatio);
         else
-            std::printf("%-28s %6d %9.1f %6.1fms %6.1fms%s\n", name, s.count, s.perSecond, s.medianMs, s.p95Ms,
-                        slow ? "  (p95 over 50 ms)" : "");
+            std::printf("%-28s %6d %8.1f %5.1fms %5.1fms %5.1fms\n", name, s.count, s.perSecond, s.meanMs, s.medianMs,
+                        s.p95Ms);
+        if (!goals)
+            return;
+        const QString figure = prefix + QLatin1Char('.') + slug(name);
+        if (paced && !whole)
+            met = bench::result(figure + QStringLiteral(".p95"), s.p95Ms, "ms", "<", o.p95GoalMs) && met;
+        if (!paced && whole && b)
+            met = bench::result(figure + QStringLiteral(".throughput-ratio"),
+                                b->perSecond > 0 ? s.perSecond / b->perSecond : 0, "x", ">=", 0.5)
+                  && met;
     };
     for (int op = 0; op < OpCount; ++op)
         if (suite.ops[op].count || (bare && bare->ops[op].count))
             line(opName(op), suite.ops[op], bare ? &bare->ops[op] : nullptr, false);
     line("the whole day", suite.total, bare ? &bare->total : nullptr, true);
+    met = bench::holds(prefix + QStringLiteral(".books"), suite.sound && (!bare || bare->sound)) && met;
     std::fflush(stdout);
     return met;
 }
@@ -323,10 +371,27 @@ int play(const QStringList& args) {
     bool sound = true;
     for (const QByteArray& engine : names) {
         qputenv("TERVIAN_TEST_ENGINE", engine);
-        const DayRun suite = playDay(Side::Suite, o, engine.constData());
+        const bool withBare = !o.suiteOnly && o.kills == 0;
+        const int rounds = o.kills ? 1 : std::max(1, o.rounds);
+        std::vector<DayRun> suiteRuns, bareRuns;
+        std::vector<std::vector<std::vector<double>>> suiteMs, bareMs;
+        const auto day = [&](Side side) {
+            std::vector<std::vector<double>> ms;
+            DayRun run = playDay(side, o, engine.constData(), ms);
+            (side == Side::Suite ? suiteRuns : bareRuns).push_back(run);
+            (side == Side::Suite ? suiteMs : bareMs).push_back(std::move(ms));
+        };
+        // Suite, bare, bare, suite …: neither side always plays on the warmer server.
+        for (int r = 0; r < rounds; ++r) {
+            const bool suiteFirst = r % 2 == 0 || !withBare;
+            day(suiteFirst ? Side::Suite : Side::Bare);
+            if (withBare)
+                day(suiteFirst ? Side::Bare : Side::Suite);
+        }
+        const DayRun suite = pooled(suiteRuns, suiteMs);
         std::optional<DayRun> bare;
-        if (!o.suiteOnly && o.kills == 0)
-            bare = playDay(Side::Bare, o, engine.constData());
+        if (withBare)
+            bare = pooled(bareRuns, bareMs);
         const bool met = report(engine.constData(), o, suite, bare ? &*bare : nullptr);
         sound = sound && suite.sound && (!bare || bare->sound) && met;
     }

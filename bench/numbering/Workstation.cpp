@@ -1,18 +1,25 @@
 #include "bench/numbering/Workstation.h"
 
+#include "bench/BenchSupport.h"
+
 #include "platform/db/Transaction.h"
 #include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tervian::bench {
 
@@ -22,12 +29,6 @@ using runtime::loginContext;
 namespace {
 
 constexpr int Year = 24;
-
-bool waitForGo() {
-    std::cout << "ready" << std::endl;
-    std::string line;
-    return static_cast<bool>(std::getline(std::cin, line)) && line == "go";
-}
 
 void saveWithTheSuite(int documents) {
     for (int i = 0; i < documents; ++i) {
@@ -40,39 +41,26 @@ void saveWithTheSuite(int documents) {
     }
 }
 
-// The same work straight on the driver: the engine's own row lock on one counter.
-void saveBare(int documents) {
-    const db::ConnectionSettings settings = runtime::connectionSettingsFromContext();
-    const bool sqlite = settings.engine == db::Engine::Sqlite;
-    QSqlDatabase raw = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
-                                                 QStringLiteral("bare"));
-    if (sqlite) {
-        raw.setDatabaseName(db::Database::resolveSqliteFile(settings));
-        raw.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-    } else {
-        const QString server = settings.server;
-        raw.setHostName(server.section(QLatin1Char(':'), 0, 0));
-        raw.setPort(server.section(QLatin1Char(':'), 1).toInt());
-        raw.setDatabaseName(settings.database);
-        raw.setUserName(settings.user);
-        raw.setPassword(settings.password);
-    }
-    if (!raw.open())
-        throw std::runtime_error(raw.lastError().text().toStdString());
+// The same work straight on the driver: the engine's own row lock on one counter. The
+// statements run on the connection's own handle, which carries the functions the
+// tables' indexes use.
+void saveBare(int documents, const QString& insertSql) {
+    const bool sqlite = dbConn().engine() == db::Engine::Sqlite;
+    QSqlDatabase raw = dbConn().handle();
     QSqlQuery q(raw);
     const auto run = [&](const QString& sql) {
         if (!q.exec(sql))
             throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
     };
-    if (sqlite)
-        run(QStringLiteral("PRAGMA synchronous=NORMAL"));
     QSqlQuery take(raw);
     take.prepare(sqlite ? QStringLiteral("SELECT Currentvalue FROM bench_counter WHERE Id = 1")
                         : QStringLiteral("SELECT Currentvalue FROM bench_counter WHERE Id = 1 FOR UPDATE"));
     QSqlQuery move(raw);
     move.prepare(QStringLiteral("UPDATE bench_counter SET Currentvalue = ? WHERE Id = 1"));
     QSqlQuery insert(raw);
-    insert.prepare(QStringLiteral("INSERT INTO bench_documents (Companycode, Yearcode, Billno) VALUES (1, ?, ?)"));
+    if (!insert.prepare(insertSql))
+        throw std::runtime_error(insert.lastError().text().toStdString());
+    const int values = int(insertSql.count(QLatin1Char('?')));
     for (int i = 0; i < documents; ++i) {
         run(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         if (!take.exec() || !take.next())
@@ -81,22 +69,23 @@ void saveBare(int documents) {
         take.finish();
         move.addBindValue(next);
         insert.addBindValue(Year);
-        insert.addBindValue(next);
+        for (int v = 1; v < values; ++v)
+            insert.addBindValue(next);
         if (!move.exec() || !insert.exec())
             throw std::runtime_error("bare save failed");
         run(QStringLiteral("COMMIT"));
     }
 }
 
-}  // namespace
-
-void createBareTables() {
-    dbConn().exec(QStringLiteral("CREATE TABLE bench_counter (Id INTEGER NOT NULL PRIMARY KEY, Currentvalue INTEGER)"));
-    dbConn().exec(QStringLiteral("CREATE TABLE bench_documents (Companycode SMALLINT NOT NULL, Yearcode SMALLINT NOT "
-                                 "NULL, Billno INTEGER NOT NULL, PRIMARY KEY (Companycode, Yearcode, Billno))"));
+bool waitForGo() {
+    std::cout << "ready" << std::endl;
+    std::string line;
+    return static_cast<bool>(std::getline(std::cin, line)) && line == "go";
 }
 
-int runWorkstation(Numbering numbering, int documents) {
+}  // namespace
+
+int runAsWorkstation(const std::function<void()>& saves) {
     try {
         runtime::Get_IniValue(QStringLiteral("dbconfig.ini"));
         loginContext().CompanyCode = 1;
@@ -105,10 +94,7 @@ int runWorkstation(Numbering numbering, int documents) {
         loginContext().DbConn->open();
         if (!waitForGo())
             return 2;
-        if (numbering == Numbering::Suite)
-            saveWithTheSuite(documents);
-        else
-            saveBare(documents);
+        saves();
     } catch (const std::exception& e) {
         std::cerr << "workstation failed: " << e.what() << std::endl;
         runtime::resetLoginContext();
@@ -116,6 +102,96 @@ int runWorkstation(Numbering numbering, int documents) {
     }
     runtime::resetLoginContext();
     return 0;
+}
+
+void createBareCounter() {
+    dbConn().exec(QStringLiteral("CREATE TABLE bench_counter (Id INTEGER NOT NULL PRIMARY KEY, Currentvalue INTEGER)"));
+    dbConn().exec(QStringLiteral("INSERT INTO bench_counter (Id, Currentvalue) VALUES (1, 0)"));
+}
+
+void setBareCounter(qint64 value) {
+    dbConn().exec(QStringLiteral("UPDATE bench_counter SET Currentvalue = ? WHERE Id = 1"), {value});
+}
+
+int runWorkstation(Numbering numbering, int documents) {
+    if (numbering == Numbering::Bare)
+        return runBareWorkstation(documents, QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, "
+                                                            "Billno, IsFollowup) VALUES (1, ?, ?, 0)"));
+    return runAsWorkstation([&] { saveWithTheSuite(documents); });
+}
+
+int runBareWorkstation(int documents, const QString& insert) {
+    return runAsWorkstation([&] { saveBare(documents, insert); });
+}
+
+Round runWorkstations(const QStringList& arguments, int count, int documents) {
+    Round out;
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < count; ++i) {
+        auto worker = std::make_unique<QProcess>();
+        worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        worker->start(QCoreApplication::applicationFilePath(), arguments + QStringList{QString::number(documents)});
+        workers.push_back(std::move(worker));
+    }
+    for (auto& worker : workers) {
+        while (!worker->canReadLine())
+            if (!worker->waitForReadyRead(60000)) {
+                out.failed = true;
+                for (auto& w : workers)
+                    w->kill();
+                return out;
+            }
+        worker->readLine();  // "ready"
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (auto& worker : workers)
+        worker->write("go\n");
+    for (auto& worker : workers) {
+        worker->closeWriteChannel();
+        if (!worker->waitForFinished(30 * 60 * 1000) || worker->exitStatus() != QProcess::NormalExit
+            || worker->exitCode() != 0)
+            out.failed = true;
+    }
+    out.perSecond = double(count) * documents / (double(timer.nsecsElapsed()) / 1e9);
+    return out;
+}
+
+void checkNumbers(const QString& sql, qint64 above, qint64 expected, Round& out) {
+    QSqlQuery q = dbConn().exec(sql, {above});
+    q.next();
+    const qint64 rows = q.value(0).toLongLong();
+    const qint64 distinct = q.value(1).toLongLong();
+    out.duplicates = rows - distinct;
+    // Every number from above+1 to above+expected must be there exactly once.
+    const qint64 highest = q.value(2).isNull() ? above : q.value(2).toLongLong();
+    out.missing = std::max<qint64>(0, expected - distinct) + std::max<qint64>(0, highest - above - expected);
+}
+
+Comparison alternateRounds(int rounds, const std::function<Round(Numbering)>& round) {
+    Comparison c;
+    std::vector<double> suite, bare;
+    const auto add = [&](Numbering side) {
+        const Round r = round(side);
+        (side == Numbering::Suite ? suite : bare).push_back(r.perSecond);
+        c.duplicates += r.duplicates;
+        c.missing += r.missing;
+        c.failed = c.failed || r.failed;
+    };
+    inTurns(std::max(1, rounds), [&] { add(Numbering::Suite); }, [&] { add(Numbering::Bare); });
+    c.suite = median(suite);
+    c.bare = median(bare);
+    return c;
+}
+
+bool reportComparison(const char* figure, const char* engine, int workstations, const Comparison& c, double goal) {
+    std::printf("%-9s %6d %14.0f %14.0f %7.2f %11lld %8lld%s\n", engine, workstations, c.suite, c.bare, c.ratio(),
+                static_cast<long long>(c.duplicates), static_cast<long long>(c.missing),
+                c.failed ? "  (a workstation failed)" : "");
+    const QString name = QStringLiteral("%1.%2.w%3").arg(QLatin1String(figure), QLatin1String(engine)).arg(workstations);
+    const bool fast = result(name + QStringLiteral(".ratio"), c.ratio(), "x", ">=", goal);
+    const bool numbers = holds(name + QStringLiteral(".numbers"), c.duplicates == 0 && c.missing == 0);
+    return holds(name + QStringLiteral(".workstations"), !c.failed) && fast && numbers;
 }
 
 }  // namespace tervian::bench

@@ -1,20 +1,66 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace tervian::bench {
 
 // How a workstation takes its numbers.
 enum class Numbering {
-    Suite,  // the suite's way: Get_MaxNo inside the saving transaction, under the table lock
+    Suite,  // the suite's way: its numbering inside the saving transaction
     Bare,   // the bare engine: one counter row, locked, read and moved on, in the same transaction
+            // that writes the same document row as the suite
 };
 
-// One workstation process: connects through dbconfig.ini of TERVIAN_HOME, says "ready",
-// waits for "go" on its input, saves the documents and exits (0 when all were saved).
+// One workstation process: connects through dbconfig.ini of TERVIAN_HOME as company 1
+// of year 24, says "ready", waits for "go" on its input, runs the saves and exits (0 when
+// all were saved).
+int runAsWorkstation(const std::function<void()>& saves);
+
+// A workstation numbering registrations (Gtr_Registration) the suite's or the bare way.
 int runWorkstation(Numbering numbering, int documents);
 
-// The bare engine's tables: the counter row and a document table of the same shape.
-void createBareTables();
+// A bare workstation saving through the counter row with the given insert (its first
+// value the year, every later one the number).
+int runBareWorkstation(int documents, const QString& insert);
+
+// The bare engine's counter row, set before each of its rounds to the largest number.
+void createBareCounter();
+void setBareCounter(qint64 value);
+
+// One round of several workstations: documents a second, the numbers' duplicates and gaps.
+struct Round {
+    double perSecond = 0;
+    qint64 duplicates = 0;
+    qint64 missing = 0;
+    bool failed = false;
+};
+
+// Starts the workstations (this program with the given arguments and the count of
+// documents), lets them go together and times them until the last is done.
+Round runWorkstations(const QStringList& arguments, int count, int documents);
+
+// Duplicates and gaps among the numbers above `above`: the statement reads COUNT(*),
+// COUNT(DISTINCT number) and MAX(number) of the numbers above its one bound value.
+void checkNumbers(const QString& sql, qint64 above, qint64 expected, Round& out);
+
+// The two sides of one engine and count of workstations: rounds taken in turn, each
+// round the other side first, on one database; the medians of the rates, the numbers'
+// faults of every round added up.
+struct Comparison {
+    double suite = 0;
+    double bare = 0;
+    qint64 duplicates = 0;
+    qint64 missing = 0;
+    bool failed = false;
+    double ratio() const { return bare > 0 ? suite / bare : 0; }
+};
+Comparison alternateRounds(int rounds, const std::function<Round(Numbering)>& round);
+
+// Prints the line of one comparison and its figures "<figure>.<engine>.w<N>.ratio" (the
+// goal given), ".numbers" (no duplicate, no gap) and ".workstations" (none failed); true
+// when all three hold.
+bool reportComparison(const char* figure, const char* engine, int workstations, const Comparison& c, double goal);
 
 }  // namespace tervian::bench

@@ -1,43 +1,41 @@
 // Numbering under several workstations at once: each workstation is a process of its
-// own with its own connection, and saves documents that take their number inside the
-// saving transaction. Printed beside the bare engine's locked counter row doing the same
-// saves in the same run; duplicate and missing numbers must both be 0.
+// own with its own connection, and saves registrations into Gtr_Registration that take
+// their number inside the saving transaction. The suite numbers through Get_MaxNo under
+// the table's lock; the bare engine reads and moves one locked counter row and writes the
+// same row of Gtr_Registration, with its indexes, in the same transaction. On one
+// database the two take turns round by round (each round the other first); the figure
+// is the ratio of the medians of the rounds' documents a second, its goal 0.5, and the
+// numbers of every round must have no duplicate and no gap.
 //
 //   tervian-bench-numbering [--documents N] [--workstations 4,8] [--years Y] [--per-day V]
+//       [--rounds R]
 //
 // PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server (bench/run-numbering
 // starts a private one).
 
 #include "bench/numbering/Workstation.h"
 
+#include "bench/BenchSupport.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 using namespace tervian;
 using tervian::bench::Numbering;
 
 namespace {
 
+constexpr double Goal = 0.5;
+
 struct Options {
-    int documents = 2000;
+    int documents = 2000;  // a workstation's, over all the rounds of one side
     QList<int> workstations = {4, 8};
     int years = 5;
     int perDay = 300;
-};
-
-struct Outcome {
-    double perSecond = 0;
-    qint64 duplicates = 0;
-    qint64 missing = 0;
-    bool failed = false;
+    int rounds = 3;
 };
 
 // A busy hospital's earlier years of visits, numbered per year, and this year so far.
@@ -54,73 +52,34 @@ void generateVisits(const Options& o) {
     }
 }
 
-// Starts the workstations, lets them go together and times them until the last is done.
-double runWorkstations(Numbering numbering, int count, int documents, bool* failed) {
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < count; ++i) {
-        auto worker = std::make_unique<QProcess>();
-        worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        worker->start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--worker"), numbering == Numbering::Suite ? QStringLiteral("suite")
-                                                                                 : QStringLiteral("bare"),
-                       QString::number(documents)});
-        workers.push_back(std::move(worker));
-    }
-    for (auto& worker : workers) {
-        while (!worker->canReadLine())
-            if (!worker->waitForReadyRead(60000)) {
-                *failed = true;
-                return 0;
-            }
-        worker->readLine();  // "ready"
-    }
-    QElapsedTimer timer;
-    timer.start();
-    for (auto& worker : workers)
-        worker->write("go\n");
-    for (auto& worker : workers) {
-        worker->closeWriteChannel();
-        if (!worker->waitForFinished(30 * 60 * 1000) || worker->exitStatus() != QProcess::NormalExit
-            || worker->exitCode() != 0)
-            *failed = true;
-    }
-    return double(count) * documents / (double(timer.nsecsElapsed()) / 1e9);
+qint64 largestBill() {
+    return runtime::dbConn()
+        .scalar(QStringLiteral("SELECT MAX(Billno) FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 24"))
+        .toLongLong();
 }
 
-// Duplicates and gaps among this year's numbers above the generated ones.
-void checkNumbers(const QString& table, int above, qint64 expected, Outcome& out) {
-    QSqlQuery q = runtime::dbConn().exec(
-        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Billno), MAX(Billno) FROM %1 WHERE Companycode = 1 AND "
-                       "Yearcode = 24 AND Billno > ?")
-            .arg(table),
-        {above});
-    q.next();
-    const qint64 rows = q.value(0).toLongLong();
-    const qint64 distinct = q.value(1).toLongLong();
-    out.duplicates = rows - distinct;
-    // Every number from above+1 to above+expected must be there exactly once.
-    const qint64 highest = q.value(2).isNull() ? above : q.value(2).toLongLong();
-    out.missing = std::max<qint64>(0, expected - distinct) + std::max<qint64>(0, highest - above - expected);
-}
-
-Outcome measure(Numbering numbering, int workstations, const Options& o) {
+bench::Comparison measure(int workstations, const Options& o) {
     tervian::testing::FreshDatabase fresh;
     fresh.writeDbConfig();
     runtime::resetLoginContext();
     runtime::loginContext().DbConn = fresh.connect();
     generateVisits(o);
-    bench::createBareTables();
-    const int generated = runtime::dbConn()
-                              .scalar(QStringLiteral("SELECT MAX(Billno) FROM Gtr_Registration WHERE Yearcode = 24"))
-                              .toInt();
-    runtime::dbConn().exec(QStringLiteral("INSERT INTO bench_counter (Id, Currentvalue) VALUES (1, ?)"), {generated});
-
-    Outcome out;
-    out.perSecond = runWorkstations(numbering, workstations, o.documents, &out.failed);
-    checkNumbers(numbering == Numbering::Suite ? QStringLiteral("Gtr_Registration") : QStringLiteral("bench_documents"),
-                 generated, qint64(workstations) * o.documents, out);
+    bench::createBareCounter();
+    const int documents = std::max(1, o.documents / std::max(1, o.rounds));
+    const bench::Comparison c = bench::alternateRounds(o.rounds, [&](Numbering side) {
+        const qint64 above = largestBill();
+        if (side == Numbering::Bare)
+            bench::setBareCounter(above);
+        bench::Round r = bench::runWorkstations(
+            {QStringLiteral("--worker"), side == Numbering::Suite ? QStringLiteral("suite") : QStringLiteral("bare")},
+            workstations, documents);
+        bench::checkNumbers(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Billno), MAX(Billno) FROM Gtr_Registration "
+                                           "WHERE Companycode = 1 AND Yearcode = 24 AND Billno > ?"),
+                            above, qint64(workstations) * documents, r);
+        return r;
+    });
     runtime::resetLoginContext();
-    return out;
+    return c;
 }
 
 Options parse(const QStringList& args) {
@@ -134,6 +93,8 @@ Options parse(const QStringList& args) {
             o.years = value.toInt();
         else if (key == QLatin1String("--per-day"))
             o.perDay = value.toInt();
+        else if (key == QLatin1String("--rounds"))
+            o.rounds = std::max(1, value.toInt());
         else if (key == QLatin1String("--workstations")) {
             o.workstations.clear();
             for (const QString& n : value.split(QLatin1Char(',')))
@@ -159,26 +120,16 @@ int main(int argc, char** argv) {
     else
         std::printf("PostgreSQL: skipped (no TERVIAN_TEST_PG_HOST/PORT/USER)\n");
 
-    std::printf("numbering: %d documents a workstation, Get_MaxNo in the saving transaction, over %d years of "
-                "visits (%d a day)\n",
-                o.documents, o.years, o.perDay);
+    std::printf("numbering: %d documents a workstation in %d rounds a side, over %d years of visits (%d a day)\n",
+                o.documents, o.rounds, o.years, o.perDay);
     std::printf("%-9s %6s %14s %14s %7s %11s %8s\n", "engine", "wkst", "suite doc/s", "bare doc/s", "ratio",
                 "duplicates", "missing");
     bool sound = true;
     for (db::Engine engine : engines) {
-        qputenv("TERVIAN_TEST_ENGINE", engine == db::Engine::Sqlite ? "sqlite" : "postgres");
-        for (int workstations : o.workstations) {
-            const Outcome suite = measure(Numbering::Suite, workstations, o);
-            const Outcome bare = measure(Numbering::Bare, workstations, o);
-            std::printf("%-9s %6d %14.0f %14.0f %7.2f %11lld %8lld%s\n",
-                        engine == db::Engine::Sqlite ? "sqlite" : "postgres", workstations, suite.perSecond,
-                        bare.perSecond, bare.perSecond > 0 ? suite.perSecond / bare.perSecond : 0.0,
-                        static_cast<long long>(suite.duplicates), static_cast<long long>(suite.missing),
-                        suite.failed || bare.failed ? "  (a workstation failed)" : "");
-            std::fflush(stdout);
-            sound = sound && !suite.failed && !bare.failed && suite.duplicates == 0 && suite.missing == 0
-                    && bare.duplicates == 0 && bare.missing == 0;
-        }
+        const char* name = engine == db::Engine::Sqlite ? "sqlite" : "postgres";
+        qputenv("TERVIAN_TEST_ENGINE", name);
+        for (int workstations : o.workstations)
+            sound = bench::reportComparison("numbering", name, workstations, measure(workstations, o), Goal) && sound;
     }
     return sound ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTimer>
 
 namespace tervian::simplesearch {
 
@@ -307,6 +308,10 @@ FrmSearch::FrmSearch(SearchSettings& settings, QWidget* parent) : QDialog(parent
     });
     connect(CmbSelect, &QPushButton::clicked, this, [this] { pick(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    counting_ = new QTimer(this);
+    counting_->setSingleShot(true);
+    counting_->setInterval(CountDelayMs);
+    connect(counting_, &QTimer::timeout, this, [this] { guarded([this] { countNow(); }); });
     connect(rows_, &PagedRows::rowsFetched, this, [this] { showCount(); });
     connect(rows_, &PagedRows::fetchFailed, this, [](const QString& description) {
         ui::Messages::show(description, Title, ui::Messages::Icon::Critical);
@@ -348,8 +353,28 @@ void FrmSearch::Fill_SearchColumns() {
 int FrmSearch::gridRows() const { return rows_->rowCount(); }
 
 void FrmSearch::showCount() {
-    // The rows the list holds, also those it fetches only as it scrolls.
-    lblRecords->setText(QStringLiteral("Total number of records : %1").arg(rows_->hasMore() ? listed_ : gridRows()));
+    // The rows the list holds, also those it fetches only as it scrolls; a count not
+    // made yet is filled in when it is.
+    const bool counted = !rows_->hasMore() || listed_ >= 0;
+    lblRecords->setText(QStringLiteral("Total number of records : ")
+                        + (counted ? QString::number(rows_->hasMore() ? listed_ : gridRows()) : QString()));
+}
+
+void FrmSearch::countLater(const QString& sql, const QVariantList& values) {
+    countSql_ = sql;
+    countValues_ = values;
+    listed_ = -1;
+    counting_->start();
+}
+
+void FrmSearch::countNow() {
+    if (listed_ >= 0 || !rows_->hasMore())
+        return;
+    const db::Database& db = *s.connection;
+    // The count needs no order, and within the caller's limit no more than that.
+    const QString limited = s.maxRows > 0 ? countSql_ + db.dialect().limit(s.maxRows) : countSql_;
+    listed_ = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(limited), countValues_).toInt();
+    showCount();
 }
 
 void FrmSearch::learnColumns() {
@@ -370,21 +395,21 @@ bool FrmSearch::isTextColumn(const QString& expression) const {
     return textColumns_.value(name.toLower(), false);
 }
 
-bool FrmSearch::list(const QString& sql, const QVariantList& values) {
-    statement_ = sql;
+bool FrmSearch::list(const QString& sql, const QString& order, const QVariantList& values) {
+    counting_->stop();
+    const QString ordered = sql + order;
+    statement_ = ordered;
     const db::Database& db = *s.connection;
     const int maxRows = s.maxRows;
-    Page first = fetchPage(db, sql, values, 0, maxRows);
+    Page first = fetchPage(db, ordered, values, 0, maxRows);
     if (first.rows.empty())
         return false;
     listed_ = int(first.rows.size());
-    if (first.more) {
-        const QString limited = maxRows > 0 ? sql + db.dialect().limit(maxRows) : sql;
-        listed_ = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(limited), values).toInt();
-    }
+    if (first.more)
+        countLater(sql, values);
     rows_->reset(first.headings, std::move(first.rows), first.more,
-                 [&db, sql, values, maxRows](int offset, int, bool* more) {
-                     Page next = fetchPage(db, sql, values, offset, maxRows);
+                 [&db, ordered, values, maxRows](int offset, int, bool* more) {
+                     Page next = fetchPage(db, ordered, values, offset, maxRows);
                      *more = next.more;
                      return std::move(next.rows);
                  });
@@ -408,8 +433,7 @@ void FrmSearch::Load_List() {
         const QString column = CmbSearchCol->currentIndex() >= 0 ? CmbSearchCol->currentText() : QString();
         if (!column.trimmed().isEmpty()) {
             learnColumns();
-            const QString sql = aroundResult({}) + orderBy(column);
-            if (list(sql, s.queryValues))
+            if (list(aroundResult({}), orderBy(column), s.queryValues))
                 showCount();
             else
                 tellNothingFound(false);
@@ -440,13 +464,12 @@ QString FrmSearch::aroundResult(const QString& condition) const {
 QString FrmSearch::orderBy(const QString& column) const {
     // Rows are matched case-blind, so text columns are sorted case-blind as well; an
     // index on the key of the column then serves the match and the order. Empty values
-    // come first in ascending order and last in descending, on both engines. Every
-    // column of the result follows, so rows that tie on the search column keep one
-    // order from page to page and no row is listed twice or left out.
+    // go where the engine's index keeps them (first in ascending order on SQLite, last on
+    // PostgreSQL), so the first page is read from the index. Every column of the result
+    // follows, so rows that tie on the search column keep one order from page to page and
+    // no row is listed twice or left out.
     const QString key = isTextColumn(column) ? db::Dialect::caseKey(resultColumn(column)) : resultColumn(column);
-    const bool descending = s.orderClause.contains(QLatin1String("Desc"));
-    QString sql = QStringLiteral(" ORDER BY ") + key + s.orderClause
-        + (descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+    QString sql = QStringLiteral(" ORDER BY ") + key + s.orderClause;
     for (int c = 1; c <= resultColumns_; ++c)
         sql += QStringLiteral(", %1").arg(c);
     return sql;
@@ -475,10 +498,9 @@ void FrmSearch::Search_List(bool typing) {
             db::Condition condition = typed.isEmpty()
                 ? db::Condition{QStringLiteral("%1 IS NOT NULL").arg(matched), {}}
                 : db.dialect().startsWith(matched, typed);
-            const QString sql = aroundResult(condition.sql) + orderBy(column);
             rows_->clear();
             // The query's own values come first: its condition precedes the search's.
-            if (list(sql, s.queryValues + condition.values)) {
+            if (list(aroundResult(condition.sql), orderBy(column), s.queryValues + condition.values)) {
                 showCount();
             } else {
                 rows_->clear();

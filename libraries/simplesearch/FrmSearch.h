@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class QTimer;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -59,6 +61,8 @@ class FrmSearch : public QDialog {
 public:
     // Rows fetched by one page of the grid.
     static constexpr int PageRows = 100;
+    // The pause after a list before its rows are counted.
+    static constexpr int CountDelayMs = 250;
 
     explicit FrmSearch(SearchSettings& settings, QWidget* parent = nullptr);
 
@@ -82,9 +86,14 @@ private:
 
     // Runs a procedure; a failure is shown with its description and ends the procedure.
     void guarded(const std::function<void()>& procedure);
-    // Lists the rows of a statement; false when none came back.
-    bool list(const QString& sql, const QVariantList& values);
+    // Lists the rows of a statement in an order; false when none came back. The first
+    // page is shown at once, the whole count later (see countLater).
+    bool list(const QString& sql, const QString& order, const QVariantList& values);
     void showCount();
+    // Counts the rows of the last list once the user pauses: a prefix of one letter
+    // matches most of a big table, and counting it would hold up every page.
+    void countLater(const QString& sql, const QVariantList& values);
+    void countNow();
     // Learns which result columns are text, so a search column is matched and sorted
     // as text and an index on UPPER(column) serves both.
     void learnColumns();
@@ -102,7 +111,10 @@ private:
     QHash<QString, bool> textColumns_;
     bool columnsKnown_ = false;
     int resultColumns_ = 0;
-    int listed_ = 0;  // the rows of the last list, also those not fetched yet
+    int listed_ = 0;  // the rows of the last list, also those not fetched yet; -1 not counted yet
+    QTimer* counting_ = nullptr;
+    QString countSql_;
+    QVariantList countValues_;
     bool activated_ = false;
 
     QLabel* lblSearchTitle = nullptr;

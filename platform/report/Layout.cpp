@@ -445,7 +445,7 @@ struct ReportLayout::Impl {
         }
         if (painter) {
             const int total = usesTotalPages ? totalPages() : 0;
-            Draw draw{*this, *painter, dpiX, dpiY, pageIndex, total, s};
+            Draw draw{*this, *painter, dpiX, dpiY, pageIndex, total, s, {}, nullptr};
             if (pageHeader >= 0 && height(pageHeader) > 0)
                 draw.band(band(pageHeader, firstRow, start), pageHeaderTop);
             for (const Placed& p : drawn)
@@ -481,6 +481,34 @@ struct ReportLayout::Impl {
         int pageIndex;
         int total;
         const State& state;
+        // The page's fonts with their measures, made once each: a page draws hundreds of
+        // values in a handful of fonts. The painter's font is set only when it changes.
+        struct PaintFont {
+            const FontSpec* spec;
+            QFont font;
+            QFontMetricsF metrics;
+        };
+        std::deque<PaintFont> fonts;
+        const PaintFont* current;
+
+        const PaintFont& use(const FontSpec& spec) {
+            const PaintFont* found = nullptr;
+            for (const PaintFont& f : fonts)
+                if (f.spec == &spec) {
+                    found = &f;
+                    break;
+                }
+            if (!found) {
+                const QFont made = font(spec);
+                fonts.push_back({&spec, made, QFontMetricsF(made, painter.device())});
+                found = &fonts.back();
+            }
+            if (found != current) {
+                painter.setFont(found->font);
+                current = found;
+            }
+            return *found;
+        }
 
         double px(double twips) const { return twips * dpiX / TwipsPerInch; }
         double py(double twips) const { return twips * dpiY / TwipsPerInch; }
@@ -571,7 +599,7 @@ struct ReportLayout::Impl {
                 const QString value = text(r, b);
                 if (value.isEmpty())
                     continue;
-                painter.setFont(font(it.hasFont ? it.font : d.def.font));
+                const PaintFont& f = use(it.hasFont ? it.font : d.def.font);
                 painter.setPen(Qt::black);
                 if (it.wrap && it.kind == ReportItem::Kind::Field) {
                     const QRectF lines(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value))));
@@ -581,14 +609,27 @@ struct ReportLayout::Impl {
                     painter.drawText(lines, int(along | Qt::AlignTop | Qt::TextWordWrap), value);
                     continue;
                 }
-                const QFontMetricsF metrics(painter.font(), painter.device());
-                const QString shown = metrics.horizontalAdvance(value) > box.width()
-                                          ? metrics.elidedText(value, Qt::ElideRight, box.width())
-                                          : value;
-                const Qt::Alignment align = it.align == Align::Right    ? Qt::AlignRight
-                                            : it.align == Align::Center ? Qt::AlignHCenter
-                                                                        : Qt::AlignLeft;
-                painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+                // One line, placed from its own width and the font's height: the same place
+                // a centred, aligned box would give it, without laying the box out again.
+                QString shown = value;
+                double width = f.metrics.horizontalAdvance(value);
+                if (width > box.width()) {
+                    shown = f.metrics.elidedText(value, Qt::ElideRight, box.width());
+                    width = f.metrics.horizontalAdvance(shown);
+                }
+                const double x = it.align == Align::Right    ? box.right() - width
+                                 : it.align == Align::Center ? box.left() + (box.width() - width) / 2
+                                                             : box.left();
+                const double baseline = box.top() + (box.height() - f.metrics.height()) / 2 + f.metrics.ascent();
+                // A font taller than its box is cut at the box, as the box's own drawing would.
+                const bool taller = f.metrics.height() > box.height();
+                if (taller) {
+                    painter.save();
+                    painter.setClipRect(box, Qt::IntersectClip);
+                }
+                painter.drawText(QPointF(x, baseline), shown);
+                if (taller)
+                    painter.restore();
             }
         }
     };
@@ -722,7 +763,8 @@ QImage ReportLayout::renderPage(int index, double dpi) {
     return image;
 }
 
-void ReportLayout::paint(QPagedPaintDevice& device, double dpi, int firstPage, int lastPage) {
+bool ReportLayout::paint(QPagedPaintDevice& device, double dpi, int firstPage, int lastPage,
+                         const PageDrawn& pageDrawn) {
     const int first = firstPage > 0 ? firstPage - 1 : 0;
     QPainter painter;
     if (!painter.begin(&device))
@@ -733,8 +775,13 @@ void ReportLayout::paint(QPagedPaintDevice& device, double dpi, int firstPage, i
             throw ReportError(QStringLiteral("The output refused a new page"));
         drawPage(page, painter, dpi, dpi);
         any = true;
+        if (pageDrawn && !pageDrawn(page + 1)) {
+            painter.end();
+            return false;
+        }
     }
     painter.end();
+    return true;
 }
 
 }  // namespace tervian::report

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSizeF>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -40,8 +41,12 @@ public:
     void drawPage(int index, QPainter& painter, double dpiX, double dpiY);
     // The page as an image at a resolution (96 dots an inch is 100 per cent on screen).
     QImage renderPage(int index, double dpi);
-    // Draws pages first..last (from 1; 0 = all) onto a paged device, one copy.
-    void paint(QPagedPaintDevice& device, double dpi, int firstPage = 0, int lastPage = 0);
+    // Told after each page drawn (from 1); false stops the output there.
+    using PageDrawn = std::function<bool(int page)>;
+    // Draws pages first..last (from 1; 0 = all) onto a paged device, one copy; false
+    // when the page callback stopped it.
+    bool paint(QPagedPaintDevice& device, double dpi, int firstPage = 0, int lastPage = 0,
+               const PageDrawn& pageDrawn = {});
 
     struct State;
     struct Impl;

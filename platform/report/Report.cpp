@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 namespace tervian::report {
 
@@ -140,18 +141,27 @@ void Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
         pages->paint(*printer, printer->resolution(), firstPage, lastPage);
 }
 
-void Report::exportToPdf(const QString& path) const {
+bool Report::exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten) const {
     std::unique_ptr<ReportLayout> pages = layout();
-    // A report sent by mail holds a patient's results: the file is its owner's alone.
-    files::PrivateFile file(path);
-    if (!file.openPrivately())
-        throw ReportError(QStringLiteral("The PDF %1 cannot be written: %2").arg(path, file.errorString()));
-    QPdfWriter writer(&file);
-    writer.setTitle(definition_.title);
-    writer.setCreator(QStringLiteral("Tervian"));
-    writer.setResolution(600);
-    writer.setPageLayout(pageLayoutOf(definition_));
-    pages->paint(writer, writer.resolution());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
+    bool whole = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(definition_.title);
+        writer.setCreator(QStringLiteral("Tervian"));
+        writer.setResolution(600);
+        writer.setPageLayout(pageLayoutOf(definition_));
+        whole = pages->paint(writer, writer.resolution(), 0, 0, pageWritten);
+    }
+    if (!whole) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
+    return true;
 }
 
 }  // namespace tervian::report

@@ -111,8 +111,11 @@ public:
     // Throws ReportError when there is no printer.
     void printOut(bool promptUser = false, int copies = 1, bool collated = false, int firstPage = 0,
                   int lastPage = 0);
-    // Writes the report as a PDF file; throws ReportError when it cannot.
-    void exportToPdf(const QString& path) const;
+    // Writes the report as a PDF file, readable by its owner only; throws ReportError
+    // when it cannot. The file appears whole or not at all: it is written beside its
+    // place first. The page callback hears of every page written; when it answers false
+    // the export stops, nothing is left behind and false is returned.
+    bool exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten = {}) const;
 
     // The printer a print without a dialog goes to: by default the system's default
     // printer; tests and installations may give another (a PDF file printer in tests).

@@ -5,10 +5,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
@@ -223,8 +226,28 @@ void ReportView::exportReport() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (ui::Modal::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    // A long report shows its progress after a second, with Cancel; a cancelled export
+    // leaves no file behind.
+    QProgressDialog progress(tr("Writing the report"), tr("&Cancel"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("dlgExportProgress"));
+    progress.setWindowTitle(tr("Export Report"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(ExportProgressAfterMs);
+    progress.setAutoReset(false);
+    progress.reset();
+    QElapsedTimer clock;
+    clock.start();
     try {
-        report_->exportToPdf(dialog.selectedFiles().first());
+        report_->exportToPdf(dialog.selectedFiles().first(), [&](int page) {
+            if (!progress.isVisible()) {
+                if (clock.elapsed() < ExportProgressAfterMs)
+                    return true;
+                progress.show();
+            }
+            progress.setLabelText(tr("Writing page %1 of the report").arg(page));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
     } catch (const std::exception& e) {
         logError(QStringLiteral("frmReportViewer"), QStringLiteral("ExportReport"), e);
     }

@@ -70,8 +70,10 @@ public:
 
     // Prints through the printer dialog (answered by the modal hook in tests).
     void printReport();
-    // Asks for a file name and writes the report there as PDF.
+    // Asks for a file name and writes the report there as PDF; an export that takes
+    // longer than this shows its progress with Cancel.
     void exportReport();
+    static constexpr int ExportProgressAfterMs = 1000;
 
 private:
     void refresh();

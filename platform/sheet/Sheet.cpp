@@ -265,8 +265,10 @@ bool writeHtmlTable(const QString& fileName, const QString& heading, const QStri
     }
     html += QStringLiteral("</table>\n</body>\n</html>\n");
 
+    // The list holds patients' details: the file is for its owner alone, like every export.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(html.toUtf8()) < 0 || !file.commit()) {
         if (error)
             *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, file.errorString());
         return false;

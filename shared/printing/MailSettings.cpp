@@ -4,6 +4,7 @@
 #include "runtime/LoginContext.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace tervian::printing {
@@ -12,6 +13,9 @@ QString mailIniFile() { return QDir(runtime::programFolder()).filePath(QStringLi
 
 void readMachineMailKeys(net::MailServer& server) {
     const QString ini = mailIniFile();
+    // Without a settings file the machine keeps no mail password or certificate file.
+    if (!QFileInfo::exists(ini))
+        return;
     server.password = server.login.isEmpty()
                           ? QString()
                           : runtime::Read_IniKey(ini, QStringLiteral("Mail"), QStringLiteral("PASSWORD"));

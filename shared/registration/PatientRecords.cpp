@@ -106,15 +106,22 @@ qint32 PatientRecords::nextPatientCode() {
     return Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable);
 }
 
-bool PatientRecords::hasVisitOrAdmission(qint32 patientCode) {
+QString PatientRecords::visitOrAdmissionStatement() {
+    // Patient and day lead: the patient's index reads that patient's own rows, where the
+    // company and year's day index would read every visit of the day.
+    return QStringLiteral("SELECT Billno FROM Gtr_Registration WHERE Patientcode = ? AND Regndate = ? "
+                          "AND Companycode = ? AND Yearcode = ? "
+                          "UNION ALL SELECT Admission_no FROM IP_Admission WHERE PatientCode = ? "
+                          "AND AdmissionStatus = 1 AND CompanyCode = ? AND Yearcode = ?");
+}
+
+QVariantList PatientRecords::visitOrAdmissionValues(qint32 patientCode) {
     const runtime::LoginContext& ctx = loginContext();
-    QSqlQuery rows = dbConn().exec(
-        QStringLiteral("SELECT Billno FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND Patientcode = ? "
-                       "AND Regndate = ? "
-                       "UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = ? AND Yearcode = ? "
-                       "AND PatientCode = ? AND AdmissionStatus = 1"),
-        {ctx.CompanyCode, ctx.YearCode, patientCode, today(), ctx.CompanyCode, ctx.YearCode, patientCode});
-    return rows.next();
+    return {patientCode, today(), ctx.CompanyCode, ctx.YearCode, patientCode, ctx.CompanyCode, ctx.YearCode};
+}
+
+bool PatientRecords::hasVisitOrAdmission(qint32 patientCode) {
+    return dbConn().exec(visitOrAdmissionStatement(), visitOrAdmissionValues(patientCode)).next();
 }
 
 SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool insurance,

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -89,6 +90,9 @@ public:
     // True when the patient has a visit today in the login's company and year, or an
     // admission in force there.
     static bool hasVisitOrAdmission(qint32 patientCode);
+    // The statement of that check and its values, for a look at its plan.
+    static QString visitOrAdmissionStatement();
+    static QVariantList visitOrAdmissionValues(qint32 patientCode);
 
     // Inserts a new patient under the next code and, when a visit is given, registers
     // it in the same transaction. A failure anywhere rolls both back and reaches the

@@ -1,4 +1,5 @@
 #include "libraries/simplesearch/SimpleSearch.h"
+#include "libraries/simplesearch/FrmSearch.h"
 
 #include "platform/db/Dialect.h"
 #include "runtime/LoginContext.h"
@@ -9,10 +10,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -59,6 +62,14 @@ protected:
         search.SearchTitle("Patient Search Wizard");
     }
 
+    // The count label once the pause after the last list has passed and the rows are counted.
+    static QString counted(FormDriver& dialog) {
+        QEventLoop pause;
+        QTimer::singleShot(simplesearch::FrmSearch::CountDelayMs * 2, &pause, &QEventLoop::quit);
+        pause.exec();
+        return dialog.text("lblRecords");
+    }
+
     static QStringList column(FormDriver& dialog, int c) {
         auto& grid = dialog.find<QTableView>("FpsList");
         QStringList values;
@@ -82,9 +93,14 @@ TEST_F(SimpleSearchTest, NarrowsCaseBlindByPrefixAndReturnsTheAcceptedRow) {
         EXPECT_TRUE(dialog.find<QCheckBox>("ChkInstantSearch").isChecked());
         EXPECT_FALSE(dialog.find<QPushButton>("CmdSearch").isEnabled());
         EXPECT_EQ(dialog.focused()->objectName(), "TxtSearchValue");
-        // The first list has no condition: the nameless row too, sorted without regard to case.
-        EXPECT_EQ(column(dialog, 1), QStringList({"", "Ab Lane", "ABBOT", "abel", "Abraham", "Baker", "D'Souza",
-                                                  "O`Brien", "van Dyke"}));
+        // The first list has no condition: the nameless row too, sorted without regard to
+        // case; it stands where the engine's index keeps empty values.
+        QStringList all({"Ab Lane", "ABBOT", "abel", "Abraham", "Baker", "D'Souza", "O`Brien", "van Dyke"});
+        if (db().engine() == db::Engine::Sqlite)
+            all.prepend("");
+        else
+            all.append("");
+        EXPECT_EQ(column(dialog, 1), all);
         EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 9");
 
         dialog.type("TxtSearchValue", "ab");
@@ -143,8 +159,9 @@ TEST_F(SimpleSearchTest, EscReturnsNothingAndNothingLeaksIntoTheNextSearch) {
     search.ResizeColumnSize("50");
     search.Execute();
     EXPECT_TRUE(search.Returnstatus());
-    // A hidden column is still returned.
-    EXPECT_EQ(search.Returnvalue(1), "12");
+    // A hidden column is still returned: the first row's, the nameless patient's where
+    // the engine's index keeps empty names first.
+    EXPECT_EQ(search.Returnvalue(1), db().engine() == db::Engine::Sqlite ? "12" : "4");
 
     // The second search on the same object gives only a query and its columns.
     modals.setHandler([&](QDialog& window) {
@@ -295,8 +312,10 @@ TEST_F(SimpleSearchTest, ListsAPageAtATimeWithinTheCallersLimit) {
             FormDriver dialog(window);
             auto& grid = dialog.find<QTableView>("FpsList");
             EXPECT_EQ(grid.model()->rowCount(), 100);
-            // The count is of the rows the list holds, also those it fetches on scrolling.
-            EXPECT_EQ(dialog.text("lblRecords"), QString("Total number of records : %1").arg(limit ? limit : 250));
+            // The first page comes at once, the count of the rows the list holds (also those
+            // it fetches on scrolling) once the user pauses.
+            EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : ");
+            EXPECT_EQ(counted(dialog), QString("Total number of records : %1").arg(limit ? limit : 250));
             while (grid.model()->canFetchMore({}))
                 grid.model()->fetchMore({});
             EXPECT_EQ(grid.model()->rowCount(), limit ? limit : 250);
@@ -304,9 +323,11 @@ TEST_F(SimpleSearchTest, ListsAPageAtATimeWithinTheCallersLimit) {
             EXPECT_EQ(column(dialog, 1).last(), limit ? "Name 150" : "Name 250");
             EXPECT_EQ(column(dialog, 1).removeDuplicates(), 0);  // no row twice
 
+            // A search without rows right after one whose count is pending keeps its 0.
+            dialog.type("TxtSearchValue", "Name");
             dialog.type("TxtSearchValue", "zz");
             EXPECT_TRUE(dialog.find<QLabel>("lblNotFound").isVisible());
-            EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 0");
+            EXPECT_EQ(counted(dialog), "Total number of records : 0");
             EXPECT_EQ(dialog.focused()->objectName(), "TxtSearchValue");
             dialog.click("CmbSelect");
             EXPECT_EQ(messages.last().text, "Nothing to Select");
@@ -341,7 +362,7 @@ TEST_F(SimpleSearchTest, PagesOfTiedRowsListEveryRowOnce) {
             if (typed)
                 dialog.type("TxtSearchValue", "%");
             auto& grid = dialog.find<QTableView>("FpsList");
-            EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 500");
+            EXPECT_EQ(counted(dialog), "Total number of records : 500");
             while (grid.model()->canFetchMore({}))
                 grid.model()->fetchMore({});
             QStringList codes = column(dialog, 0);
@@ -415,7 +436,7 @@ TEST_F(SimpleSearchTest, ShowsDatesAndTheWholeCountAndKeepsWildcards) {
     ScriptedModals modals([&](QDialog& window) {
         FormDriver dialog(window);
         auto& label = dialog.find<QLabel>("lblRecords");
-        EXPECT_EQ(label.text(), "Total number of records : 12345");
+        EXPECT_EQ(counted(dialog), "Total number of records : 12345");
         EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
         EXPECT_EQ(column(dialog, 2).first(), "10/03/2026");
         const struct {
@@ -428,7 +449,7 @@ TEST_F(SimpleSearchTest, ShowsDatesAndTheWholeCountAndKeepsWildcards) {
             dialog.find<QLineEdit>("TxtSearchValue").setText(QString::fromUtf8(search.typed));
             QStringList found = column(dialog, 0);
             if (search.found.isEmpty())
-                EXPECT_EQ(label.text(), "Total number of records : 12342") << search.typed;
+                EXPECT_EQ(counted(dialog), "Total number of records : 12342") << search.typed;
             else
                 EXPECT_EQ(found, search.found) << search.typed;
         }
@@ -470,7 +491,8 @@ TEST_F(SimpleSearchTest, BindsTheQuerysOwnValuesBeforeTheSearchText) {
     search.LoadCriteria("Patientcode, Patientname");
     search.MaxRows(2);
     search.Execute();
-    EXPECT_EQ(first, QStringList({"", "ABBOT"}));  // the first page of two
+    // The first page of two; the nameless patient where the engine's index keeps it.
+    EXPECT_EQ(first, db().engine() == db::Engine::Sqlite ? QStringList({"", "ABBOT"}) : QStringList({"ABBOT", "Abigail"}));
     EXPECT_EQ(narrowed, QStringList({"ABBOT", "Abigail"}));
     EXPECT_TRUE(search.Returnstatus());
     EXPECT_EQ(search.Returnvalue(1), "3");

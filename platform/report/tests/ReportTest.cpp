@@ -7,7 +7,11 @@
 #include "platform/db/Transaction.h"
 #include "testing/TestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,6 +44,14 @@ protected:
         report.exportToPdf(path);
         EXPECT_TRUE(isPdf(path));
         return pdfLines(path);
+    }
+
+    // Company 7: 500 rows of 1.10 in departments C (250) and D (250), over several pages.
+    void addManyRows() {
+        db::Transaction tx(db());
+        for (int code = 100; code < 600; ++code)
+            addFixtureRow(db(), code, 7, code < 350 ? "C" : "D", "1.10");
+        tx.commit();
     }
 
     QTemporaryDir dir;
@@ -79,12 +91,7 @@ TEST_F(ReportTest, AnEmptyResultShowsTheNoDataForm) {
 }
 
 TEST_F(ReportTest, PagesAreLaidOutAsNeededAndReplayTheSame) {
-    {
-        db::Transaction tx(db());
-        for (int code = 100; code < 600; ++code)
-            addFixtureRow(db(), code, 7, code < 350 ? "C" : "D", "1.10");
-        tx.commit();
-    }
+    addManyRows();
     auto report = fixtureReport(db(), 7);
     std::unique_ptr<ReportLayout> layout = report->layout();
     ASSERT_TRUE(layout->hasPage(0));
@@ -111,6 +118,65 @@ TEST_F(ReportTest, PagesAreLaidOutAsNeededAndReplayTheSame) {
     EXPECT_TRUE(lines.contains("Total C 275.00 250"));
     EXPECT_TRUE(lines.contains("Total D 275.00 250"));
     EXPECT_TRUE(lines.contains("Grand 550.00"));
+}
+
+// An export stopped half-way used to be impossible, and a failed one left a partial
+// file; a PDF of patients' bills was readable by anyone on the machine.
+TEST_F(ReportTest, AnExportIsWholeAndPrivateOrLeavesNothing) {
+    addManyRows();
+    auto report = fixtureReport(db(), 7);
+    const int pages = report->layout()->pageCount();
+    const QString whole = dir.filePath("whole.pdf");
+    QList<int> told;
+    EXPECT_TRUE(report->exportToPdf(whole, [&](int page) {
+        told << page;
+        return true;
+    }));
+    EXPECT_EQ(told.size(), pages);
+    EXPECT_EQ(told.last(), pages);
+    ASSERT_TRUE(isPdf(whole));
+    EXPECT_EQ(QFile::permissions(whole) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    // Stopped after the second page: the earlier file at that place stays as it was.
+    const QString stopped = dir.filePath("stopped.pdf");
+    {
+        QFile earlier(stopped);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    EXPECT_FALSE(report->exportToPdf(stopped, [](int page) { return page < 2; }));
+    QFile earlier(stopped);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "a partial file was left";
+}
+
+// Values of one column end where their box ends when aligned right, and a row's values
+// stand on one line, whatever their width.
+TEST_F(ReportTest, AlignedValuesKeepTheirPlaces) {
+    auto report = fixtureReport(db(), 1);
+    const QString path = dir.filePath("placed.pdf");
+    report->exportToPdf(path);
+    QProcess process;
+    process.start("pdftotext", {"-bbox", path, "-"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QHash<QString, QRectF> boxes;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        boxes.insert(w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                           QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())));
+    }
+    for (const char* amount : {"10.25", "20.50", "1000.00", "0.05"}) {
+        ASSERT_TRUE(boxes.contains(amount)) << amount;
+        EXPECT_NEAR(boxes[amount].right(), boxes["10.25"].right(), 0.5) << amount;
+    }
+    EXPECT_LT(boxes["1000.00"].left(), boxes["0.05"].left());
+    // The code at the left of its row and the amount at the right share the line.
+    ASSERT_TRUE(boxes.contains("3"));
+    EXPECT_NEAR(boxes["3"].top(), boxes["1000.00"].top(), 0.5);
 }
 
 TEST_F(ReportTest, SectionHeightsAreSetByName) {

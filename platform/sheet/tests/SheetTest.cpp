@@ -130,6 +130,8 @@ TEST(Sheet, TheHtmlTableHoldsTheSameRowsEscapedWithoutHiddenColumns) {
     EXPECT_TRUE(html.contains("<tr><td>1</td><td>&lt;Ann&gt; &amp; &quot;Bob&quot;</td></tr>"));
     EXPECT_TRUE(html.contains("<tr><td>2</td><td><b>श्याम,line</b></td></tr>"));
     EXPECT_FALSE(html.contains("17")) << "hidden columns are left out";
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions()) << "the list is for its owner alone";
 
     QString error;
     EXPECT_FALSE(writeHtmlTable(dir.filePath("no/such/folder/list.htm"), "", "", t, &error));
@@ -187,7 +189,7 @@ TEST(Sheet, NumbersAndDatesAreTypedAsAnotherReaderSeesThem) {
     ASSERT_TRUE(writeWorkbook(file, "Clinic", "Bills", tableOf(grid), &error)) << error.toStdString();
 
     const QStringList view = openpyxlView(file);
-    for (const QString expected : {
+    for (const char* expected : {
              "A4 str Sl General", "A5 int 1 0", "A8 int 4 0",
              "B5 str 007 General", "B6 str 12 General",
              "C5 float 1234.5 #,##0.00", "C6 int -7 0.00", "C8 float 0.25 0.00",
@@ -195,7 +197,7 @@ TEST(Sheet, NumbersAndDatesAreTypedAsAnotherReaderSeesThem) {
              "E5 datetime 2026-03-05 14:05:00 dd/mm/yyyy hh:mm",
              "F5 str 12 General", "F6 str A12 General",
              "merged A1:G1", "merged A2:G2", "merged A3:G3"})
-        EXPECT_TRUE(view.contains(expected)) << expected.toStdString() << "\n" << view.join('\n').toStdString();
+        EXPECT_TRUE(view.contains(QString::fromUtf8(expected))) << expected << "\n" << view.join('\n').toStdString();
     EXPECT_FALSE(view.join('\n').contains("C7")) << "an empty amount stays empty";
 }
 

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlRecord>
+#include <QSqlQuery>
+#include <iostream>
 
 using namespace tervian;
 using namespace tervian::registration;
@@ -168,6 +170,37 @@ TEST_F(PatientRecordsTest, AVisitTodayOrAnAdmissionInForceRefusesTheNextVisit) {
     EXPECT_EQ(again.visit, VisitOutcome::Registered);
     EXPECT_EQ(again.dayCount, 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND IsDischarge = 0", {code}), 2);
+}
+
+// Every registration checks the patient's visits of the day: the check must read that
+// patient's rows through the index that starts with the patient, not the whole day's
+// visits of the company and year.
+TEST_F(PatientRecordsTest, TheDaysVisitCheckReadsThePatientsOwnRows) {
+    TERVIAN_REQUIRE_ENGINE();
+    PatientRecords::setClock([] { return day(0); });
+    const bool sqlite = db().engine() == db::Engine::Sqlite;
+    const char* numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) ";
+    db().exec(QString::fromLatin1(numbers) + "INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) "
+              "SELECT 1000 + i, 'P' || i, 1 FROM n");
+    db().exec(QString::fromLatin1(numbers) + "INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, "
+              "Regndate, RegnDayCount) SELECT 1, 1, i, 1000 + i, ?, i FROM n", {day(0)});
+    // SQLite as the hospitals' files are, without statistics, where the day's index won;
+    // PostgreSQL with the statistics its autovacuum gathers.
+    if (!sqlite)
+        db().exec("ANALYZE Gtr_Registration");
+    const QString sql = PatientRecords::visitOrAdmissionStatement();
+    QSqlQuery rows = db().exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql,
+                               PatientRecords::visitOrAdmissionValues(1500));
+    QString plan;
+    while (rows.next())
+        plan += rows.value(sqlite ? 3 : 0).toString() + "\n";
+    std::cout << plan.toStdString();
+    EXPECT_TRUE(plan.contains("ix_gtr_registration_patientday")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("ix_gtr_registration_daycount")) << plan.toStdString();
+    // And it still finds the visit, in the login's company and year only.
+    EXPECT_TRUE(PatientRecords::hasVisitOrAdmission(1500));
+    runtime::loginContext().YearCode = 2;
+    EXPECT_FALSE(PatientRecords::hasVisitOrAdmission(1500));
 }
 
 TEST_F(PatientRecordsTest, AFailedVisitLeavesNoPatientBehind) {

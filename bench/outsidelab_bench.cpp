@@ -1,0 +1,234 @@
+// The outside laboratories' desk: results coming back and payments made to the
+// laboratories, over a year of invoices sent to 40 laboratories.
+// Results received: the laboratory's pending invoices listed, then the first five marked
+// received in one transaction. A payment: the laboratory's invoices with an amount due
+// listed, then in one transaction the payment's number from the top of its key under the
+// table's lock, its header with the key the database gives it, and three lines, each
+// after reading what its invoice still owes, with the amount moved on the invoice. Both
+// sides run those statements, the suite through OutsideLabRecords, the bare engine
+// through statements prepared once, each round on laboratories of its own, in
+// alternated rounds. Each ratio's goal is 0.5 or more.
+//
+//   tervian-bench-outsidelab [--operations N] [--invoices-a-lab I]
+//
+// PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
+
+#include "bench/BenchSupport.h"
+#include "platform/db/Transaction.h"
+#include "programs/lab/outsidelab/OutsideLabRecords.h"
+#include "runtime/LabRoutines.h"
+#include "runtime/LoginContext.h"
+#include "testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace tervian;
+using namespace tervian::lab;
+using db::Money;
+
+namespace {
+
+constexpr int Labs = 40;
+constexpr int Marked = 5;
+constexpr int PaidLines = 3;
+int nextLab = 0;  // the laboratories take turns, so each operation finds work left
+
+int labOfTurn() { return 1 + nextLab++ % Labs; }
+
+void generate(db::Database& db, int invoicesALab) {
+    db::Transaction unit(db);
+    for (int l = 1; l <= Labs; ++l)
+        db.exec(QStringLiteral("INSERT INTO LAB_OtherLab (OLabcode, OLabname) VALUES (?, ?)"),
+                {l, QStringLiteral("OUTSIDE LAB %1").arg(l)});
+    db.exec(QStringLiteral("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, "
+                           "PatientName, LabCode, Netamount, Rcvdamount, DueAmount, IsResultRec, Activeflag) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT 1, 1, i, i, ?, 'PATIENT ' || i, i % ? + 1, 1000, 0, 1000, 0, 1 FROM n"),
+            {invoicesALab * Labs, QDate::currentDate().addDays(-30), Labs});
+    unit.commit();
+    db.exec(QStringLiteral("ANALYZE"));
+}
+
+struct Rates2 {
+    double results = 0;
+    double payments = 0;
+};
+
+Rates2 recordsRates(int count) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        const std::vector<PendingResult> pending = loadPendingResults(labOfTurn());
+        std::vector<std::pair<PendingResult, QDate>> received;
+        for (size_t k = 0; k < pending.size() && k < size_t(Marked); ++k)
+            received.emplace_back(pending[k], QDate::currentDate());
+        if (markResultsReceived(received) != Marked)
+            throw std::runtime_error("results were not marked");
+    }
+    Rates2 r;
+    r.results = bench::perSecond(count, timer);
+    timer.restart();
+    for (int i = 0; i < count; ++i) {
+        Payment p;
+        p.labCode = labOfTurn();
+        p.paymentDate = QDate::currentDate();
+        p.lines = loadLabDues(p.labCode);
+        if (p.lines.size() < size_t(PaidLines))
+            throw std::runtime_error("no dues left");
+        p.lines.resize(PaidLines);
+        for (PaymentLine& l : p.lines) {
+            l.payAmount = Money::fromPaise(10000);
+            p.totalAmount += l.payAmount;
+        }
+        p.billCount = PaidLines;
+        savePayment(p);
+    }
+    r.payments = bench::perSecond(count, timer);
+    return r;
+}
+
+Rates2 bareRates(db::Database& db, int count) {
+    using bench::prepared;
+    using bench::runBound;
+    const bool sqlite = db.engine() == db::Engine::Sqlite;
+    QSqlQuery pending = prepared(db, "SELECT CompanyCode, Yearcode, InvoiceNo, PatientName, InvoiceDate FROM LABInvoice "
+                                     "WHERE LabCode = ? AND Activeflag = 1 AND COALESCE(IsResultRec, 0) = 0 "
+                                     "ORDER BY InvoiceDate, Yearcode, InvoiceNo, CompanyCode");
+    QSqlQuery mark = prepared(db, "UPDATE LABInvoice SET IsResultRec = 1, Resultdate = ? WHERE CompanyCode = ? AND "
+                                  "Yearcode = ? AND InvoiceNo = ?");
+    QSqlQuery dues = prepared(db, "SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, "
+                                  "Yearcode FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND Activeflag = 1 "
+                                  "ORDER BY InvoiceDate DESC, Yearcode DESC, InvoiceNo DESC, CompanyCode");
+    QSqlQuery largest = bench::preparedLargest(db, "Lab_PaymentMaster", "Paymentno", true);
+    QSqlQuery header = prepared(
+        db, QStringLiteral("INSERT INTO Lab_PaymentMaster (Companycode, Yearcode, Paymentno, Paymentdt, OLabcode, "
+                           "Paymode, TotalAmount, Chequeno, Noofbillset, Chequedt, Remarks, Activeflag, Createdby, "
+                           "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)")
+                + (sqlite ? QString() : db.dialect().returningKey(QStringLiteral("Paymentid"))));
+    QSqlQuery lastKey = sqlite ? prepared(db, "SELECT last_insert_rowid()") : QSqlQuery(db.handle());
+    QSqlQuery owed = prepared(db, "SELECT COALESCE(DueAmount, 0) FROM LABInvoice WHERE CompanyCode = ? AND Yearcode = ? "
+                                  "AND InvoiceNo = ?");
+    QSqlQuery line = prepared(db, "INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
+                                  "Entryno, Invoiceno, Amountpaid, RefLabInvoiceYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?)");
+    QSqlQuery apply = prepared(db, "UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + ?, DueAmount = "
+                                   "COALESCE(DueAmount, 0) - ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
+    const QString lockPayments = db.dialect().lockTable(QStringLiteral("Lab_PaymentMaster"));
+    const QDate today = QDate::currentDate();
+    const QVariant noDate = QVariant(QMetaType(QMetaType::QDate));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        runBound(pending, {labOfTurn()});
+        std::vector<std::pair<int, int>> invoices;  // year, number
+        while (pending.next())
+            if (!pending.value(3).toString().isEmpty() && pending.value(4).toDate().isValid())
+                invoices.emplace_back(pending.value(1).toInt(), pending.value(2).toInt());
+        pending.finish();
+        if (invoices.size() < size_t(Marked))
+            throw std::runtime_error("no results pending");
+        db::Transaction unit(db);
+        for (int k = 0; k < Marked; ++k)
+            runBound(mark, {today, 1, invoices[size_t(k)].first, invoices[size_t(k)].second});
+        unit.commit();
+    }
+    Rates2 r;
+    r.results = bench::perSecond(count, timer);
+    timer.restart();
+    for (int i = 0; i < count; ++i) {
+        const int lab = labOfTurn();
+        runBound(dues, {lab});
+        struct Due {
+            int number, year;
+        };
+        std::vector<Due> open;
+        while (dues.next())
+            if (Money::fromVariant(dues.value(2)) != Money::fromVariant(dues.value(3)))
+                open.push_back({dues.value(0).toInt(), dues.value(5).toInt()});
+        dues.finish();
+        if (open.size() < size_t(PaidLines))
+            throw std::runtime_error("no dues left");
+        const Money pay = Money::fromPaise(10000);
+        db::Transaction unit(db);
+        if (!lockPayments.isEmpty())
+            db.exec(lockPayments);
+        runBound(largest, {1, 1});
+        const int number = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        largest.finish();
+        runBound(header, {1, 1, number, today, lab, 2, Money::fromPaise(10000 * PaidLines).toVariant(), QStringLiteral(""), PaidLines,
+                          noDate, QStringLiteral(""), QStringLiteral("3"), today});
+        int id = 0;
+        if (sqlite) {
+            runBound(lastKey, {});
+            lastKey.next();
+            id = lastKey.value(0).toInt();
+            lastKey.finish();
+        } else {
+            header.next();
+            id = header.value(0).toInt();
+        }
+        header.finish();
+        for (int k = 0; k < PaidLines; ++k) {
+            const Due& d = open[size_t(k)];
+            runBound(owed, {1, d.year, d.number});
+            if (!owed.next() || pay > Money::fromVariant(owed.value(0)))
+                throw std::runtime_error("the invoice owes less");
+            owed.finish();
+            runBound(line, {1, 1, number, id, k + 1, 0, QString::number(d.number), pay.toVariant(), d.year});
+            runBound(apply, {pay.toVariant(), pay.toVariant(), 1, d.year, d.number});
+        }
+        unit.commit();
+    }
+    r.payments = bench::perSecond(count, timer);
+    return r;
+}
+
+bool runEngine(const char* name, int operations, int invoicesALab) {
+    tervian::testing::FreshDatabase fresh;
+    db::Database& db = bench::signIn(fresh, 1);
+    resetLabContext();
+    labContext().CreatedByText = QStringLiteral("3");
+    nextLab = 0;
+    generate(db, std::max(invoicesALab, 2 * operations * Marked / Labs + Marked));
+    std::vector<double> ourResults, ourPayments, bareResults, barePayments;
+    bench::inTurns(
+        5,
+        [&] {
+            const Rates2 r = recordsRates(std::max(1, operations / 5));
+            ourResults.push_back(r.results);
+            ourPayments.push_back(r.payments);
+        },
+        [&] {
+            const Rates2 r = bareRates(db, std::max(1, operations / 5));
+            bareResults.push_back(r.results);
+            barePayments.push_back(r.payments);
+        });
+    // What was paid is what the invoices received, and each invoice still adds up.
+    const Money paid = Money::fromVariant(db.scalar(QStringLiteral("SELECT SUM(Amountpaid) FROM Lab_PaymentDetail")));
+    const Money received = Money::fromVariant(db.scalar(QStringLiteral("SELECT SUM(Rcvdamount) FROM LABInvoice")));
+    const bool books = bench::holds(
+        QStringLiteral("outsidelab.%1.books").arg(QLatin1String(name)),
+        paid == received && !paid.isZero()
+            && db.scalar(QStringLiteral("SELECT COUNT(*) FROM LABInvoice WHERE Rcvdamount + DueAmount <> 1000")).toInt()
+                   == 0);
+    runtime::loginContext().DbConn.reset();
+    const bool results = bench::reportRates(name, "results received (5 invoices)",
+                                            {bench::median(ourResults), bench::median(bareResults)}, 0.5,
+                                            "outsidelab.results");
+    const bool payments = bench::reportRates(name, "payments (3 invoices)",
+                                             {bench::median(ourPayments), bench::median(barePayments)}, 0.5,
+                                             "outsidelab.payments");
+    return results && payments && books;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int operations = bench::option(app.arguments(), "--operations", 500);
+    const int invoicesALab = bench::option(app.arguments(), "--invoices-a-lab", 250);
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, operations, invoicesALab); });
+}
