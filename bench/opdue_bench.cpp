@@ -1,0 +1,176 @@
+// The out-patient due collection, taken at the counter many times a day: the bill's due
+// read (the form shows what the bill still owes), then the collection saved in one
+// transaction as the form's Save does it. Both sides run the same statements: the
+// voucher table's lock, then the collections', the entry number from the top of its key
+// over the whole table, the bill's DueRecvd moved only while the bill still owes the
+// amount, the voucher number from the top of its key within the year, the receipt
+// voucher (cash debit, ledger 13 credit) and the collection row. The suite goes through
+// OPBill_Due, Get_MaxNo and Save_OPDue, the bare engine through statements prepared
+// once; each side collects on bills of its own, in alternated rounds. The ratio's goal
+// is 0.5 or more.
+//
+//   tervian-bench-opdue [--collections N] [--bills B]
+//
+// The database holds B bills of the day, bill i of patient i, each owing 500.00. PostgreSQL runs when
+// TERVIAN_TEST_PG_HOST/PORT/USER name a server.
+
+#include "bench/BenchSupport.h"
+#include "platform/db/Transaction.h"
+#include "programs/op/billing/OPDueRecords.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/Vouchers.h"
+#include "testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace tervian;
+using namespace tervian::op;
+using db::Money;
+
+namespace {
+
+const Money Collected = Money::fromPaise(10500);
+
+int nextBill = 1;
+
+void generate(db::Database& db, int bills) {
+    db.exec(QStringLiteral("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, "
+                           "TotalAmt, NetAmount, AmountRecvd, DueRecvd, Activeflag, Vchno) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT 1, 1, i, ?, i, 1, 800, 800, 300, 0, 1, 0 FROM n"),
+            {bills, QDate::currentDate()});
+    db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE OP_Billing"));
+}
+
+OPDueEntry collectionOn(int bill) {
+    OPDueEntry e;
+    e.billNo = bill;
+    e.billDate = QDate::currentDate();
+    e.patientCode = bill;
+    e.recvAmount = Collected;
+    return e;
+}
+
+double recordsRate(db::Database& db, int count) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        OPDueEntry e = collectionOn(nextBill++);
+        const std::optional<Money> due = OPBill_Due(e.billNo, e.billDate, e.patientCode);
+        if (!due || *due < e.recvAmount)
+            throw std::runtime_error("the bill does not owe the collection");
+        db::Transaction unit(db);
+        runtime::lockVoucherTable();
+        Save_OPDue(e, runtime::Get_MaxNo(QStringLiteral("OP_BillDueColl"), QStringLiteral("Entryno"),
+                                         runtime::WholeTable));
+        unit.commit();
+    }
+    return bench::perSecond(count, timer);
+}
+
+double bareRate(db::Database& db, int count) {
+    using bench::runBound;
+    QSqlQuery due = bench::prepared(
+        db, "SELECT COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) FROM OP_Billing "
+            "WHERE Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND Activeflag = 1");
+    QSqlQuery maxEntry = bench::preparedLargest(db, "OP_BillDueColl", "Entryno", false);
+    QSqlQuery maxVoucher = bench::preparedLargest(db, "Acc_Voucher", "VchNo", true);
+    QSqlQuery move = bench::prepared(
+        db, "UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) + CAST(? AS NUMERIC(18,2)) WHERE Billno = ? AND "
+            "Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND Activeflag = 1 AND COALESCE(NetAmount, 0) - "
+            "COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) >= CAST(? AS NUMERIC(18,2))");
+    QSqlQuery insertVoucher = bench::prepared(
+        db, "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
+            "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)");
+    QSqlQuery insertVoucherLine = bench::prepared(
+        db, "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery insertEntry = bench::prepared(
+        db, "INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, PatientCode, "
+            "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Createdby, "
+            "Createddt, Vchno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)");
+    const auto next = [](QSqlQuery& q, const QVariantList& values) {
+        runBound(q, values);
+        const int n = q.next() ? q.value(0).toInt() + 1 : 1;
+        q.finish();
+        return n;
+    };
+    const QString lockVoucher = db.dialect().lockTable(QStringLiteral("Acc_Voucher"));
+    const QString lockEntries = db.dialect().lockTable(QStringLiteral("OP_BillDueColl"));
+    const QDate today = QDate::currentDate();
+    const QString none = QStringLiteral("");
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        const OPDueEntry e = collectionOn(nextBill++);
+        runBound(due, {e.billNo, e.billDate, e.patientCode, 1});
+        if (!due.next() || Money::fromVariant(due.value(0)) < e.recvAmount)
+            throw std::runtime_error("the bill does not owe the collection");
+        due.finish();
+        const QVariant amount = e.recvAmount.toVariant();
+
+        db::Transaction unit(db);
+        if (!lockVoucher.isEmpty())
+            db.exec(lockVoucher);
+        if (!lockEntries.isEmpty())
+            db.exec(lockEntries);
+        const int entryNo = next(maxEntry, {});
+        runBound(move, {amount, e.billNo, e.billDate, e.patientCode, 1, amount});
+        if (move.numRowsAffected() != 1)
+            throw std::runtime_error("the bill no longer owes the collection");
+        const int vchNo = next(maxVoucher, {1, 1});
+        runBound(insertVoucher, {1, 1, vchNo, today, QStringLiteral("Receipt"),
+                                 dueReceiptNarration(entryNo, e.billNo), amount, 1, today});
+        runBound(insertVoucherLine, {1, 1, vchNo, 1, e.receiptLedger, QStringLiteral("Dr."), amount,
+                                     Money().toVariant()});
+        runBound(insertVoucherLine, {1, 1, vchNo, 2, runtime::Ledger::OPBillIncome, QStringLiteral("Cr."),
+                                     Money().toVariant(), amount});
+        runBound(insertEntry, {1, 1, entryNo, today, e.billNo, e.billDate, e.patientCode, amount, e.paymode, none,
+                               none, none, 1, today, none, 1, today, vchNo});
+        unit.commit();
+    }
+    return bench::perSecond(count, timer);
+}
+
+bool runEngine(const char* name, int collections, int bills) {
+    tervian::testing::FreshDatabase fresh;
+    db::Database& db = bench::signIn(fresh, 1);
+    runtime::readSchemaNames();
+    nextBill = 1;
+    const int total = std::max(bills, collections);
+    generate(db, total);
+    const bench::Rates rates = bench::alternatedRates(
+        collections, [&](int n) { return recordsRate(db, n); }, [&](int n) { return bareRate(db, n); });
+
+    // Every collection took 105.00 off a bill of its own and nothing else changed; each
+    // has its own receipt voucher of that amount whose debits and credits both make it.
+    const int saved = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OP_BillDueColl")).toInt();
+    const int settled = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OP_Billing WHERE DueRecvd = 105")).toInt();
+    const int untouched = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OP_Billing WHERE DueRecvd = 0")).toInt();
+    const int balanced = db.scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM OP_BillDueColl d JOIN Acc_Voucher v ON v.VchNo = d.Vchno AND v.CompanyCode = "
+        "d.Companycode AND v.Yearcode = d.Yearcode WHERE v.Amount = d.RecvAmount "
+        "AND (SELECT SUM(l.Debit) FROM Acc_Voucherdtl l WHERE l.Vchno = v.VchNo AND l.Companycode = v.CompanyCode "
+        "AND l.Yearcode = v.Yearcode) = d.RecvAmount "
+        "AND (SELECT SUM(l.Credit) FROM Acc_Voucherdtl l WHERE l.Vchno = v.VchNo AND l.Companycode = v.CompanyCode "
+        "AND l.Yearcode = v.Yearcode) = d.RecvAmount")).toInt();
+    const int vouchers = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Acc_Voucher")).toInt();
+    const bool books = bench::holds(QStringLiteral("opdue.%1.books").arg(QLatin1String(name)),
+                                    saved > 0 && saved == settled && settled + untouched == total
+                                        && balanced == saved && vouchers == saved);
+    runtime::loginContext().DbConn.reset();
+    return bench::reportRates(name, "due collections", rates, 0.5, "opdue") && books;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int collections = bench::option(app.arguments(), "--collections", 2000);
+    const int bills = bench::option(app.arguments(), "--bills", 50000);
+    return bench::onBothEngines([&](const char* name) { return runEngine(name, collections, bills); });
+}
