@@ -21,3 +21,17 @@ function(tervian_program)
   add_executable(${P_NAME} ${P_SOURCES})
   target_link_libraries(${P_NAME} PRIVATE tervian_runtime tervian_admin ${P_LIBS})
 endfunction()
+
+# tervian_add_templates(target folder...)
+# Compiles the report templates (*.tvr) and shared parts (*.tvp) in each folder's
+# templates/ (folders relative to the calling CMakeLists; "." for its own) into the target
+# as resources under ":/templates/"; their names are one namespace over the suite (see
+# platform/report/Templates.h).
+function(tervian_add_templates target)
+  foreach(folder ${ARGN})
+    set(base ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/templates)
+    file(GLOB files CONFIGURE_DEPENDS ${base}/*.tvr ${base}/*.tvp)
+    string(MAKE_C_IDENTIFIER "${target}_${folder}_templates" name)
+    qt_add_resources(${target} ${name} PREFIX /templates BASE ${base} FILES ${files})
+  endforeach()
+endfunction()

@@ -1,6 +1,7 @@
 #include "runtime/LabRoutines.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/report/Templates.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
@@ -54,6 +55,7 @@ void Open_Connection() {
     labContext().CreatedByText = QStringLiteral("3");
     Load_LabProperties();
     ctx.ReportPath = QDir(runtime::programFolder()).filePath(QStringLiteral("Reports"));
+    report::setReportsFolder(ctx.ReportPath);
     runtime::Set_DateFormat(QStringLiteral("dd/MM/yyyy"));
     Load_ReportProperties();
 }

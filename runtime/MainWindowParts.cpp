@@ -17,7 +17,8 @@
 
 namespace tervian::runtime {
 
-MainStatusBar::MainStatusBar(QMainWindow& window, const QString& userPanelText) {
+MainStatusBar::MainStatusBar(QMainWindow& window, const QString& userPanelText, StatusBarCompany company)
+    : company_(std::move(company)) {
     QStatusBar* bar = window.statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     const QString designTexts[] = {QStringLiteral("Company Name"), userPanelText, {}, {}, {}, {}};
@@ -44,9 +45,13 @@ MainStatusBar::MainStatusBar(QMainWindow& window, const QString& userPanelText) 
 
 void MainStatusBar::fill() {
     const LoginContext& ctx = loginContext();
-    QSqlQuery company = dbConn().exec(QStringLiteral("SELECT Companyname FROM Gen_Company ORDER BY Companycode"));
-    if (company.next())
-        panels_[0]->setText(company.value(0).toString());
+    // The names come from code; a company table that comes with a later master may be missing.
+    if (dbConn().hasTable(company_.table)) {
+        QSqlQuery company = dbConn().exec(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY Companycode").arg(company_.column, company_.table));
+        if (company.next())
+            panels_[0]->setText(company.value(0).toString());
+    }
     panels_[1]->setText(ctx.UserName);
     fngateShift(ctx.ShiftCode);
     panels_[2]->setText(ctx.ShiftName);
@@ -55,6 +60,11 @@ void MainStatusBar::fill() {
 
 QString MainStatusBar::text(int panel) const {
     return panel >= 1 && panel <= 6 ? panels_[panel - 1]->text() : QString();
+}
+
+void MainStatusBar::setText(int panel, const QString& text) {
+    if (panel >= 1 && panel <= 6)
+        panels_[panel - 1]->setText(text);
 }
 
 SplashWindow::SplashWindow(const QString& name, const QString& title, const QString& line, const QString& colour,

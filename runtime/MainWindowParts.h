@@ -9,19 +9,28 @@ class QMainWindow;
 
 namespace tervian::runtime {
 
+// Where a status bar's company name is read: the first row by company code.
+struct StatusBarCompany {
+    QString table = QStringLiteral("Gen_Company");
+    QString column = QStringLiteral("Companyname");
+};
+
 // The six panels of a main window's status bar ("StatusBar1"): company, user, shift,
 // year, and the date and time that keep themselves current.
 class MainStatusBar {
 public:
     // Builds the panels; the second panel starts with the given text.
-    MainStatusBar(QMainWindow& window, const QString& userPanelText = {});
-    // Company (first Gen_Company row, kept when there is none), user, shift name and year
-    // from the login context. Database failures are thrown.
+    MainStatusBar(QMainWindow& window, const QString& userPanelText = {}, StatusBarCompany company = {});
+    // Company (the first row of the company table, kept when there is none or the table
+    // is not there yet), user, shift name and year from the login context. Database
+    // failures are thrown.
     void fill();
     // The text of a panel, 1 to 6.
     QString text(int panel) const;
+    void setText(int panel, const QString& text);
 
 private:
+    StatusBarCompany company_;
     QLabel* panels_[6] = {};
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/backup/Backup.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Templates.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Dates.h"
 #include "runtime/Errors.h"
@@ -84,6 +85,7 @@ void Open_Connection() {
     ctx.UserName = QStringLiteral("1");
     readOptions();
     ctx.ReportPath = QDir(programFolder()).filePath(QStringLiteral("Reports"));
+    report::setReportsFolder(ctx.ReportPath);
     ctx.CompanyCode = 1;
     Set_DateFormat(QStringLiteral("dd/MM/yyyy"));
 

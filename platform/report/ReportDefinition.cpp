@@ -1,7 +1,10 @@
 #include "platform/report/ReportDefinition.h"
 
+#include "platform/report/Templates.h"
+
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -44,6 +47,13 @@
 // anything else is a date or time pattern such as "dd/MM/yyyy".
 // wrap = on: a field's text breaks into lines at its box's width (and at its own line
 // breaks); the band grows below the box as far as the lines need.
+//
+// A line may name a shared part, whose lines stand in its place:
+//   Include = CompanyAddressTitle; Address = CmpAddress; Title = OP BILL
+// The part is the file CompanyAddressTitle.tvp (see Templates.h for where it is found);
+// each "${Address}" in it reads the value given (a value cannot hold a semicolon). A part
+// may hold items, whole sections or further includes; the company headings, the page
+// footer and the "No Records Found" section are parts, written once.
 
 namespace tervian::report {
 
@@ -95,9 +105,12 @@ QString sectionWord(SectionKind kind) {
 
 struct Parser {
     int lineNo = 0;
+    QString part;  // empty: the template itself
 
     [[noreturn]] void fail(const QString& what) const {
-        throw ReportError(QStringLiteral("Report template line %1: %2").arg(lineNo).arg(what));
+        if (part.isEmpty())
+            throw ReportError(QStringLiteral("Report template line %1: %2").arg(lineNo).arg(what));
+        throw ReportError(QStringLiteral("Report part %1 line %2: %3").arg(part).arg(lineNo).arg(what));
     }
 
     int number(const QString& text) const {
@@ -260,6 +273,51 @@ const char* typeWord(ParameterType type) {
     return "number";
 }
 
+struct SourceLine {
+    QString text;
+    QString part;
+    int lineNo = 0;
+};
+
+bool isInclude(const QString& line) {
+    const int eq = line.indexOf(QLatin1Char('='));
+    return eq > 0 && line.left(eq).trimmed().compare(QLatin1String("include"), Qt::CaseInsensitive) == 0;
+}
+
+// The lines of a text with every Include replaced by its part's lines.
+void expand(const QString& text, const QString& part, int depth, QList<SourceLine>& out) {
+    constexpr int MaxDepth = 8;
+    Parser p;
+    p.part = part;
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        ++p.lineNo;
+        const QString line = raw.trimmed();
+        if (!isInclude(line)) {
+            out.append({raw, part, p.lineNo});
+            continue;
+        }
+        const QStringList pieces = line.mid(line.indexOf(QLatin1Char('=')) + 1).split(QLatin1Char(';'));
+        const QString name = pieces[0].trimmed();
+        if (name.isEmpty())
+            p.fail(QStringLiteral("an include names no part"));
+        if (depth >= MaxDepth)
+            p.fail(QStringLiteral("the part %1 includes itself").arg(name));
+        QString body = partText(name);
+        for (int i = 1; i < pieces.size(); ++i) {
+            if (pieces[i].trimmed().isEmpty())
+                continue;
+            const int eq = pieces[i].indexOf(QLatin1Char('='));
+            if (eq < 0)
+                p.fail(QStringLiteral("the value \"%1\" of the part %2 has no name").arg(pieces[i].trimmed(), name));
+            body.replace(QStringLiteral("${%1}").arg(pieces[i].left(eq).trimmed()), pieces[i].mid(eq + 1).trimmed());
+        }
+        static const QRegularExpression placeholder(QStringLiteral("\\$\\{(\\w+)\\}"));
+        if (const QRegularExpressionMatch left = placeholder.match(body); left.hasMatch())
+            p.fail(QStringLiteral("the part %1 needs a value for %2").arg(name, left.captured(1)));
+        expand(body, name, depth + 1, out);
+    }
+}
+
 }  // namespace
 
 const SectionDefinition* ReportDefinition::find(SectionKind kind, int group) const {
@@ -287,10 +345,12 @@ ReportDefinition parseTemplate(const QString& text) {
     SectionDefinition* section = nullptr;
     bool fontGiven = false;
 
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& raw : lines) {
-        ++p.lineNo;
-        const QString line = raw.trimmed();
+    QList<SourceLine> lines;
+    expand(text, QString(), 0, lines);
+    for (const SourceLine& source : lines) {
+        p.lineNo = source.lineNo;
+        p.part = source.part;
+        const QString line = source.text.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {

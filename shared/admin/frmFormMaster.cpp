@@ -7,6 +7,7 @@
 #include "runtime/Rights.h"
 #include "runtime/SetupRoutines.h"
 #include "shared/admin/AdminWindows.h"
+#include "shared/admin/CatalogueKeys.h"
 #include "shared/admin/FormRecords.h"
 #include "shared/admin/UserRecords.h"
 
@@ -116,6 +117,8 @@ frmFormMaster::frmFormMaster(QWidget* parent) : ui::Form(parent) {
             [this](QTreeWidgetItem* item) { lvwFormMaster_Click(item); });
     connect(lvwFormMaster->header(), &QHeaderView::sectionClicked, this, &frmFormMaster::lvwFormMaster_ColumnClick);
     txtDescription->installEventFilter(this);
+    setCatalogueKeyOrder({txtDescription, txtFormName, cmbFormType, cmbModule}, {btnSearchForm, btnClearForm},
+                         {btnNew, btnRemove, btnSave, btnExit}, lvwFormMaster);
 
     Form_Load();
 }
@@ -416,6 +419,8 @@ bool frmFormMaster::previewKey(QKeyEvent* event) {
     if (event->modifiers() & ~Qt::KeypadModifier)
         return ui::Form::previewKey(event);
     QWidget* focus = focusWidget();
+    if (isArrowOnButton(focus, key))
+        return true;
     if (closingKey(*this, FormName, key))
         return true;
     switch (key) {

@@ -6,6 +6,7 @@
 #include "runtime/Rights.h"
 #include "runtime/SetupRoutines.h"
 #include "shared/admin/AdminWindows.h"
+#include "shared/admin/CatalogueKeys.h"
 #include "shared/admin/MenuRecords.h"
 #include "shared/admin/UserRecords.h"
 
@@ -105,6 +106,8 @@ frmMenuMaster::frmMenuMaster(QWidget* parent) : ui::Form(parent) {
     connect(btnExit, &QPushButton::clicked, this,
             [this] { handle(QStringLiteral("btnExit_Click"), [this] { Terminate(true, *this); }); });
     connect(grdMenuMaster, &QTableWidget::cellClicked, this, [this](int row, int) { grdMenuMaster_Click(row); });
+    setCatalogueKeyOrder({txtDescription, txtMenuName, cmbMenuType, cmbModule}, {btnSearchForm, btnClearForm},
+                         {btnNew, btnSave, btnRemove, btnExit}, grdMenuMaster);
 
     Form_Load();
 }
@@ -364,9 +367,11 @@ bool frmMenuMaster::previewKey(QKeyEvent* event) {
         return true;  // apostrophes are dropped
     if (event->modifiers() & ~Qt::KeypadModifier)
         return ui::Form::previewKey(event);
+    QWidget* focus = focusWidget();
+    if (isArrowOnButton(focus, event->key()))
+        return true;
     if (closingKey(*this, FormName, event->key()))
         return true;
-    QWidget* focus = focusWidget();
     if (event->key() == Qt::Key_F2 && (focus == txtDescription || focus == txtMenuName)) {
         handle(focus == txtDescription ? QStringLiteral("txtDescription_KeyDown") : QStringLiteral("txtMenuName_KeyDown"),
                [&] { search(); });

@@ -6,6 +6,7 @@
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDefinition.h"
+#include "platform/report/Templates.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
@@ -39,50 +40,6 @@ QLineEdit* amountBox(QWidget* parent, const char* name) {
     box->setMaxLength(7);
     return box;
 }
-
-const char* chargesListLayout =
-    "[Report]\n"
-    "Title = Charges List\n"
-    "Source = SP_Rpt_ChargesList\n"
-    "Parameter = {?@companycode}, number\n"
-    "Font = DejaVu Sans, 10\n"
-    "\n"
-    "[ReportHeader]\n"
-    "Height = 900\n"
-    "Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center\n"
-    "Text = 0, 450, 10466, 350, \"Charges List\"; font = DejaVu Sans, 12, bold; align = center\n"
-    "\n"
-    "[PageHeader]\nName = TervianHeader\nHeight = 400\n"
-    "Text = 0, 40, 700, 300, \"Sl.\"; font = DejaVu Sans, 10, bold\n"
-    "Text = 700, 40, 1000, 300, \"Code\"; font = DejaVu Sans, 10, bold\n"
-    "Text = 1700, 40, 3800, 300, \"Charges Desc\"; font = DejaVu Sans, 10, bold\n"
-    "Text = 5500, 40, 1200, 300, \"Type\"; font = DejaVu Sans, 10, bold\n"
-    "Text = 6700, 40, 1000, 300, \"Nature\"; font = DejaVu Sans, 10, bold\n"
-    "Text = 7700, 40, 1000, 300, \"Amount\"; font = DejaVu Sans, 10, bold; align = right\n"
-    "Text = 8700, 40, 850, 300, \"Min\"; font = DejaVu Sans, 10, bold; align = right\n"
-    "Text = 9550, 40, 916, 300, \"Max\"; font = DejaVu Sans, 10, bold; align = right\n"
-    "Line = 0, 370, 10466, 20\n\n"
-    "[Detail]\nHeight = 300\n"
-    "Special = 0, 0, 700, 300, RecordNumber\n"
-    "Field = 700, 0, 1000, 300, Chargescode\n"
-    "Field = 1700, 0, 3800, 300, ChargesDesc\n"
-    "Field = 5500, 0, 1200, 300, ChargesType\n"
-    "Field = 6700, 0, 1000, 300, Chargesnature\n"
-    "Field = 7700, 0, 1000, 300, ChargesAmount; align = right\n"
-    "Field = 8700, 0, 850, 300, MinRange; align = right\n"
-    "Field = 9550, 0, 916, 300, MaxRange; align = right\n\n"
-    "[ReportFooter]\nHeight = 500\nLine = 0, 60, 10466, 20\n"
-    "Text = 0, 120, 2100, 300, \"Number of charges\"\n"
-    "Count = 2200, 120, 1800, 300, Chargescode\n\n"
-    "[PageFooter]\n"
-    "Name = TervianFooter\n"
-    "Height = 400\n"
-    "Special = 0, 80, 5000, 300, PrintDate\n"
-    "Special = 5466, 80, 5000, 300, PageNofM; align = right\n"
-    "\n"
-    "[NoData]\n"
-    "Height = 400\n"
-    "Text = 0, 50, 10466, 300, \"No Records Found\"; align = center\n";
 
 }  // namespace
 
@@ -316,7 +273,7 @@ qint32 frmChargesSetup::nextCode() {
 }
 
 std::shared_ptr<report::Report> frmChargesSetup::listReport() const {
-    static const auto made = std::make_shared<report::Report>(report::parseTemplate(chargesListTemplate()));
+    static const auto made = report::builtinReport(QStringLiteral("ChargesList"));
     return made;
 }
 
@@ -338,7 +295,7 @@ bool frmChargesSetup::eventFilter(QObject* watched, QEvent* event) {
     return MasterForm::eventFilter(watched, event);
 }
 
-QString chargesListTemplate() { return QString::fromUtf8(chargesListLayout); }
+QString chargesListTemplate() { return report::templateFileText(QStringLiteral("ChargesList.tvr")); }
 
 void registerChargesListQuery() {
     report::NamedQueries::add(

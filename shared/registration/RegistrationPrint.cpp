@@ -1,6 +1,7 @@
 #include "shared/registration/RegistrationPrint.h"
 
 #include "platform/report/NamedQueries.h"
+#include "platform/report/Templates.h"
 #include "shared/masters/reports/ListReport.h"
 
 namespace tervian::registration {
@@ -37,81 +38,12 @@ void registerPatientDetailQuery() {
     });
 }
 
-QString patientDetailTemplate() {
-    return QStringLiteral(R"([Report]
-Title = Patient Registration
-Source = SP_RptOP_PatientDetail
-Parameter = {?@companycode}, number
-Parameter = {?@Patientcode}, number
-Parameter = {?@FatherOccupation}, text
-Font = DejaVu Sans, 10
-
-%1[PageHeader]
-Name = TervianHeader
-Height = 200
-
-[Detail]
-Height = 4800
-Text = 0, 0, 2200, 300, "Patient ID"
-Field = 2300, 0, 2000, 300, Patientcode
-Text = 5300, 0, 2000, 300, "Day No"
-Field = 7400, 0, 1500, 300, RegnDayCount
-Text = 0, 320, 2200, 300, "Patient Name"
-Field = 2300, 320, 800, 300, Titledesc
-Field = 3100, 320, 3500, 300, Patientname
-Field = 6700, 320, 3700, 300, Lastname
-Text = 0, 640, 2200, 300, "Age / Sex"
-Field = 2300, 640, 700, 300, Age
-Field = 3000, 640, 1000, 300, AgeUnit
-Field = 4100, 640, 1200, 300, Gender
-Text = 5300, 640, 2000, 300, "Date of Birth"
-Field = 7400, 640, 1800, 300, DOB; format = dd/MM/yyyy
-Text = 0, 960, 2200, 300, "Marital Status"
-Field = 2300, 960, 2000, 300, MaritalStatus
-Text = 5300, 960, 2000, 300, "Blood Group"
-Field = 7400, 960, 2500, 300, BloodGroupDesc
-Text = 0, 1280, 2200, 300, "Father/Spouse"
-Field = 2300, 1280, 3000, 300, Father_Spouse
-Text = 5300, 1280, 2000, 300, "Occupation"
-Field = 7400, 1280, 3000, 300, FatherOccupation
-Text = 0, 1600, 2200, 300, "Occupation"
-Field = 2300, 1600, 3000, 300, Occupation
-Text = 0, 1920, 2200, 300, "Address"
-Field = 2300, 1920, 2500, 300, Doorno
-Field = 4900, 1920, 5500, 300, Street
-Field = 2300, 2240, 3000, 300, Areaname
-Field = 5400, 2240, 2500, 300, Cityname
-Field = 8000, 2240, 1500, 300, Pincode
-Field = 2300, 2560, 3000, 300, Statename
-Text = 0, 2880, 2200, 300, "Phone / Mobile"
-Field = 2300, 2880, 2000, 300, Phoneno
-Field = 4400, 2880, 2000, 300, Mobileno
-Text = 0, 3200, 2200, 300, "Email"
-Field = 2300, 3200, 4000, 300, Email
-Text = 0, 3520, 2200, 300, "Consultant Dr"
-Field = 2300, 3520, 4000, 300, Doctorname
-Text = 0, 3840, 2200, 300, "Dr Department"
-Field = 2300, 3840, 4000, 300, DrDeptname
-Text = 0, 4160, 2200, 300, "Registration Fees"
-Field = 2300, 4160, 1500, 300, RegnFees; format = 0.00; align = right
-Text = 5300, 4160, 2000, 300, "Regn Date"
-Field = 7400, 4160, 1800, 300, Regndate; format = dd/MM/yyyy
-
-[PageFooter]
-Name = TervianFooter
-Height = 400
-Special = 0, 80, 5000, 300, PrintDate
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)").arg(masters::companyHeading(QStringLiteral("Patient Registration")));
-}
+QString patientDetailTemplate() { return report::templateFileText(QStringLiteral("PatientDetail.tvr")); }
 
 std::shared_ptr<report::Report> crpOPPatientDetail() {
     // Its query is registered with the registration form, at start-up.
     static const std::shared_ptr<report::Report> report =
-        std::make_shared<report::Report>(report::parseTemplate(patientDetailTemplate()));
+        report::builtinReport(QStringLiteral("PatientDetail"));
     return report;
 }
 

@@ -1,6 +1,7 @@
 #include "programs/ip/charges/ChargePrint.h"
 
 #include "platform/report/NamedQueries.h"
+#include "platform/report/Templates.h"
 
 namespace tervian::ip {
 
@@ -75,47 +76,6 @@ const QString PharmacySql = QStringLiteral(
 
 const QStringList StayBinds{QStringLiteral("@Companycode"), QStringLiteral("@Companycode"), QStringLiteral("@IPNo")};
 
-QString header(const char* title, const char* source, bool withNumber, const char* numberName) {
-    QString text = QStringLiteral("[Report]\nTitle = %1\nSource = %2\nParameter = {?@Companycode}, number\n"
-                                  "Parameter = {?@IPNo}, text\n")
-                       .arg(QLatin1String(title), QLatin1String(source));
-    if (withNumber)
-        text += QStringLiteral("Parameter = {?%1}, number\n").arg(QLatin1String(numberName));
-    text += QStringLiteral(R"(Font = DejaVu Sans, 10
-
-[PageHeader]
-Name = TervianHeader
-Height = 1800
-Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
-Field = 0, 420, 10466, 300, CmpAddress; align = center
-Text = 0, 760, 10466, 350, "%1"; font = DejaVu Sans, 12, bold; align = center
-Text = 0, 1150, 1800, 300, "Patient Name"
-Field = 1900, 1150, 4200, 300, PatientName
-Text = 6300, 1150, 1500, 300, "IP No"
-Field = 7900, 1150, 2400, 300, IPNo
-Text = 0, 1470, 1800, 300, "Doctor"
-Field = 1900, 1470, 4200, 300, DoctorName
-Text = 6300, 1470, 1500, 300, "Admitted"
-Field = 7900, 1470, 2400, 300, DOA; format = dd/MM/yyyy
-)")
-                .arg(QString::fromLatin1(title).toUpper());
-    return text;
-}
-
-const QString Footer = QStringLiteral(R"(
-[PageFooter]
-Name = TervianFooter
-Height = 400
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
-
-std::shared_ptr<report::Report> made(const QString& text) {
-    return std::make_shared<report::Report>(report::parseTemplate(text));
-}
-
 }  // namespace
 
 void registerIPPrintQueries() {
@@ -138,85 +98,32 @@ void registerIPPrintQueries() {
 }
 
 std::shared_ptr<report::Report> crpChargedetail() {
-    static const auto report = made(header("IP Charges Bill", "SP_RptIP_ChargesDetails", true, "@Billno") + QStringLiteral(R"(
-[Detail]
-Height = 300
-Field = 0, 0, 700, 300, Sno
-Field = 800, 0, 6200, 300, ChargesDesc
-Field = 7100, 0, 1400, 300, Nooftimes; format = 0.00; align = right
-Field = 8600, 0, 1800, 300, LineAmount; format = 0.00; align = right
-)") + Footer);
+    static const auto report = report::builtinReport(QStringLiteral("IPChargeDetail"));
     return report;
 }
 
 std::shared_ptr<report::Report> crpIPChargedetail_IPno() {
-    static const auto report = made(header("IP Service Charges", "SP_RptIP_ChargesDetails_IPno", false, "") + QStringLiteral(R"(
-[Detail]
-Height = 300
-Field = 0, 0, 900, 300, Billno
-Field = 1000, 0, 1500, 300, Billdate; format = dd/MM/yyyy
-Field = 2600, 0, 4600, 300, ChargesDesc
-Field = 7300, 0, 1200, 300, Nooftimes; format = 0.00; align = right
-Field = 8600, 0, 1800, 300, LineAmount; format = 0.00; align = right
-)") + Footer);
+    static const auto report = report::builtinReport(QStringLiteral("IPChargeDetailByIPNo"));
     return report;
 }
 
 std::shared_ptr<report::Report> crpIPReceiptDetails() {
-    static const auto report = made(header("IP Advance Receipt", "SP_RptIP_ReceiptDetails", true, "@Recno") + QStringLiteral(R"(
-[Detail]
-Height = 1000
-Text = 0, 0, 2000, 300, "Receipt No"
-Field = 2100, 0, 2000, 300, ReceiptNo
-Text = 6000, 0, 1500, 300, "Date"
-Field = 7600, 0, 2000, 300, ReceiptDate; format = dd/MM/yyyy
-Text = 0, 320, 2000, 300, "Amount"
-Field = 2100, 320, 2000, 300, Amount; format = 0.00
-Text = 6000, 320, 1500, 300, "Pay Type"
-Field = 7600, 320, 2000, 300, PayType
-Text = 0, 640, 2000, 300, "Card/Chq No"
-Field = 2100, 640, 2000, 300, Card_ChequeNo
-Field = 4200, 640, 1700, 300, ChequeDate
-Field = 6000, 640, 4400, 300, IssuedBy
-)") + Footer);
+    static const auto report = report::builtinReport(QStringLiteral("IPReceiptDetails"));
     return report;
 }
 
 std::shared_ptr<report::Report> crpIPReceiptDetails_IPno() {
-    static const auto report = made(header("IP Advance Amount", "SP_RptIP_ReceiptDetails_IPno", false, "") + QStringLiteral(R"(
-[Detail]
-Height = 300
-Field = 0, 0, 1200, 300, ReceiptNo
-Field = 1300, 0, 1600, 300, ReceiptDate; format = dd/MM/yyyy
-Field = 3000, 0, 1800, 300, PayType
-Field = 4900, 0, 3500, 300, Remarks
-Field = 8600, 0, 1800, 300, Amount; format = 0.00; align = right
-)") + Footer);
+    static const auto report = report::builtinReport(QStringLiteral("IPReceiptDetailsByIPNo"));
     return report;
 }
 
 std::shared_ptr<report::Report> crpIPBillStatus() {
-    static const auto report = made(header("IP Bill Status", "SP_RptIP_BillStatus", false, "") + QStringLiteral(R"(
-[Detail]
-Height = 300
-Field = 0, 0, 1600, 300, Transdate; format = dd/MM/yyyy
-Field = 1700, 0, 5200, 300, Description
-Field = 7000, 0, 1600, 300, LineAmountDue; format = 0.00; align = right
-Field = 8700, 0, 1700, 300, LineAmountRec; format = 0.00; align = right
-)") + Footer);
+    static const auto report = report::builtinReport(QStringLiteral("IPBillStatus"));
     return report;
 }
 
 std::shared_ptr<report::Report> crpIPPhyDetails() {
-    static const auto report = made(header("IP Pharmacy Details", "SP_RptIP_PhyDetails_IPno", false, "") + QStringLiteral(R"(
-[Detail]
-Height = 300
-Field = 0, 0, 1200, 300, SalesCode
-Field = 1300, 0, 1800, 300, Billdate; format = dd/MM/yyyy
-Field = 3200, 0, 1800, 300, NetAmt; format = 0.00; align = right
-Field = 5100, 0, 1800, 300, Returnvalue; format = 0.00; align = right
-Field = 7000, 0, 1800, 300, AmountReceived; format = 0.00; align = right
-)") + Footer);
+    static const auto report = report::builtinReport(QStringLiteral("IPPhysicianDetails"));
     return report;
 }
 

@@ -145,10 +145,37 @@ QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const 
     return parameters;
 }
 
+namespace {
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+}  // namespace
+
 void openStayDocument(std::initializer_list<QWidget*> insuranceFields, bool insurance, QLineEdit& dateBox) {
     for (QWidget* field : insuranceFields)
         field->setVisible(insurance);
-    dateBox.setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    dateBox.setText(today());
+}
+
+void clearStayBoxes(std::initializer_list<QLineEdit*> fields, QLineEdit& dateBox) {
+    for (QLineEdit* field : fields)
+        field->clear();
+    dateBox.setText(today());
+}
+
+bool runStayDocumentSearch(simplesearch::clsSimpleSearch& search, const QString& criteria, const QString& query,
+                           const QVariantList& values, const QString& title, int searchColumn, int sortColumn) {
+    search.ConnectionString(runtime::dbConn());
+    search.LoadCriteria(criteria);
+    search.SearchQuery(query, values);
+    search.MaxRows(1000);
+    search.Order(simplesearch::Asc);
+    search.InstantSearch(true);
+    search.DefaultSearchColNo(searchColumn);
+    search.DefaultSortColNo(sortColumn);
+    search.SearchTitle(title);
+    search.Execute();
+    return search.Returnstatus();
 }
 
 void previewNextNumber(QLineEdit& numberBox, const QString& table, const QString& column, qint16 flag) {

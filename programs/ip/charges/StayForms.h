@@ -3,6 +3,7 @@
 #include "runtime/ReportLogon.h"
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class QEvent;
@@ -13,6 +14,10 @@ class QWidget;
 
 namespace tervian::ui {
 class FieldRows;
+}
+
+namespace tervian::simplesearch {
+class clsSimpleSearch;
 }
 
 namespace tervian::ip {
@@ -68,6 +73,16 @@ void showInsuranceCompany(QLineEdit& txtInsCompany, QLineEdit& txtCategory, qint
 // program, today's date and the next number as a preview (the save takes it again).
 void openStayDocument(std::initializer_list<QWidget*> insuranceFields, bool insurance, QLineEdit& dateBox);
 void previewNextNumber(QLineEdit& numberBox, const QString& table, const QString& column, qint16 flag = 0);
+
+// Empties a stay document's boxes for the next one and puts today's date in its date box.
+void clearStayBoxes(std::initializer_list<QLineEdit*> fields, QLineEdit& dateBox);
+
+// The search over a stay's saved documents: the query's rows (at most 1000, instant,
+// ascending), searched in one column and sorted by another (1-based) under the title.
+// True when a row was picked; its values are read from the search.
+bool runStayDocumentSearch(simplesearch::clsSimpleSearch& search, const QString& criteria, const QString& query,
+                           const QVariantList& values, const QString& title, int searchColumn = 4,
+                           int sortColumn = 4);
 
 // The report parameters of a stay's prints: company and IP number, and the document's
 // number under its name when one is given.

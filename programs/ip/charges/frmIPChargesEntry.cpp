@@ -166,13 +166,12 @@ void frmIPChargesEntry::Form_Load() {
 
 void frmIPChargesEntry::fnCleartext() {
     log(QStringLiteral("fnCleartext"), [&] {
-        for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtIPno, txtBillno, txtInsCompany, txtCategory,
-                                 txtDoctor, txtTotalamt, txtRemarks})
-            field->clear();
+        clearStayBoxes({txtcode, txtname, txtAge, txtSex, txtIPno, txtBillno, txtInsCompany, txtCategory, txtDoctor,
+                        txtTotalamt, txtRemarks},
+                       *txtBilldate);
         txtDoctor->setProperty("tag", QVariant());
         txtInsCompany->setProperty("tag", QVariant());
         txtCategory->setProperty("tag", QVariant());
-        txtBilldate->setText(QDate::currentDate().toString(DateFormat));
         sprDetails->resetRows(NewBillRows);
         shownYear_ = 0;
         shownPatient_ = 0;
@@ -242,25 +241,18 @@ void frmIPChargesEntry::cmdPatientcode_Click() {
 void frmIPChargesEntry::btnSearch_Click() {
     log(QStringLiteral("btnSearch_Click"), [&] {
         simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.LoadCriteria(QStringLiteral(" Billno, IPno, Pat.Patientcode, Patientname, Lastname, Father_Spouse, "
-                                           "MobileNo,,,Chrg.YearCode "));
-        search.SearchQuery(QStringLiteral("SELECT Chrg.Billno, Chrg.Billdate, Chrg.IPno, Pat.Patientcode, "
+        if (!runStayDocumentSearch(
+                search,
+                QStringLiteral(" Billno, IPno, Pat.Patientcode, Patientname, Lastname, Father_Spouse, "
+                               "MobileNo,,,Chrg.YearCode "),
+                QStringLiteral("SELECT Chrg.Billno, Chrg.Billdate, Chrg.IPno, Pat.Patientcode, "
                                           "Pat.Patientname, Pat.Lastname, Pat.Age, Pat.Dob, Pat.MobileNo, "
                                           "Chrg.Yearcode FROM IP_Charges Chrg "
                                           "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = Chrg.Patientcode "
                                           "INNER JOIN IP_Admission Adm ON Adm.PatientCode = Pat.Patientcode "
                                           "WHERE Chrg.Activeflag = 1 AND Chrg.Yearcode = ? AND Adm.AdmissionStatus = 1") +
-                               companyCondition(),
-                           {loginContext().YearCode});
-        search.MaxRows(1000);
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(4);
-        search.DefaultSortColNo(4);
-        search.SearchTitle(QStringLiteral("IP Charges Entry Search Wizard"));
-        search.Execute();
-        if (!search.Returnstatus())
+                    companyCondition(),
+                {loginContext().YearCode}, QStringLiteral("IP Charges Entry Search Wizard")))
             return;
         fnDisplayDetails(search.Returnvalue(1).trimmed().toInt(), qint16(search.Returnvalue(10).trimmed().toInt()));
     });

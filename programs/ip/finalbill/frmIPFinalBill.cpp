@@ -210,10 +210,9 @@ void frmIPFinalBill::Form_Load() {
 }
 
 void frmIPFinalBill::fnCleartext() {
-    for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtIPno, txtBillno, txtDOA, txtDoctor, txtTotalamt,
-                             txtRemarks, txtTotalReceived, txtBalance, txtWard, txtBed, txtInsCompany, txtCategory})
-        field->clear();
-    txtBilldate->setText(QDate::currentDate().toString(DateFormat));
+    clearStayBoxes({txtcode, txtname, txtAge, txtSex, txtIPno, txtBillno, txtDOA, txtDoctor, txtTotalamt, txtRemarks,
+                    txtTotalReceived, txtBalance, txtWard, txtBed, txtInsCompany, txtCategory},
+                   *txtBilldate);
     sprDetails->resetRows(ShownRows);
     ipNo_.clear();
     shownPatient_ = 0;
@@ -539,13 +538,13 @@ void frmIPFinalBill::deleteDocument(db::Transaction&, qint32 number) { Delete_Fi
 
 void frmIPFinalBill::btnSearch_Click() {
     log(QStringLiteral("btnSearch_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.LoadCriteria(QStringLiteral("Billno, Final.IPno, Pat.Patientcode, Patientname, Lastname, Wardname, "
-                                           "MobileNo"));
         const QString company = insuranceBilling() ? QStringLiteral(" AND Adm.IsCompany = 1")
                                                    : QStringLiteral(" AND COALESCE(Adm.InsCmpCode, 0) = 0");
-        search.SearchQuery(QStringLiteral("SELECT Final.Billno, Final.Billdate, Final.IPno, Pat.Patientcode, "
+        simplesearch::clsSimpleSearch search;
+        if (!runStayDocumentSearch(
+                search,
+                QStringLiteral("Billno, Final.IPno, Pat.Patientcode, Patientname, Lastname, Wardname, MobileNo"),
+                QStringLiteral("SELECT Final.Billno, Final.Billdate, Final.IPno, Pat.Patientcode, "
                                           "Pat.Patientname, Pat.Lastname, Pat.Age, Ward.Wardname, Bed.Bednumber, "
                                           "Adm.InsCmpCode, Pat.MobileNo FROM IP_FinalBill Final "
                                           "INNER JOIN Gen_Patient Pat ON Final.Patientcode = Pat.Patientcode "
@@ -554,16 +553,8 @@ void frmIPFinalBill::btnSearch_Click() {
                                           "INNER JOIN IP_Wardsetup Ward ON Ward.Wardcode = Bed.Wardcode "
                                           "WHERE Final.Activeflag = 1 AND Final.AdmissionStatus = 1 AND "
                                           "Final.Yearcode = ?") +
-                               company,
-                           {loginContext().YearCode});
-        search.MaxRows(1000);
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(4);
-        search.DefaultSortColNo(4);
-        search.SearchTitle(QStringLiteral("IP Finalbill Entry Search Wizard"));
-        search.Execute();
-        if (!search.Returnstatus())
+                    company,
+                {loginContext().YearCode}, QStringLiteral("IP Finalbill Entry Search Wizard")))
             return;
         fnDisplayDetails(search.Returnvalue(1).trimmed().toInt(), search.Returnvalue(3).trimmed());
     });

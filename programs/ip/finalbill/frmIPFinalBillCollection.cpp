@@ -173,11 +173,10 @@ void frmIPFinalBillCollection::Form_Load() {
 }
 
 void frmIPFinalBillCollection::fnCleartext() {
-    for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtIPno, txtDoctor, txtBillno, txtDOA, txtWard, txtBed,
-                             txtTotalamt, txtTotalReceived, txtBalance, txtDiscountAmt, txtNetAmount, txtAmountRec,
-                             txtDueAmount, txtCard_Chqno, txtOtherinfo, txtRemarks})
-        field->clear();
-    txtBilldate->setText(QDate::currentDate().toString(DateFormat));
+    clearStayBoxes({txtcode, txtname, txtAge, txtSex, txtIPno, txtDoctor, txtBillno, txtDOA, txtWard, txtBed, txtTotalamt,
+                    txtTotalReceived, txtBalance, txtDiscountAmt, txtNetAmount, txtAmountRec, txtDueAmount,
+                    txtCard_Chqno, txtOtherinfo, txtRemarks},
+                   *txtBilldate);
     cboPaytype->setCurrentIndex(0);
     txtDiscountPercentage->setText(QStringLiteral("0"));
     txtDiscountAmt->setReadOnly(false);

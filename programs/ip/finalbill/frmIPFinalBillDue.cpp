@@ -207,24 +207,15 @@ void frmIPFinalBillDue::cmdPatientcode_Click() {
 void frmIPFinalBillDue::btnSearch_Click() {
     log(QStringLiteral("btnSearch_Click"), [&] {
         simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.LoadCriteria(QStringLiteral("Entryno, Billno, Due.IPno, Pat.Patientcode, Patientname, Lastname, "
-                                           "MobileNo"));
-        search.SearchQuery(QStringLiteral("SELECT Due.Entryno, Due.Entrydate, Due.Billno, Due.Billdate, Due.IPno, "
-                                          "Pat.Patientcode, Pat.Patientname, Due.RecvAmount, Due.Paymode, Pat.MobileNo "
-                                          "FROM IP_FinalBillDueColl Due "
-                                          "INNER JOIN IP_Admission Adm ON Adm.IPNo = Due.IPno "
-                                          "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = Adm.PatientCode "
-                                          "WHERE Due.ActiveFlag = 1 AND Due.Yearcode = ?"),
-                           {loginContext().YearCode});
-        search.MaxRows(1000);
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(5);
-        search.DefaultSortColNo(3);
-        search.SearchTitle(QStringLiteral("Patient Search Wizard"));
-        search.Execute();
-        if (!search.Returnstatus())
+        if (!runStayDocumentSearch(
+                search, QStringLiteral("Entryno, Billno, Due.IPno, Pat.Patientcode, Patientname, Lastname, MobileNo"),
+                QStringLiteral("SELECT Due.Entryno, Due.Entrydate, Due.Billno, Due.Billdate, Due.IPno, "
+                               "Pat.Patientcode, Pat.Patientname, Due.RecvAmount, Due.Paymode, Pat.MobileNo "
+                               "FROM IP_FinalBillDueColl Due "
+                               "INNER JOIN IP_Admission Adm ON Adm.IPNo = Due.IPno "
+                               "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = Adm.PatientCode "
+                               "WHERE Due.ActiveFlag = 1 AND Due.Yearcode = ?"),
+                {loginContext().YearCode}, QStringLiteral("Patient Search Wizard"), 5, 3))
             return;
         const std::optional<DueEntry> entry = Load_DueEntry(search.Returnvalue(1).trimmed().toInt());
         if (!entry)

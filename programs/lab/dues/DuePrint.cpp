@@ -1,6 +1,7 @@
 #include "programs/lab/dues/DuePrint.h"
 
 #include "platform/report/ReportDefinition.h"
+#include "platform/report/Templates.h"
 #include "kit/textprint/PrintJob.h"
 #include "platform/ui/Messages.h"
 #include "runtime/DocumentPrint.h"
@@ -13,59 +14,10 @@ namespace tervian::lab {
 
 using ui::Messages;
 
-QString dueEntryTemplate() {
-    return QStringLiteral(R"([Report]
-Title = Due Receipt
-Source = Rpt_dueEntry
-Parameter = {?@Companycode}, number
-Parameter = {?@Yearcode}, number
-Parameter = {?@EntryNo}, number
-Paper = A5
-Orientation = landscape
-Font = DejaVu Sans, 10
-
-[PageHeader]
-Name = TervianHeader
-Height = 900
-Field = 0, 0, 10466, 400, CompanyName; font = DejaVu Sans, 13, bold; align = center
-Text = 0, 450, 10466, 350, "DUE RECEIPT"; font = DejaVu Sans, 11, bold; align = center
-
-[Detail]
-Height = 2700
-Text = 0, 0, 1800, 300, "Receipt No"
-Field = 1900, 0, 2500, 300, EntryNo; format = 0
-Text = 5400, 0, 1800, 300, "Date"
-Field = 7300, 0, 2500, 300, EntryDate; format = dd/MM/yyyy
-Text = 0, 400, 1800, 300, "Invoice No"
-Field = 1900, 400, 2500, 300, InvoiceNo; format = 0
-Text = 5400, 400, 1800, 300, "Invoice Date"
-Field = 7300, 400, 2500, 300, InvoiceDate; format = dd/MM/yyyy
-Text = 0, 800, 1800, 300, "Patient"
-Field = 1900, 800, 8000, 300, PatientName
-Text = 0, 1200, 1800, 300, "Due Amount"
-Field = 1900, 1200, 2500, 300, DueAmount; format = #,##0.00; align = right
-Text = 0, 1600, 1800, 300, "Concession"
-Field = 1900, 1600, 2500, 300, TotalConcession; format = #,##0.00; align = right
-Text = 0, 2000, 1800, 300, "Received"
-Field = 1900, 2000, 2500, 300, RcvdAmount; format = #,##0.00; align = right; font = DejaVu Sans, 10, bold
-Text = 5400, 2000, 1800, 300, "Paid by"
-Field = 7300, 2000, 2500, 300, PayMode
-Text = 0, 2400, 1800, 300, "Balance"
-Field = 1900, 2400, 2500, 300, BillDue; format = #,##0.00; align = right
-
-[PageFooter]
-Name = TervianFooter
-Height = 500
-Text = 7000, 100, 3400, 300, "Signature"; align = right
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
-}
+QString dueEntryTemplate() { return report::templateFileText(QStringLiteral("LabDueReceipt.tvr")); }
 
 std::shared_ptr<report::Report> crpDueEntry() {
-    static const auto made = std::make_shared<report::Report>(report::parseTemplate(dueEntryTemplate()));
+    static const auto made = report::builtinReport(QStringLiteral("LabDueReceipt"));
     return made;
 }
 

@@ -1,5 +1,6 @@
 #include "programs/lab/imaging/frmImagingResult.h"
 
+#include "platform/report/Templates.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/KeyScheme.h"
@@ -44,67 +45,6 @@ enum Column { ColHeader, ColDefault, ColText, ColSno, ColumnCount };
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-// The printed report: the entry's paragraphs under their headings, below the invoice's
-// patient and test. A paragraph takes as many lines as its text needs.
-QString resultTemplate(const QString& title, const QString& query) {
-    return QStringLiteral(R"([Report]
-Title = %1
-Source = %2
-Parameter = {?@Companycode}, number
-Parameter = {?@Yearcode}, number
-Parameter = {?@InvoiceNo}, number
-Parameter = {?@EntryNo}, number
-Font = DejaVu Sans, 10
-
-[ReportHeader]
-Height = 2000
-Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
-Text = 0, 450, 10466, 350, "%1"; font = DejaVu Sans, 12, bold; align = center
-Text = 0, 900, 1600, 300, "Result No"
-Field = 1700, 900, 1500, 300, ENTRYNO
-Text = 5300, 900, 1600, 300, "Result Dt"
-Field = 7000, 900, 2000, 300, ENTRYDATE; format = dd/MM/yyyy
-Text = 0, 1220, 1600, 300, "Invoice No"
-Field = 1700, 1220, 1500, 300, INVOICENO
-Text = 5300, 1220, 1600, 300, "Invoice Dt"
-Field = 7000, 1220, 2000, 300, InvoiceDate; format = dd/MM/yyyy
-Text = 0, 1540, 1600, 300, "Patient"
-Field = 1700, 1540, 3500, 300, PatientName
-Text = 5300, 1540, 1600, 300, "Age / Sex"
-Field = 7000, 1540, 1200, 300, PatientAGE
-Field = 8300, 1540, 1500, 300, PatientSex
-
-[PageHeader]
-Name = TervianHeader
-Height = 700
-Text = 0, 0, 1600, 300, "Doctor"
-Field = 1700, 0, 3500, 300, DoctorName
-Text = 5300, 0, 1600, 300, "Test"
-Field = 7000, 0, 3400, 300, TestName
-Line = 0, 400, 10466, 20
-
-[Detail]
-Height = 700
-Field = 0, 0, 10466, 300, Headername; font = DejaVu Sans, 10, bold
-Field = 0, 320, 10466, 300, ValueEntered; wrap = on
-
-[PageFooter]
-Name = TervianFooter
-Height = 400
-Special = 0, 80, 5000, 300, PrintDate
-Special = 5466, 80, 5000, 300, PageNofM; align = right
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)")
-        .arg(title, query);
-}
-
-std::shared_ptr<report::Report> madeOnce(const QString& title, const QString& query) {
-    return std::make_shared<report::Report>(report::parseTemplate(resultTemplate(title, query)));
-}
-
 // A text literal of the selection formula.
 QString formulaText(const QString& text) {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
@@ -116,13 +56,12 @@ qint32 numberIn(const QLineEdit* box) { return box->text().trimmed().toInt(); }
 
 std::shared_ptr<report::Report> crpScanResult() {
     static const std::shared_ptr<report::Report> report =
-        madeOnce(QStringLiteral("Scan Result"), QStringLiteral("rpt_labscanreport"));
+        report::builtinReport(QStringLiteral("LabScanResult"));
     return report;
 }
 
 std::shared_ptr<report::Report> crpXrayResult() {
-    static const std::shared_ptr<report::Report> report =
-        madeOnce(QStringLiteral("X-Ray Result"), QStringLiteral("rpt_labXrayreport"));
+    static const std::shared_ptr<report::Report> report = report::builtinReport(QStringLiteral("LabXrayResult"));
     return report;
 }
 

@@ -1,5 +1,7 @@
 #include "programs/lab/invoice/InvoicePrint.h"
 
+#include "kit/textprint/TextLines.h"
+#include "platform/report/Templates.h"
 #include "platform/report/ReportDefinition.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "runtime/LoginContext.h"
@@ -14,30 +16,16 @@ using db::Money;
 
 namespace {
 
-constexpr char DC1 = 17;
-constexpr char SI = 15;
-const QString Condensed = QString(QLatin1Char(DC1)) + QLatin1Char(SI);
-const QString BoldOn = QStringLiteral("\x1b" "E");
-const QString BoldOff = QStringLiteral("\x1b" "F");
-const QString WideOn = QStringLiteral("\x1b\x0e");
-const QString WideOff = QString(QLatin1Char(char(20)));
+using textprint::blanks;
+using textprint::BoldOff;
+using textprint::BoldOn;
+using textprint::Condensed;
+using textprint::WideOff;
+using textprint::WideOn;
 
-QString blanks(int n) { return QString(std::max(0, n), QLatin1Char(' ')); }
 // A gap between two fields: never so small that they touch.
 QString gap(int n) { return blanks(std::max(1, n)); }
 QString amount(Money m) { return m.toString(); }  // "#####0.00"
-
-class Lines {
-public:
-    void add(const QString& line) {
-        out_ += line.toLatin1();
-        out_ += "\r\n";
-    }
-    QByteArray bytes() const { return out_; }
-
-private:
-    QByteArray out_;
-};
 
 // Column n of a line: the text begins there.
 QString atColumn(int column, const QString& text) { return blanks(column - 1) + text; }
@@ -95,13 +83,13 @@ QString maskedCardNo(const QString& cardNo) {
 }
 
 QByteArray layoutInvoiceTextBill(const InvoiceTextBill& bill) {
-    Lines out;
-    out.add(blanks(20) + Condensed + BoldOn + WideOn + bill.texts.labName + WideOff + BoldOff);
-    out.add(blanks(14) + Condensed + bill.texts.address);
-    out.add(blanks(26) + Condensed + bill.texts.phone);
-    out.add({});
-    out.add(blanks(30) + Condensed + BoldOn + QStringLiteral("BILL / RECEIPT") + BoldOff + blanks(33));
-    out.add({});
+    textprint::TextLines out;
+    out.line(blanks(20) + Condensed + BoldOn + WideOn + bill.texts.labName + WideOff + BoldOff);
+    out.line(blanks(14) + Condensed + bill.texts.address);
+    out.line(blanks(26) + Condensed + bill.texts.phone);
+    out.line({});
+    out.line(blanks(30) + Condensed + BoldOn + QStringLiteral("BILL / RECEIPT") + BoldOff + blanks(33));
+    out.line({});
 
     // The patient.
     const QString name = bill.patientName.trimmed();
@@ -109,17 +97,17 @@ QByteArray layoutInvoiceTextBill(const InvoiceTextBill& bill) {
     const int gapB = 50 - (int(bill.billNo.trimmed().size()) + 16);
     const int gapC = 29 - (int(bill.age.size()) + int(bill.sex.size()) + 14);
     const QString salutation = bill.salutation.trimmed() == QLatin1String("New Born") ? QString() : bill.salutation.trimmed();
-    out.add(Condensed + QStringLiteral("Name     :") + salutation + BoldOn + bill.patientName + BoldOff + gap(gapA)
+    out.line(Condensed + QStringLiteral("Name     :") + salutation + BoldOn + bill.patientName + BoldOff + gap(gapA)
             + QStringLiteral("Age&Sex    :") + bill.age + QLatin1Char('/') + bill.sex + blanks(gapC));
-    out.add(Condensed + QStringLiteral("Ref No   :") + WideOn + bill.billNo + WideOff + gap(gapB)
+    out.line(Condensed + QStringLiteral("Ref No   :") + WideOn + bill.billNo + WideOff + gap(gapB)
             + QStringLiteral("Date&Time  :") + bill.billDate.toString(QStringLiteral("dd/MM/yy:HH:mm:ss")) + blanks(gapC));
     const bool self = bill.referredBy.trimmed().toUpper() == QLatin1String("SELF");
-    out.add(Condensed + (self ? QStringLiteral("Ref By   :") : QStringLiteral("Ref By   : DR.")) + bill.referredBy);
+    out.line(Condensed + (self ? QStringLiteral("Ref By   :") : QStringLiteral("Ref By   : DR.")) + bill.referredBy);
 
     const QString rule(80, QLatin1Char('-'));
-    out.add(Condensed + rule);
-    out.add(Condensed + QStringLiteral("Sl.No") + blanks(10) + QStringLiteral("TEST") + blanks(45) + QStringLiteral("TEST RATE"));
-    out.add(Condensed + rule);
+    out.line(Condensed + rule);
+    out.line(Condensed + QStringLiteral("Sl.No") + blanks(10) + QStringLiteral("TEST") + blanks(45) + QStringLiteral("TEST RATE"));
+    out.line(Condensed + rule);
 
     int counter = 0;
     qint32 lastProfile = 0;
@@ -129,7 +117,7 @@ QByteArray layoutInvoiceTextBill(const InvoiceTextBill& bill) {
             const QString written = amount(item.amount);
             QString line = numberField();
             line = line + blanks(7 - int(line.size())) + item.testName;
-            out.add(line + gap(60 - (int(written.size()) + int(item.testName.size()))) + written);
+            out.line(line + gap(60 - (int(written.size()) + int(item.testName.size()))) + written);
             continue;
         }
         if (item.profileNo != lastProfile) {
@@ -137,33 +125,33 @@ QByteArray layoutInvoiceTextBill(const InvoiceTextBill& bill) {
             const int ownAmount = int(amount(item.amount).size());
             QString line = numberField();
             line = line + blanks(7 - int(line.size())) + item.profileName;
-            out.add(line + gap(59 - (ownAmount + int(item.profileName.size()))) + rate);
+            out.line(line + gap(59 - (ownAmount + int(item.profileName.size()))) + rate);
         }
         lastProfile = item.profileNo;
     }
-    out.add(rule);
-    out.add({});
+    out.line(rule);
+    out.line({});
     if (bill.cancelled)
-        out.add(blanks(20) + WideOn + QStringLiteral("CANCELLED") + WideOff + blanks(30));
-    out.add(blanks(3) + words(bill.net));
-    out.add(amountLine(QStringLiteral("Bill Amount "), 16, bill.total));
-    out.add(amountLine(QStringLiteral("Discount Amount "), 12, bill.concession));
+        out.line(blanks(20) + WideOn + QStringLiteral("CANCELLED") + WideOff + blanks(30));
+    out.line(blanks(3) + words(bill.net));
+    out.line(amountLine(QStringLiteral("Bill Amount "), 16, bill.total));
+    out.line(amountLine(QStringLiteral("Discount Amount "), 12, bill.concession));
     if (!bill.otherCharge.isZero())
-        out.add(amountLine(QStringLiteral("Other Charges"), 15, bill.otherCharge));
+        out.line(amountLine(QStringLiteral("Other Charges"), 15, bill.otherCharge));
     // The net amount as stored: the received amount and the balance below add up to it.
-    out.add(amountLine(QStringLiteral("Total Amount "), 15, bill.net, true));
-    out.add(amountLine(QStringLiteral("Amount Received "), 12, bill.received));
+    out.line(amountLine(QStringLiteral("Total Amount "), 15, bill.net, true));
+    out.line(amountLine(QStringLiteral("Amount Received "), 12, bill.received));
     if (!bill.balance.isZero())
-        out.add(amountLine(QStringLiteral("Balance Amount "), 13, bill.balance));
-    out.add({});
+        out.line(amountLine(QStringLiteral("Balance Amount "), 13, bill.balance));
+    out.line({});
     if (bill.billType == QLatin1String("Credit Card"))
-        out.add(QStringLiteral(" Card Type :") + maskedCardNo(bill.cardNo));
-    out.add(QLatin1Char(' ') + bill.texts.collectText);
-    out.add(QLatin1Char(' ') + bill.texts.hoursText + blanks(10));
-    out.add({});
-    out.add(blanks(32) + QStringLiteral("** Thank You **") + blanks(32));
+        out.line(QStringLiteral(" Card Type :") + maskedCardNo(bill.cardNo));
+    out.line(QLatin1Char(' ') + bill.texts.collectText);
+    out.line(QLatin1Char(' ') + bill.texts.hoursText + blanks(10));
+    out.line({});
+    out.line(blanks(32) + QStringLiteral("** Thank You **") + blanks(32));
     for (int i = 0; i < 10; ++i)
-        out.add(QStringLiteral(" "));
+        out.line(QStringLiteral(" "));
     return out.bytes();
 }
 
@@ -183,46 +171,7 @@ QString fillInvoiceMessage(QString text, const InvoiceMessageValues& v) {
 }
 
 std::shared_ptr<report::Report> crpInvoiceEntry() {
-    static const std::shared_ptr<report::Report> report = std::make_shared<report::Report>(report::parseTemplate(
-        QStringLiteral(R"([Report]
-Title = Lab Invoice
-Source = vw_Invoice_Rpt
-Parameter = {?@Companycode}, number
-Parameter = {?@Yearcode}, number
-Parameter = {?@InvoiceNo}, number
-Font = DejaVu Sans, 10
-
-[PageHeader]
-Name = TervianHeader
-Height = 1900
-Field = 0, 0, 10466, 400, c_CompanyName; font = DejaVu Sans, 14, bold; align = center
-Field = 0, 420, 10466, 300, c_Street; align = center
-Text = 0, 760, 10466, 350, "LAB INVOICE"; font = DejaVu Sans, 12, bold; align = center
-Text = 0, 1150, 1800, 300, "Patient Name"
-Field = 1900, 1150, 4200, 300, PatientName
-Text = 6300, 1150, 1500, 300, "Invoice No"
-Field = 7900, 1150, 2000, 300, InvoiceNo
-Text = 0, 1470, 1800, 300, "Doctor"
-Field = 1900, 1470, 4200, 300, DoctorName
-Text = 6300, 1470, 1500, 300, "Date"
-Field = 7900, 1470, 2000, 300, InvoiceDate; format = dd/MM/yyyy
-
-[Detail]
-Height = 300
-Field = 0, 0, 6000, 300, TestName
-Field = 6100, 0, 2000, 300, ProfileName
-Field = 8600, 0, 1800, 300, Amount; format = 0.00; align = right
-
-[PageFooter]
-Name = TervianFooter
-Height = 1000
-Text = 5600, 0, 2900, 300, "Total Amount"
-Field = 8600, 0, 1800, 300, TotalAmount; format = 0.00; align = right
-Text = 5600, 320, 2900, 300, "Concession"
-Field = 8600, 320, 1800, 300, Concession; format = 0.00; align = right
-Text = 5600, 640, 2900, 300, "Net Amount"
-Field = 8600, 640, 1800, 300, NetAmount; format = 0.00; align = right
-)")));
+    static const std::shared_ptr<report::Report> report = tervian::report::builtinReport(QStringLiteral("LabInvoice"));
     return report;
 }
 

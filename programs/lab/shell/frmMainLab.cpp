@@ -12,9 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QLabel>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -38,27 +36,8 @@ frmMainLab::frmMainLab(QWidget* parent) : QMainWindow(parent) {
     for (QLabel* text : picture->findChildren<QLabel*>())
         text->setFont(QFont(QStringLiteral("Arial")));
 
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    const char* const designTexts[] = {"Company Name", "UserName", "", "", "", ""};
-    for (int i = 0; i < 6; ++i) {
-        panels_[i] = new QLabel(QString::fromLatin1(designTexts[i]), bar);
-        panels_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
-        panels_[i]->setFrameShape(QFrame::StyledPanel);
-        if (i < 4)
-            bar->addWidget(panels_[i], i == 0 ? 3 : 1);
-        else
-            bar->addPermanentWidget(panels_[i]);
-    }
-    auto* clock = new QTimer(this);
-    const auto tick = [this] {
-        const QDateTime now = QDateTime::currentDateTime();
-        panels_[4]->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
-        panels_[5]->setText(now.time().toString(QStringLiteral("hh:mm AP")));
-    };
-    connect(clock, &QTimer::timeout, this, tick);
-    tick();
-    clock->start(1000);
+    statusBar_ = std::make_unique<MainStatusBar>(*this, QStringLiteral("UserName"),
+                                                 StatusBarCompany{QStringLiteral("Lab_Company"), QStringLiteral("CompanyName")});
 
     // The counters refresh every five seconds for the working date.
     Timer1 = new QTimer(this);
@@ -70,6 +49,8 @@ frmMainLab::frmMainLab(QWidget* parent) : QMainWindow(parent) {
     MDIForm_Load();
 }
 
+frmMainLab::~frmMainLab() = default;
+
 void frmMainLab::MDIForm_Load() {
     Handle(FormName, QStringLiteral("MDIForm_Load"), OnFailure::LogOnly, [&] {
         shell_->applyMenuRights();
@@ -80,20 +61,7 @@ void frmMainLab::MDIForm_Load() {
     shell_->enableRegisteredForms();
 }
 
-void frmMainLab::fillStatusBar() {
-    const LoginContext& ctx = loginContext();
-    // The company table comes with the company master; until then panel 1 keeps its text.
-    if (dbConn().hasTable(QStringLiteral("Lab_Company"))) {
-        QSqlQuery company =
-            dbConn().exec(QStringLiteral("SELECT CompanyName FROM Lab_Company ORDER BY Companycode"));
-        if (company.next())
-            panels_[0]->setText(company.value(0).toString());
-    }
-    panels_[1]->setText(ctx.UserName);
-    fngateShift(ctx.ShiftCode);
-    panels_[2]->setText(ctx.ShiftName);
-    panels_[3]->setText(QString::number(ctx.YearCode));
-}
+void frmMainLab::fillStatusBar() { statusBar_->fill(); }
 
 void frmMainLab::applyEdition() {
     // Only the visibility of the four changes: what the rights did to their items stays.
@@ -103,14 +71,9 @@ void frmMainLab::applyEdition() {
             action->setVisible(standAlone);
 }
 
-QString frmMainLab::panelText(int panel) const {
-    return panel >= 1 && panel <= 6 ? panels_[panel - 1]->text() : QString();
-}
+QString frmMainLab::panelText(int panel) const { return statusBar_->text(panel); }
 
-void frmMainLab::setPanelText(int panel, const QString& text) {
-    if (panel >= 1 && panel <= 6)
-        panels_[panel - 1]->setText(text);
-}
+void frmMainLab::setPanelText(int panel, const QString& text) { statusBar_->setText(panel, text); }
 
 QAction* frmMainLab::item(const QString& name) const { return shell_->item(name); }
 QAction* frmMainLab::button(const QString& key) const { return shell_->button(key); }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
-class QLabel;
 class QTimer;
 
 namespace tervian::runtime {
+class MainStatusBar;
 class MenuShell;
 }
 
@@ -19,6 +20,7 @@ class frmMainLab : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMainLab(QWidget* parent = nullptr);
+    ~frmMainLab() override;
 
     QString panelText(int panel) const;  // a status bar panel, 1 to 6
     void setPanelText(int panel, const QString& text);
@@ -41,7 +43,7 @@ private:
     void applyEdition();
 
     runtime::MenuShell* shell_ = nullptr;
-    QLabel* panels_[6] = {};
+    std::unique_ptr<runtime::MainStatusBar> statusBar_;
     QTimer* Timer1 = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "programs/op/billing/OPBillPrint.h"
 
+#include "kit/textprint/TextLines.h"
 #include "platform/report/NamedQueries.h"
+#include "platform/report/Templates.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/frmChargesSetup.h"
@@ -46,13 +48,11 @@ const QString DueEntrySql = QStringLiteral(
     "WHERE (CAST(? AS INTEGER) IS NULL OR e.Companycode = CAST(? AS INTEGER)) "
     "AND (CAST(? AS INTEGER) IS NULL OR e.Yearcode = CAST(? AS INTEGER)) AND e.Entryno = CAST(? AS INTEGER)");
 
-const char DC1 = '\x11';
-const char SI = '\x0f';
-const QString BoldOn = QStringLiteral("\x1b" "E");
-const QString BoldOff = QStringLiteral("\x1b" "F");
-constexpr int Width = 70;
+using textprint::blanks;
+using textprint::BoldOff;
+using textprint::BoldOn;
 
-QString blanks(int count) { return count < 1 ? QString() : QString(count, QLatin1Char(' ')); }
+constexpr int Width = 70;
 
 // (70 - length) / 2 to the nearest whole number, a half to the even one.
 int centredIndent(int length) {
@@ -68,37 +68,6 @@ int centredIndent(int length) {
 QString asNumber(Money amount) { return QLatin1Char(' ') + masters::plainAmountText(amount) + QLatin1Char(' '); }
 QString rightIn8(const QString& text) { return blanks(8 - int(text.size())) + text; }
 
-// The lines of the bill; a line under way is finished by the next call of end().
-class Sheet {
-public:
-    void add(const QString& text) { line_ += text; }
-    void end() {
-        out_ += line_.toLatin1();
-        out_ += "\r\n";
-        line_.clear();
-    }
-    void lineOf(const QString& text) {
-        add(text);
-        end();
-    }
-    // Fills the line to column n; a line already past it ends, and the next one begins
-    // at that column.
-    void fillTo(int column) {
-        const int want = column - 1;
-        if (line_.size() < want) {
-            line_ += blanks(want - int(line_.size()));
-        } else if (line_.size() > want) {
-            end();
-            line_ = blanks(want);
-        }
-    }
-    QByteArray bytes() const { return out_; }
-
-private:
-    QString line_;
-    QByteArray out_;
-};
-
 }  // namespace
 
 void registerOPPrintQueries() {
@@ -111,110 +80,19 @@ void registerOPPrintQueries() {
                                DueEntrySql});
 }
 
-QString opBillingTemplate() {
-    return QStringLiteral(R"([Report]
-Title = OP Bill
-Source = SP_RptOP_Billingdetail
-Parameter = {?@Companycode}, number
-Parameter = {?@Yearcode}, number
-Parameter = {?@Billno}, number
-Font = DejaVu Sans, 10
+QString opBillingTemplate() { return report::templateFileText(QStringLiteral("OPBill.tvr")); }
 
-[PageHeader]
-Name = TervianHeader
-Height = 1900
-Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
-Field = 0, 420, 10466, 300, cmpAddress; align = center
-Text = 0, 760, 10466, 350, "OP BILL"; font = DejaVu Sans, 12, bold; align = center
-Text = 0, 1150, 1800, 300, "Patient Name"
-Field = 1900, 1150, 4200, 300, PatientName
-Text = 6300, 1150, 1500, 300, "Bill No"
-Field = 7900, 1150, 2000, 300, Billno
-Text = 0, 1470, 1800, 300, "Doctor"
-Field = 1900, 1470, 4200, 300, DoctorName
-Text = 6300, 1470, 1500, 300, "Date"
-Field = 7900, 1470, 2000, 300, Billdate; format = dd/MM/yyyy
-
-[Detail]
-Height = 300
-Field = 0, 0, 700, 300, Sno
-Field = 800, 0, 6200, 300, ChargesDesc
-Field = 7100, 0, 1400, 300, Nooftimes; format = 0.00; align = right
-Field = 8600, 0, 1800, 300, LineAmount; format = 0.00; align = right
-
-[PageFooter]
-Name = TervianFooter
-Height = 1000
-Text = 5600, 0, 2900, 300, "Total Amount"
-Field = 8600, 0, 1800, 300, TotalAmt; format = 0.00; align = right
-Text = 5600, 320, 2900, 300, "Discount"
-Field = 8600, 320, 1800, 300, DiscountAmount; format = 0.00; align = right
-Text = 5600, 640, 2900, 300, "Net Amount"
-Field = 8600, 640, 1800, 300, NetAmount; format = 0.00; align = right
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
-}
-
-QString opDueBillingTemplate() {
-    return QStringLiteral(R"([Report]
-Title = OP Due Receipt
-Source = SP_RptOP_DueBillingdetail
-Parameter = {?@Companycode}, number
-Parameter = {?@Yearcode}, number
-Parameter = {?@Entryno}, number
-Font = DejaVu Sans, 10
-
-[PageHeader]
-Name = TervianHeader
-Height = 1200
-Field = 0, 0, 10466, 400, Companyname; font = DejaVu Sans, 14, bold; align = center
-Field = 0, 420, 10466, 300, CmpAddress; align = center
-Text = 0, 760, 10466, 350, "DUE RECEIPT"; font = DejaVu Sans, 12, bold; align = center
-
-[Detail]
-Height = 1600
-Text = 0, 0, 2000, 300, "Receipt No"
-Field = 2100, 0, 2000, 300, EntryNo
-Text = 6000, 0, 1500, 300, "Date"
-Field = 7600, 0, 2000, 300, EntryDate; format = dd/MM/yyyy
-Text = 0, 320, 2000, 300, "Patient Name"
-Field = 2100, 320, 5000, 300, PatientName
-Text = 0, 640, 2000, 300, "Bill No"
-Field = 2100, 640, 2000, 300, Billno
-Text = 6000, 640, 1500, 300, "Bill Date"
-Field = 7600, 640, 2000, 300, BillDate; format = dd/MM/yyyy
-Text = 0, 960, 2000, 300, "Amount"
-Field = 2100, 960, 2000, 300, RecvAmount; format = 0.00
-Text = 6000, 960, 1500, 300, "Mode"
-Field = 7600, 960, 2000, 300, Paymode
-Text = 0, 1280, 2000, 300, "Cheque No"
-Field = 2100, 1280, 2000, 300, ChequeNo
-Field = 4200, 1280, 1700, 300, Chequedt
-Field = 6000, 1280, 4400, 300, BankName
-
-[PageFooter]
-Name = TervianFooter
-Height = 400
-Special = 0, 80, 5000, 300, PrintDate
-
-[NoData]
-Height = 400
-Text = 0, 50, 10466, 300, "No Records Found"; align = center
-)");
-}
+QString opDueBillingTemplate() { return report::templateFileText(QStringLiteral("OPDueReceipt.tvr")); }
 
 std::shared_ptr<report::Report> crpOPBillingdetail() {
     static const std::shared_ptr<report::Report> report =
-        std::make_shared<report::Report>(report::parseTemplate(opBillingTemplate()));
+        report::builtinReport(QStringLiteral("OPBill"));
     return report;
 }
 
 std::shared_ptr<report::Report> crpOPDueBillingdetail() {
     static const std::shared_ptr<report::Report> report =
-        std::make_shared<report::Report>(report::parseTemplate(opDueBillingTemplate()));
+        report::builtinReport(QStringLiteral("OPDueReceipt"));
     return report;
 }
 
@@ -232,23 +110,23 @@ QByteArray layoutTextBill(const TextBill& bill) {
     if (count > TextBillMaxLines)
         throw runtime::AppError(9, QStringLiteral("Subscript out of range: a text bill takes at most %1 lines")
                                        .arg(TextBillMaxLines));
-    const QString control = QString(QLatin1Char(DC1)) + QLatin1Char(SI);
+    const QString& control = textprint::Condensed;
     const auto part = [&](int i) { return i < bill.company.size() ? bill.company[i].trimmed() : QString(); };
     QStringList header{part(0).toUpper(),
                        part(1) + QLatin1Char(' ') + part(2) + QLatin1Char(' ') + part(3) + QLatin1Char(' '),
                        part(4) + QLatin1Char(' ') + part(5) + QStringLiteral(" Ph.: ") + part(6), QString()};
 
-    Sheet sheet;
+    textprint::TextLines sheet;
     const auto headerLines = [&] {
         for (int i = 0; i < header.size(); ++i) {
             const int length = int(header[i].trimmed().size());
-            sheet.lineOf(blanks(centredIndent(length)) + control + header[i]);
+            sheet.line(blanks(centredIndent(length)) + control + header[i]);
         }
     };
     const QString title = bill.cash ? QStringLiteral("C A S H  B I L L") : QStringLiteral("C R E D I T  B I L L");
     const QString rule(Width, QLatin1Char('_'));
 
-    sheet.lineOf(control + QLatin1Char('_'));
+    sheet.line(control + QLatin1Char('_'));
     const int pages = std::max(1, (count + TextBillLinesPerPage - 1) / TextBillLinesPerPage);
     Money subtotal;
     int item = 0;
@@ -256,8 +134,8 @@ QByteArray layoutTextBill(const TextBill& bill) {
         if (page > 1)
             headerLines();
         const int indent = page == 1 ? (bill.cash ? 32 : 34) : (bill.cash ? 27 : 25);
-        sheet.lineOf(blanks(indent) + control + title);
-        sheet.lineOf({});
+        sheet.line(blanks(indent) + control + title);
+        sheet.line({});
         sheet.add(control + QStringLiteral("Patient Name : ") + BoldOn + bill.patientName + BoldOff);
         sheet.fillTo(45);
         sheet.add(QStringLiteral("Bill No  :") + bill.billNo);
@@ -269,59 +147,59 @@ QByteArray layoutTextBill(const TextBill& bill) {
         sheet.add(QStringLiteral("Prescribed Dr : ") + BoldOn + bill.doctorName + BoldOff);
         sheet.fillTo(45);
         sheet.end();
-        sheet.lineOf(rule);
-        sheet.lineOf(QStringLiteral("SNo") + blanks(2) + QStringLiteral("Description") + blanks(39) + QStringLiteral("Total"));
-        sheet.lineOf(rule);
+        sheet.line(rule);
+        sheet.line(QStringLiteral("SNo") + blanks(2) + QStringLiteral("Description") + blanks(39) + QStringLiteral("Total"));
+        sheet.line(rule);
         const int last = page == pages ? count : std::min(count, page * TextBillLinesPerPage);
         for (; item < last; ++item) {
             const TextBill::Line& line = bill.lines[std::size_t(item)];
             const QString number = QString::number(item + 1);
             const QString description = line.description.trimmed().left(47);
-            sheet.lineOf(QLatin1Char(' ') + number + QLatin1Char(' ') + blanks(3 - int(number.size()))
+            sheet.line(QLatin1Char(' ') + number + QLatin1Char(' ') + blanks(3 - int(number.size()))
                          + description + blanks(50 - int(description.size())) + line.amount.toString());
             subtotal = subtotal + line.amount;
         }
         if (page < pages) {
             const QString text = masters::plainAmountText(subtotal);
-            sheet.lineOf(blanks(45) + QStringLiteral("SubTotal") + blanks(11 - int(text.size())) + asNumber(subtotal));
-            sheet.lineOf(blanks(50) + QStringLiteral("con..."));
-            sheet.lineOf({});
+            sheet.line(blanks(45) + QStringLiteral("SubTotal") + blanks(11 - int(text.size())) + asNumber(subtotal));
+            sheet.line(blanks(50) + QStringLiteral("con..."));
+            sheet.line({});
         }
     }
 
-    sheet.lineOf({});
-    sheet.lineOf({});
-    sheet.lineOf(blanks(39) + QStringLiteral("Total Amount : ") + rightIn8(textBillTotal(bill).toString()));
-    sheet.lineOf(rule);
+    sheet.line({});
+    sheet.line({});
+    sheet.line(blanks(39) + QStringLiteral("Total Amount : ") + rightIn8(textBillTotal(bill).toString()));
+    sheet.line(rule);
     if (bill.discountPercent != Money()) {
         const QString discount = bill.discountPercent.toString();
         const int pad = discount.size() == 4 ? 4 : discount.size() == 5 ? 3 : discount.size() == 6 ? 2 : 0;
-        sheet.lineOf({});
-        sheet.lineOf(blanks(43) + QStringLiteral("Discount :") + blanks(pad) + discount);
-        sheet.lineOf(rule);
-        sheet.lineOf({});
-        sheet.lineOf({});
-        sheet.lineOf(blanks(39) + QStringLiteral("  Net Amount : ") + rightIn8(bill.netAmount.toString()));
-        sheet.lineOf(rule);
+        sheet.line({});
+        sheet.line(blanks(43) + QStringLiteral("Discount :") + blanks(pad) + discount);
+        sheet.line(rule);
+        sheet.line({});
+        sheet.line({});
+        sheet.line(blanks(39) + QStringLiteral("  Net Amount : ") + rightIn8(bill.netAmount.toString()));
+        sheet.line(rule);
     } else {
-        sheet.lineOf({});
+        sheet.line({});
     }
     // Only a cash bill says the money came in cash.
     const QString received = bill.cash ? QStringLiteral("Cash Received") : QStringLiteral("Received");
     const Money due = bill.netAmount - bill.amountRecvd;
     if (due != Money()) {
-        sheet.lineOf({});
-        sheet.lineOf(blanks(39) + QStringLiteral("Amount Recived:") + rightIn8(bill.amountRecvd.toString()));
-        sheet.lineOf({});
-        sheet.lineOf(blanks(39) + QStringLiteral("Balance due :") + rightIn8(due.toString()));
-        sheet.lineOf(rule);
-        sheet.lineOf(QStringLiteral("E.&.O.E ") + blanks(34) + received);
+        sheet.line({});
+        sheet.line(blanks(39) + QStringLiteral("Amount Recived:") + rightIn8(bill.amountRecvd.toString()));
+        sheet.line({});
+        sheet.line(blanks(39) + QStringLiteral("Balance due :") + rightIn8(due.toString()));
+        sheet.line(rule);
+        sheet.line(QStringLiteral("E.&.O.E ") + blanks(34) + received);
     } else {
-        sheet.lineOf(QStringLiteral("E.&.O.E ") + blanks(34) + received + QStringLiteral(" in full"));
+        sheet.line(QStringLiteral("E.&.O.E ") + blanks(34) + received + QStringLiteral(" in full"));
     }
-    sheet.lineOf(QStringLiteral("Thank You Get Well Soon "));
+    sheet.line(QStringLiteral("Thank You Get Well Soon "));
     for (int i = 0; i < 5; ++i)
-        sheet.lineOf({});
+        sheet.line({});
     headerLines();
     return sheet.bytes();
 }

@@ -4,6 +4,7 @@
 #include "shared/admin/FormRecords.h"
 #include "shared/admin/frmFormMaster.h"
 #include "shared/admin/frmFormRights.h"
+#include "shared/admin/frmMenuMaster.h"
 #include "shared/admin/frmUser.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <functional>
+#include <memory>
 
 using namespace tervian;
 using namespace tervian::admin;
@@ -221,6 +224,41 @@ TEST_F(UserAdminFormsTest, FormMasterSavesBringsUpByDisplayNameAndDeletesWithThe
     EXPECT_TRUE(messages.saw("Form Master Removed!!"));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMMASTER").toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS").toInt(), 0) << "no grant outlives its form";
+}
+
+// Tab runs from the name through the type and the module to the buttons without stopping
+// at the search and clear buttons, and an arrow on a button moves nowhere: Tab, Tab, Down
+// from the name reaches the module box, never a button.
+TEST_F(UserAdminFormsTest, TheCatalogueMastersTabThroughTheirFieldsAndKeepArrowsOffTheButtons) {
+    struct Case {
+        std::function<std::unique_ptr<QWidget>()> make;
+        const char* name;
+        const char* type;
+        const char* first;  // the first command button
+    } cases[] = {
+        {[] { return std::make_unique<frmFormMaster>(); }, "txtFormName", "cmbFormType", "btnNew"},
+        {[] { return std::make_unique<frmMenuMaster>(); }, "txtMenuName", "cmbMenuType", "btnNew"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QWidget> window = c.make();
+        tt::FormDriver form(*window);
+        form.focus("txtDescription");
+        form.press(Qt::Key_Tab);
+        EXPECT_EQ(form.focused(), &form.find(c.name));
+        form.press(Qt::Key_Tab);
+        EXPECT_EQ(form.focused(), &form.find(c.type));
+        form.press(Qt::Key_Tab);
+        EXPECT_EQ(form.focused(), &form.find("cmbModule"));
+        form.press(Qt::Key_Tab);
+        ASSERT_EQ(form.focused(), &form.find(c.first));
+        for (int arrow : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+            form.press(arrow);
+            EXPECT_EQ(form.focused(), &form.find(c.first));
+        }
+        EXPECT_EQ(form.find("btnSearchForm").focusPolicy(), Qt::ClickFocus);
+        EXPECT_EQ(form.find("btnClearForm").focusPolicy(), Qt::ClickFocus);
+    }
 }
 
 TEST_F(UserAdminFormsTest, RightsColumnTicksCopyAndTheEmptyGrid) {

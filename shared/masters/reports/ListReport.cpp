@@ -21,11 +21,7 @@ QString companyNameColumn() {
 }
 
 QString companyHeading(const QString& title) {
-    return QStringLiteral("[ReportHeader]\nHeight = 900\n"
-                          "Field = 0, 0, %1, 400, Companyname; font = DejaVu Sans, 14, bold; align = center\n"
-                          "Text = 0, 450, %1, 350, %2; font = DejaVu Sans, 12, bold; align = center\n\n")
-        .arg(PageWidth)
-        .arg(quoted(title));
+    return QStringLiteral("[ReportHeader]\nHeight = 900\nInclude = CompanyTitle; Title = %1\n\n").arg(title);
 }
 
 QString listReportLayout(const ListReportSpec& r) {
@@ -58,11 +54,7 @@ QString listReportLayout(const ListReportSpec& r) {
                 .arg(quoted(r.countCaption))
                 .arg(std::max(countX, 2100))
                 .arg(r.countField);
-    text += QStringLiteral("[PageFooter]\nName = TervianFooter\nHeight = 400\n"
-                           "Special = 0, 80, 5000, 300, PrintDate\n"
-                           "Special = 5466, 80, 5000, 300, PageNofM; align = right\n\n"
-                           "[NoData]\nHeight = 400\nText = 0, 50, %1, 300, \"No Records Found\"; align = center\n")
-                .arg(PageWidth);
+    text += QStringLiteral("Include = PageFooter\nInclude = NoData\n");
     return text;
 }
 
