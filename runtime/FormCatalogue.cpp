@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/Messages.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 
@@ -113,6 +114,8 @@ QList<CatalogueForm> formCatalogue(const ProgramMenu* table, qint32 moduleCode) 
     QList<CatalogueForm> forms;
     QStringList names = ui::FormRegistry::names();
     names.sort();
+    // A window built without its document may say so ("Record not found"): nobody reads it.
+    const ui::Messages::Unseen unseen;
     for (const QString& name : names) {
         const Opened menu = opened.value(name);
         CatalogueForm form{menu.rightsName, menu.caption, menu.type, moduleCode};

@@ -116,6 +116,14 @@ QString Messages::programTitle() { return titleStore(); }
 
 void Messages::setHandler(Handler handler) { handlerStore() = std::move(handler); }
 
+Messages::Handler Messages::handler() { return handlerStore(); }
+
+Messages::Unseen::Unseen() : before_(handlerStore()) {
+    setHandler([](const Message& m) { return firstAnswer(m.buttons); });
+}
+
+Messages::Unseen::~Unseen() { setHandler(std::move(before_)); }
+
 void Messages::useStandardError() {
     setHandler([](const Message& m) {
         std::fprintf(stderr, "[%s] %s\n", qPrintable(m.title), qPrintable(QString(m.text).replace(QLatin1String("\r\n"), QLatin1String("\n"))));

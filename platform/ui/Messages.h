@@ -37,6 +37,20 @@ public:
 
     // Replaces the boxes (tests); an empty handler restores them.
     static void setHandler(Handler handler);
+    // The handler set now, empty while the boxes show.
+    static Handler handler();
+    // Answers every message with its first button and shows none, until the scope ends and
+    // the handler before it is back: for windows built where nobody reads them.
+    class Unseen {
+    public:
+        Unseen();
+        ~Unseen();
+        Unseen(const Unseen&) = delete;
+        Unseen& operator=(const Unseen&) = delete;
+
+    private:
+        Handler before_;
+    };
     // Writes messages to standard error and answers with the first button; for runs
     // without a screen (TERVIAN_MESSAGES=stderr).
     static void useStandardError();
