@@ -830,6 +830,10 @@ bool MasterForm::previewKey(QKeyEvent* event) {
     QWidget* focus = focusWidget();
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && key == Qt::Key_F11 && config_.previewKeyAlwaysPreviews) {
+        btnPreview_Click();
+        return true;
+    }
     if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         if (focus == lvwSearch && lvwSearch->topLevelItemCount() > 0 && lvwSearch->currentItem()) {
             handle(QStringLiteral("lvwSearch_KeyDown"), false, [&] {

@@ -114,6 +114,9 @@ struct MasterConfig {
     // The page buttons follow the page after every change of page (First and Prev while
     // past page 1, Next and Last while before the last); else the pattern's rule.
     bool pageButtonsFollowPage = false;
+    // F11 runs the preview whatever the Preview button's state (hidden or disabled);
+    // else F11 presses the button only while it is visible and enabled.
+    bool previewKeyAlwaysPreviews = false;
 
     // The view face: the select list (first column = column 1 of the grid), the FROM
     // clause (empty: the table), the name expression the filter matches, the layouts.
@@ -238,7 +241,7 @@ protected:
     void btnDelete_Click();
     void btnSearch_Click();
     void btnView_Click();
-    void btnPreview_Click();
+    virtual void btnPreview_Click();
     void btnExit_Click();
     void cmdShow_Click();
     void cmdGo_Click();
