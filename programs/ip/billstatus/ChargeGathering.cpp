@@ -2,6 +2,7 @@
 
 #include "programs/ip/wards/StayRecords.h"
 #include "runtime/Conversions.h"
+#include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/frmChargesSetup.h"
 
@@ -11,6 +12,7 @@
 namespace tervian::ip {
 
 using db::Money;
+using runtime::AppError;
 using runtime::dbConn;
 using runtime::textOf;
 
@@ -183,13 +185,21 @@ std::vector<FinalBillLine> gatherStay(const QString& ipNo, bool withBedDays, Gat
 
 int gridRowsFor(int lineCount) { return lineCount < 15 ? 15 : lineCount + 2; }
 
+namespace {
+Money withinRange(std::optional<Money> amount) {
+    if (!amount)
+        throw AppError(AppError::InvalidCall, Money::totalTooLargeMessage());
+    return *amount;
+}
+}  // namespace
+
 BillTotals billTotals(const std::vector<FinalBillLine>& lines) {
     BillTotals totals;
     for (const FinalBillLine& line : lines) {
-        totals.billed += line.amountDue;
-        totals.received += line.amountReceived;
+        totals.billed = withinRange(totals.billed.plus(line.amountDue));
+        totals.received = withinRange(totals.received.plus(line.amountReceived));
     }
-    totals.balance = totals.billed - totals.received;
+    totals.balance = withinRange(totals.billed.plus(-totals.received));
     return totals;
 }
 

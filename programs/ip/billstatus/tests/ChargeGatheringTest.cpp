@@ -5,6 +5,7 @@
 #include "programs/ip/billstatus/ChargeGathering.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
+#include "runtime/Errors.h"
 #include "testing/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ using namespace tervian;
 using namespace tervian::ip;
 using ip::testing::rupees;
 using db::Money;
+using runtime::AppError;
 
 namespace {
 
@@ -38,6 +40,24 @@ TEST(BedDays, GridRowsAndTotals) {
     EXPECT_EQ(totals.billed.toString(), "3250.50");
     EXPECT_EQ(totals.received.toString(), "5000.00");
     EXPECT_EQ(totals.balance.toString(), "-1749.50");
+
+    // Sums beyond the range are refused with the total's message, never wrapped.
+    FinalBillLine largest;
+    largest.amountDue = Money::fromPaise(Money::MaxPaise);
+    largest.amountReceived = Money::fromPaise(Money::MaxPaise);
+    EXPECT_EQ(billTotals({largest}).balance.toString(), "0.00");
+    for (const std::vector<FinalBillLine>& lines : {std::vector{largest, largest}, std::vector{largest, charges}}) {
+        try {
+            billTotals(lines);
+            ADD_FAILURE() << "a total beyond the range was accepted";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.description(), Money::totalTooLargeMessage());
+        }
+    }
+    FinalBillLine owed, refunded;
+    owed.amountDue = Money::fromPaise(Money::MaxPaise);
+    refunded.amountReceived = Money::fromPaise(-Money::MaxPaise);
+    EXPECT_THROW(billTotals({owed, refunded}), AppError);  // both sums within, the balance beyond
 }
 
 class ChargeGatheringTest : public ip::testing::AccountsTest {
