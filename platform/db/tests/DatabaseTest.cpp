@@ -128,7 +128,7 @@ TEST_F(DbTest, PrefixSearchGoesThroughTheNameIndex) {
         // The search wizard's shape: the condition around a query's result, a total order, a page.
         const Condition outer = db->dialect().startsWith("w.Statename", QString::fromUtf8(prefix));
         const QString wizard = "SELECT * FROM (SELECT Statecode, Statename FROM Gen_State WHERE Statecode > 0) w WHERE "
-            + outer.sql + " ORDER BY " + Dialect::caseKey("w.Statename") + " Asc NULLS FIRST, 1, 2"
+            + outer.sql + " ORDER BY " + Dialect::caseKey("w.Statename") + " Asc, 1, 2"
             + db->dialect().limit(101);
         QString wizardPlan;
         QSqlQuery wizardRows = db->exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + wizard, outer.values);
