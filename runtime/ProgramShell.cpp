@@ -54,10 +54,11 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
         ~CloseConnection() { loginContext().DbConn.reset(); }
     } closeConnection;
     setUpApplication(info);
-    if (qEnvironmentVariable("TERVIAN_MESSAGES") == QLatin1String("stderr"))
+    const bool quitAfterStart = qEnvironmentVariable("TERVIAN_QUIT_AFTER_START") == QLatin1String("1");
+    // A run that leaves by itself has no one to answer a box: its messages are written.
+    if (quitAfterStart || qEnvironmentVariable("TERVIAN_MESSAGES") == QLatin1String("stderr"))
         Messages::useStandardError();
     loginContext().ModuleCode = info.moduleCode;
-    const bool quitAfterStart = qEnvironmentVariable("TERVIAN_QUIT_AFTER_START") == QLatin1String("1");
     auto reportShown = [](const QWidget& window) {
         fprintf(stderr, "shown: %s\n", qPrintable(window.objectName()));
         fflush(stderr);

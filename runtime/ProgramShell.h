@@ -54,7 +54,8 @@ void setUpApplication(const ProgramInfo& info);
 // A set-up failure is logged, shown with its cause and ends the program with exit
 // code 1. With TERVIAN_MESSAGES=stderr messages go to standard error; with
 // TERVIAN_QUIT_AFTER_START=1 the program leaves as soon as its first window (the login
-// or the main window) would show, after writing "shown: <window name>" to standard error.
+// or the main window) would show, after writing "shown: <window name>" to standard error;
+// its messages go to standard error too, since no one is there to answer them.
 int runProgram(int argc, char** argv, const ProgramInfo& info);
 
 // A main window for programs whose own window is not built yet: title and status bar.
