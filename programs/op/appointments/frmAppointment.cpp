@@ -327,6 +327,7 @@ void frmAppointment::cmdSendSMS_Click() {
     runtime::Handle(FormName, "cmdSendSMS_Click", runtime::OnFailure::Tell, [this] {
         printing::SmsSending sending;
         const QString doctor = TxtDrName->nameBox()->text().trimmed();
+        QVector<printing::SmsJob> jobs;
         for (int row = 0; row < sprDetails->rowCount(); ++row) {
             const QString mobile = sprDetails->item(row, AppColumn::Mobile)->text();
             if (mobile.trimmed().isEmpty() || sprDetails->item(row, AppColumn::Book)->checkState() != Qt::Checked)
@@ -336,8 +337,10 @@ void frmAppointment::cmdSendSMS_Click() {
                 text = printing::replacePlaceholders(text, {{"AppDate", sprDetails->item(row, AppColumn::Date)->text()},
                                                             {"AppSlot", sprDetails->item(row, AppColumn::From)->text()},
                                                             {"Doctor Name", doctor}});
-            sending.send(mobile, text);
+            jobs.append({mobile, text});
         }
+        // Off the interface's thread, with the progress window and its Cancel.
+        sending.sendList(*this, jobs);
         ui::Messages::show(sending.summary("Message send sucessfully"), Caption, ui::Messages::Icon::Information);
     });
 }
