@@ -146,7 +146,7 @@ class MainStatusBar;
 
 // A program's main window built from its menu table: menu bar and toolbar (MenuShell),
 // the six-panel status bar, and Timer1 refreshing the day counters every 5000 ms (a
-// failure logged, the labels keeping their texts). Exit and Close end the program at
+// failure logged, the timer going on). Exit and Close end the program at
 // once, asking no open window; closing by the frame asks nothing and leaves the windows
 // it opened without blocking open. The program's window adds its counters and its load.
 class ProgramMainWindow : public QMainWindow {
