@@ -4,18 +4,22 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Conversions.h"
+#include "runtime/DayCounts.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MainWindowParts.h"
 #include "runtime/ProgramShell.h"
 #include "runtime/Rights.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 
 namespace tervian::runtime {
@@ -142,6 +146,8 @@ MenuShell::MenuShell(QMainWindow& window, ProgramMenu table)
         action->setObjectName(t.key);
         action->setToolTip(t.tooltip);
         buttons_.insert(t.key, action);
+        if (t.kind == ToolEntry::Kind::Idle)
+            action->setEnabled(false);
         connect(action, &QAction::triggered, this, [this, k = t.key] { buttonClick(k); });
     }
 }
@@ -158,10 +164,7 @@ void MenuShell::applyMenuRights() {
                        "WHERE u.UserCode = ? AND m.ModuleCode = ? ORDER BY m.menuOrder, m.MenuCode"),
         {ctx.UserCode, table_.moduleCode});
     if (!rows.next()) {
-        // Without rows only what the bar carries besides its menus stays (Exit).
-        for (const MenuEntry& e : table_.menu)
-            if (e.kind == MenuEntry::Kind::Menu && e.parent.isEmpty())
-                items_.value(key(e.name))->setVisible(false);
+        hideBarMenus();
         return;
     }
     QSet<QString> governed;
@@ -189,6 +192,12 @@ void MenuShell::applyMenuRights() {
         action->setVisible(visible == 1);
         action->setEnabled(enabled == 1);
     } while (rows.next());
+}
+
+void MenuShell::hideBarMenus() {
+    for (const MenuEntry& e : table_.menu)
+        if (e.kind == MenuEntry::Kind::Menu && e.parent.isEmpty())
+            items_.value(key(e.name))->setVisible(false);
 }
 
 void MenuShell::enableRegisteredForms() {
@@ -246,6 +255,8 @@ void MenuShell::buttonClick(const QString& buttonKey) {
         case ToolEntry::Kind::Opens:
             open(t.opening, procedure);
             break;
+        case ToolEntry::Kind::Idle:
+            break;
         }
         return;
     }
@@ -259,7 +270,7 @@ void MenuShell::open(const MenuOpening& opening, const QString& procedure) {
         }
         ProgramState& state = programState();
         if (opening.registration != 0) {
-            state.IsInsuranceRegistration = false;
+            state.IsInsuranceRegistration = opening.insuranceMode.value_or(false);
             state.IsFollowUpRegistration = opening.registration == 2;
             state.IsShortRegistration = opening.registration == 3;
         }
@@ -303,6 +314,57 @@ void MenuShell::openForm(const QString& formName, ShowAs show) {
     form->setAttribute(Qt::WA_DeleteOnClose);
     open_.insert(openKey, form);
     form->show();
+}
+
+ProgramMainWindow::ProgramMainWindow(const ProgramMenu& table, const QString& caption, const QString& userPanelText,
+                                     QWidget* parent)
+    : QMainWindow(parent) {
+    setObjectName(table.formName);
+    setWindowTitle(caption);
+    resize(1024, 700);
+    shell_ = new MenuShell(*this, table);
+    connect(shell_, &MenuShell::exitRequested, this, &ProgramMainWindow::endProgram);
+    statusBar_ = std::make_unique<MainStatusBar>(*this, userPanelText);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &ProgramMainWindow::Timer1_Timer);
+    Timer1->start();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+ProgramMainWindow::~ProgramMainWindow() = default;
+
+QString ProgramMainWindow::panelText(int panel) const { return statusBar_->text(panel); }
+QAction* ProgramMainWindow::item(const QString& name) const { return shell_->item(name); }
+QAction* ProgramMainWindow::button(const QString& buttonKey) const { return shell_->button(buttonKey); }
+
+void ProgramMainWindow::Toolbar2_ButtonClick(const QString& buttonKey) { shell_->buttonClick(buttonKey); }
+
+void ProgramMainWindow::Timer1_Timer() {
+    Handle(shell_->table().formName, QStringLiteral("Timer1_Timer"), OnFailure::LogOnly, [] { Show_DayCounts(); });
+}
+
+void ProgramMainWindow::addDayCounters(const QString& pictureName, const QString& background) {
+    QWidget* counters = runtime::addDayCounters(*this, pictureName,
+                                                {QStringLiteral("Registration count"), QStringLiteral("Followup count"),
+                                                 QStringLiteral("Admission count")});
+    counters->setAutoFillBackground(true);
+    counters->setStyleSheet(QStringLiteral("#%1 { background-color: %2; } "
+                                           "QLabel { color: #FFFF00; font: bold 9pt \"Arial\"; }")
+                                .arg(pictureName, background));
+}
+
+void ProgramMainWindow::closeEvent(QCloseEvent* event) {
+    shell_->releaseOpenWindows();
+    event->accept();
+}
+
+void ProgramMainWindow::endProgram() {
+    // No open window is asked to close: the program ends here.
+    emit programEnding();
+    QCoreApplication::exit(0);
 }
 
 void startCalculator() {

@@ -2,16 +2,18 @@
 
 #include <QHash>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QAction;
-class QMainWindow;
 class QMenu;
+class QTimer;
 class QToolBar;
 class QWidget;
 
@@ -26,7 +28,9 @@ struct MenuOpening {
     QString formName;    // the window's name in the form registry
     ShowAs show = ShowAs::Modeless;
     int reportType = 0;    // report items: ProgramState::ReportType while the report form is open
-    int registration = 0;  // registration items: 1 new, 2 follow-up, 3 short (the three mode flags)
+    // Registration items: 1 new, 2 follow-up, 3 short (the three mode flags); the
+    // registration is an insurance one when insuranceMode is true.
+    int registration = 0;
     std::optional<bool> insuranceMode;  // set into ProgramState::InsuranceMode before the window opens
 };
 
@@ -45,7 +49,8 @@ struct MenuEntry {
 
 // One button of a program's toolbar.
 struct ToolEntry {
-    enum class Kind { Opens, Calculator, Exit };
+    // Idle: a button the program has no action for; it stays disabled.
+    enum class Kind { Opens, Calculator, Exit, Idle };
     Kind kind = Kind::Opens;
     QString key;      // compared exactly, case included
     QString tooltip;
@@ -94,6 +99,9 @@ public:
     // Applies the menu rights; throws on a failing row (the caller logs; the rows applied
     // so far stay applied).
     void applyMenuRights();
+    // Hides the menus of the bar, so that only what the bar carries besides them (Exit)
+    // stays: what a user without menu-rights rows sees.
+    void hideBarMenus();
     // Disables the items and buttons whose window is not registered.
     void enableRegisteredForms();
 
@@ -132,6 +140,49 @@ private:
     QHash<QString, QAction*> buttons_;
     QHash<QString, QPointer<QWidget>> open_;  // windows shown without blocking, by name in lower case
     QToolBar* toolbar_ = nullptr;
+};
+
+class MainStatusBar;
+
+// A program's main window built from its menu table: menu bar and toolbar (MenuShell),
+// the six-panel status bar, and Timer1 refreshing the day counters every 5000 ms (a
+// failure logged, the timer going on). Exit and Close end the program at
+// once, asking no open window; closing by the frame asks nothing and leaves the windows
+// it opened without blocking open. The program's window adds its counters and its load.
+class ProgramMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The status bar's second panel starts with userPanelText.
+    ProgramMainWindow(const ProgramMenu& table, const QString& caption, const QString& userPanelText,
+                      QWidget* parent = nullptr);
+    ~ProgramMainWindow() override;
+
+    QString panelText(int panel) const;          // a status bar panel, 1 to 6
+    QAction* item(const QString& name) const;    // a menu item or menu by its name
+    QAction* button(const QString& key) const;   // a toolbar button by its key
+    MenuShell& shell() const { return *shell_; }
+
+public slots:
+    void Toolbar2_ButtonClick(const QString& key);
+    void Timer1_Timer();
+
+signals:
+    // Exit or Close: the program ends at once.
+    void programEnding();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    MainStatusBar& statusPanels() const { return *statusBar_; }
+    // The day counters in a picture of that name at the right end of the toolbar, in
+    // yellow bold Arial on the given background.
+    void addDayCounters(const QString& pictureName, const QString& background);
+
+private:
+    void endProgram();
+
+    MenuShell* shell_ = nullptr;
+    std::unique_ptr<MainStatusBar> statusBar_;
+    QTimer* Timer1 = nullptr;
 };
 
 // Starts the configured calculator (SETTINGS.CalculatorProgram, else the first known
