@@ -2,6 +2,8 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "programs/ip/IpMenu.h"
+#include "programs/insurance/InsMenu.h"
+#include "programs/insurance/InsShell.h"
 #include "programs/ip/IpShell.h"
 #include "programs/lab/shell/LabMenu.h"
 #include "programs/lab/shell/LabShell.h"
@@ -24,6 +26,7 @@ const std::vector<SuiteProgram>& suitePrograms() {
              lab::registerLabForms(lab::Edition::Suite);
          }},
         {setup::setupMenu(), [] { setup::registerSetupForms(); }},
+        {ins::insMenu(), [] { ins::registerInsuranceForms(); }},
     };
     return programs;
 }

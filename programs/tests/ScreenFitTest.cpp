@@ -3,6 +3,8 @@
 // covered by another widget. Beside it, the placement on a second, larger screen and the
 // faults the counter staff met on the small one.
 #include "programs/gateway/frmTervianGateway.h"
+#include "programs/insurance/InsMenu.h"
+#include "programs/insurance/InsShell.h"
 #include "programs/ip/IpMenu.h"
 #include "programs/ip/IpShell.h"
 #include "programs/lab/shell/LabMenu.h"
@@ -92,6 +94,7 @@ const Program Programs[] = {
     {"TervianLab", [] { lab::registerLabForms(lab::Edition::Suite); }, lab::labMenu},
     {"Pathlex", [] { lab::registerLabForms(lab::Edition::StandAlone); }, lab::labMenu, true},
     {"TervianSetup", setup::registerSetupForms, setup::setupMenu},
+    {"TervianIns", ins::registerInsuranceForms, ins::insMenu},
 };
 
 // What is wrong with a shown window, one line a fault.
