@@ -10,6 +10,7 @@
 #include "shared/admin/SettingsForms.h"
 #include "shared/printing/SettingsWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QGroupBox>
@@ -120,7 +121,7 @@ void frmGeneralSetting::Form_Load() {
 
 void frmGeneralSetting::showColour() {
     // A system colour shows as the box's own background.
-    QPalette palette = QLineEdit().palette();
+    QPalette palette = QApplication::palette(txtFocusColor);
     if (colourNumber_ >= 0)
         palette.setColor(QPalette::Base, colourFromNumber(colourNumber_));
     txtFocusColor->setPalette(palette);

@@ -8,6 +8,7 @@
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QLineEdit>
@@ -100,7 +101,8 @@ TEST_F(GeneralSettingTest, TwoRowsShowTheFirstAndAreBothOverwrittenASystemColour
               "VALUES ('-2147483643', 1, 1, NULL, 5), ('255', 0, 2, 1, 6)");
     admin::frmGeneralSetting form;
     tt::FormDriver drive(form);
-    EXPECT_EQ(base(drive), QLineEdit().palette().color(QPalette::Base)) << "a system colour shows as the box's own";
+    EXPECT_EQ(base(drive), QApplication::palette(&drive.find<QLineEdit>("txtFocusColor")).color(QPalette::Base))
+        << "a system colour shows as the box's own";
     EXPECT_TRUE(drive.find<QCheckBox>("chkDiscount").isChecked());
     EXPECT_TRUE(drive.find<QRadioButton>("optAutomatic").isChecked());
     EXPECT_FALSE(drive.find<QCheckBox>("chkSMSRequired").isChecked()) << "Null is not 1";
