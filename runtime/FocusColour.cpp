@@ -10,6 +10,10 @@ QColor colourFromNumber(qint64 number) {
     return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
 
+qint64 colourNumber(const QColor& colour) {
+    return qint64(colour.red()) | (qint64(colour.green()) << 8) | (qint64(colour.blue()) << 16);
+}
+
 namespace {
 
 // The colour a field was given by its form (the designer's coloured template boxes), kept
@@ -43,7 +47,9 @@ void Set_FocusColor(QWidget& control, qint16 gotFocus) {
         const qint64 number = stored.toLongLong(&ok);
         if (!ok)
             throw AppError(AppError::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-        colour = colourFromNumber(number);
+        // A system colour is no colour of its own: the field keeps its normal colour.
+        if (number >= 0)
+            colour = colourFromNumber(number);
         control.setProperty(OwnColour, own);
         control.setProperty(LaidColour, colour);
     } else {

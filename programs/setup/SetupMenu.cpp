@@ -60,6 +60,7 @@ ProgramMenu build() {
         entry("mnuTools", "mnuGeneralCompanyMaster", "&General Company Master", "frmAdmCompany", Modal),
         entry("mnuTools", "mnuLabCompanyMaster", "&Lab Company Master", "frmLabCompany", Modal),
         entry("mnuTools", "mnuPharmaCompanyMaster", "&Pharma Company Master", "frmPharmaCompany", Modal),
+        entry("mnuTools", "mnuCompanyInformation", "Company &Information", "frmCompInf", Modal),
         entry("mnuTools", "mnuBackUp", "&BackUp", "frmBackUp", Modeless, "frmBackup"),
         entry("mnuTools", "mnuRestore", "&Restore", "frmRestore", Modeless),
         entry("mnuTools", "mnuClearDatas", "&Clear Datas", "frmClearDatas", Modeless),

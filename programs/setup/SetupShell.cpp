@@ -10,6 +10,7 @@
 #include "programs/setup/frmMainSetup.h"
 #include "programs/setup/frmSplashSetup.h"
 #include "runtime/LoginContext.h"
+#include "shared/admin/SettingsForms.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/printing/PatientCommunication.h"
@@ -29,6 +30,10 @@ void registerSetupForms() {
     printing::registerPrintSettingsForm();
     printing::registerPreFormatForm();
     admin::registerMenuAdminForms();
+    admin::registerGeneralSettingForm();
+    admin::registerLabSettingForms();
+    admin::registerTestReorderForm();
+    admin::registerCompanyInformationForm();
 }
 
 runtime::ProgramInfo setupProgramInfo() {

@@ -34,6 +34,21 @@ TEST_F(FocusColourTest, GotFocusTakesTheStoredColourAndLostFocusTurnsWhite) {
     EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(Qt::white));
 }
 
+// A system colour used to be read as its low bytes and painted the field near black.
+TEST_F(FocusColourTest, ASystemColourLeavesTheFieldInItsNormalColour) {
+    db().exec("INSERT INTO SETTINGS (FocusColor) VALUES (?)", {QString::number(SystemWindowColour)});
+    QLineEdit plain;
+    Set_FocusColor(plain, -1);
+    EXPECT_EQ(plain.palette().color(QPalette::Base), QColor(Qt::white));
+    QLineEdit coloured;
+    QPalette palette = coloured.palette();
+    palette.setColor(QPalette::Base, QColor(255, 255, 0));
+    coloured.setPalette(palette);
+    Set_FocusColor(coloured, -1);
+    EXPECT_EQ(coloured.palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(colourFromNumber(colourNumber(QColor(12, 34, 56))), QColor(12, 34, 56));
+}
+
 TEST_F(FocusColourTest, FormsColourTheirFieldsAndLogAMissingColour) {
     installFocusColouring();
     ui::Form form;

@@ -8,6 +8,7 @@
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "shared/admin/LabOptions.h"
 
 #include <QSqlQuery>
 
@@ -147,12 +148,14 @@ void saveNewResultEntry(ResultEntry& entry) {
     db::Transaction save(db);
     work.EntryNo = Get_SerialKey(ResultSeries);
     writeRemarks(db, work, false);
+    // A new entry prints its method type as the report settings say now.
     db.exec(QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, "
-                           "EntryDate, InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, "
-                           "ModifiedBy, ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+                           "EntryDate, InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, MethodTypeRequired, "
+                           "CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
             {ctx.CompanyCode, ctx.YearCode, work.InvoiceYearCode, work.EntryNo, work.EntryDate, work.InvoiceNo,
-             work.LabInchargeID, blankIfEmpty(work.LabInchargeName.trimmed()), createdBy(), today, createdBy(),
-             today});
+             work.LabInchargeID, blankIfEmpty(work.LabInchargeName.trimmed()),
+             admin::options::methodTypeRequired() ? 1 : 0, createdBy(), today, createdBy(), today});
     writeTableRows(db, work, false);
     writeLines(db, work, false);
     Update_SerialKey(ResultSeries, work.EntryNo);

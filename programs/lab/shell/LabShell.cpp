@@ -19,6 +19,7 @@
 #include "programs/lab/vocabulary/VocabularyMasters.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
+#include "shared/admin/SettingsForms.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/printing/PrintFormatForms.h"
 #include "shared/printing/SmsSettings.h"
@@ -37,8 +38,12 @@ void registerLabForms(Edition edition) {
     registerLabReportsForm();
     registerResultEntryForm();
     printing::registerPrintSettingsForm();
+    admin::registerGeneralSettingForm();
+    admin::registerLabSettingForms();
+    admin::registerCompanyInformationForm();  // opened by name with right 1; no menu item leads to it
     if (edition == Edition::StandAlone) {
         admin::registerBackupForm();
+        admin::registerTestReorderForm();
         printing::registerPreFormatForm();  // the designer comes with the stand-alone edition only
     } else {
         registerLabDoctorForm();  // opened by name with right 1; no menu item leads to it

@@ -12,8 +12,9 @@ enum class Edition {
 
 // Registers the windows the edition carries with the form registry: the edition that
 // runs on its own leaves none of its windows out; the suite's edition has no backup,
-// restore, company, test order, print format, message template, user, form-rights or
-// user-action windows, and alone has frmLabDoctor.
+// restore, test order, print format, message template, user, form-rights or user-action
+// windows, and alone has frmLabDoctor. Both carry the general, laboratory and report
+// settings and the company information.
 void registerLabForms(Edition edition);
 
 // How a laboratory program starts: the edition's flag, the laboratory set-up, the SMS

@@ -188,7 +188,9 @@ TEST_F(LabShellTest, TheSuiteEditionCarriesNoneOfTheLeftOutWindows) {
     for (const char* form : {"frmCommMaster", "frmBackup", "frmBackUp", "frmRestore", "frmLabCompany", "TestReorder",
                              "frmPreFormat", "frmUser", "frmFormRights", "frmUserAction"})
         EXPECT_FALSE(ui::FormRegistry::has(form)) << form;
-    EXPECT_TRUE(ui::FormRegistry::has("frmLabDoctor"));
+    for (const char* form : {"frmLabDoctor", "frmGeneralSetting", "frmLabAdmin", "frmReportSetting", "frmCompInf"})
+        EXPECT_TRUE(ui::FormRegistry::has(form)) << form;
     lab::registerLabForms(lab::Edition::StandAlone);
     EXPECT_TRUE(ui::FormRegistry::has("frmBackup"));
+    EXPECT_TRUE(ui::FormRegistry::has("TestReorder"));
 }

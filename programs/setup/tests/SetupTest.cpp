@@ -196,7 +196,8 @@ TEST_F(SetupTest, MenuRightsOfModuleNineApplyAsTheRowsSay) {
     };
     const std::vector<Case> cases = {
         {"user 1 sees every item; unbuilt windows stay disabled", 1, [] {},
-         {{"mnuTools", true, true}, {"mnuUserMaster", true, true}, {"mnuGeneralSettings", true, false},
+         {{"mnuTools", true, true}, {"mnuUserMaster", true, true}, {"mnuGeneralSettings", true, true},
+          {"mnuRestore", true, ui::FormRegistry::has("frmRestore")},
           {"mnuBackUp", true, true}, {"mnuRegistrationConfiguration", true, true}}},
         {"no rows: only Exit stays", 5, [] {},
          {{"mnuOpandIp", false, false}, {"mnuLab", false, false}, {"mnuPharmacy", false, false},

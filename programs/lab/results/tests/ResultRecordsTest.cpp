@@ -62,6 +62,21 @@ TEST_F(ResultRecordsTest, ANewEntryIsOneHeaderItsMarkedLinesAndTheMarksOfItsInvo
     EXPECT_TRUE(testsAwaitingResults(7, 24).isEmpty()) << "an invoice is looked up in its own year";
 }
 
+// New entries used to be saved without their method-type switch at all.
+TEST_F(ResultRecordsTest, ANewEntryTakesTheMethodTypeSwitchOfTheReportSettings) {
+    ResultEntry first = entryOf({line(1, 10, "12", 1)});
+    saveNewResultEntry(first);
+    db().exec("INSERT INTO lab_property (Propertyname, Propertyvalue, typeofproperty, defaultproperty) "
+              "VALUES ('chkMethod', 'Y', 'Report', ' ')");
+    ResultEntry second = entryOf({line(3, 14, "Reactive", 3)});
+    saveNewResultEntry(second);
+    EXPECT_EQ(db().scalar("SELECT MethodTypeRequired FROM lab_ResultEntry WHERE EntryNo = ?", {first.EntryNo}).toInt(),
+              0)
+        << "no switch kept: not required";
+    EXPECT_EQ(db().scalar("SELECT MethodTypeRequired FROM lab_ResultEntry WHERE EntryNo = ?", {second.EntryNo}).toInt(),
+              1);
+}
+
 TEST_F(ResultRecordsTest, AnUpdateRewritesTheLinesAndTakesRemovedTestsOutWithTheirMarksAndReadings) {
     ResultEntry e = entryOf({line(1, 10, "12", 1), line(4, 15, "see table", 2), line(3, 14, "Reactive", 3)});
     e.remarks = {{10, "fasting"}};

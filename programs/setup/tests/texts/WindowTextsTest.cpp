@@ -90,6 +90,21 @@ const WindowText Texts[] = {
     {"frmEmail", "StatusBar1", "panel", "F5-Send Mail"},
     {"frmUser", "txtcode", "label", "&User Code"},
     {"frmPreFormat", "fraLegend", "title", "Available Fields && Syntax"},
+    {"frmGeneralSetting", "", "windowTitle", "General Setting"},
+    {"frmGeneralSetting", "cmdShowcolor", "toolTip", "Click Here To Open Color Palette"},
+    {"frmGeneralSetting", "fraSMSSettings", "title", "SMS Seetings"},
+    {"frmGeneralSetting", "StatusBar1", "panel", "F10 - Update"},
+    {"frmLabAdmin", "", "windowTitle", "Admin"},
+    {"frmLabAdmin", "fraICCharge", "title", "IC Charge For Reference"},
+    {"frmLabAdmin", "Discount", "toolTip", "Select the Discount Enabled Option"},
+    {"frmReportSetting", "", "windowTitle", "Report Settings"},
+    {"frmReportSetting", "chkcmpreqd", "toolTip", "Click Here to Enable Company Name in Header"},
+    {"frmReportSetting", "StatusBar1", "panel", "F10 - Save"},
+    {"TestReorder", "", "windowTitle", "Test Order"},
+    {"TestReorder", "cmdupdate", "toolTip", "Click Here to Save/Update Information"},
+    {"frmCompInf", "", "windowTitle", "Company Informations"},
+    {"frmCompInf", "Frame1", "title", "Company Details"},
+    {"frmCompInf", "cmdUpdate", "toolTip", "Click here To Update the Company Information"},
 };
 
 QString joined(const QStringList& parts) { return parts.join(QLatin1Char('~')); }

@@ -1,0 +1,139 @@
+#include "shared/admin/frmCompInf.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
+#include "shared/admin/SettingsForms.h"
+#include "shared/masters/EntryFields.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace tervian::admin {
+
+using namespace tervian::runtime;
+using ui::Messages;
+
+const QString frmCompInf::FormName = QStringLiteral("frmCompInf");
+
+namespace {
+
+const QString Caption = QStringLiteral("Company Informations");
+constexpr int CompanyCode = 1;
+
+}  // namespace
+
+frmCompInf::frmCompInf(QWidget* parent) : ui::Form(parent) {
+    settingsDialog(*this, FormName, Caption);
+
+    auto* details = ui::groupBox(this, QStringLiteral("Frame1"), QStringLiteral("Company Details"));
+    ui::FieldRows rows(*details, 1);
+    const auto box = [&](const char* name, int limit, const char* tip) {
+        return masters::entryBox(details, QString::fromLatin1(name), limit, QString::fromLatin1(tip));
+    };
+    TxtCompName = box("TxtCompName", 60, "Enter the Company Name");
+    Txtdoorno = box("Txtdoorno", 50, "Enter the Door Number");
+    txtstreet = box("txtstreet", 50, "Enter the Street Name");
+    txtarea = box("txtarea", 50, "Enter the Area Name");
+    txtcity = box("txtcity", 50, "Enter the City Name");
+    txtstate = box("txtstate", 50, "Enter the State Name");
+    txtpincode = box("txtpincode", 7, "Enter the Pincode");
+    // The columns hold 50 characters.
+    txtphone = box("txtphone", 50, "Enter Company Phone Number");
+    txtmobile = box("txtmobile", 50, "Enter Company Mobile Number");
+    txtmobile1 = box("txtmobile1", 50, "Enter Company Mobile Number");
+    rows.add(QStringLiteral("Name"), TxtCompName);
+    rows.add(QStringLiteral("Door No"), Txtdoorno);
+    rows.add(QStringLiteral("Street"), txtstreet);
+    rows.add(QStringLiteral("Area"), txtarea);
+    rows.add(QStringLiteral("City"), txtcity);
+    rows.add(QStringLiteral("State"), txtstate);
+    rows.add(QStringLiteral("Pin Code "), txtpincode);
+    rows.add(QStringLiteral("Phone No"), txtphone);
+    rows.add(QStringLiteral("MobileNo"), ui::sideBySide({txtmobile, txtmobile1}, -1));
+
+    cmdUpdate = ui::commandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"),
+                                  QStringLiteral("Click here To Update the Company Information"));
+    btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
+                                QStringLiteral("Click Here To Close The Window"));
+    bindKey(Qt::Key_F10, cmdUpdate);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(details);
+    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButtons"), {cmdUpdate, btnExit}));
+    layout->addWidget(settingsStatusBar(this, QStringLiteral("Update")));
+
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmCompInf::cmdUpdate_Click);
+    connect(btnExit, &QPushButton::clicked, this, &frmCompInf::btnExit_Click);
+
+    Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] {
+        displayData();
+        Record_Action(FormName, RightAccess);
+    });
+}
+
+void frmCompInf::displayData() {
+    Handle(FormName, QStringLiteral("displayData"), OnFailure::LogOnly, [this] {
+        QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Companyname, Doorno, Street, Area, City, State, Pincode, "
+                                                     "phone, mobile, mobile1 FROM lab_Company WHERE Companycode = ?"),
+                                      {CompanyCode});
+        if (!row.next())
+            return;
+        const QList<QLineEdit*> boxes = {TxtCompName, Txtdoorno, txtstreet, txtarea, txtcity,
+                                         txtstate,    txtpincode, txtphone, txtmobile, txtmobile1};
+        for (int column = 0; column < boxes.size(); ++column)
+            boxes.at(column)->setText(row.value(column).toString());
+    });
+}
+
+void frmCompInf::cmdUpdate_Click() {
+    if (!Get_UserRights(FormName, RightUpdate)) {
+        Messages::show(AccessDenied, Caption, Messages::Icon::Critical);
+        return;
+    }
+    const QString title = loginContext().MsgTitle;
+    if (TxtCompName->text().trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Company Name is Mandatory"), title);
+        TxtCompName->setFocus();
+        return;
+    }
+    bool found = false;
+    const bool saved = Handle(FormName, QStringLiteral("cmdupdate_Click"), OnFailure::Tell, [&] {
+        db::Database& db = dbConn();
+        db::Transaction transaction(db);
+        // The name too is stored as typed, blanks around it included.
+        found = db.execute(QStringLiteral("UPDATE lab_Company SET Companyname = ?, Doorno = ?, Street = ?, Area = ?, "
+                                          "City = ?, State = ?, Pincode = ?, phone = ?, mobile = ?, mobile1 = ?, "
+                                          "Modifiedby = ?, Modifieddt = ? WHERE Companycode = ?"),
+                           {masters::storedText(TxtCompName->text()), masters::storedText(Txtdoorno->text()),
+                            masters::storedText(txtstreet->text()), masters::storedText(txtarea->text()),
+                            masters::storedText(txtcity->text()), masters::storedText(txtstate->text()),
+                            masters::storedText(txtpincode->text()), masters::storedText(txtphone->text()),
+                            masters::storedText(txtmobile->text()), masters::storedText(txtmobile1->text()),
+                            masters::storedText(loginContext().UserName), QDate::currentDate(), CompanyCode})
+                > 0;
+        transaction.commit();
+    });
+    if (!saved)
+        return;
+    if (!found) {
+        Messages::show(QStringLiteral("Record not found"), title, Messages::Icon::Critical);
+        return;
+    }
+    Messages::show(QStringLiteral("Data Updated Successfully"), title);
+    Record_Action(FormName, RightUpdate);
+    displayData();
+}
+
+void frmCompInf::btnExit_Click() {
+    Handle(FormName, QStringLiteral("btnExit_Click"), OnFailure::LogOnly, [this] { closeWithoutAsking(); });
+}
+
+}  // namespace tervian::admin
