@@ -337,3 +337,22 @@ TEST_F(UserAdminFormsTest, ARefusedModuleRowIsToldAndLeavesNoUser) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'ann'").toInt(), 0);
     EXPECT_EQ(form.text("txtLogin"), "ann") << "the entries stay in the boxes";
 }
+
+// A delete that the database refuses keeps the form and its grants and records no action.
+TEST_F(UserAdminFormsTest, ARefusedFormDeleteRecordsNothing) {
+    insertForm({0, "frmState", "State Master", 1, 3});
+    saveRights(4, 3, blankRights(3));
+    tt::refuseWrites(db(), "DELETE", "FORMMASTER", "1 = 1");
+    frmFormMaster window;
+    tt::FormDriver form(window);
+    auto& list = form.find<QTreeWidget>("lvwFormMaster");
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    emit list.itemClicked(list.topLevelItem(0), 0);
+    messages.answer(Messages::Answer::Yes);
+    form.click("btnRemove");
+    EXPECT_FALSE(messages.saw("Form Master Removed!!"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMMASTER").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmFormMaster' AND UserAction = 4").toInt(),
+              0);
+}
