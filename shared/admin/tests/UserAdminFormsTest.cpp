@@ -356,3 +356,21 @@ TEST_F(UserAdminFormsTest, ARefusedFormDeleteRecordsNothing) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmFormMaster' AND UserAction = 4").toInt(),
               0);
 }
+
+// Copying from a user who holds no rights in the module leaves the grid and says nothing.
+TEST_F(UserAdminFormsTest, CopyingRightsFromAUserWithoutAnyIsNotToldAsCopied) {
+    addUser(5, "clerk", "p", {3});
+    addUser(6, "nurse", "p", {3});
+    insertForm({0, "frmState", "State Master", 1, 3});
+    tt::ScriptedModals modals([](QDialog& dialog) { return pickFirst(dialog, "nurse"); });
+    frmFormRights window;
+    tt::FormDriver form(window);
+    auto& module = form.find<QComboBox>("cmbModule");
+    module.setCurrentIndex(module.findData(3));
+    form.find<QPushButton>("chkCopyFromAnother").click();
+    form.click("cmdSearchCopy");
+    ASSERT_EQ(window.copySource(), 6);
+    form.find<QPushButton>("chkCopy").click();
+    EXPECT_FALSE(messages.saw(" Copied Successfully "));
+    EXPECT_FALSE(form.find<QPushButton>("cmdDelete").isEnabled());
+}
