@@ -24,7 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <cmath>
 
@@ -191,30 +190,6 @@ qint32 Get_ScalarValue(const QString& sql, const QVariantList& values) {
     if (value.isNull())
         return 0;
     return runtime::toWholeNumber<qint32>(value);
-}
-
-bool GetData(const QString& table, const QString& field, qint32 number, const QString& text) {
-    bool found = false;
-    runtime::Handle(QStringLiteral("Public_Dec"), QStringLiteral("GetData"), runtime::OnFailure::LogOnly, [&] {
-        const QString tableName = table.trimmed().toUpper();
-        const QString fieldName = field.trimmed().toUpper();
-        db::Database& db = dbConn();
-        if (!db::Dialect::isIdentifier(tableName) || !db::Dialect::isIdentifier(fieldName) || !db.hasTable(tableName)
-            || !db.hasColumn(tableName, fieldName))
-            throw AppError(AppError::InvalidCall,
-                           QStringLiteral("Table or column \"%1.%2\" is not in the database.").arg(tableName, fieldName));
-        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tableName, fieldName);
-        QSqlQuery query = db.exec(sql, {number != 0 ? QVariant(number) : QVariant(text)});
-        if (!query.next())
-            return;
-        LabContext& lab = labContext();
-        const QSqlRecord record = query.record();
-        lab.GetDataCode = runtime::toWholeNumber<qint32>(query.value(0));
-        lab.GetDataName = record.count() > 1 ? query.value(1).toString() : QString();
-        lab.GetDataExtra = record.count() > 2 && !query.value(2).isNull() ? query.value(2).toString() : QString();
-        found = true;
-    });
-    return found;
 }
 
 void Set_GridHeader(const QString& captions, const QString& widths, QTableWidget& grid) {

@@ -51,11 +51,6 @@ struct LabContext {
     QStringList CheckingList;
     std::array<bool, 4> AdminRightFlags{};
     qint32 LastRefNumber = 0;
-
-    // What GetData found last.
-    qint32 GetDataCode = 0;
-    QString GetDataName;
-    QString GetDataExtra;
 };
 
 LabContext& labContext();
@@ -98,11 +93,6 @@ void Add_SqlValue(SqlValues& list, const QString& kind, QString& value, bool fir
 // The first column of the first row as a whole number: -1 without a row, 0 for Null.
 // The statement is one select written in code; every compared value goes in values.
 qint32 Get_ScalarValue(const QString& sql, const QVariantList& values = {});
-
-// Reads the row of the table whose field equals the number (when not 0) or else the
-// text, into GetDataCode, GetDataName and GetDataExtra. Table and field must be names
-// of the schema; a failure is logged and gives false, as does no row.
-bool GetData(const QString& table, const QString& field, qint32 number, const QString& text);
 
 // The runtime's grid header with the captions aligned left: the grid keeps its
 // header only.

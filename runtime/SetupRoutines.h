@@ -23,7 +23,7 @@ SearchResult& searchResult();
 struct LookupColumns {
     QString code;  // a 32-bit whole number
     QString name;
-    QString id;    // GetData only; GetData1 gives the code as the ID text
+    QString id;    // the ID box's column, or any third column wanted; GetData1 gives the code instead
 };
 
 // Looks up the first row (lowest code) of the table whose key column equals the number

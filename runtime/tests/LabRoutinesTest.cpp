@@ -1,6 +1,7 @@
 #include "runtime/LabRoutines.h"
 
 #include "runtime/LoginContext.h"
+#include "runtime/SetupRoutines.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -182,16 +183,20 @@ TEST_F(LabRoutinesTest, ScalarAndRowReaders) {
     EXPECT_THROW(Get_ScalarValue("DELETE FROM LAB_SAMPLE"), std::exception);
 
     db().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (5, 'HAEMATOLOGY', 1), (6, '5', 2)");
-    EXPECT_TRUE(GetData("lab_depart", " deptcode ", 5, "6"));
-    EXPECT_EQ(labContext().GetDataCode, 5) << "a number other than 0 ignores the text";
-    EXPECT_EQ(labContext().GetDataName, "HAEMATOLOGY");
-    EXPECT_EQ(labContext().GetDataExtra, "1");
-    EXPECT_TRUE(GetData("LAB_depart", "DeptName", 0, "5"));
-    EXPECT_EQ(labContext().GetDataCode, 6) << "0 compares the text";
-    EXPECT_FALSE(GetData("LAB_depart", "DeptCode", 99, ""));
-    EXPECT_EQ(labContext().GetDataCode, 6) << "no row keeps the fields";
-    EXPECT_FALSE(GetData("LAB_depart; DROP TABLE LAB_depart", "DeptCode", 5, ""));
-    EXPECT_FALSE(GetData("LAB_depart", "NoSuchColumn", 5, ""));
+    // The laboratory reads its tables through the runtime's look-up, naming the code, the
+    // name and the extra column it wants (the department's type here).
+    const runtime::LookupColumns department{"DeptCode", "DeptName", "DeptType"};
+    const runtime::SearchResult& found = runtime::searchResult();
+    EXPECT_TRUE(runtime::GetData("lab_depart", " deptcode ", 5, "6", department));
+    EXPECT_EQ(found.Code, 5) << "a number other than 0 ignores the text";
+    EXPECT_EQ(found.NameText, "HAEMATOLOGY");
+    EXPECT_EQ(found.IdText, "1");
+    EXPECT_TRUE(runtime::GetData("LAB_depart", "DeptName", 0, "5", department));
+    EXPECT_EQ(found.Code, 6) << "0 compares the text";
+    EXPECT_FALSE(runtime::GetData("LAB_depart", "DeptCode", 99, "", department));
+    EXPECT_EQ(found.Code, 6) << "no row keeps the fields";
+    EXPECT_FALSE(runtime::GetData("LAB_depart; DROP TABLE LAB_depart", "DeptCode", 5, "", department));
+    EXPECT_FALSE(runtime::GetData("LAB_depart", "NoSuchColumn", 5, "", department));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'Public_Dec' AND ModuleName = 'GetData'")
                   .toInt(),
               2);

@@ -1,7 +1,6 @@
 #include "shared/admin/frmFormRights.h"
 
 #include "kit/forms/EntryGrid.h"
-#include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -14,15 +13,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QVBoxLayout>
 
 namespace tervian::admin {
 
@@ -47,20 +42,6 @@ const RightColumn RightColumnsShown[RightsColumns] = {
     {"SMS", "chkSMS"},         {"EMail", "chkEMail"},   {"Cancel", "chkcancel"}, {"Authorise", "ChkAuthorise"},
 };
 
-QLineEdit* userBox(QWidget* parent, const char* name, const char* tip) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setToolTip(QString::fromLatin1(tip));
-    return box;
-}
-
-QPushButton* toggleButton(QWidget* parent, const char* name, const char* caption, const char* tip = "") {
-    QPushButton* button = ui::commandButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption),
-                                            QString::fromLatin1(tip));
-    button->setCheckable(true);
-    return button;
-}
-
 QList<ui::GridColumn> gridColumns() {
     QList<ui::GridColumn> columns{
         {.header = QStringLiteral("FormCode"), .kind = ui::CellKind::Number, .widthTwips = 0, .decimals = 0,
@@ -77,22 +58,24 @@ QList<ui::GridColumn> gridColumns() {
 
 }  // namespace
 
-frmFormRights::frmFormRights(QWidget* parent) : ui::Form(parent) {
-    setObjectName(FormName);
-    setConfirmClose(false);  // closing asks through Terminate
+namespace {
 
-    txtUserId = userBox(this, "txtUserId", "Select User Id");
-    txtUserName = userBox(this, "txtUserName", "Select User Name");
-    cmdSearchUserID = ui::commandButton(this, QStringLiteral("cmdSearchUserID"), QStringLiteral("..."),
-                                        QStringLiteral("Enter Or Select User Id And Name"));
-    cmdClearUser = ui::commandButton(this, QStringLiteral("cmdClearUser"), QStringLiteral("X"),
-                                     QStringLiteral("Clear ID And Name"));
+RightsGridConfig formRights() {
+    RightsGridConfig c;
+    c.windowName = frmFormRights::FormName;
+    c.copyFromCaption = QStringLiteral("Copy Rights From Another User");
+    c.noUserText = QStringLiteral("Enter the User Name to Save");
+    c.sizeTwips = {14000, 8500};
+    c.keyStatusBar = true;
+    return c;
+}
+
+}  // namespace
+
+frmFormRights::frmFormRights(QWidget* parent) : RightsGridForm(formRights(), parent) {
     cmbModule = new QComboBox(this);
     cmbModule->setObjectName(QStringLiteral("cmbModule"));
     cmbModule->setToolTip(QStringLiteral("Select The Module"));
-    cmdProcess = ui::commandButton(this, QStringLiteral("cmdProcess"), QStringLiteral("P&rocess"),
-                                   QStringLiteral("Click here to List Form Rights"));
-    chkCopyFromAnother = toggleButton(this, "chkCopyFromAnother", "Copy Rights From Another User");
 
     auto* head = new QWidget(this);
     ui::FieldRows rows(*head, 2);
@@ -100,20 +83,6 @@ frmFormRights::frmFormRights(QWidget* parent) : ui::Form(parent) {
              ui::sideBySide({txtUserId, txtUserName, cmdSearchUserID, cmdClearUser}, 1));
     rows.add(QStringLiteral("Module"), ui::sideBySide({cmbModule, cmdProcess}));
     rows.addUnlabelled(chkCopyFromAnother);
-
-    shpCopy = new QFrame(this);
-    shpCopy->setObjectName(QStringLiteral("shpCopy"));
-    shpCopy->setFrameShape(QFrame::Box);
-    txtUserIDCopy = userBox(shpCopy, "txtUserIDCopy", "Select or Enter the User ID");
-    txtUserNameCopy = userBox(shpCopy, "txtUserNameCopy", "Enter the User Name");
-    cmdSearchCopy = ui::commandButton(shpCopy, QStringLiteral("cmdSearchCopy"), QStringLiteral("..."),
-                                      QStringLiteral("Search for User ID and Name"));
-    cmdClearCopy = ui::commandButton(shpCopy, QStringLiteral("cmdClearCopy"), QStringLiteral("X"),
-                                     QStringLiteral("Clear ID & Name"));
-    chkCopy = toggleButton(shpCopy, "chkCopy", "Copy", "Click here to copy");
-    auto* copyRow = new QHBoxLayout(shpCopy);
-    copyRow->addWidget(ui::fieldLabel(shpCopy, QStringLiteral("User"), QStringLiteral("lblUserCopy")));
-    copyRow->addLayout(ui::sideBySide({txtUserIDCopy, txtUserNameCopy, cmdSearchCopy, cmdClearCopy, chkCopy}));
 
     auto* boxes = new QWidget(this);
     boxes->setObjectName(QStringLiteral("fraSelectAll"));
@@ -130,52 +99,17 @@ frmFormRights::frmFormRights(QWidget* parent) : ui::Form(parent) {
     boxRow->addStretch();
 
     FpFormRights = new ui::EntryGrid(this, QStringLiteral("FpFormRights"), gridColumns(), 0);
+    finish(head, {boxes, FpFormRights});
 
-    cmdNew = ui::commandButton(this, QStringLiteral("cmdNew"), QStringLiteral("&New"));
-    cmdDelete = ui::commandButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
-    cmdSave = ui::commandButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
-    btnCancel = ui::commandButton(this, QStringLiteral("btnCancel"), QStringLiteral("&Close"));
-    StatusBar1 = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F10});
-    StatusBar1->insertWidget(1, new QLabel(ui::KeyScheme::keyLabel(Qt::Key_F2, QStringLiteral("Search")), StatusBar1), 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(head);
-    layout->addWidget(shpCopy);
-    layout->addWidget(boxes);
-    layout->addWidget(FpFormRights, 1);
-    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButtons"), {cmdNew, cmdDelete, cmdSave, btnCancel}));
-    layout->addWidget(StatusBar1);
-    resize(ui::twipsSize(14000, 8500, this));
-
-    connect(cmdNew, &QPushButton::clicked, this, &frmFormRights::cmdNew_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmFormRights::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmFormRights::cmdDelete_Click);
     connect(cmdProcess, &QPushButton::clicked, this, &frmFormRights::cmdProcess_Click);
-    connect(cmdSearchUserID, &QPushButton::clicked, this, [this] {
-        handle(QStringLiteral("cmdSearchUserID_Click"), [this] { searchUser(); });
-    });
-    connect(cmdClearUser, &QPushButton::clicked, this, &frmFormRights::cmdClearUser_Click);
-    connect(chkCopyFromAnother, &QPushButton::clicked, this, &frmFormRights::chkCopyFromAnother_Click);
-    connect(cmdSearchCopy, &QPushButton::clicked, this, [this] {
-        handle(QStringLiteral("cmdSearchCopy_Click"), [this] { searchCopySource(); });
-    });
-    connect(cmdClearCopy, &QPushButton::clicked, this, &frmFormRights::cmdClearCopy_Click);
-    connect(chkCopy, &QPushButton::clicked, this, &frmFormRights::chkCopy_Click);
-    connect(btnCancel, &QPushButton::clicked, this, [this] {
-        handle(QStringLiteral("btnCancel_Click"), [this] { Terminate(true, *this); });
-    });
 
     Form_Load();
-}
-
-bool frmFormRights::handle(const QString& procedure, const std::function<void()>& work, bool tell) {
-    return Handle(FormName, procedure, tell ? OnFailure::Tell : OnFailure::LogOnly, work);
 }
 
 void frmFormRights::Form_Load() {
     handle(QStringLiteral("Form_Load"), [&] {
         Record_Action(FormName, RightAccess);
-        openingCaption_ = windowTitle();
         cmdDelete->setEnabled(false);
         Load_ComboModule();
         ALL_AllForms();
@@ -235,7 +169,8 @@ void frmFormRights::ALL_AllForms() {
     });
 }
 
-void frmFormRights::ReStore_Rights(qint32 userCode) {
+bool frmFormRights::ReStore_Rights(qint32 userCode) {
+    bool restored = false;
     handle(QStringLiteral("ReStore_Rights"), [&] {
         const int module = selectedModule();
         const QList<FormRightsLine> stored = storedRights(userCode, module);
@@ -243,29 +178,12 @@ void frmFormRights::ReStore_Rights(qint32 userCode) {
             return;
         showLines(stored, module);
         cmdDelete->setEnabled(true);
+        restored = true;
     });
+    return restored;
 }
 
-void frmFormRights::Clear_Fields() {
-    handle(QStringLiteral("Clear_Fields"), [&] {
-        txtUserId->clear();
-        txtUserName->clear();
-        selectedUser_ = 0;
-        if (!txtUserId->isEnabled()) {
-            txtUserId->setEnabled(true);
-            txtUserId->setFocus();
-        }
-    });
-}
-
-void frmFormRights::Set_Visible(bool shown) {
-    handle(QStringLiteral("Set_Visible"), [&] {
-        shpCopy->setVisible(shown);
-        txtUserIDCopy->clear();
-        txtUserNameCopy->clear();
-        chkCopy->setChecked(false);
-    });
-}
+bool frmFormRights::restoreCopy() { return ReStore_Rights(copySource_); }
 
 void frmFormRights::searchUser() {
     const PickedRow picked = searchRows(this, QStringLiteral("Adm_user"), QStringLiteral("UserCode"),
@@ -331,42 +249,15 @@ void frmFormRights::cmdNew_Click() {
     });
 }
 
-void frmFormRights::cmdSave_Click() {
-    handle(
-        QStringLiteral("cmdSave_Click"),
-        [&] {
-            // The rights belong to the user picked in the search; a typed name alone picks nobody.
-            if (txtUserId->text().isEmpty() || selectedUser_ <= 0) {
-                Messages::show(QStringLiteral("Enter the User Name to Save"), windowTitle(),
-                               Messages::Icon::Information);
-                txtUserId->setFocus();
-                return;
-            }
-            if (!Get_UserRights(FormName, RightSave)) {
-                Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
-                return;
-            }
-            // The lines are stored under the module they were listed for.
-            const bool saved = saveRights(selectedUser_, gridModule_, gridLines());
-            Record_Action(FormName, RightSave);
-            if (saved) {
-                Messages::show(QStringLiteral("Save Successfully"), openingCaption_, Messages::Icon::Information);
-                cmdNew_Click();
-            } else {
-                Messages::show(QStringLiteral("Save Process Ignored"), openingCaption_, Messages::Icon::Information);
-            }
-        },
-        true);
-}
+// The lines are stored under the module they were listed for.
+bool frmFormRights::saveGrid() { return saveRights(selectedUser_, gridModule_, gridLines()); }
 
 void frmFormRights::cmdDelete_Click() {
     handle(
         QStringLiteral("cmdDelete_Click"),
         [&] {
-            if (!Get_UserRights(FormName, RightDelete)) {
-                Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
+            if (!allowed(RightDelete))
                 return;
-            }
             if (Messages::show(QStringLiteral("Are you sure to delete"), {}, Messages::Icon::Question,
                                Messages::Buttons::YesNo, Messages::Answer::No)
                 != Messages::Answer::Yes)
@@ -388,86 +279,11 @@ void frmFormRights::cmdProcess_Click() {
     });
 }
 
-void frmFormRights::cmdClearUser_Click() {
-    handle(QStringLiteral("cmdClearUser_Click"), [&] {
-        txtUserId->clear();
-        txtUserName->clear();
-        selectedUser_ = 0;
-        txtUserId->setFocus();
-    });
-}
-
 void frmFormRights::columnBox_Click(int column, bool ticked) {
     handle(QStringLiteral("%1_Click").arg(QString::fromLatin1(RightColumnsShown[column].box)), [&] {
         for (int row = 0; row < FpFormRights->rowCount(); ++row)
             FpFormRights->setChecked(row, ColFirstRight + column, ticked);
     });
-}
-
-void frmFormRights::chkCopyFromAnother_Click() {
-    handle(QStringLiteral("chkCopyFromAnother_Click"), [&] {
-        const bool shown = chkCopyFromAnother->isChecked();
-        Set_Visible(shown);
-        if (shown)
-            txtUserIDCopy->setFocus();
-    });
-}
-
-void frmFormRights::chkCopy_Click() {
-    handle(QStringLiteral("chkCopy_Click"), [&] {
-        if (!chkCopy->isChecked() || txtUserIDCopy->text().trimmed().isEmpty())
-            return;
-        ReStore_Rights(copySource_);
-        Messages::show(QStringLiteral(" Copied Successfully "), windowTitle(), Messages::Icon::Information);
-    });
-}
-
-void frmFormRights::cmdClearCopy_Click() {
-    handle(QStringLiteral("cmdClearCopy_Click"), [&] {
-        txtUserIDCopy->clear();
-        txtUserNameCopy->clear();
-        copySource_ = 0;
-        chkCopy->setChecked(false);
-        txtUserIDCopy->setFocus();
-    });
-}
-
-bool frmFormRights::userBoxKey(QLineEdit* box, QKeyEvent* event) {
-    // The box no longer names the user picked before, so only a new pick selects one.
-    return admin::userBoxKey(*box, *event, [&] {
-        selectedUser_ = 0;
-        handle(box->objectName() + QStringLiteral("_KeyPress"), [&] { searchUser(); });
-    });
-}
-
-bool frmFormRights::previewKey(QKeyEvent* event) {
-    const int key = event->key();
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    QWidget* focus = focusWidget();
-    if (mods == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) && focus == txtUserName) {
-        txtUserId->setFocus();
-        txtUserId->selectAll();
-        return true;
-    }
-    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
-        return ui::Form::previewKey(event);
-    if (closingKey(*this, FormName, key))
-        return true;
-    switch (key) {
-    case Qt::Key_F2:
-        if (focus == txtUserId)
-            handle(QStringLiteral("txtUserId_KeyDown"), [&] { searchUser(); });
-        else if (focus == txtUserIDCopy)
-            handle(QStringLiteral("txtUserIDCopy_KeyDown"), [&] { searchCopySource(); });
-        return true;
-    default:
-        break;
-    }
-    if (focus == txtUserId || focus == txtUserName) {
-        if (userBoxKey(static_cast<QLineEdit*>(focus), event))
-            return true;
-    }
-    return ui::Form::previewKey(event);
 }
 
 }  // namespace tervian::admin

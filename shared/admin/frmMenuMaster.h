@@ -1,61 +1,31 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "shared/admin/CatalogueMaster.h"
 
-#include <functional>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
 namespace tervian::admin {
 
 // "Menu Master": the menu items of the programs' main windows that menu rights govern,
-// with their display name, type and module.
-class frmMenuMaster : public ui::Form {
+// with their display name, type and module, listed in a grid kept in step with each save.
+class frmMenuMaster : public CatalogueMaster {
     Q_OBJECT
 public:
     explicit frmMenuMaster(QWidget* parent = nullptr);
 
     static const QString FormName;
 
-    QString mode() const { return mode_; }
-    qint32 currentCode() const { return currentCode_; }
-
-    bool previewKey(QKeyEvent* event) override;
-
 private:
-    void Form_Load();
-    void Load_ValuesInList();
-    void LoadCombo_Module();
-    void btnNew_Click();
-    void btnSave_Click();
-    void btnRemove_Click();
-    void btnSearchForm_Click();
-    void btnClearForm_Click();
+    void loadList() override;
+    void showInList(qint32 code) override;
+    bool listHolds(const QString& menuName, qint32 moduleCode) const override;
+    void listSaved(const CatalogueEntry& entry, bool added) override;
+    void listRemoved(qint32 code) override;
+    bool removable() const override;
     void grdMenuMaster_Click(int row);
-    void search();
-    bool Check_Exist_Form(const QString& menuName, int moduleCode) const;
-    void fillRow(int row, qint32 code);
-    void renumber();
-    void editMode();
-    bool handle(const QString& procedure, const std::function<void()>& work, bool tell = false);
+    void fillRow(int row, const CatalogueEntry& entry);
 
-    QLineEdit* txtDescription = nullptr;
-    QLineEdit* txtMenuName = nullptr;
-    QComboBox* cmbMenuType = nullptr;
-    QComboBox* cmbModule = nullptr;
     QTableWidget* grdMenuMaster = nullptr;
-    QPushButton* btnNew = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnRemove = nullptr;
-    QPushButton* btnExit = nullptr;
-    QPushButton* btnSearchForm = nullptr;
-    QPushButton* btnClearForm = nullptr;
-
-    QString mode_ = QStringLiteral("A");
-    qint32 currentCode_ = 0;
 };
 
 }  // namespace tervian::admin

@@ -335,6 +335,38 @@ TEST_F(MenuAdminTest, MenuRightsSaveTheUsersSwitchesAndCopyThoseOfAnother) {
     EXPECT_FALSE(messages.saw(" Copied Successfully "));
 }
 
+// A save replaces all of a user's switches, so the window has nothing to delete: its
+// Delete button is there and stays disabled whatever the window does.
+TEST_F(MenuAdminTest, MenuRightsKeepDeleteDisabledForTheWindowsLife) {
+    menu(1, "mnuDoctorMaster", 3, 1);
+    rights(5, 1, 1, 1);
+    rights(6, 1, 0, 1);
+    tt::ScriptedModals modals([&](QDialog& dialog) { return pickFirst(dialog, "clerk"); });
+    frmMenuRights window;
+    tt::FormDriver form(window);
+    auto& remove = form.find<QPushButton>("cmdDelete");
+    EXPECT_EQ(remove.text(), "&Delete");
+    EXPECT_EQ(remove.toolTip(), "Click here to Delete Information");
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"load", [] {}},
+        {"a user with rights", [&] { form.click("cmdSearchUserID"); }},
+        {"process", [&] { form.click("cmdProcess"); }},
+        {"copy", [&] {
+             form.click("chkCopyFromAnother");
+             modals.setHandler([&](QDialog& dialog) { return pickFirst(dialog, "nurse"); });
+             form.click("cmdSearchCopy");
+             form.click("chkCopy");
+         }},
+        {"save", [&] { form.click("cmdSave"); }},
+        {"new", [&] { form.press(Qt::Key_F3); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        EXPECT_FALSE(remove.isEnabled()) << name;
+    }
+    EXPECT_TRUE(messages.saw("Save Successfully")) << messages.texts().join(" | ").toStdString();
+}
+
 TEST_F(MenuAdminTest, AFailedRightsSaveKeepsTheOldRightsAndAnEmptyMasterSavesNothing) {
     menu(1, "mnuA", 3, 1);
     menu(2, "mnuB", 3, 2);

@@ -337,3 +337,40 @@ TEST_F(UserAdminFormsTest, ARefusedModuleRowIsToldAndLeavesNoUser) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'ann'").toInt(), 0);
     EXPECT_EQ(form.text("txtLogin"), "ann") << "the entries stay in the boxes";
 }
+
+// A delete that the database refuses keeps the form and its grants and records no action.
+TEST_F(UserAdminFormsTest, ARefusedFormDeleteRecordsNothing) {
+    insertForm({0, "frmState", "State Master", 1, 3});
+    saveRights(4, 3, blankRights(3));
+    tt::refuseWrites(db(), "DELETE", "FORMMASTER", "1 = 1");
+    frmFormMaster window;
+    tt::FormDriver form(window);
+    auto& list = form.find<QTreeWidget>("lvwFormMaster");
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    emit list.itemClicked(list.topLevelItem(0), 0);
+    messages.answer(Messages::Answer::Yes);
+    form.click("btnRemove");
+    EXPECT_FALSE(messages.saw("Form Master Removed!!"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMMASTER").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmFormMaster' AND UserAction = 4").toInt(),
+              0);
+}
+
+// Copying from a user who holds no rights in the module leaves the grid and says nothing.
+TEST_F(UserAdminFormsTest, CopyingRightsFromAUserWithoutAnyIsNotToldAsCopied) {
+    addUser(5, "clerk", "p", {3});
+    addUser(6, "nurse", "p", {3});
+    insertForm({0, "frmState", "State Master", 1, 3});
+    tt::ScriptedModals modals([](QDialog& dialog) { return pickFirst(dialog, "nurse"); });
+    frmFormRights window;
+    tt::FormDriver form(window);
+    auto& module = form.find<QComboBox>("cmbModule");
+    module.setCurrentIndex(module.findData(3));
+    form.find<QPushButton>("chkCopyFromAnother").click();
+    form.click("cmdSearchCopy");
+    ASSERT_EQ(window.copySource(), 6);
+    form.find<QPushButton>("chkCopy").click();
+    EXPECT_FALSE(messages.saw(" Copied Successfully "));
+    EXPECT_FALSE(form.find<QPushButton>("cmdDelete").isEnabled());
+}
