@@ -1,8 +1,14 @@
 #include "programs/pharmacy/PharmaForms.h"
 
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/Modal.h"
 #include "programs/op/frmConfigPhy.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
+#include "programs/pharmacy/shell/StockReports.h"
+#include "programs/pharmacy/shell/frmAdmin.h"
+#include "programs/pharmacy/shell/frmLoginPHARMA.h"
+#include "programs/pharmacy/shell/frmMainPHARMA.h"
+#include "programs/pharmacy/shell/frmSplashPHARMA.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/admin/frmBackup.h"
@@ -23,6 +29,8 @@ void registerPharmacyForms() {
     admin::registerMenuAdminForms();
     printing::registerPrintSettingsForm();
     printing::registerPreFormatForm();
+    registerAdminForm();
+    registerStockReportQueries();
     // Each area of the pharmacy adds its registration here.
 }
 
@@ -31,10 +39,21 @@ runtime::ProgramInfo pharmaProgramInfo() {
     info.name = QStringLiteral("TervianPharma");
     info.title = QStringLiteral("Tervian PHARMACY");
     info.moduleCode = runtime::Module::Pharmacy;
-    info.setUp = [] { Open_Connection(); };
+    info.login = pharmaSignIn();
+    info.setUp = [] {
+        pharmaContext().StandaloneMode = true;
+        Open_Connection();
+    };
+    info.splash = [] { return new frmSplashPHARMA; };
+    info.splashMilliseconds = frmSplashPHARMA::Timer1Interval;
+    info.signIn = [] {
+        frmLoginPHARMA login;
+        return ui::Modal::exec(login) == QDialog::Accepted;
+    };
     info.mainWindow = [] {
+        Set_CreatedByText();
         registerPharmacyForms();
-        return runtime::makeBasicMainWindow(QStringLiteral("Tervian PHARMACY"));
+        return new frmMainPHARMA;
     };
     return info;
 }

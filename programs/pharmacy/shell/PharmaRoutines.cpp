@@ -46,11 +46,36 @@ void Open_Connection() {
 
 void Load_PharmaProperties() {
     runtime::LoginContext& ctx = loginContext();
-    const QString byName = QStringLiteral("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ? "
-                                          "ORDER BY Propertyname");
     // A row without a value is no colour: empty, as no row.
-    ctx.FocusIn = dbConn().scalar(byName, {QStringLiteral("FOCUSIN")}).toString();
-    ctx.DiscountAllowed = dbConn().scalar(byName, {QStringLiteral("DISCOUNT")}).toString() == QLatin1String("Yes");
+    ctx.FocusIn = Read_PharmaProperty(QStringLiteral("Focusin")).toString();
+    ctx.DiscountAllowed = Read_PharmaProperty(QStringLiteral("Discount")).toString() == QLatin1String("Yes");
+}
+
+QVariant Read_PharmaProperty(const QString& name) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ? "
+                                                 "ORDER BY Propertyname"),
+                                  {name.toUpper()});
+    if (!row.next())
+        return {};
+    return runtime::textOf(row.value(0));
+}
+
+void Write_PharmaProperty(const QString& name, const QString& value) {
+    db::Database& db = dbConn();
+    const QString stored = value.isNull() ? QStringLiteral("") : value;
+    if (db.execute(QStringLiteral("UPDATE Phma_property SET Propertyvalue = ? WHERE UPPER(Propertyname) = ?"),
+                   {stored, name.toUpper()})
+        == 0)
+        db.exec(QStringLiteral("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES (?, ?)"), {name, stored});
+}
+
+void Set_CreatedByText() { pharmaContext().CreatedByText = QString::number(loginContext().UserCode); }
+
+QDate serverToday() {
+    db::Database& db = dbConn();
+    if (db.engine() == db::Engine::Postgres)
+        return db.scalar(QStringLiteral("SELECT CURRENT_DATE")).toDate();
+    return QDate::currentDate();
 }
 
 void Set_AdminRights(qint32) {

@@ -9,7 +9,9 @@
 #include "platform/db/Money.h"
 #include "runtime/Vouchers.h"
 
+#include <QDate>
 #include <QString>
+#include <QVariant>
 #include <array>
 
 namespace tervian::pharma {
@@ -54,6 +56,22 @@ void Open_Connection();
 // when it has no row or no value) and the discount switch (true only for "Yes" exactly).
 // Both names are compared in capitals, as the settings form writes "FocusIn".
 void Load_PharmaProperties();
+
+// The value of a Phma_property option found by its name in capitals: invalid without a
+// row, empty text for a row without a value.
+QVariant Read_PharmaProperty(const QString& name);
+
+// Stores an option's value: the row found by its name in capitals keeps its spelling,
+// a missing row is inserted under the name as given. Runs in the caller's transaction.
+void Write_PharmaProperty(const QString& name, const QString& value);
+
+// Sets the creator text of the signed-in user (the user's code as text) on either road
+// in: the login window or the launcher's hand-over.
+void Set_CreatedByText();
+
+// The database server's date, the day the main window's counters count. The SQLite
+// file's server is this machine.
+QDate serverToday();
 
 // Sets the four administrator flags: all true for user 1 and for a user whose stored
 // type is 0, all false otherwise. The form id is not read.
