@@ -77,6 +77,14 @@ TEST_F(PharmaShellTest, WhatIsBuiltOpensAndTheRestStaysOff) {
         EXPECT_TRUE(main.item(item)->isEnabled()) << item;
     EXPECT_TRUE(ui::FormRegistry::has("frmAdmin")) << "registered, though no item opens it";
 
+    // The doctor master takes the pharmacy's layout: no appointment duration, no IC charges.
+    {
+        std::unique_ptr<QWidget> doctor(ui::FormRegistry::create("frmdoctor", nullptr));
+        ASSERT_TRUE(doctor);
+        EXPECT_TRUE(doctor->findChild<QWidget*>("cmdchangeICcharge")->isHidden());
+        EXPECT_TRUE(doctor->findChild<QWidget*>("cboSlot")->isHidden());
+    }
+
     // Each registered window is made under the name the table opens it by.
     for (const QString& name : table.formNames()) {
         if (!ui::FormRegistry::has(name))
