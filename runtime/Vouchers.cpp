@@ -50,10 +50,11 @@ QDate bookDate() {
     return working.isValid() ? working : QDate::currentDate();
 }
 
-void insertLines(qint32 voucherNo, const std::vector<VoucherLine>& lines) {
+void insertLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines) {
     qint16 lineNo = 0;
     for (const VoucherLine& line : lines)
-        Post_VoucherLine(0, 0, voucherNo, ++lineNo, line.ledgerCode, line.lineType, line.debit, line.credit);
+        Post_VoucherLine(companyCode, yearCode, voucherNo, ++lineNo, line.ledgerCode, line.lineType, line.debit,
+                         line.credit);
 }
 
 }  // namespace
@@ -78,10 +79,11 @@ qint32 Create_Ledger(const QString& ledgerName, const QString& remarks, qint32 g
 }
 
 qint32 Post_Voucher(qint16 companyCode, qint16 yearCode, const QString& voucherType, const QString& narration,
-                    db::Money amount) {
+                    db::Money amount, VoucherNumbering numbering) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    const qint32 number = Get_MaxNo(QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo"), 0);
+    const qint32 number = Get_MaxNo(QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo"),
+                                    numbering == VoucherNumbering::WholeTable ? WholeTable : 0);
     db.exec(QStringLiteral("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, "
                            "IssysPosted, Amount, Activeflag, Createdby, Createddt) "
                            "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)"),
@@ -91,35 +93,38 @@ qint32 Post_Voucher(qint16 companyCode, qint16 yearCode, const QString& voucherT
     return number;
 }
 
-void Post_VoucherLine(qint16, qint16, qint32 voucherNo, qint16 lineNo, qint32 ledgerCode, const QString& lineType,
-                      db::Money debit, db::Money credit) {
+void Post_VoucherLine(qint16 companyCode, qint16 yearCode, qint32 voucherNo, qint16 lineNo, qint32 ledgerCode,
+                      const QString& lineType, db::Money debit, db::Money credit) {
     checkLine(lineType, debit, credit);
-    const LoginContext& ctx = loginContext();
     dbConn().exec(QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, "
                                  "Debit, Credit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {ctx.CompanyCode, ctx.YearCode, voucherNo, lineNo, ledgerCode, lineType, debit.toVariant(),
+                  {companyCode, yearCode, voucherNo, lineNo, ledgerCode, lineType, debit.toVariant(),
                    credit.toVariant()});
 }
 
 qint32 Post_BalancedVoucher(const Voucher& voucher) {
     checkBalanced(voucher.lines);
     db::Transaction unit(dbConn());
-    const qint32 number =
-        Post_Voucher(voucher.companyCode, voucher.yearCode, voucher.type, voucher.narration, voucher.amount);
-    insertLines(number, voucher.lines);
+    const qint32 number = Post_Voucher(voucher.companyCode, voucher.yearCode, voucher.type, voucher.narration,
+                                       voucher.amount, voucher.numbering);
+    insertLines(voucher.companyCode, voucher.yearCode, number, voucher.lines);
     unit.commit();
     return number;
 }
 
-void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines) {
+void Repost_VoucherLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines) {
     checkBalanced(lines);
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    const LoginContext& ctx = loginContext();
     db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-            {voucherNo, ctx.CompanyCode, ctx.YearCode});
-    insertLines(voucherNo, lines);
+            {voucherNo, companyCode, yearCode});
+    insertLines(companyCode, yearCode, voucherNo, lines);
     unit.commit();
+}
+
+void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines) {
+    const LoginContext& ctx = loginContext();
+    Repost_VoucherLines(ctx.CompanyCode, ctx.YearCode, voucherNo, lines);
 }
 
 qint32 Get_BankLedger() {

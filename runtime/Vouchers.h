@@ -28,14 +28,19 @@ void lockVoucherTable();
 qint32 Create_Ledger(const QString& ledgerName, const QString& remarks, qint32 groupCode, const QString& openingType,
                      db::Money openingBalance);
 
-// Writes a voucher header numbered within the login's company and year, dated with the
-// working date, and returns its number. Use Post_BalancedVoucher to write a voucher
-// with its lines; this one is for callers that post the lines themselves.
-qint32 Post_Voucher(qint16 companyCode, qint16 yearCode, const QString& voucherType, const QString& narration,
-                    db::Money amount);
+// How a voucher takes its number: the largest of the login's company and year plus one
+// (the suite's documents), or the largest of the whole table plus one (the pharmacy's,
+// whose numbers never restart with a new year).
+enum class VoucherNumbering { WithinYear, WholeTable };
 
-// Writes one line of a voucher, for the login's company and year (the first two
-// arguments are not used). A "Dr." line carries only a debit, a "Cr." line only a credit.
+// Writes a voucher header under the given company and year, numbered as told, dated
+// with the working date, and returns its number. Use Post_BalancedVoucher to write a
+// voucher with its lines; this one is for callers that post the lines themselves.
+qint32 Post_Voucher(qint16 companyCode, qint16 yearCode, const QString& voucherType, const QString& narration,
+                    db::Money amount, VoucherNumbering numbering = VoucherNumbering::WithinYear);
+
+// Writes one line of a voucher under its header's company and year. A "Dr." line
+// carries only a debit, a "Cr." line only a credit.
 void Post_VoucherLine(qint16 companyCode, qint16 yearCode, qint32 voucherNo, qint16 lineNo, qint32 ledgerCode,
                       const QString& lineType, db::Money debit, db::Money credit);
 
@@ -58,15 +63,19 @@ struct Voucher {
     QString narration;
     db::Money amount;
     std::vector<VoucherLine> lines;
+    VoucherNumbering numbering = VoucherNumbering::WithinYear;
 };
 
 // Writes the header and every line of a voucher inside the caller's transaction and
-// returns its number. A voucher whose debits differ from its credits, that has no
+// returns its number; the lines go under the header's company and year. A voucher whose debits differ from its credits, that has no
 // line, or a line of the wrong shape is refused before anything is written.
 qint32 Post_BalancedVoucher(const Voucher& voucher);
 
-// Replaces the lines of a saved voucher of the login's company and year (a changed
-// document): the same checks, then the old lines are deleted and the new ones posted.
+// Replaces the lines of a saved voucher of the company and year its header was written
+// under (a changed document, which knows them): the same checks, then the old lines are
+// deleted and the new ones posted under the same codes.
+void Repost_VoucherLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines);
+// The same for a voucher of the login's company and year.
 void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines);
 
 // The ledger a non-cash payment goes to: the lowest code of the bank groups 1 and 2,

@@ -35,6 +35,11 @@ protected:
         v.lines.push_back(VoucherLine::creditTo(Ledger::OPBillIncome, received + discount));
         return v;
     }
+    static void insertLinesOf(const Voucher& v, qint32 number) {
+        qint16 sno = 0;
+        for (const VoucherLine& l : v.lines)
+            Post_VoucherLine(v.companyCode, v.yearCode, number, ++sno, l.ledgerCode, l.lineType, l.debit, l.credit);
+    }
     int count(const char* table) { return db().scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
     tervian::testing::ScriptedMessages messages;
 };
@@ -117,11 +122,22 @@ TEST_F(VouchersTest, NumbersRunPerCompanyAndYearOfTheLogin) {
     Voucher other = billReceipt(rupees("1.00"), {});
     other.companyCode = 2;
     EXPECT_EQ(Post_BalancedVoucher(other), 2);
-    // Lines carry the login's company and year whatever they are given.
+    // The lines go under their header's company and year.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = 2 AND Companycode = 2 AND Yearcode = 24")
+                  .toInt(),
+              2);
     Post_VoucherLine(5, 5, 2, 9, Ledger::Cash, Debit, rupees("1.00"), {});
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = 2 AND Sno = 9 AND Companycode = 1 "
-                          "AND Yearcode = 24").toInt(),
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = 2 AND Sno = 9 AND Companycode = 5 "
+                          "AND Yearcode = 5").toInt(),
               1);
+}
+
+TEST_F(VouchersTest, WholeTableNumbersRunOnAfterEveryYear) {
+    db().exec("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo) VALUES (1, 23, 900), (1, 24, 12)");
+    EXPECT_EQ(Post_BalancedVoucher(billReceipt(rupees("1.00"), {})), 13) << "the suite's documents number per year";
+    Voucher pharmacy = billReceipt(rupees("1.00"), {});
+    pharmacy.numbering = VoucherNumbering::WholeTable;
+    EXPECT_EQ(Post_BalancedVoucher(pharmacy), 901);
 }
 
 TEST_F(VouchersTest, AChangedDocumentRepostsItsLines) {
@@ -131,6 +147,22 @@ TEST_F(VouchersTest, AChangedDocumentRepostsItsLines) {
     Repost_VoucherLines(number, billReceipt(rupees("80.00"), {}).lines);
     EXPECT_EQ(db().scalar("SELECT SUM(Debit) FROM Acc_Voucherdtl WHERE Vchno = ?", {number}).toDouble(), 80.0);
     EXPECT_EQ(count("Acc_Voucherdtl"), 2);
+}
+
+TEST_F(VouchersTest, AVoucherOfAnEarlierYearKeepsItsLinesThere) {
+    // Last year's voucher 1 and this year's voucher 1 share their number.
+    Voucher earlier = billReceipt(rupees("50.00"), {});
+    earlier.yearCode = 23;
+    db().exec("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo) VALUES (1, 23, 1)");
+    insertLinesOf(earlier, 1);
+    const qint32 current = Post_BalancedVoucher(billReceipt(rupees("70.00"), {}));
+    ASSERT_EQ(current, 1);
+
+    Repost_VoucherLines(1, 23, 1, billReceipt(rupees("60.00"), {}).lines);
+    EXPECT_EQ(db().scalar("SELECT SUM(Debit) FROM Acc_Voucherdtl WHERE Vchno = 1 AND Yearcode = 23").toDouble(), 60.0);
+    EXPECT_EQ(db().scalar("SELECT SUM(Debit) FROM Acc_Voucherdtl WHERE Vchno = 1 AND Yearcode = 24").toDouble(), 70.0)
+        << "this year's voucher of the same number is left alone";
+    EXPECT_EQ(count("Acc_Voucherdtl"), 4);
 }
 
 TEST_F(VouchersTest, LedgerCodesRunOverTheWholeTable) {
