@@ -9,6 +9,8 @@
 #include "programs/lab/shell/LabShell.h"
 #include "programs/op/OpMenu.h"
 #include "programs/op/OpShell.h"
+#include "programs/pharmacy/PharmaForms.h"
+#include "programs/pharmacy/shell/PharmaMenu.h"
 #include "programs/setup/SetupMenu.h"
 #include "programs/setup/SetupShell.h"
 #include "runtime/LoginContext.h"
@@ -27,6 +29,7 @@ const std::vector<SuiteProgram>& suitePrograms() {
          }},
         {setup::setupMenu(), [] { setup::registerSetupForms(); }},
         {ins::insMenu(), [] { ins::registerInsuranceForms(); }},
+        {pharma::pharmaMenu(), [] { pharma::registerPharmacyForms(); }},
     };
     return programs;
 }

@@ -10,6 +10,7 @@
 #include "programs/pharmacy/shell/frmMainPHARMA.h"
 #include "programs/pharmacy/shell/frmSplashPHARMA.h"
 #include "runtime/LoginContext.h"
+#include "shared/admin/SettingsForms.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/masters/frmLabCompany.h"
@@ -29,6 +30,7 @@ void registerPharmacyForms() {
     admin::registerMenuAdminForms();
     printing::registerPrintSettingsForm();
     printing::registerPreFormatForm();
+    admin::registerGeneralSettingForm();
     registerAdminForm();
     registerStockReportQueries();
     // Each area of the pharmacy adds its registration here.

@@ -12,6 +12,8 @@
 #include "programs/op/OpMenu.h"
 #include "programs/op/OpShell.h"
 #include "programs/op/appointments/FrmOPEnquiry.h"
+#include "programs/pharmacy/PharmaForms.h"
+#include "programs/pharmacy/shell/PharmaMenu.h"
 #include "programs/setup/SetupMenu.h"
 #include "programs/setup/SetupShell.h"
 
@@ -95,6 +97,7 @@ const Program Programs[] = {
     {"Pathlex", [] { lab::registerLabForms(lab::Edition::StandAlone); }, lab::labMenu, true},
     {"TervianSetup", setup::registerSetupForms, setup::setupMenu},
     {"TervianIns", ins::registerInsuranceForms, ins::insMenu},
+    {"TervianPharma", pharma::registerPharmacyForms, pharma::pharmaMenu},
 };
 
 // What is wrong with a shown window, one line a fault.
