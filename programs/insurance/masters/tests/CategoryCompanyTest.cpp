@@ -1,5 +1,6 @@
 #include "programs/insurance/masters/tests/InsuranceFixture.h"
 
+#include "platform/report/NamedQueries.h"
 #include "testing/TestMain.h"
 
 #include <QCheckBox>
@@ -331,6 +332,29 @@ TEST_F(CompanyTest, ACompanyThatPatientsOrAdmissionsNameStays) {
               (QStringList{"Are You Sure To Delete This Insurance Company", "Data Deleted Successfully"}));
     EXPECT_EQ(rows("Ins_Company"), 3);
     EXPECT_EQ(errors(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every window of the insurance masters is registered, fits a 1366x768 screen, and the
+// queries of the list reports are there before any preview.
+TEST_F(InsuranceTest, TheWindowsAreRegisteredAndFitTheScreen) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    for (const char* window : {"frmInsCmpCategory", "frmInsCompany", "frmInsChargesSetup", "frmInsTestmaster",
+                               "frmInsTestsetupDownload"}) {
+        SCOPED_TRACE(window);
+        std::unique_ptr<QWidget> form(ui::FormRegistry::create(window, nullptr));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->objectName(), window);
+        const QSize size = form->sizeHint().expandedTo(form->minimumSizeHint());
+        EXPECT_LE(size.width(), 1366);
+        EXPECT_LE(size.height(), 720);  // the screen less the title bar and the task bar
+    }
+    for (const char* query : {"SP_Rpt_Ins_CategoryList", "SP_Rpt_Ins_CompanyList"})
+        EXPECT_TRUE(report::NamedQueries::find(query)) << query;
 }
 
 }  // namespace
