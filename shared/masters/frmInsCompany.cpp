@@ -166,9 +166,12 @@ void frmInsCompany::buildOwnFields(ui::FieldRows& fields) {
                         txtRemarks};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    connect(area, &ui::LookupField::picked, this, [this] {
-        showArea(area->row());
-        txtPhoneno1->setFocus(Qt::OtherFocusReason);
+    // A pick fills the address under the area; Enter then moves on to the first phone,
+    // the next field, and the search button goes there too.
+    connect(area, &ui::LookupField::picked, this, [this] { showArea(area->row()); });
+    area->setSearchAction([this] {
+        if (area->runSearch() == ui::LookupField::Outcome::Picked)
+            txtPhoneno1->setFocus(Qt::OtherFocusReason);
     });
 }
 

@@ -280,6 +280,46 @@ TEST_F(CompanyTest, TheEntryRules) {
     EXPECT_EQ(driver.text("txtPhoneno2"), "12-3 ");
 }
 
+TEST_F(CompanyTest, TheAreaIsPickedFromTheAreaMaster) {
+    TERVIAN_REQUIRE_ENGINE();
+    addStateAndCity(true);
+    db().exec("INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode) VALUES (5, 'PALAYAM', '695001', 1)");
+    ScriptedMessages messages;
+    ScriptedModals modals([](QDialog& window) {
+        if (window.objectName() != "frmSearch")
+            return 0;
+        FormDriver dialog(window);
+        auto& list = dialog.find<QTreeWidget>("lstSearch");
+        list.setFocus();
+        list.setCurrentItem(list.topLevelItem(0));
+        dialog.press(Qt::Key_Return);
+        return window.result();
+    });
+    auto form = open("frmInsCompany");
+    FormDriver driver(*form);
+    enterCompany(driver, "STAR HEALTH");
+    driver.type("txtArea", "PAL");
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(modals.shown(), QStringList{"frmSearch"});
+    EXPECT_EQ(driver.text("txtArea"), "PALAYAM");
+    EXPECT_EQ(driver.text("txtCity"), "PALAKKAD");
+    EXPECT_EQ(driver.text("txtTelephonecode"), "0491");
+    EXPECT_EQ(driver.text("txtPincode"), "695001");
+    EXPECT_EQ(driver.text("txtState"), "KERALA");
+    EXPECT_EQ(driver.focused()->objectName(), "txtPhoneno1");
+    // F6 in the area box opens the area master.
+    driver.focus("txtArea");
+    driver.press(Qt::Key_F6);
+    EXPECT_EQ(modals.shown(), (QStringList{"frmSearch", "frmArea"}));
+    messages.clear();
+    driver.press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Data Saved Successfully"});
+    EXPECT_EQ(count("SELECT Areacode FROM Ins_Company WHERE InsCmpname = 'STAR HEALTH'"), 5);
+    pick(driver, "1", "flgSearch");
+    EXPECT_EQ(driver.text("txtArea"), "PALAYAM");
+    EXPECT_EQ(driver.text("txtState"), "KERALA");
+}
+
 TEST_F(CompanyTest, ACompanyWithoutItsAreaOrCategoryRowCanStillBeCorrected) {
     TERVIAN_REQUIRE_ENGINE();
     ScriptedMessages messages;
