@@ -156,7 +156,10 @@ void MasterForm::build() {
     QList<QPushButton*> commands = ownButtons();
     commands << btnNew << btnDelete << btnSave << btnSearch << btnView << btnPreview << btnExit;
     QFrame* buttons = ui::commandRow(this, QStringLiteral("fraButton"), commands);
-    StatusBar1 = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11});
+    // A master without a list report does not offer F11 on its status bar.
+    StatusBar1 = c.previewRecordsOnly ? ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10})
+                                      : ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10,
+                                                                Qt::Key_F11});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraEntry);

@@ -12,12 +12,16 @@
 #include "shared/masters/OnecolSearch.h"
 #include "shared/masters/reports/ListReport.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTreeWidget>
 
 namespace tervian::masters {
 
@@ -169,6 +173,9 @@ void frmInsCompany::buildOwnFields(ui::FieldRows& fields) {
     // A pick fills the address under the area; Enter then moves on to the first phone,
     // the next field, and the search button goes there too.
     connect(area, &ui::LookupField::picked, this, [this] { showArea(area->row()); });
+    // The search button shows while the area box has the focus.
+    area->searchButton()->hide();
+    area->nameBox()->installEventFilter(this);
     area->setSearchAction([this] {
         if (area->runSearch() == ui::LookupField::Outcome::Picked)
             txtPhoneno1->setFocus(Qt::OtherFocusReason);
@@ -303,6 +310,20 @@ bool frmInsCompany::isReferenced(qint32 code) {
 }
 
 std::shared_ptr<report::Report> frmInsCompany::listReport() const { return listReportOf(companyList()); }
+
+bool frmInsCompany::eventFilter(QObject* watched, QEvent* event) {
+    if (area && watched == area->nameBox()) {
+        if (event->type() == QEvent::FocusIn) {
+            area->searchButton()->show();
+        } else if (event->type() == QEvent::FocusOut) {
+            // Moving to the button itself or to the search list keeps it.
+            QWidget* next = QApplication::focusWidget();
+            if (next != area->searchButton() && next != lvwSearch)
+                area->searchButton()->hide();
+        }
+    }
+    return MasterForm::eventFilter(watched, event);
+}
 
 bool frmInsCompany::previewKey(QKeyEvent* event) {
     QWidget* focus = focusWidget();

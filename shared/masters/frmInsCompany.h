@@ -36,6 +36,7 @@ protected:
     qint32 nextCode() override;
     bool isReferenced(qint32 code) override;
     std::shared_ptr<report::Report> listReport() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showArea(const QVariantList& row);

@@ -298,7 +298,9 @@ TEST_F(CompanyTest, TheAreaIsPickedFromTheAreaMaster) {
     auto form = open("frmInsCompany");
     FormDriver driver(*form);
     enterCompany(driver, "STAR HEALTH");
+    EXPECT_TRUE(driver.find("cmdArea").isHidden());
     driver.type("txtArea", "PAL");
+    EXPECT_FALSE(driver.find("cmdArea").isHidden());
     driver.press(Qt::Key_Return);
     EXPECT_EQ(modals.shown(), QStringList{"frmSearch"});
     EXPECT_EQ(driver.text("txtArea"), "PALAYAM");
@@ -307,6 +309,7 @@ TEST_F(CompanyTest, TheAreaIsPickedFromTheAreaMaster) {
     EXPECT_EQ(driver.text("txtPincode"), "695001");
     EXPECT_EQ(driver.text("txtState"), "KERALA");
     EXPECT_EQ(driver.focused()->objectName(), "txtPhoneno1");
+    EXPECT_TRUE(driver.find("cmdArea").isHidden());
     // F6 in the area box opens the area master.
     driver.focus("txtArea");
     driver.press(Qt::Key_F6);

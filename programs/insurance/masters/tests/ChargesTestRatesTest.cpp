@@ -118,6 +118,10 @@ TEST_F(ChargesTest, F11AsksThePreviewRightWithItsButtonHidden) {
     auto form = open("frmInsChargesSetup");
     FormDriver driver(*form);
     ASSERT_TRUE(driver.find<QPushButton>("btnPreview").isHidden());
+    QStringList panels;
+    for (QLabel* panel : driver.find("StatusBar1").findChildren<QLabel*>())
+        panels << panel->text();
+    EXPECT_EQ(panels, (QStringList{"F1 - Help", "F3 - New", "F4 - Close", "F7 - Search", "F10 - Save"}));
     driver.press(Qt::Key_F11);
     EXPECT_EQ(messages.texts(), QStringList{runtime::AccessDenied});
     EXPECT_EQ(messages.last().title, "Insurance Charges Setup");
