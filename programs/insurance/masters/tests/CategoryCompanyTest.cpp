@@ -348,6 +348,23 @@ TEST_F(CompanyTest, ACompanyWithoutItsAreaOrCategoryRowCanStillBeCorrected) {
     EXPECT_EQ(cell(driver, 0, 1), "STAR HEALTH");
 }
 
+TEST_F(CompanyTest, TheCompanyListReportsEveryCompany) {
+    TERVIAN_REQUIRE_ENGINE();
+    // One whose category and area rows are missing is listed too.
+    db().exec("INSERT INTO Ins_Company (InsCmpcode, InsCmpname, Categorycode, Areacode) VALUES (1, 'STAR', 1, 0), "
+              "(2, 'UNITED', NULL, 99)");
+    ScriptedMessages messages;
+    masters::testing::PreviewSeen seen;
+    ScriptedModals modals(masters::testing::readPreview(seen));
+    auto form = open("frmInsCompany");
+    FormDriver driver(*form);
+    driver.press(Qt::Key_F11);
+    EXPECT_EQ(modals.shown(), QStringList{"frmReportViewer"});
+    EXPECT_EQ(seen.rowsRead, 2);
+    EXPECT_EQ(actions("frmInsCompany", 8), 1);
+    EXPECT_EQ(errors(), 0);
+}
+
 TEST_F(CompanyTest, ACompanyThatPatientsOrAdmissionsNameStays) {
     TERVIAN_REQUIRE_ENGINE();
     db().exec("INSERT INTO Ins_Company (InsCmpcode, InsCmpname, Categorycode) VALUES (1, 'STAR', 1), (2, 'UNITED', 1), "
