@@ -547,48 +547,48 @@ void MasterForm::btnSave_Click() {
         bool taken = false;
         try {
             db::Transaction unit(db);
-            qint32 code = currentCode_;
             if (config_.recheckNameInSave && config_.uniqueNames) {
                 // The numbering lock first, so that a name stored meanwhile is seen.
                 unit.lockTable(config_.table);
-                if (nameTaken(name)) {
-                    taken = true;
-                    unit.rollback();
+                taken = nameTaken(name);
+            }
+            qint32 code = currentCode_;
+            if (!taken) {
+                if (adding) {
+                    code = nextCode();
+                    values.prepend({config_.codeColumn, code});
+                    values << ColumnValue{config_.createdByColumn, user}
+                           << ColumnValue{config_.createdDateColumn, today};
+                    QStringList columns, marks;
+                    QVariantList bound;
+                    for (const ColumnValue& value : values) {
+                        columns << value.first;
+                        marks << QStringLiteral("?");
+                        bound << value.second;
+                    }
+                    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(config_.table, columns.join(QStringLiteral(", ")),
+                                     marks.join(QStringLiteral(", "))),
+                            bound);
+                } else {
+                    values << ColumnValue{config_.modifiedByColumn, user}
+                           << ColumnValue{config_.modifiedDateColumn, today};
+                    QStringList sets;
+                    QVariantList bound;
+                    for (const ColumnValue& value : values) {
+                        sets << QStringLiteral("%1 = ?").arg(value.first);
+                        bound << value.second;
+                    }
+                    const db::Condition row = rowCondition(config_.codeColumn, code, RowUse::Change);
+                    bound << row.values;
+                    if (db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                       .arg(config_.table, sets.join(QStringLiteral(", ")), row.sql),
+                                   bound)
+                        == 0)
+                        missing = true;  // removed meanwhile at another desk
                 }
             }
-            if (taken) {
-            } else if (adding) {
-                code = nextCode();
-                values.prepend({config_.codeColumn, code});
-                values << ColumnValue{config_.createdByColumn, user} << ColumnValue{config_.createdDateColumn, today};
-                QStringList columns, marks;
-                QVariantList bound;
-                for (const ColumnValue& value : values) {
-                    columns << value.first;
-                    marks << QStringLiteral("?");
-                    bound << value.second;
-                }
-                db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(config_.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                        bound);
-            } else {
-                values << ColumnValue{config_.modifiedByColumn, user} << ColumnValue{config_.modifiedDateColumn, today};
-                QStringList sets;
-                QVariantList bound;
-                for (const ColumnValue& value : values) {
-                    sets << QStringLiteral("%1 = ?").arg(value.first);
-                    bound << value.second;
-                }
-                const db::Condition row = rowCondition(config_.codeColumn, code, RowUse::Change);
-                bound << row.values;
-                if (db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                   .arg(config_.table, sets.join(QStringLiteral(", ")), row.sql),
-                               bound)
-                    == 0)
-                    missing = true;  // removed meanwhile at another desk
-            }
-            if (taken) {
-            } else if (missing) {
+            if (taken || missing) {
                 unit.rollback();
             } else {
                 saveOwnRows(code);
