@@ -4,6 +4,7 @@
 #include "programs/insurance/frmLoginINS.h"
 #include "programs/insurance/frmMainINS.h"
 #include "programs/insurance/frmSplashINS.h"
+#include "programs/insurance/masters/InsuranceMasters.h"
 #include "programs/ip/charges/frmIPChargesEntry.h"
 #include "programs/ip/finalbill/frmIPFinalBill.h"
 #include "programs/ip/receipts/frmIPReceipt.h"
@@ -25,7 +26,7 @@ void registerInsuranceForms() {
     ip::registerIPChargesForms();
     ip::registerIPReceiptForms();
     ip::registerIPFinalBillForms();
-    // The insurance masters register here (registerInsuranceMasters()) once they are built.
+    registerInsuranceMasters();
 }
 
 runtime::ProgramInfo insProgramInfo() {

@@ -18,6 +18,7 @@
 #include "shared/admin/frmBackup.h"
 #include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/MasterForm.h"
+#include "shared/masters/frmInsCompany.h"
 #include "shared/masters/frmdoctor.h"
 #include "shared/printing/SmsSettings.h"
 #include "shared/registration/Registration.h"
@@ -31,6 +32,8 @@ void registerOpForms() {
     masters::registerPatientMasters();
     masters::registerClinicalMasters();
     masters::registerDoctorMaster();
+    // The registration's insurance-company button adds a company here.
+    masters::registerInsCompanyMaster();
     registration::registerRegistrationForms();
     registerOPBillingForms();
     registerOPDueForm();

@@ -156,7 +156,10 @@ void MasterForm::build() {
     QList<QPushButton*> commands = ownButtons();
     commands << btnNew << btnDelete << btnSave << btnSearch << btnView << btnPreview << btnExit;
     QFrame* buttons = ui::commandRow(this, QStringLiteral("fraButton"), commands);
-    StatusBar1 = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11});
+    // A master without a list report does not offer F11 on its status bar.
+    StatusBar1 = c.previewRecordsOnly ? ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10})
+                                      : ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10,
+                                                                Qt::Key_F11});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraEntry);
@@ -255,19 +258,26 @@ void MasterForm::fnLoad(const QString& text) {
         lvwSearch->clear();
         db::Database& db = dbConn();
         const db::Condition match = db.dialect().startsWith(config_.nameColumn, text);
-        QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(config_.codeColumn, config_.nameColumn, config_.table);
+        QString sql = QStringLiteral("SELECT %1, %2").arg(config_.codeColumn, config_.nameColumn);
+        if (!config_.searchExtraColumn.isEmpty())
+            sql += QStringLiteral(", ") + config_.searchExtraColumn;
+        sql += QStringLiteral(" FROM %1 WHERE ").arg(config_.table);
         if (config_.hasNotRequiredRow)
             sql += QStringLiteral("%1 <> 0 AND ").arg(config_.codeColumn);
         sql += match.sql;
         sql += config_.orderSearchByName ? QStringLiteral(" ORDER BY %1, %2").arg(config_.nameColumn, config_.codeColumn)
                                          : QStringLiteral(" ORDER BY %1").arg(config_.codeColumn);
+        if (!config_.searchExtraColumn.isEmpty())
+            sql += QStringLiteral(", ") + config_.searchExtraColumn;
         QSqlQuery query = db.exec(sql, match.values);
         // The list follows every keystroke: its rows are made apart and handed over at once.
         QList<QTreeWidgetItem*> items;
         while (query.next()) {
             const QVariant code = query.value(0);
-            items << new QTreeWidgetItem(
-                QStringList{code.isNull() ? QString() : QString::number(code.toLongLong()), query.value(1).toString()});
+            QStringList texts{code.isNull() ? QString() : QString::number(code.toLongLong()), query.value(1).toString()};
+            if (!config_.searchExtraColumn.isEmpty())
+                texts << textOf(query.value(2));
+            items << new QTreeWidgetItem(texts);
         }
         lvwSearch->addTopLevelItems(items);
         // The list gets its current row when the focus arrives (Down from the search box),
@@ -322,8 +332,9 @@ bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQu
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(columns.join(QStringLiteral(", ")), displayFrom());
     if (config_.hasNotRequiredRow)
         sql += QStringLiteral("%1 <> 0 AND ").arg(code);
-    sql += QStringLiteral("%1 = ?").arg(code);
-    QSqlQuery query = dbConn().exec(sql, {codeValue});
+    const db::Condition row = rowCondition(code, codeValue, RowUse::Display);
+    sql += row.sql;
+    QSqlQuery query = dbConn().exec(sql, row.values);
     if (!query.next()) {
         Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
         return false;
@@ -441,7 +452,6 @@ bool MasterForm::fnValidation() {
 bool MasterForm::checksPass() {
     bool passed = false;
     [&] {
-        db::Database& db = dbConn();
         const bool codeNeeded = mode_ == QLatin1String("A") ? config_.hasNotRequiredRow : config_.changeNeedsCode;
         if (codeNeeded
             && !Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(config_.codeColumn, config_.table),
@@ -463,26 +473,42 @@ bool MasterForm::checksPass() {
         const CheckResult own = ownChecks();
         if (own == CheckResult::Fail)
             return;
-        // A new row must not repeat any row's name; a changed row any other row's.
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(config_.codeColumn, config_.table, db.dialect().equalsIgnoringCase(config_.nameColumn));
-        QVariantList values{name};
-        if (mode_ == QLatin1String("C")) {
-            sql += QStringLiteral(" AND %1 <> ?").arg(config_.codeColumn);
-            values << currentCode_;
-        }
-        const db::Condition scope = duplicateScope();
-        if (!scope.sql.isEmpty()) {
-            sql += QStringLiteral(" AND ") + scope.sql;
-            values << scope.values;
-        }
-        if (config_.uniqueNames && Record_Exists(sql, values)) {
+        if (config_.uniqueNames && nameTaken(name)) {
             failCheck(config_.msgNameExists, *txtname);
             return;
         }
         passed = own == CheckResult::Pass;
     }();
     return passed;
+}
+
+// A new row must not repeat any row's name; a changed row any other row's.
+bool MasterForm::nameTaken(const QString& name) {
+    db::Database& db = dbConn();
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(config_.codeColumn, config_.table, db.dialect().equalsIgnoringCase(config_.nameColumn));
+    QVariantList values{name};
+    if (mode_ == QLatin1String("C")) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(config_.codeColumn);
+        values << currentCode_;
+    }
+    const db::Condition scope = duplicateScope();
+    if (!scope.sql.isEmpty()) {
+        sql += QStringLiteral(" AND ") + scope.sql;
+        values << scope.values;
+    }
+    return Record_Exists(sql, values);
+}
+
+// The statement's condition on the row of a code, with the master's further key.
+db::Condition MasterForm::rowCondition(const QString& codeColumn, qint32 code, RowUse use) const {
+    db::Condition condition{QStringLiteral("%1 = ?").arg(codeColumn), {code}};
+    const db::Condition scope = rowScope(use);
+    if (!scope.sql.isEmpty()) {
+        condition.sql += QStringLiteral(" AND ") + scope.sql;
+        condition.values << scope.values;
+    }
+    return condition;
 }
 
 // 9. Save: a new row under the next code, or the change of the displayed row; each with
@@ -497,6 +523,7 @@ void MasterForm::btnSave_Click() {
         txtname->setText(txtname->text().trimmed());
         trimOwnFields();
         const bool adding = mode_ == QLatin1String("A");
+        const QString name = txtname->text();
         if (const QString& question = adding ? config_.msgSaveQuestion : config_.msgUpdateQuestion;
             !question.isEmpty()
             && Messages::show(question, messageTitle(), Messages::Icon::None, Messages::Buttons::YesNo)
@@ -517,39 +544,51 @@ void MasterForm::btnSave_Click() {
             values.append({config_.defaultColumn, chkDefault->isChecked() ? 1 : 0});
         values << ownValues();
         bool missing = false;
-        {
+        bool taken = false;
+        try {
             db::Transaction unit(db);
-            qint32 code = currentCode_;
-            if (adding) {
-                code = nextCode();
-                values.prepend({config_.codeColumn, code});
-                values << ColumnValue{config_.createdByColumn, user} << ColumnValue{config_.createdDateColumn, today};
-                QStringList columns, marks;
-                QVariantList bound;
-                for (const ColumnValue& value : values) {
-                    columns << value.first;
-                    marks << QStringLiteral("?");
-                    bound << value.second;
-                }
-                db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(config_.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                        bound);
-            } else {
-                values << ColumnValue{config_.modifiedByColumn, user} << ColumnValue{config_.modifiedDateColumn, today};
-                QStringList sets;
-                QVariantList bound;
-                for (const ColumnValue& value : values) {
-                    sets << QStringLiteral("%1 = ?").arg(value.first);
-                    bound << value.second;
-                }
-                bound << code;
-                if (db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                   .arg(config_.table, sets.join(QStringLiteral(", ")), config_.codeColumn),
-                               bound)
-                    == 0)
-                    missing = true;  // removed meanwhile at another desk
+            if (config_.recheckNameInSave && config_.uniqueNames) {
+                // The numbering lock first, so that a name stored meanwhile is seen.
+                unit.lockTable(config_.table);
+                taken = nameTaken(name);
             }
-            if (missing) {
+            qint32 code = currentCode_;
+            if (!taken) {
+                if (adding) {
+                    code = nextCode();
+                    values.prepend({config_.codeColumn, code});
+                    values << ColumnValue{config_.createdByColumn, user}
+                           << ColumnValue{config_.createdDateColumn, today};
+                    QStringList columns, marks;
+                    QVariantList bound;
+                    for (const ColumnValue& value : values) {
+                        columns << value.first;
+                        marks << QStringLiteral("?");
+                        bound << value.second;
+                    }
+                    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(config_.table, columns.join(QStringLiteral(", ")),
+                                     marks.join(QStringLiteral(", "))),
+                            bound);
+                } else {
+                    values << ColumnValue{config_.modifiedByColumn, user}
+                           << ColumnValue{config_.modifiedDateColumn, today};
+                    QStringList sets;
+                    QVariantList bound;
+                    for (const ColumnValue& value : values) {
+                        sets << QStringLiteral("%1 = ?").arg(value.first);
+                        bound << value.second;
+                    }
+                    const db::Condition row = rowCondition(config_.codeColumn, code, RowUse::Change);
+                    bound << row.values;
+                    if (db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                       .arg(config_.table, sets.join(QStringLiteral(", ")), row.sql),
+                                   bound)
+                        == 0)
+                        missing = true;  // removed meanwhile at another desk
+                }
+            }
+            if (taken || missing) {
                 unit.rollback();
             } else {
                 saveOwnRows(code);
@@ -560,6 +599,15 @@ void MasterForm::btnSave_Click() {
                 unit.commit();
                 currentCode_ = code;
             }
+        } catch (const db::DbError& error) {
+            if (error.kind() != db::DbError::Kind::IntegrityViolation || config_.msgSaveReferenced.isEmpty())
+                throw;
+            Messages::show(config_.msgSaveReferenced, messageTitle(), Messages::Icon::Information);
+            return;
+        }
+        if (taken) {
+            failCheck(config_.msgNameExists, *txtname);
+            return;
         }
         if (missing) {
             Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
@@ -588,20 +636,35 @@ void MasterForm::btnDelete_Click() {
         if (Messages::show(config_.msgDeleteQuestion, questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo,
                            config_.deleteQuestionDefault)
             == Messages::Answer::Yes) {
+            bool missing = false;
             try {
                 db::Transaction unit(db);
+                // A reference added while the question was open refuses the delete too.
+                if (isReferenced(currentCode_)) {
+                    unit.rollback();
+                    Messages::show(config_.msgPatientRefusal, config_.caption, Messages::Icon::Critical);
+                    return;
+                }
                 deleteOwnRows(currentCode_);
-                db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(config_.table, config_.codeColumn),
-                        {currentCode_});
-                unit.commit();
+                const db::Condition row = rowCondition(config_.codeColumn, currentCode_, RowUse::Change);
+                missing = db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(config_.table, row.sql), row.values)
+                    == 0;
+                if (missing && config_.deleteNeedsRow)
+                    unit.rollback();
+                else
+                    unit.commit();
             } catch (const db::DbError& error) {
                 if (error.kind() != db::DbError::Kind::IntegrityViolation)
                     throw;
                 Messages::show(ReferencedRowRefusal, messageTitle(), Messages::Icon::Critical);
                 return;
             }
-            Messages::show(QStringLiteral("Data Deleted Successfully"), messageTitle(), Messages::Icon::Information);
-            Record_Action(config_.windowName, RightDelete, 0);
+            if (missing && config_.deleteNeedsRow) {
+                Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
+            } else {
+                Messages::show(config_.msgDeleted, messageTitle(), Messages::Icon::Information);
+                Record_Action(config_.windowName, RightDelete, 0);
+            }
         } else {
             Messages::show(config_.msgDeleteIgnored, config_.caption, Messages::Icon::Critical);
         }
@@ -807,6 +870,10 @@ void MasterForm::btnPreview_Click() {
     handle(QStringLiteral("btnPreview_Click"), true, [&] {
         if (!askRight(RightPreview))
             return;
+        if (config_.previewRecordsOnly) {
+            Record_Action(config_.windowName, RightPreview, 0);
+            return;
+        }
         ReportRun run;
         run.formName = config_.windowName;
         run.procedureName = QStringLiteral("btnPreview_Click");

@@ -92,6 +92,7 @@ struct MasterConfig {
     // The button Enter presses on the delete question.
     ui::Messages::Answer deleteQuestionDefault = ui::Messages::Answer::No;
     QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
+    QString msgDeleted = QStringLiteral("Data Deleted Successfully");
     QString msgAccessDenied;  // a refused right; empty: the runtime's "Access Deneid " 
     bool deleteQuestionUnderCaption = false;  // else under the message title
 
@@ -117,6 +118,18 @@ struct MasterConfig {
     // F11 runs the preview whatever the Preview button's state (hidden or disabled);
     // else F11 presses the button only while it is visible and enabled.
     bool previewKeyAlwaysPreviews = false;
+    // A delete that finds its row gone meanwhile says "Record not found" and records
+    // nothing; else it reports the delete.
+    bool deleteNeedsRow = false;
+    // The duplicate-name check runs once more inside the saving transaction, under the
+    // table's lock, so two desks storing one name at once store it once.
+    bool recheckNameInSave = false;
+    // Shown (information icon) when the database refuses a save because of a reference;
+    // empty: the refusal is the save's failure.
+    QString msgSaveReferenced;
+    // The master has no list report: the preview asks right 8, records action 8 and
+    // shows nothing.
+    bool previewRecordsOnly = false;
 
     // The view face: the select list (first column = column 1 of the grid), the FROM
     // clause (empty: the table), the name expression the filter matches, the layouts.
@@ -142,6 +155,9 @@ struct MasterConfig {
     // one row saying so.
     QString searchListName = QStringLiteral("lvwSearch");
     QStringList searchHeaders{QStringLiteral("Code"), QStringLiteral("Description")};
+    // A further column of the table the list shows third (a second key of the row);
+    // searchHeaders then names it too.
+    QString searchExtraColumn;
     int searchCodeWidth = -1;  // -1: as wide as the list makes it
     bool searchNoRecordsRow = false;
     // The names of the creation and change columns.
@@ -195,6 +211,10 @@ protected:
     virtual CheckResult ownChecks() { return CheckResult::Pass; }
     // The duplicate name is sought within this condition (areas: their city).
     virtual db::Condition duplicateScope() const { return {}; }
+    // What names one row beside its code, for a master keyed by code and more: the row
+    // about to be shown, or the row shown that a change or a delete acts on.
+    enum class RowUse { Display, Change };
+    virtual db::Condition rowScope(RowUse use) const { Q_UNUSED(use); return {}; }
     virtual QList<ColumnValue> ownValues() const { return {}; }
     virtual void trimOwnFields() {}
     virtual void beforeSave() {}
@@ -284,6 +304,8 @@ protected:
 private:
     bool handle(const QString& label, bool tell, const std::function<void()>& work);
     bool checksPass();
+    bool nameTaken(const QString& name);
+    db::Condition rowCondition(const QString& codeColumn, qint32 code, RowUse use) const;
     bool askRight(int right);
     // Reads the row of the code for display; false (and "Record not found") without one.
     // `filling` turns true once the fields start taking the row.

@@ -29,20 +29,6 @@ using namespace tervian::runtime;
 using db::Money;
 using ui::Messages;
 
-namespace {
-
-const QString TypeRange = QStringLiteral("Range");
-const QString TypeInput = QStringLiteral("Input");
-
-QLineEdit* amountBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(7);
-    return box;
-}
-
-}  // namespace
-
 std::optional<Money> leadingAmount(const QString& text) {
     const QString number = ui::leadingNumberText(text);
     if (number.isEmpty())
@@ -61,13 +47,6 @@ Money requireAmount(const QString& text) {
         throw runtime::AppError(runtime::AppError::Overflow, Money::tooLargeMessage());
     return *amount;
 }
-
-namespace {
-
-// A box's amount once the checks have passed it: they refuse one beyond the range first.
-Money amountIn(const QLineEdit* box) { return leadingAmount(box->text()).value_or(Money()); }
-
-}  // namespace
 
 QString plainAmountText(Money amount) {
     QString text = amount.toString();
@@ -117,59 +96,29 @@ MasterConfig frmChargesSetup::masterConfig() {
 frmChargesSetup::frmChargesSetup(QWidget* parent) : MasterForm(masterConfig(), parent) { build(); }
 
 void frmChargesSetup::buildOwnFields(ui::FieldRows& fields) {
-    cboType = new QComboBox(this);
-    cboType->setObjectName(QStringLiteral("cboType"));
-    cboType->addItems({QStringLiteral("Fixed"), QStringLiteral("Hourly"), TypeInput, TypeRange});
-    txtMinval = amountBox(this, "txtMinval");
-    txtAmount = amountBox(this, "txtAmount");
-    txtMaxval = amountBox(this, "txtMaxval");
-    lblAmount = new QLabel(QStringLiteral("Charges amount"), this);
-    lblAmount->setObjectName(QStringLiteral("lblAmount"));
-    lblMax = new QLabel(QStringLiteral("Max"), this);
-    lblMax->setObjectName(QStringLiteral("lblMax"));
+    amounts_ = std::make_unique<ChargeAmounts>(*this, fields);
     cboNature = new QComboBox(this);
     cboNature->setObjectName(QStringLiteral("cboNature"));
     cboNature->addItems({QStringLiteral("IP"), QStringLiteral("OP"), QStringLiteral("Both")});
-
-    // The minimum and the amount share one place and one label.
-    auto* amountsBox = new QWidget(this);
-    auto* amounts = new QHBoxLayout(amountsBox);
-    amounts->setContentsMargins(0, 0, 0, 0);
-    amounts->addWidget(txtMinval);
-    amounts->addWidget(txtAmount);
-    amounts->addWidget(lblMax);
-    amounts->addWidget(txtMaxval);
-    fields.add(QStringLiteral("Charges Type"), cboType);
-    fields.add(lblAmount, amountsBox);
     fields.add(QStringLiteral("Charges Nature"), cboNature);
-    setTabOrder(cboType, txtMinval);
-    setTabOrder(txtMinval, txtAmount);
-    setTabOrder(txtAmount, txtMaxval);
-    setTabOrder(txtMaxval, cboNature);
+    setTabOrder(amounts_->txtMaxval, cboNature);
 
-    connect(cboType, &QComboBox::activated, this,
-            [this] { layOutForType(cboType->currentText(), AmountLabel::Chosen); });
-    txtMaxval->installEventFilter(this);
+    connect(amounts_->cboType, &QComboBox::activated, this,
+            [this] { layOutForType(amounts_->cboType->currentText(), ChargeAmounts::Label::Chosen); });
+    amounts_->txtMaxval->installEventFilter(this);
 }
 
-void frmChargesSetup::layOutForType(const QString& type, AmountLabel label) {
-    const bool range = type.trimmed() == TypeRange;
-    txtAmount->setHidden(range);
-    txtMinval->setHidden(!range);
-    txtMaxval->setHidden(!range);
-    lblMax->setHidden(!range);
-    if (range)
-        lblAmount->setText(label == AmountLabel::Chosen ? QStringLiteral("Min Range") : QStringLiteral("Min. range"));
-    else
-        lblAmount->setText(QStringLiteral("Charges amount"));
+void frmChargesSetup::layOutForType(const QString& type, ChargeAmounts::Label label) {
+    amounts_->layOut(type, label);
     // An "Input" charge's amount is only a reference: Tab passes it over.
-    txtAmount->setFocusPolicy(type.trimmed() == TypeInput ? Qt::ClickFocus : Qt::StrongFocus);
+    amounts_->txtAmount->setFocusPolicy(type.trimmed() == ChargeAmounts::TypeInput ? Qt::ClickFocus
+                                                                                    : Qt::StrongFocus);
 }
 
 void frmChargesSetup::formLoaded() {
     cboNature->setCurrentText(QStringLiteral("Both"));
-    cboType->setCurrentText(TypeInput);
-    layOutForType(TypeInput, AmountLabel::Chosen);
+    amounts_->cboType->setCurrentText(ChargeAmounts::TypeInput);
+    layOutForType(ChargeAmounts::TypeInput, ChargeAmounts::Label::Chosen);
 }
 
 QStringList frmChargesSetup::ownDisplayColumns() const {
@@ -179,50 +128,22 @@ QStringList frmChargesSetup::ownDisplayColumns() const {
 }
 
 void frmChargesSetup::showOwnFields(const QSqlQuery& row) {
-    const QString type = row.value(QStringLiteral("ChargesType")).toString();
-    cboType->setCurrentText(type.trimmed());
     cboNature->setCurrentText(row.value(QStringLiteral("Chargesnature")).toString().trimmed());
-    txtAmount->setText(plainAmountText(Money::fromVariant(row.value(QStringLiteral("ChargesAmount")))));
-    txtMinval->setText(plainAmountText(Money::fromVariant(row.value(QStringLiteral("MinRange")))));
-    txtMaxval->setText(plainAmountText(Money::fromVariant(row.value(QStringLiteral("MaxRange")))));
-    layOutForType(type, AmountLabel::Shown);
+    amounts_->show(row);
+    layOutForType(row.value(QStringLiteral("ChargesType")).toString(), ChargeAmounts::Label::Shown);
 }
 
 void frmChargesSetup::clearOwnFields() {
     cboNature->setCurrentText(QStringLiteral("Both"));
-    cboType->setCurrentText(TypeInput);
-    for (QLineEdit* box : {txtMinval, txtAmount, txtMaxval})
+    amounts_->cboType->setCurrentText(ChargeAmounts::TypeInput);
+    for (QLineEdit* box : {amounts_->txtMinval, amounts_->txtAmount, amounts_->txtMaxval})
         box->setText(QStringLiteral("0.00"));
-    layOutForType(TypeInput, AmountLabel::Chosen);
+    layOutForType(ChargeAmounts::TypeInput, ChargeAmounts::Label::Chosen);
 }
 
 MasterForm::CheckResult frmChargesSetup::ownChecks() {
-    const QString type = cboType->currentText().trimmed();
-    if (type.isEmpty()) {
-        failCheck(QStringLiteral("Charges type should not be blank"), *cboType);
-        return CheckResult::Fail;
-    }
-    for (QLineEdit* box : {txtAmount, txtMinval, txtMaxval}) {
-        if (!box->isHidden() && !leadingAmount(box->text())) {
-            failCheck(Money::tooLargeMessage(), *box);
-            return CheckResult::Fail;
-        }
-    }
-    if (!txtAmount->isHidden() && type != TypeInput && amountIn(txtAmount) <= Money()) {
-        failCheck(QStringLiteral("Enter valid charges amount "), *txtAmount);
-        return CheckResult::Fail;
-    }
-    if (!txtMinval->isHidden() && amountIn(txtMinval) < Money()) {
-        failCheck(QStringLiteral("Enter valid minimum amount "), *txtMinval);
-        return CheckResult::Fail;
-    }
-    if (!txtMaxval->isHidden() && amountIn(txtMaxval) <= Money()) {
-        failCheck(QStringLiteral("Enter valid maximum amount "), *txtMaxval);
-        return CheckResult::Fail;
-    }
-    // A range whose minimum lies above its maximum admits no amount at all.
-    if (!txtMaxval->isHidden() && amountIn(txtMinval) > amountIn(txtMaxval)) {
-        failCheck(QStringLiteral(" Maximum Range is Less Than Minimum Range"), *txtMaxval);
+    if (const auto fault = amounts_->fault(QStringLiteral(" Maximum Range is Less Than Minimum Range"))) {
+        failCheck(fault->message, *fault->box);
         return CheckResult::Fail;
     }
     if (cboNature->currentText().trimmed().isEmpty()) {
@@ -240,24 +161,14 @@ db::Condition frmChargesSetup::duplicateScope() const {
     return {QStringLiteral("Chargescode <> ?"), {ok ? code : 0}};
 }
 
-void frmChargesSetup::trimOwnFields() {
-    if (cboType->currentText().trimmed() == TypeRange) {
-        txtAmount->clear();
-    } else {
-        txtMinval->clear();
-        txtMaxval->clear();
-    }
-}
+void frmChargesSetup::trimOwnFields() { amounts_->trimHidden(); }
 
 QList<ColumnValue> frmChargesSetup::ownValues() const {
     const LoginContext& ctx = loginContext();
-    return {{QStringLiteral("ChargesType"), cboType->currentText()},
-            {QStringLiteral("Chargesnature"), cboNature->currentText()},
-            {QStringLiteral("ChargesAmount"), amountIn(txtAmount).toVariant()},
-            {QStringLiteral("MinRange"), amountIn(txtMinval).toVariant()},
-            {QStringLiteral("MaxRange"), amountIn(txtMaxval).toVariant()},
-            {QStringLiteral("Shift"), ctx.ShiftCode},
-            {QStringLiteral("Shiftday"), shiftDate()}};
+    return amounts_->values()
+        + QList<ColumnValue>{{QStringLiteral("Chargesnature"), cboNature->currentText()},
+                             {QStringLiteral("Shift"), ctx.ShiftCode},
+                             {QStringLiteral("Shiftday"), shiftDate()}};
 }
 
 // Inside the insert's transaction, after the table lock of Get_MaxNo: past both the
@@ -278,7 +189,8 @@ std::shared_ptr<report::Report> frmChargesSetup::listReport() const {
 }
 
 void frmChargesSetup::txtMaxval_LostFocus() {
-    const std::optional<Money> low = leadingAmount(txtMinval->text());
+    QLineEdit* txtMaxval = amounts_->txtMaxval;
+    const std::optional<Money> low = leadingAmount(amounts_->txtMinval->text());
     const std::optional<Money> high = leadingAmount(txtMaxval->text());
     // An amount beyond the range is the checks' to refuse, with its own message.
     if (txtMaxval->isHidden() || !low || !high || *low <= *high)
@@ -290,7 +202,7 @@ void frmChargesSetup::txtMaxval_LostFocus() {
 }
 
 bool frmChargesSetup::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtMaxval && event->type() == QEvent::FocusOut)
+    if (amounts_ && watched == amounts_->txtMaxval && event->type() == QEvent::FocusOut)
         txtMaxval_LostFocus();
     return MasterForm::eventFilter(watched, event);
 }

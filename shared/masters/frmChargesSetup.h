@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/db/Money.h"
+#include "shared/masters/ChargeAmounts.h"
 #include "shared/masters/MasterForm.h"
 
 class QComboBox;
@@ -35,16 +37,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class AmountLabel { Chosen, Shown };
-    void layOutForType(const QString& type, AmountLabel label);
+    void layOutForType(const QString& type, ChargeAmounts::Label label);
     void txtMaxval_LostFocus();
 
-    QComboBox* cboType = nullptr;
-    QLabel* lblAmount = nullptr;
-    QLineEdit* txtMinval = nullptr;
-    QLineEdit* txtAmount = nullptr;
-    QLabel* lblMax = nullptr;
-    QLineEdit* txtMaxval = nullptr;
+    std::unique_ptr<ChargeAmounts> amounts_;
     QComboBox* cboNature = nullptr;
 };
 

@@ -320,6 +320,7 @@ TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOr
     db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Doorno, Street, Areacode, Phoneno, "
               "Mobileno) VALUES (7, 'RAVI', '50', 'Male', '12', 'MAIN ROAD', 5, '2345', '9847000007'), "
               "(8, 'MEERA', '40', 'Female', '3', 'HILL ROAD', 5, '', '')");
+    db().exec("INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc) VALUES (3, 'GOLD')");
     db().exec("INSERT INTO Ins_Company (InsCmpcode, Categorycode) VALUES (5, 3)");
     db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, "
               "IsCompany, InsCmpCode, AdmissionStatus) VALUES (1, 24, 1, 'IP/1', 7, 2, 1, 5, 1), "

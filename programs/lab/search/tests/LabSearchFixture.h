@@ -80,6 +80,7 @@ protected:
             "(30, 'CHEST PA', 300, 350, 3, 16, 1, 2000)");
         run("INSERT INTO LAB_PROFILE (ProfileNo, ProfileName, Rate1, Rate2, Activeflag) VALUES "
             "(1, 'GLUCOSE PROFILE', 500, 550, 1), (2, 'LIPID', 700, 750, 1), (3, 'OLD PROFILE', 1, 1, 0)");
+        run("INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc) VALUES (7, 'GOLD'), (8, 'SILVER')");
         run("INSERT INTO Ins_TestMaster (Testcode, Categorycode, Testrate) VALUES (10, 7, 90), (12, 7, 45), (11, 8, 5)");
         run("INSERT INTO LAB_OtherLab (OLabcode, OLabname) VALUES (5, 'CITY LAB')");
         run("INSERT INTO Lab_OLTest (OLabcode, Testcode, TestRate) VALUES (5, 10, 80), (5, 11, 0), (5, 12, 40)");

@@ -1,0 +1,211 @@
+#include "programs/insurance/masters/frmInsTestsetupDownload.h"
+
+#include "kit/forms/EntryGrid.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "runtime/Rights.h"
+#include "shared/masters/InsuranceMasters.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace tervian::ins {
+
+using namespace tervian::runtime;
+using db::Money;
+using ui::Messages;
+
+namespace {
+
+enum Column { TestCode, TestName, LabRate, InsuranceRate };
+
+QString formName() { return QString::fromLatin1(frmInsTestsetupDownload::FormName); }
+
+}  // namespace
+
+frmInsTestsetupDownload::frmInsTestsetupDownload(QWidget* parent) : ui::Form(parent) {
+    setObjectName(formName());
+    setWindowTitle(QStringLiteral("Test Setup Download"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    cboCategory = new QComboBox(this);
+    cboCategory->setObjectName(QStringLiteral("cboCategory"));
+    cboCategory->setToolTip(QStringLiteral("Select the Company Category"));
+    cmdLoad = ui::commandButton(this, QStringLiteral("cmdLoad"), QStringLiteral("Load Details"));
+    sprDetails = new ui::EntryGrid(this, QStringLiteral("sprDetails"),
+                                   {{QStringLiteral("Test Code"), ui::CellKind::Text, 1200, 0, 0, 0, 0, {}, true},
+                                    {QStringLiteral("Test Name"), ui::CellKind::Text, 4500, 0, 0, 0, 0, {}, true},
+                                    {QStringLiteral("Lab Rate"), ui::CellKind::Number, 1500, 2, 0, 99999999.99, 0, {}, true},
+                                    {QStringLiteral("Insurance rate"), ui::CellKind::Number, 1500, 2, 0, 99999999.99}});
+    // Enter on the last row stays there: the grid offers the loaded tests only.
+    sprDetails->setEnterRule(InsuranceRate, [this](int row) { return row == sprDetails->rowCount() - 1; });
+    cmdSave = ui::commandButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClear = ui::commandButton(this, QStringLiteral("cmdClear"), QStringLiteral("&New"));
+    cmdExit = ui::commandButton(this, QStringLiteral("cmdExit"), QStringLiteral("&Close"));
+
+    auto* heading = new QLabel(QStringLiteral("Test Setup Download From Lab Test Master"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(ui::sideBySide({ui::fieldLabel(this, QStringLiteral("Company category")), cboCategory, cmdLoad}, 1));
+    layout->addWidget(sprDetails);
+    layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"), {cmdSave, cmdClear, cmdExit}));
+    layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F10}));
+
+    bindKey(Qt::Key_F3, cmdClear);
+    connect(cmdLoad, &QPushButton::clicked, this, &frmInsTestsetupDownload::cmdLoad_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmInsTestsetupDownload::cmdSave_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmInsTestsetupDownload::cmdClear_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    // Another category's rates are another download.
+    connect(cboCategory, &QComboBox::currentIndexChanged, this, [this] {
+        Handle(formName(), QStringLiteral("cboCategory_Click"), OnFailure::LogOnly, [&] { sprDetails->resetRows(0); });
+    });
+}
+
+// F5 loads, beside the keys every form knows.
+bool frmInsTestsetupDownload::previewKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        cmdLoad_Click();
+        return true;
+    }
+    return ui::Form::previewKey(event);
+}
+
+void frmInsTestsetupDownload::showEvent(QShowEvent* event) {
+    ui::Form::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+}
+
+void frmInsTestsetupDownload::Form_Load() {
+    Handle(formName(), QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
+        masters::fillCategories(*cboCategory);
+        Record_Action(formName(), RightAccess, QString());
+    });
+}
+
+void frmInsTestsetupDownload::cmdClear_Click() {
+    Handle(formName(), QStringLiteral("cmdClear_Click"), OnFailure::LogOnly, [&] { sprDetails->resetRows(0); });
+}
+
+// The laboratory's tests the category does not price yet, by name.
+void frmInsTestsetupDownload::cmdLoad_Click() {
+    Handle(formName(), QStringLiteral("cmdLoad_Click"), OnFailure::LogOnly, [&] {
+        const QVariant category = masters::selectedCategory(*cboCategory);
+        if (category.isNull()) {
+            Messages::show(QStringLiteral("Select company category and then click load details"),
+                           loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        QSqlQuery tests = dbConn().exec(
+            QStringLiteral("SELECT l.TestCode, l.TestName, l.Rate1 FROM LAB_TestMaster l WHERE NOT EXISTS "
+                           "(SELECT 1 FROM Ins_TestMaster i WHERE i.Categorycode = ? AND i.Testcode = l.TestCode) "
+                           "ORDER BY l.TestName, l.TestCode"),
+            {category});
+        QList<QVariantList> rows;
+        while (tests.next())
+            rows.append({tests.value(0), tests.value(1), tests.value(2)});
+        if (rows.isEmpty()) {
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        sprDetails->setUpdatesEnabled(false);
+        sprDetails->resetRows(int(rows.size()));
+        for (int row = 0; row < rows.size(); ++row) {
+            sprDetails->setText(row, TestCode, textOf(rows[row][0]));
+            sprDetails->setText(row, TestName, textOf(rows[row][1]));
+            if (!rows[row][2].isNull())
+                sprDetails->setMoney(row, LabRate, Money::fromVariant(rows[row][2]));
+        }
+        sprDetails->setUpdatesEnabled(true);
+    });
+}
+
+void frmInsTestsetupDownload::cmdSave_Click() {
+    Handle(formName(), QStringLiteral("cmdSave_Click"), OnFailure::Tell, [&] {
+        if (!Get_UserRights(formName(), RightSave)) {
+            Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
+            return;
+        }
+        if (sprDetails->rowCount() == 0) {
+            Messages::show(QStringLiteral("Nothing to save"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        const QVariant category = masters::selectedCategory(*cboCategory);
+        if (category.isNull()) {
+            Messages::show(QStringLiteral("Select Company category"), loginContext().MsgTitle,
+                           Messages::Icon::Information);
+            return;
+        }
+        if (!fnSaveDetails(category.toInt())) {
+            Messages::show(QStringLiteral("Nothing to save"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        Messages::show(QStringLiteral("Data Saved Successfully"), loginContext().MsgTitle,
+                       Messages::Icon::Information);
+        sprDetails->resetRows(0);
+        Record_Action(formName(), RightSave, 0);
+    });
+}
+
+// One transaction under the rates' lock: a test the category came to price meanwhile
+// (another station's download) is passed over, so each test is stored once.
+bool frmInsTestsetupDownload::fnSaveDetails(qint32 category) {
+    struct Priced {
+        qint32 code;
+        QString name;
+        Money rate;
+    };
+    QList<Priced> priced;
+    for (int row = 0; row < sprDetails->rowCount(); ++row) {
+        bool ok = true;
+        const Money rate = sprDetails->money(row, InsuranceRate, &ok);
+        if (!ok) {
+            sprDetails->moveTo(row, InsuranceRate);
+            throw AppError(AppError::Overflow, Money::tooLargeMessage());
+        }
+        const QString name = sprDetails->text(row, TestName).trimmed();
+        if (!name.isEmpty() && rate > Money())
+            priced.append({sprDetails->text(row, TestCode).trimmed().toInt(), name, rate});
+    }
+    if (priced.isEmpty())
+        return false;
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    unit.lockTable(QStringLiteral("Ins_TestMaster"));
+    const QVariant user = loginContext().UserCode;
+    const QVariant today = QDate::currentDate();
+    int stored = 0;
+    for (const Priced& test : priced) {
+        if (Record_Exists(QStringLiteral("SELECT Testcode FROM Ins_TestMaster WHERE Testcode = ? AND Categorycode = ?"),
+                          {test.code, category}))
+            continue;
+        db.exec(QStringLiteral("INSERT INTO Ins_TestMaster (Testcode, Testname, Testrate, Categorycode, Createdby, "
+                               "Createddt) VALUES (?, ?, ?, ?, ?, ?)"),
+                {test.code, test.name, test.rate.toVariant(), category, user, today});
+        ++stored;
+    }
+    if (stored == 0)
+        return false;
+    unit.commit();
+    return true;
+}
+
+}  // namespace tervian::ins
