@@ -441,7 +441,6 @@ bool MasterForm::fnValidation() {
 bool MasterForm::checksPass() {
     bool passed = false;
     [&] {
-        db::Database& db = dbConn();
         const bool codeNeeded = mode_ == QLatin1String("A") ? config_.hasNotRequiredRow : config_.changeNeedsCode;
         if (codeNeeded
             && !Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(config_.codeColumn, config_.table),
@@ -463,26 +462,33 @@ bool MasterForm::checksPass() {
         const CheckResult own = ownChecks();
         if (own == CheckResult::Fail)
             return;
-        // A new row must not repeat any row's name; a changed row any other row's.
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(config_.codeColumn, config_.table, db.dialect().equalsIgnoringCase(config_.nameColumn));
-        QVariantList values{name};
-        if (mode_ == QLatin1String("C")) {
-            sql += QStringLiteral(" AND %1 <> ?").arg(config_.codeColumn);
-            values << currentCode_;
-        }
-        const db::Condition scope = duplicateScope();
-        if (!scope.sql.isEmpty()) {
-            sql += QStringLiteral(" AND ") + scope.sql;
-            values << scope.values;
-        }
-        if (config_.uniqueNames && Record_Exists(sql, values)) {
+        if (nameTaken(name)) {
             failCheck(config_.msgNameExists, *txtname);
             return;
         }
         passed = own == CheckResult::Pass;
     }();
     return passed;
+}
+
+// A new row must not repeat any row's name; a changed row any other row's.
+bool MasterForm::nameTaken(const QString& name) {
+    if (!config_.uniqueNames)
+        return false;
+    db::Database& db = dbConn();
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(config_.codeColumn, config_.table, db.dialect().equalsIgnoringCase(config_.nameColumn));
+    QVariantList values{name};
+    if (mode_ == QLatin1String("C")) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(config_.codeColumn);
+        values << currentCode_;
+    }
+    const db::Condition scope = duplicateScope();
+    if (!scope.sql.isEmpty()) {
+        sql += QStringLiteral(" AND ") + scope.sql;
+        values << scope.values;
+    }
+    return Record_Exists(sql, values);
 }
 
 // 9. Save: a new row under the next code, or the change of the displayed row; each with
@@ -517,10 +523,17 @@ void MasterForm::btnSave_Click() {
             values.append({config_.defaultColumn, chkDefault->isChecked() ? 1 : 0});
         values << ownValues();
         bool missing = false;
+        bool taken = false;
         {
             db::Transaction unit(db);
             qint32 code = currentCode_;
-            if (adding) {
+            if (config_.nameCheckUnderLock) {
+                unit.lockTable(config_.table);
+                taken = nameTaken(txtname->text());
+            }
+            if (taken) {
+                // another desk stored the name since the checks
+            } else if (adding) {
                 code = nextCode();
                 values.prepend({config_.codeColumn, code});
                 values << ColumnValue{config_.createdByColumn, user} << ColumnValue{config_.createdDateColumn, today};
@@ -549,7 +562,7 @@ void MasterForm::btnSave_Click() {
                     == 0)
                     missing = true;  // removed meanwhile at another desk
             }
-            if (missing) {
+            if (taken || missing) {
                 unit.rollback();
             } else {
                 saveOwnRows(code);
@@ -560,6 +573,10 @@ void MasterForm::btnSave_Click() {
                 unit.commit();
                 currentCode_ = code;
             }
+        }
+        if (taken) {
+            failCheck(config_.msgNameExists, *txtname);
+            return;
         }
         if (missing) {
             Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
@@ -585,7 +602,7 @@ void MasterForm::btnDelete_Click() {
             return;
         }
         const QString questionTitle = config_.deleteQuestionUnderCaption ? config_.caption : messageTitle();
-        if (Messages::show(config_.msgDeleteQuestion, questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo,
+        if (Messages::show(config_.msgDeleteQuestion, questionTitle, config_.deleteQuestionIcon, Messages::Buttons::YesNo,
                            config_.deleteQuestionDefault)
             == Messages::Answer::Yes) {
             try {
@@ -600,7 +617,7 @@ void MasterForm::btnDelete_Click() {
                 Messages::show(ReferencedRowRefusal, messageTitle(), Messages::Icon::Critical);
                 return;
             }
-            Messages::show(QStringLiteral("Data Deleted Successfully"), messageTitle(), Messages::Icon::Information);
+            Messages::show(config_.msgDeleted, messageTitle(), Messages::Icon::Information);
             Record_Action(config_.windowName, RightDelete, 0);
         } else {
             Messages::show(config_.msgDeleteIgnored, config_.caption, Messages::Icon::Critical);

@@ -89,8 +89,10 @@ struct MasterConfig {
     // save or an update; No leaves everything as it was. Empty: no question.
     QString msgSaveQuestion, msgUpdateQuestion;
     QString msgDeleteQuestion;
-    // The button Enter presses on the delete question.
+    // The button Enter presses on the delete question, and its icon.
     ui::Messages::Answer deleteQuestionDefault = ui::Messages::Answer::No;
+    ui::Messages::Icon deleteQuestionIcon = ui::Messages::Icon::Question;
+    QString msgDeleted = QStringLiteral("Data Deleted Successfully");
     QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
     QString msgAccessDenied;  // a refused right; empty: the runtime's "Access Deneid " 
     bool deleteQuestionUnderCaption = false;  // else under the message title
@@ -117,6 +119,9 @@ struct MasterConfig {
     // F11 runs the preview whatever the Preview button's state (hidden or disabled);
     // else F11 presses the button only while it is visible and enabled.
     bool previewKeyAlwaysPreviews = false;
+    // The save asks for the duplicate name again inside its transaction, under the
+    // table's lock, so two desks saving one name at once store it once.
+    bool nameCheckUnderLock = false;
 
     // The view face: the select list (first column = column 1 of the grid), the FROM
     // clause (empty: the table), the name expression the filter matches, the layouts.
@@ -284,6 +289,8 @@ protected:
 private:
     bool handle(const QString& label, bool tell, const std::function<void()>& work);
     bool checksPass();
+    // True when another row (than the one in mode "C") carries the name.
+    bool nameTaken(const QString& name);
     bool askRight(int right);
     // Reads the row of the code for display; false (and "Record not found") without one.
     // `filling` turns true once the fields start taking the row.
