@@ -33,6 +33,7 @@ const Master Type{"frmKOM", "Type of Medicine", "Phma_TypeofMedicine", "typecode
 const Master Tax{"frmTax", "Tax Details", "Phma_Tax", "Taxcode", "TaxDescription", "txtDesc", 50, 407};
 const Master Generic{"frmGeneric", "Generic Details", "Phma_Generic", "Genericcode", "Genericname", "txtGenericname",
                      50, 402};
+const Master Item{"frmItem", "Item Master", "Phma_Item", "Itemcode", "Itemname", "txtname", 50, 401};
 
 }  // namespace
 
@@ -166,7 +167,7 @@ TEST_F(PharmaMasterTest, F11PreviewsOnOpeningWhateverThePreviewButtonShowsUnderR
     addUser(2, "clerk", "secret", {runtime::Module::Pharmacy});
     runtime::loginContext().UserCode = 2;
     int previews = 0;
-    for (const Master* master : {&Manufacturer, &Type, &Tax, &Generic}) {
+    for (const Master* master : {&Manufacturer, &Type, &Tax, &Generic, &Item}) {
         SCOPED_TRACE(master->window);
         db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess) VALUES (2, ?, 1)", {master->window});
         auto form = open(master->window);
