@@ -43,6 +43,13 @@ Prescription prescription(int i) {
 }
 
 void generate(db::Database& db, int earlier) {
+    // The generics and items the lines name.
+    db.exec(QStringLiteral("INSERT INTO Phma_Generic (Genericcode, Genericname) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                           "SELECT i, 'GENERIC ' || i FROM n"));
+    db.exec(QStringLiteral("INSERT INTO Phma_Item (Itemcode, Itemname, Genericcode) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                           "SELECT i, 'ITEM ' || i, (i - 1) % 20 + 1 FROM n"));
     db.exec(QStringLiteral("INSERT INTO Phma_Prescription (Companycode, Yearcode, Entryno, Entrydate, Patienttype, "
                            "Patientcode, Patientname, Sex, Age, Doctorcode, Activeflag) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

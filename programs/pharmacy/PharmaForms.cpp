@@ -3,6 +3,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
 #include "programs/op/frmConfigPhy.h"
+#include "programs/pharmacy/masters/PharmaMaster.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "programs/pharmacy/shell/StockReports.h"
 #include "programs/pharmacy/shell/frmAdmin.h"
@@ -33,6 +34,7 @@ void registerPharmacyForms() {
     admin::registerGeneralSettingForm();
     registerAdminForm();
     registerStockReportQueries();
+    registerItemMasters();
     // Each area of the pharmacy adds its registration here.
 }
 

@@ -609,6 +609,10 @@ void MasterForm::btnSave_Click() {
             failCheck(config_.msgNameExists, *txtname);
             return;
         }
+        if (taken) {
+            failCheck(config_.msgNameExists, *txtname);
+            return;
+        }
         if (missing) {
             Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
             return;
@@ -633,7 +637,7 @@ void MasterForm::btnDelete_Click() {
             return;
         }
         const QString questionTitle = config_.deleteQuestionUnderCaption ? config_.caption : messageTitle();
-        if (Messages::show(config_.msgDeleteQuestion, questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo,
+        if (Messages::show(config_.msgDeleteQuestion, questionTitle, config_.deleteQuestionIcon, Messages::Buttons::YesNo,
                            config_.deleteQuestionDefault)
             == Messages::Answer::Yes) {
             bool missing = false;

@@ -89,10 +89,11 @@ struct MasterConfig {
     // save or an update; No leaves everything as it was. Empty: no question.
     QString msgSaveQuestion, msgUpdateQuestion;
     QString msgDeleteQuestion;
-    // The button Enter presses on the delete question.
+    // The button Enter presses on the delete question, and its icon.
     ui::Messages::Answer deleteQuestionDefault = ui::Messages::Answer::No;
-    QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
+    ui::Messages::Icon deleteQuestionIcon = ui::Messages::Icon::Question;
     QString msgDeleted = QStringLiteral("Data Deleted Successfully");
+    QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
     QString msgAccessDenied;  // a refused right; empty: the runtime's "Access Deneid " 
     bool deleteQuestionUnderCaption = false;  // else under the message title
 

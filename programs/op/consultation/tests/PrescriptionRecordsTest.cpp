@@ -53,13 +53,14 @@ TEST_F(PrescriptionRecordsTest, ProfilesAreNumberedOverTheTableAndNamesAreUnique
     EXPECT_EQ(loaded->lines[1].itemName, "GONE LATER");
     EXPECT_EQ(loaded->lines[1].days, 5);
 
-    // An update rewrites the lines; a line whose item left the master is not read back.
+    // An update rewrites the lines; an item a stored line names cannot leave the master.
     save("Fever", {{1, {}, 1, {}, "1-1-1", 9, 3, ""}, {2, {}, 3, {}, "", 1, 1, ""}}, fever);
-    db().exec("DELETE FROM Phma_Item WHERE Itemcode = 3");
+    EXPECT_THROW(db().exec("DELETE FROM Phma_Item WHERE Itemcode = 3"), db::DbError);
     loaded = Load_Profile(fever);
     ASSERT_TRUE(loaded);
-    ASSERT_EQ(loaded->lines.size(), 1u);
+    ASSERT_EQ(loaded->lines.size(), 2u);
     EXPECT_EQ(loaded->lines[0].qty, 9);
+    EXPECT_EQ(loaded->lines[1].itemName, "GONE LATER");
     EXPECT_EQ(db().scalar("SELECT MAX(Sno) FROM Phma_PrescriptionProfile WHERE Entryno = ?", {fever}).toInt(), 2);
 
     {
