@@ -19,6 +19,7 @@
 #include "programs/lab/vocabulary/VocabularyMasters.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
+#include "shared/admin/DataTools.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/printing/PrintFormatForms.h"
 #include "shared/printing/SmsSettings.h"
@@ -37,6 +38,8 @@ void registerLabForms(Edition edition) {
     registerLabReportsForm();
     registerResultEntryForm();
     printing::registerPrintSettingsForm();
+    // The restore replaces the whole database: the stand-alone laboratory's alone.
+    admin::registerDataToolForms(edition == Edition::StandAlone);
     if (edition == Edition::StandAlone) {
         admin::registerBackupForm();
         printing::registerPreFormatForm();  // the designer comes with the stand-alone edition only
