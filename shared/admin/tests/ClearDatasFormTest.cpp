@@ -259,6 +259,9 @@ TEST_F(ClearDatasTest, EachProgramSeesItsOwnFramesAndTheAccounts) {
         expected.sort();
         EXPECT_EQ(shown, expected) << "module " << c.module;
         EXPECT_EQ(form.findChildren<QCheckBox*>().size(), 66);
+        const QSize size = form.sizeHint();
+        EXPECT_LE(size.width(), 1366) << "module " << c.module;
+        EXPECT_LE(size.height(), 700) << "module " << c.module;
     }
 }
 
