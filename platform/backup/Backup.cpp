@@ -92,6 +92,27 @@ void checkSqliteFile(const QString& path) {
         throw BackupError(Kind::Damaged, QStringLiteral("The backup file holds no usable database."));
 }
 
+qint64 userVersion(const SqliteFile& file) {
+    sqlite3_stmt* statement = nullptr;
+    qint64 version = 0;
+    if (sqlite3_prepare_v2(file.handle(), "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
+// The restored copy carries a mark one above the database it replaces, written before
+// its pages are copied, so the change of content and of mark is one.
+void raiseReplacementMark(const SqliteFile& copy, const QString& target) {
+    qint64 current = 0;
+    if (QFileInfo::exists(target))
+        current = userVersion(SqliteFile(target, SQLITE_OPEN_READONLY));
+    const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(qint32(current + 1));
+    if (sqlite3_exec(copy.handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw BackupError(Kind::FileFailed, QStringLiteral("The backup cannot be prepared: %1").arg(copy.lastError()));
+}
+
 QString sqliteTarget(const db::ConnectionSettings& settings) {
     const QString file = db::Database::resolveSqliteFile(settings);
     if (file.isEmpty())
@@ -289,6 +310,13 @@ QFile& openForReading(QFile& file) {
     return file;
 }
 
+void checkEngine(const BackupReader& reader, db::Engine engine) {
+    if (reader.engine() != engine)
+        throw BackupError(Kind::WrongEngine, reader.engine() == db::Engine::Sqlite
+                                                 ? QStringLiteral("The backup was taken from an SQLite database.")
+                                                 : QStringLiteral("The backup was taken from a PostgreSQL database."));
+}
+
 }  // namespace
 
 QString backupFolder(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("Backup")); }
@@ -382,16 +410,22 @@ void backupDatabase(const db::ConnectionSettings& database, const QString& file,
     tell(progress, 1);
 }
 
+void checkBackupFile(const QString& file, const QString& password, db::Engine engine) {
+    QFile in(file);
+    BackupReader reader(openForReading(in), password);
+    checkEngine(reader, engine);
+    QByteArray piece;
+    while (reader.next(piece)) {
+    }
+}
+
 void restoreDatabase(const db::ConnectionSettings& database, const QString& file, const QString& password,
                      const Progress& progress) {
     removeLeftoverCopies();
     tell(progress, 0);
     QFile in(file);
     BackupReader reader(openForReading(in), password);
-    if (reader.engine() != database.engine)
-        throw BackupError(Kind::WrongEngine, reader.engine() == db::Engine::Sqlite
-                                                 ? QStringLiteral("The backup was taken from an SQLite database.")
-                                                 : QStringLiteral("The backup was taken from a PostgreSQL database."));
+    checkEngine(reader, database.engine);
     if (database.engine == db::Engine::Postgres) {
         restorePostgres(database, reader, progress);
         tell(progress, 1);
@@ -417,6 +451,7 @@ void restoreDatabase(const db::ConnectionSettings& database, const QString& file
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw BackupError(Kind::FileFailed, QStringLiteral("The database folder of %1 cannot be created.").arg(target));
     SqliteFile source(copy, SQLITE_OPEN_READWRITE);
+    raiseReplacementMark(source, target);
     if (!QFileInfo::exists(target)) {
         // A database restored where none was is the owner's alone, as a new one is.
         QFile created(target);

@@ -57,9 +57,16 @@ void backupDatabase(const db::ConnectionSettings& database, const QString& file,
 // program's start and before every backup and restore.
 void removeLeftoverCopies();
 
+// Reads the whole backup file as a restore would, touching no database: throws
+// BackupError when the password does not open it, when it is damaged or cut short, or
+// when it was taken from the other engine.
+void checkBackupFile(const QString& file, const QString& password, db::Engine engine);
+
 // Puts a backup file back over the database the settings name. The caller ends other
 // work on that database first. Throws BackupError (a wrong password among others);
-// the database is untouched unless the file opened and decrypted.
+// the database is untouched unless the file opened and decrypted. An SQLite database
+// comes back with its replacement mark raised, so the connections other programs hold
+// refuse their next save (db::Database::replaced).
 void restoreDatabase(const db::ConnectionSettings& database, const QString& file, const QString& password,
                      const Progress& progress = {});
 

@@ -150,6 +150,7 @@ void Database::openSqlite(QSqlDatabase& db) {
         switchToWal();
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        noteIdentity(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
     } catch (const DbError& e) {
         db.close();
         throw DbError(DbError::Kind::OpenFailed,
@@ -198,6 +199,28 @@ void Database::openPostgres(QSqlDatabase& db) const {
     // The suite's statements are written for standard strings (a backslash is a plain
     // character), whatever the server's own default.
     exec(QStringLiteral("SET client_min_messages TO WARNING; SET standard_conforming_strings TO on"));
+    // A restore drops and creates every table: a connection the server ended and that is
+    // opened again finds new tables under the old names.
+    noteIdentity(scalar(QStringLiteral("SELECT COALESCE(to_regclass('schemaversion')::oid::bigint, 0)")).toLongLong());
+}
+
+void Database::noteIdentity(qint64 identity) const {
+    // A PostgreSQL connection made before the schema existed takes the first table it meets.
+    if (settings_.engine == Engine::Postgres && identity <= 0)
+        return;
+    if (identity_ < 0)
+        identity_ = identity;
+    else if (identity != identity_)
+        replaced_ = true;
+}
+
+void Database::checkNotReplaced() const {
+    if (settings_.engine == Engine::Sqlite)
+        noteIdentity(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+    if (replaced_)
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("The database was restored from a backup while this program was open; nothing "
+                                     "was saved. Please close the program and start it again."));
 }
 
 int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : int(sqliteStatements_.size()); }
@@ -431,6 +454,47 @@ QVariant Database::insertReturningKey(const QString& sql, const QVariantList& va
     if (!query.next())
         throw DbError(DbError::Kind::Other, QStringLiteral("The insert handed back no key"));
     return query.value(0);
+}
+
+void Database::emptyTable(const QString& table) const {
+    if (!Dialect::isIdentifier(table))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Not a table name: %1").arg(table));
+    exec(QStringLiteral("DELETE FROM ") + table);
+    if (settings_.engine == Engine::Sqlite) {
+        // Only tables with AUTOINCREMENT keep a counter; the others number from their rows.
+        if (hasTable(QStringLiteral("sqlite_sequence")))
+            exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE lower(name) = lower(?)"), {table});
+        return;
+    }
+    // The sequences of the table's serial and identity columns. RESTART is undone with
+    // the transaction (setval would not be).
+    QSqlQuery sequences = exec(QStringLiteral(
+        "SELECT s.relname FROM pg_class s "
+        "JOIN pg_depend d ON d.objid = s.oid AND d.classid = 'pg_class'::regclass "
+        "AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i') "
+        "JOIN pg_class t ON t.oid = d.refobjid "
+        "WHERE s.relkind = 'S' AND t.relnamespace = current_schema()::regnamespace "
+        "AND s.relnamespace = t.relnamespace AND lower(t.relname) = lower(?)"),
+                               {table});
+    QStringList names;
+    while (sequences.next())
+        names << sequences.value(0).toString();
+    for (QString name : names) {
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        exec(QStringLiteral("ALTER SEQUENCE \"%1\" RESTART").arg(name));
+    }
+}
+
+void Database::endOtherSessions() const {
+    if (settings_.engine != Engine::Postgres)
+        return;
+    // From version 14 the server waits until each session has ended.
+    const int version = scalar(QStringLiteral("SHOW server_version_num")).toInt();
+    exec(version >= 140000
+             ? QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+                              "WHERE datname = current_database() AND pid <> pg_backend_pid()")
+             : QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                              "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
 }
 
 bool Database::hasTable(const QString& table) const {

@@ -65,6 +65,22 @@ public:
     // name from code.
     QVariant insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) const;
 
+    // Removes every row of the table and starts its generated key, where it has one,
+    // again from 1. Inside a transaction both are undone with it. The table name comes
+    // from code; a row that another table refers to is refused as a delete is.
+    void emptyTable(const QString& table) const;
+
+    // Ends every other session on this database, so that a restore finds it free and
+    // their open work is rolled back (PostgreSQL). SQLite has no sessions to end: the
+    // restore raises the file's replacement mark instead (see replaced()).
+    void endOtherSessions() const;
+
+    // True once this connection found its database replaced under it by a restore in
+    // another program: every later save fails and says so. SQLite reads the file's mark
+    // (PRAGMA user_version) as each save begins; PostgreSQL notices the replaced tables
+    // when it opens a connection the server ended.
+    bool replaced() const { return replaced_; }
+
     // True when the named table exists.
     bool hasTable(const QString& table) const;
     // True when the table has the column (names compared case-blind).
@@ -92,6 +108,8 @@ private:
     void ensureOpen() const;
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     QSqlQuery& sqliteStatement(const QString& sql) const;
+    void noteIdentity(qint64 identity) const;
+    void checkNotReplaced() const;
 
     ConnectionSettings settings_;
     Dialect dialect_;
@@ -103,6 +121,10 @@ private:
     // SQLite statements kept prepared: those whose result nobody reads row by row
     // (writes, transaction control, and the selects of scalar()).
     mutable QHash<QString, QSqlQuery> sqliteStatements_;
+    // What tells this database from one restored over it: the SQLite file's mark, the
+    // PostgreSQL version table's object id (0 while it has none).
+    mutable qint64 identity_ = -1;
+    mutable bool replaced_ = false;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
     QSet<QString> lockedTables_;  // taken by the open transaction, in lower case

@@ -123,4 +123,92 @@ bool Dialect::isSingleClause(const QString& text) {
         && !text.contains(QLatin1String("/*"));
 }
 
+int Dialect::statementCount(const QString& text) {
+    int count = 0;
+    bool inStatement = false;  // something other than blanks and comments since the last ";"
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    const auto skipQuoted = [&](QChar close, bool backslashEscapes) {
+        ++i;
+        while (i < size) {
+            const QChar c = text.at(i);
+            if (backslashEscapes && c == QLatin1Char('\\')) {
+                i += 2;
+                continue;
+            }
+            ++i;
+            if (c == close) {
+                if (i < size && text.at(i) == close && close != QLatin1Char(']')) {
+                    ++i;  // a doubled quote stands for itself
+                    continue;
+                }
+                return;
+            }
+        }
+    };
+    while (i < size) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < size ? text.at(i + 1) : QChar();
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            while (i < size && text.at(i) != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            int depth = 0;  // PostgreSQL nests block comments
+            while (i < size) {
+                if (text.at(i) == QLatin1Char('/') && i + 1 < size && text.at(i + 1) == QLatin1Char('*')) {
+                    ++depth;
+                    i += 2;
+                } else if (text.at(i) == QLatin1Char('*') && i + 1 < size && text.at(i + 1) == QLatin1Char('/')) {
+                    i += 2;
+                    if (--depth == 0)
+                        break;
+                } else {
+                    ++i;
+                }
+            }
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            if (inStatement)
+                ++count;
+            inStatement = false;
+            ++i;
+            continue;
+        }
+        inStatement = true;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            const bool escapes = c == QLatin1Char('\'') && i > 0 && (text.at(i - 1) == QLatin1Char('E') || text.at(i - 1) == QLatin1Char('e'))
+                && (i < 2 || !(text.at(i - 2).isLetterOrNumber() || text.at(i - 2) == QLatin1Char('_')));
+            skipQuoted(c, escapes);
+            continue;
+        }
+        if (c == QLatin1Char('[')) {
+            skipQuoted(QLatin1Char(']'), false);
+            continue;
+        }
+        if (c == QLatin1Char('$')) {
+            // $tag$ ... $tag$, the tag empty or a name.
+            qsizetype end = i + 1;
+            while (end < size && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
+                ++end;
+            if (end < size && text.at(end) == QLatin1Char('$') && !(end > i + 1 && text.at(i + 1).isDigit())) {
+                const QString tag = text.mid(i, end - i + 1);
+                const qsizetype close = text.indexOf(tag, end + 1);
+                i = close < 0 ? size : close + tag.size();
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (inStatement)
+        ++count;
+    return count;
+}
+
 }  // namespace tervian::db

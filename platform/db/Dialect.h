@@ -65,6 +65,10 @@ public:
     // True for a piece of statement text from code that neither ends the statement nor
     // opens a comment.
     static bool isSingleClause(const QString& text);
+    // How many statements a typed text holds: semicolons inside quotes, quoted names,
+    // dollar quotes and comments do not count, nor one closing the last statement.
+    // Neither engine's driver is trusted with more than one (one runs the first alone).
+    static int statementCount(const QString& text);
 
 private:
     Engine engine_;

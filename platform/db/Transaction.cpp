@@ -7,6 +7,16 @@ Transaction::Transaction(Database& db) : db_(db) {
         db_.rollbackOnly_ = false;
         db_.lockedTables_.clear();
         db_.exec(db_.dialect().beginWrite());
+        try {
+            db_.checkNotReplaced();
+        } catch (...) {
+            try {
+                db_.exec(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+                // Nothing was written to undo.
+            }
+            throw;
+        }
         outermost_ = true;
     }
     ++db_.transactionDepth_;

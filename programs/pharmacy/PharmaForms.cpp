@@ -11,6 +11,7 @@
 #include "programs/pharmacy/shell/frmMainPHARMA.h"
 #include "programs/pharmacy/shell/frmSplashPHARMA.h"
 #include "runtime/LoginContext.h"
+#include "shared/admin/DataTools.h"
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/admin/frmBackup.h"
@@ -32,6 +33,7 @@ void registerPharmacyForms() {
     printing::registerPrintSettingsForm();
     printing::registerPreFormatForm();
     admin::registerGeneralSettingForm();
+    admin::registerDataToolForms();
     registerAdminForm();
     registerStockReportQueries();
     registerItemMasters();

@@ -10,6 +10,7 @@
 #include "programs/setup/frmMainSetup.h"
 #include "programs/setup/frmSplashSetup.h"
 #include "runtime/LoginContext.h"
+#include "shared/admin/DataTools.h"
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/admin/frmBackup.h"
@@ -23,6 +24,7 @@ void registerSetupForms() {
     ui::FormRegistry::add(op::FrmReg_Config::FormName, [](QWidget* parent) { return new op::FrmReg_Config(parent); });
     ui::FormRegistry::add(op::frmConfigPhy::FormName, [](QWidget* parent) { return new op::frmConfigPhy(parent); });
     admin::registerBackupForm();
+    admin::registerDataToolForms();
     admin::registerUserAdminForms();
     printing::registerPatientCommunicationForms();
     masters::registerCompanyMasters();

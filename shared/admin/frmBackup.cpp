@@ -2,25 +2,23 @@
 
 #include "platform/backup/Backup.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/admin/BackupPanel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace tervian::admin {
 
@@ -47,43 +45,14 @@ frmBackup::frmBackup(QWidget* parent) : ui::Form(parent) {
     setWindowTitle(QStringLiteral("Backup Data"));
     setConfirmClose(false);
 
-    auto* frame = new QGroupBox(QStringLiteral("DataBase Path"), this);
-    txtPath = new QPlainTextEdit(frame);
-    txtPath->setObjectName(QStringLiteral("txtPath"));
-    txtPath->setReadOnly(true);
-    txtPath->setStyleSheet(QStringLiteral("color: red;"));
-    txtPath->setMaximumHeight(60);
-    btnChange = new QPushButton(QStringLiteral("..."), frame);
-    btnChange->setObjectName(QStringLiteral("btnChange"));
-    btnChange->setToolTip(QStringLiteral("Select the Media & Folder Where to Process"));
-    auto* frameLayout = new QHBoxLayout(frame);
-    frameLayout->addWidget(txtPath);
-    frameLayout->addWidget(btnChange, 0, Qt::AlignTop);
-
-    btnBackup = new QPushButton(QStringLiteral("&Backup"), this);
-    btnBackup->setObjectName(QStringLiteral("btnBackup"));
-    btnBackup->setToolTip(QStringLiteral("Take a backup of Tervian Data"));
-    btnClose = new QPushButton(QStringLiteral("&Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton* button : {btnChange, btnBackup, btnClose})
-        button->setAutoDefault(false);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setMaximum(10);
-    ProgressBar1->setValue(0);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnBackup);
-    buttons->addWidget(btnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addWidget(new QLabel(QStringLiteral("Process Status"), this));
-    layout->addWidget(ProgressBar1);
-    layout->addLayout(buttons);
+    btnBackup = ui::commandButton(this, QStringLiteral("btnBackup"), QStringLiteral("&Backup"),
+                                  QStringLiteral("Take a backup of Tervian Data"));
+    btnClose = ui::commandButton(this, QStringLiteral("btnClose"), QStringLiteral("&Close"));
+    const BackupPanel panel = buildBackupPanel(*this, {btnBackup, btnClose});
+    txtPath = panel.txtPath;
+    btnChange = panel.btnChange;
+    ProgressBar1 = panel.ProgressBar1;
+    Timer1 = panel.Timer1;
 
     connect(btnBackup, &QPushButton::clicked, this, &frmBackup::btnBackup_Click);
     connect(btnChange, &QPushButton::clicked, this, &frmBackup::btnChange_Click);

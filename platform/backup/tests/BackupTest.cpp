@@ -1,4 +1,6 @@
 #include "platform/backup/Backup.h"
+#include "platform/backup/BackupFile.h"
+#include "platform/db/Transaction.h"
 
 #include "testing/TestDatabase.h"
 
@@ -53,6 +55,16 @@ protected:
             return e.kind();
         }
         ADD_FAILURE() << "the restore went through";
+        return BackupError::Kind::FileFailed;
+    }
+
+    static BackupError::Kind checkFails(const QString& path, const QString& password) {
+        try {
+            backup::checkBackupFile(path, password, tt::testEngine());
+        } catch (const BackupError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << "the check let the file through";
         return BackupError::Kind::FileFailed;
     }
 
@@ -180,6 +192,7 @@ TEST_F(BackupTest, ChangedOrCutFilesAreRefused) {
         out.write(c.content);
         out.close();
         EXPECT_EQ(restoreFails(target, bad, "580"), c.expected) << c.what;
+        EXPECT_EQ(checkFails(bad, "580"), c.expected) << c.what;
     }
     EXPECT_EQ(restoreFails(target, file + ".missing", "580"), BackupError::Kind::FileFailed);
 }
@@ -217,4 +230,46 @@ TEST_F(BackupTest, ABackupOnAFullDiskSaysTheDiskIsFull) {
     }
     EXPECT_TRUE(QDir(mountPoint.path()).entryList(QDir::Files).isEmpty()) << "a partial file was left behind";
     ::umount(where.constData());
+}
+
+TEST_F(BackupTest, TheWholeFileIsCheckedWithoutADatabase) {
+    backup::backupDatabase(database().settings(), file, "580");
+    backup::checkBackupFile(file, "580", tt::testEngine());
+    EXPECT_EQ(checkFails(file, "581"), BackupError::Kind::WrongPassword);
+    EXPECT_EQ(checkFails(file + ".missing", "580"), BackupError::Kind::FileFailed);
+
+    const db::Engine other = tt::testEngine() == db::Engine::Sqlite ? db::Engine::Postgres : db::Engine::Sqlite;
+    const QString foreign = file + ".other";
+    {
+        QFile out(foreign);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        backup::BackupWriter writer(out, "580", other);
+        writer.write("a dump of the other engine");
+        writer.finish();
+    }
+    EXPECT_EQ(checkFails(foreign, "580"), BackupError::Kind::WrongEngine);
+}
+
+TEST_F(BackupTest, AConnectionOpenDuringARestoreRefusesItsNextSave) {
+    backup::backupDatabase(database().settings(), file, "580");
+    db().exec("DELETE FROM Gen_State WHERE Statecode > 10");
+    auto other = database().connect();
+    other->exec("SELECT COUNT(*) FROM Gen_State");
+
+    db().endOtherSessions();
+    backup::restoreDatabase(database().settings(), file, "580");
+    try {
+        db::Transaction t(*other);
+        other->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (5000, 'lost')");
+        t.commit();
+        ADD_FAILURE() << "a save went into the restored database";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.description().contains("restored from a backup")) << e.description().toStdString();
+    }
+    auto fresh = database().connect();
+    EXPECT_EQ(fresh->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 300);
+    EXPECT_EQ(fresh->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = 5000").toInt(), 0);
+    db::Transaction t(*fresh);
+    fresh->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (5001, 'after')");
+    t.commit();
 }

@@ -423,3 +423,79 @@ TEST(Database, AServerThatStaysAwayIsToldAndServesAgainOnceBack) {
     QThread::msleep(3100);  // the hold after the failed attempt
     EXPECT_EQ(db->scalar("SELECT 1").toInt(), 1);
 }
+
+TEST_F(DbTest, EmptyingATableRemovesEveryRowAndStartsItsKeyAgainWithTheTransaction) {
+    const auto book = [&](const char* name) {
+        return db->insertReturningKey("INSERT INTO Gen_Appointment (Patientname) VALUES (?)", {name}, "Entrycode")
+            .toInt();
+    };
+    for (const char* name : {"Anu", "Biju", "Chitra"})
+        book(name);
+    {
+        // Undone with its transaction: the key goes on from the rows that came back.
+        Transaction t(*db);
+        db->emptyTable("Gen_Appointment");
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_Appointment").toInt(), 0);
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_Appointment").toInt(), 3);
+    EXPECT_EQ(book("Deepa"), 4);
+    db->emptyTable("Gen_Appointment");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_Appointment").toInt(), 0);
+    EXPECT_EQ(book("Esha"), 1) << "the generated key starts again";
+
+    // A row another table refers to is refused as a delete is, and nothing goes.
+    try {
+        db->emptyTable("Gen_State");
+        ADD_FAILURE() << "a referenced row was removed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::IntegrityViolation) << e.description().toStdString();
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 1);
+    EXPECT_THROW(db->emptyTable("Gen_State; DROP TABLE Gen_City"), DbError);
+}
+
+TEST(Dialect, CountsTheStatementsOfATypedText) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},
+        {"  ;  -- nothing\n", 0},
+        {"UPDATE Gen_State SET Statename = 'x'", 1},
+        {"UPDATE Gen_State SET Statename = 'x';  \n", 1},
+        {"DELETE FROM Gen_State; DELETE FROM Gen_City", 2},
+        {"DELETE FROM Gen_State;DELETE FROM Gen_City;", 2},
+        {"SELECT 'a;b', \"odd;name\", [other;name], `back;tick` FROM t", 1},
+        {"SELECT 'it''s; fine' FROM t", 1},
+        {"SELECT E'quote\\'; still one' FROM t", 1},
+        {"SELECT 'plain\\'; DELETE FROM t; --'", 2},
+        {"SELECT 1 -- a comment; DELETE FROM t\n", 1},
+        {"SELECT 1 /* a /* nested */ comment; */", 1},
+        {"SELECT 1 /* unclosed; DELETE", 1},
+        {"DO $$BEGIN PERFORM 1; PERFORM 2; END$$", 1},
+        {"DO $body$BEGIN PERFORM 1; END$body$; SELECT 2", 2},
+        {"BEGIN; DELETE FROM t", 2},
+    };
+    for (const auto& [text, count] : cases)
+        EXPECT_EQ(Dialect::statementCount(QString::fromLatin1(text)), count) << text;
+}
+
+TEST(Database, ASaveOnASqliteFileRestoredUnderItFailsAndSaysSo) {
+    if (tervian::testing::testEngine() != Engine::Sqlite)
+        GTEST_SKIP() << "the mark is the SQLite file's";
+    FreshDatabase fresh;
+    auto first = fresh.connect();
+    auto second = fresh.connect();
+    first->exec("PRAGMA user_version = 7");  // what a restore leaves
+    EXPECT_FALSE(second->replaced());
+    try {
+        Transaction t(*second);
+        ADD_FAILURE() << "the save began";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains("restored from a backup")) << e.description().toStdString();
+    }
+    EXPECT_TRUE(second->replaced());
+    EXPECT_EQ(second->transactionDepth(), 0);
+    second->exec("SELECT COUNT(*) FROM Gen_State");  // it still reads
+    auto third = fresh.connect();
+    Transaction t(*third);
+    third->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (9, 'Goa')");
+    t.commit();
+}

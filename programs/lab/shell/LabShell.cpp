@@ -19,6 +19,7 @@
 #include "programs/lab/vocabulary/VocabularyMasters.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/LoginContext.h"
+#include "shared/admin/DataTools.h"
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/printing/PrintFormatForms.h"
@@ -41,6 +42,8 @@ void registerLabForms(Edition edition) {
     admin::registerGeneralSettingForm();
     admin::registerLabSettingForms();
     admin::registerCompanyInformationForm();  // opened by name with right 1; no menu item leads to it
+    // The restore replaces the whole database: the stand-alone laboratory's alone.
+    admin::registerDataToolForms(edition == Edition::StandAlone);
     if (edition == Edition::StandAlone) {
         admin::registerBackupForm();
         admin::registerTestReorderForm();

@@ -1,0 +1,110 @@
+#include "shared/admin/frmQuery.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Rights.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tervian::admin {
+
+using namespace tervian::runtime;
+using ui::Messages;
+
+const QString frmQuery::FormName = QStringLiteral("frmQuery");
+
+namespace {
+
+const QString Caption = QStringLiteral("Query Execution Tool");
+
+}  // namespace
+
+frmQuery::frmQuery(QWidget* parent) : ui::Form(parent) {
+    setObjectName(FormName);
+    setWindowTitle(Caption);
+    setConfirmClose(false);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ui::twipsSize(5325, 4020, this));
+
+    auto* label = new QLabel(QStringLiteral("Query :"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont labelFont(QStringLiteral("Verdana"), 8);
+    labelFont.setBold(true);
+    labelFont.setUnderline(true);
+    label->setFont(labelFont);
+    label->setStyleSheet(QStringLiteral("color: #404040;"));
+    txtQuery = new QPlainTextEdit(this);
+    txtQuery->setObjectName(QStringLiteral("txtQuery"));
+    txtQuery->setFont(QFont(QStringLiteral("Verdana"), 10));
+    txtQuery->setStyleSheet(QStringLiteral("color: #0000C0; background: white;"));
+    txtQuery->setTabChangesFocus(true);
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setFont(QFont(QStringLiteral("Verdana"), 10));
+    lblMsg->setStyleSheet(QStringLiteral("color: #804040;"));
+    btnExecute = ui::commandButton(this, QStringLiteral("btnExecute"), QStringLiteral("&Execute"));
+    btnClose = ui::commandButton(this, QStringLiteral("btnClose"), QStringLiteral("&Close"));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label, 0, 0, 1, 3);
+    layout->addWidget(txtQuery, 1, 0, 1, 3);
+    layout->addWidget(lblMsg, 2, 0);
+    layout->addWidget(btnExecute, 2, 1);
+    layout->addWidget(btnClose, 2, 2);
+    layout->setColumnStretch(0, 1);
+
+    connect(btnExecute, &QPushButton::clicked, this, &frmQuery::btnExecute_Click);
+    connect(btnClose, &QPushButton::clicked, this, &frmQuery::btnClose_Click);
+}
+
+void frmQuery::btnExecute_Click() {
+    if (loginContext().UserCode != 1) {
+        Messages::show(QStringLiteral("You are not a authorized user to do this action"), Caption,
+                       Messages::Icon::Information);
+        return;
+    }
+    const QString statement = txtQuery->toPlainText();
+    // One engine would run the first of two statements alone and report success.
+    if (db::Dialect::statementCount(statement) != 1) {
+        Messages::show(QStringLiteral("Type one statement to execute; nothing was sent."), Caption,
+                       Messages::Icon::Critical);
+        return;
+    }
+    int affected = 0;
+    try {
+        // A connection of its own: a typed BEGIN or PRAGMA never reaches the program's saves.
+        db::Database own(dbConn().settings());
+        own.open();
+        affected = own.execute(statement);
+    } catch (const std::exception& e) {
+        const ErrorInfo error = ErrorInfo::from(e);
+        Messages::show(QStringLiteral("Error Occured - Error No.:%1 %2")
+                           .arg(QString::number(error.number), withoutSecrets(error.description)),
+                       Caption, Messages::Icon::Critical);
+        Log_Error(FormName, QStringLiteral(" btnExecute_Click"), error);
+        return;
+    }
+    lblMsg->setText(QString::number(affected) + QStringLiteral(" Rows Affected"));
+    Messages::show(QStringLiteral("Successfully Executed the Query"), Caption, Messages::Icon::Information);
+    lblMsg->clear();
+}
+
+void frmQuery::btnClose_Click() {
+    Handle(FormName, QStringLiteral(" btnClose_Click"), OnFailure::LogOnly, [&] { Terminate(true, *this); });
+}
+
+bool frmQuery::previewKey(QKeyEvent* event) {
+    // The common keyboard scheme does not apply here: Enter starts a new line.
+    Q_UNUSED(event);
+    return false;
+}
+
+}  // namespace tervian::admin

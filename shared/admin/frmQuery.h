@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tervian::admin {
+
+// Runs one statement that the built-in administrator types, on a connection of its own,
+// and tells how many rows it affected.
+class frmQuery : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmQuery(QWidget* parent = nullptr);
+    static const QString FormName;
+    bool previewKey(QKeyEvent* event) override;
+
+public slots:
+    void btnExecute_Click();
+    void btnClose_Click();
+
+private:
+    QPlainTextEdit* txtQuery;
+    QLabel* lblMsg;
+    QPushButton* btnExecute;
+    QPushButton* btnClose;
+};
+
+}  // namespace tervian::admin

@@ -1,0 +1,121 @@
+#include "shared/admin/frmQuery.h"
+
+#include "platform/db/Transaction.h"
+#include "runtime/LoginContext.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using runtime::loginContext;
+using Answer = ui::Messages::Answer;
+using Icon = ui::Messages::Icon;
+
+namespace {
+
+class QueryFormTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        loginContext().UserCode = 1;
+        for (int code = 1; code <= 12; ++code)
+            db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {code, QString("S%1").arg(code)});
+    }
+    void run(tt::FormDriver& drive, const QString& statement) {
+        drive.find<QPlainTextEdit>("txtQuery").setPlainText(statement);
+        drive.click("btnExecute");
+    }
+    int renamed() { return db().scalar("SELECT COUNT(*) FROM Gen_State WHERE Statename = 'x'").toInt(); }
+
+    tt::ScriptedMessages messages;
+};
+
+}  // namespace
+
+TEST_F(QueryFormTest, TheAdministratorSeesTheRowsAffected) {
+    admin::frmQuery form;
+    tt::FormDriver drive(form);
+    QString shownBeside;
+    const ui::Messages::Handler scripted = ui::Messages::handler();
+    ui::Messages::setHandler([&](const ui::Messages::Message& m) {
+        shownBeside = drive.text("lblMsg");
+        return scripted(m);
+    });
+    run(drive, "UPDATE Gen_State SET Statename = 'x'");
+    ui::Messages::setHandler(scripted);
+    EXPECT_EQ(shownBeside, "12 Rows Affected");
+    EXPECT_EQ(messages.texts(), QStringList{"Successfully Executed the Query"});
+    EXPECT_EQ(messages.last().title, "Query Execution Tool");
+    EXPECT_EQ(drive.text("lblMsg"), "");
+    EXPECT_EQ(renamed(), 12);
+    EXPECT_EQ(drive.find<QPlainTextEdit>("txtQuery").toPlainText(), "UPDATE Gen_State SET Statename = 'x'");
+}
+
+TEST_F(QueryFormTest, OtherUsersTwoStatementsAndFailuresSendNothing) {
+    addUser(5, "clerk", "pass5", {9});
+    db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess) VALUES (5, 'frmQuery', 1)");
+    admin::frmQuery form;
+    tt::FormDriver drive(form);
+
+    loginContext().UserCode = 5;
+    run(drive, "UPDATE Gen_State SET Statename = 'x'");
+    EXPECT_EQ(messages.texts(), QStringList{"You are not a authorized user to do this action"});
+    EXPECT_EQ(messages.last().icon, Icon::Information);
+    EXPECT_EQ(renamed(), 0);
+
+    loginContext().UserCode = 1;
+    for (const char* twice : {"UPDATE Gen_State SET Statename = 'x'; DELETE FROM Gen_State",
+                              "UPDATE Gen_State SET Statename = 'x';;DELETE FROM Gen_State;", "  -- nothing\n"}) {
+        messages.clear();
+        run(drive, twice);
+        ASSERT_EQ(messages.shown().size(), 1u) << twice;
+        EXPECT_EQ(messages.last().icon, Icon::Critical) << twice;
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 12) << twice;
+        EXPECT_EQ(renamed(), 0) << twice;
+    }
+
+    messages.clear();
+    run(drive, "UPDATE No_Such_Table SET x = 1");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.startsWith("Error Occured - Error No.:-2147217900 ")) << messages.last().text.toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'frmQuery' AND ModuleName = ' btnExecute_Click'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(drive.text("lblMsg"), "");
+}
+
+TEST_F(QueryFormTest, ATypedTransactionLeavesTheProgramsSavesCommitting) {
+    admin::frmQuery form;
+    tt::FormDriver drive(form);
+    run(drive, "BEGIN");
+    EXPECT_EQ(messages.texts(), QStringList{"Successfully Executed the Query"});
+    if (db().engine() == db::Engine::Sqlite) {
+        run(drive, "PRAGMA foreign_keys = OFF");
+        db().exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (1, 'Kochi', 1)");
+        EXPECT_THROW(db().exec("DELETE FROM Gen_State WHERE Statecode = 1"), db::DbError)
+            << "the program's references still hold";
+    }
+    {
+        db::Transaction save(db());
+        db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (13, 'saved')");
+        save.commit();
+    }
+    auto other = database().connect();
+    EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = 13").toInt(), 1);
+
+    // Close asks; No keeps the window and its statement.
+    messages.clear();
+    messages.answer(Answer::No);
+    form.show();
+    drive.click("btnClose");
+    EXPECT_EQ(messages.texts(), QStringList{"Are you sure to Exit"});
+    EXPECT_EQ(messages.last().title, "Query Execution Tool");
+    EXPECT_TRUE(form.isVisible());
+}
