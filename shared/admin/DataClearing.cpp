@@ -92,11 +92,11 @@ std::vector<ClearingStep> build() {
         step("chkDischargeSummary", "Discharge Summary",
              {removeWhere("IP_DischrgSmrydtl", "HeaderCode <> ?", {1}),
               removeWhere("IP_DischrgSmryhdr", "HeaderCode <> ?", {1})}),
-        // The service charges refer to the categories.
+        // The service charges, the companies and the test rates refer to the categories.
         step("chkServiceHeads", "Service Heads", {empty("Ins_Charges")}),
-        step("chkCategoryMaster", "Category Master", {empty("Ins_CmpCategory")}),
         step("chkCompanyMaster", "Company Master", {empty("Ins_Company")}),
         step("chkINTestMaster", "Test Master", {empty("Ins_TestMaster")}),
+        step("chkCategoryMaster", "Category Master", {empty("Ins_CmpCategory")}),
         step("chkUserRights", "User Rights", {empty("FORMRIGHTS")}),
         step("chkUserActions", "User Actions", {empty("USERACTIONS")}),
         // A new user takes a freed code and must not inherit a removed user's rights.
