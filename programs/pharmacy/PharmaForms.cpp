@@ -2,6 +2,7 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "programs/op/frmConfigPhy.h"
+#include "programs/pharmacy/sales/SalesForms.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/UserAdmin.h"
@@ -23,6 +24,7 @@ void registerPharmacyForms() {
     admin::registerMenuAdminForms();
     printing::registerPrintSettingsForm();
     printing::registerPreFormatForm();
+    registerSalesForms();
     // Each area of the pharmacy adds its registration here.
 }
 
