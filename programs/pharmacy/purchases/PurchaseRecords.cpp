@@ -149,7 +149,24 @@ void checkPurchase(Purchase& p) {
         throw PurchaseRefused("Invalid supplier");
     if (p.lines.empty())
         throw PurchaseRefused("Drug detail not found");
+    // The line checks the form makes, again here: a line of no or negative packs would
+    // take units out of the stock instead of adding them.
+    for (const PurchaseLine& l : p.lines) {
+        if (l.receivedQty <= 0)
+            throw PurchaseRefused("Received quantity should be greaterthan zero");
+        if (l.freeQty < 0)
+            throw PurchaseRefused("Free quantity should not be lesserthan zero");
+        if (l.packing < 0)
+            throw PurchaseRefused("Packing no. should be greaterthan zero");
+    }
     workOutTotals(p);
+}
+
+// An invoice number is the supplier's once; checked again under the header lock, so two
+// counters entering one invoice store it once.
+void refuseTakenInvoice(const Purchase& p) {
+    if (invoiceTaken(p.supplierCode, p.invoiceNo, p))
+        throw PurchaseRefused("Invoice number already exists for this supplier, Please check");
 }
 
 QVariantList headerValues(const Purchase& p) {
@@ -264,6 +281,7 @@ qint32 Save_NewPurchase(Purchase& p) {
     lockVoucherTable();
     unit.lockTable(Header);
     const qint32 payable = payableLedgerOf(p);
+    refuseTakenInvoice(p);
     p.purchaseNo = nextPurchaseNo();
     p.companyCode = ctx.CompanyCode;
     p.yearCode = ctx.YearCode;
@@ -295,6 +313,7 @@ bool Update_Purchase(Purchase& p) {
         return false;
     p.vchNo = saved->first;
     const qint32 payable = payableLedgerOf(p);
+    refuseTakenInvoice(p);
     db.exec(QStringLiteral("UPDATE Phtr_PurchaseMaster SET Invoiceno = ?, Invoicedt = ?, Suppliercode = ?, "
                            "Transtype = ?, Noofitems = ?, Grossamount = ?, DiscountIsrs = ?, Discount = ?, "
                            "Othercharges = ?, Roundedoff = ?, Netamount = ?, Vatamount = ?, Paystatus = ?, Duedate = ?, "

@@ -104,7 +104,9 @@ qint32 nextPurchaseNo();
 bool invoiceTaken(qint32 supplierCode, const QString& invoiceNo, const Purchase& except);
 
 // Save and change work the totals out from the lines first (workOutTotals) and refuse a
-// purchase without supplier ("Invalid supplier") or lines ("Drug detail not found").
+// purchase without supplier ("Invalid supplier") or lines ("Drug detail not found"), a
+// line without received packs or with negative ones, and, under the header lock, an
+// invoice number the supplier has on another purchase.
 //
 // Saves a new purchase in one transaction: the voucher table, the number under the lock,
 // the "Purchase" voucher, header, lines and their stock. Returns the number. Refused

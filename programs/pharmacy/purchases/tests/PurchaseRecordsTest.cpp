@@ -220,6 +220,30 @@ TEST_F(PurchaseRecordsTest, APurchaseStocksItsBatchesInUnitsAtUnitPrices) {
     EXPECT_TRUE(invoiceTaken(Supplier, "inv-1", Purchase{})) << "invoice numbers compare in capitals";
     EXPECT_FALSE(invoiceTaken(Supplier, "inv-1", back)) << "a purchase's own invoice is not another's";
     EXPECT_FALSE(invoiceTaken(NoLedgerSupplier, "INV-1", Purchase{}));
+
+    // Refused before anything is written: the supplier's invoice again, lines that would
+    // take stock out.
+    const int rows = count("SELECT COUNT(*) FROM Phtr_PurchaseDetail") + count("SELECT SUM(Qty) FROM Phtr_Stock");
+    struct Case {
+        const char* invoice;
+        int packs, free;
+        QString text;
+    };
+    for (const Case& c : {Case{"inv-1", 1, 0, "Invoice number already exists for this supplier, Please check"},
+                          Case{"INV-2", 0, 1, "Received quantity should be greaterthan zero"},
+                          Case{"INV-2", 1, -1, "Free quantity should not be lesserthan zero"}}) {
+        Purchase again = thousand("Cash");
+        again.invoiceNo = c.invoice;
+        again.lines = {line(Paracetamol, "AB12", c.packs, c.free, 10, "20", "30")};
+        try {
+            Save_NewPurchase(again);
+            ADD_FAILURE() << "saved: " << c.text.toStdString();
+        } catch (const PurchaseRefused& e) {
+            EXPECT_EQ(e.text(), c.text);
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseDetail") + count("SELECT SUM(Qty) FROM Phtr_Stock"), rows);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher"), 1);
 }
 
 TEST_F(PurchaseRecordsTest, AChangeMovesTheDifferenceAndADeleteTakesTheUnitsOut) {
