@@ -4,6 +4,8 @@
 #include "platform/ui/Modal.h"
 #include "programs/op/frmConfigPhy.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
+#include "programs/pharmacy/purchases/PurchaseForms.h"
+#include "programs/pharmacy/sales/SalesForms.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "programs/pharmacy/shell/StockReports.h"
 #include "programs/pharmacy/shell/frmAdmin.h"
@@ -37,6 +39,8 @@ void registerPharmacyForms() {
     registerAdminForm();
     registerStockReportQueries();
     registerItemMasters();
+    registerSalesForms();
+    registerPurchaseForms();
     // Each area of the pharmacy adds its registration here.
 }
 

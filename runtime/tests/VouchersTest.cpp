@@ -166,9 +166,9 @@ TEST_F(VouchersTest, AVoucherOfAnEarlierYearKeepsItsLinesThere) {
 }
 
 TEST_F(VouchersTest, LedgerCodesRunOverTheWholeTable) {
-    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (57, 'Round off', 5)");
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (157, 'Round off', 5)");
     const qint32 code = Create_Ledger("Ravi-15/24-25", "Patient code: 9IP No 15/24-25", 27, "Dr.", {});
-    EXPECT_EQ(code, 58);
+    EXPECT_EQ(code, 158);
     QSqlQuery row = db().exec("SELECT Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, Activeflag, Createdby, "
                               "Createddt FROM Acc_Ledger WHERE Ledgercode = ?",
                               {code});
@@ -182,7 +182,7 @@ TEST_F(VouchersTest, LedgerCodesRunOverTheWholeTable) {
     EXPECT_EQ(row.value(6).toInt(), 3);
     EXPECT_EQ(row.value(7).toDate(), QDate::currentDate());
     loginContext().YearCode = 25;
-    EXPECT_EQ(Create_Ledger("Next", "", 26, "Cr.", {}), 59) << "ledger codes never restart";
+    EXPECT_EQ(Create_Ledger("Next", "", 26, "Cr.", {}), 159) << "ledger codes never restart";
 }
 
 TEST_F(VouchersTest, BankLedgerFallsBackToCashAfterSayingSo) {

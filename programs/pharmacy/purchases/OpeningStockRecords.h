@@ -1,0 +1,58 @@
+#pragma once
+
+#include "programs/pharmacy/sales/StockRecords.h"
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tervian::pharma {
+
+// A row of the opening stock's grid: a listed batch row (StockCode above 0, with the row as
+// it was listed) or a new one, marked for deletion or not. A blank cell is an empty
+// optional or a null date.
+struct OpeningRow {
+    qint32 supplierCode = 0;
+    QString supplierName;
+    bool marked = false;
+    QString batch;
+    QDate expiryDate;
+    std::optional<qint64> qty;
+    std::optional<db::Money> mrp;
+    db::Money ovat, salesRate;
+    qint32 stockCode = 0;
+    std::optional<BatchRow> listed;
+
+    BatchRow written() const;
+};
+
+// The grid's rows for the listed batches of an item, each with its listing.
+std::vector<OpeningRow> listOpeningRows(qint32 itemCode);
+
+// Why the grid may not be written: the first failing row (1 upward), the grid column
+// (1 supplier code, 3 supplier, 4 batch, 5 expiry, 6 quantity, 7 MRP) and the text.
+struct OpeningRefusal {
+    int row = 0;
+    int column = 0;
+    QString text;
+};
+
+// Checks the rows in order; marked rows and rows without a supplier pass. "Nothing to
+// update" for no rows. A negative quantity is an invalid one.
+std::optional<OpeningRefusal> checkOpeningRows(const std::vector<OpeningRow>& rows);
+
+// A listed row that another counter changed or removed since it was listed; the text names
+// the row and the grid is to be listed again.
+class OpeningStockChanged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// Writes the checked rows for the item in one transaction under the stock lock: marked
+// listed rows are deleted, changed listed rows rewritten, new ones inserted; a listed row
+// that changed since its listing refuses the whole update. Returns the rows written (0:
+// nothing to update).
+int updateOpeningStock(qint32 itemCode, const std::vector<OpeningRow>& rows);
+
+}  // namespace tervian::pharma

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/db/Money.h"
+#include "programs/pharmacy/sales/StockRecords.h"
+#include "runtime/Vouchers.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tervian::pharma {
+
+// The ledgers of a purchase voucher besides cash and the supplier's own.
+namespace PurchaseLedger {
+constexpr qint32 Goods = 33;
+constexpr qint32 InputVat = 55;
+constexpr qint32 Charges = 25;  // other charges and rounding
+constexpr qint32 Discount = 57;
+}  // namespace PurchaseLedger
+
+// A purchase refused before anything is written; the text is what the user is told.
+class PurchaseRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// The worked-out figures of a line: input VAT value, item total (with that VAT), the VAT
+// payable in its MRP and the sales rate of one unit.
+struct LineFigures {
+    db::Money inputVatValue, itemTotal, vatPayable, outputVatValue, salesRate;
+};
+
+// A drug line of a purchase: packs of one batch, rate and MRP per pack, VATs in per cent.
+struct PurchaseLine {
+    qint32 itemCode = 0;
+    QString itemName;
+    QString batch;
+    QDate expiryDate;
+    qint32 packing = 0;
+    qint32 receivedQty = 0;
+    qint32 freeQty = 0;
+    db::Money purchaseRate, inputVat, mrp, outputVat;
+
+    LineFigures figures() const;
+    qint64 units() const { return StockRecords::unitsOf(receivedQty, freeQty, packing); }
+};
+
+// The line's figures, received quantity Q, rate R, MRP M, input VAT i: V = Q x R x i / 100,
+// item total Q x R + V, VAT payable M x Q - M x Q / (1 + i / 100) - V, each to the paisa
+// (half away from zero); output VAT value and sales rate only when Q and the packing are
+// not 0.
+LineFigures lineFigures(qint64 qty, db::Money rate, db::Money mrp, db::Money inputVat, db::Money outputVat,
+                        qint64 packing);
+
+// The discount options of a purchase.
+inline const QString DiscountAmount = QStringLiteral("Rs.");
+inline const QString DiscountPercent = QStringLiteral("%");
+
+// A direct purchase as it is saved, changed, deleted and read back.
+struct Purchase {
+    qint32 purchaseNo = 0;
+    qint16 companyCode = 0, yearCode = 0;  // the stored purchase's; 0 for a new one
+    QString paymentType = QStringLiteral("Credit");  // "Credit" or "Cash"
+    qint32 supplierCode = 0;
+    QString invoiceNo;
+    QDate invoiceDate, dueDate, entryDate;
+    QString discountOption;  // "Rs.", "%" or empty
+    db::Money discount, otherCharges, roundedOff;
+    db::Money grossAmount, vatAmount, netAmount;  // the totals the save stores
+    QString remarks;
+    qint32 vchNo = 0;
+    std::vector<PurchaseLine> lines;
+
+    bool isCash() const { return paymentType.trimmed().toUpper() == QLatin1String("CASH"); }
+    qint16 transType() const { return isCash() ? 2 : 1; }
+};
+
+// The discount amount: the figure for "Rs.", gross x figure / 100 for "%", else none.
+db::Money discountOf(const Purchase& purchase);
+
+// Sets gross (the lines' item totals), VAT (their VAT payable) and net (gross + other
+// charges - discount + rounded off) from the lines and the header's figures.
+void workOutTotals(Purchase& purchase);
+
+// The narration of a purchase's voucher.
+QString purchaseNarration(qint32 purchaseNo);
+
+// The voucher amount: gross + other charges + rounded off.
+db::Money voucherAmountOf(const Purchase& purchase);
+
+// The voucher lines, always balanced: goods (gross less VAT) and VAT debited, other
+// charges with rounding debited (credited when below 0), the discount credited, the net
+// credited to the payable ledger (cash 8 or the supplier's).
+std::vector<runtime::VoucherLine> purchaseVoucherLines(const Purchase& purchase, qint32 payableLedger);
+
+// The next purchase number of the login's company and year (shown; the save takes it again
+// under the lock).
+qint32 nextPurchaseNo();
+
+// Whether another stored purchase of the supplier has the invoice number (in capitals).
+bool invoiceTaken(qint32 supplierCode, const QString& invoiceNo, const Purchase& except);
+
+// Save and change work the totals out from the lines first (workOutTotals) and refuse a
+// purchase without supplier ("Invalid supplier") or lines ("Drug detail not found"), a
+// line without received packs or with negative ones, and, under the header lock, an
+// invoice number the supplier has on another purchase.
+//
+// Saves a new purchase in one transaction: the voucher table, the number under the lock,
+// the "Purchase" voucher, header, lines and their stock. Returns the number. Refused
+// (nothing written) for a credit purchase from a supplier without a ledger.
+qint32 Save_NewPurchase(Purchase& purchase);
+
+// Writes a changed purchase back with its voucher and lines; the stock moves by the
+// difference between the stored and the new lines. False when it is no longer there.
+bool Update_Purchase(Purchase& purchase);
+
+// Removes the purchase with its lines and voucher and takes its units out of the stock.
+// False when it is not there; refused (StockRefused) when its units were sold.
+bool Delete_Purchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode);
+
+// The stored purchase with its lines in order.
+std::optional<Purchase> Load_Purchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode);
+
+}  // namespace tervian::pharma

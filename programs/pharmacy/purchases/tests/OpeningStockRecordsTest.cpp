@@ -1,0 +1,116 @@
+// The opening stock: listing an item's batches, the grid's checks, and the update that
+// writes every row or none.
+#include "programs/pharmacy/purchases/OpeningStockRecords.h"
+#include "programs/pharmacy/sales/tests/SalesFixture.h"
+
+#include "testing/TestMain.h"
+
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::pharma;
+using pharma::testing::rupees;
+
+namespace {
+
+class OpeningStockRecordsTest : public pharma::testing::SalesTest {
+protected:
+    static OpeningRow fresh(const char* batchNo, qint64 qty) {
+        OpeningRow r;
+        r.supplierCode = 1;
+        r.supplierName = "meds";
+        r.batch = batchNo;
+        r.expiryDate = QDate::currentDate().addYears(1);
+        r.qty = qty;
+        r.mrp = rupees("12.00");
+        r.ovat = rupees("5");
+        r.salesRate = rupees("12.60");
+        return r;
+    }
+};
+
+TEST_F(OpeningStockRecordsTest, EditsAdditionsAndMarksAreWrittenTogether) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 kept = batch(Paracetamol, "K1", 10);
+    const qint32 edited = batch(Paracetamol, "E1", 10);
+    const qint32 dropped = batch(Paracetamol, "D1", 10);
+    const qint32 negative = batch(Paracetamol, "N1", -3);
+    batch(Paracetamol, "Z1", 0);  // an emptied batch is not listed
+    std::vector<OpeningRow> rows = listOpeningRows(Paracetamol);
+    ASSERT_EQ(rows.size(), 4u) << "the negative row is listed to be set right";
+    EXPECT_EQ(rows[0].supplierName, "MEDS");
+    EXPECT_EQ(rows[3].stockCode, negative);
+
+    rows[1].qty = 25;
+    rows[2].marked = true;
+    rows[3].qty = 0;
+    rows.push_back(fresh("new'1", 40));
+    OpeningRow markedNew = fresh("X", 5);
+    markedNew.marked = true;
+    rows.push_back(markedNew);
+    rows.push_back(OpeningRow{});  // the empty entry row
+    ASSERT_FALSE(checkOpeningRows(rows));
+    EXPECT_EQ(updateOpeningStock(Paracetamol, rows), 4);
+    EXPECT_EQ(stock(kept), 10);
+    EXPECT_EQ(stock(edited), 25);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock WHERE StockCode = ?", {dropped}), 0);
+    EXPECT_EQ(stock(negative), 0);
+    EXPECT_EQ(count("SELECT Qty FROM Phtr_Stock WHERE Batch = 'new''1' AND Createdby = 5"), 40);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock WHERE Batch = 'X'"), 0);
+
+    EXPECT_EQ(updateOpeningStock(Paracetamol, listOpeningRows(Paracetamol)), 0) << "nothing to update";
+}
+
+TEST_F(OpeningStockRecordsTest, TheGridChecks) {
+    TERVIAN_REQUIRE_ENGINE();
+    struct Case {
+        std::function<void(OpeningRow&)> spoil;
+        int column;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{
+             {[](OpeningRow& r) { r.supplierName = "OTHER"; }, 3, "Invalid supplier on row 2"},
+             {[](OpeningRow& r) { r.batch = "  "; }, 4, "Batch no. should not be blank on row 2"},
+             {[](OpeningRow& r) { r.expiryDate = QDate(); }, 5, "Expiry date should not be blank on row 2"},
+             {[](OpeningRow& r) { r.qty.reset(); }, 6, "Invalid quantity on row 2"},
+             {[](OpeningRow& r) { r.qty = -1; }, 6, "Invalid quantity on row 2"},
+             {[](OpeningRow& r) { r.mrp.reset(); }, 7, "Invalid MRP on row 2"}}) {
+        std::vector<OpeningRow> rows{fresh("A", 1), fresh("B", 1)};
+        c.spoil(rows[1]);
+        const auto refusal = checkOpeningRows(rows);
+        ASSERT_TRUE(refusal) << c.text;
+        EXPECT_EQ(refusal->text, c.text);
+        EXPECT_EQ(refusal->row, 2);
+        EXPECT_EQ(refusal->column, c.column);
+        rows[1].marked = true;
+        EXPECT_FALSE(checkOpeningRows(rows)) << "a marked row is not checked: " << c.text;
+    }
+    EXPECT_EQ(checkOpeningRows({})->text, "Nothing to update");
+}
+
+TEST_F(OpeningStockRecordsTest, ASaleSinceTheListingRefusesTheUpdate) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 listed = batch(Paracetamol, "P1", 10);
+    std::vector<OpeningRow> rows = listOpeningRows(Paracetamol);
+    rows[0].qty = 12;
+    rows.push_back(fresh("NEW", 4));
+    StockRecords::takeUnits(listed, 3);  // another counter sells
+    EXPECT_THROW(updateOpeningStock(Paracetamol, rows), OpeningStockChanged);
+    EXPECT_EQ(stock(listed), 7);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock"), 1);
+}
+
+TEST_F(OpeningStockRecordsTest, AFailureAtTheThirdRowWritesNone) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 listed = batch(Paracetamol, "P1", 10);
+    std::vector<OpeningRow> rows = listOpeningRows(Paracetamol);
+    rows[0].qty = 50;
+    rows.push_back(fresh("A", 1));
+    rows.push_back(fresh("B", 1));
+    tervian::testing::refuseWrites(db(), "INSERT", "Phtr_Stock", "NEW.Batch = 'B'");
+    EXPECT_ANY_THROW(updateOpeningStock(Paracetamol, rows));
+    EXPECT_EQ(stock(listed), 10);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock"), 1);
+}
+
+}  // namespace

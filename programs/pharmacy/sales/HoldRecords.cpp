@@ -1,0 +1,151 @@
+#include "programs/pharmacy/sales/HoldRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/shell/PharmaRoutines.h"
+#include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace tervian::pharma::HoldRecords {
+
+using runtime::dbConn;
+using runtime::textOf;
+
+namespace {
+
+qint64 wholeUnits(const QVariant& value) { return value.isNull() ? 0 : std::llround(value.toDouble()); }
+
+qint64 liveSince() { return StockRecords::databaseSeconds() - StockRecords::HoldLapseSeconds; }
+
+// Holds left by a form that stopped renewing them (a program that ended without closing
+// its form); under the stock locks, so no counter counts them meanwhile.
+void dropLapsedHolds() {
+    dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE Heldat < ?"), {liveSince()});
+}
+
+// The bill's own hold on the batch, in units; 0 without one.
+qint64 ownHold(qint32 reservationNo, qint32 stockCode) {
+    return wholeUnits(dbConn().scalar(QStringLiteral("SELECT SUM(qty) FROM tmp_stock WHERE System = ? AND StockCode = ?"),
+                                      {reservationNo, stockCode}));
+}
+
+void setHold(qint32 reservationNo, qint32 stockCode, qint32 itemCode, qint64 units, qint64 now) {
+    db::Database& db = dbConn();
+    db.exec(QStringLiteral("DELETE FROM tmp_stock WHERE System = ? AND StockCode = ?"), {reservationNo, stockCode});
+    if (units > 0)
+        db.exec(QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)"),
+                {reservationNo, stockCode, itemCode, units, now});
+}
+
+}  // namespace
+
+std::vector<DrugEntry> FetchDrugList(const QString& typed, int limit) {
+    db::Database& db = dbConn();
+    const db::Condition named = db.dialect().startsWith(QStringLiteral("i.Itemname"), typed);
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT i.Itemcode, i.Itemname, SUM(s.Qty) FROM Phma_Item i JOIN Phtr_Stock s "
+                                            "ON s.Itemcode = i.Itemcode WHERE %1 GROUP BY i.Itemcode, i.Itemname "
+                                            "HAVING SUM(s.Qty) > 0 ORDER BY %2, i.Itemcode %3")
+                                 .arg(named.sql, db::Dialect::caseKey(QStringLiteral("i.Itemname")), db.dialect().limit(limit)),
+                             named.values);
+    std::vector<DrugEntry> drugs;
+    while (rows.next())
+        drugs.push_back({rows.value(0).toInt(), textOf(rows.value(1)), wholeUnits(rows.value(2))});
+    return drugs;
+}
+
+qint64 drugFreeUnits(qint32 itemCode, const QDate& today) {
+    const qint64 free = wholeUnits(dbConn().scalar(
+        QStringLiteral("SELECT SUM(s.Qty - COALESCE((SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode "
+                       "AND h.Heldat >= ?), 0)) FROM Phtr_Stock s WHERE s.Itemcode = ? AND s.Expirydate >= ?"),
+        {liveSince(), itemCode, today}));
+    return std::max<qint64>(free, 0);
+}
+
+std::vector<BatchEntry> FetchBatchList(qint32 itemCode, qint32 reservationNo) {
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT s.StockCode, s.Batch, s.Qty - COALESCE((SELECT SUM(h.qty) FROM tmp_stock h WHERE "
+                       "h.StockCode = s.StockCode AND h.Heldat >= ?), 0), s.MRP, s.Expirydate FROM Phtr_Stock s "
+                       "WHERE s.Itemcode = ? AND s.Qty > 0 AND NOT EXISTS (SELECT 1 FROM tmp_stock o WHERE "
+                       "o.StockCode = s.StockCode AND o.System = ? AND o.System <> 0) ORDER BY s.Expirydate, s.StockCode"),
+        {liveSince(), itemCode, reservationNo});
+    std::vector<BatchEntry> batches;
+    while (rows.next()) {
+        BatchEntry b{rows.value(0).toInt(), textOf(rows.value(1)), wholeUnits(rows.value(2)),
+                     db::Money::fromVariant(rows.value(3)), rows.value(4).toDate()};
+        if (b.freeUnits > 0)
+            batches.push_back(b);
+    }
+    return batches;
+}
+
+qint32 drawReservation() {
+    db::Transaction unit(dbConn());
+    const qint32 number = Get_SerialKey(Series::SalesReservation);
+    runtime::Update_SerialKey(Series::SalesReservation, number);
+    unit.commit();
+    return number;
+}
+
+qint64 tmpStockUpdation(qint32& reservationNo, qint32 stockCode, qint32 itemCode, qint64 units) {
+    if (units <= 0)
+        return 0;
+    if (reservationNo == 0)
+        reservationNo = drawReservation();
+    db::Transaction unit(dbConn());
+    StockRecords::lockStock();
+    dropLapsedHolds();
+    const qint64 now = StockRecords::databaseSeconds();
+    const qint64 own = ownHold(reservationNo, stockCode);
+    const qint64 held = std::clamp<qint64>(StockRecords::freeUnits(stockCode, reservationNo) - own, 0, units);
+    if (held > 0)
+        setHold(reservationNo, stockCode, itemCode, own + held, now);
+    dbConn().exec(QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ?"), {now, reservationNo});
+    unit.commit();
+    return held;
+}
+
+bool tmpStockEditUpdate(qint32& reservationNo, qint32 stockCode, qint32 itemCode, qint64 units, qint64 sold,
+                        qint64* maximum) {
+    if (units > sold && reservationNo == 0)
+        reservationNo = drawReservation();
+    db::Transaction unit(dbConn());
+    StockRecords::lockStock();
+    dropLapsedHolds();
+    const qint64 most = StockRecords::freeUnits(stockCode, reservationNo) + sold;
+    if (maximum)
+        *maximum = std::max<qint64>(most, 0);
+    if (units > most)
+        return false;
+    if (reservationNo != 0)
+        setHold(reservationNo, stockCode, itemCode, std::max<qint64>(units - sold, 0), StockRecords::databaseSeconds());
+    unit.commit();
+    return true;
+}
+
+void releaseLine(qint32 reservationNo, qint32 stockCode) {
+    if (reservationNo == 0)
+        return;
+    dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE System = ? AND StockCode = ?"), {reservationNo, stockCode});
+}
+
+void tmpStockCancel(qint32 reservationNo) {
+    if (reservationNo == 0)
+        return;
+    db::Transaction unit(dbConn());
+    dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE System = ?"), {reservationNo});
+    unit.commit();
+}
+
+void renewHolds(qint32 reservationNo) {
+    if (reservationNo == 0)
+        return;
+    dbConn().exec(QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ?"),
+                  {StockRecords::databaseSeconds(), reservationNo});
+}
+
+}  // namespace tervian::pharma::HoldRecords

@@ -1,0 +1,7 @@
+#include "programs/pharmacy/sales/SalesForms.h"
+
+namespace tervian::pharma {
+
+void registerSalesForms() {}
+
+}  // namespace tervian::pharma

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/db/Money.h"
+#include "runtime/Vouchers.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tervian::pharma {
+
+// The ledger every sales bill credits.
+constexpr qint32 SalesLedger = 37;
+
+// One line of a sales bill: whole units of one batch.
+struct SaleLine {
+    qint32 itemCode = 0;
+    QString itemName;
+    QString batch;
+    qint64 qty = 0;
+    db::Money mrp;
+    db::Money amount;     // MRP times the quantity
+    db::Money vat;        // the rate in per cent
+    db::Money vatAmount;  // amount times rate / 100
+    QDate expiryDate;
+    qint32 stockCode = 0;
+    QString location;     // rack/shelf/box, shown only
+};
+
+// A pharmacy sales bill as it is saved, changed, deleted and read back.
+struct PharmaSale {
+    qint32 salesCode = 0;
+    qint16 yearCode = 0;  // the bill's own year; 0 for a new bill
+    QString patientType = QStringLiteral("General");
+    qint16 patientTypeCode = 0;
+    qint32 patientCode = 0;
+    QString patientName, ipNo, doctorName, address;
+    db::Money totalAmt, netAmt, dueAmt, disPrcnt, discountAmount, amountReceived, dueReceived;
+    QString disType = QStringLiteral("Rs.");
+    QString salesType = QStringLiteral("Cash");
+    qint32 vchNo = 0;
+    qint32 debitLedgerCode = runtime::Ledger::Cash;  // the stay's ledger of an "IP" bill
+    QDateTime billDate;
+    std::vector<SaleLine> lines;
+
+    bool isInPatient() const { return patientType.trimmed() == QLatin1String("IP"); }
+};
+
+// The amounts of a bill worked out from its total, its discount and the tender.
+struct SaleAmounts {
+    db::Money total, discount, totalAfterDiscount, net, tendered, received, due, change;
+};
+
+// The amounts for the bill type and discount (mode "Rs." an amount, "%" a rate). The net
+// is the total after discount rounded to the unit, half to even, so that received plus
+// due is the stored net; a rate is rounded to the paisa. A cash bill is paid in full
+// unless a tender is given; a credit bill is all due. Nothing when the discount is not
+// valid ("Give valid Discount"): a rate not above 0 or taking the whole total, an amount
+// not below the total is no discount and gives none.
+std::optional<SaleAmounts> workOutAmounts(db::Money total, const QString& disType, db::Money entry, bool cash,
+                                          std::optional<db::Money> tendered = std::nullopt);
+
+// The unit rounding of a net amount, half to the even unit.
+db::Money roundToUnit(db::Money amount);
+
+// The tax of a line: its amount times the rate in per cent, to the paisa.
+db::Money vatOf(db::Money amount, db::Money rate);
+
+// Why a new bill may not be saved, in the order the form checks; empty when it may.
+QString saleRefusal(const PharmaSale& sale);
+
+// The narration of a bill's voucher.
+QString saleNarration(qint32 salesCode);
+
+// The lines of a bill's voucher: the debit ledger the received amount, the discount
+// ledger the discount (when there is one), the sales ledger both.
+std::vector<runtime::VoucherLine> saleVoucherLines(const PharmaSale& sale);
+
+// Saves a new bill in one transaction: its number under the lock, its "Sales" voucher,
+// header, lines and stock, and drops the bill's holds. Refused (nothing written) when a
+// batch has too few units or an "IP" stay may take no bill. Returns the number.
+qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo);
+
+// Writes a changed bill back with its voucher, lines and stock (the stored lines put
+// back, the new ones taken). False when the bill is no longer there.
+bool Update_Sale(PharmaSale& sale, qint32 reservationNo);
+
+// Removes the bill of the year with its lines and voucher and puts its stock back.
+// False when it is not there.
+bool Delete_Sale(qint32 salesCode, qint16 yearCode);
+
+// The bill of the login's company in the year, with its lines in order.
+std::optional<PharmaSale> Load_Sale(qint32 salesCode, qint16 yearCode);
+
+}  // namespace tervian::pharma

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tervian::pharma {
+
+// A stock movement refused because the batch has not enough units; the text names the
+// drug and the batch and is what the user is told.
+class StockRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// A batch as a purchase receives it.
+struct ReceivedBatch {
+    qint32 itemCode = 0;
+    qint32 supplierCode = 0;
+    QString batch;
+    QDate expiryDate;
+    db::Money mrp, purchaseRate, salesRate, vat;
+    qint32 units = 0;
+};
+
+// A batch row as the opening stock lists and writes it.
+struct BatchRow {
+    qint32 stockCode = 0;  // 0 for a row not yet written
+    qint32 supplierCode = 0;
+    QString supplierName;
+    QString batch;
+    qint64 qty = 0;
+    db::Money mrp, ovat, salesRate;
+    QDate expiryDate;
+};
+
+// A purchase line as the stock sees it: packs of the item's batch from the supplier.
+struct PurchasedBatch {
+    qint32 itemCode = 0;
+    qint32 supplierCode = 0;
+    QString batch;
+    QDate expiryDate;
+    qint64 packing = 0;  // units in one pack; 0 counts packs as units
+    qint64 receivedPacks = 0, freePacks = 0;
+    db::Money packRate, packMrp, outputVat;
+};
+
+// The one place that moves batch stock (Phtr_Stock). Every writer runs inside its own
+// saving transaction and takes its locks in one order: Acc_Voucher, its document's
+// header and lines, then lockStock() (tmp_stock, Phtr_Stock). Each movement is a
+// relative update after a check under those locks, so two counters never sell the
+// same units and no batch falls below 0.
+namespace StockRecords {
+
+// How long a bill in progress holds its units without renewing them, in seconds.
+constexpr qint64 HoldLapseSeconds = 10 * 60;
+
+// The database's clock in whole seconds since the epoch: what the holds are dated by,
+// whatever the counters' own clocks say.
+qint64 databaseSeconds();
+
+// Locks the holds and the batch stock in the caller's transaction, in that order.
+void lockStock();
+
+// The units of the batch nobody else has: its stock less the live holds of every bill
+// in progress but the one given (0 for none).
+qint64 freeUnits(qint32 stockCode, qint32 exceptReservation = 0);
+
+// Takes units from the batch for the bill in progress (its own holds do not count
+// against it); refuses with "Only <n> of <drug> batch <batch> left in stock".
+void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation = 0);
+
+// Puts units back into the batch (a changed or deleted bill, a return).
+void putBackUnits(qint32 stockCode, qint64 units);
+
+// Adds the received units to the item's batch of that supplier, number, price and
+// expiry, or inserts the batch; returns its StockCode.
+qint32 receiveBatch(const ReceivedBatch& received);
+
+// The units of a purchase line: (received + free) x packing, or received + free for
+// packing 0.
+qint64 unitsOf(qint64 receivedPacks, qint64 freePacks, qint64 packing);
+
+// A pack's price for one unit: divided by the packing (not for packing 0) and rounded to
+// the paisa, half to even.
+db::Money unitPrice(db::Money packPrice, qint64 packing);
+
+// The sales rate: MRP plus its output VAT in per cent (the MRP for no VAT), divided by the
+// packing when it is given (not 0); to the paisa, half to even, rounded once.
+db::Money salesRateOf(db::Money mrp, db::Money outputVat, qint64 packing = 0);
+
+// The batch rows of the item whose quantity is not 0 (negative ones too, so that they can
+// be set right), with their supplier's name, in StockCode order.
+std::vector<BatchRow> listBatches(qint32 itemCode);
+
+// Adds a purchase line's units to the row of its item, supplier and batch (the batch in
+// capitals; the lowest StockCode of several) and sets its per-unit prices and expiry, or
+// inserts the row; under the stock lock, so two purchases of a new batch make one row.
+// Returns its StockCode.
+qint32 receivePurchase(const PurchasedBatch& line, qint64 units);
+
+// Takes units of a purchase line back out of the row it was received into; refuses with
+// shortText() when the row has fewer units nobody else holds (they were sold).
+void takePurchaseOut(const PurchasedBatch& line, qint64 units);
+
+// The opening stock's rows of an item: inserts a row, rewrites one by StockCode (item,
+// purchase rate, year, company and creator stay) and deletes one. Each runs under the
+// stock lock in the caller's transaction.
+qint32 insertOpeningRow(qint32 itemCode, const BatchRow& row);
+void rewriteOpeningRow(const BatchRow& row);
+void deleteRow(qint32 stockCode);
+
+// The row as it stands, to see whether it changed since it was listed; nothing when gone.
+std::optional<BatchRow> readRow(qint32 stockCode);
+
+// The refusal text of a batch with too few units.
+QString shortText(qint64 left, const QString& drug, const QString& batch);
+
+}  // namespace StockRecords
+
+}  // namespace tervian::pharma

@@ -1,0 +1,282 @@
+// The sales bill's records: its amounts, its checks, and the bill saved, changed and
+// deleted with its voucher and the batch stock in one transaction.
+#include "programs/pharmacy/sales/tests/SalesFixture.h"
+
+#include "programs/ip/charges/StayAccount.h"
+#include "programs/pharmacy/sales/HoldRecords.h"
+#include "programs/pharmacy/sales/StockRecords.h"
+#include "runtime/Errors.h"
+#include "testing/OtherDesk.h"
+#include "testing/TestMain.h"
+
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::pharma;
+using pharma::testing::rupees;
+using db::Money;
+
+namespace {
+
+class SalesRecordsTest : public pharma::testing::SalesTest {};
+
+TEST(SaleAmounts, FollowTheDiscountTheBillTypeAndTheTender) {
+    struct Case {
+        const char* name;
+        const char* total;
+        const char* mode;
+        const char* entry;
+        bool cash;
+        std::optional<const char*> tendered;
+        const char *discount, *net, *received, *due, *change;
+    };
+    for (const Case& c : {
+             Case{"12.5 % of 200, paid in full", "200", "%", "12.5", true, {}, "25.00", "175.00", "175.00", "0.00", "0.00"},
+             Case{"tender 200 gives change", "200", "%", "12.5", true, "200", "25.00", "175.00", "175.00", "0.00", "25.00"},
+             Case{"tender 100 leaves 75 due", "200", "%", "12.5", true, "100", "25.00", "175.00", "100.00", "75.00", "0.00"},
+             Case{"a credit bill is all due", "200", "%", "12.5", false, "200", "25.00", "175.00", "0.00", "175.00", "0.00"},
+             Case{"100.5 rounds to the even 100", "100.50", "Rs.", "", true, {}, "0.00", "100.00", "100.00", "0.00", "0.00"},
+             Case{"101.5 rounds to the even 102", "101.50", "Rs.", "", true, {}, "0.00", "102.00", "102.00", "0.00", "0.00"},
+             Case{"a rate to the paisa", "33.33", "%", "10", true, {}, "3.33", "30.00", "30.00", "0.00", "0.00"},
+             Case{"an amount as large as the total is none", "50", "Rs.", "50", true, {}, "0.00", "50.00", "50.00", "0.00", "0.00"},
+             Case{"0.01 below the total is taken", "50", "Rs.", "49.99", true, {}, "49.99", "0.00", "0.00", "0.00", "0.00"},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::optional<Money> tendered;
+        if (c.tendered)
+            tendered = rupees(*c.tendered);
+        const std::optional<SaleAmounts> a = workOutAmounts(rupees(c.total), c.mode, rupees(c.entry), c.cash, tendered);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->discount.toString(), c.discount);
+        EXPECT_EQ(a->net.toString(), c.net);
+        EXPECT_EQ(a->received.toString(), c.received);
+        EXPECT_EQ(a->due.toString(), c.due);
+        EXPECT_EQ(a->change.toString(), c.change);
+        EXPECT_EQ(a->received + a->due, a->net) << "what the save stores adds up";
+    }
+    for (const char* rate : {"0", "100", "120", "-5"})
+        EXPECT_FALSE(workOutAmounts(rupees("200"), "%", rupees(rate), true)) << rate << " is no valid discount";
+    EXPECT_EQ(vatOf(rupees("80.00"), rupees("12.5")).toString(), "10.00");
+    EXPECT_EQ(vatOf(rupees("37.50"), rupees("12.5")).toString(), "4.69");
+}
+
+TEST(SaleChecks, RefuseInTheFormsOrder) {
+    PharmaSale s;
+    EXPECT_EQ(saleRefusal(s), " Enter drugs");
+    s.lines.push_back({});
+    EXPECT_EQ(saleRefusal(s), "Total amount should not be zero");
+    s.totalAmt = rupees("100");
+    s.amountReceived = rupees("98.99");
+    EXPECT_EQ(saleRefusal(s), "Difference in tendered amt and total amt ");
+    s.amountReceived = rupees("99");  // exactly 1 apart passes
+    EXPECT_EQ(saleRefusal(s), "Patient name should not be empty ");
+    s.patientName = "  ASHA ";
+    s.discountAmount = rupees("5");
+    s.amountReceived = rupees("95");
+    EXPECT_EQ(saleRefusal(s), "Discount mismatch");
+    s.disPrcnt = rupees("5");
+    EXPECT_EQ(saleRefusal(s), "");
+    s.discountAmount = Money();
+    s.amountReceived = rupees("100");
+    EXPECT_EQ(saleRefusal(s), "Discount mismatch");
+}
+
+TEST_F(SalesRecordsTest, ASavedBillPostsItsVoucherAndLowersTheStock) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 a = batch(Paracetamol, "P1", 20);
+    const qint32 b = batch(Cough, "C1", 10, "40.00");
+    qint32 reservation = 0;
+    ASSERT_EQ(HoldRecords::tmpStockUpdation(reservation, a, Paracetamol, 6), 6);
+    ASSERT_EQ(HoldRecords::tmpStockUpdation(reservation, b, Cough, 1), 1);
+
+    PharmaSale bill = cashBill({line(a, 6), line(b, 1)}, rupees("5"));
+    bill.doctorName = "DR. RAO";
+    EXPECT_EQ(Save_NewSale(bill, reservation), 1);
+    EXPECT_EQ(stock(a), 14);
+    EXPECT_EQ(stock(b), 9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 0) << "the bill's holds end with its save";
+    EXPECT_EQ(voucherLines(bill.vchNo), (QStringList{"8 Dr. 95.00 0.00", "11 Dr. 5.00 0.00", "37 Cr. 0.00 100.00"}));
+    EXPECT_EQ(db().scalar("SELECT Narration FROM Acc_Voucher WHERE VchNo = ?", {bill.vchNo}).toString(),
+              "Sales Entry - Bill Number : 1");
+
+    std::optional<PharmaSale> shown = Load_Sale(1, 24);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->patientName, "WALK IN");
+    EXPECT_EQ(shown->ipNo, "");
+    EXPECT_EQ(shown->netAmt.toString(), "95.00");
+    EXPECT_EQ(shown->vchNo, bill.vchNo);
+    EXPECT_TRUE(shown->billDate.isValid());
+    ASSERT_EQ(shown->lines.size(), 2u);
+    EXPECT_EQ(shown->lines[0].itemName, "PARACETAMOL 500");
+    EXPECT_EQ(shown->lines[0].location, "R1/S2/B3");
+    EXPECT_EQ(shown->lines[0].amount.toString(), "60.00");
+    EXPECT_EQ(shown->lines[1].qty, 1);
+    QSqlQuery row = db().exec("SELECT Createdby, ModifiiedBy, Active, DueReceived, Billflag, IPno FROM Phtr_Sales");
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toInt(), 5) << "the user's code, not 1";
+    EXPECT_TRUE(row.value(1).isNull());
+    EXPECT_EQ(row.value(2).toInt(), 1);
+    EXPECT_FALSE(row.value(5).isNull()) << "empty text is stored as text";
+    EXPECT_EQ(count("SELECT MIN(SalesDtlCode) FROM Phtr_SalesDtl"), 1);
+
+    PharmaSale second = cashBill({line(a, 1)});
+    EXPECT_EQ(Save_NewSale(second, 0), 2);
+    EXPECT_EQ(second.vchNo, bill.vchNo + 1);
+}
+
+TEST_F(SalesRecordsTest, VouchersOfTheBillTypes) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 a = batch(Paracetamol, "P1", 20);
+    struct Case {
+        const char* name;
+        QString patientType;
+        bool cash;
+        QStringList lines;
+    };
+    for (const Case& c : {Case{"a credit bill receives 0", "General", false, {"8 Dr. 0.00 0.00", "37 Cr. 0.00 0.00"}},
+                          Case{"an in-patient's bill goes to the stay", "IP", false,
+                               {QString("%1 Dr. 0.00 0.00").arg(AdmissionLedger), "37 Cr. 0.00 0.00"}},
+                          Case{"an out-patient pays cash", "OP", true, {"8 Dr. 20.00 0.00", "37 Cr. 0.00 20.00"}}}) {
+        SCOPED_TRACE(c.name);
+        PharmaSale bill = cashBill({line(a, 2)});
+        bill.patientType = c.patientType;
+        bill.ipNo = ipNo;
+        bill.patientCode = 21;
+        if (!c.cash) {
+            bill.salesType = "Credit";
+            bill.amountReceived = Money();
+            bill.dueAmt = bill.netAmt;
+        }
+        Save_NewSale(bill, 0);
+        EXPECT_EQ(voucherLines(bill.vchNo), c.lines);
+        EXPECT_EQ(db().scalar("SELECT IPno FROM Phtr_Sales WHERE SalesCode = ?", {bill.salesCode}).toString(),
+                  c.patientType == "General" ? "" : ipNo);
+    }
+}
+
+TEST_F(SalesRecordsTest, AnInPatientsBillNeedsAnOpenStayWithALedger) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 a = batch(Paracetamol, "P1", 20);
+    PharmaSale bill = cashBill({line(a, 2)});
+    bill.patientType = "IP";
+    bill.ipNo = ipNo;
+    db().exec("UPDATE IP_Admission SET Ledgercode = 0");
+    try {
+        Save_NewSale(bill, 0);
+        FAIL() << "a stay without its ledger took a bill";
+    } catch (const ip::AccountRefused& e) {
+        EXPECT_EQ(e.text(), ip::StayAccounts::NoLedger);
+    }
+    db().exec("UPDATE IP_Admission SET Ledgercode = ?", {AdmissionLedger});
+    Save_NewSale(bill, 0);
+    db().exec("INSERT INTO IP_FinalBill (Companycode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 24, 1, ?, 1)",
+              {ipNo});
+    PharmaSale later = cashBill({line(a, 1)});
+    later.patientType = "IP";
+    later.ipNo = ipNo;
+    EXPECT_THROW(Save_NewSale(later, 0), ip::AccountRefused);
+    EXPECT_THROW(Delete_Sale(bill.salesCode, 24), ip::AccountRefused) << "the final bill counted it";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales"), 1);
+    EXPECT_EQ(stock(a), 18);
+}
+
+TEST_F(SalesRecordsTest, AChangeMovesTheStockByTheDifferenceAndADeleteRestoresIt) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 a = batch(Paracetamol, "P1", 20);
+    const qint32 b = batch(Paracetamol, "P2", 5);
+    PharmaSale bill = cashBill({line(a, 6)});
+    Save_NewSale(bill, 0);
+    const qint32 vchNo = bill.vchNo;
+
+    PharmaSale shown = *Load_Sale(bill.salesCode, 24);
+    shown.lines = {line(a, 8), line(b, 5)};
+    shown.totalAmt = rupees("130");
+    shown.netAmt = shown.amountReceived = rupees("130");
+    ASSERT_TRUE(Update_Sale(shown, 0));
+    EXPECT_EQ(stock(a), 12);
+    EXPECT_EQ(stock(b), 0);
+    EXPECT_EQ(shown.vchNo, vchNo);
+    EXPECT_EQ(voucherLines(vchNo), (QStringList{"8 Dr. 130.00 0.00", "37 Cr. 0.00 130.00"}));
+    EXPECT_EQ(count("SELECT ModifiiedBy FROM Phtr_Sales"), 5);
+
+    shown.lines = {line(a, 8), line(b, 6)};
+    EXPECT_THROW(Update_Sale(shown, 0), StockRefused);
+    EXPECT_EQ(stock(b), 0) << "a refused change moves nothing";
+
+    ASSERT_TRUE(Delete_Sale(bill.salesCode, 24));
+    EXPECT_EQ(stock(a), 20);
+    EXPECT_EQ(stock(b), 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Phtr_SalesDtl") +
+                  count("SELECT COUNT(*) FROM Acc_Voucher") + count("SELECT COUNT(*) FROM Acc_Voucherdtl"),
+              0);
+    EXPECT_FALSE(Delete_Sale(bill.salesCode, 24));
+}
+
+TEST_F(SalesRecordsTest, ASaleBeyondTheStockOrOthersHoldsIsRefusedWhole) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 a = batch(Paracetamol, "P1", 20);
+    const qint32 b = batch(Cough, "C7", 3);
+    qint32 other = 0;
+    ASSERT_EQ(HoldRecords::tmpStockUpdation(other, b, Cough, 2), 2);
+    PharmaSale bill = cashBill({line(a, 4), line(b, 2)});
+    try {
+        Save_NewSale(bill, 0);
+        FAIL() << "sold units another bill holds";
+    } catch (const StockRefused& e) {
+        EXPECT_EQ(e.text(), "Only 1 of COUGH SYRUP batch C7 left in stock");
+    }
+    EXPECT_EQ(stock(a), 20);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
+}
+
+TEST_F(SalesRecordsTest, AFailureAfterTheThirdLineLeavesNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 a = batch(Paracetamol, "P1", 20);
+    const qint32 b = batch(Paracetamol, "P2", 20);
+    const qint32 c = batch(Cough, "C1", 20);
+    const qint32 d = batch(Cough, "C2", 20);
+    qint32 reservation = 0;
+    HoldRecords::tmpStockUpdation(reservation, a, Paracetamol, 1);
+    tervian::testing::refuseWrites(db(), "INSERT", "Phtr_SalesDtl", "NEW.SalesDtlCode = 4");
+    PharmaSale bill = cashBill({line(a, 1), line(b, 1), line(c, 1), line(d, 1)});
+    EXPECT_ANY_THROW(Save_NewSale(bill, reservation));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Phtr_SalesDtl") +
+                  count("SELECT COUNT(*) FROM Acc_Voucher") + count("SELECT COUNT(*) FROM Acc_Voucherdtl"),
+              0);
+    for (qint32 batchCode : {a, b, c, d})
+        EXPECT_EQ(stock(batchCode), 20);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 1) << "the bill keeps its hold to try again";
+    tervian::testing::allowWrites(db(), "INSERT", "Phtr_SalesDtl");
+    EXPECT_EQ(Save_NewSale(bill, reservation), 1) << "no number was used up";
+    EXPECT_EQ(bill.vchNo, 1);
+}
+
+TEST_F(SalesRecordsTest, TwoSavesOverLapsedHoldsSellTheLastUnitOnce) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 last = batch(Paracetamol, "P9", 1);
+    // Both counters picked the unit; their holds lapsed, so neither stops the other.
+    db().exec("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (1, ?, 1, 1, 0), (2, ?, 1, 1, 0)",
+              {last, last});
+    {
+        // The other counter saves first and holds its locks while this one starts.
+        tervian::testing::OtherDesk other(
+            database(), {"Acc_Voucher", "Phtr_Sales", "Phtr_SalesDtl", "tmp_stock", "Phtr_Stock"},
+            [last](db::Database& desk) {
+                desk.exec("UPDATE Phtr_Stock SET Qty = Qty - 1 WHERE StockCode = ?", {last});
+                desk.exec("DELETE FROM tmp_stock WHERE System = 1");
+            });
+        PharmaSale bill = cashBill({line(last, 1)});
+        try {
+            Save_NewSale(bill, 2);
+            FAIL() << "the unit was sold twice";
+        } catch (const StockRefused& e) {
+            EXPECT_EQ(e.text(), "Only 0 of PARACETAMOL 500 batch P9 left in stock");
+        }
+        EXPECT_EQ(other.finish(), "");
+    }
+    EXPECT_EQ(stock(last), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
+}
+
+}  // namespace
+
