@@ -103,14 +103,11 @@ void frmBank::buildOwnFields(ui::FieldRows& fields) {
     areaSpec.fieldTip = QStringLiteral("Select the Area Name");
     areaSpec.searchTip = QStringLiteral("Click Here to Select the Customer");
     areaSpec.addTip = QStringLiteral("Click Here to Open Item Type Master");
-    area_ = new ui::LookupField(areaSpec, this);
-    txtCity = box("txtCity", 50, "Enter the City Name");
-    txtPincode = box("txtPincode", 6, "Enter the Pincode");
-    txtState = box("txtState", 50, "Select the State Name");
-    txtTelephonecode = box("txtTelephonecode", 30, "Enter the Phone Code Number");
-    for (QLineEdit* shown : {txtCity, txtPincode, txtState, txtTelephonecode})
-        shown->setEnabled(false);
-    txtTelephonecode->hide();
+    address_ = std::make_unique<AreaAddress>(*this, areaSpec);
+    address_->txtCity->setToolTip(QStringLiteral("Enter the City Name"));
+    address_->txtPincode->setToolTip(QStringLiteral("Enter the Pincode"));
+    address_->txtState->setToolTip(QStringLiteral("Select the State Name"));
+    address_->txtTelephonecode->setToolTip(QStringLiteral("Enter the Phone Code Number"));
     txtPhoneno = box("txtPhoneno", 10, "Enter the Phone Number");
     txtMobileno = box("txtMobileno", 10, "Enter the Mobile Number");
     txtEmail = box("txtEmail", 50, "Enter the Email");
@@ -120,41 +117,25 @@ void frmBank::buildOwnFields(ui::FieldRows& fields) {
     fields.add(QStringLiteral("Contact Person"), txtContactPerson);
     fields.add(QStringLiteral("Door No"), txtDoorno);
     fields.add(QStringLiteral("Street Info"), txtStreet);
-    fields.add(QStringLiteral("Area Name"), area_);
-    fields.add(QStringLiteral("City Name"), txtCity);
-    fields.add(QStringLiteral("Pincode"), txtPincode);
-    fields.add(QStringLiteral("State"), txtState);
-    fields.addUnlabelled(txtTelephonecode);
+    address_->addTo(fields);
     fields.add(QStringLiteral("Phone No"), txtPhoneno);
     fields.add(QStringLiteral("Mobile No"), txtMobileno);
     fields.add(QStringLiteral("Email"), txtEmail);
     fields.add(QStringLiteral("Remarks"), txtRemarks_);
 
-    connect(area_, &ui::LookupField::picked, this, &frmBank::areaPicked);
+    connect(address_->area, &ui::LookupField::picked, this, [this] { txtPhoneno->setFocus(Qt::OtherFocusReason); });
 }
 
-void frmBank::areaPicked() {
-    masters::showPickedArea(area_->row(), *txtCity, *txtTelephonecode, *txtPincode, *txtState);
-    txtPhoneno->setFocus(Qt::OtherFocusReason);
-}
-
-// A bank without an area, or whose area's city or state has gone, is still shown.
-QString frmBank::displayFrom() const {
-    return QStringLiteral("Phma_Bank b LEFT JOIN Gen_Area a ON a.Areacode = b.Areacode "
-                          "LEFT JOIN Gen_City c ON c.Citycode = a.Citycode "
-                          "LEFT JOIN Gen_State st ON st.Statecode = c.Statecode");
-}
+QString frmBank::displayFrom() const { return QStringLiteral("Phma_Bank b ") + AreaAddress::joins("b"); }
 
 QString frmBank::qualified(const QString& column) const { return QStringLiteral("b.") + column; }
 
 QStringList frmBank::ownDisplayColumns() const {
-    return {QStringLiteral("b.Accountnumber AS Accountnumber"), QStringLiteral("b.Contactperson AS Contactperson"),
-            QStringLiteral("b.Doorno AS Doorno"),               QStringLiteral("b.Street AS Street"),
-            QStringLiteral("b.Areacode AS Areacode"),           QStringLiteral("a.Areaname AS Areaname"),
-            QStringLiteral("c.Cityname AS Cityname"),           QStringLiteral("c.Telephonecode AS Telephonecode"),
-            QStringLiteral("a.Pincode AS Pincode"),             QStringLiteral("st.Statename AS Statename"),
-            QStringLiteral("b.Phoneno AS Phoneno"),             QStringLiteral("b.Mobileno AS Mobileno"),
-            QStringLiteral("b.Email AS Email"),                 QStringLiteral("b.Remarks AS Remarks")};
+    return QStringList{QStringLiteral("b.Accountnumber AS Accountnumber"), QStringLiteral("b.Contactperson AS Contactperson"),
+                       QStringLiteral("b.Doorno AS Doorno"),               QStringLiteral("b.Street AS Street"),
+                       QStringLiteral("b.Phoneno AS Phoneno"),             QStringLiteral("b.Mobileno AS Mobileno"),
+                       QStringLiteral("b.Email AS Email"),                 QStringLiteral("b.Remarks AS Remarks")}
+         + AreaAddress::displayColumns(QStringLiteral("b"));
 }
 
 void frmBank::showOwnFields(const QSqlQuery& row) {
@@ -163,12 +144,7 @@ void frmBank::showOwnFields(const QSqlQuery& row) {
     txtContactPerson->setText(value("Contactperson"));
     txtDoorno->setText(value("Doorno"));
     txtStreet->setText(value("Street"));
-    const QVariant areaCode = row.value(QStringLiteral("Areacode"));
-    area_->setValue(areaCode.isNull() ? QVariant(0) : areaCode, value("Areaname"));
-    txtCity->setText(value("Cityname"));
-    txtTelephonecode->setText(value("Telephonecode"));
-    txtPincode->setText(value("Pincode"));
-    txtState->setText(value("Statename"));
+    address_->show(row);
     txtPhoneno->setText(value("Phoneno"));
     txtMobileno->setText(value("Mobileno"));
     txtEmail->setText(value("Email"));
@@ -176,18 +152,17 @@ void frmBank::showOwnFields(const QSqlQuery& row) {
 }
 
 void frmBank::clearOwnFields() {
-    for (QLineEdit* edit : {txtAccountno, txtContactPerson, txtDoorno, txtStreet, txtCity, txtPincode, txtState,
-                            txtTelephonecode, txtPhoneno, txtMobileno, txtEmail, txtRemarks_})
+    for (QLineEdit* edit :
+         {txtAccountno, txtContactPerson, txtDoorno, txtStreet, txtPhoneno, txtMobileno, txtEmail, txtRemarks_})
         edit->clear();
-    area_->clear();
-    area_->setValue(0, QString());
+    address_->clear();
 }
 
 void frmBank::trimOwnFields() {
     for (QLineEdit* edit :
          {txtAccountno, txtContactPerson, txtDoorno, txtStreet, txtPhoneno, txtMobileno, txtEmail, txtRemarks_})
         edit->setText(edit->text().trimmed());
-    area_->searchButton()->hide();
+    address_->hideSearchButton();
 }
 
 masters::MasterForm::CheckResult frmBank::ownChecks() {
@@ -230,7 +205,7 @@ QList<masters::ColumnValue> frmBank::ownValues() const {
             {QStringLiteral("Contactperson"), storedText(txtContactPerson->text())},
             {QStringLiteral("Doorno"), storedText(txtDoorno->text())},
             {QStringLiteral("Street"), storedText(txtStreet->text())},
-            {QStringLiteral("Areacode"), area_->code()},
+            {QStringLiteral("Areacode"), address_->code()},
             {QStringLiteral("Phoneno"), storedText(txtPhoneno->text())},
             {QStringLiteral("Mobileno"), storedText(txtMobileno->text())},
             {QStringLiteral("Email"), storedText(txtEmail->text())},

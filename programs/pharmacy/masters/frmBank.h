@@ -1,12 +1,11 @@
 #pragma once
 
+#include "programs/pharmacy/masters/AreaAddress.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
 
-class QLineEdit;
+#include <memory>
 
-namespace tervian::ui {
-class LookupField;
-}
+class QLineEdit;
 
 namespace tervian::pharma {
 
@@ -37,17 +36,11 @@ protected:
     void saveOwnRows(qint32 code) override;
 
 private:
-    void areaPicked();
-
     QLineEdit* txtAccountno = nullptr;
     QLineEdit* txtContactPerson = nullptr;
     QLineEdit* txtDoorno = nullptr;
     QLineEdit* txtStreet = nullptr;
-    ui::LookupField* area_ = nullptr;
-    QLineEdit* txtCity = nullptr;
-    QLineEdit* txtPincode = nullptr;
-    QLineEdit* txtState = nullptr;
-    QLineEdit* txtTelephonecode = nullptr;
+    std::unique_ptr<AreaAddress> address_;
     QLineEdit* txtPhoneno = nullptr;
     QLineEdit* txtMobileno = nullptr;
     QLineEdit* txtEmail = nullptr;

@@ -123,15 +123,12 @@ void frmSupplier::buildOwnFields(ui::FieldRows& fields) {
     txtStreet = box("txtStreet", 50, "Enter the Street Name");
     ui::LookupSpec areaSpec = masters::areaLookup(QString());
     areaSpec.fieldTip = QStringLiteral("Enter or Select the Area Name");
-    area_ = new ui::LookupField(areaSpec, this);
+    address_ = std::make_unique<AreaAddress>(*this, areaSpec);
+    address_->txtCity->setToolTip(QStringLiteral("Enter City Name"));
+    address_->txtPincode->setToolTip(QStringLiteral("Enter the Pincode"));
+    address_->txtState->setToolTip(QStringLiteral("Enter State Name"));
+    address_->txtTelephonecode->setToolTip(QStringLiteral("Enter Supplier Phone Number"));
     txtPhoneno1 = box("txtPhoneno1", 10, "Enter Supplier Phone Number");
-    txtCity = box("txtCity", 50, "Enter City Name");
-    txtPincode = box("txtPincode", 6, "Enter the Pincode");
-    txtState = box("txtState", 50, "Enter State Name");
-    txtTelephonecode = box("txtTelephonecode", 30, "Enter Supplier Phone Number");
-    for (QLineEdit* shown : {txtCity, txtPincode, txtState, txtTelephonecode})
-        shown->setEnabled(false);
-    txtTelephonecode->hide();
     txtPhoneno2 = box("txtPhoneno2", 10, "Enter Supplier Phone Number");
     txtMobileno = box("txtMobileno", 10, "Enter Supplier Mobile Number");
     txtEmail = box("txtEmail", 30, "Enter Supplier Email Address");
@@ -142,24 +139,14 @@ void frmSupplier::buildOwnFields(ui::FieldRows& fields) {
     fields.add(QStringLiteral("CST"), TxtCst);
     fields.add(QStringLiteral("Door No"), txtDoorno);
     fields.add(QStringLiteral("Street Info"), txtStreet);
-    fields.add(QStringLiteral("Area Name"), area_);
-    fields.add(QStringLiteral("Phone No"), ui::sideBySide({txtPhoneno1, txtPhoneno2}));
-    fields.add(QStringLiteral("City Name"), txtCity);
-    fields.add(QStringLiteral("Pincode"), txtPincode);
-    fields.add(QStringLiteral("State"), txtState);
-    fields.addUnlabelled(txtTelephonecode);
+    address_->addTo(fields, [&] { fields.add(QStringLiteral("Phone No"), ui::sideBySide({txtPhoneno1, txtPhoneno2})); });
     fields.add(QStringLiteral("Mobile No"), txtMobileno);
     fields.add(QStringLiteral("Email"), txtEmail);
     addRemarksBox(fields, QStringLiteral("Remarks"));
     txtRemarks->setMaxLength(100);
     txtRemarks->setToolTip(QStringLiteral("Enter the Remarks"));
 
-    connect(area_, &ui::LookupField::picked, this, &frmSupplier::areaPicked);
-}
-
-void frmSupplier::areaPicked() {
-    masters::showPickedArea(area_->row(), *txtCity, *txtTelephonecode, *txtPincode, *txtState);
-    txtPhoneno1->setFocus(Qt::OtherFocusReason);
+    connect(address_->area, &ui::LookupField::picked, this, [this] { txtPhoneno1->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmSupplier::formLoaded() {
@@ -195,25 +182,17 @@ void frmSupplier::ChktocreateLedger() {
     });
 }
 
-// A supplier without an area, or whose area's city or state has gone, is still shown.
-QString frmSupplier::displayFrom() const {
-    return QStringLiteral("Phma_Supplier s LEFT JOIN Gen_Area a ON a.Areacode = s.Areacode "
-                          "LEFT JOIN Gen_City c ON c.Citycode = a.Citycode "
-                          "LEFT JOIN Gen_State st ON st.Statecode = c.Statecode");
-}
+QString frmSupplier::displayFrom() const { return QStringLiteral("Phma_Supplier s ") + AreaAddress::joins("s"); }
 
 QString frmSupplier::qualified(const QString& column) const { return QStringLiteral("s.") + column; }
 
 QStringList frmSupplier::ownDisplayColumns() const {
-    QStringList columns{QStringLiteral("s.Ledgercode AS Ledgercode"),    QStringLiteral("s.Contactperson AS Contactperson"),
-                        QStringLiteral("s.Tngst AS Tngst"),              QStringLiteral("s.Cst AS Cst"),
-                        QStringLiteral("s.Doorno AS Doorno"),            QStringLiteral("s.Street AS Street"),
-                        QStringLiteral("s.Areacode AS Areacode"),        QStringLiteral("a.Areaname AS Areaname"),
-                        QStringLiteral("c.Cityname AS Cityname"),        QStringLiteral("c.Telephonecode AS Telephonecode"),
-                        QStringLiteral("a.Pincode AS Pincode"),          QStringLiteral("st.Statename AS Statename"),
-                        QStringLiteral("s.Phoneno1 AS Phoneno1"),        QStringLiteral("s.Phoneno2 AS Phoneno2"),
-                        QStringLiteral("s.Mobileno AS Mobileno"),        QStringLiteral("s.Email AS Email")};
-    return columns + PharmaMasterForm::ownDisplayColumns();
+    return QStringList{QStringLiteral("s.Ledgercode AS Ledgercode"), QStringLiteral("s.Contactperson AS Contactperson"),
+                       QStringLiteral("s.Tngst AS Tngst"),           QStringLiteral("s.Cst AS Cst"),
+                       QStringLiteral("s.Doorno AS Doorno"),         QStringLiteral("s.Street AS Street"),
+                       QStringLiteral("s.Phoneno1 AS Phoneno1"),     QStringLiteral("s.Phoneno2 AS Phoneno2"),
+                       QStringLiteral("s.Mobileno AS Mobileno"),     QStringLiteral("s.Email AS Email")}
+         + AreaAddress::displayColumns(QStringLiteral("s")) + PharmaMasterForm::ownDisplayColumns();
 }
 
 void frmSupplier::showOwnFields(const QSqlQuery& row) {
@@ -225,12 +204,7 @@ void frmSupplier::showOwnFields(const QSqlQuery& row) {
     TxtCst->setText(value("Cst"));
     txtDoorno->setText(value("Doorno"));
     txtStreet->setText(value("Street"));
-    const QVariant areaCode = row.value(QStringLiteral("Areacode"));
-    area_->setValue(areaCode.isNull() ? QVariant(0) : areaCode, value("Areaname"));
-    txtCity->setText(value("Cityname"));
-    txtTelephonecode->setText(value("Telephonecode"));
-    txtPincode->setText(value("Pincode"));
-    txtState->setText(value("Statename"));
+    address_->show(row);
     txtPhoneno1->setText(value("Phoneno1"));
     txtPhoneno2->setText(value("Phoneno2"));
     txtMobileno->setText(value("Mobileno"));
@@ -239,11 +213,11 @@ void frmSupplier::showOwnFields(const QSqlQuery& row) {
 }
 
 void frmSupplier::clearOwnFields() {
-    for (QLineEdit* edit : {txtLedgercode, txtContactperson, txtTngst, TxtCst, txtDoorno, txtStreet, txtPhoneno1, txtCity,
-                            txtPincode, txtState, txtTelephonecode, txtPhoneno2, txtMobileno, txtEmail})
+    for (QLineEdit* edit :
+         {txtLedgercode, txtContactperson, txtTngst, TxtCst, txtDoorno, txtStreet, txtPhoneno1, txtPhoneno2, txtMobileno,
+          txtEmail})
         edit->clear();
-    area_->clear();
-    area_->setValue(0, QString());
+    address_->clear();
     PharmaMasterForm::clearOwnFields();
 }
 
@@ -251,7 +225,7 @@ void frmSupplier::trimOwnFields() {
     for (QLineEdit* edit : {txtContactperson, txtTngst, TxtCst, txtDoorno, txtStreet, txtPhoneno1, txtPhoneno2,
                             txtMobileno, txtEmail})
         edit->setText(edit->text().trimmed());
-    area_->searchButton()->hide();
+    address_->hideSearchButton();
     PharmaMasterForm::trimOwnFields();
 }
 
@@ -291,7 +265,7 @@ QList<masters::ColumnValue> frmSupplier::ownValues() const {
                                        {QStringLiteral("Cst"), storedText(TxtCst->text())},
                                        {QStringLiteral("Doorno"), storedText(txtDoorno->text())},
                                        {QStringLiteral("Street"), storedText(txtStreet->text())},
-                                       {QStringLiteral("Areacode"), area_->code()},
+                                       {QStringLiteral("Areacode"), address_->code()},
                                        {QStringLiteral("Phoneno1"), storedText(txtPhoneno1->text())},
                                        {QStringLiteral("Phoneno2"), storedText(txtPhoneno2->text())},
                                        {QStringLiteral("Mobileno"), storedText(txtMobileno->text())},

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "programs/pharmacy/masters/AreaAddress.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
 
-class QLineEdit;
+#include <memory>
 
-namespace tervian::ui {
-class LookupField;
-}
+class QLineEdit;
 
 namespace tervian::pharma {
 
@@ -44,20 +43,14 @@ protected:
     std::shared_ptr<report::Report> listReport() const override;
 
 private:
-    void areaPicked();
-
     QLineEdit* txtLedgercode = nullptr;
     QLineEdit* txtContactperson = nullptr;
     QLineEdit* txtTngst = nullptr;
     QLineEdit* TxtCst = nullptr;
     QLineEdit* txtDoorno = nullptr;
     QLineEdit* txtStreet = nullptr;
-    ui::LookupField* area_ = nullptr;
+    std::unique_ptr<AreaAddress> address_;
     QLineEdit* txtPhoneno1 = nullptr;
-    QLineEdit* txtCity = nullptr;
-    QLineEdit* txtPincode = nullptr;
-    QLineEdit* txtState = nullptr;
-    QLineEdit* txtTelephonecode = nullptr;
     QLineEdit* txtPhoneno2 = nullptr;
     QLineEdit* txtMobileno = nullptr;
     QLineEdit* txtEmail = nullptr;
