@@ -311,3 +311,28 @@ TEST_F(AccountMasterTest, ABankIsRefusedByTheFirstFailingCheck) {
     EXPECT_EQ(messages.last().text, "Updated Successfully");
     EXPECT_EQ(errors(), 0);
 }
+
+TEST_F(AccountMasterTest, ASupplierWhoseAccountCannotBeWrittenIsNotSavedEither) {
+    addSupplier(1, "ONE", 100);
+    addLedger(100, "ONE");
+    auto form = open("frmSupplier");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+
+    tt::refuseWrites(db(), "INSERT", "Acc_Ledger");
+    fillSupplier(driver, "TWO", "RAVI");
+    driver.press(Qt::Key_F10);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_Supplier"), 1) << "no supplier without its account";
+    EXPECT_EQ(serial(405), 0);
+    EXPECT_EQ(driver.find<QLineEdit>("txtname").text(), "TWO") << "the entries stay for another try";
+    tt::allowWrites(db(), "INSERT", "Acc_Ledger");
+
+    tt::refuseWrites(db(), "UPDATE", "Acc_Ledger");
+    display(driver, "1");
+    driver.type("txtname", "RENAMED");
+    driver.press(Qt::Key_F10);
+    EXPECT_EQ(value("SELECT Suppliername FROM Phma_Supplier WHERE Suppliercode = 1").toString(), "ONE")
+        << "the supplier and its account change together or not at all";
+    tt::allowWrites(db(), "UPDATE", "Acc_Ledger");
+    EXPECT_GT(errors(), 0) << "the failures are logged";
+}
