@@ -5,6 +5,7 @@
 #include "platform/ui/Layout.h"
 #include "programs/pharmacy/masters/PharmaMasters.h"
 #include "programs/pharmacy/masters/frmItem.h"
+#include "programs/pharmacy/masters/frmSupplier.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/Numbering.h"
@@ -164,6 +165,7 @@ void registerItemMasters() {
     ui::FormRegistry::add(QStringLiteral("frmTax"), [](QWidget* parent) { return new frmTax(parent); });
     ui::FormRegistry::add(QStringLiteral("frmGeneric"), [](QWidget* parent) { return new frmGeneric(parent); });
     ui::FormRegistry::add(QStringLiteral("frmItem"), [](QWidget* parent) { return new frmItem(parent); });
+    registerAccountMasters();
 }
 
 }  // namespace tervian::pharma
