@@ -2,7 +2,7 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "programs/op/frmConfigPhy.h"
-#include "programs/pharmacy/sales/SalesForms.h"
+#include "programs/pharmacy/sales/frmSales.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/UserAdmin.h"

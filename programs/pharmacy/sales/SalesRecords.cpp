@@ -205,13 +205,23 @@ std::vector<VoucherLine> saleVoucherLines(const PharmaSale& s) {
 
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
     checkSale(sale);
+    db::Transaction unit(dbConn());
+    lockVoucherTable();
+    const qint32 number = Get_MaxNo(Header, QStringLiteral("SalesCode"), 0);
+    Save_Sale(sale, number, reservationNo);
+    unit.commit();
+    return number;
+}
+
+void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
+    checkSale(sale);
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
     lockVoucherTable();
     unit.lockTable(Header);
     sale.debitLedgerCode = debitLedgerOf(sale);
-    sale.salesCode = Get_MaxNo(Header, QStringLiteral("SalesCode"), 0);
+    sale.salesCode = number;
     sale.yearCode = ctx.YearCode;
     runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales"), saleNarration(sale.salesCode), sale.amountReceived);
     voucher.lines = saleVoucherLines(sale);
@@ -228,7 +238,6 @@ qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
     insertLines(sale);
     moveStock({}, sale.lines, reservationNo);
     unit.commit();
-    return sale.salesCode;
 }
 
 bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
