@@ -87,8 +87,9 @@ void moveStock(const std::map<qint32, qint64>& putBack, const std::vector<SaleLi
     StockRecords::lockStock();
     for (const auto& [stockCode, units] : putBack)
         StockRecords::putBackUnits(stockCode, units);
+    const qint64 liveSince = StockRecords::liveSince();
     for (const auto& [stockCode, units] : unitsByBatch(lines))
-        StockRecords::takeUnits(stockCode, units, reservationNo);
+        StockRecords::takeUnits(stockCode, units, reservationNo, liveSince);
     if (reservationNo != 0)
         dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE System = ?"), {reservationNo});
 }
