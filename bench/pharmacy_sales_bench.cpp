@@ -180,6 +180,8 @@ struct BareSale {
         bench::runBound(voucherLine, {1, 1, vchNo, 2, 37, QStringLiteral("Cr."), QStringLiteral("0.00"), amount});
         bench::runBound(header, {1, 1, number, amount, amount, amount, vchNo});
         lock("Phtr_SalesDtl");
+        lock("tmp_stock");
+        lock("Phtr_Stock");
         bench::runBound(maxLine, {});
         int code = maxLine.next() ? maxLine.value(0).toInt() + 1 : 1;
         maxLine.finish();
@@ -189,8 +191,6 @@ struct BareSale {
                                    QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("12.50"),
                                    QStringLiteral("1.25"), today.addYears(2), stockCode});
         }
-        lock("tmp_stock");
-        lock("Phtr_Stock");
         const qint64 at = now();
         for (int l = 0; l < LinesEach; ++l) {
             const qint32 stockCode = stockOf(i, l);

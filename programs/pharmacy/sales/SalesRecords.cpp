@@ -46,6 +46,14 @@ qint32 debitLedgerOf(const PharmaSale& sale) {
     return ledger;
 }
 
+// The bill's lines and then the stock, before any line is written: a line's reference to
+// its batch shares the batch table, so a counter that took it only after writing its
+// lines would wait on a pick holding the stock while that pick waits on it.
+void lockLinesAndStock(db::Transaction& unit) {
+    unit.lockTable(Lines);
+    StockRecords::lockStock();
+}
+
 // Units per batch, so that a batch on two lines is checked once for both.
 std::map<qint32, qint64> unitsByBatch(const std::vector<SaleLine>& lines) {
     std::map<qint32, qint64> units;
@@ -235,7 +243,7 @@ void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
                            "1, 0, ?)"),
             QVariantList{ctx.CompanyCode, ctx.YearCode, sale.salesCode} + headerValues(sale) +
                 QVariantList{ctx.UserCode, sale.vchNo});
-    unit.lockTable(Lines);
+    lockLinesAndStock(unit);
     insertLines(sale);
     moveStock({}, sale.lines, reservationNo);
     unit.commit();
@@ -263,7 +271,7 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
                  sale.vchNo, ctx.CompanyCode, sale.yearCode});
         Repost_VoucherLines(ctx.CompanyCode, sale.yearCode, sale.vchNo, saleVoucherLines(sale));
     }
-    unit.lockTable(Lines);
+    lockLinesAndStock(unit);
     const std::map<qint32, qint64> sold = storedUnits(sale.salesCode, sale.yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
             {sale.salesCode, sale.yearCode, ctx.CompanyCode});
@@ -281,7 +289,7 @@ bool Delete_Sale(qint32 salesCode, qint16 yearCode) {
     if (!stored)
         return false;
     const qint32 vchNo = *stored;
-    unit.lockTable(Lines);
+    lockLinesAndStock(unit);
     const std::map<qint32, qint64> sold = storedUnits(salesCode, yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
             {salesCode, yearCode, company});
