@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -251,6 +252,38 @@ TEST_F(frmSalesTest, TheItemMasterNeedsItsRightAndTheStockButtonRefuses) {
     driver->click("CmdOpeningStock");
     EXPECT_EQ(messages.last().text, "NOT ALLOWED FOR THE USER");
     EXPECT_EQ(messages.last().buttons, ui::Messages::Buttons::OkCancel);
+}
+
+TEST_F(frmSalesTest, F6OpensTheItemMasterAndTheMultiScreenOpensAnotherBill) {
+    TERVIAN_REQUIRE_ENGINE();
+    ui::FormRegistry::add("frmItem", [](QWidget* parent) {
+        auto* master = new QDialog(parent);
+        master->setObjectName("frmItem");
+        return master;
+    });
+    const qint32 a = batch(Paracetamol, "P1", 10);
+    driver->focus("txtItemName");
+    driver->press(Qt::Key_F6);
+    ask("par", "2");
+    driver->press(Qt::Key_Return);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 1);
+
+    // Another bill of its own beside this one: its own reservation, none of this one's holds.
+    qint32 othersReservation = -1;
+    modals.setHandler([&](QDialog& dialog) {
+        if (auto* other = qobject_cast<frmSales*>(&dialog)) {
+            other->show();
+            QApplication::processEvents();
+            othersReservation = other->reservationNo();
+            EXPECT_EQ(other->findChild<ui::EntryGrid*>("Spr_SBill")->filledRowCount(), 0);
+        }
+        return int(QDialog::Rejected);
+    });
+    driver->click("cmdSalesscreen");
+    EXPECT_EQ(modals.shown(), (QStringList{"frmItem", "frmSales"}));
+    EXPECT_EQ(othersReservation, 0);
+    EXPECT_EQ(StockRecords::freeUnits(a), 8) << "closing the other bill left this one's hold";
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(frmSalesTest, ASavedBillIsShownChangedAndDeleted) {
