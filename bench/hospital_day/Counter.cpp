@@ -15,6 +15,9 @@
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/results/ResultRecords.h"
 #include "programs/op/billing/OPBillRecords.h"
+#include "programs/pharmacy/sales/HoldRecords.h"
+#include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/sales/StockRecords.h"
 #include "runtime/Dates.h"
 #include "runtime/IniFile.h"
 #include "runtime/LabRoutines.h"
@@ -192,8 +195,30 @@ ip::DueEntry dueEntryOf(const Stay& stay, const BillState& bill) {
 }
 
 // The operations of one step as one side saves them.
+// A walk-in customer's bill of one unit from each of its batches, paid in cash.
+pharma::PharmaSale saleOf(int index) {
+    pharma::PharmaSale s;
+    s.patientName = QStringLiteral("WALK IN");
+    s.patientTypeCode = 3;
+    for (int l = 0; l < SaleLines; ++l) {
+        pharma::SaleLine line;
+        line.stockCode = saleBatch(index, l);
+        line.itemCode = saleDrug(line.stockCode);
+        line.batch = QStringLiteral("B%1").arg(line.stockCode);
+        line.qty = 1;
+        line.mrp = line.amount = Money::fromPaise(1200);
+        line.vat = Money::fromPaise(1250);
+        line.vatAmount = pharma::vatOf(line.amount, line.vat);
+        line.expiryDate = QDate::currentDate().addYears(1);
+        s.lines.push_back(line);
+    }
+    s.totalAmt = s.netAmt = s.amountReceived = Money::fromPaise(1200 * SaleLines);
+    return s;
+}
+
 class Saver {
 public:
+    virtual void sale(int index) = 0;
     virtual ~Saver() = default;
     virtual void registerNew(int counter, int index) = 0;
     virtual void followUp(int patient) = 0;
@@ -282,6 +307,16 @@ public:
         ip::DueEntry e = dueEntryOf(stay, bill);
         ip::Save_DueEntry(e);
     }
+    // The counter picks each line's batch (held under the stock locks), then saves.
+    void sale(int index) override {
+        pharma::PharmaSale s = saleOf(index);
+        qint32 reservation = 0;
+        for (const pharma::SaleLine& line : s.lines)
+            if (pharma::HoldRecords::tmpStockUpdation(reservation, line.stockCode, line.itemCode, line.qty) != line.qty)
+                throw std::runtime_error("a pharmacy batch ran out");
+        pharma::Save_NewSale(s, reservation);
+        pharma::HoldRecords::tmpStockCancel(reservation);
+    }
 };
 
 // The same rows written straight against the engine with statements prepared once:
@@ -292,7 +327,8 @@ public:
         const auto& d = db.dialect();
         for (const char* t : {"Gen_Patient", "Gtr_Registration", "OP_Billing", "Acc_Voucher", "IP_Admission",
                               "Acc_Ledger", "IP_BedTransfer", "IP_Charges", "IP_Receipt",
-                              "IP_FinalBill", "IP_FinalBillDueColl"})
+                              "IP_FinalBill", "IP_FinalBillDueColl", "Phma_Serialkey", "tmp_stock", "Phtr_Stock",
+                              "Phtr_Sales", "Phtr_SalesDtl"})
             locks_[QString::fromLatin1(t)] = d.lockTable(QString::fromLatin1(t));
     }
 
@@ -557,6 +593,69 @@ private:
         if (!sql.isEmpty())
             db_.exec(sql);
     }
+    // The sale as the records write it: the reservation drawn, each line's batch held
+    // after its free units are read under the stock locks, then the bill with its voucher
+    // numbered over the whole table, its lines, each batch checked and lowered, its holds
+    // dropped.
+    void sale(int index) override {
+        const pharma::PharmaSale s = saleOf(index);
+        qint32 reservation = 0;
+        {
+            db::Transaction unit(db_);
+            lock("Phma_Serialkey");
+            reservation = next(serial_, {year()});
+            run(serialUpdate_, {reservation, year()});
+            unit.commit();
+        }
+        for (const pharma::SaleLine& l : s.lines) {
+            db::Transaction unit(db_);
+            lock("tmp_stock");
+            lock("Phtr_Stock");
+            const qint64 now = pharma::StockRecords::databaseSeconds();
+            const qint64 since = now - pharma::StockRecords::HoldLapseSeconds;
+            run(dropLapsed_, {since});
+            run(pickable_, {since, reservation, l.stockCode});
+            if (!pickable_.next() || pickable_.value(0).toLongLong() - pickable_.value(1).toLongLong() < l.qty)
+                throw std::runtime_error("a pharmacy batch ran out");
+            pickable_.finish();
+            run(hold_, {reservation, l.stockCode, l.itemCode, l.qty, now});
+            run(renew_, {now, reservation});
+            unit.commit();
+        }
+        db::Transaction unit(db_);
+        lock("Acc_Voucher");
+        lock("Phtr_Sales");
+        const int billNo = next(maxSale_, {year()});
+        const int vchNo = value(maxVoucherAll_, {}) + 1;
+        run(insertVoucher_, {year(), vchNo, today(), QStringLiteral("Sales"),
+                             pharma::saleNarration(billNo), s.amountReceived.toVariant(), user(), today()});
+        int sno = 0;
+        for (const runtime::VoucherLine& p : pharma::saleVoucherLines(s))
+            run(insertVoucherLine_, {year(), vchNo, ++sno, p.ledgerCode, p.lineType, p.debit.toVariant(),
+                                     p.credit.toVariant()});
+        run(insertSale_, {year(), billNo, s.totalAmt.toVariant(), s.netAmt.toVariant(), s.disPrcnt.toVariant(),
+                          s.discountAmount.toVariant(), s.amountReceived.toVariant(), user(), vchNo});
+        lock("Phtr_SalesDtl");
+        lock("tmp_stock");  // before the lines, whose references share the batches
+        lock("Phtr_Stock");
+        int code = value(maxSaleLine_, {}) + 1;
+        for (const pharma::SaleLine& l : s.lines)
+            run(insertSaleLine_, {year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
+                                  l.amount.toVariant(), l.vat.toVariant(), l.vatAmount.toVariant(), l.expiryDate,
+                                  l.stockCode, QString::number(user())});
+        const qint64 since = pharma::StockRecords::databaseSeconds() - pharma::StockRecords::HoldLapseSeconds;
+        for (const pharma::SaleLine& l : s.lines) {
+            run(freeUnits_, {reservation, since, l.stockCode});
+            if (!freeUnits_.next() || freeUnits_.value(0).toLongLong() - freeUnits_.value(1).toLongLong() < l.qty)
+                throw std::runtime_error("a pharmacy batch ran out");
+            freeUnits_.finish();
+            run(takeUnits_, {l.qty, l.stockCode});
+        }
+        run(release_, {reservation});
+        unit.commit();
+        run(release_, {reservation});
+    }
+
     static void run(QSqlQuery& q, const QVariantList& values) { bench::runBound(q, values); }
     static int value(QSqlQuery& q, const QVariantList& values) {
         run(q, values);
@@ -747,6 +846,36 @@ private:
     QSqlQuery addDueReceived_ = prepare(
         "UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND IPno = ? AND "
         "Activeflag = 1");
+    QSqlQuery serial_ = prepare("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = 101");
+    QSqlQuery serialUpdate_ = prepare("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
+    QSqlQuery dropLapsed_ = prepare("DELETE FROM tmp_stock WHERE Heldat < ?");
+    QSqlQuery pickable_ = prepare(
+        "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND h.Heldat >= ?), "
+        "(SELECT COUNT(*) FROM tmp_stock o WHERE o.StockCode = s.StockCode AND o.System = ?) FROM Phtr_Stock s "
+        "WHERE s.StockCode = ?");
+    QSqlQuery hold_ = prepare("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
+    QSqlQuery renew_ = prepare("UPDATE tmp_stock SET Heldat = ? WHERE System = ?");
+    QSqlQuery maxSale_ = prepare(
+        "SELECT SalesCode FROM Phtr_Sales WHERE SalesCode IS NOT NULL AND Yearcode = ? AND Companycode = 1 "
+        "ORDER BY SalesCode DESC LIMIT 1");
+    QSqlQuery maxVoucherAll_ = prepare("SELECT VchNo FROM Acc_Voucher WHERE VchNo IS NOT NULL ORDER BY VchNo DESC LIMIT 1");
+    QSqlQuery insertSale_ = prepare(
+        "INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, PatientName, IPno, "
+        "DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, DisType, DicountAmount, SalesType, AmountReceived, "
+        "PatientTypeCode, Billflag, Billdate, Createdby, Createddt, Active, DueReceived, Vchno) VALUES (1, ?, ?, "
+        "'General', 0, 'WALK IN', '', '', '', ?, ?, 0, ?, 'Rs.', ?, 'Cash', ?, 3, 1, CURRENT_TIMESTAMP, ?, "
+        "CURRENT_TIMESTAMP, 1, 0, ?)");
+    QSqlQuery maxSaleLine_ = prepare(
+        "SELECT SalesDtlCode FROM Phtr_SalesDtl WHERE SalesDtlCode IS NOT NULL ORDER BY SalesDtlCode DESC LIMIT 1");
+    QSqlQuery insertSaleLine_ = prepare(
+        "INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, MRP, Amount, "
+        "VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, Activeflag) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, CURRENT_TIMESTAMP, 1)");
+    QSqlQuery freeUnits_ = prepare(
+        "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND h.System <> ? AND "
+        "h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?");
+    QSqlQuery takeUnits_ = prepare("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?");
+    QSqlQuery release_ = prepare("DELETE FROM tmp_stock WHERE System = ?");
     QSqlQuery maxReceipt_ = prepare(
         "SELECT ReceiptNo FROM IP_Receipt "
         "WHERE ReceiptNo IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY ReceiptNo DESC LIMIT 1");
@@ -911,6 +1040,9 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
                     timed(s, DueEntryOp, [&] { saver->dueEntry(stay, bill); });
                 break;
             }
+            case SaleOp:
+                timed(s, t.op, [&] { saver->sale(t.index); });
+                break;
             default:
                 break;
             }

@@ -22,7 +22,8 @@ const char* opName(int op) {
                                                "result entry",              "admission",
                                                "bed transfer",              "charge bill with voucher",
                                                "IP receipt with voucher",   "final bill with journal",
-                                               "final bill collection",     "final bill due entry"};
+                                               "final bill collection",     "final bill due entry",
+                                               "pharmacy sale with voucher"};
     return op >= 0 && op < OpCount ? names[op] : "?";
 }
 
@@ -36,6 +37,7 @@ const Flag flags[] = {{"--counters", &Options::counters},       {"--registration
                       {"--op-bills", &Options::opBills},        {"--lab-invoices", &Options::labInvoices},
                       {"--admissions", &Options::admissions},   {"--charges", &Options::charges},
                       {"--receipts", &Options::receipts},       {"--final-bills", &Options::finalBills},
+                      {"--sales", &Options::sales},
                       {"--seed", &Options::seed},               {"--years", &Options::years},
                       {"--history-per-day", &Options::historyPerDay}, {"--beds", &Options::beds},
                       {"--occupied", &Options::occupied},       {"--kills", &Options::kills},
@@ -122,6 +124,8 @@ std::vector<std::vector<Task>> plan(const Options& o) {
         give(Task{ReceiptOp, i, 0, billed + (i * 17) % open});
     for (int i = 0; i < billed; ++i)
         give(Task{FinalBillOp, i, 0, i});
+    for (int i = 0; i < o.sales; ++i)
+        give(Task{SaleOp, i});
 
     // The vacant beds (those after the stays in force) are dealt out to the counters, so
     // that a counter's admissions and transfers find their beds free.
@@ -152,7 +156,7 @@ const QList<Series>& series() {
         {QStringLiteral("ledger codes"), QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode"), false},
         {QStringLiteral("visit numbers"), QStringLiteral("Gtr_Registration"), QStringLiteral("Billno")},
         {QStringLiteral("OP bill numbers"), QStringLiteral("OP_Billing"), QStringLiteral("Billno")},
-        {QStringLiteral("voucher numbers"), QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo")},
+        {QStringLiteral("voucher numbers"), QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo"), true, false},
         {QStringLiteral("invoice numbers"), QStringLiteral("LABInvoice"), QStringLiteral("InvoiceNo")},
         {QStringLiteral("result entry numbers"), QStringLiteral("lab_ResultEntry"), QStringLiteral("EntryNo")},
         {QStringLiteral("admission numbers"), QStringLiteral("IP_Admission"), QStringLiteral("Admission_No")},
@@ -161,6 +165,7 @@ const QList<Series>& series() {
         {QStringLiteral("receipt numbers"), QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo")},
         {QStringLiteral("final bill numbers"), QStringLiteral("IP_FinalBill"), QStringLiteral("Billno")},
         {QStringLiteral("due entry numbers"), QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Entryno"), false},
+        {QStringLiteral("pharmacy sale numbers"), QStringLiteral("Phtr_Sales"), QStringLiteral("SalesCode")},
     };
     return list;
 }
@@ -192,6 +197,17 @@ void generateHistory(const Options& o) {
                                "(2, 'NEBULISATION', 'Hourly', 'Both', 10.50), (3, 'ECG', 'Input', 'Both', 0)"));
         db.exec(QStringLiteral("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'BIOCHEMISTRY', 1)"));
         db.exec(QStringLiteral("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')"));
+        // The pharmacy's drugs and batches, and its series of bills in progress.
+        db.exec(QStringLiteral("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode) WITH RECURSIVE n(i) AS (SELECT 1 "
+                               "UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT i, 'DRUG ' || CAST(i AS VARCHAR(10)), "
+                               "0 FROM n"),
+                {SaleDrugs});
+        db.exec(QStringLiteral("INSERT INTO Phtr_Stock (YearCode, Companycode, Itemcode, Batch, Qty, MRP, Expirydate) "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT 1, 1, "
+                               "1 + (i - 1) % ?, 'B' || CAST(i AS VARCHAR(10)), ?, 12, ? FROM n"),
+                {SaleBatches, SaleDrugs, SaleBatchUnits, QDate::currentDate().addYears(1)});
+        db.exec(QStringLiteral("INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, 101, 0)"),
+                {currentYear()});
         for (int t = 1; t <= 5; ++t)
             db.exec(QStringLiteral("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, "
                                    "Activeflag, InputType) VALUES (?, ?, 100, 100, 1, 1, 1, 'Only Numbers')"),
@@ -361,7 +377,7 @@ bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::v
         q.next();
         const qint64 rows = q.value(0).toLongLong(), distinct = q.value(1).toLongLong();
         const qint64 highest = std::max<qint64>(q.value(2).toLongLong(), above[i]);
-        const qint64 d = rows - distinct, m = (highest - above[i]) - distinct;
+        const qint64 d = rows - distinct, m = s.gapless ? (highest - above[i]) - distinct : 0;
         if (d || m)
             faulty << QStringLiteral("%1: %2 twice, %3 missing").arg(s.name).arg(d).arg(m);
         duplicates += d;
@@ -523,6 +539,21 @@ bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::v
     c.report(QStringLiteral("the invoice counter equal to the last invoice"),
              std::abs(labCounter - c.count(QStringLiteral("SELECT MAX(InvoiceNo) FROM LABInvoice WHERE Yearcode = ?"), {year})));
 
+    // The pharmacy: no batch below 0, the stock moved by exactly the bills' lines, every
+    // bill with its lines and a balanced voucher, no hold left.
+    c.report(QStringLiteral("no pharmacy batch below 0"), c.count(QStringLiteral("SELECT COUNT(*) FROM Phtr_Stock WHERE Qty < 0")));
+    c.report(QStringLiteral("the batches moved by the bills' lines"),
+             std::abs(c.count(QStringLiteral("SELECT SUM(? - Qty) FROM Phtr_Stock"), {SaleBatchUnits}) -
+                      c.count(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM Phtr_SalesDtl"))));
+    c.report(QStringLiteral("every pharmacy bill with its lines and balanced voucher"),
+             c.count(QStringLiteral("SELECT COUNT(*) FROM Phtr_Sales h WHERE (SELECT COUNT(*) FROM Phtr_SalesDtl l WHERE "
+                                    "l.Yearcode = h.Yearcode AND l.SalesCode = h.SalesCode) <> ? OR NOT EXISTS (SELECT 1 "
+                                    "FROM Acc_Voucher v WHERE v.VchNo = h.Vchno AND v.Yearcode = h.Yearcode AND "
+                                    "v.Vchtype = 'Sales') OR (SELECT SUM(d.Debit) - SUM(d.Credit) FROM Acc_Voucherdtl d "
+                                    "WHERE d.Vchno = h.Vchno AND d.Yearcode = h.Yearcode) <> 0"),
+                     {SaleLines}));
+    c.report(QStringLiteral("no pharmacy hold left"), c.count(QStringLiteral("SELECT COUNT(*) FROM tmp_stock")));
+
     struct Rows {
         std::vector<int> ops;
         QString sql;
@@ -541,6 +572,7 @@ bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::v
         {{CollectionOp},
          QStringLiteral("SELECT COUNT(*) FROM IP_FinalBill WHERE Yearcode = ? AND Billdate = ? AND Vchno2 > 0")},
         {{DueEntryOp}, QStringLiteral("SELECT COUNT(*) FROM IP_FinalBillDueColl WHERE Yearcode = ? AND Entrydate = ?")},
+        {{SaleOp}, QStringLiteral("SELECT COUNT(*) FROM Phtr_Sales WHERE Yearcode = ? AND Billdate >= ?")},
     };
     QStringList off;
     qint64 unequal = 0;

@@ -25,6 +25,7 @@ enum Op {
     FinalBillOp,
     CollectionOp,
     DueEntryOp,
+    SaleOp,
     OpCount
 };
 const char* opName(int op);
@@ -42,6 +43,7 @@ struct Options {
     int charges = 1000;
     int receipts = 1000;
     int finalBills = 150;
+    int sales = 1600;          // pharmacy bills, each of SaleLines drugs picked and held
     int seed = 40;
     int years = 5;             // full years of history before this one
     int historyPerDay = 100;   // visits a day in the history (bills and invoices follow it)
@@ -76,6 +78,15 @@ struct Task {
     int bedMoved = 0;
 };
 
+// The pharmacy's counter stock: drugs and their batches, each batch of the same units when
+// the day opens; a sale's lines take one unit each from batches the plan spreads.
+constexpr int SaleDrugs = 200;
+constexpr int SaleBatches = 400;
+constexpr int SaleBatchUnits = 40;
+constexpr int SaleLines = 3;
+inline int saleBatch(int sale, int line) { return 1 + (sale * SaleLines + line * 131) % SaleBatches; }
+inline int saleDrug(int stockCode) { return 1 + (stockCode - 1) % SaleDrugs; }
+
 // The fixed-seed plan: counter k's steps in the order it plays them.
 std::vector<std::vector<Task>> plan(const Options& o);
 
@@ -92,6 +103,9 @@ QDate yearStart(int year);
 struct Series {
     QString name, table, column;
     bool perYear = true;
+    // No number skipped. The vouchers are not: the pharmacy numbers its own over the whole
+    // table, so a year's numbers jump to the table's largest at its first sale.
+    bool gapless = true;
 };
 const QList<Series>& series();
 void generateHistory(const Options& o);

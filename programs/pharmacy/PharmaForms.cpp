@@ -5,7 +5,7 @@
 #include "programs/op/frmConfigPhy.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
 #include "programs/pharmacy/purchases/PurchaseForms.h"
-#include "programs/pharmacy/sales/SalesForms.h"
+#include "programs/pharmacy/sales/frmSales.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "programs/pharmacy/shell/StockReports.h"
 #include "programs/pharmacy/shell/frmAdmin.h"

@@ -20,18 +20,10 @@ namespace {
 
 qint64 wholeUnits(const QVariant& value) { return value.isNull() ? 0 : std::llround(value.toDouble()); }
 
-qint64 liveSince() { return StockRecords::databaseSeconds() - StockRecords::HoldLapseSeconds; }
-
 // Holds left by a form that stopped renewing them (a program that ended without closing
 // its form); under the stock locks, so no counter counts them meanwhile.
-void dropLapsedHolds() {
-    dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE Heldat < ?"), {liveSince()});
-}
-
-// The bill's own hold on the batch, in units; 0 without one.
-qint64 ownHold(qint32 reservationNo, qint32 stockCode) {
-    return wholeUnits(dbConn().scalar(QStringLiteral("SELECT SUM(qty) FROM tmp_stock WHERE System = ? AND StockCode = ?"),
-                                      {reservationNo, stockCode}));
+void dropLapsedHolds(qint64 liveSince) {
+    dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE Heldat < ?"), {liveSince});
 }
 
 void setHold(qint32 reservationNo, qint32 stockCode, qint32 itemCode, qint64 units, qint64 now) {
@@ -47,10 +39,12 @@ void setHold(qint32 reservationNo, qint32 stockCode, qint32 itemCode, qint64 uni
 std::vector<DrugEntry> FetchDrugList(const QString& typed, int limit) {
     db::Database& db = dbConn();
     const db::Condition named = db.dialect().startsWith(QStringLiteral("i.Itemname"), typed);
-    QSqlQuery rows = db.exec(QStringLiteral("SELECT i.Itemcode, i.Itemname, SUM(s.Qty) FROM Phma_Item i JOIN Phtr_Stock s "
-                                            "ON s.Itemcode = i.Itemcode WHERE %1 GROUP BY i.Itemcode, i.Itemname "
-                                            "HAVING SUM(s.Qty) > 0 ORDER BY %2, i.Itemcode %3")
-                                 .arg(named.sql, db::Dialect::caseKey(QStringLiteral("i.Itemname")), db.dialect().limit(limit)),
+    // Walks the names in order through their index and stops at the page's end; each
+    // drug's stock is summed through the batches' index on the item.
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT i.Itemcode, i.Itemname, %4 FROM Phma_Item i WHERE %1 AND %4 > 0 "
+                                            "ORDER BY %2, i.Itemcode %3")
+                                 .arg(named.sql, db::Dialect::caseKey(QStringLiteral("i.Itemname")), db.dialect().limit(limit),
+                                      QStringLiteral("(SELECT SUM(s.Qty) FROM Phtr_Stock s WHERE s.Itemcode = i.Itemcode)")),
                              named.values);
     std::vector<DrugEntry> drugs;
     while (rows.next())
@@ -62,7 +56,7 @@ qint64 drugFreeUnits(qint32 itemCode, const QDate& today) {
     const qint64 free = wholeUnits(dbConn().scalar(
         QStringLiteral("SELECT SUM(s.Qty - COALESCE((SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode "
                        "AND h.Heldat >= ?), 0)) FROM Phtr_Stock s WHERE s.Itemcode = ? AND s.Expirydate >= ?"),
-        {liveSince(), itemCode, today}));
+        {StockRecords::liveSince(), itemCode, today}));
     return std::max<qint64>(free, 0);
 }
 
@@ -72,7 +66,7 @@ std::vector<BatchEntry> FetchBatchList(qint32 itemCode, qint32 reservationNo) {
                        "h.StockCode = s.StockCode AND h.Heldat >= ?), 0), s.MRP, s.Expirydate FROM Phtr_Stock s "
                        "WHERE s.Itemcode = ? AND s.Qty > 0 AND NOT EXISTS (SELECT 1 FROM tmp_stock o WHERE "
                        "o.StockCode = s.StockCode AND o.System = ? AND o.System <> 0) ORDER BY s.Expirydate, s.StockCode"),
-        {liveSince(), itemCode, reservationNo});
+        {StockRecords::liveSince(), itemCode, reservationNo});
     std::vector<BatchEntry> batches;
     while (rows.next()) {
         BatchEntry b{rows.value(0).toInt(), textOf(rows.value(1)), wholeUnits(rows.value(2)),
@@ -96,15 +90,31 @@ qint64 tmpStockUpdation(qint32& reservationNo, qint32 stockCode, qint32 itemCode
         return 0;
     if (reservationNo == 0)
         reservationNo = drawReservation();
-    db::Transaction unit(dbConn());
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
     StockRecords::lockStock();
-    dropLapsedHolds();
     const qint64 now = StockRecords::databaseSeconds();
-    const qint64 own = ownHold(reservationNo, stockCode);
-    const qint64 held = std::clamp<qint64>(StockRecords::freeUnits(stockCode, reservationNo) - own, 0, units);
-    if (held > 0)
-        setHold(reservationNo, stockCode, itemCode, own + held, now);
-    dbConn().exec(QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ?"), {now, reservationNo});
+    const qint64 liveSince = now - StockRecords::HoldLapseSeconds;
+    dropLapsedHolds(liveSince);
+    // Every live hold counts here, the bill's own on this batch too; the bill keeps one
+    // row a batch.
+    QSqlQuery batch = db.exec(QStringLiteral("SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = "
+                                             "s.StockCode AND h.Heldat >= ?), (SELECT COUNT(*) FROM tmp_stock o WHERE "
+                                             "o.StockCode = s.StockCode AND o.System = ?) FROM Phtr_Stock s WHERE "
+                                             "s.StockCode = ?"),
+                              {liveSince, reservationNo, stockCode});
+    const bool found = batch.next();
+    const qint64 held =
+        found ? std::clamp<qint64>(wholeUnits(batch.value(0)) - wholeUnits(batch.value(1)), 0, units) : 0;
+    const bool holding = found && batch.value(2).toInt() > 0;
+    batch.finish();
+    if (held > 0 && holding)
+        db.exec(QStringLiteral("UPDATE tmp_stock SET qty = qty + ? WHERE System = ? AND StockCode = ?"),
+                {held, reservationNo, stockCode});
+    else if (held > 0)
+        db.exec(QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)"),
+                {reservationNo, stockCode, itemCode, held, now});
+    db.exec(QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ?"), {now, reservationNo});
     unit.commit();
     return held;
 }
@@ -115,8 +125,9 @@ bool tmpStockEditUpdate(qint32& reservationNo, qint32 stockCode, qint32 itemCode
         reservationNo = drawReservation();
     db::Transaction unit(dbConn());
     StockRecords::lockStock();
-    dropLapsedHolds();
-    const qint64 most = StockRecords::freeUnits(stockCode, reservationNo) + sold;
+    const qint64 liveSince = StockRecords::liveSince();
+    dropLapsedHolds(liveSince);
+    const qint64 most = StockRecords::freeUnits(stockCode, reservationNo, liveSince) + sold;
     if (maximum)
         *maximum = std::max<qint64>(most, 0);
     if (units > most)
@@ -136,9 +147,7 @@ void releaseLine(qint32 reservationNo, qint32 stockCode) {
 void tmpStockCancel(qint32 reservationNo) {
     if (reservationNo == 0)
         return;
-    db::Transaction unit(dbConn());
     dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE System = ?"), {reservationNo});
-    unit.commit();
 }
 
 void renewHolds(qint32 reservationNo) {

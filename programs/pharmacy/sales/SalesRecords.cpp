@@ -46,6 +46,14 @@ qint32 debitLedgerOf(const PharmaSale& sale) {
     return ledger;
 }
 
+// The bill's lines and then the stock, before any line is written: a line's reference to
+// its batch shares the batch table, so a counter that took it only after writing its
+// lines would wait on a pick holding the stock while that pick waits on it.
+void lockLinesAndStock(db::Transaction& unit) {
+    unit.lockTable(Lines);
+    StockRecords::lockStock();
+}
+
 // Units per batch, so that a batch on two lines is checked once for both.
 std::map<qint32, qint64> unitsByBatch(const std::vector<SaleLine>& lines) {
     std::map<qint32, qint64> units;
@@ -87,8 +95,9 @@ void moveStock(const std::map<qint32, qint64>& putBack, const std::vector<SaleLi
     StockRecords::lockStock();
     for (const auto& [stockCode, units] : putBack)
         StockRecords::putBackUnits(stockCode, units);
+    const qint64 liveSince = StockRecords::liveSince();
     for (const auto& [stockCode, units] : unitsByBatch(lines))
-        StockRecords::takeUnits(stockCode, units, reservationNo);
+        StockRecords::takeUnits(stockCode, units, reservationNo, liveSince);
     if (reservationNo != 0)
         dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE System = ?"), {reservationNo});
 }
@@ -205,13 +214,23 @@ std::vector<VoucherLine> saleVoucherLines(const PharmaSale& s) {
 
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
     checkSale(sale);
+    db::Transaction unit(dbConn());
+    lockVoucherTable();
+    const qint32 number = Get_MaxNo(Header, QStringLiteral("SalesCode"), 0);
+    Save_Sale(sale, number, reservationNo);
+    unit.commit();
+    return number;
+}
+
+void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
+    checkSale(sale);
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
     lockVoucherTable();
     unit.lockTable(Header);
     sale.debitLedgerCode = debitLedgerOf(sale);
-    sale.salesCode = Get_MaxNo(Header, QStringLiteral("SalesCode"), 0);
+    sale.salesCode = number;
     sale.yearCode = ctx.YearCode;
     runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales"), saleNarration(sale.salesCode), sale.amountReceived);
     voucher.lines = saleVoucherLines(sale);
@@ -224,11 +243,10 @@ qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
                            "1, 0, ?)"),
             QVariantList{ctx.CompanyCode, ctx.YearCode, sale.salesCode} + headerValues(sale) +
                 QVariantList{ctx.UserCode, sale.vchNo});
-    unit.lockTable(Lines);
+    lockLinesAndStock(unit);
     insertLines(sale);
     moveStock({}, sale.lines, reservationNo);
     unit.commit();
-    return sale.salesCode;
 }
 
 bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
@@ -253,7 +271,7 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
                  sale.vchNo, ctx.CompanyCode, sale.yearCode});
         Repost_VoucherLines(ctx.CompanyCode, sale.yearCode, sale.vchNo, saleVoucherLines(sale));
     }
-    unit.lockTable(Lines);
+    lockLinesAndStock(unit);
     const std::map<qint32, qint64> sold = storedUnits(sale.salesCode, sale.yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
             {sale.salesCode, sale.yearCode, ctx.CompanyCode});
@@ -271,7 +289,7 @@ bool Delete_Sale(qint32 salesCode, qint16 yearCode) {
     if (!stored)
         return false;
     const qint32 vchNo = *stored;
-    unit.lockTable(Lines);
+    lockLinesAndStock(unit);
     const std::map<qint32, qint64> sold = storedUnits(salesCode, yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
             {salesCode, yearCode, company});

@@ -82,6 +82,9 @@ std::vector<runtime::VoucherLine> saleVoucherLines(const PharmaSale& sale);
 // header, lines and stock, and drops the bill's holds. Refused (nothing written) when a
 // batch has too few units or an "IP" stay may take no bill. Returns the number.
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo);
+// The same under a number taken inside the caller's transaction, which holds the voucher
+// table's lock and then the numbering lock of Phtr_Sales.
+void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo);
 
 // Writes a changed bill back with its voucher, lines and stock (the stored lines put
 // back, the new ones taken). False when the bill is no longer there.

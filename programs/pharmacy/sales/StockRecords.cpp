@@ -65,8 +65,13 @@ void lockStock() {
     unit.commit();
 }
 
+qint64 liveSince() { return databaseSeconds() - HoldLapseSeconds; }
+
 qint64 freeUnits(qint32 stockCode, qint32 exceptReservation) {
-    const qint64 liveSince = databaseSeconds() - HoldLapseSeconds;
+    return freeUnits(stockCode, exceptReservation, liveSince());
+}
+
+qint64 freeUnits(qint32 stockCode, qint32 exceptReservation, qint64 liveSince) {
     QSqlQuery row = dbConn().exec(
         QStringLiteral("SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND "
                        "h.System <> ? AND h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?"),
@@ -81,10 +86,17 @@ QString shortText(qint64 left, const QString& drug, const QString& batch) {
 }
 
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation) {
+    db::Transaction unit(dbConn());
+    lockStock();
+    takeUnits(stockCode, units, forReservation, liveSince());
+    unit.commit();
+}
+
+void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation, qint64 liveSince) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
     lockStock();
-    const qint64 free = freeUnits(stockCode, forReservation);
+    const qint64 free = freeUnits(stockCode, forReservation, liveSince);
     if (free < units) {
         QSqlQuery named = db.exec(QStringLiteral("SELECT i.Itemname, s.Batch FROM Phtr_Stock s LEFT JOIN Phma_Item i "
                                                  "ON i.Itemcode = s.Itemcode WHERE s.StockCode = ?"),

@@ -70,10 +70,16 @@ void lockStock();
 // The units of the batch nobody else has: its stock less the live holds of every bill
 // in progress but the one given (0 for none).
 qint64 freeUnits(qint32 stockCode, qint32 exceptReservation = 0);
+// The same with the holds live since the given second (one reading of the clock for a
+// whole save or pick).
+qint64 freeUnits(qint32 stockCode, qint32 exceptReservation, qint64 liveSince);
+// The second from which a hold still counts.
+qint64 liveSince();
 
 // Takes units from the batch for the bill in progress (its own holds do not count
 // against it); refuses with "Only <n> of <drug> batch <batch> left in stock".
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation = 0);
+void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation, qint64 liveSince);
 
 // Puts units back into the batch (a changed or deleted bill, a return).
 void putBackUnits(qint32 stockCode, qint64 units);

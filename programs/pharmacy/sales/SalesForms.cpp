@@ -1,7 +1,0 @@
-#include "programs/pharmacy/sales/SalesForms.h"
-
-namespace tervian::pharma {
-
-void registerSalesForms() {}
-
-}  // namespace tervian::pharma

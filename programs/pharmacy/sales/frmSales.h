@@ -1,0 +1,128 @@
+#pragma once
+
+#include "programs/pharmacy/sales/HoldRecords.h"
+#include "programs/pharmacy/sales/SalesRecords.h"
+#include "shared/masters/DocumentForm.h"
+
+#include <map>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QTreeWidget;
+
+namespace tervian::ui {
+class EntryGrid;
+}
+
+namespace tervian::pharma {
+
+// The counter's sales bill: drugs picked batch by batch from the stock no other bill in
+// progress holds, the picks held for the bill until it is saved or dropped, its amounts
+// with discount and tender, its customer and doctor, and the bill saved, changed or
+// deleted with its voucher and stock. Several may be open at once, each with its own
+// bill and reservation number.
+class frmSales : public masters::DocumentForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("frmSales");
+    static constexpr int RenewMilliseconds = 60 * 1000;
+
+    explicit frmSales(QWidget* parent = nullptr);
+    ~frmSales() override;
+
+    bool previewKey(QKeyEvent* event) override;
+    // The bill as the form holds it.
+    PharmaSale saleOnForm() const;
+    qint32 reservationNo() const { return reservationNo_; }
+    // "New" or "Edit", as the kit's modes "A" and "C".
+    QString salesMode() const;
+
+    // Procedures of the window, named as it has them.
+    void FetchDrugList(const QString& typed);
+    void FetchBatchList(qint32 itemCode);
+    void ClearItemText();
+    void fnCalcTotal();
+    bool fnCalcNet(bool tell = true);
+    void fnPatienttype();
+    void cboPatienttype_Validate();
+    void cmdPatient_Click();
+    void cmdDoctor_Click();
+    void CmdOpeningStock_Click();
+    void cmdSalesscreen_Click();
+    void tmpStockCancel();
+    // Shows a saved bill for its change or delete.
+    void showSale(qint32 salesCode, qint16 yearCode);
+
+protected:
+    bool fnValidation() override;
+    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
+    bool updateDocument(db::Transaction& unit, qint32 number) override;
+    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    void clearDocument() override;
+    void afterSave(bool added) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    void chooseDrug();
+    void quantityEntered();
+    void pickBatch();
+    void addLine(const BatchEntry& batch, qint64 units);
+    void putLine(const SaleLine& line);
+    void editLine(int row);
+    void finishLineEdit();
+    void releaseRemovedLines();
+    void showNextNumber();
+    void defaultDoctor();
+    void focusItemName();
+    void tell(const QString& text, const QString& title);
+    bool log(const QString& procedure, const std::function<void()>& work);
+
+    QComboBox* cboPatienttype = nullptr;
+    QLineEdit* Txt_Pat_Name = nullptr;
+    QLabel* Lbl_Pat_Add = nullptr;
+    QLineEdit* Txt_Pat_Add = nullptr;
+    QLineEdit* txtDrName = nullptr;
+    QPushButton* cmdPatient = nullptr;
+    QPushButton* cmdDoctor = nullptr;
+    QLineEdit* txtBillNo = nullptr;
+    QDateEdit* DTP_Bill_Dt = nullptr;
+    QComboBox* cboType = nullptr;
+    QLineEdit* txtItemName = nullptr;
+    QTreeWidget* lstDrugs = nullptr;
+    QLineEdit* txtQty = nullptr;
+    QTreeWidget* lstBatch = nullptr;
+    ui::EntryGrid* Spr_SBill = nullptr;
+    QComboBox* Cbo_Dis = nullptr;
+    QLineEdit* Txt_Dis_Per = nullptr;
+    QLineEdit* Txt_Dis = nullptr;
+    QLineEdit* Txt_Total = nullptr;
+    QLineEdit* Txt_Tot_Amt = nullptr;
+    QLineEdit* Txt_Net = nullptr;
+    QLineEdit* Txt_Ten_Amt = nullptr;
+    QLineEdit* Txt_Recd_Amt = nullptr;
+    QLineEdit* Txt_Due = nullptr;
+    QLineEdit* Txt_Tot_Figure = nullptr;
+    QPushButton* CmdOpeningStock = nullptr;
+    QPushButton* cmdSalesscreen = nullptr;
+    QTimer* renewal_ = nullptr;
+
+    bool loaded_ = false;
+    qint32 reservationNo_ = 0;
+    qint32 CurrentItemCode = 0;
+    qint32 DebitLedgerCode = runtime::Ledger::Cash;
+    qint16 BillYearCode = 0;
+    int editedRow_ = -1;
+    std::map<qint32, qint64> storedUnits_;  // what the shown bill sold, by batch
+    std::map<qint32, qint64> held_;         // what this bill holds, by batch
+    std::optional<db::Money> tendered_;     // a tender typed by the cashier
+};
+
+// Registers the sales bill window.
+void registerSalesForms();
+
+}  // namespace tervian::pharma
