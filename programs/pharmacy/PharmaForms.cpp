@@ -2,6 +2,7 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "programs/op/frmConfigPhy.h"
+#include "programs/pharmacy/returns/ReturnForms.h"
 #include "programs/pharmacy/sales/SalesForms.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/LoginContext.h"
@@ -25,6 +26,7 @@ void registerPharmacyForms() {
     printing::registerPrintSettingsForm();
     printing::registerPreFormatForm();
     registerSalesForms();
+    registerReturnForms();
     // Each area of the pharmacy adds its registration here.
 }
 

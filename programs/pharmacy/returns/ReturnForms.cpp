@@ -1,0 +1,7 @@
+#include "programs/pharmacy/returns/ReturnForms.h"
+
+namespace tervian::pharma {
+
+void registerReturnForms() {}
+
+}  // namespace tervian::pharma
