@@ -57,3 +57,8 @@ CREATE TABLE Phtr_SalesReturnDetail (
     PRIMARY KEY (Companycode, Yearcode, Returnno, Sno)
 );
 CREATE INDEX ix_phtr_salesreturndetail_stock ON Phtr_SalesReturnDetail (Stockcode, Itemcode);
+
+-- The sales bill search lists again at every key: by bill number from a number up, and
+-- by the start of the patient's name.
+CREATE INDEX ix_phtr_sales_salescode ON Phtr_Sales (SalesCode);
+CREATE INDEX ix_phtr_sales_patientname ON Phtr_Sales (unicode_upper(Patientname));

@@ -1,7 +1,12 @@
 #include "programs/pharmacy/returns/ReturnForms.h"
 
+#include "platform/ui/FormRegistry.h"
+#include "programs/pharmacy/returns/frmSalesReturn.h"
+
 namespace tervian::pharma {
 
-void registerReturnForms() {}
+void registerReturnForms() {
+    ui::FormRegistry::add(frmSalesReturn::WindowName, [](QWidget* parent) { return new frmSalesReturn(parent); });
+}
 
 }  // namespace tervian::pharma
