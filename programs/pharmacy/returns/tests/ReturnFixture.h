@@ -2,10 +2,23 @@
 // The sales database with a saved bill to return against: bill 1 of year 24 sells 5 of
 // batch P1 (10.00) and 2 of batch C1 (40.00), leaving 15 and 8 in stock.
 
+#include "kit/forms/EntryGrid.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
+#include "testing/FormDriver.h"
+
+#include <QApplication>
+#include <memory>
 
 namespace tervian::pharma::testing {
+
+// The cells of a grid column, top to bottom, joined by commas.
+inline QString columnText(const ui::EntryGrid& grid, int column) {
+    QStringList cells;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        cells << grid.text(row, column);
+    return cells.join(',');
+}
 
 class ReturnTest : public SalesTest {
 protected:
@@ -63,6 +76,37 @@ protected:
                                                   {salesCode, salesYear}))
             .toString();
     }
+};
+
+// A return window shown over that database, signed in with every right, driven by its
+// controls; openWindow() builds it after what a test puts in first.
+template <class Window>
+class ReturnFormTest : public ReturnTest {
+protected:
+    void SetUp() override {
+        ReturnTest::SetUp();
+        if (IsSkipped())
+            return;
+        runtime::loginContext().UserCode = 1;
+        beforeOpening();
+        form = std::make_unique<Window>();
+        form->show();
+        QApplication::processEvents();
+        driver = std::make_unique<tervian::testing::FormDriver>(*form);
+    }
+    void TearDown() override {
+        driver.reset();
+        if (form)
+            form->closeWithoutAsking();
+        form.reset();
+        ReturnTest::TearDown();
+    }
+    virtual void beforeOpening() {}
+    ui::EntryGrid& grid(const QString& name) { return driver->find<ui::EntryGrid>(name); }
+
+    tervian::testing::ScriptedModals modals;
+    std::unique_ptr<Window> form;
+    std::unique_ptr<tervian::testing::FormDriver> driver;
 };
 
 }  // namespace tervian::pharma::testing

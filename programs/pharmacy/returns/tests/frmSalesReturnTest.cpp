@@ -27,26 +27,9 @@ using Column = frmSalesReturn::Column;
 
 namespace {
 
-class frmSalesReturnTest : public pharma::testing::ReturnTest {
+class frmSalesReturnTest : public pharma::testing::ReturnFormTest<frmSalesReturn> {
 protected:
-    void SetUp() override {
-        ReturnTest::SetUp();
-        if (IsSkipped())
-            return;
-        runtime::loginContext().UserCode = 1;  // every right
-        form = std::make_unique<frmSalesReturn>();
-        form->show();
-        QApplication::processEvents();
-        driver = std::make_unique<FormDriver>(*form);
-    }
-    void TearDown() override {
-        driver.reset();
-        if (form)
-            form->closeWithoutAsking();
-        form.reset();
-        ReturnTest::TearDown();
-    }
-    ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("spDetails"); }
+    ui::EntryGrid& grid() { return ReturnFormTest::grid("spDetails"); }
 
     // The bill search picks the bill of that number (the first row when 0); the rows it
     // listed, "number/year due", go into listed.
@@ -85,16 +68,8 @@ protected:
         driver->press(Qt::Key_Return);
         QApplication::processEvents();
     }
-    QString column(int c) {
-        QStringList cells;
-        for (int row = 0; row < grid().rowCount(); ++row)
-            cells << grid().text(row, c);
-        return cells.join(',');
-    }
+    QString column(int c) { return pharma::testing::columnText(grid(), c); }
 
-    tervian::testing::ScriptedModals modals;
-    std::unique_ptr<frmSalesReturn> form;
-    std::unique_ptr<FormDriver> driver;
 };
 
 TEST_F(frmSalesReturnTest, NewPicksTheBillAndTheSaveStoresTheTypedQuantities) {
