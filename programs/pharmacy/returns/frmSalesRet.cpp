@@ -4,6 +4,7 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "programs/ip/charges/StayAccount.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
@@ -13,6 +14,7 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/masters/OnecolSearch.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -83,9 +85,13 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
     cboPatienttype->setObjectName(QStringLiteral("cboPatienttype"));
     Txt_Pat_Name = entryBox(Fra_Patient, "Txt_Pat_Name", "Patient Name", false);
     Txt_Pat_Name->setMaxLength(250);
+    PicPatient = new QPushButton(QStringLiteral("..."), Fra_Patient);
+    PicPatient->setObjectName(QStringLiteral("PicPatient"));
+    PicPatient->setToolTip(QStringLiteral("Click Here to Search the Patient"));
+    PicPatient->setFocusPolicy(Qt::NoFocus);
     ui::FieldRows patient(*static_cast<QGroupBox*>(Fra_Patient), 2);
     patient.add(QStringLiteral("Patient Type"), cboPatienttype);
-    patient.add(QStringLiteral("Patient Name"), Txt_Pat_Name);
+    patient.add(QStringLiteral("Patient Name"), ui::sideBySide({Txt_Pat_Name, PicPatient}));
     ui::FieldRows top(*fraTop, 2);
     top.add(QStringLiteral("Entry No"), txtBillNo);
     top.add(QStringLiteral("Entry Date"), DTP_Bill_Dt);
@@ -187,6 +193,7 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
         });
     });
     connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(PicPatient, &QPushButton::clicked, this, &frmSalesRet::PicPatient_Click);
     connect(txtItemName, &QLineEdit::textChanged, this, [this](const QString& text) { FetchDrugList(text); });
     connect(txtBillNo, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (formMode_ == QLatin1String("Search"))
@@ -281,6 +288,7 @@ void frmSalesRet::ClearItem() {
 void frmSalesRet::ClearItemText() {
     for (QLineEdit* box : {txtItemName, txtBatch, txtQty, txtMRP, txtAmt, txtExpiry, txtLocation, Txt_Pat_Name})
         box->clear();
+    Txt_Pat_Name->setProperty("tag", QStringLiteral("0"));
     chosenItemCode_ = 0;
     chosenStockCode_ = 0;
     editRow_ = -1;
@@ -458,6 +466,60 @@ void frmSalesRet::DisplaySales(qint32 returnNo) {
         // The stored value stands until the lines are worked out again.
         Txt_Total->setText(op::twoDecimalText(r->returnValue));
         Txt_Net->setText(op::twoDecimalText(r->returnValue));
+    });
+}
+
+void frmSalesRet::PicPatient_Click() {
+    log(QStringLiteral("PicPatient_Click"), [&] {
+        const QString type = cboPatienttype->currentText();
+        if (type == QLatin1String("IP")) {
+            // A patient admitted now, by name.
+            masters::clsOnecolSearch search;
+            search.ConnectionString(dbConn());
+            search.Returnfield(QStringLiteral("IP.IPno"));
+            search.SearchField(QStringLiteral("Pat.Patientname"));
+            search.Tablename(QStringLiteral("IP_Admission IP INNER JOIN Gen_Patient Pat ON Pat.Patientcode = "
+                                            "IP.Patientcode AND IP.AdmissionStatus = 1"));
+            search.SearchValue(Txt_Pat_Name->text());
+            search.Execute();
+            if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+                return;
+            const std::optional<ip::StayAccount> stay = ip::StayAccounts::currentStay(search.Returnvalue());
+            if (!stay) {
+                Txt_Pat_Name->setProperty("tag", QStringLiteral("0"));
+                Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+                return;
+            }
+            Txt_Pat_Name->setProperty("tag", QString::number(stay->patientCode));
+            Txt_Pat_Name->setText(stay->patientName);
+        } else if (type == QLatin1String("OP")) {
+            // An out-patient registered on the working date who is not admitted.
+            QDate day = QDate::fromString(loginContext().ShiftDate.left(10), DateFormat);
+            if (!day.isValid())
+                day = QDate::fromString(loginContext().ShiftDate.left(10), QStringLiteral("dd-MM-yyyy"));
+            simplesearch::clsSimpleSearch search;
+            search.ConnectionString(dbConn());
+            search.SearchQuery(QStringLiteral("SELECT Reg.Patientcode, Pat.Patientname FROM Gtr_Registration Reg INNER "
+                                              "JOIN Gen_Patient Pat ON Pat.Patientcode = Reg.Patientcode WHERE "
+                                              "Reg.Regndate = ? AND NOT EXISTS (SELECT 1 FROM IP_Admission IP WHERE "
+                                              "IP.Patientcode = Reg.Patientcode AND IP.AdmissionStatus = 1)"),
+                               {day.isValid() ? day : QDate::currentDate()});
+            search.MaxRows(1000);
+            search.Order(simplesearch::Asc);
+            search.InstantSearch(true);
+            search.DefaultSearchColNo(1);
+            search.DefaultSortColNo(1);
+            search.LoadCriteria(QStringLiteral(" Reg.Patientcode, Patientname "));
+            search.SearchTitle(QStringLiteral("Search Wizard"));
+            search.Execute();
+            if (!search.Returnstatus()) {
+                Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+                return;
+            }
+            Txt_Pat_Name->setProperty("tag", search.Returnvalue(1).trimmed());
+            Txt_Pat_Name->setText(search.Returnvalue(2));
+        }
+        // "General": the name is typed.
     });
 }
 

@@ -54,6 +54,7 @@ private:
     void ClearItem();
     void ClearItemText();
     void fnCalcNet();
+    void PicPatient_Click();
     SalesReturn returnOnForm() const;
 
     QLineEdit* txtBillNo = nullptr;
@@ -61,7 +62,8 @@ private:
     QTreeWidget* lstBill = nullptr;
     QWidget* Fra_Patient = nullptr;
     QComboBox* cboPatienttype = nullptr;
-    QLineEdit* Txt_Pat_Name = nullptr;
+    QLineEdit* Txt_Pat_Name = nullptr;  // its patient's code in the "tag" property, "0" for none
+    QPushButton* PicPatient = nullptr;
     QLineEdit* txtItemName = nullptr;
     QLineEdit* txtBatch = nullptr;
     QLineEdit* txtQty = nullptr;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace {
 class frmSalesRetTest : public pharma::testing::ReturnFormTest<frmSalesRet> {
 protected:
     void beforeOpening() override {
-        db().exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES ('Patient type', 'OP,General'), "
+        db().exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES ('Patient type', 'IP,OP,general,General'), "
                   "('Default Patient type', 'general')");
     }
     ui::EntryGrid& grid() { return ReturnFormTest::grid("Spr_SBill"); }
@@ -49,7 +50,7 @@ protected:
 TEST_F(frmSalesRetTest, LinesFromTheDrugListAreSavedAndPutBackIntoTheirBatches) {
     TERVIAN_REQUIRE_ENGINE();
     auto& types = driver->find<QComboBox>("cboPatienttype");
-    EXPECT_EQ(types.count(), 2);
+    EXPECT_EQ(types.count(), 3) << "general in small letters is no type";
     EXPECT_EQ(types.currentText(), "General");
 
     driver->click("btnSave");
@@ -124,6 +125,62 @@ TEST_F(frmSalesRetTest, ARecalledReturnIsShownAndItsDeleteTakesTheUnitsOut) {
     messages.clear();
     driver->click("btnDelete");
     EXPECT_EQ(messages.texts(), QStringList{"Nothing to delete"});
+}
+
+TEST_F(frmSalesRetTest, ThePatientIsLookedUpByTheirType) {
+    TERVIAN_REQUIRE_ENGINE();
+    runtime::loginContext().ShiftDate = "02/06/2024";
+    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag, Areacode, Occupationcode, "
+              "Father_SpouseOccupation, BloodGroupCode) VALUES (21, 'ASHA', 1, NULL, NULL, NULL, NULL), "
+              "(22, 'RAVI', 1, NULL, NULL, NULL, NULL), "
+              "(23, 'मीरा', 1, NULL, NULL, NULL, NULL)");
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate) VALUES "
+              "(1, 24, 1, 21, ?), (1, 24, 2, 22, ?), (1, 24, 3, 23, ?), (1, 24, 4, 22, ?)",
+              {QDate(2024, 6, 2), QDate(2024, 6, 2), QDate(2024, 6, 2), QDate(2024, 6, 1)});
+    auto& types = driver->find<QComboBox>("cboPatienttype");
+    driver->click("btnNew");
+
+    // The day's out-patients, leaving out the admitted one.
+    QStringList listed;
+    modals.setHandler([&listed](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* list = dialog.findChild<QTableView*>("FpsList");
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            listed << list->model()->index(r, 0).data().toString();
+        return ip::testing::wizardPicking("23")(dialog);
+    });
+    types.setCurrentText("OP");
+    driver->click("PicPatient");
+    EXPECT_EQ(listed, (QStringList{"22", "23"}));
+    EXPECT_EQ(driver->text("Txt_Pat_Name"), "मीरा");
+    EXPECT_EQ(driver->find<QLineEdit>("Txt_Pat_Name").property("tag").toString(), "23");
+    modals.setHandler({});
+    messages.clear();
+    driver->click("PicPatient");
+    EXPECT_EQ(messages.texts(), QStringList{"Record not found"});
+
+    // An admitted patient by name, from the stay.
+    modals.setHandler([](QDialog& window) {
+        FormDriver dialog(window);
+        auto& list = dialog.find<QTreeWidget>("lstSearch");
+        if (list.topLevelItemCount() > 0)
+            list.setCurrentItem(list.topLevelItem(0));
+        list.setFocus();
+        dialog.press(Qt::Key_Return);
+        return window.result();
+    });
+    types.setCurrentText("IP");
+    driver->type("Txt_Pat_Name", "AS");
+    driver->click("PicPatient");
+    EXPECT_EQ(driver->text("Txt_Pat_Name"), "ASHA");
+    EXPECT_EQ(driver->find<QLineEdit>("Txt_Pat_Name").property("tag").toString(), "21");
+
+    // "General" looks nothing up.
+    types.setCurrentText("General");
+    modals.setHandler([](QDialog&) -> int { throw std::runtime_error("no look-up for General"); });
+    driver->click("PicPatient");
+    EXPECT_EQ(driver->text("Txt_Pat_Name"), "ASHA");
 }
 
 }  // namespace
