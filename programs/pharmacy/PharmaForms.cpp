@@ -5,6 +5,7 @@
 #include "programs/op/frmConfigPhy.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
 #include "programs/pharmacy/purchases/PurchaseForms.h"
+#include "programs/pharmacy/returns/ReturnForms.h"
 #include "programs/pharmacy/sales/frmSales.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "programs/pharmacy/shell/StockReports.h"
@@ -41,6 +42,7 @@ void registerPharmacyForms() {
     registerItemMasters();
     registerSalesForms();
     registerPurchaseForms();
+    registerReturnForms();
     // Each area of the pharmacy adds its registration here.
 }
 

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tervian::pharma {
+
+// One returned line: whole units of one batch at the price of the bill line (or of the
+// batch, without a bill).
+struct ReturnLine {
+    qint16 sno = 0;  // the line's row in the list the return was entered in
+    qint32 itemCode = 0;
+    QString itemName;  // read back, not stored
+    QString batch;
+    QDate expiryDate;
+    qint64 soldQty = 0;  // without a bill: the quantity returned
+    db::Money mrp;
+    qint64 returnQty = 0;
+    qint32 stockCode = 0;
+};
+
+// A sales return as it is saved, changed, deleted and read back. A return against a
+// bill names the bill by number and year; one without a bill has bill number 0.
+struct SalesReturn {
+    qint32 returnNo = 0;
+    qint16 yearCode = 0;  // the year the return was made in; 0 for a new return
+    QDate returnDate;
+    qint32 salesCode = 0;
+    qint16 salesYearCode = 0;
+    db::Money returnValue;  // without a bill: its net amount, as given
+    QString remarks;        // without a bill: the patient's name
+    std::vector<ReturnLine> lines;
+
+    bool againstBill() const { return salesCode > 0; }
+};
+
+// A bill line as the return against the bill shows it: what was sold and what other
+// returns of the bill took back already of its batch and drug.
+struct ReturnableLine {
+    ReturnLine line;  // soldQty the bill line's quantity, returnQty 0
+    qint64 alreadyReturned = 0;
+    qint64 balance() const { return line.soldQty - alreadyReturned; }
+};
+
+// The refusals of a save, as the user is told them.
+namespace ReturnTexts {
+inline const QString OverBalance = QStringLiteral(" Return qty should not be greater than sold qty minux already returned qty");
+inline const QString ZeroValue = QStringLiteral("Return value should not be equal to zero");
+inline const QString NoBill = QStringLiteral("Record not found");
+}  // namespace ReturnTexts
+
+// The amount of a line: its quantity times its price; nothing when it does not fit.
+std::optional<db::Money> returnAmountOf(qint64 qty, db::Money mrp);
+
+// The value of a return against a bill: the sum of the amounts of its lines with a
+// quantity above 0; nothing when it does not fit.
+std::optional<db::Money> returnValueOf(const std::vector<ReturnLine>& lines);
+
+// The number the next return of the login's company and year is likely to get; the
+// number stored is taken again under the lock when it is saved.
+qint32 nextReturnNo();
+
+// The lines of the bill of the login's company in that year, in their order, each with
+// the units of its batch and drug that the bill's other returns took back (the return
+// being changed, given by number and year, left out). Empty when the bill is not there.
+std::vector<ReturnableLine> returnableLines(qint32 salesCode, qint16 salesYearCode, qint32 exceptReturnNo = 0,
+                                            qint16 exceptYearCode = 0);
+
+// Saves a new return in one transaction: its number under the lock, the header, its lines
+// with a quantity above 0 and the units put back into their batches. A return against a
+// bill is checked there against what was sold less the bill's other returns, and its
+// value is the sum of its lines. Refused (runtime::AppError with the text to show, or
+// StockRefused), nothing written. Returns the number.
+qint32 Save_NewReturn(SalesReturn& salesReturn);
+
+// Writes a changed return back: value, remarks and modifier, its lines replaced, the
+// batches moved by the difference; checked as a new one. False when it is gone.
+bool Update_Return(SalesReturn& salesReturn);
+
+// Removes the return with its lines and takes its units out of the batches again
+// (StockRefused when a batch no longer holds them). False when it is not there.
+bool Delete_Return(qint32 returnNo, qint16 yearCode);
+
+// The return of the login's company in the year with its lines in order.
+std::optional<SalesReturn> Load_Return(qint32 returnNo, qint16 yearCode);
+
+}  // namespace tervian::pharma
