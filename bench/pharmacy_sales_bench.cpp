@@ -40,6 +40,7 @@ const QStringList Typed{QStringLiteral("D"), QStringLiteral("D1"), QStringLitera
                         QStringLiteral("D1234")};
 
 void generate(db::Database& db) {
+    db.exec(QStringLiteral("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)"));
     db.exec(QStringLiteral("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                            "SELECT i, 'D' || CAST(i AS VARCHAR(10)), 1, 'R', 'S', 'B' FROM n"),

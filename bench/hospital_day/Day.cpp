@@ -200,7 +200,7 @@ void generateHistory(const Options& o) {
         // The pharmacy's drugs and batches, and its series of bills in progress.
         db.exec(QStringLiteral("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode) WITH RECURSIVE n(i) AS (SELECT 1 "
                                "UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT i, 'DRUG ' || CAST(i AS VARCHAR(10)), "
-                               "0 FROM n"),
+                               "NULL FROM n"),
                 {SaleDrugs});
         db.exec(QStringLiteral("INSERT INTO Phtr_Stock (YearCode, Companycode, Itemcode, Batch, Qty, MRP, Expirydate) "
                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT 1, 1, "

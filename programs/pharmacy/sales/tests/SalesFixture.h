@@ -34,7 +34,7 @@ protected:
         ctx.MsgTitle = QStringLiteral("Pharmacy");
         db().exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
         db().exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                  "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3'), (2, 'COUGH SYRUP', 9, '', '', ''), "
+                  "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3'), (2, 'COUGH SYRUP', NULL, '', '', ''), "
                   "(3, 'PANTOP 40', 1, '', '', '')");
         db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
         db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
