@@ -8,6 +8,8 @@
 #include "platform/ui/Modal.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
+#include "programs/pharmacy/sales/SalesLookups.h"
+#include "programs/pharmacy/sales/SalesPrint.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
@@ -223,6 +225,9 @@ frmSales::frmSales(QWidget* parent)
         ui::commandButton(commands, QStringLiteral("cmdSalesscreen"), QStringLiteral("Multi sales screen"), QString());
     commands->layout()->addWidget(CmdOpeningStock);
     commands->layout()->addWidget(cmdSalesscreen);
+    textBill_ = addTextBillCommands(*this, *commands, FormName, [this] {
+        return ShownBill{documentNo(), BillYearCode ? BillYearCode : loginContext().YearCode};
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraBill);
@@ -768,6 +773,10 @@ void frmSales::deleteDocument(db::Transaction&, qint32 number) {
     Delete_Sale(number, BillYearCode ? BillYearCode : loginContext().YearCode);
 }
 
+runtime::ReportRun frmSales::reportRun() const {
+    return salesBillReportRun(QString::number(documentNo()), BillYearCode ? BillYearCode : loginContext().YearCode);
+}
+
 void frmSales::afterSave(bool) { tell(QStringLiteral("Record Saved "), Caption); }
 
 void frmSales::tmpStockCancel() {
@@ -962,6 +971,8 @@ bool frmSales::previewKey(QKeyEvent* event) {
 }
 
 void registerSalesForms() {
+    registerSalesBillQuery();
+    registerSalesLookups();
     ui::FormRegistry::add(frmSales::FormName, [](QWidget* parent) { return new frmSales(parent); });
 }
 

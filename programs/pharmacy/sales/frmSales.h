@@ -2,6 +2,7 @@
 
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/sales/TextBillCommands.h"
 #include "shared/masters/DocumentForm.h"
 
 #include <map>
@@ -63,6 +64,7 @@ protected:
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     void afterSave(bool added) override;
+    runtime::ReportRun reportRun() const override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -110,6 +112,7 @@ private:
     QPushButton* CmdOpeningStock = nullptr;
     QPushButton* cmdSalesscreen = nullptr;
     QTimer* renewal_ = nullptr;
+    TextBillCommands textBill_;
 
     bool loaded_ = false;
     qint32 reservationNo_ = 0;
