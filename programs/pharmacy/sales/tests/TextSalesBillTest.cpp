@@ -3,6 +3,7 @@
 #include "programs/pharmacy/sales/SalesPrint.h"
 #include "programs/pharmacy/sales/TextSalesBill.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
+#include "programs/pharmacy/sales/tests/TextPrinterStandIn.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,20 +128,12 @@ protected:
         SalesTest::SetUp();
         if (IsSkipped())
             return;
-        device = QDir(printerDir.path()).filePath("lp0");
-        QFile(device).open(QIODevice::WriteOnly);
-        QFile ini(QDir(database().programFolder()).filePath("dbconfig.ini"));
-        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        ini.write("[Printer]\nTEXTPRINTER=" + device.toLocal8Bit() + "\n");
+        printer = std::make_unique<TextPrinterStandIn>(database().programFolder());
         db().exec("INSERT INTO Pharma_Company (Companycode, Companyname, Doorno, Street, Area, City, Pincode, DLNO, "
                   "Activeflag) VALUES (1, 'Asha Pharmacy', '4', 'MG ROAD', 'EAST', 'KOCHI', '682001', 'DL-9', 1)");
     }
-    QByteArray printed() const {
-        QFile f(device);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QTemporaryDir printerDir;
-    QString device;
+    QByteArray printed() const { return printer->printed(); }
+    std::unique_ptr<TextPrinterStandIn> printer;
 };
 
 // A saved bill goes to the text printer as its layout lays it out, and the file beside
@@ -168,7 +161,7 @@ TEST_F(TextSalesBillTest, ASavedBillPrintsRawAndItsFileIsPrivate) {
     ASSERT_TRUE(file.exists());
     EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
-    QFile(device).resize(0);
+    printer->clear();
     for (const auto& [number, year] : {std::pair{billNo, qint16(23)}, {0, qint16(24)}, {billNo + 1, qint16(24)}}) {
         EXPECT_FALSE(printTextBill(TextBillLayout::WithExpiry, number, year));
         EXPECT_EQ(messages.texts().last(), "Invalid bill no");
