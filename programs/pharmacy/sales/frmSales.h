@@ -54,6 +54,8 @@ public:
     void CmdOpeningStock_Click();
     void cmdSalesscreen_Click();
     void tmpStockCancel();
+    // Finds a live bill of the year and shows it; closed without a pick, nothing changes.
+    void btnSearch_Click();
     // Shows a saved bill for its change or delete.
     void showSale(qint32 salesCode, qint16 yearCode);
 

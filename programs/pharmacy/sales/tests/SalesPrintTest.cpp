@@ -3,15 +3,12 @@
 // that stands for the system printer.
 #include "programs/pharmacy/sales/SalesPrint.h"
 #include "programs/pharmacy/sales/TextSalesBill.h"
-#include "programs/pharmacy/sales/frmSales.h"
-#include "programs/pharmacy/sales/tests/SalesFixture.h"
+#include "programs/pharmacy/sales/tests/SalesFormFixture.h"
 #include "programs/pharmacy/sales/tests/TextPrinterStandIn.h"
 
 #include "kit/textprint/TextPreview.h"
 #include "platform/report/Report.h"
-#include "platform/ui/FormRegistry.h"
 #include "runtime/DocumentPrint.h"
-#include "testing/FormDriver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,13 +26,12 @@ using Answer = ui::Messages::Answer;
 
 namespace {
 
-class SalesPrintTest : public pharma::testing::SalesTest {
+class SalesPrintTest : public pharma::testing::SalesFormTest {
 protected:
     void SetUp() override {
-        SalesTest::SetUp();
+        SalesFormTest::SetUp();
         if (IsSkipped())
             return;
-        runtime::loginContext().UserCode = 1;
         registerSalesBillQuery();
         printer = std::make_unique<pharma::testing::TextPrinterStandIn>(database().programFolder());
         pdf = QDir(printer->folder()).filePath("printed.pdf");
@@ -50,10 +46,7 @@ protected:
         PharmaSale sale = cashBill({line(batch(Paracetamol, "P1", 50, "2.50"), 4)});
         sale.patientName = QStringLiteral("ANAND RAO");
         billNo = Save_NewSale(sale, 0);
-        form = std::make_unique<frmSales>();
-        driver = std::make_unique<FormDriver>(*form);
-        form->show();
-        QApplication::processEvents();
+        open();
         form->showSale(billNo, 24);
         messages.clear();
     }
@@ -62,10 +55,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<textprint::frmTextPreview*>(w))
                 delete w;
-        driver.reset();
-        form.reset();
-        ui::FormRegistry::clear();
-        SalesTest::TearDown();
+        SalesFormTest::TearDown();
     }
     QByteArray printed() const { return printer->printed(); }
     QString previewText() const {
@@ -89,8 +79,6 @@ protected:
     std::unique_ptr<pharma::testing::TextPrinterStandIn> printer;
     QString pdf;
     qint32 billNo = 0;
-    std::unique_ptr<frmSales> form;
-    std::unique_ptr<FormDriver> driver;
 };
 
 }  // namespace
@@ -114,7 +102,6 @@ TEST_F(SalesPrintTest, PreviewAndPrintFollowThePrintTypes) {
     EXPECT_TRUE(printed().contains("PARACETAMOL 500"));
 
     // Type 2: the template in the program, shown and printed.
-    tervian::testing::ScriptedModals modals;
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 2, PageHeaderSize = 12, PageFooterSize = 4");
     driver->click("btnPreview");
     EXPECT_EQ(modals.shown(), QStringList{"frmReportViewer"});
