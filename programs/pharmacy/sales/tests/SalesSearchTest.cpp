@@ -1,6 +1,7 @@
 // Finding a saved bill again on the sales bill window: the wizard offers the live bills
 // of the year, a pick shows the bill as stored, a search closed without a pick leaves
 // the form as it was, and a changed in-patient bill keeps its patient and stay.
+#include "programs/pharmacy/sales/SalesLookups.h"
 #include "programs/pharmacy/sales/tests/SalesFormFixture.h"
 
 #include "kit/forms/EntryGrid.h"
@@ -148,4 +149,21 @@ TEST_F(SalesSearchTest, AChangedInPatientBillKeepsItsPatientAndStay) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales"), 1);
     EXPECT_EQ(voucherLines(vchNo).value(0).section(' ', 0, 0), QString::number(AdmissionLedger))
         << voucherLines(vchNo).join("|").toStdString();
+}
+
+// The sales window with all its commands, and the two stock dialogs, fit the counter's
+// 1366x768 screen.
+TEST_F(SalesSearchTest, TheWindowsFitTheCountersScreen) {
+    TERVIAN_REQUIRE_ENGINE();
+    open();
+    frmProductlkup lookup;
+    frmBrandlist brands;
+    for (QWidget* w : std::initializer_list<QWidget*>{form.get(), &lookup, &brands}) {
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+        EXPECT_LE(least.width(), 1366) << w->objectName().toStdString();
+        EXPECT_LE(least.height(), 768) << w->objectName().toStdString();
+        EXPECT_LE(w->width(), 1366) << w->objectName().toStdString();
+        EXPECT_LE(w->height(), 768) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(driver->find<QWidget>("btnSearch").toolTip(), "Click Here to Search The Sales Details");
 }
