@@ -31,6 +31,7 @@ constexpr FirstSetting FirstSettings[] = {
     {20, 1},  // laboratory invoice
     {21, 1},  // laboratory due receipt
     {22, 2},  // laboratory result
+    {25, 1},  // pharmacy sales bill
 };
 
 // The dot-matrix text printer of the counter.
@@ -113,6 +114,16 @@ QList<StandardFormat> standardFormats() {
                                    + rule() + "{Invoice No,15,L}{Date,15,L}{Due,15,R}{Received,15,R}<BR>" + rule(),
          "[Invoice No,15,L][Invoice Date,15,L][Due Amount,15,R][Recvd Amount,15,R]<BR>",
          rule() + "{Paid by   : ,12,L}[Pay Mode,48,L]<BR>", 5},
+        {8, "Pharma Sales", "[Company Name,60,C]<BR>[Address,60,C]<BR>{DL No : ,8,L}[DL,22,L]{Phone : ,8,L}[Phone No,22,L]<BR>"
+                            "{SALES BILL,60,C}<BR>"
+                                + rule()
+                                + "{Bill No   : ,12,L}[SalesCode,18,L]{Date : ,12,L}[Bill Date,18,L]<BR>"
+                                  "{Patient   : ,12,L}[PatientName,48,L]<BR>"
+                                  "{Doctor    : ,12,L}[DoctorName,48,L]<BR>"
+                                + rule() + "{Sno,4,L}{Item,18,L}{Batch,9,L}{Expiry,10,L}{Qty,4,R}{MRP,7,R}{Amount,8,R}<BR>"
+                                + rule(),
+         "[Sl No,4,L][ItemName,18,L][Batch,9,L][ExpiryDate,10,L][Qty,4,R][MRP,7,R][Amount,8,R]<BR>",
+         rule() + "{Discount : ,45,R}[Discount Amount,15,R]<BR>{Net Amount : ,45,R}[NetAmount,15,R]<BR>", 10},
     };
 }
 

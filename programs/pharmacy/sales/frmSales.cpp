@@ -8,6 +8,9 @@
 #include "platform/ui/Modal.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
+#include "programs/pharmacy/sales/SalesLookups.h"
+#include "programs/pharmacy/sales/SalesPrint.h"
+#include "programs/pharmacy/sales/SalesSearch.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
@@ -217,12 +220,15 @@ frmSales::frmSales(QWidget* parent)
                               static_cast<QWidget*>(Txt_Dis)})
         discount->setVisible(loginContext().DiscountAllowed);
 
-    QFrame* commands = buildCommandRow(false);
+    QFrame* commands = buildCommandRow();
     CmdOpeningStock = ui::commandButton(commands, QStringLiteral("CmdOpeningStock"), QStringLiteral("Update Stock"), QString());
     cmdSalesscreen =
         ui::commandButton(commands, QStringLiteral("cmdSalesscreen"), QStringLiteral("Multi sales screen"), QString());
     commands->layout()->addWidget(CmdOpeningStock);
     commands->layout()->addWidget(cmdSalesscreen);
+    textBill_ = addTextBillCommands(*this, *commands, FormName, [this] {
+        return ShownBill{documentNo(), BillYearCode ? BillYearCode : loginContext().YearCode};
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraBill);
@@ -235,6 +241,8 @@ frmSales::frmSales(QWidget* parent)
 
     connect(txtItemName, &QLineEdit::textEdited, this, [this](const QString& text) { FetchDrugList(text); });
     connect(CmdOpeningStock, &QPushButton::clicked, this, &frmSales::CmdOpeningStock_Click);
+    btnSearch->setToolTip(QStringLiteral("Click Here to Search The Sales Details"));
+    connect(btnSearch, &QPushButton::clicked, this, &frmSales::btnSearch_Click);
     connect(cmdSalesscreen, &QPushButton::clicked, this, &frmSales::cmdSalesscreen_Click);
     connect(cmdPatient, &QPushButton::clicked, this, &frmSales::cmdPatient_Click);
     connect(cmdDoctor, &QPushButton::clicked, this, &frmSales::cmdDoctor_Click);
@@ -768,6 +776,10 @@ void frmSales::deleteDocument(db::Transaction&, qint32 number) {
     Delete_Sale(number, BillYearCode ? BillYearCode : loginContext().YearCode);
 }
 
+runtime::ReportRun frmSales::reportRun() const {
+    return salesBillReportRun(QString::number(documentNo()), BillYearCode ? BillYearCode : loginContext().YearCode);
+}
+
 void frmSales::afterSave(bool) { tell(QStringLiteral("Record Saved "), Caption); }
 
 void frmSales::tmpStockCancel() {
@@ -830,6 +842,17 @@ void frmSales::showSale(qint32 salesCode, qint16 yearCode) {
         Txt_Due->setText(sale->dueAmt.toString());
         Txt_Tot_Amt->setText((sale->totalAmt - sale->discountAmount).toString());
         showDocument(sale->salesCode);
+    });
+}
+
+void frmSales::btnSearch_Click() {
+    log(QStringLiteral("btnSearch_Click"), [&] {
+        const std::optional<ShownBill> bill = searchSalesBill();
+        if (!bill)
+            return;
+        // The picked bill replaces whatever the form held; one deleted meanwhile leaves a new bill.
+        btnNew_Click();
+        showSale(bill->salesCode, bill->yearCode);
     });
 }
 
@@ -962,6 +985,8 @@ bool frmSales::previewKey(QKeyEvent* event) {
 }
 
 void registerSalesForms() {
+    registerSalesBillQuery();
+    registerSalesLookups();
     ui::FormRegistry::add(frmSales::FormName, [](QWidget* parent) { return new frmSales(parent); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/sales/TextBillCommands.h"
 #include "shared/masters/DocumentForm.h"
 
 #include <map>
@@ -53,6 +54,8 @@ public:
     void CmdOpeningStock_Click();
     void cmdSalesscreen_Click();
     void tmpStockCancel();
+    // Finds a live bill of the year and shows it; closed without a pick, nothing changes.
+    void btnSearch_Click();
     // Shows a saved bill for its change or delete.
     void showSale(qint32 salesCode, qint16 yearCode);
 
@@ -63,6 +66,7 @@ protected:
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     void afterSave(bool added) override;
+    runtime::ReportRun reportRun() const override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -110,6 +114,7 @@ private:
     QPushButton* CmdOpeningStock = nullptr;
     QPushButton* cmdSalesscreen = nullptr;
     QTimer* renewal_ = nullptr;
+    TextBillCommands textBill_;
 
     bool loaded_ = false;
     qint32 reservationNo_ = 0;

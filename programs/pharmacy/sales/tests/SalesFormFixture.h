@@ -1,0 +1,43 @@
+#pragma once
+// The sales bill window opened on the sales test database by the administrator, driven
+// by its control names.
+
+#include "programs/pharmacy/sales/frmSales.h"
+#include "programs/pharmacy/sales/tests/SalesFixture.h"
+
+#include "platform/ui/FormRegistry.h"
+#include "testing/FormDriver.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace tervian::pharma::testing {
+
+class SalesFormTest : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        if (IsSkipped())
+            return;
+        runtime::loginContext().UserCode = 1;
+    }
+    void TearDown() override {
+        driver.reset();
+        form.reset();
+        ui::FormRegistry::clear();
+        SalesTest::TearDown();
+    }
+    void open() {
+        driver.reset();
+        form = std::make_unique<frmSales>();
+        driver = std::make_unique<tervian::testing::FormDriver>(*form);
+        form->show();
+        QApplication::processEvents();
+    }
+
+    tervian::testing::ScriptedModals modals;
+    std::unique_ptr<frmSales> form;
+    std::unique_ptr<tervian::testing::FormDriver> driver;
+};
+
+}  // namespace tervian::pharma::testing
