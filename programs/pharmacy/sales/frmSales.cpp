@@ -336,6 +336,17 @@ void frmSales::focusItemName() {
 
 // The patient type.
 
+// The patient types a bill can have and their codes; 0 for none.
+int frmSales::patientTypeCode(const QString& type) {
+    if (type == QLatin1String("IP"))
+        return 1;
+    if (type == QLatin1String("OP"))
+        return 2;
+    if (type == QLatin1String("General"))
+        return 3;
+    return 0;
+}
+
 void frmSales::fnPatienttype() {
     log(QStringLiteral("fnPatienttype"), [&] {
         cboPatienttype->clear();
@@ -345,12 +356,10 @@ void frmSales::fnPatienttype() {
         if (!types.isValid()) {
             cboPatienttype->addItem(QStringLiteral("General"), 0);
         } else {
-            const std::map<QString, int> codes{{QStringLiteral("IP"), 1}, {QStringLiteral("OP"), 2},
-                                               {QStringLiteral("General"), 3}};
             for (const QString& piece : textOf(types).trimmed().split(QLatin1Char(','))) {
-                const auto found = codes.find(piece);
-                if (found != codes.end())
-                    cboPatienttype->addItem(piece, found->second);
+                const int code = patientTypeCode(piece);
+                if (code > 0)
+                    cboPatienttype->addItem(piece, code);
             }
         }
         const QVariant chosen = dbConn().scalar(byName, {QStringLiteral("DEFAULT PATIENT TYPE")});
@@ -821,6 +830,10 @@ void frmSales::showSale(qint32 salesCode, qint16 yearCode) {
             storedUnits_[l.stockCode] += l.qty;
             held_[l.stockCode] = 0;
         }
+        // A bill keeps its own type, also one the hospital's list no longer offers, so
+        // that its change keeps its patient and ledger.
+        if (cboPatienttype->findText(sale->patientType) < 0 && patientTypeCode(sale->patientType) > 0)
+            cboPatienttype->addItem(sale->patientType, patientTypeCode(sale->patientType));
         cboPatienttype->setCurrentText(sale->patientType);
         Txt_Pat_Name->setText(sale->patientName);
         Txt_Pat_Name->setProperty("tag", QString::number(sale->patientCode));

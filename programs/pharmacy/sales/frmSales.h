@@ -47,6 +47,7 @@ public:
     void ClearItemText();
     void fnCalcTotal();
     bool fnCalcNet(bool tell = true);
+    static int patientTypeCode(const QString& type);
     void fnPatienttype();
     void cboPatienttype_Validate();
     void cmdPatient_Click();

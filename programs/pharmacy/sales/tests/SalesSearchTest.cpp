@@ -131,24 +131,30 @@ TEST_F(SalesSearchTest, ASearchWithoutAPickKeepsTheNewBill) {
 
 TEST_F(SalesSearchTest, AChangedInPatientBillKeepsItsPatientAndStay) {
     TERVIAN_REQUIRE_ENGINE();
-    PharmaSale stay = cashBill({line(a, 2)});
-    stay.patientType = "IP";
-    stay.patientTypeCode = 1;
-    stay.patientCode = 21;
-    stay.ipNo = ipNo;
-    const qint32 billNo = Save_NewSale(stay, 0);
-    const qint32 vchNo = stay.vchNo;
-    db().exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES ('Patient type', 'IP,OP,General')");
-    open();
-    wizardPicks(billNo);
-    driver->click("btnSearch");
-    ASSERT_EQ(form->salesMode(), "Edit");
-    messages.answer(ui::Messages::Answer::No);  // no print
-    driver->click("btnSave");
-    EXPECT_EQ(count("SELECT PatientCode FROM Phtr_Sales WHERE SalesCode = ?", {billNo}), 21);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales"), 1);
-    EXPECT_EQ(voucherLines(vchNo).value(0).section(' ', 0, 0), QString::number(AdmissionLedger))
-        << voucherLines(vchNo).join("|").toStdString();
+    // Also when the hospital's list of patient types no longer offers the bill's.
+    for (const char* types : {"IP,OP,General", "General"}) {
+        SCOPED_TRACE(types);
+        db().exec("DELETE FROM Phma_property");
+        PharmaSale stay = cashBill({line(a, 2)});
+        stay.patientType = "IP";
+        stay.patientTypeCode = 1;
+        stay.patientCode = 21;
+        stay.ipNo = ipNo;
+        const qint32 billNo = Save_NewSale(stay, 0);
+        const qint32 vchNo = stay.vchNo;
+        db().exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES ('Patient type', ?)", {QString(types)});
+        open();
+        wizardPicks(billNo);
+        driver->click("btnSearch");
+        ASSERT_EQ(form->salesMode(), "Edit");
+        messages.answer(ui::Messages::Answer::No);  // no print
+        driver->click("btnSave");
+        EXPECT_EQ(count("SELECT PatientCode FROM Phtr_Sales WHERE SalesCode = ?", {billNo}), 21);
+        EXPECT_EQ(count("SELECT PatientTypeCode FROM Phtr_Sales WHERE SalesCode = ?", {billNo}), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales WHERE SalesCode = ?", {billNo}), 1);
+        EXPECT_EQ(voucherLines(vchNo).value(0).section(' ', 0, 0), QString::number(AdmissionLedger))
+            << voucherLines(vchNo).join("|").toStdString();
+    }
 }
 
 // The sales window with all its commands, and the two stock dialogs, fit the counter's
