@@ -12,6 +12,7 @@
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -173,6 +174,7 @@ frmOpeningStock::frmOpeningStock(QWidget* parent) : ui::Form(parent) {
     layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F10}));
     resize(ui::twipsSize(11500, 8500, this));
 
+    spDetails->installEventFilter(this);
     connect(drug_, &ui::LookupField::picked, this, &frmOpeningStock::drugPicked);
     connect(spDetails, &ui::EntryGrid::left, this, [this] { cmdUpdate->setFocus(Qt::OtherFocusReason); });
     connect(cmdUpdate, &QPushButton::clicked, this, &frmOpeningStock::cmdUpdate_Click);
@@ -195,6 +197,16 @@ void frmOpeningStock::showEvent(QShowEvent* event) {
         spDetails->resetRows(0);
         Record_Action(FormName, RightAccess, QString());
     });
+}
+
+// The grid shows its focus colour on its frame label; a cell's editor keeps it there.
+bool frmOpeningStock::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == spDetails && event->type() == QEvent::FocusIn)
+        focusChanged(*lblDetails, true);
+    else if (watched == spDetails && event->type() == QEvent::FocusOut &&
+             !spDetails->isAncestorOf(QApplication::focusWidget()))
+        focusChanged(*lblDetails, false);
+    return ui::Form::eventFilter(watched, event);
 }
 
 // The drug and its rows.
