@@ -1,9 +1,11 @@
 #include "programs/pharmacy/purchases/PurchaseForms.h"
 
+#include "programs/pharmacy/purchases/frmOpeningStock.h"
+
 namespace tervian::pharma {
 
 void registerPurchaseForms() {
-    // The purchase windows register here as they are built.
+    registerOpeningStockForm();
 }
 
 }  // namespace tervian::pharma
