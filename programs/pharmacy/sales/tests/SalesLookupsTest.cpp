@@ -27,7 +27,7 @@ protected:
         db().exec("UPDATE Phma_Item SET Genericcode = 5, Manufacturercode = 8 WHERE Itemcode = 3");
         db().exec("UPDATE Phma_Item SET Rack = NULL, Shelf = NULL, Box = NULL WHERE Itemcode = 2");
         db().exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Genericcode, Manufacturercode) "
-                  "VALUES (4, 'ORPHAN', 1, 6, 99)");
+                  "VALUES (4, 'ORPHAN', 1, 6, NULL)");
         batch(1, "A1", 7, "2.50");
         batch(1, "A2", 0, "2.50");
         batch(2, "B1", 5, "3.00");
