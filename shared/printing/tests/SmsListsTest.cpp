@@ -307,7 +307,7 @@ TEST_F(SmsListsTest, AListIsSentBesideTheWindowWhichShowsItsCountsAndStopsOnCanc
     TERVIAN_REQUIRE_ENGINE();
     for (int code = 1; code <= 20; ++code)
         patient(code, QStringLiteral("Patient %1").arg(code), 1, QStringLiteral("98000000%1").arg(code, 2, 10, QChar('0')));
-    gateway.setStall(std::chrono::milliseconds(150));
+    gateway.setStall(std::chrono::milliseconds(400));
     printing::frmCustomerReport form;
     form.show();
     tt::FormDriver driver(form);
