@@ -6,6 +6,7 @@
 #include "testing/FormDriver.h"
 #include "testing/ProgramRun.h"
 #include "testing/ScriptedMessages.h"
+#include "testing/SignIn.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
@@ -15,22 +16,12 @@
 using namespace tervian;
 namespace tt = tervian::testing;
 using runtime::loginContext;
+using tt::signIn;
 
 namespace {
 
 class IpLoginTest : public tt::DatabaseTest {
 protected:
-    // Types name and password and presses Login; the window's result, or -1 while it stays open.
-    int signIn(ip::frmLoginIP& login, const QString& name, const QString& password) {
-        int result = -1;
-        QObject::connect(&login, &QDialog::finished, [&](int r) { result = r; });
-        tt::FormDriver form(login);
-        form.type("Txt_User", name);
-        form.type("Txt_Pass", password);
-        form.click("cmdLogin");
-        QObject::disconnect(&login, &QDialog::finished, nullptr, nullptr);
-        return result;
-    }
     tt::ScriptedMessages messages;
 };
 
