@@ -5,6 +5,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
+#include "testing/MenuRights.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -67,19 +68,10 @@ protected:
     }
 
     void menuRow(int code, const QVariant& name, const QVariant& visible, const QVariant& enabled, int module = 8) {
-        db().exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, ModuleCode, menuOrder) VALUES (?, ?, ?, ?)",
-                  {code, name, module, code});
-        db().exec("INSERT INTO USERMENURIGHTS (UserCode, MenuCode, MenuVisible, MenuEnabled) VALUES (5, ?, ?, ?)",
-                  {code, visible, enabled});
+        tt::addMenuRight(db(), 5, code, name, visible, enabled, module);
     }
-    void grant(const QString& form) {
-        db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess) VALUES (5, ?, 1)", {form});
-    }
-    int logged(const QString& procedure) {
-        return db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'frmMainINS' AND ModuleName = ?",
-                           {procedure})
-            .toInt();
-    }
+    void grant(const QString& form) { tt::grantForm(db(), 5, form); }
+    int logged(const QString& procedure) { return tt::loggedErrors(db(), "frmMainINS", procedure); }
     // What the user sees of an item: hidden also when a menu above it is hidden.
     static QString state(const ins::frmMainINS& main, const QString& name) {
         for (QString at = name; !at.isEmpty();) {

@@ -5,6 +5,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
+#include "testing/MenuRights.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -68,24 +69,11 @@ protected:
     }
 
     void menuRow(int code, const QVariant& name, const QVariant& visible, const QVariant& enabled, int module = 2) {
-        db().exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, ModuleCode, menuOrder) VALUES (?, ?, ?, ?)",
-                  {code, name, module, code});
-        db().exec("INSERT INTO USERMENURIGHTS (UserCode, MenuCode, MenuVisible, MenuEnabled) VALUES (5, ?, ?, ?)",
-                  {code, visible, enabled});
+        tt::addMenuRight(db(), 5, code, name, visible, enabled, module);
     }
-    void grant(const QString& form) {
-        db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess) VALUES (5, ?, 1)", {form});
-    }
-    int logged(const QString& procedure) {
-        return db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'frmMainIP' AND ModuleName = ?",
-                           {procedure})
-            .toInt();
-    }
-    static QString state(const QAction* a) {
-        if (!a->isVisible())
-            return "hidden";
-        return a->isEnabled() ? "shown" : "shown,off";
-    }
+    void grant(const QString& form) { tt::grantForm(db(), 5, form); }
+    int logged(const QString& procedure) { return tt::loggedErrors(db(), "frmMainIP", procedure); }
+    static QString state(const QAction* a) { return tt::actionState(a); }
 
     tt::ScriptedMessages messages;
     tt::ScriptedModals modals;
