@@ -4,6 +4,7 @@
 #include "programs/pharmacy/purchases/frmPurchase.h"
 #include "programs/pharmacy/purchases/PurchaseLines.h"
 #include "runtime/Rights.h"
+#include "programs/pharmacy/purchases/tests/SearchPick.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
 #include "kit/forms/EntryGrid.h"
@@ -64,16 +65,7 @@ protected:
         driver->press(Qt::Key_Return);
     }
     void pickDrug(const QString& typed, const QString& code) {
-        modals.setHandler([code](QDialog& window) {
-            FormDriver dialog(window);
-            auto& list = dialog.find<QTreeWidget>("lstSearch");
-            for (int i = 0; i < list.topLevelItemCount(); ++i)
-                if (list.topLevelItem(i)->text(0) == code)
-                    list.setCurrentItem(list.topLevelItem(i));
-            list.setFocus();
-            dialog.press(Qt::Key_Return);
-            return window.result();
-        });
+        pharma::testing::pickInSearch(modals, code);
         form->activateWindow();
         QApplication::processEvents();
         driver->type("txtDrug", typed);
