@@ -368,6 +368,13 @@ bool frmPurchase::previewKey(QKeyEvent* event) {
     }
     if (!isEnter(key))
         return DocumentForm::previewKey(event);
+    // An expiry before today is refused as the picker is left; today passes here and is
+    // refused by the line's checks.
+    if ((focus == lines_->dtpExpiry || lines_->dtpExpiry->isAncestorOf(focus))
+        && lines_->dtpExpiry->date() < QDate::currentDate()) {
+        Messages::show(QStringLiteral("Not a valid expiry date "), loginContext().MsgTitle, Messages::Icon::Information);
+        return true;
+    }
     // Enter opens the next field and moves to it.
     const std::pair<QWidget*, QWidget*> next[] = {
         {lines_->txtBatch, lines_->dtpExpiry},           {lines_->dtpExpiry, lines_->txtPack},

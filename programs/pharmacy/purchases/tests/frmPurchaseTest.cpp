@@ -321,6 +321,72 @@ TEST_F(frmPurchaseTest, AShownPurchaseIsChangedAndDeleted) {
     EXPECT_EQ(form->purchaseMode(), "New");
 }
 
+TEST_F(frmPurchaseTest, TheKeysOfTheEntry) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    addLine("10", "K1");
+    put("txtInvoiceNo", "K-1");
+    save();
+    ASSERT_TRUE(messages.saw("Data Saved"));
+
+    // An invoice number the supplier has used, in any letter case, is told on Enter; a new one moves on.
+    messages.clear();
+    driver->type("txtInvoiceNo", "k-1");
+    driver->press(Qt::Key_Return);
+    driver->type("txtInvoiceNo", "K-1");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList(2, "Invoice no Already in Exists"));
+    EXPECT_EQ(driver->focused(), &box("txtInvoiceNo"));
+    driver->type("txtInvoiceNo", "K-2");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->focused(), &box("txtInvoiceAmt"));
+
+    // An expiry before today keeps the picker; today moves on (the add refuses it).
+    messages.clear();
+    auto& expiry = driver->find<QDateEdit>("dtpExpiry");
+    expiry.setDate(QDate::currentDate().addDays(-1));
+    driver->focus("dtpExpiry");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"Not a valid expiry date "});
+    expiry.setDate(QDate::currentDate());
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->focused(), &box("txtPack"));
+
+    // Page Up answered No keeps the line, Yes empties it; both go to the drug.
+    put("txtBatch", "KEEP");
+    messages.clear();
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_PageUp);
+    EXPECT_EQ(messages.texts(), QStringList{"Want to clear the text"});
+    EXPECT_EQ(driver->text("txtBatch"), "KEEP");
+    EXPECT_EQ(driver->focused(), &box("txtDrug"));
+    driver->press(Qt::Key_PageUp);
+    EXPECT_EQ(driver->text("txtBatch"), "");
+
+    // End goes to the discount option, showing "Rs.".
+    driver->press(Qt::Key_End);
+    EXPECT_EQ(driver->focused(), &driver->find<QComboBox>("cboDiscount"));
+    EXPECT_EQ(driver->find<QComboBox>("cboDiscount").currentText(), "Rs.");
+
+    // A line taken back for a change and then deleted from the grid leaves the next add a new line.
+    addLine("2", "K2");
+    addLine("3", "K3");
+    driver->press(Qt::Key_PageDown);
+    grid().setCurrentCell(0, Col::DrugName);
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->find<QPushButton>("cmdAdd").text(), "&Update");
+    grid().setFocus();
+    grid().setCurrentCell(0, Col::DrugName);
+    driver->press(Qt::Key_Delete);
+    EXPECT_EQ(grid().rowCount(), 1);
+    EXPECT_EQ(driver->text("txtNoofItems"), "1");
+    EXPECT_EQ(driver->find<QPushButton>("cmdAdd").text(), "&Add");
+    driver->click("cmdAdd");
+    ASSERT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(grid().text(0, Col::Batch), "K3");
+    EXPECT_EQ(grid().text(1, Col::Batch), "K2");
+}
+
 TEST_F(frmPurchaseTest, TheRestingFormPreviewAndClosing) {
     TERVIAN_REQUIRE_ENGINE();
     EXPECT_EQ(form->purchaseMode(), "");
