@@ -4,6 +4,7 @@
 #include "testing/ScriptedMessages.h"
 
 #include <QDialog>
+#include <QTableView>
 #include <QTreeWidget>
 
 namespace tervian::pharma::testing {
@@ -19,6 +20,23 @@ inline void pickInSearch(tervian::testing::ScriptedModals& modals, const QString
         list.setFocus();
         dialog.press(Qt::Key_Return);
         return window.result();
+    });
+}
+
+// The search wizard opened next picks the row whose first cell is given; closed without
+// a pick when no row has it.
+inline void pickInWizard(tervian::testing::ScriptedModals& modals, const QString& first) {
+    modals.setHandler([first](QDialog& window) {
+        tervian::testing::FormDriver wizard(window);
+        auto& list = wizard.find<QTableView>("FpsList");
+        for (int r = 0; r < list.model()->rowCount(); ++r)
+            if (list.model()->index(r, 0).data().toString().trimmed() == first) {
+                list.setCurrentIndex(list.model()->index(r, 0));
+                wizard.focus("FpsList");
+                wizard.press(Qt::Key_Return);
+                return window.result();
+            }
+        return int(QDialog::Rejected);
     });
 }
 

@@ -88,6 +88,7 @@ protected:
         fillLine(qty, batch);
         driver->click("cmdAdd");
     }
+    void wizardPicks(qint32 purchaseNo) { pharma::testing::pickInWizard(modals, QString::number(purchaseNo)); }
     void save() {
         put("txtInvoiceAmt", box("txtNetAmount").text());
         driver->press(Qt::Key_F10);
@@ -290,8 +291,16 @@ TEST_F(frmPurchaseTest, AShownPurchaseIsChangedAndDeleted) {
     ASSERT_TRUE(messages.saw("Data Saved"));
     const qint16 year = runtime::loginContext().YearCode;
 
-    ASSERT_TRUE(form->showPurchase(1, 1, year));
+    wizardPicks(1);
+    driver->press(Qt::Key_F7);
     EXPECT_EQ(form->purchaseMode(), "Edit");
+    EXPECT_EQ(driver->text("txtInvoiceNo"), "");
+    EXPECT_EQ(driver->text("txtSupplier"), "MEDS");
+    // A search closed without a pick keeps the purchase shown.
+    wizardPicks(0);
+    driver->press(Qt::Key_F7);
+    EXPECT_EQ(form->purchaseMode(), "Edit");
+    EXPECT_EQ(form->documentNo(), 1);
     EXPECT_EQ(driver->find<QPushButton>("btnSave").text(), "&Update");
     EXPECT_EQ(grid().rowCount(), 2);
     EXPECT_EQ(driver->text("txtInvoiceAmt"), driver->text("txtNetAmount"));
