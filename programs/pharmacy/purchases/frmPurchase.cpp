@@ -56,7 +56,6 @@ frmPurchase::frmPurchase(QWidget* parent)
                     .msgDeleted = QStringLiteral("Deleted successfully"),
                     .msgDeleteIgnored = QStringLiteral("Deletion Ignored"),
                     .deleteIgnoredUnderMessageTitle = true,
-                    .msgNotFound = QStringLiteral("Nothing to delete"),
                     .newAfterRefusedSave = false,
                     .textPrintFormat = false},
                    parent) {
