@@ -263,9 +263,11 @@ bool frmPurchase::updateRefused() {
 void frmPurchase::btnDeleteClicked() {
     const QString before = mstrMode;
     mstrMode = Delete;
+    nothingToDelete_ = false;
     btnDelete_Click();
-    // A refused right or a question answered No leaves the purchase shown as it was.
-    if (mstrMode == Delete && documentNo() > 0 && mintYearcode != 0 && mode() == QLatin1String("C"))
+    // Only "Nothing to delete" leaves the mode "Delete"; a refused right or a question
+    // answered No leaves the purchase shown as it was.
+    if (mstrMode == Delete && !nothingToDelete_)
         mstrMode = before;
 }
 
@@ -273,6 +275,7 @@ bool frmPurchase::confirmDelete() {
     // A search left without a pick leaves no purchase to delete.
     if (mintYearcode == 0 || !Load_Purchase(documentNo(), mintCompanycode, mintYearcode)) {
         Messages::show(QStringLiteral("Nothing to delete"), loginContext().MsgTitle, Messages::Icon::Information);
+        nothingToDelete_ = true;
         return false;
     }
     return true;

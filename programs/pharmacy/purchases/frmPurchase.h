@@ -66,6 +66,7 @@ private:
     qint16 mintYearcode = 0;
     qint32 mlngVchNo = 0;
     QString refusal_;  // why the records code refused the last save
+    bool nothingToDelete_ = false;  // the last Delete found no purchase
     bool loaded_ = false;
 };
 

@@ -328,6 +328,17 @@ TEST_F(frmPurchaseTest, AShownPurchaseIsChangedAndDeleted) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
     EXPECT_EQ(count("SELECT COALESCE(SUM(Qty), 0) FROM Phtr_Stock"), 0);
     EXPECT_EQ(form->purchaseMode(), "New");
+
+    // A purchase taken away at another desk while it was shown: nothing is deleted.
+    start();
+    addLine("1", "E3");
+    save();
+    ASSERT_TRUE(form->showPurchase(1, 1, year));
+    Delete_Purchase(1, 1, year);
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), QStringList{"Nothing to delete"});
+    EXPECT_EQ(form->purchaseMode(), "Delete");
 }
 
 TEST_F(frmPurchaseTest, TheKeysOfTheEntry) {
