@@ -1,11 +1,13 @@
 #include "programs/pharmacy/purchases/PurchaseForms.h"
 
 #include "programs/pharmacy/purchases/frmOpeningStock.h"
+#include "programs/pharmacy/purchases/frmPurchase.h"
 
 namespace tervian::pharma {
 
 void registerPurchaseForms() {
     registerOpeningStockForm();
+    registerPurchaseForm();
 }
 
 }  // namespace tervian::pharma

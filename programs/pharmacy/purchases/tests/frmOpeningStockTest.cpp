@@ -2,6 +2,7 @@
 // listed, the grid's Enter rules and marks, the checks, and the update that writes every
 // row or, when a listed row changed at another counter, none.
 #include "programs/pharmacy/purchases/frmOpeningStock.h"
+#include "programs/pharmacy/purchases/tests/SearchPick.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
 #include "kit/forms/EntryGrid.h"
@@ -48,19 +49,7 @@ protected:
     }
     ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("spDetails"); }
 
-    // The one-column search picks the row whose code is given.
-    void pickInSearch(const QString& code) {
-        modals.setHandler([code](QDialog& window) {
-            FormDriver dialog(window);
-            auto& list = dialog.find<QTreeWidget>("lstSearch");
-            for (int i = 0; i < list.topLevelItemCount(); ++i)
-                if (list.topLevelItem(i)->text(0) == code)
-                    list.setCurrentItem(list.topLevelItem(i));
-            list.setFocus();
-            dialog.press(Qt::Key_Return);
-            return window.result();
-        });
-    }
+    void pickInSearch(const QString& code) { pharma::testing::pickInSearch(modals, code); }
     void pickDrug(const QString& typed, const QString& code) {
         pickInSearch(code);
         form->activateWindow();  // back from an earlier search's dialog

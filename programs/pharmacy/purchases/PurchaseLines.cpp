@@ -1,0 +1,461 @@
+#include "programs/pharmacy/purchases/PurchaseLines.h"
+
+#include "kit/forms/EntryGrid.h"
+#include "kit/forms/LookupField.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TextNumbers.h"
+#include "runtime/Conversions.h"
+#include "runtime/FormHelpers.h"
+#include "runtime/LoginContext.h"
+#include "shared/masters/OnecolSearch.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace tervian::pharma {
+
+using namespace tervian::runtime;
+using db::Money;
+using ui::Messages;
+namespace Col = PurchaseColumn;
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+const QString AddCaption = QStringLiteral("&Add");
+const QString UpdateCaption = QStringLiteral("&Update");
+
+// The drug with its tax rate; an item without a tax row keeps the input VAT typed.
+const ui::LookupSpec DrugLookup{
+    QStringLiteral("txtDrug"), QStringLiteral("cmdDrug"), QStringLiteral("cmdItemmaster"),
+    QStringLiteral("Phma_Item"), QStringLiteral("Itemname"), QStringLiteral("Itemcode"),
+    QStringLiteral("frmItem"),
+    QStringLiteral("Enter or Select Drug Name"), QStringLiteral("Click Here To Search Drug Name"),
+    QStringLiteral("Click Here To Open Item Master"),
+    60,
+    QStringLiteral("SELECT i.Itemcode, i.Itemname, x.TaxPercentage FROM Phma_Item i LEFT JOIN Phma_Tax x ON "
+                   "x.Taxcode = i.Taxcode WHERE i.Itemcode = ?"),
+    masters::oneColumnLookup,
+};
+
+// Amount fields take at most ten characters, so that no line figure can overflow.
+QLineEdit* entryBox(QWidget* parent, const char* name, const char* pattern, int maxLength = 10) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setMaxLength(maxLength);
+    if (pattern)
+        field->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), field));
+    return field;
+}
+
+QLineEdit* shownBox(QWidget* parent, const char* name) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::ClickFocus);
+    return field;
+}
+
+constexpr const char* Digits = "[0-9]*";
+constexpr const char* Decimal = "[0-9.]*";
+
+// A percentage as it is typed: 5, 12.5.
+QString plainNumber(const Money& amount) {
+    QString text = amount.toString();
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+qint32 wholeOf(const QLineEdit* field) { return ui::leadingWholeNumber(field->text()); }
+Money amountOf(const QLineEdit* field) { return fieldAmount(field->text()); }
+
+}  // namespace
+
+Money fieldAmount(const QString& text) {
+    const QString number = ui::leadingNumberText(text);
+    if (number.isEmpty())
+        return {};
+    bool ok = false;
+    const Money amount = Money::fromString(number, &ok);
+    // More decimals than paise are rounded, not read as nothing.
+    return ok ? amount : Money::fromDouble(std::round(ui::leadingNumber(text) * 100.0) / 100.0);
+}
+
+PurchaseLines::PurchaseLines(QWidget* form) : QObject(form), form_(form) {
+    lineFrame_ = ui::groupBox(form, QStringLiteral("fraLine"), QString());
+    auto* lineGrid = new QGridLayout(lineFrame_);
+    drug = new ui::LookupField(DrugLookup, lineFrame_);
+    txtDrug = drug->nameBox();
+    txtBatch = entryBox(lineFrame_, "txtBatch", nullptr, 50);
+    dtpExpiry = new QDateEdit(QDate::currentDate(), lineFrame_);
+    dtpExpiry->setObjectName(QStringLiteral("dtpExpiry"));
+    dtpExpiry->setDisplayFormat(DateFormat);
+    dtpExpiry->setCalendarPopup(true);
+    txtPack = entryBox(lineFrame_, "txtPack", Digits, 6);
+    txtPRate = entryBox(lineFrame_, "txtPRate", Decimal);
+    txtMRP = entryBox(lineFrame_, "txtMRP", Decimal);
+    txtRQty = entryBox(lineFrame_, "txtRQty", Digits, 6);
+    txtIVAT = entryBox(lineFrame_, "txtIVAT", Decimal, 6);
+    txtOVAT = entryBox(lineFrame_, "txtOVAT", Decimal, 6);
+    txtFreeQty = entryBox(lineFrame_, "txtFreeQty", Digits, 6);
+    txtIVATValue = shownBox(lineFrame_, "txtIVATValue");
+    txtVatpayable = shownBox(lineFrame_, "txtVatpayable");
+    txtOVATValue = shownBox(lineFrame_, "txtOVATValue");
+    txtSRate = shownBox(lineFrame_, "txtSRate");
+    txtSRate->setFocusPolicy(Qt::NoFocus);
+    txtItemTotal = shownBox(lineFrame_, "txtItemTotal");
+    txtItemTotal->setFocusPolicy(Qt::StrongFocus);
+    cmdAdd = ui::commandButton(lineFrame_, QStringLiteral("cmdAdd"), AddCaption);
+    const QList<std::pair<QString, QWidget*>> fields{
+        {QStringLiteral("Drug Name"), drug},     {QStringLiteral("Batch No"), txtBatch},
+        {QStringLiteral("Exp. Dt."), dtpExpiry}, {QStringLiteral("Packing"), txtPack},
+        {QStringLiteral("Pur. Rate"), txtPRate}, {QStringLiteral("M.R.P "), txtMRP},
+        {QStringLiteral("Recd. Qty "), txtRQty}, {QStringLiteral("Input VAT "), txtIVAT},
+        {QString(), txtIVATValue},               {QString(), txtVatpayable},
+        {QStringLiteral("Output VAT"), txtOVAT}, {QString(), txtOVATValue},
+        {QStringLiteral("Free Qty"), txtFreeQty}, {QStringLiteral("Sales Rate"), txtSRate},
+        {QStringLiteral("Item Total"), txtItemTotal}, {QString(), cmdAdd}};
+    // Eight fields to a row, each under its label.
+    for (int i = 0; i < fields.size(); ++i) {
+        lineGrid->addWidget(new QLabel(fields[i].first, lineFrame_), (i / 8) * 2, i % 8);
+        lineGrid->addWidget(fields[i].second, (i / 8) * 2 + 1, i % 8);
+    }
+    lineGrid->setColumnStretch(0, 3);
+
+    using ui::CellKind;
+    const double whole = 99999999;
+    const double amount = 99999999.99;
+    auto integer = [&](const char* header, double width) {
+        return ui::GridColumn{.header = QString::fromLatin1(header), .kind = CellKind::Number, .widthTwips = width,
+                              .decimals = 0, .minimum = -whole, .maximum = whole, .locked = true};
+    };
+    auto decimal = [&](const char* header, double width) {
+        return ui::GridColumn{.header = QString::fromLatin1(header), .kind = CellKind::Number, .widthTwips = width,
+                              .decimals = 2, .minimum = -amount, .maximum = amount, .locked = true};
+    };
+    lblDetails = new QLabel(QStringLiteral("Purchase Details"), form);
+    lblDetails->setObjectName(QStringLiteral("lblDetails"));
+    spDetails = new ui::EntryGrid(form, QStringLiteral("spDetails"),
+                                  {integer("Sno", 500),
+                                   {.header = QStringLiteral("Drug Name"), .widthTwips = 2800, .locked = true},
+                                   integer("Drugcode", 0),
+                                   {.header = QStringLiteral("Batch No."), .widthTwips = 1100, .locked = true},
+                                   {.header = QStringLiteral("Exp. Dt."), .widthTwips = 1100, .locked = true},
+                                   integer("Pack", 600), integer("Qty", 800), integer("F.Qty", 700),
+                                   decimal("P.Rate", 900), decimal("Tax %", 800), decimal("M.R.P", 900),
+                                   decimal("O.VAT", 800), decimal("Amount", 1200), decimal("Tax pay", 0),
+                                   decimal("S/Rate", 0)});
+    spDetails->setMinimumHeight(ui::twipsToPixels(1400, spDetails));
+
+    totalsFrame_ = ui::groupBox(form, QStringLiteral("fraTotals"), QString());
+    ui::FieldRows totals(*totalsFrame_, 4);
+    txtTotalamount = shownBox(totalsFrame_, "txtTotalamount");
+    cboDiscount = new QComboBox(totalsFrame_);
+    cboDiscount->setObjectName(QStringLiteral("cboDiscount"));
+    cboDiscount->addItems({DiscountAmount, DiscountPercent});
+    txtDiscount = entryBox(totalsFrame_, "txtDiscount", Decimal);
+    txtOthercharges = entryBox(totalsFrame_, "txtOthercharges", Decimal);
+    txtRoundedoff = entryBox(totalsFrame_, "txtRoundedoff", "-?[0-9.]*", 8);
+    txtNetAmount = shownBox(totalsFrame_, "txtNetAmount");
+    txtNetAmount->setFocusPolicy(Qt::NoFocus);
+    txtNoofItems = shownBox(totalsFrame_, "txtNoofItems");
+    txtVattax = shownBox(totalsFrame_, "txtVattax");
+    totals.add(QStringLiteral("Total Amount"), txtTotalamount);
+    totals.add(QStringLiteral("Discount"), ui::sideBySide({cboDiscount, txtDiscount}, 1));
+    totals.add(QStringLiteral("Other Charges"), txtOthercharges);
+    totals.add(QStringLiteral("Rounded Off"), txtRoundedoff);
+    totals.add(QStringLiteral("Net Amount"), txtNetAmount);
+    totals.add(QStringLiteral("No. of Items"), txtNoofItems);
+    totals.add(QStringLiteral("VAT TAX"), txtVattax);
+
+    for (QLineEdit* figure : {txtPack, txtPRate, txtMRP, txtRQty, txtIVAT, txtOVAT})
+        connect(figure, &QLineEdit::textChanged, this, [this] { fnVatCalc(); });
+    for (QLineEdit* figure : {txtDiscount, txtOthercharges, txtRoundedoff})
+        connect(figure, &QLineEdit::textEdited, this, [this] { fnCalcNetamount(); });
+    connect(drug, &ui::LookupField::picked, this, &PurchaseLines::drugPicked);
+    connect(cmdAdd, &QPushButton::clicked, this, &PurchaseLines::cmdAdd_Click);
+    connect(spDetails, &ui::EntryGrid::rowRemoved, this, &PurchaseLines::rowRemoved);
+    clearDetail();
+    clearTotals();
+}
+
+void PurchaseLines::drugPicked() {
+    const QVariant rate = drug->row().value(2);
+    if (rate.isValid() && !rate.isNull())
+        txtIVAT->setText(plainNumber(Money::fromVariant(rate)));
+    txtBatch->setFocus(Qt::OtherFocusReason);
+}
+
+PurchaseLine PurchaseLines::lineOnFields() const {
+    PurchaseLine l;
+    l.itemCode = drug->code();
+    l.itemName = txtDrug->text().trimmed();
+    l.batch = txtBatch->text().trimmed();
+    l.expiryDate = dtpExpiry->date();
+    l.packing = wholeOf(txtPack);
+    l.receivedQty = wholeOf(txtRQty);
+    l.freeQty = wholeOf(txtFreeQty);
+    l.purchaseRate = amountOf(txtPRate);
+    l.inputVat = amountOf(txtIVAT);
+    l.mrp = amountOf(txtMRP);
+    l.outputVat = amountOf(txtOVAT);
+    return l;
+}
+
+void PurchaseLines::fnVatCalc() {
+    const PurchaseLine l = lineOnFields();
+    const LineFigures f = l.figures();
+    txtIVATValue->setText(f.inputVatValue.toString());
+    txtItemTotal->setText(f.itemTotal.toString());
+    txtVatpayable->setText(f.vatPayable.toString());
+    // Without quantity or packing there is no unit to price: the last figures stay.
+    if (l.receivedQty != 0 && l.packing != 0) {
+        txtOVATValue->setText(l.outputVat.isZero() ? QString() : f.outputVatValue.toString());
+        txtSRate->setText(f.salesRate.toString());
+    }
+}
+
+void PurchaseLines::refuse(const QString& text, QWidget* field) {
+    Messages::show(text, loginContext().MsgTitle, Messages::Icon::Information);
+    field->setEnabled(true);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+bool PurchaseLines::fnValidateDetails() {
+    const QVariant name =
+        dbConn().scalar(QStringLiteral("SELECT Itemname FROM Phma_Item WHERE Itemcode = ?"), {drug->code()});
+    const PurchaseLine l = lineOnFields();
+    struct Check {
+        bool refused;
+        const char* text;
+        QWidget* field;
+    };
+    const Check checks[] = {
+        {name.isNull() || textOf(name).trimmed().toUpper() != l.itemName.toUpper(), "Invalid drug name", txtDrug},
+        {l.batch.isEmpty(), "Batch number should not be blank", txtBatch},
+        {Check_SpecialChars(l.batch, QString()), "Batch number should not have invalid characters ", txtBatch},
+        {l.expiryDate <= QDate::currentDate(), "Not a valid expiry date ", dtpExpiry},
+        {txtPack->text().trimmed().isEmpty(), "Packing no. should not be blank", txtPack},
+        {l.packing <= 0, "Packing no. should be greaterthan zero", txtPack},
+        {txtPRate->text().trimmed().isEmpty(), "Purchase rate should not be blank", txtPRate},
+        {l.purchaseRate <= Money(), "Purchase rate should be greaterthan zero", txtPRate},
+        {txtMRP->text().trimmed().isEmpty(), "MRP should not be blank", txtMRP},
+        {l.mrp <= Money(), "MRP should be greaterthan zero", txtMRP},
+        {l.purchaseRate >= l.mrp, "MRP should be greaterthan purchase rate", txtMRP},
+        {txtRQty->text().trimmed().isEmpty(), "Received quantity should not be blank", txtRQty},
+        {l.receivedQty <= 0, "Received quantity should be greaterthan zero", txtRQty},
+        {l.inputVat < Money(), "Input vat tax should be greaterthan zero", txtIVAT},
+        {l.outputVat < Money(), "Output vat tax should be greaterthan zero", txtOVAT},
+        {l.freeQty < 0, "Free quantity should not be lesserthan zero", txtFreeQty},
+    };
+    for (const Check& check : checks)
+        if (check.refused) {
+            refuse(QString::fromLatin1(check.text), check.field);
+            return true;
+        }
+    return false;
+}
+
+void PurchaseLines::putLine(int row, const PurchaseLine& l, const LineFigures& f) {
+    spDetails->setNumber(row, Col::Sno, row + 1);
+    spDetails->setText(row, Col::DrugName, l.itemName);
+    spDetails->setNumber(row, Col::DrugCode, l.itemCode);
+    spDetails->setText(row, Col::Batch, l.batch);
+    spDetails->setText(row, Col::Expiry, l.expiryDate.toString(DateFormat));
+    spDetails->setNumber(row, Col::Pack, l.packing);
+    spDetails->setNumber(row, Col::Qty, l.receivedQty);
+    spDetails->setNumber(row, Col::FreeQty, l.freeQty);
+    spDetails->setMoney(row, Col::PRate, l.purchaseRate);
+    spDetails->setMoney(row, Col::InputVat, l.inputVat);
+    spDetails->setMoney(row, Col::Mrp, l.mrp);
+    spDetails->setMoney(row, Col::OutputVat, l.outputVat);
+    spDetails->setMoney(row, Col::Amount, f.itemTotal);
+    spDetails->setMoney(row, Col::TaxPay, f.vatPayable);
+    spDetails->setMoney(row, Col::SalesRate, f.salesRate);
+    spDetails->setRowColour(row, Qt::white);
+}
+
+void PurchaseLines::cmdAdd_Click() {
+    if (fnValidateDetails())
+        return;
+    fnVatCalc();
+    const PurchaseLine l = lineOnFields();
+    int row = editRow_;
+    if (row < 0 || row >= spDetails->rowCount()) {
+        row = spDetails->rowCount();
+        spDetails->insertEmptyRow(row);
+    }
+    putLine(row, l, l.figures());
+    fnCalcTotalamt();
+    clearDetail();
+    txtNoofItems->setText(QString::number(lineCount()));
+    focusDrug();
+}
+
+void PurchaseLines::editRow(int row) {
+    if (row < 0 || row >= spDetails->rowCount())
+        return;
+    editRow_ = row;
+    cmdAdd->setText(UpdateCaption);
+    const PurchaseLine l = lineOfRow(row);
+    drug->setValue(l.itemCode, l.itemName);
+    txtBatch->setText(l.batch);
+    dtpExpiry->setDate(l.expiryDate);
+    txtPack->setText(QString::number(l.packing));
+    txtRQty->setText(QString::number(l.receivedQty));
+    txtFreeQty->setText(QString::number(l.freeQty));
+    txtPRate->setText(l.purchaseRate.toString());
+    txtIVAT->setText(l.inputVat.toString());
+    txtMRP->setText(l.mrp.toString());
+    txtOVAT->setText(l.outputVat.toString());
+    focusDrug();
+}
+
+void PurchaseLines::rowRemoved(int row) {
+    // An update writes only over the line it took out: that line gone, the fields add anew.
+    if (row == editRow_) {
+        editRow_ = -1;
+        cmdAdd->setText(AddCaption);
+    } else if (row < editRow_) {
+        --editRow_;
+    }
+    txtNoofItems->setText(QString::number(lineCount()));
+}
+
+PurchaseLine PurchaseLines::lineOfRow(int row) const {
+    PurchaseLine l;
+    l.itemCode = qint32(spDetails->number(row, Col::DrugCode));
+    l.itemName = spDetails->text(row, Col::DrugName);
+    l.batch = spDetails->text(row, Col::Batch);
+    l.expiryDate = QDate::fromString(spDetails->text(row, Col::Expiry), DateFormat);
+    l.packing = qint32(spDetails->number(row, Col::Pack));
+    l.receivedQty = qint32(spDetails->number(row, Col::Qty));
+    l.freeQty = qint32(spDetails->number(row, Col::FreeQty));
+    l.purchaseRate = spDetails->money(row, Col::PRate);
+    l.inputVat = spDetails->money(row, Col::InputVat);
+    l.mrp = spDetails->money(row, Col::Mrp);
+    l.outputVat = spDetails->money(row, Col::OutputVat);
+    return l;
+}
+
+int PurchaseLines::lineCount() const { return spDetails->rowCount(); }
+
+void PurchaseLines::fill(Purchase& p) const {
+    p.lines.clear();
+    for (int row = 0; row < lineCount(); ++row)
+        p.lines.push_back(lineOfRow(row));
+    p.discountOption = cboDiscount->currentIndex() < 0 ? QString() : cboDiscount->currentText();
+    p.discount = amountOf(txtDiscount);
+    p.otherCharges = amountOf(txtOthercharges);
+    p.roundedOff = amountOf(txtRoundedoff);
+    workOutTotals(p);
+}
+
+void PurchaseLines::fnCalcTotalamt() {
+    Purchase p;
+    fill(p);
+    txtTotalamount->setText(p.grossAmount.toString());
+    txtVattax->setText(p.vatAmount.toString());
+    fnCalcNetamount();
+}
+
+void PurchaseLines::fnCalcNetamount() {
+    // The net as the save stores it: the lines' gross, worked out again, not the shown total.
+    Purchase p;
+    fill(p);
+    if (p.discountOption.isEmpty() && !txtDiscount->text().trimmed().isEmpty() && p.discount > Money()) {
+        Messages::show(QStringLiteral("Please select the discount option "), loginContext().MsgTitle);
+        cboDiscount->setEnabled(true);
+        cboDiscount->setFocus(Qt::OtherFocusReason);
+    }
+    txtNetAmount->setText(p.netAmount.toString());
+}
+
+void PurchaseLines::clearDetail() {
+    drug->clear();
+    txtDrug->setProperty("tag", QStringLiteral("0"));
+    for (QLineEdit* field : {txtBatch, txtPack, txtPRate, txtMRP, txtRQty, txtIVAT, txtOVAT, txtFreeQty, txtItemTotal,
+                             txtSRate, txtIVATValue, txtOVATValue, txtVatpayable})
+        field->clear();
+    dtpExpiry->setDate(QDate::currentDate());
+    editRow_ = -1;
+    cmdAdd->setText(AddCaption);
+}
+
+void PurchaseLines::clearTotals() {
+    cboDiscount->setCurrentIndex(-1);
+    for (QLineEdit* field : {txtDiscount, txtNetAmount, txtNoofItems, txtOthercharges, txtRoundedoff, txtTotalamount,
+                             txtVattax})
+        field->clear();
+    spDetails->resetRows(0);
+}
+
+void PurchaseLines::lock(bool locked) {
+    for (QLineEdit* field : {txtDrug, txtBatch, txtPack, txtPRate, txtMRP, txtRQty, txtIVAT, txtOVAT, txtFreeQty,
+                             txtDiscount, txtOthercharges, txtRoundedoff})
+        field->setReadOnly(locked);
+    cboDiscount->setEnabled(!locked);
+    drug->searchButton()->setEnabled(!locked);
+    cmdAdd->setEnabled(!locked);
+    dtpExpiry->setEnabled(!locked);
+    spDetails->setEnabled(!locked);
+}
+
+void PurchaseLines::askClearLine() {
+    if (Messages::show(QStringLiteral("Want to clear the text"), loginContext().MsgTitle, Messages::Icon::None,
+                       Messages::Buttons::YesNo)
+        == Messages::Answer::Yes)
+        clearDetail();
+    focusDrug();
+}
+
+void PurchaseLines::focusDrug() {
+    txtDrug->setEnabled(true);
+    txtDrug->setFocus(Qt::OtherFocusReason);
+}
+
+void PurchaseLines::focusDiscount() {
+    fnCalcNetamount();
+    cboDiscount->setEnabled(true);
+    cboDiscount->setCurrentText(DiscountAmount);
+    cboDiscount->setFocus(Qt::OtherFocusReason);
+}
+
+void PurchaseLines::show(const Purchase& p) {
+    spDetails->resetRows(0);
+    for (const PurchaseLine& l : p.lines) {
+        const int row = spDetails->rowCount();
+        spDetails->insertEmptyRow(row);
+        putLine(row, l, l.figures());
+    }
+    txtNoofItems->setText(QString::number(lineCount()));
+    txtDiscount->setText(p.discount.toString());
+    txtOthercharges->setText(p.otherCharges.toString());
+    txtRoundedoff->setText(p.roundedOff.toString());
+    // A stored option shows as it is; one without is judged by its figure.
+    if (p.discountOption == DiscountAmount || p.discountOption == DiscountPercent)
+        cboDiscount->setCurrentText(p.discountOption);
+    else if (p.discount > Money::fromPaise(3000))
+        cboDiscount->setCurrentText(DiscountAmount);
+    else if (p.discount > Money())
+        cboDiscount->setCurrentText(DiscountPercent);
+    else
+        cboDiscount->setCurrentIndex(-1);
+}
+
+}  // namespace tervian::pharma

@@ -1,0 +1,440 @@
+// The direct purchase window driven by its controls: a line worked out as it is typed,
+// the totals by discount option, cash and credit purchases saved with the totals shown,
+// the header and line checks, a change, a delete, and the resting form.
+#include "programs/pharmacy/purchases/frmPurchase.h"
+#include "programs/pharmacy/purchases/PurchaseLines.h"
+#include "runtime/Rights.h"
+#include "programs/pharmacy/purchases/tests/SearchPick.h"
+#include "programs/pharmacy/sales/tests/SalesFixture.h"
+
+#include "kit/forms/EntryGrid.h"
+#include "testing/FormDriver.h"
+#include "testing/TestMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::pharma;
+using tervian::testing::FormDriver;
+using Answer = ui::Messages::Answer;
+namespace Col = PurchaseColumn;
+
+namespace {
+
+constexpr int SupplierLedger = 70;
+
+class frmPurchaseTest : public pharma::testing::SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
+                  "VALUES (?, 'MEDS', 'Cr.', 0, 1)",
+                  {SupplierLedger});
+        db().exec("UPDATE Phma_Supplier SET Ledgercode = ?, Isdefault = 1 WHERE Suppliercode = 1", {SupplierLedger});
+        db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess, DataSave, DataUpdate, DataDelete, "
+                  "DataPreview) VALUES (5, 'frmPurchase', 1, 1, 1, 1, 1)");
+        form = std::make_unique<frmPurchase>();
+        driver = std::make_unique<FormDriver>(*form);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        if (form)
+            form->hide();
+        driver.reset();
+        form.reset();
+        SalesTest::TearDown();
+    }
+    ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("spDetails"); }
+    QLineEdit& box(const char* name) { return driver->find<QLineEdit>(name); }
+    void put(const char* name, const QString& text) { box(name).setText(text); }
+
+    // Enter on the payment type starts the purchase.
+    void start(int payment = 0) {
+        driver->find<QComboBox>("cboPayment").setCurrentIndex(payment);
+        driver->focus("cboPayment");
+        driver->press(Qt::Key_Return);
+    }
+    void pickDrug(const QString& typed, const QString& code) {
+        pharma::testing::pickInSearch(modals, code);
+        form->activateWindow();
+        QApplication::processEvents();
+        driver->type("txtDrug", typed);
+        driver->press(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // The worked line: 10 packs of 10 at 20.00, MRP 30.00, VAT 5 in and out.
+    void fillLine(const char* qty = "10", const char* batch = "B1") {
+        pickDrug("PARA", "1");
+        put("txtBatch", batch);
+        driver->find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate().addYears(1));
+        put("txtPack", "10");
+        put("txtPRate", "20");
+        put("txtMRP", "30");
+        put("txtRQty", qty);
+        put("txtOVAT", "5");
+        put("txtFreeQty", "1");
+    }
+    void addLine(const char* qty = "10", const char* batch = "B1") {
+        fillLine(qty, batch);
+        driver->click("cmdAdd");
+    }
+    void wizardPicks(qint32 purchaseNo) { pharma::testing::pickInWizard(modals, QString::number(purchaseNo)); }
+    void save() {
+        put("txtInvoiceAmt", box("txtNetAmount").text());
+        driver->press(Qt::Key_F10);
+        QApplication::processEvents();
+    }
+    QString stored(const char* column, qint32 purchaseNo = 1) {
+        return db::Money::fromVariant(
+                   db().scalar(QString("SELECT %1 FROM Phtr_PurchaseMaster WHERE Purchaseno = ?").arg(column),
+                               {purchaseNo}))
+            .toString();
+    }
+
+    tervian::testing::ScriptedModals modals;
+    std::unique_ptr<frmPurchase> form;
+    std::unique_ptr<FormDriver> driver;
+};
+
+TEST_F(frmPurchaseTest, ALineIsWorkedOutAsTypedAndTheTotalsFollowTheDiscountOption) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    EXPECT_EQ(form->purchaseMode(), "New");
+    EXPECT_EQ(driver->text("txtSupplier"), "MEDS") << "the default supplier";
+    fillLine();
+    EXPECT_EQ(driver->text("txtIVAT"), "5") << "the drug's tax rate";
+    EXPECT_EQ(driver->text("txtIVATValue"), "10.00");
+    EXPECT_EQ(driver->text("txtItemTotal"), "210.00");
+    EXPECT_EQ(driver->text("txtVatpayable"), "4.29");
+    EXPECT_EQ(driver->text("txtOVATValue"), "15.00");
+    EXPECT_EQ(driver->text("txtSRate"), "3.15");
+    driver->click("cmdAdd");
+    ASSERT_EQ(grid().rowCount(), 1);
+    EXPECT_EQ(grid().text(0, Col::DrugName), "PARACETAMOL 500");
+    EXPECT_EQ(grid().number(0, Col::DrugCode), 1);
+    EXPECT_EQ(grid().text(0, Col::Amount), "210.00");
+    EXPECT_EQ(grid().text(0, Col::TaxPay), "4.29");
+    EXPECT_EQ(grid().text(0, Col::SalesRate), "3.15");
+    EXPECT_EQ(driver->text("txtTotalamount"), "210.00");
+    EXPECT_EQ(driver->text("txtVattax"), "4.29");
+    EXPECT_EQ(driver->text("txtNoofItems"), "1");
+    EXPECT_EQ(driver->text("txtDrug"), "") << "the line fields are emptied";
+    EXPECT_EQ(driver->focused(), &box("txtDrug"));
+
+    struct Case {
+        int option;  // -1: none chosen
+        const char *discount, *roundedOff, *net;
+        bool told;
+    } cases[] = {
+        {1, "10", "", "189.00", false},
+        {0, "10", "", "200.00", false},
+        {-1, "10", "", "210.00", true},
+        {-1, "", "-0.50", "209.50", false},
+        {0, "10", "-0.50", "199.50", false},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        driver->find<QComboBox>("cboDiscount").setCurrentIndex(c.option);
+        box("txtDiscount").clear();
+        box("txtRoundedoff").clear();
+        driver->type("txtDiscount", c.discount);
+        driver->type("txtRoundedoff", c.roundedOff);
+        EXPECT_EQ(driver->text("txtNetAmount"), c.net) << c.option << " " << c.discount << " " << c.roundedOff;
+        EXPECT_EQ(messages.saw("Please select the discount option "), c.told) << c.option << " " << c.discount;
+    }
+}
+
+TEST_F(frmPurchaseTest, CashAndCreditPurchasesStoreTheTotalsShown) {
+    TERVIAN_REQUIRE_ENGINE();
+    struct Case {
+        int payment;
+        int transType;
+        int payable;
+    } cases[] = {{1, 2, 8}, {0, 1, SupplierLedger}};
+    qint32 number = 0;
+    for (const Case& c : cases) {
+        ++number;
+        messages.clear();
+        start(c.payment);
+        EXPECT_EQ(driver->text("txtPurchaseno"), QString::number(number));
+        addLine("10", c.payment ? "C1" : "K1");
+        driver->find<QComboBox>("cboDiscount").setCurrentIndex(1);
+        driver->type("txtDiscount", "10");
+        driver->type("txtOthercharges", "5");
+        put("txtInvoiceNo", QString("INV-%1").arg(number));
+        const QString net = driver->text("txtNetAmount");
+        EXPECT_EQ(net, "194.00");
+        save();
+        EXPECT_EQ(messages.texts(), (QStringList{"Do you want to add", "Data Saved"}));
+        EXPECT_EQ(stored("Netamount", number), net);
+        EXPECT_EQ(stored("Grossamount", number), "210.00");
+        EXPECT_EQ(stored("Vatamount", number), "4.29");
+        EXPECT_EQ(count("SELECT Transtype FROM Phtr_PurchaseMaster WHERE Purchaseno = ?", {number}), c.transType);
+        const int vchNo = count("SELECT Vchno FROM Phtr_PurchaseMaster WHERE Purchaseno = ?", {number});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = ? AND Ledgercode = ? AND Credit = ?",
+                        {vchNo, c.payable, db::Money::fromString(net).toVariant()}),
+                  1);
+        EXPECT_EQ(count("SELECT SUM(Qty) FROM Phtr_Stock WHERE Batch = ?", {c.payment ? "C1" : "K1"}), 110)
+            << "(10 + 1 free) packs of 10";
+        // The form starts the next purchase.
+        EXPECT_EQ(form->purchaseMode(), "New");
+        EXPECT_EQ(grid().rowCount(), 0);
+        EXPECT_EQ(driver->text("txtPurchaseno"), QString::number(number + 1));
+    }
+}
+
+TEST_F(frmPurchaseTest, TheHeaderIsCheckedBeforeTheSave) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    addLine("10", "A1");
+    put("txtInvoiceNo", "DUP");
+    save();
+    ASSERT_TRUE(messages.saw("Data Saved"));
+
+    struct Case {
+        std::function<void()> spoil;
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {[&] { put("txtSupplier", "SOMEONE ELSE"); }, "Invalid supplier", "txtSupplier"},
+        {[&] { put("txtInvoiceNo", "dup"); }, "Invoice number already exists for this supplier, Please check",
+         "txtInvoiceNo"},
+        {[&] { put("txtInvoiceAmt", ""); }, "Invoice amount should not be blank", "txtInvoiceAmt"},
+        {[&] { put("txtInvoiceAmt", "210#00"); }, "Invoice amount should not have invalid characters ",
+         "txtInvoiceAmt"},
+        {[&] { put("txtInvoiceAmt", "210.01"); }, "Invoice amount and net amount mismatch ", "txtInvoiceAmt"},
+        {[&] { grid().removeRowAt(0); put("txtInvoiceAmt", "0"); }, "Drug detail not found", "txtDrug"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        start();
+        addLine("10", "A2");
+        put("txtInvoiceNo", "NEW");
+        put("txtInvoiceAmt", "210.00");
+        c.spoil();
+        driver->press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{c.text});
+        EXPECT_EQ(driver->focused(), &box(c.field)) << c.text;
+        driver->press(Qt::Key_F3);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 1);
+    // 12.50 typed against a net of 12.5 is the same amount.
+    EXPECT_EQ(fieldAmount("12.50"), fieldAmount("12.5"));
+    EXPECT_EQ(fieldAmount("12.5.3").toString(), "12.50");
+    EXPECT_EQ(fieldAmount("").toString(), "0.00");
+}
+
+TEST_F(frmPurchaseTest, ALineIsCheckedBeforeItIsAdded) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    struct Case {
+        std::function<void()> spoil;
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {[&] { put("txtDrug", "PARACETAMOL 5000"); }, "Invalid drug name", "txtDrug"},
+        {[&] { put("txtBatch", " "); }, "Batch number should not be blank", "txtBatch"},
+        {[&] { put("txtBatch", "B#1"); }, "Batch number should not have invalid characters ", "txtBatch"},
+        {[&] { driver->find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate()); }, "Not a valid expiry date ",
+         "dtpExpiry"},
+        {[&] { put("txtPack", ""); }, "Packing no. should not be blank", "txtPack"},
+        {[&] { put("txtPack", "0"); }, "Packing no. should be greaterthan zero", "txtPack"},
+        {[&] { put("txtPRate", ""); }, "Purchase rate should not be blank", "txtPRate"},
+        {[&] { put("txtPRate", "0"); }, "Purchase rate should be greaterthan zero", "txtPRate"},
+        {[&] { put("txtMRP", ""); }, "MRP should not be blank", "txtMRP"},
+        {[&] { put("txtMRP", "0"); }, "MRP should be greaterthan zero", "txtMRP"},
+        {[&] { put("txtMRP", "20.00"); }, "MRP should be greaterthan purchase rate", "txtMRP"},
+        {[&] { put("txtRQty", ""); }, "Received quantity should not be blank", "txtRQty"},
+        {[&] { put("txtRQty", "0"); }, "Received quantity should be greaterthan zero", "txtRQty"},
+        {[&] { put("txtIVAT", "-1"); }, "Input vat tax should be greaterthan zero", "txtIVAT"},
+        {[&] { put("txtOVAT", "-1"); }, "Output vat tax should be greaterthan zero", "txtOVAT"},
+        {[&] { put("txtFreeQty", "-1"); }, "Free quantity should not be lesserthan zero", "txtFreeQty"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        fillLine();
+        c.spoil();
+        driver->click("cmdAdd");
+        EXPECT_EQ(messages.texts(), QStringList{c.text});
+        EXPECT_EQ(grid().rowCount(), 0) << c.text;
+        QWidget* focused = driver->focused();
+        QWidget* expected = &driver->find<QWidget>(c.field);
+        EXPECT_TRUE(focused == expected || expected->isAncestorOf(focused)) << c.text;
+    }
+    // Zero VATs and an empty free quantity pass.
+    messages.clear();
+    fillLine();
+    put("txtIVAT", "0");
+    put("txtOVAT", "0");
+    put("txtFreeQty", "");
+    driver->click("cmdAdd");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(grid().rowCount(), 1);
+}
+
+TEST_F(frmPurchaseTest, AShownPurchaseIsChangedAndDeleted) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    addLine("10", "E1");
+    addLine("4", "E2");
+    save();
+    ASSERT_TRUE(messages.saw("Data Saved"));
+    const qint16 year = runtime::loginContext().YearCode;
+
+    wizardPicks(1);
+    driver->press(Qt::Key_F7);
+    EXPECT_EQ(form->purchaseMode(), "Edit");
+    EXPECT_EQ(driver->text("txtInvoiceNo"), "");
+    EXPECT_EQ(driver->text("txtSupplier"), "MEDS");
+    // A search closed without a pick keeps the purchase shown.
+    wizardPicks(0);
+    driver->press(Qt::Key_F7);
+    EXPECT_EQ(form->purchaseMode(), "Edit");
+    EXPECT_EQ(form->documentNo(), 1);
+    EXPECT_EQ(driver->find<QPushButton>("btnSave").text(), "&Update");
+    EXPECT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(driver->text("txtInvoiceAmt"), driver->text("txtNetAmount"));
+    // Enter on the second line takes it back; the change is written over it.
+    grid().setFocus();
+    grid().setCurrentCell(1, Col::DrugName);
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->text("txtRQty"), "4");
+    EXPECT_EQ(driver->find<QPushButton>("cmdAdd").text(), "&Update");
+    put("txtRQty", "6");
+    driver->click("cmdAdd");
+    EXPECT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(grid().number(1, Col::Qty), 6);
+    messages.clear();
+    save();
+    EXPECT_EQ(messages.texts(), (QStringList{"Do you want to update", "Data Saved"}));
+    EXPECT_EQ(stored("Grossamount"), "336.00") << "10 and 6 packs at 21.00 with VAT";
+    EXPECT_EQ(count("SELECT SUM(Qty) FROM Phtr_Stock WHERE Batch = 'E2'"), 70) << "(6 + 1) packs of 10";
+
+    ASSERT_TRUE(form->showPurchase(1, 1, year));
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Do you want to delete", "Deleted successfully"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
+    EXPECT_EQ(count("SELECT COALESCE(SUM(Qty), 0) FROM Phtr_Stock"), 0);
+    EXPECT_EQ(form->purchaseMode(), "New");
+
+    // A purchase taken away at another desk while it was shown: nothing is deleted.
+    start();
+    addLine("1", "E3");
+    save();
+    ASSERT_TRUE(form->showPurchase(1, 1, year));
+    Delete_Purchase(1, 1, year);
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), QStringList{"Nothing to delete"});
+    EXPECT_EQ(form->purchaseMode(), "Delete");
+}
+
+TEST_F(frmPurchaseTest, TheKeysOfTheEntry) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    addLine("10", "K1");
+    put("txtInvoiceNo", "K-1");
+    save();
+    ASSERT_TRUE(messages.saw("Data Saved"));
+
+    // An invoice number the supplier has used, in any letter case, is told on Enter; a new one moves on.
+    messages.clear();
+    driver->type("txtInvoiceNo", "k-1");
+    driver->press(Qt::Key_Return);
+    driver->type("txtInvoiceNo", "K-1");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList(2, "Invoice no Already in Exists"));
+    EXPECT_EQ(driver->focused(), &box("txtInvoiceNo"));
+    driver->type("txtInvoiceNo", "K-2");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->focused(), &box("txtInvoiceAmt"));
+
+    // An expiry before today keeps the picker; today moves on (the add refuses it).
+    messages.clear();
+    auto& expiry = driver->find<QDateEdit>("dtpExpiry");
+    expiry.setDate(QDate::currentDate().addDays(-1));
+    driver->focus("dtpExpiry");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"Not a valid expiry date "});
+    expiry.setDate(QDate::currentDate());
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->focused(), &box("txtPack"));
+
+    // Page Up answered No keeps the line, Yes empties it; both go to the drug.
+    put("txtBatch", "KEEP");
+    messages.clear();
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_PageUp);
+    EXPECT_EQ(messages.texts(), QStringList{"Want to clear the text"});
+    EXPECT_EQ(driver->text("txtBatch"), "KEEP");
+    EXPECT_EQ(driver->focused(), &box("txtDrug"));
+    driver->press(Qt::Key_PageUp);
+    EXPECT_EQ(driver->text("txtBatch"), "");
+
+    // End goes to the discount option, showing "Rs.".
+    driver->press(Qt::Key_End);
+    EXPECT_EQ(driver->focused(), &driver->find<QComboBox>("cboDiscount"));
+    EXPECT_EQ(driver->find<QComboBox>("cboDiscount").currentText(), "Rs.");
+
+    // A line taken back for a change and then deleted from the grid leaves the next add a new line.
+    addLine("2", "K2");
+    addLine("3", "K3");
+    driver->press(Qt::Key_PageDown);
+    grid().setCurrentCell(0, Col::DrugName);
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->find<QPushButton>("cmdAdd").text(), "&Update");
+    grid().setFocus();
+    grid().setCurrentCell(0, Col::DrugName);
+    driver->press(Qt::Key_Delete);
+    EXPECT_EQ(grid().rowCount(), 1);
+    EXPECT_EQ(driver->text("txtNoofItems"), "1");
+    EXPECT_EQ(driver->find<QPushButton>("cmdAdd").text(), "&Add");
+    driver->click("cmdAdd");
+    ASSERT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(grid().text(0, Col::Batch), "K3");
+    EXPECT_EQ(grid().text(1, Col::Batch), "K2");
+}
+
+TEST_F(frmPurchaseTest, TheRestingFormPreviewAndClosing) {
+    TERVIAN_REQUIRE_ENGINE();
+    EXPECT_EQ(form->purchaseMode(), "");
+    EXPECT_TRUE(box("txtInvoiceNo").isReadOnly());
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(form->purchaseMode(), "New") << "Save on the resting form starts a purchase";
+    EXPECT_FALSE(box("txtInvoiceNo").isReadOnly());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 0);
+
+    start();
+    addLine();
+    save();
+    ASSERT_TRUE(form->showPurchase(1, 1, runtime::loginContext().YearCode));
+    messages.clear();
+    driver->click("btnPreview");
+    EXPECT_TRUE(messages.texts().isEmpty()) << "Preview shows nothing";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmPurchase' AND UserAction = 8"), 1);
+    db().exec("UPDATE FORMRIGHTS SET DataPreview = 0 WHERE DataFormName = 'frmPurchase'");
+    driver->click("btnPreview");
+    EXPECT_EQ(messages.texts(), QStringList{runtime::AccessDenied});
+
+    messages.clear();
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_Escape);
+    EXPECT_EQ(messages.texts(), QStringList{"Do you want to exit"});
+    EXPECT_TRUE(form->isVisible());
+    driver->press(Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
