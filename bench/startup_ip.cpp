@@ -1,13 +1,17 @@
-// Start-up of the in-patient program to its main window, on a database holding a busy
-// hospital's 100,000 visits and 20,000 admissions: the set-up, the SMS settings, the
+// Start-up of the in-patient program, and of the insurance program that shows the same
+// counters, to its main window, on a database holding a busy hospital's 100,000 visits and
+// 20,000 admissions: the set-up, the SMS settings (the in-patient program's alone), the
 // launcher's hand-over with its ticket and the discount switch, the main window with its
 // menu rights, status bar and a first refresh of the day counters. Beside it, the bare
 // engine opening the same database and running the same reads; the ratio of the two is
-// the result (bare over ours, at least 0.5; the run fails below it). The program's start
-// as a process, to its first window, is measured with every other program's by
-// tervian-bench-startup.
+// the result for each program (bare over ours, at least 0.5; the run fails below it). The
+// programs' start as a process, to its first window, is measured with every other
+// program's by tervian-bench-startup.
 
 #include "platform/ui/Messages.h"
+#include "programs/insurance/InsShell.h"
+#include "programs/insurance/frmLoginINS.h"
+#include "programs/insurance/frmMainINS.h"
 #include "programs/ip/IpShell.h"
 #include "programs/ip/frmLoginIP.h"
 #include "programs/ip/frmMainIP.h"
@@ -31,6 +35,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace tervian;
@@ -50,6 +55,24 @@ QTemporaryDir& home() {
 
 QString databaseFile() { return QDir(home().path()).filePath("data/tervian.db"); }
 
+// What differs between the two programs' starts.
+struct Program {
+    const char* name;
+    int module;
+    bool readsSms;
+    std::function<void()> registerForms;
+    std::function<runtime::SignInConfig()> signIn;
+    std::function<QWidget*()> mainWindow;
+    std::function<void(QWidget&)> applyMenuRights;
+};
+
+const Program InPatient{"ip", 2, true, [] { ip::registerIpForms(); }, [] { return ip::ipSignIn(); },
+                        [] { return new ip::frmMainIP; },
+                        [](QWidget& w) { static_cast<ip::frmMainIP&>(w).shell().applyMenuRights(); }};
+const Program Insurance{"ins", 8, false, [] { ins::registerInsuranceForms(); }, [] { return ins::insSignIn(); },
+                        [] { return new ins::frmMainINS; },
+                        [](QWidget& w) { static_cast<ins::frmMainINS&>(w).shell().applyMenuRights(); }};
+
 // Builds the database once: a nurse with module 2, her menu rights, visits and admissions over two years.
 void prepare() {
     qputenv("TERVIAN_HOME", home().path().toUtf8());
@@ -66,11 +89,11 @@ void prepare() {
     db.exec("INSERT INTO Adm_user (Usercode, Username, Loginname, Password, Usertype, Activeflag) "
             "VALUES (5, 'Nurse', 'nurse', ?, 1, 1)",
             {runtime::Encode_Password("pass5")});
-    db.exec("INSERT INTO Adm_UserModule (UserCode, ModuleCode, Activeflag) VALUES (5, 2, 1)");
+    db.exec("INSERT INTO Adm_UserModule (UserCode, ModuleCode, Activeflag) VALUES (5, 2, 1), (5, 8, 1)");
     const char* const items[] = {"mnuMaster", "mnuWardMaster", "mnuFinalBill", "mnuBedStatus", "mnuReports"};
-    for (int code = 1; code <= 40; ++code) {
-        db.exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, ModuleCode, menuOrder) VALUES (?, ?, 2, ?)",
-                {code, QString::fromLatin1(items[code % 5]), code});
+    for (int code = 1; code <= 80; ++code) {
+        db.exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, ModuleCode, menuOrder) VALUES (?, ?, ?, ?)",
+                {code, QString::fromLatin1(items[code % 5]), code <= 40 ? 2 : 8, code});
         db.exec("INSERT INTO USERMENURIGHTS (UserCode, MenuCode, MenuVisible, MenuEnabled) VALUES (5, ?, 1, 1)",
                 {code});
     }
@@ -89,33 +112,35 @@ void prepare() {
 
 // The launcher's tickets for the rounds, issued before the clock starts: issuing is the
 // launcher's work, not the program's.
-QStringList issueTickets(int rounds) {
+QStringList issueTickets(const Program& program, int rounds) {
     QStringList tickets;
     for (int round = 0; round < rounds; ++round)
-        tickets << runtime::issueSignInTicket({5, 1, 0, WorkingDate, QStringLiteral("Nurse")}, 2);
+        tickets << runtime::issueSignInTicket({5, 1, 0, WorkingDate, QStringLiteral("Nurse")}, program.module);
     return tickets;
 }
 
 // One start of the program on the hand-over: set-up, SMS settings, hand-over, main window
 // with its load and a first refresh of the counters; shown and painted when asked.
 // Milliseconds per round.
-double startUpToMainWindow(bool shown) {
-    ip::registerIpForms();
+double startUpToMainWindow(const Program& program, bool shown) {
+    program.registerForms();
     runtime::Open_Connection();
-    const QStringList tickets = issueTickets(Rounds);
+    const QStringList tickets = issueTickets(program, Rounds);
     QElapsedTimer clock;
     clock.start();
     for (const QString& ticket : tickets) {
         runtime::resetLoginContext();
         runtime::Open_Connection();
-        printing::SMSSetting();
-        printing::SMSAutoManual();
+        if (program.readsSms) {
+            printing::SMSSetting();
+            printing::SMSAutoManual();
+        }
         if (!runtime::acceptHandOver(QStringLiteral("5 1 0 ") + WorkingDate + QStringLiteral(" Nurse"), ticket,
-                                     ip::ipSignIn())) {
+                                     program.signIn())) {
             fprintf(stderr, "the hand-over was refused\n");
             return -1;
         }
-        auto* window = new ip::frmMainIP;
+        QWidget* window = program.mainWindow();
         runtime::loginContext().MainWindow = window;
         if (shown) {
             window->show();
@@ -132,24 +157,26 @@ double startUpToMainWindow(bool shown) {
 // The database work of the same start through the suite's layers, without building the
 // window: set-up, SMS settings, hand-over, and the reads of the window's load (menu
 // rights, company, counters) on a window built once before the clock.
-double startUpDatabaseWork() {
-    ip::registerIpForms();
+double startUpDatabaseWork(const Program& program) {
+    program.registerForms();
     runtime::Open_Connection();
-    const QStringList tickets = issueTickets(Rounds);
+    const QStringList tickets = issueTickets(program, Rounds);
     runtime::loginContext().UserCode = 5;
-    auto window = std::make_unique<ip::frmMainIP>();
+    std::unique_ptr<QWidget> window(program.mainWindow());
     QElapsedTimer clock;
     clock.start();
     for (const QString& ticket : tickets) {
         runtime::resetLoginContext();
         runtime::Open_Connection();
-        printing::SMSSetting();
-        printing::SMSAutoManual();
+        if (program.readsSms) {
+            printing::SMSSetting();
+            printing::SMSAutoManual();
+        }
         if (!runtime::acceptHandOver(QStringLiteral("5 1 0 ") + WorkingDate + QStringLiteral(" Nurse"), ticket,
-                                     ip::ipSignIn()))
+                                     program.signIn()))
             return -1;
         runtime::loginContext().MainWindow = window.get();
-        window->shell().applyMenuRights();
+        program.applyMenuRights(*window);
         runtime::dbConn().scalar(QStringLiteral("SELECT Companyname FROM Gen_Company ORDER BY Companycode"));
         Show_DayCounts();
     }
@@ -163,9 +190,9 @@ double startUpDatabaseWork() {
 // default rows in their two write transactions, the options, the SMS settings, the
 // ticket taken, the user, the discount switch, the menu rights, the company and the
 // three counts.
-double bareEngineSameWork() {
+double bareEngineSameWork(const Program& program) {
     runtime::Open_Connection();
-    const QStringList tickets = issueTickets(Rounds);
+    const QStringList tickets = issueTickets(program, Rounds);
     runtime::resetLoginContext();
     QElapsedTimer clock;
     clock.start();
@@ -204,16 +231,19 @@ double bareEngineSameWork() {
                 run(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(master));
             run("COMMIT");
             run("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?", {"Barcode"});
-            run("SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID, SMSGatewayAddress FROM SMSSETTINGS");
-            run("SELECT SMSSettings, SMSRequired FROM SETTINGS");
+            if (program.readsSms) {
+                run("SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID, SMSGatewayAddress FROM SMSSETTINGS");
+                run("SELECT SMSSettings, SMSRequired FROM SETTINGS");
+            }
             run("SELECT COUNT(*) FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
-            run("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ? AND Activeflag = 1", {5, 2});
+            run("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ? AND Activeflag = 1",
+                {5, program.module});
             run("UPDATE Adm_SignInTicket SET UsedAt = ? WHERE TicketHash = ? AND UsedAt IS NULL", {now, ticket});
             run("SELECT Username, Loginname, Usertype FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
             run("SELECT DiscountRequired FROM SETTINGS");
             run("SELECT m.MenuName, u.MenuVisible, u.MenuEnabled FROM MENUSMASTER m INNER JOIN USERMENURIGHTS u "
                 "ON m.MenuCode = u.MenuCode WHERE u.UserCode = ? AND m.ModuleCode = ? ORDER BY m.menuOrder, m.MenuCode",
-                {5, 2});
+                {5, program.module});
             run("SELECT Companyname FROM Gen_Company ORDER BY Companycode");
             run("SELECT COUNT(*) FROM Gtr_Registration WHERE Shiftdate = ? AND IsFollowup = ?", {day, 0});
             run("SELECT COUNT(*) FROM Gtr_Registration WHERE Shiftdate = ? AND IsFollowup = ?", {day, 1});
@@ -225,32 +255,39 @@ double bareEngineSameWork() {
     return double(clock.nsecsElapsed()) / 1e6 / Rounds;
 }
 
+// The figures of one program, and whether its ratio met the goal.
+bool measure(const Program& program) {
+    startUpToMainWindow(program, true);  // once to warm the caches of both
+    bareEngineSameWork(program);
+    // Each figure is the best of three runs, taken in turn, so that a busy moment of the
+    // machine weighs on neither side alone.
+    double shown = 1e9, built = 1e9, work = 1e9, bare = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        shown = std::min(shown, startUpToMainWindow(program, true));
+        built = std::min(built, startUpToMainWindow(program, false));
+        work = std::min(work, startUpDatabaseWork(program));
+        bare = std::min(bare, bareEngineSameWork(program));
+    }
+    if (shown < 0 || built < 0 || work < 0)
+        return false;
+    printf("%s start-up to its main window, shown:            %6.2f ms\n", program.name, shown);
+    printf("the same, the window built but not painted:       %6.2f ms\n", built);
+    printf("its database work through the suite's layers:     %6.2f ms\n", work);
+    printf("bare engine, the same statements:                 %6.2f ms\n", bare);
+    const double ratio = bare / work;
+    printf("ratio of the database work (bare / ours):         %6.2f\n", ratio);
+    printf("RESULT startup.%s.database_work_ratio %.2f ratio goal >=%.1f %s\n", program.name, ratio, RatioGoal,
+           ratio >= RatioGoal ? "PASS" : "MISS");
+    return ratio >= RatioGoal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     prepare();
-    startUpToMainWindow(true);  // once to warm the caches of both
-    bareEngineSameWork();
-    // Each figure is the best of three runs, taken in turn, so that a busy moment of the
-    // machine weighs on neither side alone.
-    double shown = 1e9, built = 1e9, work = 1e9, bare = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        shown = std::min(shown, startUpToMainWindow(true));
-        built = std::min(built, startUpToMainWindow(false));
-        work = std::min(work, startUpDatabaseWork());
-        bare = std::min(bare, bareEngineSameWork());
-    }
-    if (shown < 0 || built < 0 || work < 0)
-        return 1;
-    printf("TervianIP start-up to its main window, shown:     %6.2f ms\n", shown);
-    printf("the same, the window built but not painted:       %6.2f ms\n", built);
-    printf("its database work through the suite's layers:     %6.2f ms\n", work);
-    printf("bare engine, the same statements:                 %6.2f ms\n", bare);
-    const double ratio = bare / work;
-    printf("ratio of the database work (bare / ours):         %6.2f\n", ratio);
-    printf("RESULT startup.ip.database_work_ratio %.2f ratio goal >=%.1f %s\n", ratio, RatioGoal,
-           ratio >= RatioGoal ? "PASS" : "MISS");
-    return ratio >= RatioGoal ? 0 : 1;
+    const bool inPatient = measure(InPatient);
+    const bool insurance = measure(Insurance);
+    return inPatient && insurance ? 0 : 1;
 }
