@@ -374,7 +374,8 @@ std::optional<Purchase> Load_Purchase(qint32 purchaseNo, qint16 companyCode, qin
     p.invoiceNo = textOf(row.value(0));
     p.invoiceDate = row.value(1).toDate();
     p.supplierCode = row.value(2).toInt();
-    p.paymentType = row.value(3).toInt() == 2 ? QStringLiteral("Cash") : QStringLiteral("Credit");
+    // 1 is a credit purchase; any other stored type shows as cash.
+    p.paymentType = row.value(3).toInt() == 1 ? QStringLiteral("Credit") : QStringLiteral("Cash");
     p.grossAmount = Money::fromVariant(row.value(4));
     p.discountOption = textOf(row.value(5));
     p.discount = Money::fromVariant(row.value(6));

@@ -217,6 +217,11 @@ TEST_F(PurchaseRecordsTest, APurchaseStocksItsBatchesInUnitsAtUnitPrices) {
     EXPECT_EQ(back.lines[1].batch, "S9");
     EXPECT_EQ(back.netAmount, p.netAmount);
     EXPECT_TRUE(back.isCash());
+    for (const auto& [stored, cash] : {std::pair{1, false}, {2, true}, {0, true}}) {
+        db().exec("UPDATE Phtr_PurchaseMaster SET Transtype = ? WHERE Purchaseno = ?", {stored, p.purchaseNo});
+        EXPECT_EQ(Load_Purchase(p.purchaseNo, 1, 24)->isCash(), cash) << "stored type " << stored;
+    }
+    db().exec("UPDATE Phtr_PurchaseMaster SET Transtype = 2 WHERE Purchaseno = ?", {p.purchaseNo});
     EXPECT_TRUE(invoiceTaken(Supplier, "inv-1", Purchase{})) << "invoice numbers compare in capitals";
     EXPECT_FALSE(invoiceTaken(Supplier, "inv-1", back)) << "a purchase's own invoice is not another's";
     EXPECT_FALSE(invoiceTaken(NoLedgerSupplier, "INV-1", Purchase{}));
