@@ -8,6 +8,7 @@
 // programs' start as a process, to its first window, is measured with every other
 // program's by tervian-bench-startup.
 
+#include "bench/StartUpSupport.h"
 #include "platform/ui/Messages.h"
 #include "programs/insurance/InsShell.h"
 #include "programs/insurance/frmLoginINS.h"
@@ -75,28 +76,14 @@ const Program Insurance{"ins", 8, false, [] { ins::registerInsuranceForms(); }, 
 
 // Builds the database once: a nurse with module 2, her menu rights, visits and admissions over two years.
 void prepare() {
-    qputenv("TERVIAN_HOME", home().path().toUtf8());
-    QFile ini(QDir(home().path()).filePath("dbconfig.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Default]\nPROVIDER=sqlite\nDATABASE=tervian.db\n");
-    ini.close();
-    ui::Messages::useStandardError();  // no message box may wait for a person here
+    bench::useSqliteProgramFolder(home().path());
     runtime::Open_Connection();
     db::Database& db = runtime::dbConn();
     db.exec("INSERT INTO Gen_Year (Yearcode, Companycode, Activeflag) VALUES (1, 1, 1)");
     db.exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'City Hospital')");
     db.exec("BEGIN");
-    db.exec("INSERT INTO Adm_user (Usercode, Username, Loginname, Password, Usertype, Activeflag) "
-            "VALUES (5, 'Nurse', 'nurse', ?, 1, 1)",
-            {runtime::Encode_Password("pass5")});
-    db.exec("INSERT INTO Adm_UserModule (UserCode, ModuleCode, Activeflag) VALUES (5, 2, 1), (5, 8, 1)");
     const char* const items[] = {"mnuMaster", "mnuWardMaster", "mnuFinalBill", "mnuBedStatus", "mnuReports"};
-    for (int code = 1; code <= 80; ++code) {
-        db.exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, ModuleCode, menuOrder) VALUES (?, ?, ?, ?)",
-                {code, QString::fromLatin1(items[code % 5]), code <= 40 ? 2 : 8, code});
-        db.exec("INSERT INTO USERMENURIGHTS (UserCode, MenuCode, MenuVisible, MenuEnabled) VALUES (5, ?, 1, 1)",
-                {code});
-    }
+    bench::addStartUpClerk(db, QStringLiteral("Nurse"), {2, 8}, items, [](int code) { return code <= 40 ? 2 : 8; });
     const QDate first(2024, 7, 1);
     for (int n = 1; n <= Visits; ++n)
         db.exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Shiftdate, IsFollowup) "

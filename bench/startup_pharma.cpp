@@ -7,6 +7,7 @@
 // the database work (bare over ours) is the result, at least 0.5.
 
 #include "bench/BenchSupport.h"
+#include "bench/StartUpSupport.h"
 #include "platform/ui/Messages.h"
 #include "programs/pharmacy/PharmaForms.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
@@ -58,28 +59,14 @@ void freshContext() {
 // Builds the database once: a counter clerk with module 4, her menu rights, and a year of
 // bills, receipts and purchases ending today.
 void prepare() {
-    qputenv("TERVIAN_HOME", home().path().toUtf8());
-    QFile ini(QDir(home().path()).filePath("dbconfig.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Default]\nPROVIDER=sqlite\nDATABASE=tervian.db\n");
-    ini.close();
-    ui::Messages::useStandardError();  // no message box may wait for a person here
+    bench::useSqliteProgramFolder(home().path());
     pharma::Open_Connection();
     db::Database& db = runtime::dbConn();
     db.exec("INSERT INTO Gen_Year (Yearcode, Companycode, Activeflag) VALUES (1, 1, 1)");
     db.exec("INSERT INTO Pharma_Company (Companycode, Companyname) VALUES (1, 'City Pharmacy')");
     db.exec("BEGIN");
-    db.exec("INSERT INTO Adm_user (Usercode, Username, Loginname, Password, Usertype, Activeflag) "
-            "VALUES (5, 'Counter', 'counter', ?, 1, 1)",
-            {runtime::Encode_Password("pass5")});
-    db.exec("INSERT INTO Adm_UserModule (UserCode, ModuleCode, Activeflag) VALUES (5, 4, 1)");
     const char* const items[] = {"mnuMaster", "mnuSales", "mnuPurchase", "mnuStock", "mnuReports"};
-    for (int code = 1; code <= 80; ++code) {
-        db.exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, ModuleCode, menuOrder) VALUES (?, ?, 4, ?)",
-                {code, QString::fromLatin1(items[code % 5]), code});
-        db.exec("INSERT INTO USERMENURIGHTS (UserCode, MenuCode, MenuVisible, MenuEnabled) VALUES (5, ?, 1, 1)",
-                {code});
-    }
+    bench::addStartUpClerk(db, QStringLiteral("Counter"), {4}, items, [](int) { return 4; });
     const QDateTime first(QDate::currentDate().addDays(-364), QTime(9, 0));
     for (int n = 1; n <= Bills; ++n)
         db.exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Billdate, Active) VALUES (1, 1, ?, ?, 1)",
