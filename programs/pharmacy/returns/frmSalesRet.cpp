@@ -247,7 +247,10 @@ void frmSalesRet::FetchDrugList(const QString& filter) {
                                      "Phtr_Stock s INNER JOIN Phma_Item i ON i.Itemcode = s.Itemcode");
         if (!name.sql.isEmpty())
             sql += QStringLiteral(" WHERE ") + name.sql;
-        sql += QStringLiteral(" ORDER BY i.Itemname, s.Batch, s.StockCode LIMIT %1").arg(DrugListLimit);
+        // In the name index's order, so that each key walks it and stops at the page's end.
+        sql += QStringLiteral(" ORDER BY %1, i.Itemcode, s.Batch, s.StockCode")
+                   .arg(db::Dialect::caseKey(QStringLiteral("i.Itemname")))
+            + dbConn().dialect().limit(DrugListLimit);
         QSqlQuery rows = dbConn().exec(sql, name.values);
         while (rows.next()) {
             auto* item = new QTreeWidgetItem(lstDrugs);
