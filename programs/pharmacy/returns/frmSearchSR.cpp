@@ -19,6 +19,7 @@
 namespace tervian::pharma {
 
 using runtime::dbConn;
+using runtime::loginContext;
 
 namespace {
 
@@ -133,9 +134,9 @@ void frmSearchSR::fnLoad(Filter filter) {
                           QDateTime(dtpBilldate->date().addDays(1), QTime(0, 0))}};
         const QString returned = QStringLiteral(
             "COALESCE((SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode AND "
-            "r.SalesRefYearCode = s.Yearcode), 0)");
+            "r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode), 0)");
         QString sql = QStringLiteral("SELECT s.SalesCode, s.Billdate, s.Patientname, s.SalesType, s.NetAmt, %1, "
-                                     "s.Yearcode FROM Phtr_Sales s WHERE s.Active = 1")
+                                     "s.Yearcode FROM Phtr_Sales s WHERE s.Active = 1 AND s.Companycode = ?")
                           .arg(receipt ? QStringLiteral("COALESCE(s.DueAmt, 0) - COALESCE(s.DueReceived, 0) - ") + returned
                                        : QStringLiteral("COALESCE(s.DueAmt, 0)"));
         if (receipt)
@@ -144,8 +145,9 @@ void frmSearchSR::fnLoad(Filter filter) {
                                   "f.IPno = s.IPno AND f.Activeflag = 1))");
         if (!condition.sql.isEmpty())
             sql += QStringLiteral(" AND ") + condition.sql;
-        sql += QStringLiteral(" ORDER BY s.Yearcode DESC, s.SalesCode, s.Companycode LIMIT %1").arg(ListLimit);
-        QSqlQuery rows = dbConn().exec(sql, condition.values);
+        // The login's company's bills: the year and number name a bill within it.
+        sql += QStringLiteral(" ORDER BY s.Yearcode DESC, s.SalesCode") + db.dialect().limit(ListLimit);
+        QSqlQuery rows = dbConn().exec(sql, QVariantList{loginContext().CompanyCode} + condition.values);
         while (rows.next()) {
             auto* item = new QTreeWidgetItem(lvwDetails);
             item->setText(0, rows.value(0).toString());
