@@ -83,9 +83,7 @@ void markPending(const PurchaseOrder& o) {
 }
 
 struct StoredLine {
-    qint32 itemCode = 0;
-    QString itemName;
-    qint32 receivedQty = 0;
+    OrderLine line;
     bool kept = false;
 };
 
@@ -96,8 +94,13 @@ std::map<qint32, StoredLine> storedLines(const PurchaseOrder& o) {
                        "d.Yearcode = ?"),
         keyOf(o));
     std::map<qint32, StoredLine> lines;
-    while (rows.next())
-        lines[rows.value(0).toInt()] = {rows.value(1).toInt(), textOf(rows.value(2)), rows.value(3).toInt()};
+    while (rows.next()) {
+        OrderLine& l = lines[rows.value(0).toInt()].line;
+        l.lineNo = rows.value(0).toInt();
+        l.itemCode = rows.value(1).toInt();
+        l.itemName = textOf(rows.value(2));
+        l.receivedQty = rows.value(3).toInt();
+    }
     return lines;
 }
 
@@ -114,20 +117,15 @@ void keepReceipts(PurchaseOrder& o, std::map<qint32, StoredLine>& stored) {
         }
         StoredLine& s = found->second;
         s.kept = true;
-        l.receivedQty = s.receivedQty;
-        if (s.receivedQty > 0 && l.itemCode != s.itemCode)
-            throw PurchaseRefused(
-                QStringLiteral("Goods are received against %1, its drug cannot be changed").arg(s.itemName).toStdString());
-        if (l.orderQty < s.receivedQty)
-            throw PurchaseRefused(QStringLiteral("Order quantity of %1 should not be less than the received quantity %2")
-                                      .arg(s.itemName)
-                                      .arg(s.receivedQty)
-                                      .toStdString());
+        l.receivedQty = s.line.receivedQty;
+        if (const QString why = receiptRefusal(s.line, l); !why.isEmpty())
+            throw PurchaseRefused(why.toStdString());
     }
     for (const auto& [lineNo, s] : stored)
-        if (!s.kept && s.receivedQty > 0)
-            throw PurchaseRefused(
-                QStringLiteral("Goods are received against %1, its line cannot be removed").arg(s.itemName).toStdString());
+        if (!s.kept && s.line.receivedQty > 0)
+            throw PurchaseRefused(QStringLiteral("Goods are received against %1, its line cannot be removed")
+                                      .arg(s.line.itemName)
+                                      .toStdString());
 }
 
 }  // namespace
@@ -137,6 +135,32 @@ Money PurchaseOrder::totalAmount() const {
     for (const OrderLine& l : lines)
         total += l.amount();
     return total;
+}
+
+QString receiptRefusal(const OrderLine& stored, const OrderLine& changed) {
+    if (stored.receivedQty <= 0)
+        return {};
+    if (changed.itemCode != stored.itemCode)
+        return QStringLiteral("Goods are received against %1, its drug cannot be changed").arg(stored.itemName);
+    if (changed.orderQty < stored.receivedQty)
+        return QStringLiteral("Order quantity of %1 should not be less than the received quantity %2")
+            .arg(stored.itemName)
+            .arg(stored.receivedQty);
+    return {};
+}
+
+QString orderDeleteRefusal(qint32 orderNo, qint16 companyCode, qint16 yearCode) {
+    db::Database& db = dbConn();
+    const QVariantList key = keyOf(orderNo, companyCode, yearCode);
+    const bool received =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_PurchaseOrderDtl WHERE ReceivedQty > 0 AND ") + OrderKey,
+                  key)
+                .toInt() > 0
+        || db.scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_POPurchaseMaster WHERE Activeflag = 1 AND Orderno = ? "
+                                    "AND OrderCompanycode = ? AND OrderYearcode = ?"),
+                     key)
+                   .toInt() > 0;
+    return received ? QStringLiteral("Goods are received against this order, it cannot be deleted") : QString();
 }
 
 qint32 nextOrderNo() { return Get_MaxNo(Header, QStringLiteral("Orderno"), 0); }
@@ -210,16 +234,8 @@ bool Delete_Order(qint32 orderNo, qint16 companyCode, qint16 yearCode) {
     const QVariantList key = keyOf(orderNo, companyCode, yearCode);
     if (!orderExists(orderNo, companyCode, yearCode))
         return false;
-    const bool received =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_PurchaseOrderDtl WHERE ReceivedQty > 0 AND ") + OrderKey,
-                  key)
-                .toInt() > 0
-        || db.scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_POPurchaseMaster WHERE Activeflag = 1 AND Orderno = ? "
-                                    "AND OrderCompanycode = ? AND OrderYearcode = ?"),
-                     key)
-                   .toInt() > 0;
-    if (received)
-        throw PurchaseRefused("Goods are received against this order, it cannot be deleted");
+    if (const QString why = orderDeleteRefusal(orderNo, companyCode, yearCode); !why.isEmpty())
+        throw PurchaseRefused(why.toStdString());
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseOrderDtl WHERE ") + OrderKey, key);
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseOrder WHERE ") + OrderKey, key);
     unit.commit();

@@ -36,6 +36,14 @@ struct PurchaseOrder {
     db::Money totalAmount() const;
 };
 
+// Why a stored line cannot become the changed one, in the words the user is told: a line
+// with goods received keeps its drug and at least the packs received. Empty when it can.
+QString receiptRefusal(const OrderLine& stored, const OrderLine& changed);
+
+// Why the order cannot be deleted (goods received against it, or a purchase that still
+// names it); empty when it can.
+QString orderDeleteRefusal(qint32 orderNo, qint16 companyCode, qint16 yearCode);
+
 // The next order number of the login's company and year (shown; the save takes it again
 // under the lock).
 qint32 nextOrderNo();
