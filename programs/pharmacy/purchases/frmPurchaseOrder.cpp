@@ -16,6 +16,7 @@
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -158,6 +159,20 @@ frmPurchaseOrder::frmPurchaseOrder(QWidget* parent)
     layout->addWidget(commands);
     layout->addWidget(buildStatusBar());
     resize(ui::twipsSize(10500, 8000, this));
+    spDetails->installEventFilter(this);
+    dtpPOdate->installEventFilter(this);
+}
+
+// The grid and the date show their focus colour on their labels; a cell's editor or the
+// date's own box keeps it there.
+bool frmPurchaseOrder::eventFilter(QObject* watched, QEvent* event) {
+    for (auto [control, label] : {std::pair<QWidget*, QLabel*>{spDetails, lblDetails}, {dtpPOdate, lblPOdt}})
+        if (watched == control && event->type() == QEvent::FocusIn)
+            focusChanged(*label, true);
+        else if (watched == control && event->type() == QEvent::FocusOut
+                 && !control->isAncestorOf(QApplication::focusWidget()))
+            focusChanged(*label, false);
+    return DocumentForm::eventFilter(watched, event);
 }
 
 QWidget* frmPurchaseOrder::buildHeader() {

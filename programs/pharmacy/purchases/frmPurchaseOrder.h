@@ -62,6 +62,7 @@ protected:
     bool hasPrintableDocument() const override { return false; }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeader();
