@@ -3,6 +3,7 @@
 // putting units back first, and what another counter or a sale meanwhile leaves.
 #include "programs/pharmacy/purchases/tests/PurchaseReturnFixture.h"
 
+#include "platform/db/DbError.h"
 #include "runtime/Errors.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
@@ -99,6 +100,16 @@ TEST_F(PurchaseReturnRecordsTest, ASaveStoresTheLinesWithUnitsAndTakesThemOutOfT
     EXPECT_EQ(units(Paracetamol, "B2"), 0);
     EXPECT_EQ(units(Cough, "C1"), 5);
     EXPECT_EQ(nextPurchaseReturnNo(), 2);
+
+    // The purchase keeps its returns: it is not deleted under them.
+    try {
+        Delete_Purchase(purchaseNo, 1, 24);
+        ADD_FAILURE() << "a purchase with a return was deleted";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::IntegrityViolation);
+    }
+    EXPECT_TRUE(Load_Purchase(purchaseNo, 1, 24));
+    EXPECT_EQ(units(Paracetamol, "B1"), 85);
 
     // The lines the form offers next count what this return sent back, by drug and batch.
     std::optional<ReturnedPurchase> again = Load_ReturnedPurchase(purchaseNo, 24);
