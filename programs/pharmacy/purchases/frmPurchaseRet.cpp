@@ -16,6 +16,7 @@
 #include "runtime/Rights.h"
 #include "shared/masters/EntryFields.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -133,6 +134,7 @@ frmPurchaseRet::frmPurchaseRet(QWidget* parent)
     columns[RetQty].maximum = 999999999;
     spDetails = new ui::EntryGrid(this, QStringLiteral("spDetails"), columns, 0);
     spDetails->setEnterRule(RetQty, [this](int row) { return retQtyEntered(row); });
+    spDetails->installEventFilter(this);
     lblDetails = new QLabel(this);
     lblDetails->setObjectName(QStringLiteral("lblDetails"));
 
@@ -579,6 +581,21 @@ bool frmPurchaseRet::confirmDelete() {
 void frmPurchaseRet::deleteDocument(db::Transaction&, qint32 number) {
     if (!Delete_PurchaseReturn(number, mintRecYearcode))
         throw AppError(AppError::InvalidCall, QStringLiteral("Nothing to delete"));
+}
+
+// The grid shows its focus colour on its label; a cell's editor keeps it there. Tabbed
+// into, it starts at the first line's quantity.
+bool frmPurchaseRet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == spDetails && event->type() == QEvent::FocusIn) {
+        focusChanged(*lblDetails, true);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && spDetails->rowCount() > 0)
+            spDetails->setCurrentCell(0, RetQty);
+    } else if (watched == spDetails && event->type() == QEvent::FocusOut &&
+               !spDetails->isAncestorOf(QApplication::focusWidget())) {
+        focusChanged(*lblDetails, false);
+    }
+    return DocumentForm::eventFilter(watched, event);
 }
 
 bool frmPurchaseRet::previewKey(QKeyEvent* event) {

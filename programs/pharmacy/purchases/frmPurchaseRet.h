@@ -42,6 +42,7 @@ public slots:
 
 protected:
     bool previewKey(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool saveChecks() override;
