@@ -3,6 +3,7 @@
 #include "programs/pharmacy/purchases/frmOpeningStock.h"
 #include "programs/pharmacy/purchases/frmPurchase.h"
 #include "programs/pharmacy/purchases/frmPurchaseOrder.h"
+#include "programs/pharmacy/purchases/frmPurchaseRet.h"
 
 namespace tervian::pharma {
 
@@ -10,6 +11,7 @@ void registerPurchaseForms() {
     registerOpeningStockForm();
     registerPurchaseForm();
     registerPurchaseOrderForm();
+    registerPurchaseReturnForm();
 }
 
 }  // namespace tervian::pharma

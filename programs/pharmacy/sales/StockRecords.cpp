@@ -230,6 +230,20 @@ void takePurchaseOut(const PurchasedBatch& line, qint64 units) {
     unit.commit();
 }
 
+qint32 putPurchaseBack(const PurchasedBatch& line, qint64 units) {
+    db::Transaction unit(dbConn());
+    lockStock();
+    const QVariant found = purchasedRow(line);
+    if (found.isNull()) {
+        const qint32 stockCode = receivePurchase(line, units);
+        unit.commit();
+        return stockCode;
+    }
+    dbConn().exec(QStringLiteral("UPDATE Phtr_Stock SET Qty = Qty + ? WHERE StockCode = ?"), {units, found.toInt()});
+    unit.commit();
+    return found.toInt();
+}
+
 qint32 insertOpeningRow(qint32 itemCode, const BatchRow& r) {
     db::Database& db = dbConn();
     db::Transaction unit(db);

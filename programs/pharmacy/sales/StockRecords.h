@@ -114,6 +114,11 @@ qint32 receivePurchase(const PurchasedBatch& line, qint64 units);
 // shortText() when the row has fewer units nobody else holds (they were sold).
 void takePurchaseOut(const PurchasedBatch& line, qint64 units);
 
+// Puts units taken out of a purchase line's row back into it (a purchase return changed
+// or deleted), its prices and expiry as they stand; when the row has gone meanwhile it is
+// inserted as receivePurchase() would. Under the stock lock; returns its StockCode.
+qint32 putPurchaseBack(const PurchasedBatch& line, qint64 units);
+
 // The opening stock's rows of an item: inserts a row, rewrites one by StockCode (item,
 // purchase rate, year, company and creator stay) and deletes one. Each runs under the
 // stock lock in the caller's transaction.

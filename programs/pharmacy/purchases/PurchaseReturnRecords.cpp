@@ -1,0 +1,390 @@
+#include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "programs/pharmacy/purchases/PurchaseRecords.h"
+#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/shell/PharmaRoutines.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "shared/masters/EntryFields.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace tervian::pharma {
+
+using namespace tervian::runtime;
+using db::Money;
+
+namespace {
+
+const QString Header = QStringLiteral("Phtr_PurchaseReturnMaster");
+const QString Lines = QStringLiteral("Phtr_PurchaseReturnDetail");
+
+// A line's drug and batch in capitals: the returns of a purchase are counted by both.
+using BatchKey = std::pair<qint32, QString>;
+BatchKey keyOf(const PurchaseReturnLine& l) { return {l.itemCode, l.batch.trimmed().toUpper()}; }
+
+[[noreturn]] void refuse(const QString& text) { throw AppError(AppError::InvalidCall, text); }
+
+QString userText() {
+    const QString text = pharmaContext().CreatedByText;
+    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
+}
+
+// numerator / denominator (above 0) to the nearest whole number, half away from zero.
+__int128 halfAway(__int128 numerator, __int128 denominator) {
+    const bool negative = numerator < 0;
+    const __int128 magnitude = negative ? -numerator : numerator;
+    const __int128 rounded = (2 * magnitude + denominator) / (2 * denominator);
+    return negative ? -rounded : rounded;
+}
+
+// The lines a statement reads: Sno, Itemcode, Itemname, Batchno, Expirydate, Packing,
+// ReceivedQty, FreeQty, Prate, InputVat, MRP and, for a return's lines, ReturnQty.
+std::vector<PurchaseReturnLine> readLines(const QString& sql, const QVariantList& values) {
+    QSqlQuery rows = dbConn().exec(sql, values);
+    std::vector<PurchaseReturnLine> lines;
+    while (rows.next()) {
+        PurchaseReturnLine l;
+        l.sno = rows.value(0).toInt();
+        l.itemCode = rows.value(1).toInt();
+        l.itemName = textOf(rows.value(2));
+        l.batch = textOf(rows.value(3)).trimmed();
+        l.expiryDate = rows.value(4).toDate();
+        l.packing = rows.value(5).toInt();
+        l.receivedQty = rows.value(6).toInt();
+        l.freeQty = rows.value(7).toInt();
+        l.purchaseRate = Money::fromVariant(rows.value(8));
+        l.inputVat = Money::fromVariant(rows.value(9));
+        l.mrp = Money::fromVariant(rows.value(10));
+        if (rows.record().count() > 11)
+            l.returnQty = rows.value(11).toLongLong();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+std::vector<PurchaseReturnLine> purchaseLines(qint32 purchaseNo, qint16 yearCode) {
+    return readLines(
+        QStringLiteral("SELECT d.Sno, d.Itemcode, i.Itemname, d.Batchno, d.Expirydate, d.Packing, d.ReceivedQty, "
+                       "d.FreeQty, d.Prate, d.InputVat, d.MRP FROM Phtr_PurchaseDetail d LEFT JOIN Phma_Item i ON "
+                       "i.Itemcode = d.Itemcode WHERE d.Companycode = ? AND d.Yearcode = ? AND d.Purchaseno = ? "
+                       "ORDER BY d.Sno"),
+        {loginContext().CompanyCode, yearCode, purchaseNo});
+}
+
+std::vector<PurchaseReturnLine> storedLines(qint32 returnNo, qint16 yearCode) {
+    return readLines(
+        QStringLiteral("SELECT d.Sno, d.Itemcode, i.Itemname, d.Batchno, d.Expirydate, d.Packing, d.ReceivedQty, "
+                       "d.FreeQty, d.Prate, d.InputVat, d.MRP, d.ReturnQty FROM Phtr_PurchaseReturnDetail d LEFT JOIN "
+                       "Phma_Item i ON i.Itemcode = d.Itemcode WHERE d.Companycode = ? AND d.Yearcode = ? AND "
+                       "d.Returnno = ? ORDER BY d.Sno"),
+        {loginContext().CompanyCode, yearCode, returnNo});
+}
+
+// What the purchase's active returns sent back, by drug and batch, one return left out.
+std::map<BatchKey, qint64> returnedByOthers(qint32 purchaseNo, qint16 purchaseYearCode, qint32 exceptReturnNo,
+                                            qint16 exceptYearCode) {
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT d.Itemcode, d.Batchno, d.ReturnQty FROM Phtr_PurchaseReturnMaster h JOIN "
+                       "Phtr_PurchaseReturnDetail d ON d.Companycode = h.Companycode AND d.Yearcode = h.Yearcode AND "
+                       "d.Returnno = h.Returnno WHERE h.Purchaseno = ? AND h.RefPurchaseYearCode = ? AND "
+                       "h.Companycode = ? AND h.Activeflag = 1 AND NOT (h.Yearcode = ? AND h.Returnno = ?)"),
+        {purchaseNo, purchaseYearCode, loginContext().CompanyCode, exceptYearCode, exceptReturnNo});
+    std::map<BatchKey, qint64> returned;
+    while (rows.next())
+        returned[{rows.value(0).toInt(), textOf(rows.value(1)).trimmed().toUpper()}] += rows.value(2).toLongLong();
+    return returned;
+}
+
+PurchasedBatch stockLine(const PurchaseReturnLine& l, qint32 supplierCode) {
+    PurchasedBatch b;
+    b.itemCode = l.itemCode;
+    b.supplierCode = supplierCode;
+    b.batch = l.batch;
+    b.expiryDate = l.expiryDate;
+    b.packing = l.packing;
+    b.receivedPacks = l.receivedQty;
+    b.freePacks = l.freeQty;
+    b.packRate = l.purchaseRate;
+    b.packMrp = l.mrp;
+    return b;
+}
+
+// Takes the locks in the one order (the purchase, the return tables; the stock's come
+// with its first movement) and reads the purchase's supplier and number of items; nothing
+// when the purchase is not there.
+std::optional<std::pair<qint32, qint32>> lockPurchase(db::Transaction& unit, qint32 purchaseNo, qint16 yearCode) {
+    unit.lockTable(QStringLiteral("Phtr_PurchaseMaster"));
+    unit.lockTable(Header);
+    unit.lockTable(Lines);
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Suppliercode, Noofitems FROM Phtr_PurchaseMaster WHERE "
+                                                 "Companycode = ? AND Yearcode = ? AND Purchaseno = ?"),
+                                  {loginContext().CompanyCode, yearCode, purchaseNo});
+    if (!row.next())
+        return std::nullopt;
+    return std::pair{row.value(0).toInt(), row.value(1).toInt()};
+}
+
+// Keeps the lines with units, each copied from its purchase line, checks every drug and
+// batch against what was bought less the other returns and works the value out.
+void prepare(PurchaseReturn& r) {
+    const std::vector<PurchaseReturnLine> bought = purchaseLines(r.purchaseNo, r.purchaseYearCode);
+    std::map<BatchKey, qint64> left;
+    for (const PurchaseReturnLine& l : bought)
+        left[keyOf(l)] += l.purchasedUnits();
+    for (const auto& [key, units] : returnedByOthers(r.purchaseNo, r.purchaseYearCode, r.returnNo, r.yearCode))
+        left[key] -= units;
+    std::vector<PurchaseReturnLine> kept;
+    std::vector<Money> values;
+    for (const PurchaseReturnLine& asked : r.lines) {
+        if (asked.returnQty <= 0)
+            continue;
+        auto line = std::find_if(bought.begin(), bought.end(), [&asked](const PurchaseReturnLine& b) {
+            return b.sno == asked.sno && b.itemCode == asked.itemCode;
+        });
+        if (line == bought.end())
+            refuse(PurchaseReturnTexts::NoPurchase);
+        PurchaseReturnLine stored = *line;
+        stored.returnQty = asked.returnQty;
+        qint64& limit = left[keyOf(stored)];
+        if (stored.returnQty > limit)
+            refuse(PurchaseReturnTexts::OverLimit);
+        limit -= stored.returnQty;
+        const std::optional<Money> value = returnValueOf(stored, stored.returnQty);
+        if (!value)
+            refuse(Money::totalTooLargeMessage());
+        values.push_back(*value);
+        kept.push_back(stored);
+    }
+    const std::optional<Money> total = Money::sum(values);
+    if (!total)
+        refuse(Money::totalTooLargeMessage());
+    if (kept.empty() || *total <= Money())
+        refuse(PurchaseReturnTexts::ZeroValue);
+    r.lines = std::move(kept);
+    r.returnValue = *total;
+}
+
+void insertLines(const PurchaseReturn& r) {
+    const qint16 company = loginContext().CompanyCode;
+    for (const PurchaseReturnLine& l : r.lines)
+        dbConn().exec(QStringLiteral("INSERT INTO Phtr_PurchaseReturnDetail (Companycode, Yearcode, Returnno, Sno, "
+                                     "Itemcode, Batchno, Expirydate, Packing, ReceivedQty, FreeQty, Prate, InputVat, "
+                                     "MRP, ReturnQty) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {company, r.yearCode, r.returnNo, l.sno, l.itemCode, masters::storedText(l.batch), l.expiryDate,
+                       l.packing, l.receivedQty, l.freeQty, l.purchaseRate.toVariant(), l.inputVat.toVariant(),
+                       l.mrp.toVariant(), l.returnQty});
+}
+
+void takeOut(const std::vector<PurchaseReturnLine>& lines, qint32 supplierCode) {
+    for (const PurchaseReturnLine& l : lines)
+        StockRecords::takePurchaseOut(stockLine(l, supplierCode), l.returnQty);
+}
+
+void putBack(const std::vector<PurchaseReturnLine>& lines, qint32 supplierCode) {
+    for (const PurchaseReturnLine& l : lines)
+        StockRecords::putPurchaseBack(stockLine(l, supplierCode), l.returnQty);
+}
+
+// The stored return's purchase (number, year) and the supplier its units came from;
+// nothing when it is gone. Read before the locks, then again under them.
+struct StoredReturn {
+    qint32 purchaseNo = 0;
+    qint16 purchaseYearCode = 0;
+    qint32 supplierCode = 0;
+};
+std::optional<StoredReturn> readStored(qint32 returnNo, qint16 yearCode) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Purchaseno, RefPurchaseYearCode, Suppliercode FROM "
+                                                 "Phtr_PurchaseReturnMaster WHERE Companycode = ? AND Yearcode = ? AND "
+                                                 "Returnno = ?"),
+                                  {loginContext().CompanyCode, yearCode, returnNo});
+    if (!row.next())
+        return std::nullopt;
+    return StoredReturn{row.value(0).toInt(), static_cast<qint16>(row.value(1).toInt()), row.value(2).toInt()};
+}
+
+std::optional<StoredReturn> lockStored(db::Transaction& unit, qint32 returnNo, qint16 yearCode) {
+    unit.lockTable(QStringLiteral("Phtr_PurchaseMaster"));
+    unit.lockTable(Header);
+    unit.lockTable(Lines);
+    return readStored(returnNo, yearCode);
+}
+
+}  // namespace
+
+qint64 PurchaseReturnLine::purchasedUnits() const {
+    return packing == 0 ? qint64(receivedQty) : qint64(packing) * receivedQty;
+}
+
+std::optional<Money> returnValueOf(const PurchaseReturnLine& l, qint64 units) {
+    // Paise x units x (100 + VAT) / 100 / packing, the VAT in hundredths of a per cent.
+    const __int128 numerator =
+        static_cast<__int128>(l.purchaseRate.paise()) * units * (10000 + static_cast<__int128>(l.inputVat.paise()));
+    const __int128 value = halfAway(numerator, static_cast<__int128>(10000) * (l.packing == 0 ? 1 : l.packing));
+    if (value > Money::MaxPaise || value < -Money::MaxPaise)
+        return std::nullopt;
+    return Money::fromPaise(static_cast<std::int64_t>(value));
+}
+
+Money purchaseAmountOf(const PurchaseReturnLine& l) {
+    const Money vat = l.inputVat > Money() ? l.inputVat : Money();
+    return lineFigures(l.receivedQty, l.purchaseRate, l.mrp, vat, Money(), l.packing).itemTotal;
+}
+
+QString shownDiscountOption(const QString& stored, Money discount) {
+    const QString option = stored.trimmed();
+    if (option == DiscountAmount || option == DiscountPercent)
+        return option;
+    if (discount > Money())
+        return discount > Money::fromPaise(3000) ? DiscountAmount : DiscountPercent;
+    return {};
+}
+
+qint32 nextPurchaseReturnNo() { return Get_MaxNo(Header, QStringLiteral("Returnno"), 0); }
+
+std::optional<ReturnedPurchase> Load_ReturnedPurchase(qint32 purchaseNo, qint16 yearCode) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT p.Suppliercode, s.Suppliername, p.Invoiceno, p.Invoicedt, p.Transtype, p.Noofitems, "
+                       "p.DiscountIsrs, p.Discount, p.Othercharges, p.Roundedoff, p.Remarks FROM Phtr_PurchaseMaster p "
+                       "LEFT JOIN Phma_Supplier s ON s.Suppliercode = p.Suppliercode WHERE p.Companycode = ? AND "
+                       "p.Yearcode = ? AND p.Purchaseno = ?"),
+        {loginContext().CompanyCode, yearCode, purchaseNo});
+    if (!row.next())
+        return std::nullopt;
+    ReturnedPurchase p;
+    p.purchaseNo = purchaseNo;
+    p.yearCode = yearCode;
+    p.supplierCode = row.value(0).toInt();
+    p.supplierName = textOf(row.value(1));
+    p.invoiceNo = textOf(row.value(2));
+    p.invoiceDate = row.value(3).toDate();
+    p.transType = static_cast<qint16>(row.value(4).toInt());
+    p.noOfItems = row.value(5).toInt();
+    p.discountOption = textOf(row.value(6));
+    p.discount = Money::fromVariant(row.value(7));
+    p.otherCharges = Money::fromVariant(row.value(8));
+    p.roundedOff = Money::fromVariant(row.value(9));
+    p.remarks = textOf(row.value(10));
+    p.lines = purchaseLines(purchaseNo, yearCode);
+    return p;
+}
+
+void countReturned(std::vector<PurchaseReturnLine>& lines, qint32 purchaseNo, qint16 purchaseYearCode,
+                   qint32 exceptReturnNo, qint16 exceptYearCode) {
+    const std::map<BatchKey, qint64> returned =
+        returnedByOthers(purchaseNo, purchaseYearCode, exceptReturnNo, exceptYearCode);
+    for (PurchaseReturnLine& l : lines) {
+        const auto found = returned.find(keyOf(l));
+        l.alreadyReturned = found == returned.end() ? 0 : found->second;
+    }
+}
+
+qint32 Save_NewPurchaseReturn(PurchaseReturn& r) {
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    db::Transaction unit(db);
+    const auto purchase = lockPurchase(unit, r.purchaseNo, r.purchaseYearCode);
+    if (!purchase)
+        refuse(PurchaseReturnTexts::NoPurchase);
+    r.returnNo = 0;
+    r.yearCode = 0;
+    prepare(r);
+    r.returnNo = Get_MaxNo(Header, QStringLiteral("Returnno"), 0);
+    r.yearCode = ctx.YearCode;
+    r.returnDate = QDate::currentDate();
+    r.noOfItems = purchase->second;
+    db.exec(QStringLiteral("INSERT INTO Phtr_PurchaseReturnMaster (Companycode, Yearcode, Returnno, Returndate, "
+                           "Purchaseno, RefPurchaseYearCode, Suppliercode, Noofitems, Returnvalue, Ptype, Activeflag, "
+                           "Remarks, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+            {ctx.CompanyCode, r.yearCode, r.returnNo, r.returnDate, r.purchaseNo, r.purchaseYearCode, purchase->first,
+             r.noOfItems, r.returnValue.toVariant(), masters::storedText(r.purchaseType),
+             masters::storedText(r.remarks), userText(), r.returnDate});
+    insertLines(r);
+    StockRecords::lockStock();
+    takeOut(r.lines, purchase->first);
+    unit.commit();
+    return r.returnNo;
+}
+
+bool Update_PurchaseReturn(PurchaseReturn& r) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const std::optional<StoredReturn> stored = lockStored(unit, r.returnNo, r.yearCode);
+    if (!stored)
+        return false;
+    // A change keeps the purchase the return was made against.
+    r.purchaseNo = stored->purchaseNo;
+    r.purchaseYearCode = stored->purchaseYearCode;
+    const auto purchase = lockPurchase(unit, r.purchaseNo, r.purchaseYearCode);
+    if (!purchase)
+        refuse(PurchaseReturnTexts::NoPurchase);
+    r.noOfItems = static_cast<qint32>(r.lines.size());
+    prepare(r);
+    const std::vector<PurchaseReturnLine> before = storedLines(r.returnNo, r.yearCode);
+    db.exec(QStringLiteral("UPDATE Phtr_PurchaseReturnMaster SET Noofitems = ?, Returnvalue = ?, Ptype = ?, "
+                           "Remarks = ?, Suppliercode = ?, Modifiedby = ?, Modifieddt = ? WHERE Companycode = ? AND "
+                           "Yearcode = ? AND Returnno = ?"),
+            {r.noOfItems, r.returnValue.toVariant(), masters::storedText(r.purchaseType),
+             masters::storedText(r.remarks), purchase->first, userText(), QDate::currentDate(),
+             loginContext().CompanyCode, r.yearCode, r.returnNo});
+    db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseReturnDetail WHERE Companycode = ? AND Yearcode = ? AND "
+                           "Returnno = ?"),
+            {loginContext().CompanyCode, r.yearCode, r.returnNo});
+    insertLines(r);
+    StockRecords::lockStock();
+    putBack(before, stored->supplierCode);
+    takeOut(r.lines, purchase->first);
+    unit.commit();
+    return true;
+}
+
+bool Delete_PurchaseReturn(qint32 returnNo, qint16 yearCode) {
+    db::Database& db = dbConn();
+    const qint16 company = loginContext().CompanyCode;
+    db::Transaction unit(db);
+    const std::optional<StoredReturn> stored = lockStored(unit, returnNo, yearCode);
+    if (!stored)
+        return false;
+    const std::vector<PurchaseReturnLine> before = storedLines(returnNo, yearCode);
+    db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseReturnDetail WHERE Companycode = ? AND Yearcode = ? AND "
+                           "Returnno = ?"),
+            {company, yearCode, returnNo});
+    db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseReturnMaster WHERE Companycode = ? AND Yearcode = ? AND "
+                           "Returnno = ?"),
+            {company, yearCode, returnNo});
+    StockRecords::lockStock();
+    putBack(before, stored->supplierCode);
+    unit.commit();
+    return true;
+}
+
+std::optional<PurchaseReturn> Load_PurchaseReturn(qint32 returnNo, qint16 yearCode) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Returndate, Purchaseno, RefPurchaseYearCode, Noofitems, "
+                                                 "Returnvalue, Ptype, Remarks FROM Phtr_PurchaseReturnMaster WHERE "
+                                                 "Companycode = ? AND Yearcode = ? AND Returnno = ?"),
+                                  {loginContext().CompanyCode, yearCode, returnNo});
+    if (!row.next())
+        return std::nullopt;
+    PurchaseReturn r;
+    r.returnNo = returnNo;
+    r.yearCode = yearCode;
+    r.returnDate = row.value(0).toDate();
+    r.purchaseNo = row.value(1).toInt();
+    r.purchaseYearCode = static_cast<qint16>(row.value(2).toInt());
+    r.noOfItems = row.value(3).toInt();
+    r.returnValue = Money::fromVariant(row.value(4));
+    r.purchaseType = textOf(row.value(5));
+    r.remarks = textOf(row.value(6));
+    r.lines = storedLines(returnNo, yearCode);
+    countReturned(r.lines, r.purchaseNo, r.purchaseYearCode, returnNo, yearCode);
+    return r;
+}
+
+}  // namespace tervian::pharma
