@@ -159,6 +159,26 @@ QString overOrderText(qint64 left) {
     return QStringLiteral("Received Qty should be with in Order Qty, Quantity left = ") + QString::number(left);
 }
 
+std::optional<PurchaseOrderHead> Load_PurchaseOrderHead(qint32 orderNo, qint16 companyCode, qint16 yearCode) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT o.Orderdate, o.Suppliercode, s.Suppliername, s.Ledgercode, o.Activeflag, o.IsPending "
+                       "FROM Phtr_PurchaseOrder o LEFT JOIN Phma_Supplier s ON s.Suppliercode = o.Suppliercode WHERE "
+                       "o.Orderno = ? AND o.Companycode = ? AND o.Yearcode = ?"),
+        {orderNo, companyCode, yearCode});
+    if (!row.next())
+        return std::nullopt;
+    PurchaseOrderHead o;
+    o.orderNo = orderNo;
+    o.companyCode = companyCode;
+    o.yearCode = yearCode;
+    o.orderDate = row.value(0).toDate();
+    o.supplierCode = row.value(1).toInt();
+    o.supplierName = textOf(row.value(2));
+    o.ledgerCode = row.value(3).toInt();
+    o.open = row.value(4).toInt() == 1 && row.value(5).toInt() == 1;
+    return o;
+}
+
 std::vector<OrderLine> openOrderLines(qint32 orderNo, qint16 companyCode, qint16 yearCode) {
     QSqlQuery rows = dbConn().exec(
         QStringLiteral("SELECT d.OrderLineno, d.Itemcode, i.Itemname, i.Taxcode, x.TaxPercentage, d.OrderQty, d.ReceivedQty "

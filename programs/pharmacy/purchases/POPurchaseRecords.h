@@ -30,6 +30,20 @@ struct OrderLine {
     qint64 balance() const { return orderQty - receivedQty; }
 };
 
+// An order's head as a purchase against it takes it.
+struct PurchaseOrderHead {
+    qint32 orderNo = 0;
+    qint16 companyCode = 0, yearCode = 0;
+    QDate orderDate;
+    qint32 supplierCode = 0;
+    QString supplierName;
+    qint32 ledgerCode = 0;  // the supplier's
+    bool open = false;      // active and pending
+};
+
+// The order (number, company, year) with its supplier; nothing when there is none.
+std::optional<PurchaseOrderHead> Load_PurchaseOrderHead(qint32 orderNo, qint16 companyCode, qint16 yearCode);
+
 // The narration of the voucher of a purchase against an order.
 QString poPurchaseNarration(qint32 purchaseNo);
 

@@ -346,59 +346,17 @@ bool frmPurchase::previewKey(QKeyEvent* event) {
     if (mods != Qt::NoModifier)
         return DocumentForm::previewKey(event);
     QWidget* focus = focusWidget();
-    ui::EntryGrid* grid = lines_->spDetails;
-    const bool inGrid = focus == grid || grid->isAncestorOf(focus);
-    switch (key) {
-    case Qt::Key_PageUp:
-        lines_->askClearLine();
-        return true;
-    case Qt::Key_PageDown:
-        moveTo(grid);
-        return true;
-    case Qt::Key_End:
-        lines_->focusDiscount();
-        return true;
-    case Qt::Key_F7:
+    if (key == Qt::Key_F7) {
         btnSearch_Click();
         return true;
-    default:
-        break;
     }
-    if (inGrid && isEnter(key)) {
-        lines_->editRow(grid->currentRow());
+    if (purchaseFieldKey(*header_, *lines_, btnSave, focus, key))
         return true;
-    }
-    if (!isEnter(key))
-        return DocumentForm::previewKey(event);
-    // An expiry before today is refused as the picker is left; today passes here and is
-    // refused by the line's checks.
-    if ((focus == lines_->dtpExpiry || lines_->dtpExpiry->isAncestorOf(focus))
-        && lines_->dtpExpiry->date() < QDate::currentDate()) {
-        Messages::show(QStringLiteral("Not a valid expiry date "), loginContext().MsgTitle, Messages::Icon::Information);
-        return true;
-    }
-    // Enter opens the next field and moves to it.
-    const std::pair<QWidget*, QWidget*> next[] = {
-        {lines_->txtBatch, lines_->dtpExpiry},           {lines_->dtpExpiry, lines_->txtPack},
-        {lines_->txtPack, lines_->txtPRate},             {lines_->txtPRate, lines_->txtMRP},
-        {lines_->txtMRP, lines_->txtRQty},               {lines_->txtRQty, lines_->txtIVAT},
-        {lines_->txtIVAT, lines_->txtOVAT},              {lines_->txtOVAT, lines_->txtFreeQty},
-        {lines_->txtFreeQty, lines_->cmdAdd},            {lines_->cboDiscount, lines_->txtDiscount},
-        {lines_->txtDiscount, lines_->txtOthercharges},  {lines_->txtOthercharges, lines_->txtRoundedoff},
-        {lines_->txtRoundedoff, header_->DTPDueDt},      {header_->txtInvoiceAmt, header_->dtpInvoicedt},
-        {header_->dtpInvoicedt, lines_->txtDrug},        {header_->DTPDueDt, header_->txtRemarks},
-        {header_->txtRemarks, btnSave},
-    };
-    for (const auto& [from, to] : next)
-        if (focus == from || (from && from->isAncestorOf(focus))) {
-            moveTo(to);
-            return true;
-        }
-    if (focus == header_->cboPayment) {
+    if (isEnter(key) && focus == header_->cboPayment) {
         startFromPayment();
         return true;
     }
-    if (focus == header_->txtInvoiceNo) {
+    if (isEnter(key) && focus == header_->txtInvoiceNo) {
         invoiceEntered();
         return true;
     }
