@@ -2,78 +2,33 @@
 
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
-#include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "programs/pharmacy/purchases/PurchaseHeader.h"
 #include "programs/pharmacy/purchases/PurchaseLines.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
-#include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QVBoxLayout>
 
 namespace tervian::pharma {
 
 using namespace tervian::runtime;
 using ui::Messages;
 
-namespace {
-
-const QString New = QStringLiteral("New");
-const QString Edit = QStringLiteral("Edit");
-const QString Delete = QStringLiteral("Delete");
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-void moveTo(QWidget* field) {
-    field->setEnabled(true);
-    field->setFocus(Qt::OtherFocusReason);
-}
-
-}  // namespace
-
-frmPOPurchase::frmPOPurchase(QWidget* parent)
-    : DocumentForm({.windowName = FormName,
-                    .caption = Caption,
-                    .postsVoucher = true,
-                    .msgSaved = QStringLiteral("Data Saved"),
-                    .msgUpdated = QStringLiteral("Data Saved"),
-                    .msgUpdateQuestion = QStringLiteral("Do you want to update"),
-                    .msgPrintQuestion = QString(),
-                    .msgDeleteQuestion = QStringLiteral("Do you want to delete"),
-                    .msgDeleted = QStringLiteral("Deleted successfully"),
-                    .msgDeleteIgnored = QStringLiteral("Deletion Ignored"),
-                    .deleteIgnoredUnderMessageTitle = true,
-                    .newAfterRefusedSave = false,
-                    .textPrintFormat = false},
-                   parent) {
-    setWindowTitle(Caption);
-    setConfirmClose(false);  // asks its own question on closing
-
-    header_ = new PurchaseHeader(this, true);
-    lines_ = new PurchaseLines(this, true);
+frmPOPurchase::frmPOPurchase(QWidget* parent) : PurchaseDocument(FormName, Caption, true, parent) {
     lines_->setOrderSource([this] { return openOrderLines(orderNo_, orderCompany_, orderYear_); },
                            [this](qint32 orderLineNo, int exceptRow) {
                                return receivableQty(purchaseOnForm(), orderLineNo, exceptRow);
                            });
 
     QFrame* commands = buildCommandRow();
-    btnPrint->hide();
-    keepDeleteAndPreviewOn();
-    btnNew->setToolTip(QStringLiteral("Click here To New"));
     btnDelete->setToolTip(QStringLiteral("Click here To the Deleted The selected   Area"));
     btnSearch->setToolTip(QStringLiteral("Click Here to Search The Area  Details"));
+    keepDeleteAndPreviewOn();
     // New, Delete and Preview ask the login's flags first; Delete runs as the mode
     // "Delete", so that the entry checks of a save are not made.
     for (QPushButton* button : {btnNew, btnDelete, btnPreview})
@@ -82,38 +37,7 @@ frmPOPurchase::frmPOPurchase(QWidget* parent)
     connect(btnDelete, &QPushButton::clicked, this, &frmPOPurchase::btnDeleteClicked);
     connect(btnPreview, &QPushButton::clicked, this, &frmPOPurchase::btnPreviewClicked);
     connect(btnSearch, &QPushButton::clicked, this, &frmPOPurchase::btnSearch_Click);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(header_->frame());
-    layout->addWidget(lines_->lineFrame());
-    layout->addWidget(lines_->lblDetails);
-    layout->addWidget(lines_->spDetails, 1);
-    layout->addWidget(lines_->totalsFrame());
-    layout->addWidget(commands);
-    layout->addWidget(buildStatusBar());
-    resize(ui::twipsSize(13500, 9000, this));
-}
-
-bool frmPOPurchase::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(FormName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmPOPurchase::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmPOPurchase::closeEvent(QCloseEvent* event) {
-    if (Messages::show(QStringLiteral("Do you want to exit"), loginContext().MsgTitle, Messages::Icon::None,
-                       Messages::Buttons::YesNo)
-        != Messages::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    DocumentForm::closeEvent(event);
+    layOut(nullptr, commands);
 }
 
 // No order is held until New picks one: the drug look-up finds nothing before.
@@ -123,7 +47,7 @@ void frmPOPurchase::Form_Load() {
         header_->clear();
         lines_->clearTotals();
         lines_->clearDetail();
-        mstrMode = New;
+        mstrMode = PurchaseNew;
         btnNew->setFocus(Qt::OtherFocusReason);
     });
 }
@@ -173,7 +97,7 @@ void frmPOPurchase::holdOrder(const PurchaseOrderHead& order) {
 // empties and locks it until New.
 void frmPOPurchase::clearDocument() {
     log(QStringLiteral("btnNew_Click"), [&] {
-        mstrMode = picking_ ? New : QString();
+        mstrMode = picking_ ? PurchaseNew : QString();
         mlngPurchaseno = 0;
         mintCompanycode = mintYearcode = 0;
         mlngVchNo = 0;
@@ -189,26 +113,18 @@ void frmPOPurchase::clearDocument() {
 }
 
 void frmPOPurchase::pickOrder() {
-    simplesearch::clsSimpleSearch search;
-    search.ConnectionString(dbConn());
-    search.SearchQuery(
+    const std::optional<QStringList> row = pickInWizard(
         QStringLiteral("SELECT PO.Orderno, PO.Orderdate, s.Suppliername, PO.Totalamount, PO.Companycode, PO.Yearcode, "
                        "PO.Suppliercode, s.Ledgercode FROM Phtr_PurchaseOrder PO JOIN Phma_Supplier s ON "
-                       "s.Suppliercode = PO.Suppliercode WHERE PO.Activeflag = 1 AND PO.IsPending = 1"));
-    search.Order(simplesearch::Asc);
-    search.InstantSearch(true);
-    search.DefaultSearchColNo(1);
-    search.DefaultSortColNo(1);
-    search.LoadCriteria(QStringLiteral(" PO.Orderno, s.Suppliername, PO.Totalamount, PO.Companycode, PO.Yearcode, "
-                                       "PO.Suppliercode, PO.Yearcode, s.Ledgercode "));
-    search.SearchTitle(QStringLiteral("Search Wizard"));
-    search.Execute();
+                       "s.Suppliercode = PO.Suppliercode WHERE PO.Activeflag = 1 AND PO.IsPending = 1"),
+        {},
+        QStringLiteral(" PO.Orderno, s.Suppliername, PO.Totalamount, PO.Companycode, PO.Yearcode, PO.Suppliercode, "
+                       "PO.Yearcode, s.Ledgercode "),
+        QStringLiteral("Search Wizard"));
     // The order is read again by its key: what the list showed may have changed since.
     std::optional<PurchaseOrderHead> order;
-    if (search.Returnstatus())
-        order = Load_PurchaseOrderHead(search.Returnvalue(1).trimmed().toInt(),
-                                       qint16(search.Returnvalue(5).trimmed().toInt()),
-                                       qint16(search.Returnvalue(6).trimmed().toInt()));
+    if (row && row->size() > 6)
+        order = Load_PurchaseOrderHead(row->at(1).toInt(), qint16(row->at(5).toInt()), qint16(row->at(6).toInt()));
     if (!order || !order->open) {
         Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
         dropOrder();
@@ -233,7 +149,7 @@ void frmPOPurchase::invoiceEntered() {
 
 POPurchase frmPOPurchase::purchaseOnForm() const {
     POPurchase p;
-    if (mstrMode != New) {
+    if (mstrMode != PurchaseNew) {
         p.purchaseNo = mlngPurchaseno;
         p.companyCode = mintCompanycode;
         p.yearCode = mintYearcode;
@@ -241,62 +157,8 @@ POPurchase frmPOPurchase::purchaseOnForm() const {
     p.orderNo = orderNo_;
     p.orderCompanyCode = orderCompany_;
     p.orderYearCode = orderYear_;
-    p.paymentType = header_->isCash() ? QStringLiteral("Cash") : QStringLiteral("Credit");
-    p.supplierCode = header_->supplierCode();
-    p.invoiceNo = header_->txtInvoiceNo->text().trimmed();
-    p.invoiceDate = header_->dtpInvoicedt->date();
-    p.dueDate = header_->DTPDueDt->date();
-    p.remarks = header_->txtRemarks->text();
-    p.vchNo = mlngVchNo;
-    lines_->fill(p);
+    fillPurchase(p);
     return p;
-}
-
-bool frmPOPurchase::fnValidateHeader() {
-    bool refused = true;
-    log(QStringLiteral("fnValidateHeader"), [&] {
-        const PurchaseHeader::Refusal why =
-            header_->refusal(purchaseOnForm(), lines_->txtNetAmount->text(), lines_->lineCount());
-        refused = !why.text.isEmpty();
-        if (!refused)
-            return;
-        Messages::show(why.text, loginContext().MsgTitle, Messages::Icon::Information);
-        if (why.field)
-            moveTo(why.field);
-        else
-            lines_->focusDrug();
-    });
-    return refused;
-}
-
-bool frmPOPurchase::fnValidation() {
-    if (mstrMode == Delete)
-        return true;
-    if (mstrMode != New && mstrMode != Edit) {
-        btnNew_Click();
-        return false;
-    }
-    lines_->fnCalcTotalamt();
-    return !fnValidateHeader();
-}
-
-bool frmPOPurchase::confirmSave() {
-    return mode() != QLatin1String("A")
-           || Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::Question,
-                             Messages::Buttons::YesNo)
-                  == Messages::Answer::Yes;
-}
-
-bool frmPOPurchase::refusedBy(const std::function<void()>& work) {
-    refusal_.clear();
-    try {
-        work();
-    } catch (const PurchaseRefused& refused) {
-        refusal_ = refused.text();
-    } catch (const StockRefused& refused) {
-        refusal_ = refused.text();
-    }
-    return !refusal_.isEmpty();
 }
 
 qint32 frmPOPurchase::saveDocument(db::Transaction&, qint32) {
@@ -305,44 +167,22 @@ qint32 frmPOPurchase::saveDocument(db::Transaction&, qint32) {
     return refusedBy([&] { number = Save_NewPOPurchase(p); }) ? SaveRefused : number;
 }
 
-void frmPOPurchase::saveRefused() {
-    Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Information);
-}
-
 bool frmPOPurchase::updateDocument(db::Transaction&, qint32) {
     POPurchase p = purchaseOnForm();
     bool found = false;
     return !refusedBy([&] { found = Update_POPurchase(p); }) && found;
 }
 
-bool frmPOPurchase::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
-}
-
 void frmPOPurchase::btnDeleteClicked() {
-    if (!permitted(AdminDelete))
-        return;
-    const QString before = mstrMode;
-    mstrMode = Delete;
-    nothingToDelete_ = false;
-    btnDelete_Click();
-    // Only "Nothing to delete" leaves the mode "Delete"; a refused right or a question
-    // answered No leaves the purchase shown as it was.
-    if (mstrMode == Delete && !nothingToDelete_)
-        mstrMode = before;
+    if (permitted(AdminDelete))
+        deleteInMode();
 }
 
 bool frmPOPurchase::confirmDelete() {
     const std::optional<POPurchase> stored =
         mintYearcode == 0 ? std::nullopt : Load_POPurchase(mlngPurchaseno, mintCompanycode, mintYearcode);
-    if (!stored || !stored->active || header_->txtPurchaseno->text().trimmed().toInt() != mlngPurchaseno) {
-        Messages::show(QStringLiteral("Nothing to delete"), loginContext().MsgTitle, Messages::Icon::Information);
-        nothingToDelete_ = true;
-        return false;
-    }
+    if (!stored || !stored->active || header_->txtPurchaseno->text().trimmed().toInt() != mlngPurchaseno)
+        return nothingToDelete();
     return true;
 }
 
@@ -360,7 +200,7 @@ bool frmPOPurchase::showPurchase(qint32 purchaseNo, qint16 companyCode, qint16 y
     const std::optional<POPurchase> p = Load_POPurchase(purchaseNo, companyCode, yearCode);
     if (!p || !p->active)
         return false;
-    mstrMode = Edit;
+    mstrMode = PurchaseEdit;
     lock(false);
     header_->clear();
     lines_->clearTotals();
@@ -378,78 +218,39 @@ bool frmPOPurchase::showPurchase(qint32 purchaseNo, qint16 companyCode, qint16 y
         order.orderDate = stored->orderDate;
     holdOrder(order);
     header_->showSupplier(p->supplierCode);
-    header_->txtPurchaseno->setText(QString::number(purchaseNo));
-    header_->txtInvoiceNo->setText(p->invoiceNo);
-    header_->dtpInvoicedt->setDate(p->invoiceDate);
-    header_->DTPDueDt->setDate(p->dueDate);
-    header_->cboPayment->setCurrentText(p->paymentType);
-    header_->txtInvoiceAmt->setText(p->netAmount.toString());
-    header_->txtRemarks->setText(p->remarks);
-    lines_->show(*p);
-    lines_->txtVatpayable->setText(p->vatAmount.toString());
-    showDocument(purchaseNo);
-    lines_->fnCalcTotalamt();
+    showStored(*p);
     return true;
 }
 
 void frmPOPurchase::btnSearch_Click() {
     log(QStringLiteral("btnSearch_Click"), [&] {
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(dbConn());
-        search.SearchQuery(QStringLiteral(
-            "SELECT m.POPurchaseno, s.Suppliername, m.Invoiceno, m.Netamount, m.Duedate, m.Companycode, m.Yearcode "
-            "FROM Phtr_POPurchaseMaster m JOIN Phma_Supplier s ON s.Suppliercode = m.Suppliercode WHERE "
-            "m.Activeflag = 1"));
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(1);
-        search.DefaultSortColNo(1);
-        search.LoadCriteria(QStringLiteral(
-            " m.POPurchaseno, s.Suppliername, m.Invoiceno, m.Netamount, m.Duedate, m.Companycode, m.Yearcode "));
-        search.SearchTitle(QStringLiteral("PO Purchase Search Wizard"));
-        search.Execute();
-        // Closed without a pick: the purchase shown stays, with its company and year.
-        if (!search.Returnstatus())
-            return;
-        if (showPurchase(search.Returnvalue(1).trimmed().toInt(), qint16(search.Returnvalue(6).trimmed().toInt()),
-                         qint16(search.Returnvalue(7).trimmed().toInt())))
-            moveTo(lines_->spDetails);
-        else
+        const std::optional<QStringList> row = pickInWizard(
+            QStringLiteral("SELECT m.POPurchaseno, s.Suppliername, m.Invoiceno, m.Netamount, m.Duedate, "
+                           "m.Companycode, m.Yearcode FROM Phtr_POPurchaseMaster m JOIN Phma_Supplier s ON "
+                           "s.Suppliercode = m.Suppliercode WHERE m.Activeflag = 1"),
+            {},
+            QStringLiteral(" m.POPurchaseno, s.Suppliername, m.Invoiceno, m.Netamount, m.Duedate, m.Companycode, "
+                           "m.Yearcode "),
+            QStringLiteral("PO Purchase Search Wizard"));
+        // Closed without a pick: the purchase shown stays; a pick gone meanwhile is told.
+        if (row && !showPicked(row))
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
     });
 }
 
-bool frmPOPurchase::previewKey(QKeyEvent* event) {
-    const int key = event->key();
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods != Qt::NoModifier)
-        return DocumentForm::previewKey(event);
-    QWidget* focus = focusWidget();
-    // F3 in the supplier or the drug opens its master, without starting a new purchase.
+// F3 in the supplier or the drug opens its master, without starting a new purchase; the
+// drug field and list take their keys of the order's lines.
+bool frmPOPurchase::ownKey(QWidget* focus, int key) {
     if (key == Qt::Key_F3 && (focus == header_->txtSupplier || focus == lines_->txtDrug)) {
         log(QStringLiteral("F3"), [&] {
             (focus == header_->txtSupplier ? header_->supplier : lines_->drug)->openMaster();
         });
         return true;
     }
-    if (key == Qt::Key_F7) {
-        btnSearch_Click();
-        return true;
-    }
-    if (lines_->orderLineKey(focus, key))
-        return true;
-    if (purchaseFieldKey(*header_, *lines_, btnSave, focus, key))
-        return true;
-    if (isEnter(key) && focus == header_->cboPayment) {
-        focusNextChild();
-        return true;
-    }
-    if (isEnter(key) && focus == header_->txtInvoiceNo) {
-        invoiceEntered();
-        return true;
-    }
-    return DocumentForm::previewKey(event);
+    return lines_->orderLineKey(focus, key);
 }
+
+void frmPOPurchase::paymentEntered() { focusNextChild(); }
 
 void registerPOPurchaseForm() {
     ui::FormRegistry::add(frmPOPurchase::FormName, [](QWidget* parent) { return new frmPOPurchase(parent); });
