@@ -197,6 +197,9 @@ TEST_F(POPurchaseFormTest, AnOrderPickedOffersItsOpenLinesEachWithinWhatItHasLef
     EXPECT_EQ(order(), "10 0 0 pending 1");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_POPurchaseDetail WHERE OrderLineno = 1"), 2);
     EXPECT_EQ(count("SELECT SUM(Qty) FROM Phtr_Stock WHERE Itemcode = 1"), 60);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Ledgercode = ? AND Linetype = 'Cr.'", {SupplierLedger}),
+              1)
+        << "the net is owed to the order's supplier";
     EXPECT_EQ(grid().rowCount(), 0) << "the form is reset";
     EXPECT_EQ(driver->text("txtOrderno"), "");
 
