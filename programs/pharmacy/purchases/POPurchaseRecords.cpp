@@ -179,13 +179,20 @@ std::optional<PurchaseOrderHead> Load_PurchaseOrderHead(qint32 orderNo, qint16 c
     return o;
 }
 
-std::vector<OrderLine> openOrderLines(qint32 orderNo, qint16 companyCode, qint16 yearCode) {
+std::vector<OrderLine> openOrderLines(const POPurchase& p) {
     QSqlQuery rows = dbConn().exec(
-        QStringLiteral("SELECT d.OrderLineno, d.Itemcode, i.Itemname, i.Taxcode, x.TaxPercentage, d.OrderQty, d.ReceivedQty "
-                       "FROM Phtr_PurchaseOrderDtl d JOIN Phma_Item i ON i.Itemcode = d.Itemcode LEFT JOIN Phma_Tax x "
-                       "ON x.Taxcode = i.Taxcode WHERE d.Orderno = ? AND d.Companycode = ? AND d.Yearcode = ? AND "
-                       "d.OrderQty - d.ReceivedQty > 0 ORDER BY d.Sno, d.OrderLineno"),
-        {orderNo, companyCode, yearCode});
+        QStringLiteral("SELECT d.OrderLineno, d.Itemcode, i.Itemname, i.Taxcode, x.TaxPercentage, d.OrderQty, "
+                       "d.ReceivedQty - COALESCE(own.Qty, 0) FROM Phtr_PurchaseOrderDtl d JOIN Phma_Item i ON "
+                       "i.Itemcode = d.Itemcode LEFT JOIN Phma_Tax x ON x.Taxcode = i.Taxcode LEFT JOIN (SELECT "
+                       "pd.OrderLineno, SUM(pd.ReceivedQty) AS Qty FROM Phtr_POPurchaseDetail pd JOIN "
+                       "Phtr_POPurchaseMaster pm ON pm.Companycode = pd.Companycode AND pm.Yearcode = pd.Yearcode AND "
+                       "pm.POPurchaseno = pd.POPurchaseno WHERE pm.POPurchaseno = ? AND pm.Companycode = ? AND "
+                       "pm.Yearcode = ? AND pm.Activeflag = 1 AND pm.Orderno = ? AND pm.OrderCompanycode = ? AND "
+                       "pm.OrderYearcode = ? GROUP BY pd.OrderLineno) own ON own.OrderLineno = d.OrderLineno WHERE "
+                       "d.Orderno = ? AND d.Companycode = ? AND d.Yearcode = ? AND d.OrderQty - d.ReceivedQty + "
+                       "COALESCE(own.Qty, 0) > 0 ORDER BY d.Sno, d.OrderLineno"),
+        {p.purchaseNo, p.companyCode, p.yearCode, p.orderNo, p.orderCompanyCode, p.orderYearCode, p.orderNo,
+         p.orderCompanyCode, p.orderYearCode});
     std::vector<OrderLine> lines;
     while (rows.next()) {
         OrderLine l;

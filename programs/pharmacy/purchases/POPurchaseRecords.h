@@ -47,8 +47,10 @@ std::optional<PurchaseOrderHead> Load_PurchaseOrderHead(qint32 orderNo, qint16 c
 // The narration of the voucher of a purchase against an order.
 QString poPurchaseNarration(qint32 purchaseNo);
 
-// The lines of the order (number, company, year) that still have a balance, by line number.
-std::vector<OrderLine> openOrderLines(qint32 orderNo, qint16 companyCode, qint16 yearCode);
+// The lines of the purchase's order that it may still receive on, in their places: those
+// with a balance, counting what the stored purchase itself received as open (its change
+// takes that out first).
+std::vector<OrderLine> openOrderLines(const POPurchase& purchase);
 
 // How many packs a line of the purchase as the form holds it may still receive on its
 // order line: the order line's balance, plus what the stored purchase itself received on

@@ -20,7 +20,7 @@ using namespace tervian::runtime;
 using ui::Messages;
 
 frmPOPurchase::frmPOPurchase(QWidget* parent) : PurchaseDocument(FormName, Caption, true, parent) {
-    lines_->setOrderSource([this] { return openOrderLines(orderNo_, orderCompany_, orderYear_); },
+    lines_->setOrderSource([this] { return openOrderLines(purchaseOnForm()); },
                            [this](qint32 orderLineNo, int exceptRow) {
                                return receivableQty(purchaseOnForm(), orderLineNo, exceptRow);
                            });

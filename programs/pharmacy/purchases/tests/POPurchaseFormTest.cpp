@@ -227,6 +227,11 @@ TEST_F(POPurchaseFormTest, AFoundPurchaseIsChangedAndDeletedAndItsOrderFollows) 
     EXPECT_EQ(driver->text("txtSupplier"), "MEDS");
     ASSERT_EQ(grid().rowCount(), 3);
 
+    // The lines it received on are open to it.
+    driver->focus("txtDrug");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(offeredLines(), (QStringList{"COUGH SYRUP 8", "PARACETAMOL 500 5", "PARACETAMOL 500 10"}));
+
     // The stored line taken back may receive its own packs again, and no more.
     grid().setFocus();
     grid().setCurrentCell(0, Col::DrugName);

@@ -107,14 +107,16 @@ TEST_F(POPurchaseRecordsTest, TheLastReceiptClosesTheOrderAndItsDeleteOpensIt) {
                             "Cash");
     Save_NewPOPurchase(p);
     EXPECT_EQ(order(), "10 5 8 pending 0");
-    EXPECT_TRUE(openOrderLines(Order, 1, OrderYear).empty());
+    EXPECT_TRUE(openOrderLines(purchase({})).empty());
+    // The stored purchase itself may still receive on the lines it received on.
+    EXPECT_EQ(openOrderLines(*Load_POPurchase(p.purchaseNo, 1, 24)).size(), 3u);
 
     // A change that gives back 3 packs opens the order again, with that line open only.
     POPurchase shown = *Load_POPurchase(p.purchaseNo, 1, 24);
     shown.lines[0].receivedQty = 7;
     ASSERT_TRUE(Update_POPurchase(shown));
     EXPECT_EQ(order(), "7 5 8 pending 1");
-    const std::vector<OrderLine> open = openOrderLines(Order, 1, OrderYear);
+    const std::vector<OrderLine> open = openOrderLines(purchase({}));
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].lineNo, 1);
     EXPECT_EQ(open[0].balance(), 3);
