@@ -149,6 +149,12 @@ void checkPOPurchase(POPurchase& p) {
             throw PurchaseRefused("Drug not found");
 }
 
+// The goods of an order come from its supplier.
+void refuseOtherSupplier(const POPurchase& p, const PurchaseOrderHead& order) {
+    if (p.supplierCode != order.supplierCode)
+        throw PurchaseRefused("Invalid supplier");
+}
+
 }  // namespace
 
 QString poPurchaseNarration(qint32 purchaseNo) {
@@ -249,12 +255,11 @@ qint32 Save_NewPOPurchase(POPurchase& p) {
     unit.lockTable(Header);
     unit.lockTable(Lines);
     lockOrder(unit);
-    const bool open = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_PurchaseOrder WHERE Orderno = ? AND "
-                                               "Companycode = ? AND Yearcode = ? AND Activeflag = 1 AND IsPending = 1"),
-                                {p.orderNo, p.orderCompanyCode, p.orderYearCode})
-                          .toInt() > 0;
-    if (!open)
+    const std::optional<PurchaseOrderHead> order =
+        Load_PurchaseOrderHead(p.orderNo, p.orderCompanyCode, p.orderYearCode);
+    if (!order || !order->open)
         throw PurchaseRefused("The order is no longer pending, Please check");
+    refuseOtherSupplier(p, *order);
     const qint32 payable = payableLedgerOf(p);
     p.purchaseNo = Get_MaxNo(Header, QStringLiteral("POPurchaseno"), 0);
     p.companyCode = ctx.CompanyCode;
@@ -294,6 +299,8 @@ bool Update_POPurchase(POPurchase& p) {
     p.orderCompanyCode = saved->orderCompanyCode;
     p.orderYearCode = saved->orderYearCode;
     p.vchNo = saved->vchNo;
+    if (const auto order = Load_PurchaseOrderHead(p.orderNo, p.orderCompanyCode, p.orderYearCode))
+        refuseOtherSupplier(p, *order);
     const qint32 payable = payableLedgerOf(p);
     lowerReceipts(*saved);
     db.exec(QStringLiteral("UPDATE Phtr_POPurchaseMaster SET Invoiceno = ?, Invoicedt = ?, Suppliercode = ?, "

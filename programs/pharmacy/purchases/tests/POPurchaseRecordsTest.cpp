@@ -90,13 +90,32 @@ TEST_F(POPurchaseRecordsTest, AReceiptRaisesOnlyItsOwnOrderLine) {
     EXPECT_EQ(voucherLines(p.vchNo), (QStringList{"33 Dr. 39.24 0.00", "55 Dr. 2.76 0.00", "25 Cr. 0.00 0.40",
                                                   QString("%1 Cr. 0.00 41.60").arg(SupplierLedger)}));
 
-    // A line on an order line of another drug, or on none, is refused with nothing written.
+    // A line on an order line of another drug, or on none, or the order's goods from
+    // another supplier, are refused with nothing written.
+    db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode) VALUES (2, 'NEW AGENCY', ?)",
+              {SupplierLedger});
     const int before = written();
-    for (const PurchaseLine& wrong : {line(3, Paracetamol, "W", 1), line(0, Paracetamol, "W", 1),
-                                      line(9, Paracetamol, "W", 1)}) {
-        POPurchase refused = purchase({wrong});
-        EXPECT_THROW(Save_NewPOPurchase(refused), PurchaseRefused) << wrong.orderLineNo;
+    struct Case {
+        PurchaseLine line;
+        qint32 supplier;
+        const char* text;
+    };
+    for (const Case& c : {Case{line(3, Paracetamol, "W", 1), 1, "Invalid drug name"},
+                          Case{line(0, Paracetamol, "W", 1), 1, "Drug not found"},
+                          Case{line(9, Paracetamol, "W", 1), 1, "Drug not found"},
+                          Case{line(1, Paracetamol, "W", 1), 2, "Invalid supplier"}}) {
+        POPurchase refused = purchase({c.line});
+        refused.supplierCode = c.supplier;
+        try {
+            Save_NewPOPurchase(refused);
+            ADD_FAILURE() << "saved: " << c.text;
+        } catch (const PurchaseRefused& e) {
+            EXPECT_EQ(e.text(), c.text);
+        }
     }
+    POPurchase moved = *Load_POPurchase(p.purchaseNo, 1, 24);
+    moved.supplierCode = 2;
+    EXPECT_THROW(Update_POPurchase(moved), PurchaseRefused);
     EXPECT_EQ(written(), before);
     EXPECT_EQ(order(), "0 2 0 pending 1");
 }
