@@ -1,6 +1,7 @@
 #include "programs/pharmacy/purchases/PurchaseForms.h"
 
 #include "programs/pharmacy/purchases/frmOpeningStock.h"
+#include "programs/pharmacy/purchases/frmPOPurchase.h"
 #include "programs/pharmacy/purchases/frmPurchase.h"
 #include "programs/pharmacy/purchases/frmPurchaseOrder.h"
 #include "programs/pharmacy/purchases/frmPurchaseRet.h"
@@ -12,6 +13,7 @@ void registerPurchaseForms() {
     registerPurchaseForm();
     registerPurchaseOrderForm();
     registerPurchaseReturnForm();
+    registerPOPurchaseForm();
 }
 
 }  // namespace tervian::pharma

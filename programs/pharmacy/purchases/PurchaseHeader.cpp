@@ -59,7 +59,7 @@ QDateEdit* datePicker(QWidget* parent, const char* name, const char* tip) {
 
 }  // namespace
 
-PurchaseHeader::PurchaseHeader(QWidget* form) : QObject(form) {
+PurchaseHeader::PurchaseHeader(QWidget* form, bool againstOrder) : QObject(form), againstOrder_(againstOrder) {
     frame_ = ui::groupBox(form, QStringLiteral("fraHeader"), QString());
     ui::FieldRows rows(*frame_, 3);
     txtPurchaseno = box(frame_, "txtPurchaseno", "Enter purchase Number", 9);
@@ -81,9 +81,25 @@ PurchaseHeader::PurchaseHeader(QWidget* form) : QObject(form) {
     lblInvdt->setObjectName(QStringLiteral("lblInvdt"));
     DTPDueDt = datePicker(frame_, "DTPDueDt", "Select the Due Date for the Payment");
     txtRemarks = box(frame_, "txtRemarks", "Enter Remarks", 250);
+    if (againstOrder) {
+        txtOrderno = box(frame_, "txtOrderno", "Enter Purchase Order Number", 9);
+        txtOrderno->setReadOnly(true);
+        txtOrderno->setFocusPolicy(Qt::ClickFocus);
+        dtpOrderdate = datePicker(frame_, "dtpOrderdate", "Select the Purchase Order Date");
+        dtpOrderdate->setEnabled(false);  // shown only: the order's own date
+        supplier->searchButton()->hide();
+        supplier->addButton()->hide();
+        txtPurchaseno->setToolTip(QStringLiteral("Enter Purchase Number"));
+        txtInvoiceNo->setToolTip(QStringLiteral("Enter the Invoice Number"));
+        txtInvoiceAmt->setToolTip(QStringLiteral("Enter the Invoice Amount"));
+        dtpInvoicedt->setToolTip(QStringLiteral("Select the Invoice Date"));
+        cboPayment->setToolTip(QString());
+        rows.add(QStringLiteral("PO No"), txtOrderno);
+        rows.add(QStringLiteral("PO.Date"), dtpOrderdate);
+    }
     rows.add(QStringLiteral("Purchase No"), txtPurchaseno);
-    rows.add(QStringLiteral("Payment Type"), cboPayment);
-    rows.add(QStringLiteral("Supplier Name"), supplier);
+    rows.add(againstOrder ? QString() : QStringLiteral("Payment Type"), cboPayment);
+    rows.add(againstOrder ? QStringLiteral("Supplier") : QStringLiteral("Supplier Name"), supplier);
     rows.add(QStringLiteral("Invoice No"), txtInvoiceNo);
     rows.add(QStringLiteral("Invoice Amount"), txtInvoiceAmt);
     rows.add(QStringLiteral("Invoice Date"), ui::sideBySide({dtpInvoicedt, lblInvdt}, 0));
@@ -96,8 +112,11 @@ void PurchaseHeader::clear() {
     // The supplier goes with its code and ledger, so that none is left from an earlier purchase.
     supplier->clear();
     ledgerCode_ = 0;
-    for (QLineEdit* field : {txtInvoiceAmt, txtInvoiceNo, txtPurchaseno, txtRemarks})
-        field->clear();
+    for (QLineEdit* field : {txtInvoiceAmt, txtInvoiceNo, txtPurchaseno, txtRemarks, txtOrderno})
+        if (field)
+            field->clear();
+    if (dtpOrderdate)
+        dtpOrderdate->setDate(QDate::currentDate());
     dtpInvoicedt->setDate(QDate::currentDate());
     DTPDueDt->setDate(QDate::currentDate());
 }
@@ -119,6 +138,11 @@ void PurchaseHeader::showSupplier(qint32 supplierCode) {
         ledgerCode_ = supplier->row().value(2).toInt();
 }
 
+void PurchaseHeader::showSupplier(qint32 supplierCode, const QString& name, qint32 ledgerCode) {
+    supplier->setValue(supplierCode, name);
+    ledgerCode_ = ledgerCode;
+}
+
 void PurchaseHeader::supplierPicked() { ledgerCode_ = supplier->row().value(2).toInt(); }
 
 void PurchaseHeader::lock(bool locked, bool numberOpen) {
@@ -126,6 +150,8 @@ void PurchaseHeader::lock(bool locked, bool numberOpen) {
     for (QLineEdit* field : {txtSupplier, txtInvoiceNo, txtInvoiceAmt, txtRemarks})
         field->setReadOnly(locked);
     supplier->searchButton()->setEnabled(!locked);
+    if (againstOrder_)
+        cboPayment->setEnabled(!locked);
     dtpInvoicedt->setEnabled(!locked);
     DTPDueDt->setEnabled(!locked);
 }
@@ -141,7 +167,7 @@ PurchaseHeader::Refusal PurchaseHeader::refusal(const Purchase& shown, const QSt
     // Compared in the program, so that accented names match whatever the engine folds.
     if (name.isNull() || textOf(name).trimmed().toUpper() != txtSupplier->text().trimmed().toUpper())
         return {QStringLiteral("Invalid supplier"), txtSupplier};
-    if (!txtInvoiceNo->text().trimmed().isEmpty() && invoiceTaken(code, txtInvoiceNo->text(), shown))
+    if (!againstOrder_ && !txtInvoiceNo->text().trimmed().isEmpty() && invoiceTaken(code, txtInvoiceNo->text(), shown))
         return {QStringLiteral("Invoice number already exists for this supplier, Please check"), txtInvoiceNo};
     const QString amount = txtInvoiceAmt->text().trimmed();
     if (amount.isEmpty())

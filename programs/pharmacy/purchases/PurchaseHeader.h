@@ -23,8 +23,10 @@ struct Purchase;
 class PurchaseHeader : public QObject {
     Q_OBJECT
 public:
-    // Builds the fields in a frame "fraHeader" of the form.
-    explicit PurchaseHeader(QWidget* form);
+    // Builds the fields in a frame "fraHeader" of the form. Against an order the header
+    // also shows the order's number and date, takes its supplier from the order (no
+    // supplier search or quick-add) and leaves the invoice number to the form's own check.
+    explicit PurchaseHeader(QWidget* form, bool againstOrder = false);
 
     QGroupBox* frame() const { return frame_; }
 
@@ -34,7 +36,10 @@ public:
     void putDefaultSupplier();
     // Shows a stored supplier with its ledger.
     void showSupplier(qint32 supplierCode);
-    // Locks or opens the fields; the payment type stays open, the number opens only for a change.
+    // Shows an order's supplier with the ledger given.
+    void showSupplier(qint32 supplierCode, const QString& name, qint32 ledgerCode);
+    // Locks or opens the fields; the number opens only for a change. The payment type
+    // stays open, except against an order.
     void lock(bool locked, bool numberOpen = false);
 
     qint32 supplierCode() const;
@@ -60,12 +65,15 @@ public:
     QLabel* lblInvdt = nullptr;
     QDateEdit* DTPDueDt = nullptr;
     QLineEdit* txtRemarks = nullptr;
+    QLineEdit* txtOrderno = nullptr;     // against an order only
+    QDateEdit* dtpOrderdate = nullptr;  // against an order only
 
 private:
     void supplierPicked();
 
     QGroupBox* frame_ = nullptr;
     qint32 ledgerCode_ = 0;
+    bool againstOrder_ = false;
 };
 
 }  // namespace tervian::pharma

@@ -5,6 +5,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
+#include "programs/pharmacy/purchases/POPurchaseRecords.h"
+#include "programs/pharmacy/purchases/PurchaseHeader.h"
 #include "runtime/Conversions.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -84,6 +87,14 @@ QString plainNumber(const Money& amount) {
 qint32 wholeOf(const QLineEdit* field) { return ui::leadingWholeNumber(field->text()); }
 Money amountOf(const QLineEdit* field) { return fieldAmount(field->text()); }
 
+// Against an order the drug comes from the order's lines only: no search of all drugs.
+ui::LookupSpec orderDrugLookup() {
+    ui::LookupSpec spec = DrugLookup;
+    spec.fieldTip = QStringLiteral("Enter the Drug Name");
+    spec.search = nullptr;
+    return spec;
+}
+
 }  // namespace
 
 Money fieldAmount(const QString& text) {
@@ -96,10 +107,15 @@ Money fieldAmount(const QString& text) {
     return ok ? amount : Money::fromDouble(std::round(ui::leadingNumber(text) * 100.0) / 100.0);
 }
 
-PurchaseLines::PurchaseLines(QWidget* form) : QObject(form), form_(form) {
+PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
+    : QObject(form), form_(form), againstOrder_(againstOrder) {
     lineFrame_ = ui::groupBox(form, QStringLiteral("fraLine"), QString());
     auto* lineGrid = new QGridLayout(lineFrame_);
-    drug = new ui::LookupField(DrugLookup, lineFrame_);
+    drug = new ui::LookupField(againstOrder ? orderDrugLookup() : DrugLookup, lineFrame_);
+    if (againstOrder) {
+        drug->searchButton()->hide();
+        drug->addButton()->hide();
+    }
     txtDrug = drug->nameBox();
     txtBatch = entryBox(lineFrame_, "txtBatch", nullptr, 50);
     dtpExpiry = new QDateEdit(QDate::currentDate(), lineFrame_);
@@ -136,6 +152,27 @@ PurchaseLines::PurchaseLines(QWidget* form) : QObject(form), form_(form) {
         lineGrid->addWidget(fields[i].second, (i / 8) * 2 + 1, i % 8);
     }
     lineGrid->setColumnStretch(0, 3);
+    if (againstOrder) {
+        // The order's open lines: drug, code, tax code, (nothing), balance, and the order
+        // line itself hidden.
+        lvwDrug = new QTreeWidget(lineFrame_);
+        lvwDrug->setObjectName(QStringLiteral("lvwDrug"));
+        lvwDrug->setHeaderLabels({QStringLiteral("Drug Name"), QStringLiteral("Code"), QStringLiteral("Tax"),
+                                  QString(), QStringLiteral("Balance"), QString()});
+        lvwDrug->setRootIsDecorated(false);
+        for (int hidden : {1, 2, 3, 5})
+            lvwDrug->hideColumn(hidden);
+        lvwDrug->setMaximumHeight(ui::twipsToPixels(1500, lvwDrug));
+        lvwDrug->hide();
+        lineGrid->addWidget(lvwDrug, 4, 0, 1, 3);
+        connect(txtDrug, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (text.trimmed().isEmpty())
+                lvwDrug->hide();
+            else
+                listOrderLines(false);
+        });
+        connect(lvwDrug, &QTreeWidget::itemDoubleClicked, this, &PurchaseLines::pickOrderLine);
+    }
 
     using ui::CellKind;
     const double whole = 99999999;
@@ -150,16 +187,19 @@ PurchaseLines::PurchaseLines(QWidget* form) : QObject(form), form_(form) {
     };
     lblDetails = new QLabel(QStringLiteral("Purchase Details"), form);
     lblDetails->setObjectName(QStringLiteral("lblDetails"));
-    spDetails = new ui::EntryGrid(form, QStringLiteral("spDetails"),
-                                  {integer("Sno", 500),
-                                   {.header = QStringLiteral("Drug Name"), .widthTwips = 2800, .locked = true},
-                                   integer("Drugcode", 0),
-                                   {.header = QStringLiteral("Batch No."), .widthTwips = 1100, .locked = true},
-                                   {.header = QStringLiteral("Exp. Dt."), .widthTwips = 1100, .locked = true},
-                                   integer("Pack", 600), integer("Qty", 800), integer("F.Qty", 700),
-                                   decimal("P.Rate", 900), decimal("Tax %", 800), decimal("M.R.P", 900),
-                                   decimal("O.VAT", 800), decimal("Amount", 1200), decimal("Tax pay", 0),
-                                   decimal("S/Rate", 0)});
+    QList<ui::GridColumn> columns{integer("Sno", 500),
+                                  {.header = QStringLiteral("Drug Name"), .widthTwips = 2800, .locked = true},
+                                  integer("Drugcode", 0),
+                                  {.header = QStringLiteral("Batch No."), .widthTwips = 1100, .locked = true},
+                                  {.header = QStringLiteral("Exp. Dt."), .widthTwips = 1100, .locked = true},
+                                  integer("Pack", 600), integer(againstOrder ? "R.Qty" : "Qty", 800),
+                                  integer("F.Qty", 700), decimal("P.Rate", 900),
+                                  decimal(againstOrder ? "I.VAT" : "Tax %", 800), decimal("M.R.P", 900),
+                                  decimal("O.VAT", 800), decimal(againstOrder ? "T.Amt" : "Amount", 1200),
+                                  decimal("Tax pay", 0), decimal("S/Rate", 0)};
+    if (againstOrder)
+        columns << integer("OrderBal", 900) << integer("OrderLine", 0);
+    spDetails = new ui::EntryGrid(form, QStringLiteral("spDetails"), columns);
     spDetails->setMinimumHeight(ui::twipsToPixels(1400, spDetails));
 
     totalsFrame_ = ui::groupBox(form, QStringLiteral("fraTotals"), QString());
@@ -214,7 +254,85 @@ PurchaseLine PurchaseLines::lineOnFields() const {
     l.inputVat = amountOf(txtIVAT);
     l.mrp = amountOf(txtMRP);
     l.outputVat = amountOf(txtOVAT);
+    l.orderLineNo = orderLine_;
     return l;
+}
+
+void PurchaseLines::setOrderSource(OrderLinesSource lines, BoundSource bound) {
+    orderLines_ = std::move(lines);
+    bound_ = std::move(bound);
+}
+
+void PurchaseLines::listOrderLines(bool tellNone) {
+    lvwDrug->clear();
+    const std::vector<OrderLine> open = orderLines_ ? orderLines_() : std::vector<OrderLine>{};
+    if (open.empty()) {
+        lvwDrug->hide();
+        if (tellNone)
+            Messages::show(QStringLiteral("Drug not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    for (const OrderLine& l : open) {
+        auto* entry = new QTreeWidgetItem(lvwDrug, {l.itemName, QString::number(l.itemCode), QString::number(l.taxCode),
+                                                    QString(), QString::number(l.balance()),
+                                                    QString::number(l.lineNo)});
+        entry->setData(2, Qt::UserRole, l.taxRate);
+    }
+    lvwDrug->setCurrentItem(lvwDrug->topLevelItem(0));
+    lvwDrug->setEnabled(true);
+    lvwDrug->show();
+}
+
+void PurchaseLines::pickOrderLine(QTreeWidgetItem* entry) {
+    if (!entry)
+        return;
+    drug->setValue(entry->text(1).toInt(), entry->text(0));
+    orderLine_ = entry->text(5).toInt();
+    // The bound as it stands now: the grid's other lines of this order line count against it.
+    pendingQty_ = bound_ ? bound_(orderLine_, editRow_) : entry->text(4).toLongLong();
+    txtRQty->setText(QString::number(std::max<qint64>(pendingQty_, 0)));
+    const QVariant rate = entry->data(2, Qt::UserRole);
+    if (rate.isValid() && !rate.isNull())
+        txtIVAT->setText(plainNumber(Money::fromVariant(rate)));
+    lvwDrug->hide();
+    txtBatch->setEnabled(true);
+    txtBatch->setFocus(Qt::OtherFocusReason);
+}
+
+bool PurchaseLines::orderLineKey(QWidget* focus, int key) {
+    if (!againstOrder_)
+        return false;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (focus == txtDrug && enter) {
+        listOrderLines(true);
+        return true;
+    }
+    if (focus == txtDrug && key == Qt::Key_Down) {
+        if (lvwDrug->topLevelItemCount() > 0) {
+            lvwDrug->show();
+            lvwDrug->setEnabled(true);
+            lvwDrug->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    if (focus == lvwDrug && enter) {
+        pickOrderLine(lvwDrug->currentItem());
+        return true;
+    }
+    if (focus == lvwDrug && key == Qt::Key_Backspace) {
+        focusDrug();
+        return true;
+    }
+    return false;
+}
+
+bool PurchaseLines::aboveOrderBound() {
+    if (!againstOrder_ || wholeOf(txtRQty) <= pendingQty_)
+        return false;
+    Messages::show(overOrderText(pendingQty_), QString());
+    txtRQty->setEnabled(true);
+    txtRQty->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void PurchaseLines::fnVatCalc() {
@@ -268,7 +386,11 @@ bool PurchaseLines::fnValidateDetails() {
             refuse(QString::fromLatin1(check.text), check.field);
             return true;
         }
-    return false;
+    if (againstOrder_ && orderLine_ <= 0) {
+        refuse(QStringLiteral("Invalid drug name"), txtDrug);
+        return true;
+    }
+    return aboveOrderBound();
 }
 
 void PurchaseLines::putLine(int row, const PurchaseLine& l, const LineFigures& f) {
@@ -287,6 +409,8 @@ void PurchaseLines::putLine(int row, const PurchaseLine& l, const LineFigures& f
     spDetails->setMoney(row, Col::Amount, f.itemTotal);
     spDetails->setMoney(row, Col::TaxPay, f.vatPayable);
     spDetails->setMoney(row, Col::SalesRate, f.salesRate);
+    if (againstOrder_)
+        spDetails->setNumber(row, Col::OrderLine, l.orderLineNo);
     spDetails->setRowColour(row, Qt::white);
 }
 
@@ -301,6 +425,8 @@ void PurchaseLines::cmdAdd_Click() {
         spDetails->insertEmptyRow(row);
     }
     putLine(row, l, l.figures());
+    if (againstOrder_)
+        spDetails->setNumber(row, Col::OrderBal, double(pendingQty_));
     fnCalcTotalamt();
     clearDetail();
     txtNoofItems->setText(QString::number(lineCount()));
@@ -323,6 +449,10 @@ void PurchaseLines::editRow(int row) {
     txtIVAT->setText(l.inputVat.toString());
     txtMRP->setText(l.mrp.toString());
     txtOVAT->setText(l.outputVat.toString());
+    if (againstOrder_) {
+        orderLine_ = l.orderLineNo;
+        pendingQty_ = bound_ ? bound_(orderLine_, row) : 0;
+    }
     focusDrug();
 }
 
@@ -350,6 +480,8 @@ PurchaseLine PurchaseLines::lineOfRow(int row) const {
     l.inputVat = spDetails->money(row, Col::InputVat);
     l.mrp = spDetails->money(row, Col::Mrp);
     l.outputVat = spDetails->money(row, Col::OutputVat);
+    if (againstOrder_)
+        l.orderLineNo = qint32(spDetails->number(row, Col::OrderLine));
     return l;
 }
 
@@ -395,6 +527,12 @@ void PurchaseLines::clearDetail() {
     dtpExpiry->setDate(QDate::currentDate());
     editRow_ = -1;
     cmdAdd->setText(AddCaption);
+    orderLine_ = 0;
+    pendingQty_ = 0;
+    if (lvwDrug) {
+        lvwDrug->clear();
+        lvwDrug->hide();
+    }
 }
 
 void PurchaseLines::clearTotals() {
@@ -414,6 +552,8 @@ void PurchaseLines::lock(bool locked) {
     cmdAdd->setEnabled(!locked);
     dtpExpiry->setEnabled(!locked);
     spDetails->setEnabled(!locked);
+    if (lvwDrug)
+        lvwDrug->setEnabled(!locked);
 }
 
 void PurchaseLines::askClearLine() {
@@ -456,6 +596,60 @@ void PurchaseLines::show(const Purchase& p) {
         cboDiscount->setCurrentText(DiscountPercent);
     else
         cboDiscount->setCurrentIndex(-1);
+}
+
+bool purchaseFieldKey(PurchaseHeader& header, PurchaseLines& lines, QWidget* save, QWidget* focus, int key) {
+    const auto moveTo = [](QWidget* field) {
+        field->setEnabled(true);
+        field->setFocus(Qt::OtherFocusReason);
+    };
+    ui::EntryGrid* grid = lines.spDetails;
+    switch (key) {
+    case Qt::Key_PageUp:
+        lines.askClearLine();
+        return true;
+    case Qt::Key_PageDown:
+        moveTo(grid);
+        return true;
+    case Qt::Key_End:
+        lines.focusDiscount();
+        return true;
+    default:
+        break;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (focus == grid || grid->isAncestorOf(focus)) {
+        lines.editRow(grid->currentRow());
+        return true;
+    }
+    // An expiry before today is refused as the picker is left; today passes here and is
+    // refused by the line's checks.
+    if ((focus == lines.dtpExpiry || lines.dtpExpiry->isAncestorOf(focus))
+        && lines.dtpExpiry->date() < QDate::currentDate()) {
+        Messages::show(QStringLiteral("Not a valid expiry date "), loginContext().MsgTitle, Messages::Icon::Information);
+        return true;
+    }
+    const std::pair<QWidget*, QWidget*> next[] = {
+        {lines.txtBatch, lines.dtpExpiry},           {lines.dtpExpiry, lines.txtPack},
+        {lines.txtPack, lines.txtPRate},             {lines.txtPRate, lines.txtMRP},
+        {lines.txtMRP, lines.txtRQty},               {lines.txtRQty, lines.txtIVAT},
+        {lines.txtIVAT, lines.txtOVAT},              {lines.txtOVAT, lines.txtFreeQty},
+        {lines.txtFreeQty, lines.cmdAdd},            {lines.cboDiscount, lines.txtDiscount},
+        {lines.txtDiscount, lines.txtOthercharges},  {lines.txtOthercharges, lines.txtRoundedoff},
+        {lines.txtRoundedoff, header.DTPDueDt},      {header.txtInvoiceAmt, header.dtpInvoicedt},
+        {header.dtpInvoicedt, lines.txtDrug},        {header.DTPDueDt, header.txtRemarks},
+        {header.txtRemarks, save},
+    };
+    for (const auto& [from, to] : next)
+        if (focus == from || (from && from->isAncestorOf(focus))) {
+            // Against an order a quantity above its bound keeps the focus.
+            if (from == lines.txtRQty && lines.aboveOrderBound())
+                return true;
+            moveTo(to);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace tervian::pharma

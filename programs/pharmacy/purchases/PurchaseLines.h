@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -12,6 +13,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace tervian::ui {
@@ -27,8 +30,14 @@ db::Money fieldAmount(const QString& text);
 // Columns of the purchase line grid.
 namespace PurchaseColumn {
 enum : int { Sno = 0, DrugName, DrugCode, Batch, Expiry, Pack, Qty, FreeQty, PRate, InputVat, Mrp, OutputVat, Amount,
-             TaxPay, SalesRate };
+             TaxPay, SalesRate,
+             // against an order only: what the line might receive when it was written, and
+             // (hidden) the order line it receives on
+             OrderBal, OrderLine };
 }
+
+struct OrderLine;
+class PurchaseHeader;
 
 // The lines of a purchase document and its totals: one line keyed into the line fields
 // with its VAT worked out as it is typed, added to (or written back over its row of) the
@@ -37,7 +46,20 @@ class PurchaseLines : public QObject {
     Q_OBJECT
 public:
     // Builds the line fields ("fraLine"), the grid and the totals ("fraTotals") in the form.
-    explicit PurchaseLines(QWidget* form);
+    // Against an order the drug is picked from the order's open lines (lvwDrug) and its
+    // received quantity is bounded by what its order line may still receive.
+    explicit PurchaseLines(QWidget* form, bool againstOrder = false);
+
+    // Against an order: the order's lines with a balance, and how many packs an order line
+    // may still receive for the grid row given (-1 for a new line).
+    using OrderLinesSource = std::function<std::vector<OrderLine>()>;
+    using BoundSource = std::function<qint64(qint32 orderLineNo, int exceptRow)>;
+    void setOrderSource(OrderLinesSource lines, BoundSource bound);
+    // The keys of the order-line look-up: Enter and Down in the drug field, Enter and
+    // Backspace in the list. True when the key was taken.
+    bool orderLineKey(QWidget* focus, int key);
+    // True when the received quantity is above its bound (the user told, the field focused).
+    bool aboveOrderBound();
 
     QGroupBox* lineFrame() const { return lineFrame_; }
     QGroupBox* totalsFrame() const { return totalsFrame_; }
@@ -97,8 +119,11 @@ public:
     QLineEdit* txtNetAmount = nullptr;
     QLineEdit* txtNoofItems = nullptr;
     QLineEdit* txtVattax = nullptr;
+    QTreeWidget* lvwDrug = nullptr;  // against an order only
 
 private:
+    void listOrderLines(bool tellNone);
+    void pickOrderLine(QTreeWidgetItem* entry);
     void drugPicked();
     void rowRemoved(int row);
     PurchaseLine lineOnFields() const;
@@ -110,6 +135,17 @@ private:
     QGroupBox* lineFrame_ = nullptr;
     QGroupBox* totalsFrame_ = nullptr;
     int editRow_ = -1;  // the row taken out for a change; -1 while a line is added
+    bool againstOrder_ = false;
+    OrderLinesSource orderLines_;
+    BoundSource bound_;
+    qint32 orderLine_ = 0;  // the order line of the line on the fields
+    qint64 pendingQty_ = 0;  // what it may receive
 };
+
+// The keys both purchase windows give their fields: Page Up (clear the line), Page Down
+// (to the grid), End (to the discount), Enter on a grid line (taken back for a change), an
+// expiry before today refused on Enter, and Enter opening the next field and moving to it
+// (the remarks move to `save`). True when the key was taken.
+bool purchaseFieldKey(PurchaseHeader& header, PurchaseLines& lines, QWidget* save, QWidget* focus, int key);
 
 }  // namespace tervian::pharma

@@ -24,22 +24,6 @@ const QString Lines = QStringLiteral("Phtr_PurchaseDetail");
 
 QString stored(const QString& text) { return masters::storedText(text); }
 
-// numerator / denominator (above 0) to the nearest whole number, half away from zero.
-std::int64_t halfAway(__int128 numerator, __int128 denominator) {
-    const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    const __int128 rounded = (2 * magnitude + denominator) / (2 * denominator);
-    return static_cast<std::int64_t>(negative ? -rounded : rounded);
-}
-
-// A share in per cent of an amount, to the paisa (the sales bill's tax rounding).
-Money shareOf(Money amount, Money rate) { return vatOf(amount, rate); }
-
-QString creatorText() {
-    const QString text = pharmaContext().CreatedByText;
-    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
-}
-
 // A line as the stock keys it: item, supplier and batch in capitals.
 using StockKey = std::tuple<qint32, qint32, QString>;
 
@@ -64,11 +48,114 @@ PurchasedBatch stockLine(const PurchaseLine& l, qint32 supplierCode) {
     return b;
 }
 
-// Moves the stock from what the stored lines received to what the new ones receive, by
-// the difference of each batch: the units that go out first, then those that come in (a
-// batch of the new lines takes their prices and expiry even when its units stay).
-void moveStock(const std::vector<PurchaseLine>& storedLines, qint32 storedSupplier,
-               const std::vector<PurchaseLine>& newLines, qint32 newSupplier) {
+// numerator / denominator (above 0) to the nearest whole number, half away from zero.
+std::int64_t halfAway(__int128 numerator, __int128 denominator) {
+    const bool negative = numerator < 0;
+    const __int128 magnitude = negative ? -numerator : numerator;
+    const __int128 rounded = (2 * magnitude + denominator) / (2 * denominator);
+    return static_cast<std::int64_t>(negative ? -rounded : rounded);
+}
+
+// A share in per cent of an amount, to the paisa (the sales bill's tax rounding).
+Money shareOf(Money amount, Money rate) { return vatOf(amount, rate); }
+
+void insertLines(const Purchase& p) {
+    qint32 sno = 0;
+    for (const PurchaseLine& l : p.lines)
+        dbConn().exec(QStringLiteral("INSERT INTO Phtr_PurchaseDetail (Companycode, Yearcode, Purchaseno, Sno, Itemcode, "
+                                     "Batchno, Expirydate, Packing, ReceivedQty, FreeQty, Prate, MRP, InputVat, "
+                                     "Outputvat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      purchaseLineValues(p, ++sno, l));
+}
+
+std::vector<PurchaseLine> storedLines(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
+    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT ") + PurchaseLineColumns +
+                                       QStringLiteral(" FROM Phtr_PurchaseDetail d LEFT JOIN Phma_Item i ON i.Itemcode = "
+                                                      "d.Itemcode WHERE d.Purchaseno = ? AND d.Companycode = ? AND "
+                                                      "d.Yearcode = ? ORDER BY d.Sno"),
+                                   {purchaseNo, companyCode, yearCode});
+    std::vector<PurchaseLine> lines;
+    while (rows.next())
+        lines.push_back(readPurchaseLine(rows));
+    return lines;
+}
+
+// An invoice number is the supplier's once; checked again under the header lock, so two
+// counters entering one invoice store it once.
+void refuseTakenInvoice(const Purchase& p) {
+    if (invoiceTaken(p.supplierCode, p.invoiceNo, p))
+        throw PurchaseRefused("Invoice number already exists for this supplier, Please check");
+}
+
+// Takes the locks of a stored purchase (vouchers, headers, lines) and reads its voucher
+// number and supplier; nothing when it is gone.
+std::optional<std::pair<qint32, qint32>> lockStored(db::Transaction& unit, qint32 purchaseNo, qint16 companyCode,
+                                                    qint16 yearCode) {
+    lockVoucherTable();
+    unit.lockTable(Header);
+    unit.lockTable(Lines);
+    QSqlQuery saved = dbConn().exec(QStringLiteral("SELECT Vchno, Suppliercode FROM Phtr_PurchaseMaster WHERE "
+                                                   "Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
+                                    {purchaseNo, companyCode, yearCode});
+    if (!saved.next())
+        return std::nullopt;
+    return std::pair{saved.value(0).toInt(), saved.value(1).toInt()};
+}
+
+}  // namespace
+
+const QString PurchaseHeaderColumns = QStringLiteral(
+    "Invoiceno, Invoicedt, Suppliercode, Transtype, Grossamount, DiscountIsrs, Discount, Othercharges, Roundedoff, "
+    "Netamount, Vatamount, Duedate, Remarks, Vchno, Entrydate");
+
+void readPurchaseHeader(const QSqlQuery& row, Purchase& p) {
+    p.invoiceNo = textOf(row.value(0));
+    p.invoiceDate = row.value(1).toDate();
+    p.supplierCode = row.value(2).toInt();
+    // 1 is a credit purchase; any other stored type shows as cash.
+    p.paymentType = row.value(3).toInt() == 1 ? QStringLiteral("Credit") : QStringLiteral("Cash");
+    p.grossAmount = Money::fromVariant(row.value(4));
+    p.discountOption = textOf(row.value(5));
+    p.discount = Money::fromVariant(row.value(6));
+    p.otherCharges = Money::fromVariant(row.value(7));
+    p.roundedOff = Money::fromVariant(row.value(8));
+    p.netAmount = Money::fromVariant(row.value(9));
+    p.vatAmount = Money::fromVariant(row.value(10));
+    p.dueDate = row.value(11).toDate();
+    p.remarks = textOf(row.value(12));
+    p.vchNo = row.value(13).toInt();
+    p.entryDate = row.value(14).toDate();
+}
+
+const QString PurchaseLineColumns =
+    QStringLiteral("d.Itemcode, i.Itemname, d.Batchno, d.Expirydate, d.Packing, d.ReceivedQty, d.FreeQty, d.Prate, "
+                   "d.MRP, d.InputVat, d.Outputvat");
+
+PurchaseLine readPurchaseLine(const QSqlQuery& row) {
+    PurchaseLine l;
+    l.itemCode = row.value(0).toInt();
+    l.itemName = textOf(row.value(1));
+    l.batch = textOf(row.value(2));
+    l.expiryDate = row.value(3).toDate();
+    l.packing = row.value(4).toInt();
+    l.receivedQty = row.value(5).toInt();
+    l.freeQty = row.value(6).toInt();
+    l.purchaseRate = Money::fromVariant(row.value(7));
+    l.mrp = Money::fromVariant(row.value(8));
+    l.inputVat = Money::fromVariant(row.value(9));
+    l.outputVat = Money::fromVariant(row.value(10));
+    return l;
+}
+
+QVariantList purchaseLineValues(const Purchase& p, qint32 sno, const PurchaseLine& l) {
+    return {p.companyCode, p.yearCode, p.purchaseNo, sno, l.itemCode, stored(l.batch), l.expiryDate, l.packing,
+            l.receivedQty, l.freeQty, l.purchaseRate.toVariant(), l.mrp.toVariant(), l.inputVat.toVariant(),
+            l.outputVat.toVariant()};
+}
+
+// A batch of the new lines takes their prices and expiry even when its units stay.
+void movePurchaseStock(const std::vector<PurchaseLine>& storedLines, qint32 storedSupplier,
+                       const std::vector<PurchaseLine>& newLines, qint32 newSupplier) {
     std::map<StockKey, StockMove> moves;
     for (const PurchaseLine& l : storedLines) {
         StockMove& m = moves[{l.itemCode, storedSupplier, l.batch.toUpper()}];
@@ -91,46 +178,11 @@ void moveStock(const std::vector<PurchaseLine>& storedLines, qint32 storedSuppli
             StockRecords::receivePurchase(m.line, m.now - m.stored);
 }
 
-void insertLines(const Purchase& p) {
-    db::Database& db = dbConn();
-    qint32 sno = 0;
-    for (const PurchaseLine& l : p.lines)
-        db.exec(QStringLiteral("INSERT INTO Phtr_PurchaseDetail (Companycode, Yearcode, Purchaseno, Sno, Itemcode, "
-                               "Batchno, Expirydate, Packing, ReceivedQty, FreeQty, Prate, MRP, InputVat, Outputvat) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {p.companyCode, p.yearCode, p.purchaseNo, ++sno, l.itemCode, stored(l.batch), l.expiryDate, l.packing,
-                 l.receivedQty, l.freeQty, l.purchaseRate.toVariant(), l.mrp.toVariant(), l.inputVat.toVariant(),
-                 l.outputVat.toVariant()});
+QString purchaseCreator() {
+    const QString text = pharmaContext().CreatedByText;
+    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
 }
 
-std::vector<PurchaseLine> storedLines(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
-    QSqlQuery rows = dbConn().exec(
-        QStringLiteral("SELECT d.Itemcode, i.Itemname, d.Batchno, d.Expirydate, d.Packing, d.ReceivedQty, d.FreeQty, "
-                       "d.Prate, d.MRP, d.InputVat, d.Outputvat FROM Phtr_PurchaseDetail d LEFT JOIN Phma_Item i ON "
-                       "i.Itemcode = d.Itemcode WHERE d.Purchaseno = ? AND d.Companycode = ? AND d.Yearcode = ? "
-                       "ORDER BY d.Sno"),
-        {purchaseNo, companyCode, yearCode});
-    std::vector<PurchaseLine> lines;
-    while (rows.next()) {
-        PurchaseLine l;
-        l.itemCode = rows.value(0).toInt();
-        l.itemName = textOf(rows.value(1));
-        l.batch = textOf(rows.value(2));
-        l.expiryDate = rows.value(3).toDate();
-        l.packing = rows.value(4).toInt();
-        l.receivedQty = rows.value(5).toInt();
-        l.freeQty = rows.value(6).toInt();
-        l.purchaseRate = Money::fromVariant(rows.value(7));
-        l.mrp = Money::fromVariant(rows.value(8));
-        l.inputVat = Money::fromVariant(rows.value(9));
-        l.outputVat = Money::fromVariant(rows.value(10));
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-// The ledger the net is owed to: cash, or the supplier's own; a credit purchase from a
-// supplier without one is refused rather than posted to no ledger.
 qint32 payableLedgerOf(const Purchase& p) {
     if (p.isCash())
         return Ledger::Cash;
@@ -142,8 +194,6 @@ qint32 payableLedgerOf(const Purchase& p) {
     return ledger;
 }
 
-// Refuses a purchase without supplier or lines and works its totals out from the lines,
-// so that what is stored is what the lines make.
 void checkPurchase(Purchase& p) {
     if (p.supplierCode <= 0)
         throw PurchaseRefused("Invalid supplier");
@@ -162,36 +212,12 @@ void checkPurchase(Purchase& p) {
     workOutTotals(p);
 }
 
-// An invoice number is the supplier's once; checked again under the header lock, so two
-// counters entering one invoice store it once.
-void refuseTakenInvoice(const Purchase& p) {
-    if (invoiceTaken(p.supplierCode, p.invoiceNo, p))
-        throw PurchaseRefused("Invoice number already exists for this supplier, Please check");
-}
-
-QVariantList headerValues(const Purchase& p) {
+QVariantList purchaseHeaderValues(const Purchase& p) {
     return {stored(p.invoiceNo), p.invoiceDate, p.supplierCode, p.transType(), static_cast<qint32>(p.lines.size()),
             p.grossAmount.toVariant(), stored(p.discountOption), p.discount.toVariant(), p.otherCharges.toVariant(),
             p.roundedOff.toVariant(), p.netAmount.toVariant(), p.vatAmount.toVariant(), p.transType(), p.dueDate,
             stored(p.remarks)};
 }
-
-// Takes the locks of a stored purchase (vouchers, headers, lines) and reads its voucher
-// number and supplier; nothing when it is gone.
-std::optional<std::pair<qint32, qint32>> lockStored(db::Transaction& unit, qint32 purchaseNo, qint16 companyCode,
-                                                    qint16 yearCode) {
-    lockVoucherTable();
-    unit.lockTable(Header);
-    unit.lockTable(Lines);
-    QSqlQuery saved = dbConn().exec(QStringLiteral("SELECT Vchno, Suppliercode FROM Phtr_PurchaseMaster WHERE "
-                                                   "Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
-                                    {purchaseNo, companyCode, yearCode});
-    if (!saved.next())
-        return std::nullopt;
-    return std::pair{saved.value(0).toInt(), saved.value(1).toInt()};
-}
-
-}  // namespace
 
 LineFigures lineFigures(qint64 qty, Money rate, Money mrp, Money inputVat, Money outputVat, qint64 packing) {
     LineFigures f;
@@ -294,11 +320,11 @@ qint32 Save_NewPurchase(Purchase& p) {
                            "Othercharges, Roundedoff, Netamount, Vatamount, Paystatus, Duedate, Remarks, Activeflag, "
                            "Vchno, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                            "?, 1, ?, ?, ?)"),
-            QVariantList{p.companyCode, p.yearCode, p.purchaseNo, p.entryDate} + headerValues(p) +
-                QVariantList{p.vchNo, creatorText(), p.entryDate});
+            QVariantList{p.companyCode, p.yearCode, p.purchaseNo, p.entryDate} + purchaseHeaderValues(p) +
+                QVariantList{p.vchNo, purchaseCreator(), p.entryDate});
     unit.lockTable(Lines);
     insertLines(p);
-    moveStock({}, 0, p.lines, p.supplierCode);
+    movePurchaseStock({}, 0, p.lines, p.supplierCode);
     unit.commit();
     return p.purchaseNo;
 }
@@ -319,8 +345,8 @@ bool Update_Purchase(Purchase& p) {
                            "Othercharges = ?, Roundedoff = ?, Netamount = ?, Vatamount = ?, Paystatus = ?, Duedate = ?, "
                            "Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE Purchaseno = ? AND Companycode = ? AND "
                            "Yearcode = ?"),
-            headerValues(p) +
-                QVariantList{creatorText(), QDate::currentDate(), p.purchaseNo, p.companyCode, p.yearCode});
+            purchaseHeaderValues(p) +
+                QVariantList{purchaseCreator(), QDate::currentDate(), p.purchaseNo, p.companyCode, p.yearCode});
     const std::vector<PurchaseLine> before = storedLines(p.purchaseNo, p.companyCode, p.yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseDetail WHERE Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
             {p.purchaseNo, p.companyCode, p.yearCode});
@@ -332,7 +358,7 @@ bool Update_Purchase(Purchase& p) {
                  p.vchNo, p.companyCode, p.yearCode});
         Repost_VoucherLines(p.companyCode, p.yearCode, p.vchNo, purchaseVoucherLines(p, payable));
     }
-    moveStock(before, saved->second, p.lines, p.supplierCode);
+    movePurchaseStock(before, saved->second, p.lines, p.supplierCode);
     unit.commit();
     return true;
 }
@@ -354,39 +380,23 @@ bool Delete_Purchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
         db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
                 {saved->first, companyCode, yearCode});
     }
-    moveStock(before, saved->second, {}, 0);
+    movePurchaseStock(before, saved->second, {}, 0);
     unit.commit();
     return true;
 }
 
 std::optional<Purchase> Load_Purchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
-    QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT Invoiceno, Invoicedt, Suppliercode, Transtype, Grossamount, DiscountIsrs, Discount, "
-                       "Othercharges, Roundedoff, Netamount, Vatamount, Duedate, Remarks, Vchno, Entrydate FROM "
-                       "Phtr_PurchaseMaster WHERE Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
-        {purchaseNo, companyCode, yearCode});
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT ") + PurchaseHeaderColumns +
+                                      QStringLiteral(" FROM Phtr_PurchaseMaster WHERE Purchaseno = ? AND Companycode = ? "
+                                                     "AND Yearcode = ?"),
+                                  {purchaseNo, companyCode, yearCode});
     if (!row.next())
         return std::nullopt;
     Purchase p;
     p.purchaseNo = purchaseNo;
     p.companyCode = companyCode;
     p.yearCode = yearCode;
-    p.invoiceNo = textOf(row.value(0));
-    p.invoiceDate = row.value(1).toDate();
-    p.supplierCode = row.value(2).toInt();
-    // 1 is a credit purchase; any other stored type shows as cash.
-    p.paymentType = row.value(3).toInt() == 1 ? QStringLiteral("Credit") : QStringLiteral("Cash");
-    p.grossAmount = Money::fromVariant(row.value(4));
-    p.discountOption = textOf(row.value(5));
-    p.discount = Money::fromVariant(row.value(6));
-    p.otherCharges = Money::fromVariant(row.value(7));
-    p.roundedOff = Money::fromVariant(row.value(8));
-    p.netAmount = Money::fromVariant(row.value(9));
-    p.vatAmount = Money::fromVariant(row.value(10));
-    p.dueDate = row.value(11).toDate();
-    p.remarks = textOf(row.value(12));
-    p.vchNo = row.value(13).toInt();
-    p.entryDate = row.value(14).toDate();
+    readPurchaseHeader(row, p);
     p.lines = storedLines(purchaseNo, companyCode, yearCode);
     return p;
 }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+class QSqlQuery;
+
 namespace tervian::pharma {
 
 // The ledgers of a purchase voucher besides cash and the supplier's own.
@@ -43,6 +45,7 @@ struct PurchaseLine {
     qint32 receivedQty = 0;
     qint32 freeQty = 0;
     db::Money purchaseRate, inputVat, mrp, outputVat;
+    qint32 orderLineNo = 0;  // the order line a purchase against an order receives on; 0 for none
 
     LineFigures figures() const;
     qint64 units() const { return StockRecords::unitsOf(receivedQty, freeQty, packing); }
@@ -102,6 +105,37 @@ qint32 nextPurchaseNo();
 
 // Whether another stored purchase of the supplier has the invoice number (in capitals).
 bool invoiceTaken(qint32 supplierCode, const QString& invoiceNo, const Purchase& except);
+
+// The pieces the purchase against an order shares with the direct purchase.
+//
+// Refuses a purchase without supplier ("Invalid supplier") or lines ("Drug detail not
+// found") and a line without received packs or with negative ones, then works its totals
+// out from the lines, so that what is stored is what the lines make.
+void checkPurchase(Purchase& purchase);
+// The ledger the net is owed to: cash 8, or the supplier's own; a credit purchase from a
+// supplier without one is refused rather than posted to no ledger.
+qint32 payableLedgerOf(const Purchase& purchase);
+// The signed-in user as a purchase stores its creator and modifier.
+QString purchaseCreator();
+// Invoiceno, Invoicedt, Suppliercode, Transtype, Noofitems, Grossamount, DiscountIsrs,
+// Discount, Othercharges, Roundedoff, Netamount, Vatamount, Paystatus, Duedate, Remarks.
+QVariantList purchaseHeaderValues(const Purchase& purchase);
+// A stored header read back: its first columns are these, in this order.
+extern const QString PurchaseHeaderColumns;
+void readPurchaseHeader(const QSqlQuery& row, Purchase& purchase);
+// A stored line read back from its lines table "d" joined with Phma_Item "i": its first
+// columns are these, in this order.
+extern const QString PurchaseLineColumns;
+PurchaseLine readPurchaseLine(const QSqlQuery& row);
+// A line's values for its lines table: the purchase's company, year and number, the line
+// number, Itemcode, Batchno, Expirydate, Packing, ReceivedQty, FreeQty, Prate, MRP,
+// InputVat, Outputvat.
+QVariantList purchaseLineValues(const Purchase& purchase, qint32 sno, const PurchaseLine& line);
+// Moves the batch stock from what the stored lines received (from their supplier) to what
+// the new ones receive, by the difference of each batch: the units that go out first, then
+// those that come in. Takes the stock lock.
+void movePurchaseStock(const std::vector<PurchaseLine>& storedLines, qint32 storedSupplier,
+                       const std::vector<PurchaseLine>& newLines, qint32 newSupplier);
 
 // Save and change work the totals out from the lines first (workOutTotals) and refuse a
 // purchase without supplier ("Invalid supplier") or lines ("Drug detail not found"), a

@@ -1,0 +1,251 @@
+#include "programs/pharmacy/purchases/PurchaseDocument.h"
+
+#include "kit/forms/EntryGrid.h"
+#include "libraries/simplesearch/SimpleSearch.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Messages.h"
+#include "programs/pharmacy/purchases/PurchaseHeader.h"
+#include "programs/pharmacy/purchases/PurchaseLines.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace tervian::pharma {
+
+using namespace tervian::runtime;
+using ui::Messages;
+
+PurchaseDocument::PurchaseDocument(const QString& name, const QString& caption, bool againstOrder, QWidget* parent)
+    : DocumentForm({.windowName = name,
+                    .caption = caption,
+                    .postsVoucher = true,
+                    .msgSaved = QStringLiteral("Data Saved"),
+                    .msgUpdated = QStringLiteral("Data Saved"),
+                    .msgUpdateQuestion = QStringLiteral("Do you want to update"),
+                    .msgPrintQuestion = QString(),
+                    .msgDeleteQuestion = QStringLiteral("Do you want to delete"),
+                    .msgDeleted = QStringLiteral("Deleted successfully"),
+                    .msgDeleteIgnored = QStringLiteral("Deletion Ignored"),
+                    .deleteIgnoredUnderMessageTitle = true,
+                    .newAfterRefusedSave = false,
+                    .textPrintFormat = false},
+                   parent) {
+    setWindowTitle(caption);
+    setConfirmClose(false);  // asks its own question on closing
+    header_ = new PurchaseHeader(this, againstOrder);
+    lines_ = new PurchaseLines(this, againstOrder);
+}
+
+void PurchaseDocument::layOut(QWidget* heading, QFrame* commands) {
+    btnPrint->hide();
+    btnNew->setToolTip(QStringLiteral("Click here To New"));
+    auto* layout = new QVBoxLayout(this);
+    if (heading)
+        layout->addWidget(heading);
+    layout->addWidget(header_->frame());
+    layout->addWidget(lines_->lineFrame());
+    layout->addWidget(lines_->lblDetails);
+    layout->addWidget(lines_->spDetails, 1);
+    layout->addWidget(lines_->totalsFrame());
+    layout->addWidget(commands);
+    layout->addWidget(buildStatusBar());
+    resize(ui::twipsSize(13500, 9000, this));
+}
+
+bool PurchaseDocument::log(const QString& procedure, const std::function<void()>& work) {
+    return Handle(objectName(), procedure, OnFailure::LogOnly, work);
+}
+
+void PurchaseDocument::moveTo(QWidget* field) {
+    field->setEnabled(true);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void PurchaseDocument::showEvent(QShowEvent* event) {
+    DocumentForm::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+}
+
+void PurchaseDocument::closeEvent(QCloseEvent* event) {
+    if (Messages::show(QStringLiteral("Do you want to exit"), loginContext().MsgTitle, Messages::Icon::None,
+                       Messages::Buttons::YesNo)
+        != Messages::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    DocumentForm::closeEvent(event);
+}
+
+void PurchaseDocument::fillPurchase(Purchase& p) const {
+    p.paymentType = header_->isCash() ? QStringLiteral("Cash") : QStringLiteral("Credit");
+    p.supplierCode = header_->supplierCode();
+    p.invoiceNo = header_->txtInvoiceNo->text().trimmed();
+    p.invoiceDate = header_->dtpInvoicedt->date();
+    p.dueDate = header_->DTPDueDt->date();
+    p.remarks = header_->txtRemarks->text();
+    p.vchNo = mlngVchNo;
+    lines_->fill(p);
+}
+
+void PurchaseDocument::showStored(const Purchase& p) {
+    header_->txtPurchaseno->setText(QString::number(p.purchaseNo));
+    header_->txtInvoiceNo->setText(p.invoiceNo);
+    header_->dtpInvoicedt->setDate(p.invoiceDate);
+    header_->DTPDueDt->setDate(p.dueDate);
+    header_->cboPayment->setCurrentText(p.paymentType);
+    header_->txtInvoiceAmt->setText(p.netAmount.toString());
+    header_->txtRemarks->setText(p.remarks);
+    lines_->show(p);
+    lines_->txtVatpayable->setText(p.vatAmount.toString());
+    showDocument(p.purchaseNo);
+    lines_->fnCalcTotalamt();
+}
+
+std::optional<QStringList> PurchaseDocument::pickInWizard(const QString& query, const QVariantList& values,
+                                                          const QString& criteria, const QString& title) {
+    simplesearch::clsSimpleSearch search;
+    search.ConnectionString(dbConn());
+    search.SearchQuery(query, values);
+    search.Order(simplesearch::Asc);
+    search.InstantSearch(true);
+    search.DefaultSearchColNo(1);
+    search.DefaultSortColNo(1);
+    search.LoadCriteria(criteria);
+    search.SearchTitle(title);
+    search.Execute();
+    if (!search.Returnstatus())
+        return std::nullopt;
+    QStringList row = search.Returnvalue();
+    for (QString& cell : row)
+        cell = cell.trimmed();
+    return row;
+}
+
+bool PurchaseDocument::showPicked(const std::optional<QStringList>& row) {
+    if (!row || row->size() < 8)
+        return false;
+    if (!showPurchase(row->at(1).toInt(), qint16(row->at(6).toInt()), qint16(row->at(7).toInt())))
+        return false;
+    moveTo(lines_->spDetails);
+    return true;
+}
+
+bool PurchaseDocument::fnValidateHeader() {
+    bool refused = true;
+    log(QStringLiteral("fnValidateHeader"), [&] {
+        Purchase shown;
+        shown.purchaseNo = mstrMode == PurchaseEdit ? mlngPurchaseno : 0;
+        shown.companyCode = mintCompanycode;
+        shown.yearCode = mintYearcode;
+        const PurchaseHeader::Refusal why =
+            header_->refusal(shown, lines_->txtNetAmount->text(), lines_->lineCount());
+        refused = !why.text.isEmpty();
+        if (!refused)
+            return;
+        Messages::show(why.text, loginContext().MsgTitle, Messages::Icon::Information);
+        if (why.field)
+            moveTo(why.field);
+        else
+            lines_->focusDrug();
+    });
+    return refused;
+}
+
+bool PurchaseDocument::fnValidation() {
+    if (mstrMode == PurchaseDelete)
+        return true;
+    if (mstrMode != PurchaseNew && mstrMode != PurchaseEdit) {
+        btnNew_Click();
+        return false;
+    }
+    lines_->fnCalcTotalamt();
+    return !fnValidateHeader();
+}
+
+bool PurchaseDocument::confirmSave() {
+    return mode() != QLatin1String("A")
+           || Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::Question,
+                             Messages::Buttons::YesNo)
+                  == Messages::Answer::Yes;
+}
+
+bool PurchaseDocument::refusedBy(const std::function<void()>& work) {
+    refusal_.clear();
+    try {
+        work();
+    } catch (const PurchaseRefused& refused) {
+        refusal_ = refused.text();
+    } catch (const StockRefused& refused) {
+        refusal_ = refused.text();
+    }
+    return !refusal_.isEmpty();
+}
+
+void PurchaseDocument::saveRefused() {
+    Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Information);
+}
+
+bool PurchaseDocument::updateRefused() {
+    if (refusal_.isEmpty())
+        return false;
+    saveRefused();
+    return true;
+}
+
+void PurchaseDocument::deleteInMode() {
+    const QString before = mstrMode;
+    mstrMode = PurchaseDelete;
+    nothingToDelete_ = false;
+    btnDelete_Click();
+    // Only "Nothing to delete" leaves the mode "Delete"; a refused right or a question
+    // answered No leaves the purchase shown as it was.
+    if (mstrMode == PurchaseDelete && !nothingToDelete_)
+        mstrMode = before;
+}
+
+bool PurchaseDocument::nothingToDelete() {
+    Messages::show(QStringLiteral("Nothing to delete"), loginContext().MsgTitle, Messages::Icon::Information);
+    nothingToDelete_ = true;
+    return false;
+}
+
+bool PurchaseDocument::previewKey(QKeyEvent* event) {
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier)
+        return DocumentForm::previewKey(event);
+    QWidget* focus = focusWidget();
+    if (ownKey(focus, key))
+        return true;
+    if (key == Qt::Key_F7) {
+        btnSearch_Click();
+        return true;
+    }
+    if (purchaseFieldKey(*header_, *lines_, btnSave, focus, key))
+        return true;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && focus == header_->cboPayment) {
+        paymentEntered();
+        return true;
+    }
+    if (enter && focus == header_->txtInvoiceNo) {
+        invoiceEntered();
+        return true;
+    }
+    return DocumentForm::previewKey(event);
+}
+
+}  // namespace tervian::pharma
