@@ -58,6 +58,15 @@ SectionDefinition section(SectionKind kind, const char* name, int height, QList<
     return s;
 }
 
+// An amount column as the receipt's text prints it, "45.50": integer paise written out, the
+// same on both engines (a NUMERIC reaches the text engine as "45.5" or "45.50" by engine).
+QString amountText(const QString& column) {
+    const QString paise = QStringLiteral("CAST(ROUND(%1 * 100) AS INTEGER)").arg(column);
+    return QStringLiteral("CAST(%1 / 100 AS VARCHAR(20)) || '.' || CASE WHEN %1 % 100 < 10 THEN '0' ELSE '' END || "
+                          "CAST(%1 % 100 AS VARCHAR(2))")
+        .arg(paise);
+}
+
 }  // namespace
 
 void registerReceiptQueries() {
@@ -71,7 +80,8 @@ void registerReceiptQueries() {
              "m.Receiptno AS ReceiptNo, m.Receiptdt AS ReceiptDt, m.Paymode AS Paymode, "
              "CASE WHEN m.Paymode = 'Cheque' THEN m.Chequeno ELSE '' END AS ChequeNo, "
              "CASE WHEN m.Paymode = 'Cheque' THEN m.Chequedt END AS Chequedt, m.TotalAmount AS TotalAmount, "
-             "d.Sno AS Sno, d.Salescode AS SalesCode, d.AmountReceived AS AmountReceived, s.PatientName AS PatientName, "
+             "d.Sno AS Sno, d.Salescode AS SalesCode, d.AmountReceived AS Amount, ") +
+             amountText(QStringLiteral("d.AmountReceived")) + QStringLiteral(" AS AmountReceived, s.PatientName AS PatientName, "
              "s.Billdate AS BillDate, COALESCE(b.Bankname, '') AS BankName, m.Remarks AS Remarks, "
              "'' AS AmountInWords, '' AS Salutation "
              "FROM Phtr_ReceiptMaster m JOIN Phtr_ReceiptDetail d ON d.Companycode = m.Companycode "
@@ -112,8 +122,8 @@ report::ReportDefinition receiptDefinition() {
     d.sections.append(section(SectionKind::Detail, "Detail", Row,
                               {field(0, 0, 1200, "SalesCode"), field(1300, 0, 1500, "BillDate", Align::Left, "dd/MM/yyyy"),
                                field(2900, 0, 5000, "PatientName"),
-                               field(8000, 0, PageWidth - 8000, "AmountReceived", Align::Right, "0.00")}));
-    ReportItem total = item(ReportItem::Kind::Sum, 8000, 80, PageWidth - 8000, QStringLiteral("AmountReceived"),
+                               field(8000, 0, PageWidth - 8000, "Amount", Align::Right, "0.00")}));
+    ReportItem total = item(ReportItem::Kind::Sum, 8000, 80, PageWidth - 8000, QStringLiteral("Amount"),
                             Align::Right, QStringLiteral("0.00"));
     d.sections.append(section(SectionKind::ReportFooter, "ReportFooter", 800,
                               {rule(0), bold(text(5900, 80, 2000, "Total", Align::Right)), bold(total),

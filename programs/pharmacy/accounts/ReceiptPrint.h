@@ -16,7 +16,8 @@ inline constexpr qint16 ReceiptPrintCode = 30;
 
 // Registers Sp_RptPharmaReceiptDetails: the lines of one active receipt (company, year,
 // receipt number, bound as values) in line order, each with the receipt's, its bill's,
-// its bank's and the pharmacy's columns as the text print kind names them.
+// its bank's and the pharmacy's columns as the text print kind names them (AmountReceived as
+// the text "45.50"; Amount the number the template sums).
 void registerReceiptQueries();
 
 // The layout of the receipt carried in the program, over Sp_RptPharmaReceiptDetails:

@@ -6,10 +6,16 @@
 // and two banks: 1 "STATE BANK" (account 1234, default) with its ledger 60, 2 "CITY BANK"
 // without a ledger; the bank group's ledger 61.
 
+#include "programs/ip/charges/tests/AccountsFixture.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
+#include "programs/pharmacy/accounts/frmReceipt.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
+#include "platform/ui/FormRegistry.h"
+#include "testing/FormDriver.h"
 
+#include <QApplication>
 #include <QSqlQuery>
+#include <memory>
 
 namespace tervian::pharma::testing {
 
@@ -78,6 +84,43 @@ protected:
                               db::Money::fromVariant(rows.value(3)).toString());
         return lines;
     }
+};
+
+// The receipt window on that database, signed in as the administrator and driven by its
+// controls; open() builds it after what a test puts in first.
+class ReceiptWindowTest : public ReceiptTest {
+protected:
+    void SetUp() override {
+        ReceiptTest::SetUp();
+        if (IsSkipped())
+            return;
+        runtime::loginContext().UserCode = 1;
+    }
+    void TearDown() override {
+        driver.reset();
+        if (form)
+            form->closeWithoutAsking();
+        form.reset();
+        ui::FormRegistry::clear();
+        ReceiptTest::TearDown();
+    }
+    void open() {
+        driver.reset();
+        form = std::make_unique<frmReceipt>();
+        form->show();
+        QApplication::processEvents();
+        driver = std::make_unique<tervian::testing::FormDriver>(*form);
+    }
+    // Shows the receipt of that number through the receipt search (F7).
+    void findReceipt(qint32 receiptNo) {
+        modals.setHandler(ip::testing::wizardPicking(QString::number(receiptNo)));
+        driver->press(Qt::Key_F7);
+        modals.setHandler({});
+    }
+
+    tervian::testing::ScriptedModals modals;
+    std::unique_ptr<frmReceipt> form;
+    std::unique_ptr<tervian::testing::FormDriver> driver;
 };
 
 }  // namespace tervian::pharma::testing

@@ -3,10 +3,7 @@
 #include "programs/pharmacy/accounts/tests/ReceiptFixture.h"
 
 #include "kit/forms/EntryGrid.h"
-#include "programs/pharmacy/accounts/frmReceipt.h"
 #include "programs/pharmacy/returns/frmSearchSR.h"
-#include "programs/ip/charges/tests/AccountsFixture.h"
-#include "platform/ui/FormRegistry.h"
 #include "testing/FormDriver.h"
 #include "testing/TestMain.h"
 
@@ -26,29 +23,12 @@ using Column = frmReceipt::Column;
 
 namespace {
 
-class ReceiptFormTest : public pharma::testing::ReceiptTest {
+class ReceiptFormTest : public pharma::testing::ReceiptWindowTest {
 protected:
     void SetUp() override {
-        ReceiptTest::SetUp();
-        if (IsSkipped())
-            return;
-        runtime::loginContext().UserCode = 1;
-        open();
-    }
-    void TearDown() override {
-        driver.reset();
-        if (form)
-            form->closeWithoutAsking();
-        form.reset();
-        ui::FormRegistry::clear();
-        ReceiptTest::TearDown();
-    }
-    void open() {
-        driver.reset();
-        form = std::make_unique<frmReceipt>();
-        form->show();
-        QApplication::processEvents();
-        driver = std::make_unique<FormDriver>(*form);
+        ReceiptWindowTest::SetUp();
+        if (!IsSkipped())
+            open();
     }
     ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("spDetails"); }
     QString row(int r = 0) {
@@ -94,16 +74,7 @@ protected:
         driver->press(Qt::Key_F10);
         QApplication::processEvents();
     }
-    void findReceipt(qint32 receiptNo) {
-        modals.setHandler(ip::testing::wizardPicking(QString::number(receiptNo)));
-        driver->press(Qt::Key_F7);
-        modals.setHandler({});
-    }
     int receipts() { return count("SELECT COUNT(*) FROM Phtr_ReceiptMaster"); }
-
-    tervian::testing::ScriptedModals modals;
-    std::unique_ptr<frmReceipt> form;
-    std::unique_ptr<FormDriver> driver;
 };
 
 TEST_F(ReceiptFormTest, TheBillComesFromTheSearchAndACashReceiptIsSaved) {
