@@ -4,7 +4,7 @@
 //   2  RAVI   cash, net 100.00, 40.00 paid at the counter: 60.00 open
 //   3  GONE   credit, net 50.00, no longer active
 // and two banks: 1 "STATE BANK" (account 1234, default) with its ledger 60, 2 "CITY BANK"
-// without a ledger; the bank group's ledger 61.
+// without a ledger; the bank group's ledger 59.
 
 #include "programs/ip/charges/tests/AccountsFixture.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
@@ -22,7 +22,7 @@ namespace tervian::pharma::testing {
 class ReceiptTest : public SalesTest {
 protected:
     static constexpr int BankLedger = 60;
-    static constexpr int BankGroupLedger = 61;
+    static constexpr int BankGroupLedger = 59;  // the lowest of the bank groups
 
     void SetUp() override {
         SalesTest::SetUp();

@@ -2,6 +2,7 @@
 // save, a change and a delete, the refusals, and two counters receiving one bill's due.
 #include "programs/pharmacy/accounts/tests/ReceiptFixture.h"
 
+#include "platform/db/DbError.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
@@ -130,6 +131,26 @@ TEST_F(ReceiptRecordsTest, ARefusedReceiptWritesNothing) {
     EXPECT_EQ(vouchers(), 0);
     EXPECT_EQ(dueReceived(1), "0.00");
     EXPECT_EQ(dueReceived(2), "0.00");
+}
+
+TEST_F(ReceiptRecordsTest, TheVoucherDebitsCashOrTheChequesBankAndABillWithReceiptsStays) {
+    TERVIAN_REQUIRE_ENGINE();
+    EXPECT_EQ(receiptDebitLedger(CashMode, 1), runtime::Ledger::Cash);
+    EXPECT_EQ(receiptDebitLedger(ChequeMode, 1), BankLedger);
+    EXPECT_EQ(receiptDebitLedger(ChequeMode, 2), BankGroupLedger) << "a bank without its own account";
+
+    // Used to be possible: deleting a bill took nothing of its receipts with it, which
+    // then credited a bill that was no longer there.
+    PharmaReceipt r = cashReceipt({{2, "60.00"}});
+    Save_NewReceipt(r);
+    try {
+        Delete_Sale(2, 24);
+        ADD_FAILURE() << "a bill with a receipt was deleted";
+    } catch (const db::DbError& refused) {
+        EXPECT_EQ(refused.kind(), db::DbError::Kind::IntegrityViolation);
+    }
+    EXPECT_EQ(dueReceived(2), "60.00");
+    EXPECT_EQ(storedLines(1), QStringList{"1:2/24 60.00"});
 }
 
 // A failure at the second line rolls back the header, the first line, the voucher and the
