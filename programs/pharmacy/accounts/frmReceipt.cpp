@@ -359,13 +359,20 @@ void frmReceipt::fnLoadReceiptDetails() {
     });
 }
 
+// The totals of the bills' lines only: an amount typed on a row without a bill is not
+// saved, so it is not counted either.
 void frmReceipt::fnCalculate() {
-    txtBalanceamt->setText(spDetails->total(Balance).toString());
-    txtPaidamt->setText(spDetails->total(PayAmount).toString());
+    Money balance, paid;
     int bills = 0;
-    for (int row = 0; row < spDetails->rowCount(); ++row)
-        if (!spDetails->text(row, BillNo).trimmed().isEmpty())
-            ++bills;
+    for (int row = 0; row < spDetails->rowCount(); ++row) {
+        if (spDetails->text(row, BillNo).trimmed().isEmpty())
+            continue;
+        balance += spDetails->money(row, Balance);
+        paid += spDetails->money(row, PayAmount);
+        ++bills;
+    }
+    txtBalanceamt->setText(balance.toString());
+    txtPaidamt->setText(paid.toString());
     txtNoofbills->setText(bills > 0 ? QString::number(bills) : QString());
 }
 

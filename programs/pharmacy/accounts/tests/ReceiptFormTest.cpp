@@ -132,6 +132,8 @@ TEST_F(ReceiptFormTest, ASearchClosedOnAnEmptyListLeavesNoBillToCredit) {
     EXPECT_EQ(form->glngBillno, 0);
     EXPECT_TRUE(grid().text(0, Column::BillNo).isEmpty());
     EXPECT_TRUE(driver->text("txtPatientName").isEmpty());
+    payAmount("50");  // on the row without a bill: neither counted nor saved
+    EXPECT_EQ(driver->text("txtPaidamt"), "0.00");
     save({});
     EXPECT_TRUE(messages.saw(NothingReceived));
     EXPECT_EQ(receipts(), 0);
