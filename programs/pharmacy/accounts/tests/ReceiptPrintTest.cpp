@@ -145,6 +145,11 @@ TEST_F(ReceiptPrintTest, PreviewAndPrintFollowThePrintTypes) {
 
     db().exec("UPDATE Phtr_ReceiptMaster SET Activeflag = 1");
     settings(2);
+    const int shown = int(modals.shown().size());
+    driver->press(Qt::Key_F11);
+    driver->press(Qt::Key_F12);
+    EXPECT_EQ(int(modals.shown().size()), shown) << "the receipt has no preview or print keys";
+    EXPECT_FALSE(QFile::exists(pdf));
     driver->click("btnPrint");
     const QString text = pdfText();
     for (const char* shown : {"ASHA PHARMACY", "RECEIPT", "ÉLISE", "RAVI", "STATE BANK", "004512", "45.50", "105.50"})
