@@ -32,6 +32,7 @@ constexpr FirstSetting FirstSettings[] = {
     {21, 1},  // laboratory due receipt
     {22, 2},  // laboratory result
     {25, 1},  // pharmacy sales bill
+    {30, 1},  // pharmacy customer receipt
 };
 
 // The dot-matrix text printer of the counter.
@@ -124,6 +125,13 @@ QList<StandardFormat> standardFormats() {
                                 + rule(),
          "[Sl No,4,L][ItemName,18,L][Batch,9,L][ExpiryDate,10,L][Qty,4,R][MRP,7,R][Amount,8,R]<BR>",
          rule() + "{Discount : ,45,R}[Discount Amount,15,R]<BR>{Net Amount : ,45,R}[NetAmount,15,R]<BR>", 10},
+        {9, "Pharma Receipt", companyLines("RECEIPT")
+                                  + "{Receipt No: ,12,L}[Receipt No,18,L]{Date : ,12,L}[Receipt Date,18,L]<BR>"
+                                    "{Paid by   : ,12,L}[Payment Mode,18,L]{Cheque No : ,12,L}[Cheque No,18,L]<BR>"
+                                    "{Bank      : ,12,L}[Bank Name,18,L]{Chq Date : ,12,L}[Cheque Date,18,L]<BR>"
+                                  + rule() + "{Bill No,10,L}{Bill Date,12,L}{Patient,26,L}{Amount,12,R}<BR>" + rule(),
+         "[Sales No,10,L][Bill Date,12,L][Patient Name,26,L][Amount Received,12,R]<BR>",
+         rule() + "{Remarks   : ,12,L}[Remarks,48,L]<BR>", 5},
     };
 }
 

@@ -1,0 +1,303 @@
+#include "programs/pharmacy/accounts/ReceiptRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/shell/PharmaRoutines.h"
+#include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "shared/masters/EntryFields.h"
+
+#include <QSqlQuery>
+#include <map>
+
+namespace tervian::pharma {
+
+using namespace tervian::runtime;
+using db::Money;
+
+namespace {
+
+const QString Header = QStringLiteral("Phtr_ReceiptMaster");
+const QString Lines = QStringLiteral("Phtr_ReceiptDetail");
+
+QString stored(const QString& text) { return masters::storedText(text); }
+
+// The creator text the pharmacy's forms store; the user's code when no login set it.
+QString creator() {
+    const QString& text = pharmaContext().CreatedByText;
+    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
+}
+
+// The bill's figures as they stand now (inside a transaction: after its locks).
+std::optional<ReceiptBill> readBill(qint32 salesCode, qint16 yearCode) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT s.PatientName, s.Billdate, s.NetAmt, s.AmountReceived, s.DueReceived, "
+                       "(SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode "
+                       "AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode) "
+                       "FROM Phtr_Sales s WHERE s.SalesCode = ? AND s.Yearcode = ? AND s.Companycode = ? "
+                       "AND s.Active = 1"),
+        {salesCode, yearCode, loginContext().CompanyCode});
+    if (!row.next())
+        return std::nullopt;
+    ReceiptBill bill;
+    bill.salesCode = salesCode;
+    bill.yearCode = yearCode;
+    bill.patientName = textOf(row.value(0));
+    bill.billDate = row.value(1).toDateTime();
+    bill.netAmt = Money::fromVariant(row.value(2));
+    bill.received = Money::fromVariant(row.value(3)) + Money::fromVariant(row.value(4));
+    bill.balance = bill.netAmt - bill.received - Money::fromVariant(row.value(5));
+    return bill;
+}
+
+// The lines worth storing: those with an amount.
+std::vector<ReceiptLine> paidLines(const PharmaReceipt& r) {
+    std::vector<ReceiptLine> paid;
+    for (const ReceiptLine& line : r.lines)
+        if (!line.amountReceived.isZero())
+            paid.push_back(line);
+    return paid;
+}
+
+// Refuses what no receipt may store, before any lock is taken.
+void checkReceipt(const PharmaReceipt& r) {
+    for (const ReceiptLine& line : r.lines)
+        if (line.amountReceived < Money())
+            throw ReceiptRefused(NothingReceived.toStdString());
+    if (r.total() <= Money())
+        throw ReceiptRefused(NothingReceived.toStdString());
+    if (r.debitLedgerCode <= 0)
+        throw ReceiptRefused(InvalidBank.toStdString());
+    if (r.isCheque() && r.chequeNo.trimmed().isEmpty())
+        throw ReceiptRefused(QStringLiteral("Cheque No is Empty").toStdString());
+}
+
+// A cheque's bank must be there, under the locks of the save.
+void checkBank(const PharmaReceipt& r) {
+    if (!r.isCheque())
+        return;
+    if (r.bankCode <= 0 || !Record_Exists(QStringLiteral("SELECT 1 FROM Phma_Bank WHERE Bankcode = ?"), {r.bankCode}))
+        throw ReceiptRefused(InvalidBank.toStdString());
+}
+
+// The amounts of the receipt by bill.
+std::map<std::pair<qint32, qint16>, Money> amountsByBill(const std::vector<ReceiptLine>& lines) {
+    std::map<std::pair<qint32, qint16>, Money> amounts;
+    for (const ReceiptLine& line : lines)
+        amounts[{line.salesCode, line.salesYearCode}] += line.amountReceived;
+    return amounts;
+}
+
+// Raises each bill's DueReceived by its lines, each bill's balance read again first:
+// the bill must still be active and have that much open.
+void receiveOnBills(const std::vector<ReceiptLine>& lines) {
+    for (const auto& [bill, amount] : amountsByBill(lines)) {
+        const std::optional<ReceiptBill> now = readBill(bill.first, bill.second);
+        if (!now || amount > now->balance)
+            throw ReceiptRefused(OverBalance.toStdString());
+        dbConn().exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) + "
+                                     "CAST(? AS NUMERIC(18,2)) WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
+                      {amount.toVariant(), bill.first, bill.second, loginContext().CompanyCode});
+    }
+}
+
+void insertLines(qint32 receiptNo, qint16 yearCode, const std::vector<ReceiptLine>& lines) {
+    qint16 sno = 1;
+    for (const ReceiptLine& line : lines)
+        dbConn().exec(QStringLiteral("INSERT INTO Phtr_ReceiptDetail (Companycode, Yearcode, Receiptno, Sno, Salescode, "
+                                     "AmountReceived, SalesRefYearCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {loginContext().CompanyCode, yearCode, receiptNo, sno++, line.salesCode,
+                       line.amountReceived.toVariant(), line.salesYearCode});
+}
+
+// Takes the stored lines' amounts off their bills and removes the lines.
+void reverseStoredLines(qint32 receiptNo, qint16 yearCode) {
+    db::Database& db = dbConn();
+    const qint16 company = loginContext().CompanyCode;
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT Salescode, SalesRefYearCode, AmountReceived FROM Phtr_ReceiptDetail "
+                                            "WHERE Receiptno = ? AND Yearcode = ? AND Companycode = ? ORDER BY Sno"),
+                             {receiptNo, yearCode, company});
+    std::vector<ReceiptLine> storedLines;
+    while (rows.next())
+        storedLines.push_back({rows.value(0).toInt(), static_cast<qint16>(rows.value(1).toInt()),
+                               Money::fromVariant(rows.value(2))});
+    for (const auto& [bill, amount] : amountsByBill(storedLines))
+        db.exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) - "
+                               "CAST(? AS NUMERIC(18,2)) WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
+                {amount.toVariant(), bill.first, bill.second, company});
+    db.exec(QStringLiteral("DELETE FROM Phtr_ReceiptDetail WHERE Receiptno = ? AND Yearcode = ? AND Companycode = ?"),
+            {receiptNo, yearCode, company});
+}
+
+// The locks of every receipt write, in the one order: the vouchers, the receipts, their
+// lines. Every pharmacy document that changes a bill's money takes the vouchers first.
+void lockReceipts(db::Transaction& unit) {
+    lockVoucherTable();
+    unit.lockTable(Header);
+    unit.lockTable(Lines);
+}
+
+// The stored receipt's voucher number, after the locks; nothing when it is gone.
+std::optional<qint32> storedVoucher(qint32 receiptNo, qint16 yearCode) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Vchno FROM Phtr_ReceiptMaster WHERE Receiptno = ? AND "
+                                                 "Yearcode = ? AND Companycode = ? AND Activeflag = 1"),
+                                  {receiptNo, yearCode, loginContext().CompanyCode});
+    if (!row.next())
+        return std::nullopt;
+    return row.value(0).toInt();
+}
+
+qint32 postVoucher(const PharmaReceipt& r) {
+    runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Receipt"), receiptNarration(r.receiptNo), r.total());
+    voucher.yearCode = r.yearCode;
+    voucher.lines = receiptVoucherLines(r);
+    return Post_BalancedVoucher(voucher);
+}
+
+void deleteVoucher(qint32 vchNo, qint16 yearCode) {
+    if (vchNo <= 0)
+        return;
+    const qint16 company = loginContext().CompanyCode;
+    dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+                  {vchNo, company, yearCode});
+    dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                  {vchNo, company, yearCode});
+}
+
+}  // namespace
+
+Money PharmaReceipt::total() const {
+    Money sum;
+    for (const ReceiptLine& line : lines)
+        sum += line.amountReceived;
+    return sum;
+}
+
+qint32 nextReceiptNo() { return Get_MaxNo(Header, QStringLiteral("Receiptno"), 0); }
+
+std::optional<ReceiptBill> Load_ReceiptBill(qint32 salesCode, qint16 yearCode) {
+    if (salesCode <= 0)
+        return std::nullopt;
+    return readBill(salesCode, yearCode);
+}
+
+qint32 receiptDebitLedger(const QString& payMode, qint32 bankCode) {
+    if (payMode.trimmed().compare(ChequeMode, Qt::CaseInsensitive) != 0)
+        return Ledger::Cash;
+    const qint32 ledger =
+        dbConn().scalar(QStringLiteral("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = ?"), {bankCode}).toInt();
+    return ledger > 0 ? ledger : Get_BankLedger();
+}
+
+QString receiptNarration(qint32 receiptNo) {
+    return QStringLiteral("Pharmacy Receipt - Receipt Number : ") + QString::number(receiptNo);
+}
+
+std::vector<VoucherLine> receiptVoucherLines(const PharmaReceipt& r) {
+    return {VoucherLine::debitTo(r.debitLedgerCode, r.total()), VoucherLine::creditTo(SalesLedger, r.total())};
+}
+
+qint32 Save_NewReceipt(PharmaReceipt& r) {
+    r.lines = paidLines(r);
+    checkReceipt(r);
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    db::Transaction unit(db);
+    lockReceipts(unit);
+    checkBank(r);
+    r.yearCode = ctx.YearCode;
+    r.receiptNo = nextReceiptNo();
+    receiveOnBills(r.lines);
+    r.vchNo = postVoucher(r);
+    db.exec(QStringLiteral("INSERT INTO Phtr_ReceiptMaster (Companycode, Yearcode, Receiptno, Receiptdt, Paymode, "
+                           "Bankcode, TotalAmount, Chequeno, Chequedt, Remarks, Activeflag, Createdby, Createddt, "
+                           "Vchno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+            {ctx.CompanyCode, r.yearCode, r.receiptNo, r.receiptDate, r.isCheque() ? ChequeMode : CashMode,
+             r.isCheque() ? r.bankCode : 0, r.total().toVariant(), r.isCheque() ? stored(r.chequeNo.trimmed()) : QString(""),
+             r.chequeDate, stored(r.remarks), creator(), QDate::currentDate(), r.vchNo});
+    insertLines(r.receiptNo, r.yearCode, r.lines);
+    unit.commit();
+    return r.receiptNo;
+}
+
+bool Update_Receipt(PharmaReceipt& r) {
+    r.lines = paidLines(r);
+    checkReceipt(r);
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    db::Transaction unit(db);
+    lockReceipts(unit);
+    const std::optional<qint32> vchNo = storedVoucher(r.receiptNo, r.yearCode);
+    if (!vchNo)
+        return false;
+    checkBank(r);
+    reverseStoredLines(r.receiptNo, r.yearCode);
+    receiveOnBills(r.lines);
+    r.vchNo = *vchNo;
+    if (r.vchNo > 0) {
+        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
+                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {receiptNarration(r.receiptNo), r.total().toVariant(), ctx.UserCode, QDate::currentDate(), r.vchNo,
+                 ctx.CompanyCode, r.yearCode});
+        Repost_VoucherLines(ctx.CompanyCode, r.yearCode, r.vchNo, receiptVoucherLines(r));
+    } else {
+        r.vchNo = postVoucher(r);  // a receipt stored before receipts posted vouchers
+    }
+    db.exec(QStringLiteral("UPDATE Phtr_ReceiptMaster SET Paymode = ?, Bankcode = ?, TotalAmount = ?, Chequeno = ?, "
+                           "Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ?, Vchno = ? WHERE Receiptno = ? "
+                           "AND Yearcode = ? AND Companycode = ?"),
+            {r.isCheque() ? ChequeMode : CashMode, r.isCheque() ? r.bankCode : 0, r.total().toVariant(),
+             r.isCheque() ? stored(r.chequeNo.trimmed()) : QString(""), r.chequeDate, stored(r.remarks), creator(),
+             QDate::currentDate(), r.vchNo, r.receiptNo, r.yearCode, ctx.CompanyCode});
+    insertLines(r.receiptNo, r.yearCode, r.lines);
+    unit.commit();
+    return true;
+}
+
+bool Delete_Receipt(qint32 receiptNo, qint16 yearCode) {
+    db::Transaction unit(dbConn());
+    lockReceipts(unit);
+    const std::optional<qint32> vchNo = storedVoucher(receiptNo, yearCode);
+    if (!vchNo)
+        return false;
+    reverseStoredLines(receiptNo, yearCode);
+    dbConn().exec(QStringLiteral("DELETE FROM Phtr_ReceiptMaster WHERE Receiptno = ? AND Yearcode = ? AND Companycode = ?"),
+                  {receiptNo, yearCode, loginContext().CompanyCode});
+    deleteVoucher(*vchNo, yearCode);
+    unit.commit();
+    return true;
+}
+
+std::optional<PharmaReceipt> Load_Receipt(qint32 receiptNo, qint16 yearCode) {
+    db::Database& db = dbConn();
+    const qint16 company = loginContext().CompanyCode;
+    // A cash receipt names no bank: it is shown without one.
+    QSqlQuery row = db.exec(
+        QStringLiteral("SELECT m.Receiptdt, m.Paymode, m.Bankcode, b.Bankname, m.Chequeno, m.Chequedt, m.Remarks, "
+                       "m.Vchno FROM Phtr_ReceiptMaster m LEFT JOIN Phma_Bank b ON b.Bankcode = m.Bankcode "
+                       "WHERE m.Receiptno = ? AND m.Yearcode = ? AND m.Companycode = ? AND m.Activeflag = 1"),
+        {receiptNo, yearCode, company});
+    if (!row.next())
+        return std::nullopt;
+    PharmaReceipt r;
+    r.receiptNo = receiptNo;
+    r.yearCode = yearCode;
+    r.receiptDate = row.value(0).toDate();
+    r.payMode = textOf(row.value(1)).trimmed().compare(ChequeMode, Qt::CaseInsensitive) == 0 ? ChequeMode : CashMode;
+    r.bankCode = row.value(2).toInt();
+    r.bankName = textOf(row.value(3));
+    r.chequeNo = textOf(row.value(4));
+    r.chequeDate = row.value(5).toDate();
+    r.remarks = textOf(row.value(6));
+    r.vchNo = row.value(7).toInt();
+    QSqlQuery lines = db.exec(QStringLiteral("SELECT Salescode, SalesRefYearCode, AmountReceived FROM Phtr_ReceiptDetail "
+                                             "WHERE Receiptno = ? AND Yearcode = ? AND Companycode = ? ORDER BY Sno"),
+                              {receiptNo, yearCode, company});
+    while (lines.next())
+        r.lines.push_back({lines.value(0).toInt(), static_cast<qint16>(lines.value(1).toInt()),
+                           Money::fromVariant(lines.value(2))});
+    return r;
+}
+
+}  // namespace tervian::pharma

@@ -1,0 +1,109 @@
+#pragma once
+
+// Customer receipts against pharmacy sales bills left with a due: a receipt raises the
+// bills' DueReceived and posts a "Receipt" voucher, a change counts its old amounts back
+// and posts again, a delete takes both out. Every write is one transaction.
+
+#include "platform/db/Money.h"
+#include "runtime/Vouchers.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tervian::pharma {
+
+// A receipt refused before anything stays written; the text is what the user is told.
+class ReceiptRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+inline const QString CashMode = QStringLiteral("Cash");
+inline const QString ChequeMode = QStringLiteral("Cheque");
+inline const QString OverBalance = QStringLiteral("Amount received should not be greater than the balance amount");
+inline const QString NothingReceived = QStringLiteral("Received amount should be greater than zero");
+inline const QString InvalidBank = QStringLiteral("Invalid bank details");
+
+// A sales bill as a receipt shows it: what it came to, what it has received (at the
+// counter and by receipts) and what is still open after its returns.
+struct ReceiptBill {
+    qint32 salesCode = 0;
+    qint16 yearCode = 0;
+    QString patientName;
+    QDateTime billDate;
+    db::Money netAmt;
+    db::Money received;  // AmountReceived + DueReceived
+    db::Money balance;   // NetAmt - received - the returns' values
+};
+
+// One bill a receipt settles.
+struct ReceiptLine {
+    qint32 salesCode = 0;
+    qint16 salesYearCode = 0;
+    db::Money amountReceived;
+};
+
+// A receipt as it is saved, changed, deleted and read back.
+struct PharmaReceipt {
+    qint32 receiptNo = 0;
+    qint16 yearCode = 0;  // the receipt's own year; 0 for a new one
+    QDate receiptDate = QDate::currentDate();
+    QString payMode = CashMode;
+    qint32 bankCode = 0;  // 0 for cash
+    QString bankName;     // read back only
+    QString chequeNo;     // empty for cash
+    QDate chequeDate = QDate::currentDate();
+    QString remarks;
+    qint32 vchNo = 0;
+    // The ledger the voucher debits: cash, or the cheque's bank account.
+    qint32 debitLedgerCode = runtime::Ledger::Cash;
+    std::vector<ReceiptLine> lines;
+
+    bool isCheque() const { return payMode.trimmed().compare(ChequeMode, Qt::CaseInsensitive) == 0; }
+    // The receipt amount: its lines' total.
+    db::Money total() const;
+};
+
+// The next receipt number of the login's company and year, as shown before a save (the
+// save takes it again under the lock).
+qint32 nextReceiptNo();
+
+// The active bill of the login's company of that number and year, or nothing.
+std::optional<ReceiptBill> Load_ReceiptBill(qint32 salesCode, qint16 yearCode);
+
+// The ledger a receipt's voucher debits: cash for cash; for a cheque the bank's account,
+// or, for a bank without one, runtime::Get_BankLedger (which may tell the user: call it
+// before the save).
+qint32 receiptDebitLedger(const QString& payMode, qint32 bankCode);
+
+// The narration of a receipt's voucher.
+QString receiptNarration(qint32 receiptNo);
+
+// The voucher lines of a receipt: its debit ledger the total, the sales ledger credited.
+std::vector<runtime::VoucherLine> receiptVoucherLines(const PharmaReceipt& receipt);
+
+// Saves a new receipt in one transaction: the vouchers' lock, the number under the
+// receipts' lock, each bill's balance read again there (no bill receives more than is
+// open), the voucher, header and lines, and the bills' DueReceived raised. Lines of 0
+// are left out. Throws ReceiptRefused (nothing written) for an amount over a balance, a
+// total of 0, a cheque without a valid bank or number. Returns the number.
+qint32 Save_NewReceipt(PharmaReceipt& receipt);
+
+// Writes a shown receipt back in one transaction: its old amounts taken off the bills
+// first, so its own amount counts towards the balance again, then the lines, the bills
+// and the voucher as for a new one. The receipt date stays. False when it is gone.
+bool Update_Receipt(PharmaReceipt& receipt);
+
+// Removes a receipt of the year with its lines and voucher and takes its amounts off the
+// bills, in one transaction. False when it is not there.
+bool Delete_Receipt(qint32 receiptNo, qint16 yearCode);
+
+// The active receipt of the login's company in the year, with its lines in order.
+std::optional<PharmaReceipt> Load_Receipt(qint32 receiptNo, qint16 yearCode);
+
+}  // namespace tervian::pharma
