@@ -5,6 +5,7 @@
 #include "programs/op/frmConfigPhy.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
 #include "programs/pharmacy/purchases/PurchaseForms.h"
+#include "programs/pharmacy/reports/frmPharmaReports.h"
 #include "programs/pharmacy/returns/ReturnForms.h"
 #include "programs/pharmacy/sales/frmSales.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
@@ -43,6 +44,7 @@ void registerPharmacyForms() {
     registerSalesForms();
     registerPurchaseForms();
     registerReturnForms();
+    registerReportForms();
     // Each area of the pharmacy adds its registration here.
 }
 

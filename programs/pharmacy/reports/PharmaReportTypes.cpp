@@ -1,0 +1,105 @@
+#include "programs/pharmacy/reports/PharmaReportTypes.h"
+
+#include "programs/op/reports/ReportCatalogue.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace tervian::pharma {
+
+namespace {
+
+QVariant valueOf(PharmaValue value, const PharmaReportChoice& c) {
+    switch (value) {
+    case PharmaValue::Company:
+        return runtime::reportValue(c.companyCode);
+    case PharmaValue::Year:
+        return runtime::reportValue(c.yearCode);
+    case PharmaValue::StartLetter:
+        return c.startLetters;
+    case PharmaValue::EndLetter:
+        return c.endLetters;
+    case PharmaValue::StartNo:
+        return c.startNo == 0 ? QVariant() : QVariant(c.startNo);
+    case PharmaValue::EndNo:
+        return c.endNo == 0 ? c.startNo : c.endNo;
+    case PharmaValue::Detail:
+        return QVariant(qint16(c.detail ? 1 : 0));
+    case PharmaValue::ChosenCode:
+        return runtime::reportValue(c.chosenCode);
+    case PharmaValue::FromDay:
+    case PharmaValue::FromIso:
+        return c.from.toString(QStringLiteral("yyyy-MM-dd"));
+    case PharmaValue::ToDay:
+    case PharmaValue::ToIso:
+        return c.to.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    return {};
+}
+
+}  // namespace
+
+const QList<PharmaReportType>& pharmaReportTypes() {
+    static const QList<PharmaReportType> all = [] {
+        QList<PharmaReportType> types = typesUpTo20();
+        types += typesFrom21();
+        std::sort(types.begin(), types.end(),
+                  [](const PharmaReportType& a, const PharmaReportType& b) { return a.type < b.type; });
+        return types;
+    }();
+    return all;
+}
+
+const PharmaReportType* pharmaReportType(qint16 type) {
+    for (const PharmaReportType& t : pharmaReportTypes())
+        if (t.type == type)
+            return &t;
+    return nullptr;
+}
+
+QString pharmaReportTitle(const PharmaReportType& type, const QString& purchaseKind) {
+    const QString title = QString::fromUtf8(type.title);
+    return type.purchaseKindTitle ? purchaseKind + title : title;
+}
+
+QList<runtime::ReportParameter> pharmaReportParameters(const PharmaReportType& type,
+                                                       const PharmaReportChoice& choice) {
+    QList<runtime::ReportParameter> parameters;
+    for (const PharmaParameter& p : type.parameters)
+        parameters << op::catalogueParameter(p.formula, valueOf(p.value, choice));
+    return parameters;
+}
+
+PharmaLayout listLayout(const char* title, op::ListGrouping group, QList<op::ListColumn> columns) {
+    return [title, group, columns](const PharmaReportType& type) {
+        // A choice with every value set, so each parameter field gets the type of its value.
+        PharmaReportChoice probe;
+        probe.companyCode = probe.yearCode = 1;
+        probe.startNo = probe.endNo = 1;
+        probe.chosenCode = 1;
+        probe.from = probe.to = QDate(2000, 1, 1);
+        op::CatalogueEntry entry{QString::fromLatin1(type.templateName), QString::fromLatin1(type.procedure),
+                                 pharmaReportParameters(type, probe), false, std::nullopt};
+        return op::listReportDefinition(QString::fromUtf8(title), entry, group, columns);
+    };
+}
+
+std::shared_ptr<report::Report> pharmaReport(qint16 type) {
+    static QHash<qint16, std::shared_ptr<report::Report>> made;
+    if (auto found = made.constFind(type); found != made.cend())
+        return *found;
+    const PharmaReportType* row = pharmaReportType(type);
+    if (!row || !row->layout)
+        throw report::ReportError(QStringLiteral("The program carries no pharmacy report of type %1.").arg(type));
+    auto report = std::make_shared<report::Report>(row->layout(*row));
+    made.insert(type, report);
+    return report;
+}
+
+void registerPharmaReportQueries() {
+    for (const PharmaReportType& t : pharmaReportTypes())
+        if (t.query)
+            t.query().add(QString::fromLatin1(t.procedure));
+}
+
+}  // namespace tervian::pharma
