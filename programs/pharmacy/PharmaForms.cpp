@@ -6,6 +6,7 @@
 #include "programs/pharmacy/accounts/AccountForms.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
 #include "programs/pharmacy/purchases/PurchaseForms.h"
+#include "programs/pharmacy/reports/frmPharmaReports.h"
 #include "programs/pharmacy/returns/ReturnForms.h"
 #include "programs/pharmacy/sales/frmSales.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
@@ -45,6 +46,7 @@ void registerPharmacyForms() {
     registerPurchaseForms();
     registerReturnForms();
     registerAccountForms();
+    registerReportForms();
     // Each area of the pharmacy adds its registration here.
 }
 
