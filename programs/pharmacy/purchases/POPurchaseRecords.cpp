@@ -185,7 +185,7 @@ std::optional<PurchaseOrderHead> Load_PurchaseOrderHead(qint32 orderNo, qint16 c
     return o;
 }
 
-std::vector<OrderLine> openOrderLines(const POPurchase& p) {
+std::vector<OpenOrderLine> openOrderLines(const POPurchase& p) {
     QSqlQuery rows = dbConn().exec(
         QStringLiteral("SELECT d.OrderLineno, d.Itemcode, i.Itemname, i.Taxcode, x.TaxPercentage, d.OrderQty, "
                        "d.ReceivedQty - COALESCE(own.Qty, 0) FROM Phtr_PurchaseOrderDtl d JOIN Phma_Item i ON "
@@ -199,9 +199,9 @@ std::vector<OrderLine> openOrderLines(const POPurchase& p) {
                        "COALESCE(own.Qty, 0) > 0 ORDER BY d.Sno, d.OrderLineno"),
         {p.purchaseNo, p.companyCode, p.yearCode, p.orderNo, p.orderCompanyCode, p.orderYearCode, p.orderNo,
          p.orderCompanyCode, p.orderYearCode});
-    std::vector<OrderLine> lines;
+    std::vector<OpenOrderLine> lines;
     while (rows.next()) {
-        OrderLine l;
+        OpenOrderLine l;
         l.lineNo = rows.value(0).toInt();
         l.itemCode = rows.value(1).toInt();
         l.itemName = textOf(rows.value(2));

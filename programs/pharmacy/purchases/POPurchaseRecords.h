@@ -19,7 +19,7 @@ struct POPurchase : Purchase {
 };
 
 // A line of an order as the purchase against it offers it.
-struct OrderLine {
+struct OpenOrderLine {
     qint32 lineNo = 0;  // OrderLineno: the line for good, whatever its place in the order
     qint32 itemCode = 0;
     QString itemName;
@@ -50,7 +50,7 @@ QString poPurchaseNarration(qint32 purchaseNo);
 // The lines of the purchase's order that it may still receive on, in their places: those
 // with a balance, counting what the stored purchase itself received as open (its change
 // takes that out first).
-std::vector<OrderLine> openOrderLines(const POPurchase& purchase);
+std::vector<OpenOrderLine> openOrderLines(const POPurchase& purchase);
 
 // How many packs a line of the purchase as the form holds it may still receive on its
 // order line: the order line's balance, plus what the stored purchase itself received on

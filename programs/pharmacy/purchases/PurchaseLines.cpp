@@ -198,7 +198,7 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
                                   decimal("O.VAT", 800), decimal(againstOrder ? "T.Amt" : "Amount", 1200),
                                   decimal("Tax pay", 0), decimal("S/Rate", 0)};
     if (againstOrder)
-        columns << integer("OrderBal", 900) << integer("OrderLine", 0);
+        columns << integer("OrderBal", 900) << integer("OpenOrderLine", 0);
     spDetails = new ui::EntryGrid(form, QStringLiteral("spDetails"), columns);
     spDetails->setMinimumHeight(ui::twipsToPixels(1400, spDetails));
 
@@ -265,14 +265,14 @@ void PurchaseLines::setOrderSource(OrderLinesSource lines, BoundSource bound) {
 
 void PurchaseLines::listOrderLines(bool tellNone) {
     lvwDrug->clear();
-    const std::vector<OrderLine> open = orderLines_ ? orderLines_() : std::vector<OrderLine>{};
+    const std::vector<OpenOrderLine> open = orderLines_ ? orderLines_() : std::vector<OpenOrderLine>{};
     if (open.empty()) {
         lvwDrug->hide();
         if (tellNone)
             Messages::show(QStringLiteral("Drug not found"), loginContext().MsgTitle, Messages::Icon::Information);
         return;
     }
-    for (const OrderLine& l : open) {
+    for (const OpenOrderLine& l : open) {
         auto* entry = new QTreeWidgetItem(lvwDrug, {l.itemName, QString::number(l.itemCode), QString::number(l.taxCode),
                                                     QString(), QString::number(l.balance()),
                                                     QString::number(l.lineNo)});

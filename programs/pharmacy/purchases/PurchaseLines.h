@@ -36,7 +36,7 @@ enum : int { Sno = 0, DrugName, DrugCode, Batch, Expiry, Pack, Qty, FreeQty, PRa
              OrderBal, OrderLine };
 }
 
-struct OrderLine;
+struct OpenOrderLine;
 class PurchaseHeader;
 
 // The lines of a purchase document and its totals: one line keyed into the line fields
@@ -52,7 +52,7 @@ public:
 
     // Against an order: the order's lines with a balance, and how many packs an order line
     // may still receive for the grid row given (-1 for a new line).
-    using OrderLinesSource = std::function<std::vector<OrderLine>()>;
+    using OrderLinesSource = std::function<std::vector<OpenOrderLine>()>;
     using BoundSource = std::function<qint64(qint32 orderLineNo, int exceptRow)>;
     void setOrderSource(OrderLinesSource lines, BoundSource bound);
     // The keys of the order-line look-up: Enter and Down in the drug field, Enter and

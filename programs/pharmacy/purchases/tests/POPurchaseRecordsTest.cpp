@@ -135,7 +135,7 @@ TEST_F(POPurchaseRecordsTest, TheLastReceiptClosesTheOrderAndItsDeleteOpensIt) {
     shown.lines[0].receivedQty = 7;
     ASSERT_TRUE(Update_POPurchase(shown));
     EXPECT_EQ(order(), "7 5 8 pending 1");
-    const std::vector<OrderLine> open = openOrderLines(purchase({}));
+    const std::vector<OpenOrderLine> open = openOrderLines(purchase({}));
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].lineNo, 1);
     EXPECT_EQ(open[0].balance(), 3);
