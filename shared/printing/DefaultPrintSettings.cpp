@@ -32,6 +32,7 @@ constexpr FirstSetting FirstSettings[] = {
     {21, 1},  // laboratory due receipt
     {22, 2},  // laboratory result
     {25, 1},  // pharmacy sales bill
+    {31, 1},  // pharmacy supplier payment
 };
 
 // The dot-matrix text printer of the counter.
@@ -124,6 +125,14 @@ QList<StandardFormat> standardFormats() {
                                 + rule(),
          "[Sl No,4,L][ItemName,18,L][Batch,9,L][ExpiryDate,10,L][Qty,4,R][MRP,7,R][Amount,8,R]<BR>",
          rule() + "{Discount : ,45,R}[Discount Amount,15,R]<BR>{Net Amount : ,45,R}[NetAmount,15,R]<BR>", 10},
+        {10, "Pharma Payment", companyLines("SUPPLIER PAYMENT")
+                                   + "{Payment No: ,12,L}[Payment No,18,L]{Date : ,12,L}[Payment Date,18,L]<BR>"
+                                     "{Supplier  : ,12,L}[Supplier Name,48,L]<BR>"
+                                     "{Mode      : ,12,L}[Payment Mode,18,L]{Bank : ,12,L}[Bank Name,18,L]<BR>"
+                                     "{Cheque No : ,12,L}[Cheque No,18,L]{Chq Date : ,12,L}[Cheque Date,18,L]<BR>"
+                                   + rule() + "{Sno,5,L}{Purchase No,20,L}{Entry Date,20,L}{Amount,15,R}<BR>" + rule(),
+         "[Sl No,5,L][Purchase No,20,L][Entry Date,20,L][Amount Paid,15,R]<BR>",
+         rule() + "{Total Amount : ,45,R}[Total Amount,15,R]<BR>{Remarks   : ,12,L}[Remarks,48,L]<BR>", 10},
     };
 }
 

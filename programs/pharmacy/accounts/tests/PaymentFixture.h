@@ -39,13 +39,14 @@ protected:
               QDate invoiceDate = QDate(2024, 6, 1), qint32 supplier = Supplier, int payStatus = 1) {
         if (kind == OrderBill)
             db().exec("INSERT INTO Phtr_POPurchaseMaster (Companycode, Yearcode, POPurchaseno, OrderCompanycode, "
-                      "OrderYearcode, Orderno, Invoiceno, Invoicedt, Suppliercode, Netamount, Paystatus, Activeflag) "
-                      "VALUES (1, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, 1)",
-                      {year, number, year, invoice, invoiceDate, supplier, rupees(net).toVariant(), payStatus});
+                      "OrderYearcode, Orderno, Invoiceno, Invoicedt, Entrydate, Suppliercode, Netamount, Paystatus, "
+                      "Activeflag) VALUES (1, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, 1)",
+                      {year, number, year, invoice, invoiceDate, invoiceDate, supplier, rupees(net).toVariant(),
+                       payStatus});
         else
             db().exec("INSERT INTO Phtr_PurchaseMaster (Companycode, Yearcode, Purchaseno, Invoiceno, Invoicedt, "
-                      "Suppliercode, Netamount, Paystatus, Activeflag) VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1)",
-                      {year, number, invoice, invoiceDate, supplier, rupees(net).toVariant(), payStatus});
+                      "Entrydate, Suppliercode, Netamount, Paystatus, Activeflag) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 1)",
+                      {year, number, invoice, invoiceDate, invoiceDate, supplier, rupees(net).toVariant(), payStatus});
     }
     // A return of goods against a direct purchase.
     void returned(qint32 returnNo, qint32 purchaseNo, qint16 purchaseYear, const char* value, int active = 1) {
