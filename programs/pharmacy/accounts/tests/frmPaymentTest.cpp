@@ -125,6 +125,23 @@ TEST_F(frmPaymentTest, ASuppliersBillsArePaidInCash) {
     EXPECT_FALSE(driver->find<QPushButton>("btnPrint").isEnabled());
 }
 
+TEST_F(frmPaymentTest, ABillPaidMeanwhileAtAnotherCounterIsToldAndTheEntryKept) {
+    TERVIAN_REQUIRE_ENGINE();
+    pickSupplier(Supplier);
+    pay(0, "700");
+    SupplierPayment other = paying({{"D-5", "700.00"}});
+    Save_NewPayment(other);
+    messages.answer(Answer::Yes);
+    save();
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Do you want to add", "Invoice D-5 has only 0.00 left to pay now, Please check"}));
+    EXPECT_EQ(form->entryMode(), "New");
+    EXPECT_EQ(driver->text("txtSuppliername"), "MEDS");
+    EXPECT_EQ(grid().text(0, Col::PayAmount), "700.00");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Paymentmaster"), 2) << "the fixture's and the other counter's";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher"), 1);
+}
+
 TEST_F(frmPaymentTest, TheChecksBeforeASave) {
     TERVIAN_REQUIRE_ENGINE();
     struct Case {
