@@ -123,6 +123,12 @@ TEST_F(frmPaymentTest, ASuppliersBillsArePaidInCash) {
     EXPECT_EQ(driver->text("txtSuppliername"), "");
     EXPECT_EQ(grid().rowCount(), 0);
     EXPECT_FALSE(driver->find<QPushButton>("btnPrint").isEnabled());
+
+    messages.clear();
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_Escape);
+    EXPECT_EQ(messages.texts(), QStringList{"Do you want to exit"});
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(frmPaymentTest, ABillPaidMeanwhileAtAnotherCounterIsToldAndTheEntryKept) {
@@ -232,6 +238,10 @@ TEST_F(frmPaymentTest, APaymentFoundAgainIsChangedAndDeleted) {
         << "the line's balance before this payment";
     EXPECT_EQ(row(1), (QStringList{"3", "PO", "PO-3", "20/01/2024", "800.00", "0.00", "0.00", "800.00", "800.00", "23"}))
         << "a line against an order keeps its kind";
+    messages.clear();
+    driver->press(Qt::Key_F11);
+    driver->press(Qt::Key_F12);
+    EXPECT_TRUE(messages.texts().isEmpty()) << "no preview or print key here";
 
     pay(0, "700");
     messages.answer(Answer::Yes);
