@@ -33,6 +33,7 @@ constexpr FirstSetting FirstSettings[] = {
     {22, 2},  // laboratory result
     {25, 1},  // pharmacy sales bill
     {30, 1},  // pharmacy customer receipt
+    {31, 1},  // pharmacy supplier payment
 };
 
 // The dot-matrix text printer of the counter.
@@ -132,6 +133,14 @@ QList<StandardFormat> standardFormats() {
                                   + rule() + "{Bill No,10,L}{Bill Date,12,L}{Patient,26,L}{Amount,12,R}<BR>" + rule(),
          "[Sales No,10,L][Bill Date,12,L][Patient Name,26,L][Amount Received,12,R]<BR>",
          rule() + "{Remarks   : ,12,L}[Remarks,48,L]<BR>", 5},
+        {10, "Pharma Payment", companyLines("SUPPLIER PAYMENT")
+                                   + "{Payment No: ,12,L}[Payment No,18,L]{Date : ,12,L}[Payment Date,18,L]<BR>"
+                                     "{Supplier  : ,12,L}[Supplier Name,48,L]<BR>"
+                                     "{Mode      : ,12,L}[Payment Mode,18,L]{Bank : ,12,L}[Bank Name,18,L]<BR>"
+                                     "{Cheque No : ,12,L}[Cheque No,18,L]{Chq Date : ,12,L}[Cheque Date,18,L]<BR>"
+                                   + rule() + "{Sno,5,L}{Purchase No,20,L}{Entry Date,20,L}{Amount,15,R}<BR>" + rule(),
+         "[Sl No,5,L][Purchase No,20,L][Entry Date,20,L][Amount Paid,15,R]<BR>",
+         rule() + "{Total Amount : ,45,R}[Total Amount,15,R]<BR>{Remarks   : ,12,L}[Remarks,48,L]<BR>", 10},
     };
 }
 

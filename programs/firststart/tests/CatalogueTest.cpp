@@ -179,7 +179,7 @@ TEST_F(CatalogueTest, EveryDocumentGetsPrintSettingsWhoseTextFormatsReadOnlyThei
             }
         }
     }
-    EXPECT_EQ(seen, (QStringList{"1:2", "5:1", "8:1", "9:2", "13:2", "14:1", "15:1", "16:2", "20:1", "21:1", "22:2", "25:1", "30:1"}));
+    EXPECT_EQ(seen, (QStringList{"1:2", "5:1", "8:1", "9:2", "13:2", "14:1", "15:1", "16:2", "20:1", "21:1", "22:2", "25:1", "30:1", "31:1"}));
     EXPECT_EQ(printing::ensureDefaultPrintSettings(), 0) << "a second run adds nothing";
 }
 

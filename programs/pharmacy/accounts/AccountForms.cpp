@@ -1,12 +1,14 @@
 #include "programs/pharmacy/accounts/AccountForms.h"
 
+#include "programs/pharmacy/accounts/frmPayment.h"
 #include "programs/pharmacy/accounts/frmReceipt.h"
 
 namespace tervian::pharma {
 
 void registerAccountForms() {
-    // Each window of the area adds its registration here.
+    registerPaymentForm();
     registerReceiptForm();
+    // Each window of the area adds its registration here.
 }
 
 }  // namespace tervian::pharma

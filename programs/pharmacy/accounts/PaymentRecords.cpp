@@ -1,0 +1,346 @@
+#include "programs/pharmacy/accounts/PaymentRecords.h"
+
+#include "platform/db/Transaction.h"
+#include "programs/pharmacy/shell/PharmaRoutines.h"
+#include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+#include "shared/masters/EntryFields.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace tervian::pharma {
+
+using namespace tervian::runtime;
+using db::Money;
+
+namespace {
+
+const QString Header = QStringLiteral("Phtr_Paymentmaster");
+const QString Lines = QStringLiteral("Phtr_PaymentDetail");
+
+QString stored(const QString& text) { return masters::storedText(text); }
+
+QString creatorText() {
+    const QString text = pharmaContext().CreatedByText;
+    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
+}
+
+// The figures of the bills of a derived table b (Billno, Kind, Yearcode, ...): what the
+// active payments other than one paid on each, and what its active returns took back.
+// Binds the company, the year and number of the payment left out, and the company again.
+const QString SettledColumns = QStringLiteral(
+    "COALESCE((SELECT SUM(d.Amountpaid) FROM Phtr_PaymentDetail d JOIN Phtr_Paymentmaster m ON "
+    "m.Companycode = d.Companycode AND m.Yearcode = d.Yearcode AND m.Paymentno = d.Paymentno "
+    "WHERE d.Companycode = ? AND d.Purchaseno = b.Billno AND d.RefPurchaseYearCode = b.Yearcode "
+    "AND (CASE WHEN d.Ptype = 'PO' THEN 'PO' ELSE 'Direct' END) = b.Kind AND m.Activeflag = 1 "
+    "AND NOT (m.Yearcode = ? AND m.Paymentno = ?)), 0) AS Paid, "
+    "COALESCE((SELECT SUM(r.Returnvalue) FROM Phtr_PurchaseReturnMaster r WHERE r.Companycode = ? "
+    "AND r.Purchaseno = b.Billno AND r.RefPurchaseYearCode = b.Yearcode AND r.Activeflag = 1 "
+    "AND ((b.Kind = 'PO' AND r.Ptype = 'PO') OR (b.Kind = 'Direct' AND r.Ptype IN ('Direct', '')))), 0) AS Returned");
+
+QVariantList settledValues(qint32 exceptPaymentNo) {
+    const LoginContext& ctx = loginContext();
+    return {ctx.CompanyCode, ctx.YearCode, exceptPaymentNo, ctx.CompanyCode};
+}
+
+// Reads rows of Billno, Kind, Invoiceno, Invoicedt, Netamount, Yearcode, Paid, Returned
+// and, when given, the amount paid now.
+std::vector<PaymentBill> readBills(QSqlQuery& rows, bool withAmount) {
+    std::vector<PaymentBill> bills;
+    while (rows.next()) {
+        PaymentBill b;
+        b.billNo = rows.value(0).toInt();
+        b.kind = billKindOf(textOf(rows.value(1)));
+        b.invoiceNo = textOf(rows.value(2));
+        b.invoiceDate = rows.value(3).toDate();
+        b.netAmount = Money::fromVariant(rows.value(4));
+        b.yearCode = static_cast<qint16>(rows.value(5).toInt());
+        b.paid = Money::fromVariant(rows.value(6));
+        b.returned = Money::fromVariant(rows.value(7));
+        if (withAmount)
+            b.amount = Money::fromVariant(rows.value(8));
+        bills.push_back(b);
+    }
+    return bills;
+}
+
+// Every active credit bill of the supplier in the login's company, of every year, with
+// what settled it, newest invoice first (the bill's kind, year and number last, so the
+// order is the same every time).
+std::vector<PaymentBill> supplierBills(qint32 supplierCode, qint32 exceptPaymentNo) {
+    const qint16 company = loginContext().CompanyCode;
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT b.Billno, b.Kind, b.Invoiceno, b.Invoicedt, b.Netamount, b.Yearcode, ") +
+            SettledColumns +
+            QStringLiteral(" FROM (SELECT Purchaseno AS Billno, 'Direct' AS Kind, Invoiceno, Invoicedt, Netamount, "
+                           "Yearcode FROM Phtr_PurchaseMaster WHERE Companycode = ? AND Suppliercode = ? AND "
+                           "Paystatus = 1 AND Activeflag = 1 "
+                           "UNION ALL SELECT POPurchaseno, 'PO', Invoiceno, Invoicedt, Netamount, Yearcode FROM "
+                           "Phtr_POPurchaseMaster WHERE Companycode = ? AND Suppliercode = ? AND Paystatus = 1 AND "
+                           "Activeflag = 1) b "
+                           "ORDER BY b.Invoicedt DESC, b.Kind, b.Yearcode DESC, b.Billno DESC"),
+        settledValues(exceptPaymentNo) + QVariantList{company, supplierCode, company, supplierCode});
+    return readBills(rows, false);
+}
+
+// The ledger of the supplier; refused when it has none (or is not there).
+qint32 supplierLedgerOf(qint32 supplierCode) {
+    const qint32 ledger =
+        dbConn().scalar(QStringLiteral("SELECT Ledgercode FROM Phma_Supplier WHERE Suppliercode = ?"), {supplierCode})
+            .toInt();
+    if (ledger <= 0)
+        throw PaymentRefused("The supplier has no ledger account, Please check");
+    return ledger;
+}
+
+// The ledger the payment is paid from: cash, or the bank's own, or for a bank without
+// one the ledger the form asked for.
+qint32 creditLedgerOf(const SupplierPayment& p) {
+    if (!p.isCheque())
+        return Ledger::Cash;
+    QSqlQuery bank =
+        dbConn().exec(QStringLiteral("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = ?"), {p.bankCode});
+    if (p.bankCode <= 0 || !bank.next())
+        throw PaymentRefused("Invalid bank details");
+    const qint32 ledger = bank.value(0).toInt() > 0 ? bank.value(0).toInt() : p.bankLedger;
+    if (ledger <= 0)
+        throw PaymentRefused("The bank has no ledger account, Please check");
+    return ledger;
+}
+
+// The amounts of the payment against the bills as they stand under the lock: a bill no
+// longer open, or one whose balance is now below the amount, refuses the payment. The
+// lines take the bills' figures of now.
+void checkAgainstBills(SupplierPayment& p, qint32 exceptPaymentNo) {
+    const std::vector<PaymentBill> bills = supplierBills(p.supplierCode, exceptPaymentNo);
+    for (PaymentBill& line : p.lines) {
+        if (line.amount.isZero())
+            continue;
+        const auto bill = std::find_if(bills.begin(), bills.end(), [&](const PaymentBill& b) { return b.sameBill(line); });
+        if (bill == bills.end())
+            throw PaymentRefused(QStringLiteral("Invoice %1 is no longer open for payment, Please check")
+                                     .arg(line.invoiceNo.trimmed())
+                                     .toStdString());
+        if (line.amount > bill->balance())
+            throw PaymentRefused(QStringLiteral("Invoice %1 has only %2 left to pay now, Please check")
+                                     .arg(bill->invoiceNo.trimmed(), bill->balance().toString())
+                                     .toStdString());
+        const Money amount = line.amount;
+        line = *bill;
+        line.amount = amount;
+    }
+}
+
+// The checks every save and change makes before it takes a lock; cash clears the bank.
+void checkPayment(SupplierPayment& p) {
+    for (const PaymentBill& line : p.lines)
+        if (line.amount < Money())
+            throw PaymentRefused("Pay amount should not be less than zero");
+    if (!(p.total() > Money()))
+        throw PaymentRefused("Paid amount should be greater than zero");
+    if (p.supplierCode <= 0)
+        throw PaymentRefused("Invalid supplier");
+    if (!p.isCheque()) {
+        p.payMode = PayMode::Cash;
+        p.bankCode = 0;
+        p.chequeNo.clear();
+    }
+}
+
+void insertLines(const SupplierPayment& p) {
+    const LoginContext& ctx = loginContext();
+    qint32 sno = 0;
+    for (const PaymentBill& line : p.lines) {
+        if (line.amount.isZero())
+            continue;
+        dbConn().exec(QStringLiteral("INSERT INTO Phtr_PaymentDetail (Companycode, Yearcode, Paymentno, Sno, "
+                                     "Purchaseno, Amountpaid, Ptype, RefPurchaseYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {ctx.CompanyCode, ctx.YearCode, p.paymentNo, ++sno, line.billNo, line.amount.toVariant(),
+                       billKindOf(line.kind), line.yearCode});
+    }
+}
+
+// Takes the locks of a stored payment (vouchers, headers, lines) and reads its voucher
+// number; nothing when it is not there.
+std::optional<qint32> lockStored(db::Transaction& unit, qint32 paymentNo) {
+    lockVoucherTable();
+    unit.lockTable(Header);
+    unit.lockTable(Lines);
+    const LoginContext& ctx = loginContext();
+    QSqlQuery saved = dbConn().exec(QStringLiteral("SELECT Vchno FROM Phtr_Paymentmaster WHERE Companycode = ? AND "
+                                                   "Yearcode = ? AND Paymentno = ?"),
+                                    {ctx.CompanyCode, ctx.YearCode, paymentNo});
+    if (!saved.next())
+        return std::nullopt;
+    return saved.value(0).toInt();
+}
+
+void deleteLines(qint32 paymentNo) {
+    const LoginContext& ctx = loginContext();
+    dbConn().exec(
+        QStringLiteral("DELETE FROM Phtr_PaymentDetail WHERE Companycode = ? AND Yearcode = ? AND Paymentno = ?"),
+        {ctx.CompanyCode, ctx.YearCode, paymentNo});
+}
+
+}  // namespace
+
+QString billKindOf(const QString& storedKind) { return storedKind.trimmed() == OrderBill ? OrderBill : DirectBill; }
+
+Money SupplierPayment::total() const {
+    Money sum;
+    for (const PaymentBill& line : lines)
+        sum += line.amount;
+    return sum;
+}
+
+QString paymentNarration(const SupplierPayment& p, qint32 paymentNo) {
+    const QString tail = QStringLiteral(" Payment entry # ") + QString::number(paymentNo);
+    if (p.isCheque())
+        return QStringLiteral("Supplier Payment entry : Cheque/DD ") + p.chequeNo + QLatin1Char(' ') + p.remarks + tail;
+    return QStringLiteral("Supplier Payment entry : ") + p.remarks + tail;
+}
+
+std::vector<VoucherLine> paymentVoucherLines(Money total, qint32 supplierLedger, qint32 creditLedger) {
+    return {VoucherLine::debitTo(supplierLedger, total), VoucherLine::creditTo(creditLedger, total)};
+}
+
+std::vector<PaymentBill> openBills(qint32 supplierCode, qint32 exceptPaymentNo) {
+    std::vector<PaymentBill> bills = supplierBills(supplierCode, exceptPaymentNo);
+    // A bill stays listed while its payments leave something of its net amount; what its
+    // returns took back shows in its balance only.
+    std::erase_if(bills, [](const PaymentBill& b) { return (b.netAmount - b.paid).isZero(); });
+    return bills;
+}
+
+qint32 nextPaymentNo() { return Get_MaxNo(Header, QStringLiteral("Paymentno"), 0); }
+
+qint32 Save_NewPayment(SupplierPayment& p) {
+    checkPayment(p);
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    db::Transaction unit(db);
+    lockVoucherTable();
+    unit.lockTable(Header);
+    const qint32 debitLedger = supplierLedgerOf(p.supplierCode);
+    const qint32 creditLedger = creditLedgerOf(p);
+    checkAgainstBills(p, 0);
+    p.paymentNo = nextPaymentNo();
+    const Money total = p.total();
+    Voucher voucher = pharmaVoucher(QStringLiteral("Payment"), paymentNarration(p, p.paymentNo), total);
+    voucher.lines = paymentVoucherLines(total, debitLedger, creditLedger);
+    p.vchNo = Post_BalancedVoucher(voucher);
+    db.exec(QStringLiteral("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Paymentdt, Suppliercode, "
+                           "Paymode, Bankcode, TotalAmount, Chequeno, Noofbillset, Chequedt, Remarks, Activeflag, Vchno, "
+                           "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+            {ctx.CompanyCode, ctx.YearCode, p.paymentNo, p.paymentDate, p.supplierCode, p.payMode, p.bankCode,
+             total.toVariant(), stored(p.chequeNo), p.billsListed, p.chequeDate, stored(p.remarks), p.vchNo,
+             creatorText(), QDate::currentDate()});
+    unit.lockTable(Lines);
+    insertLines(p);
+    unit.commit();
+    return p.paymentNo;
+}
+
+bool Update_Payment(SupplierPayment& p) {
+    checkPayment(p);
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    db::Transaction unit(db);
+    const std::optional<qint32> vchNo = lockStored(unit, p.paymentNo);
+    if (!vchNo)
+        return false;
+    p.vchNo = *vchNo;
+    const qint32 debitLedger = supplierLedgerOf(p.supplierCode);
+    const qint32 creditLedger = creditLedgerOf(p);
+    checkAgainstBills(p, p.paymentNo);
+    const Money total = p.total();
+    db.exec(QStringLiteral("UPDATE Phtr_Paymentmaster SET Suppliercode = ?, Paymode = ?, Bankcode = ?, TotalAmount = ?, "
+                           "Chequeno = ?, Noofbillset = ?, Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
+                           "WHERE Companycode = ? AND Yearcode = ? AND Paymentno = ?"),
+            {p.supplierCode, p.payMode, p.bankCode, total.toVariant(), stored(p.chequeNo), p.billsListed, p.chequeDate,
+             stored(p.remarks), creatorText(), QDate::currentDate(), ctx.CompanyCode, ctx.YearCode, p.paymentNo});
+    deleteLines(p.paymentNo);
+    insertLines(p);
+    const std::vector<VoucherLine> lines = paymentVoucherLines(total, debitLedger, creditLedger);
+    if (p.vchNo > 0) {
+        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
+                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {paymentNarration(p, p.paymentNo), total.toVariant(), ctx.UserCode, QDate::currentDate(), p.vchNo,
+                 ctx.CompanyCode, ctx.YearCode});
+        Repost_VoucherLines(ctx.CompanyCode, ctx.YearCode, p.vchNo, lines);
+    } else {
+        // A payment stored without its voucher gets one now, so the books follow it.
+        Voucher voucher = pharmaVoucher(QStringLiteral("Payment"), paymentNarration(p, p.paymentNo), total);
+        voucher.lines = lines;
+        p.vchNo = Post_BalancedVoucher(voucher);
+        db.exec(QStringLiteral("UPDATE Phtr_Paymentmaster SET Vchno = ? WHERE Companycode = ? AND Yearcode = ? AND "
+                               "Paymentno = ?"),
+                {p.vchNo, ctx.CompanyCode, ctx.YearCode, p.paymentNo});
+    }
+    unit.commit();
+    return true;
+}
+
+bool Delete_Payment(qint32 paymentNo) {
+    db::Database& db = dbConn();
+    const LoginContext& ctx = loginContext();
+    db::Transaction unit(db);
+    const std::optional<qint32> vchNo = lockStored(unit, paymentNo);
+    if (!vchNo)
+        return false;
+    deleteLines(paymentNo);
+    db.exec(QStringLiteral("DELETE FROM Phtr_Paymentmaster WHERE Companycode = ? AND Yearcode = ? AND Paymentno = ?"),
+            {ctx.CompanyCode, ctx.YearCode, paymentNo});
+    if (*vchNo > 0) {
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+                {*vchNo, ctx.CompanyCode, ctx.YearCode});
+        db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {*vchNo, ctx.CompanyCode, ctx.YearCode});
+    }
+    unit.commit();
+    return true;
+}
+
+std::optional<SupplierPayment> Load_Payment(qint32 paymentNo) {
+    const LoginContext& ctx = loginContext();
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT Paymentdt, Suppliercode, Paymode, Bankcode, Chequeno, Noofbillset, Chequedt, Remarks, "
+                       "Vchno FROM Phtr_Paymentmaster WHERE Companycode = ? AND Yearcode = ? AND Paymentno = ? AND "
+                       "Activeflag = 1"),
+        {ctx.CompanyCode, ctx.YearCode, paymentNo});
+    if (!row.next())
+        return std::nullopt;
+    SupplierPayment p;
+    p.paymentNo = paymentNo;
+    p.paymentDate = row.value(0).toDate();
+    p.supplierCode = row.value(1).toInt();
+    p.payMode = row.value(2).toInt() == PayMode::Cash ? PayMode::Cash : PayMode::Cheque;
+    p.bankCode = row.value(3).toInt();
+    p.chequeNo = textOf(row.value(4));
+    p.billsListed = row.value(5).toInt();
+    p.chequeDate = row.value(6).toDate();
+    p.remarks = textOf(row.value(7));
+    p.vchNo = row.value(8).toInt();
+    // Each line with its own bill, direct or against an order, as that bill stands now.
+    QSqlQuery lines = dbConn().exec(
+        QStringLiteral("SELECT b.Billno, b.Kind, b.Invoiceno, b.Invoicedt, b.Netamount, b.Yearcode, ") +
+            SettledColumns +
+            QStringLiteral(", b.Amountpaid FROM (SELECT l.Sno, l.Purchaseno AS Billno, "
+                           "CASE WHEN l.Ptype = 'PO' THEN 'PO' ELSE 'Direct' END AS Kind, "
+                           "COALESCE(dp.Invoiceno, op.Invoiceno, '') AS Invoiceno, "
+                           "COALESCE(dp.Invoicedt, op.Invoicedt) AS Invoicedt, "
+                           "COALESCE(dp.Netamount, op.Netamount, 0) AS Netamount, l.RefPurchaseYearCode AS Yearcode, "
+                           "l.Amountpaid FROM Phtr_PaymentDetail l "
+                           "LEFT JOIN Phtr_PurchaseMaster dp ON l.Ptype <> 'PO' AND dp.Companycode = l.Companycode "
+                           "AND dp.Yearcode = l.RefPurchaseYearCode AND dp.Purchaseno = l.Purchaseno "
+                           "LEFT JOIN Phtr_POPurchaseMaster op ON l.Ptype = 'PO' AND op.Companycode = l.Companycode "
+                           "AND op.Yearcode = l.RefPurchaseYearCode AND op.POPurchaseno = l.Purchaseno "
+                           "WHERE l.Companycode = ? AND l.Yearcode = ? AND l.Paymentno = ?) b ORDER BY b.Sno"),
+        settledValues(paymentNo) + QVariantList{ctx.CompanyCode, ctx.YearCode, paymentNo});
+    p.lines = readBills(lines, true);
+    return p;
+}
+
+}  // namespace tervian::pharma
