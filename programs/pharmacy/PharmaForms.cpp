@@ -3,6 +3,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
 #include "programs/op/frmConfigPhy.h"
+#include "programs/pharmacy/accounts/AccountForms.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
 #include "programs/pharmacy/purchases/PurchaseForms.h"
 #include "programs/pharmacy/reports/frmPharmaReports.h"
@@ -45,6 +46,7 @@ void registerPharmacyForms() {
     registerPurchaseForms();
     registerReturnForms();
     registerReportForms();
+    registerAccountForms();
     // Each area of the pharmacy adds its registration here.
 }
 
