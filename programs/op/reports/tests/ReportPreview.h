@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace tervian::testing {
 
@@ -45,8 +46,9 @@ struct ShownReport {
     QStringList modals;
 };
 
-// Presses F5 on the form and answers the windows it opens, reading the viewer's report.
-inline ShownReport runByF5(FormDriver& form, bool withTypes = false) {
+// Runs what opens the report viewer and answers the windows it opens, reading the
+// viewer's report.
+inline ShownReport showing(const std::function<void()>& run, bool withTypes = false) {
     ShownReport shown;
     ScriptedModals modals([&](QDialog& dialog) {
         shown.modals << dialog.windowTitle();
@@ -57,8 +59,13 @@ inline ShownReport runByF5(FormDriver& form, bool withTypes = false) {
         }
         return int(QDialog::Accepted);
     });
-    form.press(Qt::Key_F5);
+    run();
     return shown;
+}
+
+// Presses F5 on the form and answers the windows it opens, reading the viewer's report.
+inline ShownReport runByF5(FormDriver& form, bool withTypes = false) {
+    return showing([&] { form.press(Qt::Key_F5); }, withTypes);
 }
 
 }  // namespace tervian::testing
