@@ -9,10 +9,10 @@ namespace tervian::pharma {
 
 // How a sales movement report chooses and orders its drugs.
 struct MovementChoice {
-    bool slowFirst = false;    // drugs on hand, the least sold first; else drugs sold or returned, the most first
-    bool letters = false;      // drug names within "@StartLetter" and "@EndLetter"
-    bool typeCode = false;     // drugs of the type "@Typecode" (every type for the empty value)
-    bool detail = false;       // one row per batch with "@Detail" 1, one per drug without
+    bool slowFirst = false;  // drugs on hand, the least sold first; else drugs sold or returned, the most first
+    bool letters = false;    // drug names within "@StartLetter" and "@EndLetter"
+    bool typeCode = false;   // drugs of the type "@Typecode" (every type for the empty value)
+    bool detail = false;     // one row per batch with "@Detail" 1, one per drug without
 };
 
 // Each drug's (or batch's) units sold and returned between "@Fromdate" and "@Todate", the
