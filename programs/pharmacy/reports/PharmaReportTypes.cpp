@@ -1,5 +1,6 @@
 #include "programs/pharmacy/reports/PharmaReportTypes.h"
 
+#include "platform/db/Dialect.h"
 #include "programs/op/reports/ReportCatalogue.h"
 
 #include <QHash>
@@ -83,6 +84,42 @@ PharmaLayout listLayout(const char* title, op::ListGrouping group, QList<op::Lis
         return op::listReportDefinition(QString::fromUtf8(title), entry, group, columns);
     };
 }
+
+op::ReportStatement& pharmaCompanyName(op::ReportStatement& statement, const QString& company) {
+    return statement.bound(QStringLiteral("(SELECT pc.Companyname FROM Pharma_Company pc "
+                                          "WHERE pc.Companycode = COALESCE(CAST(? AS INTEGER), 1)) AS Companyname"),
+                           {company});
+}
+
+op::ReportStatement pharmaSelect(const QString& company) {
+    op::ReportStatement s;
+    s.text(QStringLiteral("SELECT "));
+    pharmaCompanyName(s, company);
+    return s;
+}
+
+op::ReportStatement& nameLetters(op::ReportStatement& statement, const QString& nameColumn) {
+    const QString name = db::Dialect::caseKey(nameColumn);
+    const QString typed = db::Dialect::caseKey(QStringLiteral("CAST(? AS VARCHAR(15))"));
+    const QString start = QStringLiteral("@StartLetter"), end = QStringLiteral("@EndLetter");
+    return statement
+        .bound(QStringLiteral(" AND (CAST(? AS VARCHAR(15)) = '0' OR %1 >= %2)").arg(name, typed),
+               {start, start})
+        .bound(QStringLiteral(" AND (CAST(? AS VARCHAR(15)) = 'z' OR SUBSTR(%1, 1, LENGTH(CAST(? AS VARCHAR(15)))) "
+                              "<= %2)")
+                   .arg(name, typed),
+               {end, end, end});
+}
+
+op::ReportStatement& numberRange(op::ReportStatement& statement, const QString& numberColumn) {
+    return statement.bound(QStringLiteral(" AND (CAST(? AS NUMERIC(18,2)) IS NULL OR (%1 >= CAST(? AS NUMERIC(18,2)) "
+                                          "AND %1 <= CAST(? AS NUMERIC(18,2))))")
+                               .arg(numberColumn),
+                           {QStringLiteral("@Fromno"), QStringLiteral("@Fromno"), QStringLiteral("@Tono")});
+}
+
+// date() is the day of a moment on both engines, and indexes may be built on it.
+QString dayOf(const QString& column) { return QStringLiteral("date(%1)").arg(column); }
 
 std::shared_ptr<report::Report> pharmaReport(qint16 type) {
     static QHash<qint16, std::shared_ptr<report::Report>> made;

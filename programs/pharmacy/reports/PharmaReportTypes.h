@@ -109,6 +109,22 @@ QList<runtime::ReportParameter> pharmaReportParameters(const PharmaReportType& t
 // optional grouping and the totals; the template's parameter fields are the row's.
 PharmaLayout listLayout(const char* title, op::ListGrouping group, QList<op::ListColumn> columns);
 
+// Pieces of the types' queries, each value bound by the parameter's short name (matched
+// without regard to case, so "@companycode" binds the value of "{?@Companycode}" too).
+// The heading's company: the pharmacy's firm of the company given, company 1 for none.
+op::ReportStatement& pharmaCompanyName(op::ReportStatement& statement,
+                                       const QString& company = QStringLiteral("@Companycode"));
+// A statement begun as "SELECT <the heading's company>": its columns follow after a comma.
+op::ReportStatement pharmaSelect(const QString& company = QStringLiteral("@Companycode"));
+// The name from the start letters to the end letters, compared in capitals; a name that
+// begins with the end letters counts. The blank boxes' "0" and "z" leave that end open,
+// so names in every script are listed.
+op::ReportStatement& nameLetters(op::ReportStatement& statement, const QString& nameColumn);
+// The number from the start number to the end number; every number for an empty start.
+op::ReportStatement& numberRange(op::ReportStatement& statement, const QString& numberColumn);
+// The calendar day of a date or moment column: an expression served by a day index.
+QString dayOf(const QString& column);
+
 // The type's template, made on first use and reused by every later run. Throws
 // report::ReportError for a type the form does not run.
 std::shared_ptr<report::Report> pharmaReport(qint16 type);
