@@ -1,6 +1,6 @@
 #include "programs/pharmacy/reports/PharmaReportQueriesFrom21.h"
 
-#include "programs/pharmacy/reports/PharmaReportFilters.h"
+#include "programs/pharmacy/reports/PharmaReportTypes.h"
 
 namespace tervian::pharma {
 
@@ -45,6 +45,12 @@ void payableBills(op::ReportStatement& s, PayablesBy by, bool direct) {
 
 }  // namespace
 
+void detailOnly(op::ReportStatement& s, bool withDetail) {
+    s.bound(withDetail ? QStringLiteral(" AND COALESCE(CAST(? AS INTEGER), 0) = 1")
+                       : QStringLiteral(" AND COALESCE(CAST(? AS INTEGER), 0) <> 1"),
+            {QStringLiteral("@Detail")});
+}
+
 op::ReportStatement salesReturns(ReturnsBy by) {
     op::ReportStatement s;
     const QString bill = QStringLiteral("CASE WHEN m.SalesRefYearCode IS NULL THEN NULL ELSE m.Salescode END");
@@ -72,7 +78,7 @@ op::ReportStatement salesReturns(ReturnsBy by) {
 }
 
 op::ReportStatement expiredStock(ExpiryBy by) {
-    op::ReportStatement s = selectWithCompanyName();
+    op::ReportStatement s = pharmaSelect();
     s.text(
         QStringLiteral(", COALESCE(s.SupplierCode, 0) AS Suppliercode, COALESCE(sp.Suppliername, '') AS "
                        "Suppliername, COALESCE(i.Typecode, 0) AS Typecode, COALESCE(t.typename, '') AS Typename, "
@@ -94,7 +100,7 @@ op::ReportStatement expiredStock(ExpiryBy by) {
 }
 
 op::ReportStatement reorderBySupplier() {
-    op::ReportStatement s = selectWithCompanyName();
+    op::ReportStatement s = pharmaSelect();
     s.text(
         QStringLiteral(", sp.Suppliercode, sp.Suppliername, i.Itemcode, i.Itemname, i.Reorderlevel, st.Stock "
                        "FROM (SELECT Itemcode, SupplierCode FROM Phtr_Stock WHERE SupplierCode IS NOT NULL"));
@@ -113,7 +119,7 @@ op::ReportStatement reorderBySupplier() {
 }
 
 op::ReportStatement outstandingPayables(PayablesBy by) {
-    op::ReportStatement s = selectWithCompanyName();
+    op::ReportStatement s = pharmaSelect();
     s.text(
         QStringLiteral(", b.Ptype, b.Companycode, b.Yearcode, b.Purchaseno, b.Entrydate, b.Invoiceno, b.Invoicedt, "
                        "b.Suppliercode, b.Suppliername, b.Netamount, b.Returned, b.Paid, "
@@ -130,7 +136,7 @@ op::ReportStatement outstandingPayables(PayablesBy by) {
 }
 
 op::ReportStatement nonMovingDrugs() {
-    op::ReportStatement s = selectWithCompanyName();
+    op::ReportStatement s = pharmaSelect();
     s.text(
         QStringLiteral(", i.Itemcode, i.Itemname, COUNT(*) AS Batches, SUM(s.Qty) AS Stock, "
                        "SUM(s.Qty * COALESCE(s.MRP, 0)) AS Stockvalue FROM Phtr_Stock s INNER JOIN Phma_Item i ON "
@@ -147,7 +153,7 @@ op::ReportStatement nonMovingDrugs() {
 }
 
 op::ReportStatement profitByBill() {
-    op::ReportStatement s = selectWithCompanyName();
+    op::ReportStatement s = pharmaSelect();
     s.text(QStringLiteral(", h.Companycode, h.Yearcode, h.SalesCode AS Billno, %1 AS Billday, h.PatientName, "
                           "SUM(COALESCE(d.Amount, 0)) AS Salesamount, COALESCE(h.DicountAmount, 0) AS Discount, "
                           "SUM(COALESCE(d.Qty, 0) * COALESCE(st.PRate, 0)) AS Cost, SUM(COALESCE(d.Amount, 0)) - "
@@ -156,7 +162,7 @@ op::ReportStatement profitByBill() {
                           "d.Yearcode = h.Yearcode AND d.SalesCode = h.SalesCode LEFT JOIN Phtr_Stock st ON "
                           "st.StockCode = d.StockCode WHERE COALESCE(h.Active, 1) = 1")
                .arg(dayOf(QStringLiteral("h.Billdate"))));
-    s.company(QStringLiteral("h.Companycode"), Company).daysOfMoments(QStringLiteral("h.Billdate"));
+    s.company(QStringLiteral("h.Companycode"), Company).days(dayOf(QStringLiteral("h.Billdate")));
     s.text(
         QStringLiteral(" GROUP BY h.Companycode, h.Yearcode, h.SalesCode, h.Billdate, h.PatientName, h.DicountAmount "
                        "ORDER BY Billday, h.Companycode, h.Yearcode, h.SalesCode"));

@@ -8,6 +8,11 @@ namespace tervian::pharma {
 // reports. Each reads the company "@Companycode" (every company for the empty value)
 // and the filter of its report only.
 
+// Keeps the rows of a statement part only with the detail flag "@Detail" ticked
+// (withDetail) or only without it: a report lists its lines with detail and one row per
+// document without.
+void detailOnly(op::ReportStatement& s, bool withDetail);
+
 // How a sales return report chooses its returns.
 enum class ReturnsBy {
     Day,     // returned between "@Fromdate" and "@Todate"

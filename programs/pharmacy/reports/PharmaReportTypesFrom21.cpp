@@ -54,16 +54,16 @@ const QList<ListColumn> ExpiredBatchesOfSuppliers = {
     {"Qty", "Qty", 800, UnitsFormat}, {"Value", "Stockvalue", 1500, MoneyFormat, true}};
 
 const QList<ListColumn> PayablesOfDay = {{"Kind", "Ptype", 800},
-                                         {"Purchase No", "Purchaseno", 1200},
+                                         {"Purchase No", "Purchaseno", 1400},
                                          {"Invoice No", "Invoiceno", 1200},
-                                         {"Supplier", "Suppliername", 2300},
+                                         {"Supplier", "Suppliername", 2000},
                                          {"Net", "Netamount", 1300, MoneyFormat, true},
                                          {"Returned", "Returned", 1200, MoneyFormat, true},
                                          {"Paid", "Paid", 1200, MoneyFormat, true},
                                          {"Balance", "Balance", 1300, MoneyFormat, true}};
 const QList<ListColumn> PayablesOfSupplier = {
     {"Date", "Entrydate", 1200, DayFormat},        {"Kind", "Ptype", 800},
-    {"Purchase No", "Purchaseno", 1200},           {"Invoice No", "Invoiceno", 1500},
+    {"Purchase No", "Purchaseno", 1400},           {"Invoice No", "Invoiceno", 1300},
     {"Net", "Netamount", 1400, MoneyFormat, true}, {"Returned", "Returned", 1300, MoneyFormat, true},
     {"Paid", "Paid", 1300, MoneyFormat, true},     {"Balance", "Balance", 1400, MoneyFormat, true}};
 

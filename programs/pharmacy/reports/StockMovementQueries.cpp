@@ -1,6 +1,7 @@
 #include "programs/pharmacy/reports/StockMovementQueries.h"
 
-#include "programs/pharmacy/reports/PharmaReportFilters.h"
+#include "programs/pharmacy/reports/PharmaReportQueriesFrom21.h"
+#include "programs/pharmacy/reports/PharmaReportTypes.h"
 
 namespace tervian::pharma {
 
@@ -75,8 +76,7 @@ void movements(op::ReportStatement& s, const Reach& reach) {
         if (reach.item)
             s.equalsOrAll(QStringLiteral("d.") + QLatin1String(m.item), QStringLiteral("@Item"));
         if (reach.since)
-            s.bound(m.dayIsMoment ? QStringLiteral(" AND %1 >= CAST(? AS VARCHAR(10))").arg(dayOf(day))
-                                  : QStringLiteral(" AND %1 >= ?").arg(day),
+            s.bound(QStringLiteral(" AND %1 >= ?").arg(m.dayIsMoment ? dayOf(day) : day),
                     {QStringLiteral("@Fromdate")});
     }
 }
@@ -106,7 +106,7 @@ op::ReportStatement salesMovement(const MovementChoice& choice) {
                        "SUM(COALESCE(d.Amount, 0)) AS Salesvalue FROM Phtr_Sales h INNER JOIN Phtr_SalesDtl d "
                        "ON d.Companycode = h.Companycode AND d.Yearcode = h.Yearcode AND d.SalesCode = h.SalesCode "
                        "WHERE COALESCE(h.Active, 1) = 1"));
-    s.company(QStringLiteral("h.Companycode"), Company).daysOfMoments(QStringLiteral("h.Billdate"));
+    s.company(QStringLiteral("h.Companycode"), Company).days(dayOf(QStringLiteral("h.Billdate")));
     s.text(
         QStringLiteral(" GROUP BY d.StockCode) sa ON sa.StockCode = s.StockCode "
                        "LEFT JOIN (SELECT d.Stockcode, SUM(COALESCE(d.ReturnQty, 0)) AS Returned "
@@ -190,9 +190,9 @@ op::ReportStatement totalStockLedger() {
     onHand(s, false);
     const QString day = QStringLiteral("@Fromdate");
     s.bound(
-        QStringLiteral("), mvd AS (SELECT Itemcode, SUM(CASE WHEN Txnday = CAST(? AS VARCHAR(10)) THEN Inqty "
-                       "ELSE 0 END) AS Received, SUM(CASE WHEN Txnday = CAST(? AS VARCHAR(10)) THEN Outqty ELSE 0 "
-                       "END) AS Issued, SUM(CASE WHEN Txnday > CAST(? AS VARCHAR(10)) THEN Inqty - Outqty ELSE 0 "
+        QStringLiteral("), mvd AS (SELECT Itemcode, SUM(CASE WHEN Txnday = ? THEN Inqty "
+                       "ELSE 0 END) AS Received, SUM(CASE WHEN Txnday = ? THEN Outqty ELSE 0 "
+                       "END) AS Issued, SUM(CASE WHEN Txnday > ? THEN Inqty - Outqty ELSE 0 "
                        "END) AS Later FROM mv GROUP BY Itemcode), st AS (SELECT oh.Itemcode, COALESCE(oh.Onhand, 0) "
                        "- COALESCE(mvd.Later, 0) AS Closing, COALESCE(mvd.Received, 0) AS Received, "
                        "COALESCE(mvd.Issued, 0) AS Issued FROM oh LEFT JOIN mvd ON mvd.Itemcode = oh.Itemcode) "

@@ -1,19 +1,23 @@
-// The return, expiry, reorder, payables, movement, ledger and profit reports: each type's
-// run as the report form makes it (the values its template receives by exact name) and
-// the preview over one small pharmacy whose figures are worked out by hand.
+// The return, expiry, reorder, payables, movement, ledger and profit reports, run from the
+// report form: the values each template receives by exact name and the preview over one
+// small pharmacy whose figures are worked out by hand.
 
-#include "programs/pharmacy/reports/PharmaReportTypes.h"
+#include "programs/pharmacy/reports/frmPharmaReports.h"
 
 #include "platform/report/Report.h"
 #include "programs/op/reports/tests/ReportPreview.h"
 #include "runtime/LoginContext.h"
-#include "runtime/ReportLogon.h"
+#include "runtime/ProgramShell.h"
+#include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
-#include <functional>
+#include <QLineEdit>
 
 using namespace tervian;
 using namespace tervian::pharma;
@@ -121,200 +125,192 @@ protected:
         ctx.YearCode = 1;
         ctx.MsgTitle = "Pharmacy";
         ctx.DbName = "Hospital";
-        database().writeDbConfig();
-        registerPharmaReportQueries();
+        registerReportForms();
         addPharmacy(db());
     }
     void TearDown() override {
+        runtime::programState().ReportType = 0;
         report::setCurrentReport(nullptr);
         DatabaseTest::TearDown();
     }
-
-    // The run the report form makes for a type: its template and query, its values.
-    tt::ShownReport run(qint16 type, const PharmaReportChoice& choice) {
-        const PharmaReportType* row = pharmaReportType(type);
-        EXPECT_NE(row, nullptr) << type;
-        if (!row)
-            return {};
-        runtime::ReportRun r;
-        r.formName = "frmPharmaReports";
-        r.procedureName = "cmdExecute_Click";
-        r.builtin = [type] { return pharmaReport(type); };
-        r.procedure = QString::fromLatin1(row->procedure);
-        r.parameters = pharmaReportParameters(*row, choice);
-        r.tellFailures = true;
-        return tt::showing([&] { runtime::runReport(false, r); });
+    int previews() {
+        return db()
+            .scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmPharmaReports' AND UserAction = 8")
+            .toInt();
     }
 
     tt::ScriptedMessages messages;
 };
 
-// The month of March with blank boxes: "0" and "z" for the letters, no numbers, no detail.
-PharmaReportChoice march() {
-    PharmaReportChoice c;
-    c.companyCode = 1;
-    c.yearCode = 1;
-    c.from = March1;
-    c.to = QDate(2024, 3, 31);
-    return c;
+// What a case types and picks before F5; blank boxes by default, the month of March.
+struct Filters {
+    QString start, end;
+    QString startNo, endNo;
+    bool detail = false;
+    QDate from = March1, to = QDate(2024, 3, 31);
+    qint32 code = 0;  // the list's entry, none for 0
+};
+
+tt::ShownReport runFromTheForm(qint16 type, const Filters& f) {
+    runtime::programState().ReportType = type;
+    frmPharmaReports window;
+    tt::FormDriver form(window);
+    form.find<QLineEdit>("txtStart").setText(f.start);
+    form.find<QLineEdit>("txtEnd").setText(f.end);
+    form.find<QLineEdit>("txtStartno").setText(f.startNo);
+    form.find<QLineEdit>("txtEndno").setText(f.endNo);
+    form.find<QCheckBox>("chkDetail").setChecked(f.detail);
+    form.find<QDateEdit>("dtpFromdate").setDate(f.from);
+    form.find<QDateEdit>("dtpTodate").setDate(f.to);
+    if (f.code != 0) {
+        auto& list = form.find<QComboBox>("cboType");
+        list.setCurrentIndex(list.findData(f.code));
+        EXPECT_GE(list.currentIndex(), 0) << f.code;
+    }
+    return tt::runByF5(form);
 }
 
 }  // namespace
 
 TEST_F(PharmaReportsFrom21Test, EachTypeReceivesItsValuesByExactNameAndPreviewsItsFigures) {
-    using Choose = std::function<void(PharmaReportChoice&)>;
-    const Choose blank = [](PharmaReportChoice&) {};
-    const Choose detail = [](PharmaReportChoice& c) { c.detail = true; };
     const QStringList marchDays = {"{?@Companycode}=[1]", "{?@Fromdate}=[2024-03-01]", "{?@Todate}=[2024-03-31]"};
     const QStringList movementDays = {"{?@CompanyCode}=[1]", "{?@FromDate}=[2024-03-01]", "{?@ToDate}=[2024-03-31]"};
     const QStringList blankLetters = {"{?@StartLetter}=[0]", "{?@EndLetter}=[z]"};
     const struct {
         qint16 type;
-        Choose choose;
+        Filters filters;
         QStringList values;
         QStringList shows;
         QStringList hides;
     } cases[] = {
         {21,
-         detail,
+         {.detail = true},
          marchDays + QStringList{"{?@Detail}=[1]"},
          {"Sales Return Report - Datewise", "SRI PHARMA", "07/03/2024", "PARACETAMOL", "10.00"},
          {"No Records Found"}},
         {21,
-         [](PharmaReportChoice& c) { c.from = c.to = QDate(2024, 3, 8); },
+         {.from = QDate(2024, 3, 8), .to = QDate(2024, 3, 8)},
          {"{?@Companycode}=[1]", "{?@Fromdate}=[2024-03-08]", "{?@Todate}=[2024-03-08]", "{?@Detail}=[0]"},
          {"No Records Found"},
          {"10.00"}},
         // A start number alone runs that one return; no detail lists the return, not its drugs.
         {22,
-         [](PharmaReportChoice& c) { c.startNo = 1; },
+         {.startNo = "1"},
          {"{?@Companycode}=[1]", "{?@Fromno}=[1]", "{?@Tono}=[1]", "{?@Detail}=[0]"},
          {"07/03/2024", "10.00"},
          {"PARACETAMOL"}},
         // Both boxes blank: no start, an end of 0, and every return.
         {22,
-         detail,
+         {.detail = true},
          {"{?@Companycode}=[1]", "{?@Fromno}=<empty>", "{?@Tono}=[0]", "{?@Detail}=[1]"},
          {"PARACETAMOL", "10.00"},
          {}},
+        // A start above the end runs as typed, without a message, and finds nothing.
         {22,
-         [](PharmaReportChoice& c) {
-             c.startNo = 2;
-             c.endNo = 1;
-         },
+         {.startNo = "2", .endNo = "1"},
          {"{?@Companycode}=[1]", "{?@Fromno}=[2]", "{?@Tono}=[1]", "{?@Detail}=[0]"},
          {"No Records Found"},
          {}},
         // Blank letters reach the accented supplier; the company goes by its lower-case name.
         {23,
-         blank,
+         {},
          QStringList{"{?@companycode}=[1]"} + blankLetters,
          {"Expiry Report - Supplier Wise", "ÉLAN DISTRIBUTORS", "COUGH SYRUP", "31/01/2020", "500.00"},
          {"PARACETAMOL"}},
         {23,
-         [](PharmaReportChoice& c) {
-             c.startLetters = "m";
-             c.endLetters = "m";
-         },
+         {.start = "m", .end = "m"},
          {"{?@companycode}=[1]", "{?@StartLetter}=[m]", "{?@EndLetter}=[m]"},
          {"No Records Found"},
          {"COUGH"}},
         {24,
-         blank,
+         {},
          QStringList{"{?@companycode}=[1]"} + blankLetters,
          {"SYRUP", "COUGH SYRUP", "500.00"},
          {"PARACETAMOL"}},
         {25,
-         blank,
+         {},
          QStringList{"{?@Companycode}=[1]"} + blankLetters,
          {"MEDI AGENCIES", "PARACETAMOL", "70", "65"},
          {"COUGH"}},
         // The direct bill owes 1000 less its return of 100 and payment of 300; the one
         // against an order owes its 500; the cash purchase owes nothing.
         {27,
-         [](PharmaReportChoice& c) { c.to = QDate(2024, 3, 2); },
+         {.to = QDate(2024, 3, 2)},
          {"{?@Companycode}=[1]", "{?@Fromdate}=[2024-03-01]", "{?@Todate}=[2024-03-02]"},
          {"Outstanding Payables Report - Datewise", "INV-7", "600.00", "PO-INV", "500.00", "1,100.00"},
          {"CASH-1"}},
         {28,
-         [](PharmaReportChoice& c) {
-             c.startLetters = "MEDI";
-             c.endLetters = "M";
-         },
+         {.start = "MEDI", .end = "M"},
          {"{?@Companycode}=[1]", "{?@StartLetter}=[MEDI]", "{?@EndLetter}=[M]"},
          {"MEDI AGENCIES", "600.00"},
          {"PO-INV", "ÉLAN"}},
         // The Devanagari name is not drawn as text the preview can read back; its figures are.
         {29,
-         blank,
+         {},
          QStringList{"{?@Companycode}=[1]"} + blankLetters,
          {"Grand Total : 1", "500.00"},
          {"PARACETAMOL", "COUGH SYRUP"}},
+        // The least sold first: the tonic that sold nothing, the syrup, then paracetamol.
         {30,
-         detail,
+         {.detail = true},
          QStringList{"{?@Companycode}=[1]", "{?@FromDate}=[2024-03-01]", "{?@ToDate}=[2024-03-31]"} + blankLetters +
              QStringList{"{?@Detail}=[1]"},
-         {"Slow Moving Drug - Drugwise", "A1", "COUGH SYRUP", "C1", "PARACETAMOL", "P1"},
+         {"Slow Moving Drug - Drugwise", "A1", "COUGH SYRUP", "C1", "PARACETAMOL", "P1", "Grand Total : 3"},
          {}},
         {31,
-         blank,
+         {},
          movementDays,
          {"Movement Analysis", "PARACETAMOL", "45", "100.00", "COUGH SYRUP", "500.00", "600.00", "Grand Total : 2"},
          {}},
         {32,
-         [](PharmaReportChoice& c) {
-             c.startLetters = "c";
-             c.endLetters = "c";
-             c.detail = true;
-         },
+         {.start = "c", .end = "c", .detail = true},
          movementDays + QStringList{"{?@StartLetter}=[c]", "{?@EndLetter}=[c]", "{?@Detail}=[1]"},
          {"COUGH SYRUP", "C1", "500.00"},
          {"PARACETAMOL"}},
         // No type chosen reads every type.
         {33,
-         blank,
+         {},
          movementDays + QStringList{"{?@Typecode}=<empty>", "{?@Detail}=[0]"},
          {"SYRUP", "TABLET", "COUGH SYRUP", "PARACETAMOL"},
          {}},
         {33,
-         [](PharmaReportChoice& c) { c.chosenCode = 1; },
+         {.code = 1},
          movementDays + QStringList{"{?@Typecode}=[1]", "{?@Detail}=[0]"},
          {"TABLET", "PARACETAMOL"},
          {"COUGH SYRUP"}},
         {37,
-         [](PharmaReportChoice& c) { c.chosenCode = 1; },
+         {.code = 1},
          {"{?@Companycode}=[1]", "{?@Item}=[1]"},
          {"Stock Ledger", "PARACETAMOL", "Opening stock", "Purchase return", "Sales return", "120", "110", "60", "65"},
          {"COUGH SYRUP"}},
         {37,
-         blank,
+         {},
          {"{?@Companycode}=[1]", "{?@Item}=<empty>"},
          {"PARACETAMOL", "COUGH SYRUP", "Purchase against order", "Grand Total : 9"},
          {}},
         // Bill 1: 100 sold less 5 discount less 50 at 1.50; bill 2: 500 less 10 at 35.
         {38,
-         blank,
+         {},
          {"{?@Companycode}=[1]", "{?@Fromdate}=[2024-03-01]", "{?@ToDate}=[2024-03-31]"},
          {"Billnumber Wise", "31/03/2024", "ARUN", "75.00", "20.00", "BEENA", "150.00", "170.00"},
          {}},
         {39,
-         [](PharmaReportChoice& c) { c.from = c.to = QDate(2024, 3, 5); },
+         {.from = QDate(2024, 3, 5), .to = QDate(2024, 3, 5)},
          {"{?@Companycode}=[1]", "{?@Fromdate}=[2024-03-05]", "{?@ToDate}=[2024-03-05]"},
          {"Date Wise", "05/03/2024", "ARUN", "20.00"},
          {"BEENA"}},
         // On the 5th paracetamol opened at 110 and sold 50; the syrup held its 20.
         {40,
-         [](PharmaReportChoice& c) { c.from = QDate(2024, 3, 5); },
+         {.from = QDate(2024, 3, 5)},
          {"{?@Companycode}=[1]", "{?@Fromdate}=[2024-03-05]"},
          {"05/03/2024", "PARACETAMOL", "110", "50", "60", "COUGH SYRUP", "20"},
          {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        PharmaReportChoice choice = march();
-        c.choose(choice);
-        const tt::ShownReport shown = run(c.type, choice);
-        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+        const int before = previews();
+        const tt::ShownReport shown = runFromTheForm(c.type, c.filters);
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
         messages.clear();
         EXPECT_EQ(shown.modals, QStringList{"Report Viewer"});
         EXPECT_EQ(shown.values, c.values);
@@ -322,5 +318,9 @@ TEST_F(PharmaReportsFrom21Test, EachTypeReceivesItsValuesByExactNameAndPreviewsI
             EXPECT_TRUE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
         for (const QString& text : c.hides)
             EXPECT_FALSE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
+        EXPECT_FALSE(shown.text.contains(QChar(0x2026))) << "a caption or value cut short\n"
+                                                         << shown.text.toStdString();
+        EXPECT_EQ(previews(), before + 1);
     }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 }
