@@ -3,6 +3,7 @@
 
 #include "platform/db/Money.h"
 #include "platform/report/NamedQueries.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/report/SelectionFormula.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,6 +20,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <deque>
 
 namespace tervian::report {
@@ -387,9 +389,15 @@ struct ReportLayout::Impl {
         ++s.nextRow;
     }
 
-    // Places the bands of one page, drawing them when a painter is given; returns
-    // where the next page starts.
-    State layoutPage(const State& start, int pageIndex, QPainter* painter, double dpiX, double dpiY) {
+    // Where a page is drawn: a painter, or the direct PDF writer.
+    struct Surface {
+        QPainter* painter = nullptr;
+        PdfWriter* pdf = nullptr;
+    };
+
+    // Places the bands of one page, drawing them when a surface is given; returns where
+    // the next page starts.
+    State layoutPage(const State& start, int pageIndex, const Surface* painter, double dpiX, double dpiY) {
         State s = start;
         bool placed = false;
         int firstRow = -1, lastRow = -1;
@@ -445,7 +453,7 @@ struct ReportLayout::Impl {
         }
         if (painter) {
             const int total = usesTotalPages ? totalPages() : 0;
-            Draw draw{*this, *painter, dpiX, dpiY, pageIndex, total, s, {}, nullptr};
+            Draw draw{*this, painter->painter, painter->pdf, dpiX, dpiY, pageIndex, total, s, {}, nullptr};
             if (pageHeader >= 0 && height(pageHeader) > 0)
                 draw.band(band(pageHeader, firstRow, start), pageHeaderTop);
             for (const Placed& p : drawn)
@@ -476,7 +484,8 @@ struct ReportLayout::Impl {
 
     struct Draw {
         Impl& d;
-        QPainter& painter;
+        QPainter* painter;  // one of the two
+        PdfWriter* pdf;
         double dpiX, dpiY;
         int pageIndex;
         int total;
@@ -487,6 +496,7 @@ struct ReportLayout::Impl {
             const FontSpec* spec;
             QFont font;
             QFontMetricsF metrics;
+            int pdfFont;
         };
         std::deque<PaintFont> fonts;
         const PaintFont* current;
@@ -500,11 +510,15 @@ struct ReportLayout::Impl {
                 }
             if (!found) {
                 const QFont made = font(spec);
-                fonts.push_back({&spec, made, QFontMetricsF(made, painter.device())});
+                if (painter)
+                    fonts.push_back({&spec, made, QFontMetricsF(made, painter->device()), -1});
+                else
+                    fonts.push_back({&spec, made, QFontMetricsF(made), pdf->font(made)});
                 found = &fonts.back();
             }
             if (found != current) {
-                painter.setFont(found->font);
+                if (painter)
+                    painter->setFont(found->font);
                 current = found;
             }
             return *found;
@@ -563,16 +577,80 @@ struct ReportLayout::Impl {
         void richText(const QString& rtf, const QRectF& box) {
             if (rtf.isEmpty())
                 return;
+            if (!painter)
+                throw PdfUnsupported();
             QTextDocument document;
-            document.documentLayout()->setPaintDevice(painter.device());
+            document.documentLayout()->setPaintDevice(painter->device());
             document.setDefaultFont(font(d.def.font));
             document.setDocumentMargin(0);
             richtext::readRtf(rtf, document);
             document.setTextWidth(box.width());
-            painter.save();
-            painter.translate(box.topLeft());
-            document.drawContents(&painter, QRectF(QPointF(0, 0), box.size()));
-            painter.restore();
+            painter->save();
+            painter->translate(box.topLeft());
+            document.drawContents(painter, QRectF(QPointF(0, 0), box.size()));
+            painter->restore();
+        }
+
+        double widthOf(const PaintFont& f, const QString& value) const {
+            return painter ? f.metrics.horizontalAdvance(value) : pdf->width(f.pdfFont, value);
+        }
+
+        // One line of text at its baseline, cut at the box when the font is taller.
+        void textLine(const PaintFont& f, const QRectF& box, double x, double baseline, const QString& shown,
+                      double width) {
+            const bool taller = f.metrics.height() > box.height();
+            if (painter) {
+                if (taller) {
+                    painter->save();
+                    painter->setClipRect(box, Qt::IntersectClip);
+                }
+                painter->drawText(QPointF(x, baseline), shown);
+                if (taller)
+                    painter->restore();
+                return;
+            }
+            if (taller)
+                pdf->clip(box);
+            pdf->text(f.pdfFont, QPointF(x, baseline), shown);
+            if (f.font.underline()) {
+                const double under = baseline + f.metrics.underlinePos();
+                pdf->line(QPointF(x, under), QPointF(x + width, under), f.metrics.lineWidth());
+            }
+            if (taller)
+                pdf->unclip();
+        }
+
+        // A wrapping value on the PDF: broken into lines as the painter would, each line
+        // placed on its own.
+        void wrappedLines(const PaintFont& f, const QRectF& lines, Align align, const QString& value) {
+            QTextLayout layout(value, f.font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);  // as the painter's word wrap
+            layout.setTextOption(option);
+            layout.beginLayout();
+            double top = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(lines.width());
+                line.setPosition(QPointF(0, top));
+                top += f.metrics.height();
+            }
+            layout.endLayout();
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine line = layout.lineAt(i);
+                QString part = value.mid(line.textStart(), line.textLength());
+                while (!part.isEmpty() && part.back().isSpace())
+                    part.chop(1);
+                if (part.isEmpty())
+                    continue;
+                const double width = pdf->width(f.pdfFont, part);
+                const double x = align == Align::Right    ? lines.right() - width
+                                 : align == Align::Center ? lines.left() + (lines.width() - width) / 2
+                                                          : lines.left();
+                const double baseline = lines.top() + line.y() + f.metrics.ascent();
+                if (baseline - f.metrics.ascent() >= lines.bottom())
+                    break;
+                pdf->text(f.pdfFont, QPointF(x, baseline), part);
+            }
         }
 
         void band(const Band& b, double top) {
@@ -583,8 +661,12 @@ struct ReportLayout::Impl {
                     continue;
                 const QRectF box(px(d.def.margins.left() + it.x), py(top + it.y), px(it.width), py(it.height));
                 if (it.kind == ReportItem::Kind::Line) {
-                    painter.setPen(QPen(Qt::black, qMax(1.0, py(15))));
-                    painter.drawLine(box.topLeft(), box.topRight());
+                    if (pdf) {
+                        pdf->line(box.topLeft(), box.topRight(), qMax(1.0, py(15)));
+                        continue;
+                    }
+                    painter->setPen(QPen(Qt::black, qMax(1.0, py(15))));
+                    painter->drawLine(box.topLeft(), box.topRight());
                     continue;
                 }
                 if (it.kind == ReportItem::Kind::RichText) {
@@ -600,36 +682,34 @@ struct ReportLayout::Impl {
                 if (value.isEmpty())
                     continue;
                 const PaintFont& f = use(it.hasFont ? it.font : d.def.font);
-                painter.setPen(Qt::black);
+                if (painter)
+                    painter->setPen(Qt::black);
                 if (it.wrap && it.kind == ReportItem::Kind::Field) {
                     const QRectF lines(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value))));
+                    if (pdf) {
+                        wrappedLines(f, lines, it.align, value);
+                        continue;
+                    }
                     const Qt::Alignment along = it.align == Align::Right    ? Qt::AlignRight
                                                 : it.align == Align::Center ? Qt::AlignHCenter
                                                                             : Qt::AlignLeft;
-                    painter.drawText(lines, int(along | Qt::AlignTop | Qt::TextWordWrap), value);
+                    painter->drawText(lines, int(along | Qt::AlignTop | Qt::TextWordWrap), value);
                     continue;
                 }
                 // One line, placed from its own width and the font's height: the same place
                 // a centred, aligned box would give it, without laying the box out again.
                 QString shown = value;
-                double width = f.metrics.horizontalAdvance(value);
+                double width = widthOf(f, value);
                 if (width > box.width()) {
                     shown = f.metrics.elidedText(value, Qt::ElideRight, box.width());
-                    width = f.metrics.horizontalAdvance(shown);
+                    width = widthOf(f, shown);
                 }
                 const double x = it.align == Align::Right    ? box.right() - width
                                  : it.align == Align::Center ? box.left() + (box.width() - width) / 2
                                                              : box.left();
                 const double baseline = box.top() + (box.height() - f.metrics.height()) / 2 + f.metrics.ascent();
                 // A font taller than its box is cut at the box, as the box's own drawing would.
-                const bool taller = f.metrics.height() > box.height();
-                if (taller) {
-                    painter.save();
-                    painter.setClipRect(box, Qt::IntersectClip);
-                }
-                painter.drawText(QPointF(x, baseline), shown);
-                if (taller)
-                    painter.restore();
+                textLine(f, box, x, baseline, shown, width);
             }
         }
     };
@@ -749,7 +829,8 @@ void ReportLayout::drawPage(int index, QPainter& painter, double dpiX, double dp
     if (!hasPage(index))
         throw ReportError(QStringLiteral("The report has no page %1").arg(index + 1));
     const State start = d->pages[index];
-    d->layoutPage(start, index, &painter, dpiX, dpiY);
+    const Impl::Surface surface{&painter, nullptr};
+    d->layoutPage(start, index, &surface, dpiX, dpiY);
 }
 
 QImage ReportLayout::renderPage(int index, double dpi) {
@@ -781,6 +862,20 @@ bool ReportLayout::paint(QPagedPaintDevice& device, double dpi, int firstPage, i
         }
     }
     painter.end();
+    return true;
+}
+
+bool ReportLayout::writePdf(PdfWriter& pdf, double dpi, const PageDrawn& pageDrawn) {
+    const QSizeF points = d->paper / TwipsPerPoint;
+    const Impl::Surface surface{nullptr, &pdf};
+    for (int page = 0; hasPage(page); ++page) {
+        pdf.beginPage(points);
+        const State start = d->pages[page];
+        d->layoutPage(start, page, &surface, dpi, dpi);
+        pdf.endPage();
+        if (pageDrawn && !pageDrawn(page + 1))
+            return false;
+    }
     return true;
 }
 

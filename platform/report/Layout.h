@@ -12,6 +12,8 @@ class QPagedPaintDevice;
 
 namespace tervian::report {
 
+class PdfWriter;
+
 // The pages of one reading of a report. Rows are read from the query as the pages
 // need them and kept once (values, not layout); for each page only where it starts is
 // kept (the next row, the open groups and their running totals), so a page is drawn by
@@ -47,6 +49,9 @@ public:
     // when the page callback stopped it.
     bool paint(QPagedPaintDevice& device, double dpi, int firstPage = 0, int lastPage = 0,
                const PageDrawn& pageDrawn = {});
+    // Writes every page to the direct PDF writer at a resolution; false when the page
+    // callback stopped it. Throws PdfUnsupported for a page it cannot write.
+    bool writePdf(PdfWriter& pdf, double dpi, const PageDrawn& pageDrawn = {});
 
     struct State;
     struct Impl;

@@ -1,12 +1,14 @@
 #include "platform/report/Report.h"
 
 #include "platform/report/Layout.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/SelectionFormula.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/ui/Modal.h"
 
 #include <QPageLayout>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -96,6 +98,9 @@ std::unique_ptr<ReportLayout> Report::layout() const { return std::make_unique<R
 
 namespace {
 
+// The resolution pages are laid out at for a PDF, as the printer's.
+constexpr double DirectPdfDpi = 600;
+
 Report::PrinterProvider& printerProvider() {
     static Report::PrinterProvider provider;
     return provider;
@@ -147,6 +152,31 @@ bool Report::exportToPdf(const QString& path, const std::function<bool(int page)
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
     bool whole = false;
+    // Text and lines in TrueType fonts are written directly, several times faster than
+    // Qt's engine; a report it cannot write (rich text, a script whose letters need
+    // shaping) goes through Qt's engine from the start.
+    QByteArray direct;
+    try {
+        QBuffer buffer(&direct);
+        buffer.open(QIODevice::WriteOnly);
+        PdfWriter pdf(buffer, DirectPdfDpi);
+        pdf.setTitle(definition_.title);
+        pdf.setCreator(QStringLiteral("Tervian"));
+        whole = pages->writePdf(pdf, DirectPdfDpi, pageWritten);
+        if (whole)
+            pdf.finish();
+    } catch (const PdfUnsupported&) {
+        direct.clear();
+    }
+    if (!direct.isEmpty()) {
+        if (!whole) {
+            file.cancelWriting();
+            return false;
+        }
+        if (file.write(direct) != direct.size() || !file.commit())
+            throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
+        return true;
+    }
     {
         QPdfWriter writer(&file);
         writer.setTitle(definition_.title);

@@ -179,6 +179,36 @@ TEST_F(ReportTest, AlignedValuesKeepTheirPlaces) {
     EXPECT_NEAR(boxes["3"].top(), boxes["1000.00"].top(), 0.5);
 }
 
+// A list in Latin letters, accented ones among them, is written with its fonts embedded
+// and reads back as it was; a value in a script whose letters are shaped (Devanagari)
+// goes through the other engine and reads back as well. Neither reader complains.
+TEST_F(ReportTest, ExportedTextReadsBackInEveryScript) {
+    addFixtureRow(db(), 21, 9, QStringLiteral("Émile Müller"), "5.00");
+    addFixtureRow(db(), 22, 10, QStringLiteral("राजेश कुमार"), "6.00");
+    struct Case {
+        int company;
+        QString row;
+    };
+    for (const Case& c : {Case{9, QStringLiteral("21 Émile Müller 5.00")}, Case{10, QStringLiteral("22 राजेश कुमार 6.00")}}) {
+        auto report = fixtureReport(db(), c.company);
+        const QString path = dir.filePath(QStringLiteral("script%1.pdf").arg(c.company));
+        ASSERT_TRUE(report->exportToPdf(path));
+        EXPECT_TRUE(pdfLines(path).contains(c.row)) << pdfLines(path).join(" | ").toStdString();
+        QProcess fonts;
+        fonts.start("pdffonts", {path});
+        ASSERT_TRUE(fonts.waitForFinished(60000));
+        const QStringList listed = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_GT(listed.size(), 2) << "no fonts";
+        for (const QString& line : listed.mid(2))
+            EXPECT_TRUE(line.simplified().split(' ').contains("yes")) << "not embedded: " << line.toStdString();
+        EXPECT_TRUE(fonts.readAllStandardError().isEmpty());
+        QProcess text;
+        text.start("pdftotext", {path, "-"});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        EXPECT_TRUE(text.readAllStandardError().isEmpty()) << c.company;
+    }
+}
+
 TEST_F(ReportTest, SectionHeightsAreSetByName) {
     auto report = fixtureReport(db(), 1);
     report->section("TervianHeader").height = 0;

@@ -1,0 +1,409 @@
+#include "platform/report/PdfWriter.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QRawFont>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <vector>
+
+namespace tervian::report {
+
+namespace {
+
+// Characters the writer places from the font's own character map: Latin letters with
+// their accents as single characters, digits, punctuation, the general punctuation (the
+// ellipsis of a cut value) and the currency signs. Scripts that need their glyphs shaped
+// (Devanagari and the other Indian scripts among them) go through Qt's engine.
+constexpr int LatinEnd = 0x250;
+constexpr int SignsStart = 0x2000, SignsEnd = 0x20D0;
+constexpr int DirectSlots = LatinEnd + (SignsEnd - SignsStart);
+
+// The character's slot in a face's tables, or -1 when it is not written directly.
+int slotOf(char16_t c) {
+    if (c < 0x20)
+        return -1;
+    if (c < LatinEnd)
+        return c;
+    if (c >= SignsStart && c < SignsEnd)
+        return LatinEnd + (c - SignsStart);
+    return -1;
+}
+
+void appendNumber(QByteArray& out, double value) {
+    char buffer[32];
+    const double rounded = std::abs(value) < 0.0005 ? 0.0 : value;
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+    if (error != std::errc())
+        end = buffer + std::snprintf(buffer, sizeof buffer, "%.3f", rounded);
+    // Trailing zeros of the fraction say nothing.
+    char* last = end;
+    if (std::find(buffer, end, '.') != end) {
+        while (last > buffer && last[-1] == '0')
+            --last;
+        if (last > buffer && last[-1] == '.')
+            --last;
+    }
+    out.append(buffer, last - buffer);
+}
+
+void appendHex4(QByteArray& out, quint32 value) {
+    static const char digits[] = "0123456789ABCDEF";
+    char b[4] = {digits[(value >> 12) & 15], digits[(value >> 8) & 15], digits[(value >> 4) & 15], digits[value & 15]};
+    out.append(b, 4);
+}
+
+// A zlib stream, as the PDF's FlateDecode reads it (qCompress puts the length in front).
+QByteArray deflated(const QByteArray& data, int level) { return qCompress(data, level).mid(4); }
+
+QByteArray pdfName(const QString& text) {
+    QByteArray name;
+    for (const QChar c : text)
+        if (c.unicode() < 128 && c.isLetterOrNumber())
+            name.append(char(c.unicode()));
+    return name.isEmpty() ? QByteArray("Font") : name;
+}
+
+// A text string of the document's information, in UTF-16 with its byte-order mark.
+QByteArray pdfText(const QString& text) {
+    QByteArray out = "<FEFF";
+    for (const QChar c : text)
+        appendHex4(out, c.unicode());
+    out += '>';
+    return out;
+}
+
+quint32 tableChecksum(const QByteArray& table) {
+    quint32 sum = 0;
+    const int words = int((table.size() + 3) / 4);
+    for (int i = 0; i < words; ++i) {
+        quint32 word = 0;
+        for (int b = 0; b < 4; ++b) {
+            const int at = i * 4 + b;
+            word = (word << 8) | (at < table.size() ? quint8(table[at]) : 0);
+        }
+        sum += word;
+    }
+    return sum;
+}
+
+// The font file again from its tables, as the embedded program of a TrueType font.
+QByteArray fontFile(const QRawFont& raw) {
+    static const char* const tags[] = {"OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
+                                       "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
+    std::vector<std::pair<QByteArray, QByteArray>> tables;
+    for (const char* tag : tags) {
+        const QByteArray table = raw.fontTable(tag);
+        if (!table.isEmpty())
+            tables.emplace_back(QByteArray(tag), table);
+    }
+    const auto has = [&](const char* tag) {
+        return std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.first == tag; });
+    };
+    if (!has("glyf") || !has("loca") || !has("head") || !has("hmtx") || !has("maxp") || !has("hhea"))
+        return {};
+    const quint16 count = quint16(tables.size());
+    quint16 power = 1, log2 = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray file(12 + 16 * count, '\0');
+    auto put32 = [&](int at, quint32 v) { qToBigEndian(v, file.data() + at); };
+    auto put16 = [&](int at, quint16 v) { qToBigEndian(v, file.data() + at); };
+    put32(0, 0x00010000);
+    put16(4, count);
+    put16(6, quint16(power * 16));
+    put16(8, log2);
+    put16(10, quint16(count * 16 - power * 16));
+    for (quint16 i = 0; i < count; ++i) {
+        const QByteArray& table = tables[i].second;
+        const int record = 12 + 16 * i;
+        std::copy_n(tables[i].first.constData(), 4, file.data() + record);
+        put32(record + 4, tableChecksum(table));
+        put32(record + 8, quint32(file.size()));
+        put32(record + 12, quint32(table.size()));
+        file += table;
+        while (file.size() % 4)
+            file += '\0';
+    }
+    return file;
+}
+
+}  // namespace
+
+// A face embedded once, whatever sizes the pages use it in.
+struct PdfWriter::Face {
+    QRawFont raw;         // at its design size: advances in font units
+    double units = 1000;  // units per em
+    QByteArray name;
+    std::array<quint16, DirectSlots> glyph{};  // 0: not looked up yet, 0xFFFF: missing
+    std::array<float, DirectSlots> advance{};
+    std::map<quint16, char16_t> used;  // glyph -> character, for the widths and the text map
+
+    // The character's slot with its glyph looked up; throws when it has none.
+    int slot(char16_t c) {
+        const int s = slotOf(c);
+        if (s < 0)
+            throw PdfUnsupported();
+        if (glyph[size_t(s)] == 0) {
+            const quint32 found = raw.glyphIndexesForString(QString(QChar(c))).value(0);
+            glyph[size_t(s)] = found == 0 || found >= 0xFFFF ? 0xFFFF : quint16(found);
+            if (found != 0 && found < 0xFFFF)
+                advance[size_t(s)] = float(
+                    raw.advancesForGlyphIndexes(QList<quint32>{found}, QRawFont::UseDesignMetrics).value(0).x());
+        }
+        if (glyph[size_t(s)] == 0xFFFF)
+            throw PdfUnsupported();
+        return s;
+    }
+};
+
+struct PdfWriter::Impl {
+    QIODevice& out;
+    double scale;  // points per device pixel
+    qint64 written = 0;
+    std::vector<qint64> offsets{0};  // object number -> offset (0: not yet written)
+    std::vector<Face> faces;
+    QHash<QString, int> faceKeys;
+    struct Sized {
+        int face;
+        double pixelSize;  // device pixels
+    };
+    std::vector<Sized> fonts;
+    QHash<QString, int> fontKeys;
+    std::vector<int> pageObjects;
+    QByteArray content;
+    QSizeF page;
+
+    Impl(QIODevice& device, double dpi) : out(device), scale(72.0 / dpi) {}
+
+    int reserve() {
+        offsets.push_back(0);
+        return int(offsets.size()) - 1;
+    }
+    void write(const QByteArray& bytes) {
+        if (out.write(bytes) != bytes.size())
+            throw PdfUnsupported();
+        written += bytes.size();
+    }
+    void object(int number, const QByteArray& body) {
+        offsets[size_t(number)] = written;
+        write(QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n");
+    }
+    void stream(int number, const QByteArray& dictionary, const QByteArray& data) {
+        offsets[size_t(number)] = written;
+        write(QByteArray::number(number) + " 0 obj\n<<" + dictionary + " /Length " + QByteArray::number(data.size())
+              + ">>\nstream\n");
+        write(data);
+        write("\nendstream\nendobj\n");
+    }
+    double x(double px) const { return px * scale; }
+    double y(double px) const { return page.height() - px * scale; }
+
+    void writeFace(Face& f, int type0) {
+        const int cidFont = reserve(), descriptor = reserve(), file = reserve(), toUnicode = reserve();
+        const double em = 1000.0 / f.units;
+        QByteArray widths = "[";
+        for (const auto& [glyph, character] : f.used) {
+            widths += QByteArray::number(glyph) + " [";
+            appendNumber(widths, f.advance[size_t(slotOf(character))] * em);
+            widths += "] ";
+        }
+        widths += ']';
+        object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + f.name
+                          + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont)
+                          + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
+        object(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + f.name
+                            + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                              " /FontDescriptor "
+                            + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + widths
+                            + " >>");
+        QByteArray box;
+        appendNumber(box, -200);
+        box += ' ';
+        appendNumber(box, -f.raw.descent() * em - 50);
+        box += ' ';
+        appendNumber(box, 1200);
+        box += ' ';
+        appendNumber(box, f.raw.ascent() * em + 50);
+        QByteArray metrics = " /Ascent ";
+        appendNumber(metrics, f.raw.ascent() * em);
+        metrics += " /Descent ";
+        appendNumber(metrics, -f.raw.descent() * em);
+        metrics += " /CapHeight ";
+        appendNumber(metrics, f.raw.capHeight() * em);
+        object(descriptor, "<< /Type /FontDescriptor /FontName /" + f.name + " /Flags 32 /FontBBox [" + box
+                               + "] /ItalicAngle 0" + metrics + " /StemV 80 /FontFile2 " + QByteArray::number(file)
+                               + " 0 R >>");
+        const QByteArray program = fontFile(f.raw);
+        stream(file, " /Length1 " + QByteArray::number(program.size()) + " /Filter /FlateDecode",
+               deflated(program, 6));
+        QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                         "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+        auto it = f.used.begin();
+        while (it != f.used.end()) {
+            QByteArray block;
+            int n = 0;
+            for (; it != f.used.end() && n < 100; ++it, ++n) {
+                block += '<';
+                appendHex4(block, it->first);
+                block += "> <";
+                appendHex4(block, it->second);
+                block += ">\n";
+            }
+            map += QByteArray::number(n) + " beginbfchar\n" + block + "endbfchar\n";
+        }
+        map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+        stream(toUnicode, " /Filter /FlateDecode", deflated(map, 6));
+    }
+};
+
+PdfWriter::PdfWriter(QIODevice& out, double dpi) : d(std::make_unique<Impl>(out, dpi)) {
+    d->reserve();  // 1: the catalogue
+    d->reserve();  // 2: the page tree
+    d->reserve();  // 3: the resources every page shares
+    d->write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+PdfWriter::~PdfWriter() = default;
+
+int PdfWriter::font(const QFont& font) {
+    const QString key = font.key();
+    if (auto found = d->fontKeys.constFind(key); found != d->fontKeys.cend())
+        return *found;
+    QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid() || raw.fontTable("glyf").isEmpty())
+        throw PdfUnsupported();
+    const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : raw.pixelSize();
+    const QString faceKey = raw.familyName() + QLatin1Char('\x1f') + raw.styleName();
+    int face = d->faceKeys.value(faceKey, -1);
+    if (face < 0) {
+        Face f;
+        f.raw = raw;
+        f.units = raw.unitsPerEm();
+        f.raw.setPixelSize(f.units);
+        f.name = pdfName(raw.familyName()) + '-' + pdfName(raw.styleName());
+        d->faces.push_back(std::move(f));
+        face = int(d->faces.size()) - 1;
+        d->faceKeys.insert(faceKey, face);
+    }
+    d->fonts.push_back({face, pixelSize});
+    const int index = int(d->fonts.size()) - 1;
+    d->fontKeys.insert(key, index);
+    return index;
+}
+
+double PdfWriter::width(int font, const QString& text) {
+    const Impl::Sized& sized = d->fonts[size_t(font)];
+    Face& f = d->faces[size_t(sized.face)];
+    double units = 0;
+    for (const QChar c : text)
+        units += f.advance[size_t(f.slot(c.unicode()))];
+    return units * sized.pixelSize / f.units;
+}
+
+void PdfWriter::beginPage(const QSizeF& pointSize) {
+    d->page = pointSize;
+    d->content.clear();
+}
+
+void PdfWriter::text(int font, const QPointF& baseline, const QString& text) {
+    const Impl::Sized& sized = d->fonts[size_t(font)];
+    Face& f = d->faces[size_t(sized.face)];
+    QByteArray& c = d->content;
+    c += "BT /F";
+    c += QByteArray::number(sized.face + 1);
+    c += ' ';
+    appendNumber(c, sized.pixelSize * d->scale);
+    c += " Tf ";
+    appendNumber(c, d->x(baseline.x()));
+    c += ' ';
+    appendNumber(c, d->y(baseline.y()));
+    c += " Td <";
+    for (const QChar ch : text) {
+        const quint16 glyph = f.glyph[size_t(f.slot(ch.unicode()))];
+        appendHex4(c, glyph);
+        f.used.emplace(glyph, ch.unicode());
+    }
+    c += "> Tj ET\n";
+}
+
+void PdfWriter::line(const QPointF& from, const QPointF& to, double width) {
+    QByteArray& c = d->content;
+    appendNumber(c, width * d->scale);
+    c += " w ";
+    appendNumber(c, d->x(from.x()));
+    c += ' ';
+    appendNumber(c, d->y(from.y()));
+    c += " m ";
+    appendNumber(c, d->x(to.x()));
+    c += ' ';
+    appendNumber(c, d->y(to.y()));
+    c += " l S\n";
+}
+
+void PdfWriter::clip(const QRectF& box) {
+    QByteArray& c = d->content;
+    c += "q ";
+    appendNumber(c, d->x(box.left()));
+    c += ' ';
+    appendNumber(c, d->y(box.bottom()));
+    c += ' ';
+    appendNumber(c, box.width() * d->scale);
+    c += ' ';
+    appendNumber(c, box.height() * d->scale);
+    c += " re W n\n";
+}
+
+void PdfWriter::unclip() { d->content += "Q\n"; }
+
+void PdfWriter::endPage() {
+    const int contents = d->reserve();
+    const int pageObject = d->reserve();
+    d->stream(contents, " /Filter /FlateDecode", deflated(d->content, 1));
+    QByteArray box;
+    appendNumber(box, d->page.width());
+    box += ' ';
+    appendNumber(box, d->page.height());
+    d->object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + "] /Resources 3 0 R /Contents "
+                              + QByteArray::number(contents) + " 0 R >>");
+    d->pageObjects.push_back(pageObject);
+    d->content.clear();
+}
+
+void PdfWriter::finish() {
+    QByteArray fontDictionary;
+    std::vector<int> fontObjects;
+    for (size_t i = 0; i < d->faces.size(); ++i) {
+        const int type0 = d->reserve();
+        fontObjects.push_back(type0);
+        fontDictionary += " /F" + QByteArray::number(qsizetype(i) + 1) + ' ' + QByteArray::number(type0) + " 0 R";
+    }
+    for (size_t i = 0; i < d->faces.size(); ++i)
+        d->writeFace(d->faces[i], fontObjects[i]);
+    d->object(3, "<< /ProcSet [/PDF /Text] /Font <<" + fontDictionary + " >> >>");
+    QByteArray kids;
+    for (int page : d->pageObjects)
+        kids += QByteArray::number(page) + " 0 R ";
+    d->object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(d->pageObjects.size()))
+                     + " >>");
+    d->object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    const int info = d->reserve();
+    d->object(info, "<< /Title " + pdfText(title_) + " /Creator " + pdfText(creator_) + " /Producer "
+                        + pdfText(creator_) + " >>");
+    const qint64 table = d->written;
+    QByteArray xref = "xref\n0 " + QByteArray::number(qsizetype(d->offsets.size())) + "\n0000000000 65535 f \n";
+    for (size_t i = 1; i < d->offsets.size(); ++i)
+        xref += QByteArray::number(d->offsets[i]).rightJustified(10, '0') + " 00000 n \n";
+    xref += "trailer\n<< /Size " + QByteArray::number(qsizetype(d->offsets.size())) + " /Root 1 0 R /Info "
+            + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    d->write(xref);
+}
+
+}  // namespace tervian::report

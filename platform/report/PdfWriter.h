@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <exception>
+#include <memory>
+
+class QIODevice;
+
+namespace tervian::report {
+
+// Thrown when a page holds what the direct writer does not place itself (rich text, a
+// character outside the Latin ranges, a font without TrueType outlines); the export then
+// goes through Qt's PDF engine instead.
+struct PdfUnsupported : std::exception {
+    const char* what() const noexcept override { return "not written directly"; }
+};
+
+// A PDF written straight from a report's pages: each value one string in an embedded
+// TrueType font, positioned once, and ruled lines. Qt's engine positions every glyph on
+// its own, which makes a long list several times slower to write and larger.
+//
+// Coordinates are device pixels at the resolution given, from the page's top-left corner,
+// as the report's layout draws them on a painter.
+class PdfWriter {
+public:
+    PdfWriter(QIODevice& out, double dpi);
+    ~PdfWriter();
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    void setTitle(const QString& title) { title_ = title; }
+    void setCreator(const QString& creator) { creator_ = creator; }
+
+    // The font's number for the calls below. Throws PdfUnsupported for a font that cannot
+    // be embedded.
+    int font(const QFont& font);
+    // The width of a value in device pixels, as text() writes it. Throws PdfUnsupported
+    // when the font cannot write the value.
+    double width(int font, const QString& text);
+
+    void beginPage(const QSizeF& pointSize);
+    void text(int font, const QPointF& baseline, const QString& text);
+    void line(const QPointF& from, const QPointF& to, double width);
+    void clip(const QRectF& box);  // until unclip()
+    void unclip();
+    void endPage();
+    // Writes the fonts, the page tree and the cross-reference table.
+    void finish();
+
+private:
+    struct Face;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString title_, creator_;
+};
+
+}  // namespace tervian::report
