@@ -324,3 +324,13 @@ TEST_F(PharmaReportsFrom21Test, EachTypeReceivesItsValuesByExactNameAndPreviewsI
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 }
+
+TEST_F(PharmaReportsFrom21Test, AnotherCompanyReadsNoneOfTheFirstCompanysDocuments) {
+    runtime::loginContext().CompanyCode = 2;
+    for (const qint16 type : {21, 22, 23, 25, 27, 28, 29, 30, 31, 37, 38, 40}) {
+        SCOPED_TRACE(type);
+        const tt::ShownReport shown = runFromTheForm(type, {});
+        EXPECT_TRUE(shown.text.contains("No Records Found")) << shown.text.toStdString();
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    }
+}
