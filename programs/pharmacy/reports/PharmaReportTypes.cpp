@@ -1,6 +1,7 @@
 #include "programs/pharmacy/reports/PharmaReportTypes.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/report/ReportDefinition.h"
 #include "programs/op/reports/ReportCatalogue.h"
 
 #include <QHash>
@@ -36,6 +37,48 @@ QVariant valueOf(PharmaValue value, const PharmaReportChoice& c) {
         return c.to.toString(QStringLiteral("yyyy-MM-dd"));
     }
     return {};
+}
+
+constexpr int RangeTop = 900;  // the heading's line of days, below the company and title
+
+// The heading's days are the type's own date parameters, whatever their letter case:
+// "From :" and "To :" for a range, "Date :" for a type of one date.
+void showDays(report::ReportDefinition& d, const PharmaReportType& type) {
+    QString from, to;
+    for (const PharmaParameter& p : type.parameters) {
+        if (p.value == PharmaValue::FromDay || p.value == PharmaValue::FromIso)
+            from = QString::fromLatin1(p.formula);
+        else if (p.value == PharmaValue::ToDay || p.value == PharmaValue::ToIso)
+            to = QString::fromLatin1(p.formula);
+    }
+    const auto item = [](report::ReportItem::Kind kind, int x, int width, const QString& value) {
+        report::ReportItem it;
+        it.kind = kind;
+        it.x = x;
+        it.y = RangeTop;
+        it.width = width;
+        it.height = 280;
+        it.value = value;
+        if (kind == report::ReportItem::Kind::Text) {
+            it.hasFont = true;
+            it.font.points = 9;
+            it.font.bold = true;
+        }
+        return it;
+    };
+    for (report::SectionDefinition& section : d.sections) {
+        if (section.kind != report::SectionKind::ReportHeader)
+            continue;
+        section.items.removeIf([](const report::ReportItem& it) { return it.y >= RangeTop; });
+        if (from.isEmpty())
+            continue;
+        section.items << item(report::ReportItem::Kind::Text, 0, 1200,
+                              to.isEmpty() ? QStringLiteral("Date :") : QStringLiteral("From :"))
+                      << item(report::ReportItem::Kind::Parameter, 1200, 1800, from);
+        if (!to.isEmpty())
+            section.items << item(report::ReportItem::Kind::Text, 3200, 800, QStringLiteral("To :"))
+                          << item(report::ReportItem::Kind::Parameter, 4000, 1800, to);
+    }
 }
 
 }  // namespace
@@ -81,7 +124,9 @@ PharmaLayout listLayout(const char* title, op::ListGrouping group, QList<op::Lis
         probe.from = probe.to = QDate(2000, 1, 1);
         op::CatalogueEntry entry{QString::fromLatin1(type.templateName), QString::fromLatin1(type.procedure),
                                  pharmaReportParameters(type, probe), false, std::nullopt};
-        return op::listReportDefinition(QString::fromUtf8(title), entry, group, columns);
+        report::ReportDefinition d = op::listReportDefinition(QString::fromUtf8(title), entry, group, columns);
+        showDays(d, type);
+        return d;
     };
 }
 

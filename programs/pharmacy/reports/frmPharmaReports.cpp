@@ -195,6 +195,7 @@ bool frmPharmaReports::previewKey(QKeyEvent* event) {
 
 void frmPharmaReports::Form_Load() {
     runtime::Handle(FormName, "Form_Load", runtime::OnFailure::LogOnly, [this] {
+        move(ui::twipsToPixels(3015, this), ui::twipsToPixels(2145, this));
         fnHide();
         fnShow();
         runtime::Record_Action(FormName, 1);

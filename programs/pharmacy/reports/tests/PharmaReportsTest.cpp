@@ -198,16 +198,16 @@ TEST_F(PharmaReportsTest, EachReportTypeGetsItsValuesByExactNameAndPreviewsItsRo
           "{?@Todate}=[" + d1 + "]"},
          {"BEENA", "CHANDRAN", "580.00"}, {"ARUN"}, 0},
         {10, {}, {"{?@Companycode}=[1]", "{?@Yearcode}=[1]", "{?@Fromdate}=[" + d0 + "]", "{?@ToDate}=[" + d1 + "]"},
-         {"Collection Report", "120.00", "70.00", "30.00", "100.00", "220.00"}, {"990.00", "999.00"}},
+         {"Collection Report", "From : 02/03/2026 To : 03/03/2026", "120.00", "70.00", "30.00", "100.00", "220.00"}, {"990.00", "999.00"}},
         {11, {.from = QDate(2026, 3, 31)}, {"{?@companycode}=[1]", "{?@Expirydate}=[2026-03-31]"},
-         {"Expiry Stock Report - Datewise", "BETADINE", "B1"}, {"ASPIRIN", "Z9", "B0"}},
+         {"Expiry Stock Report - Datewise", "Date : 31/03/2026", "BETADINE", "B1"}, {"ASPIRIN", "Z9", "B0"}},
         {13, {}, {"{?@CurrDate}=[" + d0 + "]"}, {"Scheduled Drug Report", "ASPIRIN", "ARUN", "DR. RAVI"},
          {"BETADINE", "DEVI"}},
         {15, {.end = "B"}, {"{?@Companycode}=[1]", "{?@StartLetter}=[0]", "{?@EndLetter}=[B]"},
          {"ASPIRIN", "MEDI AGENCIES", "BETADINE", "CITY DISTRIBUTORS"}, {"éTHER", "B9"}},
         {16, {},
          {"{?@Companycode}=[1]", "{?@Yearcode}=[1]", "{?@FromDate}=[" + d0 + "]", "{?@ToDate}=[" + d1 + "]"},
-         {"Sales Report - Summary Report Datewise", "120.00", "270.00", "390.00", "200.00"}, {"990.00", "380.00"}},
+         {"Sales Report - Summary Report Datewise", "From : 02/03/2026 To : 03/03/2026", "120.00", "270.00", "390.00", "200.00"}, {"990.00", "380.00"}},
         {19, {.startNo = "1", .endNo = "2 returns", .detail = true},
          {"{?@Companycode}=[1]", "{?@Fromno}=[1]", "{?@Tono}=[2]", "{?@Detail}=[1]"},
          {"Purchase Return Report - Purchase Return No. Wise", "ASPIRIN", "10.00", "66.00", "76.00"}, {"44.00"}},
@@ -225,10 +225,11 @@ TEST_F(PharmaReportsTest, EachReportTypeGetsItsValuesByExactNameAndPreviewsItsRo
         const tervian::testing::ShownReport shown = tervian::testing::runByF5(form);
         EXPECT_EQ(shown.modals, QStringList{"Report Viewer"});
         EXPECT_EQ(shown.values, c.values);
+        const QString page = shown.text.simplified();  // the text's columns as single blanks
         for (const QString& text : c.shows)
-            EXPECT_TRUE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
+            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
         for (const QString& text : c.hides)
-            EXPECT_FALSE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
+            EXPECT_FALSE(page.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
         EXPECT_FALSE(shown.text.contains(QChar(0x2026))) << "a caption or value cut short\n"
                                                          << shown.text.toStdString();
         EXPECT_EQ(previews(), before + 1) << "the preview is recorded after the viewer closed";
@@ -431,6 +432,20 @@ TEST_F(PharmaReportsTest, ASecondRunGetsOnlyItsOwnValuesAndEscapeClosesAtOnce) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(messages.shown().empty()) << "no question";
     EXPECT_EQ(runtime::programState().ReportType, 0);
+}
+
+TEST_F(PharmaReportsTest, AFailedRunIsLoggedAndRecordsNoPreview) {
+    runtime::programState().ReportType = 8;
+    frmPharmaReports window;
+    FormDriver form(window);
+    window.show();
+    tervian::testing::ScriptedModals modals(
+        [](QDialog&) -> int { throw std::runtime_error("The viewer could not be opened"); });
+    form.click("cmdExecute");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'frmPharmaReports'").toInt(), 1);
+    EXPECT_EQ(previews(), 0);
+    EXPECT_TRUE(window.isVisible()) << "the form stays open for another run";
 }
 
 TEST(PharmaReportTypes, EachTypeReadsARegisteredQueryAndDeclaresItsParameterNames) {
