@@ -2,10 +2,6 @@
 #include "programs/pharmacy/reports/PharmaReportTypes.h"
 #include "programs/pharmacy/reports/StockMovementQueries.h"
 
-#include "platform/report/ReportDefinition.h"
-
-#include <algorithm>
-
 namespace tervian::pharma {
 
 namespace {
@@ -99,52 +95,6 @@ PharmaPanels dates(const char* caption, bool detail = false) {
     return p;
 }
 
-// The heading's line of days under the title names the type's own date fields, whose
-// names differ in letter case from type to type; a type of one day shows that day alone.
-PharmaLayout headedByDays(PharmaLayout list) {
-    return [list](const PharmaReportType& type) {
-        report::ReportDefinition d = list(type);
-        QString from, to;
-        for (const PharmaParameter& p : type.parameters) {
-            const QString name = QString::fromLatin1(p.formula);
-            if (name.compare(QLatin1String("{?@Fromdate}"), Qt::CaseInsensitive) == 0)
-                from = name;
-            else if (name.compare(QLatin1String("{?@Todate}"), Qt::CaseInsensitive) == 0)
-                to = name;
-        }
-        if (d.sections.isEmpty() || from.isEmpty())
-            return d;
-        constexpr int Line = 900;
-        QList<report::ReportItem>& items = d.sections.first().items;
-        items.erase(
-            std::remove_if(items.begin(), items.end(), [](const report::ReportItem& it) { return it.y == Line; }),
-            items.end());
-        const auto add = [&](report::ReportItem::Kind kind, int x, int width, const QString& value) {
-            report::ReportItem it;
-            it.kind = kind;
-            it.x = x;
-            it.y = Line;
-            it.width = width;
-            it.height = 280;
-            it.value = value;
-            if (kind == report::ReportItem::Kind::Text) {
-                it.hasFont = true;
-                it.font.points = 9;
-                it.font.bold = true;
-            }
-            items << it;
-        };
-        add(report::ReportItem::Kind::Text, 0, 1200,
-            to.isEmpty() ? QStringLiteral("Date :") : QStringLiteral("From :"));
-        add(report::ReportItem::Kind::Parameter, 1200, 1800, from);
-        if (!to.isEmpty()) {
-            add(report::ReportItem::Kind::Text, 3200, 800, QStringLiteral("To :"));
-            add(report::ReportItem::Kind::Parameter, 4000, 1800, to);
-        }
-        return d;
-    };
-}
-
 std::function<op::ReportStatement()> movementQuery(MovementChoice choice) {
     return [choice] { return salesMovement(choice); };
 }
@@ -181,8 +131,8 @@ QList<PharmaReportType> typesFrom21() {
          PharmaCheck::None,
          false,
          [] { return salesReturns(ReturnsBy::Day); },
-         headedByDays(listLayout("Sales Return Report - Datewise",
-                                 {"Returndate", "Return Date :", "Returndate", DayFormat}, ReturnLinesByDay))},
+         listLayout("Sales Return Report - Datewise", {"Returndate", "Return Date :", "Returndate", DayFormat},
+                    ReturnLinesByDay)},
         {22,
          "Sales Return Report - Sales Return No. Wise",
          "crpPharmaSalesReturnnowiseReport",
@@ -215,8 +165,8 @@ QList<PharmaReportType> typesFrom21() {
          PharmaCheck::None,
          false,
          [] { return outstandingPayables(PayablesBy::Day); },
-         headedByDays(listLayout("Outstanding Payables Report - Datewise",
-                                 {"Entrydate", "Purchase Date :", "Entrydate", DayFormat}, PayablesOfDay))},
+         listLayout("Outstanding Payables Report - Datewise", {"Entrydate", "Purchase Date :", "Entrydate", DayFormat},
+                    PayablesOfDay)},
         {28, "Outstanding Payables Report - Supplier Wise", "crpPharmaOSSupplierwiseReport",
          "SP_OSPayablesSupplierwise", supplierLetters, letters("Supplier Name"), PharmaCheck::None, false,
          [] { return outstandingPayables(PayablesBy::Supplier); },
@@ -237,7 +187,7 @@ QList<PharmaReportType> typesFrom21() {
          PharmaCheck::None,
          false,
          movementQuery({true, true, false, true}),
-         headedByDays(listLayout("Slow Moving Drug - Drugwise", {}, Movement))},
+         listLayout("Slow Moving Drug - Drugwise", {}, Movement)},
         {31,
          "Movement Analysis",
          "crpPharmaSalesMovementReport",
@@ -247,7 +197,7 @@ QList<PharmaReportType> typesFrom21() {
          PharmaCheck::None,
          false,
          movementQuery({false, false, false, false}),
-         headedByDays(listLayout("Movement Analysis", {}, Movement))},
+         listLayout("Movement Analysis", {}, Movement)},
         {32,
          "Movement Analysis - Drugwise",
          "crpPharmaMovementDrugwiseReport",
@@ -257,7 +207,7 @@ QList<PharmaReportType> typesFrom21() {
          PharmaCheck::None,
          false,
          movementQuery({false, true, false, true}),
-         headedByDays(listLayout("Movement Analysis - Drugwise", {}, Movement))},
+         listLayout("Movement Analysis - Drugwise", {}, Movement)},
         {33,
          "Movement Analysis - Drugwise",
          "crpPharmaMovementtypewiseReport",
@@ -267,7 +217,7 @@ QList<PharmaReportType> typesFrom21() {
          PharmaCheck::None,
          false,
          movementQuery({false, false, true, true}),
-         headedByDays(listLayout("Movement Analysis - Typewise", ByType, Movement))},
+         listLayout("Movement Analysis - Typewise", ByType, Movement)},
         {37,
          "Stock Ledger",
          "crpPharmaStockLedgerReport",
@@ -287,12 +237,12 @@ QList<PharmaReportType> typesFrom21() {
         // Types 38 and 39 read the same bills; 38 registers their query.
         {38, " Profit Report - Billnumber Wise ", "crpPharmaProfitbillwiseReport", "SP_RptProfitReport", profitDays,
          dates("Transaction Date"), PharmaCheck::None, false, &profitByBill,
-         headedByDays(listLayout("Profit Report - Billnumber Wise", {}, ProfitOfBills))},
+         listLayout("Profit Report - Billnumber Wise", {}, ProfitOfBills)},
         {39, " Profit Report - Date Wise ", "crpPharmaProfitDatewiseReport", "SP_RptProfitReport", profitDays,
          dates("Transaction Date"), PharmaCheck::None, false, nullptr,
-         headedByDays(listLayout("Profit Report - Date Wise", {"Billday", "Bill Date :", "Billday", DayFormat},
-                                 {ProfitOfBills[0], ProfitOfBills[2], ProfitOfBills[3], ProfitOfBills[4],
-                                  ProfitOfBills[5], ProfitOfBills[6]}))},
+         listLayout("Profit Report - Date Wise", {"Billday", "Bill Date :", "Billday", DayFormat},
+                    {ProfitOfBills[0], ProfitOfBills[2], ProfitOfBills[3], ProfitOfBills[4], ProfitOfBills[5],
+                     ProfitOfBills[6]})},
         {40,
          " Total Stock Ledger Report - Date Wise ",
          "crpPharmaTotalStockLedgerReport",
@@ -302,12 +252,12 @@ QList<PharmaReportType> typesFrom21() {
          PharmaCheck::None,
          false,
          &totalStockLedger,
-         headedByDays(listLayout("Total Stock Ledger Report - Date Wise", {},
-                                 {{"Drug", "Itemname", 4200},
-                                  {"Opening", "Opening", 1500, UnitsFormat, true},
-                                  {"Received", "Received", 1500, UnitsFormat, true},
-                                  {"Issued", "Issued", 1500, UnitsFormat, true},
-                                  {"Closing", "Closing", 1500, UnitsFormat, true}}))},
+         listLayout("Total Stock Ledger Report - Date Wise", {},
+                    {{"Drug", "Itemname", 4200},
+                     {"Opening", "Opening", 1500, UnitsFormat, true},
+                     {"Received", "Received", 1500, UnitsFormat, true},
+                     {"Issued", "Issued", 1500, UnitsFormat, true},
+                     {"Closing", "Closing", 1500, UnitsFormat, true}})},
     };
 }
 
