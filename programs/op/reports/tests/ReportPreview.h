@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <functional>
 
 namespace tervian::testing {
 
@@ -46,9 +45,8 @@ struct ShownReport {
     QStringList modals;
 };
 
-// Runs what opens the report viewer and answers the windows it opens, reading the
-// viewer's report.
-inline ShownReport showing(const std::function<void()>& run, bool withTypes = false) {
+// Presses F5 on the form and answers the windows it opens, reading the viewer's report.
+inline ShownReport runByF5(FormDriver& form, bool withTypes = false) {
     ShownReport shown;
     ScriptedModals modals([&](QDialog& dialog) {
         shown.modals << dialog.windowTitle();
@@ -59,13 +57,8 @@ inline ShownReport showing(const std::function<void()>& run, bool withTypes = fa
         }
         return int(QDialog::Accepted);
     });
-    run();
+    form.press(Qt::Key_F5);
     return shown;
-}
-
-// Presses F5 on the form and answers the windows it opens, reading the viewer's report.
-inline ShownReport runByF5(FormDriver& form, bool withTypes = false) {
-    return showing([&] { form.press(Qt::Key_F5); }, withTypes);
 }
 
 }  // namespace tervian::testing
