@@ -139,7 +139,6 @@ double bareRate(db::Database& db, int count) {
 bool runEngine(const char* name, int collections, int bills) {
     tervian::testing::FreshDatabase fresh;
     db::Database& db = bench::signIn(fresh, 1);
-    runtime::readSchemaNames();
     nextBill = 1;
     const int total = std::max(bills, collections);
     generate(db, total);

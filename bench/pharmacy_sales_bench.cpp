@@ -255,7 +255,6 @@ double bareListRate(db::Database& db, int keystrokes) {
 bool runEngine(const char* name, int bills, int keystrokes) {
     tervian::testing::FreshDatabase fresh;
     db::Database& db = bench::signIn(fresh, 1);
-    runtime::readSchemaNames();
     generate(db);
     BareSale bare(db);
     int next = 0;

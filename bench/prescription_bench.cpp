@@ -106,7 +106,6 @@ double bareRate(db::Database& db, int count) {
 bool runEngine(const char* name, int prescriptions, int earlier) {
     tervian::testing::FreshDatabase fresh;
     db::Database& db = bench::signIn(fresh, 1);
-    runtime::readSchemaNames();
     generate(db, earlier);
     const bench::Rates rates = bench::alternatedRates(
         prescriptions, [&](int n) { return recordsRate(db, n); }, [&](int n) { return bareRate(db, n); });

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlRecord>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -21,45 +22,45 @@ AppError invalidName(const QString& what, const QString& name) {
     return AppError(AppError::InvalidCall, QStringLiteral("%1 \"%2\" is not in the database.").arg(what, name));
 }
 
-// Names the schema was found to hold, per database as "table.column". The catalogue is
-// read whole once (one query, not two at every table and column); a name missing from it,
-// a table made since, is asked for itself. Only plain identifiers ever get here.
+// The columns of each table a name was checked in, per database, read once per table
+// when it is first named: a table's first number reads its own few columns (one small
+// catalogue read, also under the numbering lock), and a connection's start reads none.
+// A table or column made since it was read is read again. Only plain identifiers ever
+// get here.
 std::mutex namesGuard;
-QHash<QString, QSet<QString>> knownNames;
+QHash<QString, QHash<QString, QSet<QString>>> knownColumns;
 
 QString databaseKey(const db::Database& db) {
     const db::ConnectionSettings& s = db.settings();
     return QStringList{QString::number(int(s.engine)), s.server, s.database, s.programFolder}.join(QChar(0));
 }
 
-void readNames(db::Database& db, const QString& database) {
-    QSet<QString> read = db.allColumns();
-    std::lock_guard<std::mutex> lock(namesGuard);
-    knownNames[database].unite(read);
+QSet<QString> columnsOf(db::Database& db, const QString& table) {
+    QSet<QString> columns;  // none for a table not there
+    const QSqlRecord record =
+        db.handle().record(db.engine() == db::Engine::Postgres ? table.toLower() : table);
+    for (int i = 0; i < record.count(); ++i)
+        columns.insert(record.fieldName(i).toLower());
+    return columns;
 }
 
 bool knownName(db::Database& db, const QString& table, const QString& column) {
     const QString database = databaseKey(db);
-    const QString name = table.toLower() + QLatin1Char('.') + column.toLower();
-    bool read = false;
+    const QString tableName = table.toLower();
+    const QString columnName = column.toLower();
     {
         std::lock_guard<std::mutex> lock(namesGuard);
-        const auto found = knownNames.constFind(database);
-        if (found != knownNames.cend() && found->contains(name))
-            return true;
-        read = found != knownNames.cend();
+        const auto found = knownColumns.constFind(database);
+        if (found != knownColumns.cend()) {
+            const auto columns = found->constFind(tableName);
+            if (columns != found->cend() && columns->contains(columnName))
+                return true;
+        }
     }
-    if (!read) {
-        readNames(db, database);
-        std::lock_guard<std::mutex> lock(namesGuard);
-        if (knownNames[database].contains(name))
-            return true;
-    }
-    if (!db.hasTable(table) || !db.hasColumn(table, column))
-        return false;
+    const QSet<QString> columns = columnsOf(db, table);
     std::lock_guard<std::mutex> lock(namesGuard);
-    knownNames[database].insert(name);
-    return true;
+    knownColumns[database].insert(tableName, columns);
+    return columns.contains(columnName);
 }
 
 // Names reach the statement text, so only names the schema knows are accepted.
@@ -156,11 +157,6 @@ QString largestRecorded(db::Database& db, const LabSeries* series, QVariantList&
 }
 
 }  // namespace
-
-void readSchemaNames() {
-    db::Database& db = dbConn();
-    readNames(db, databaseKey(db));
-}
 
 qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableFlag) {
     db::Database& db = dbConn();

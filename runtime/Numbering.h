@@ -16,11 +16,6 @@ constexpr qint16 WholeTable = -1;
 // code); anything else is refused.
 qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableFlag);
 
-// Reads the table and column names Get_MaxNo checks from the catalogue of the login's
-// database. The connection's start calls it, so that no counter's first save reads the
-// catalogue under its numbering lock; without it the first number reads them.
-void readSchemaNames();
-
 // The next value of a serial-key series of the current year (Currentvalue plus one),
 // read under the table lock; 0 when the year has no row for the form id.
 qint32 Get_SerialKey(qint32 formId);

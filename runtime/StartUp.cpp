@@ -77,7 +77,6 @@ void Open_Connection() {
     ctx.DbConn = std::make_unique<Database>(connectionSettingsFromContext());
     ctx.DbConn->open();
     schema::upgrade(*ctx.DbConn);
-    readSchemaNames();
 
     ctx.CompanyCode = 1;
     Get_CurrentYear();

@@ -943,7 +943,6 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
         ctx.ShiftDate = runtime::dateText(QDate::currentDate());
         ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
         ctx.DbConn->open();
-        runtime::readSchemaNames();  // as a program does when it connects
         lab::resetLabContext();
         lab::labContext().CreatedByText = QString::number(ctx.UserCode);
         lab::registerResultQueries();

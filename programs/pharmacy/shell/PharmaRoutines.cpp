@@ -32,7 +32,6 @@ void Open_Connection() {
     ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
     ctx.DbConn->open();
     schema::upgrade(*ctx.DbConn);
-    runtime::readSchemaNames();
 
     ctx.CompanyCode = 1;
     // Set before the year is read, so that its message carries the program's title.
