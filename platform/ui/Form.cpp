@@ -223,7 +223,7 @@ void Form::reject() {
 
 void Form::closeEvent(QCloseEvent* event) {
     if (confirmClose_ && !closingConfirmed_
-        && Messages::show(QStringLiteral("Exit (Y/N)"), closeQuestionTitle()(), Messages::Icon::None,
+        && Messages::show(closeQuestion_, closeQuestionTitle()(), Messages::Icon::None,
                           Messages::Buttons::YesNo)
                != Messages::Answer::Yes) {
         event->ignore();

@@ -40,6 +40,8 @@ public:
     void bindKey(int key, QAbstractButton* button);
     // Whether closing asks "Exit (Y/N)" (entry forms do; the default).
     void setConfirmClose(bool confirm) { confirmClose_ = confirm; }
+    // The question closing asks instead of "Exit (Y/N)".
+    void setCloseQuestion(const QString& question) { closeQuestion_ = question; }
     bool confirmsClose() const { return confirmClose_; }
     // Closes without the question (after a Yes elsewhere, or by code).
     void closeWithoutAsking();
@@ -89,6 +91,7 @@ private:
 
     QHash<int, QPointer<QAbstractButton>> boundKeys_;
     bool confirmClose_ = true;
+    QString closeQuestion_ = QStringLiteral("Exit (Y/N)");
     bool closingConfirmed_ = false;
 };
 

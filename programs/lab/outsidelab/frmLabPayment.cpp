@@ -15,7 +15,6 @@
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -65,7 +64,7 @@ QDateEdit* datePicker(QWidget* parent, const char* name) {
 frmLabPayment::frmLabPayment(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Payment"));
-    setConfirmClose(false);  // the form asks its own question
+    setCloseQuestion(QStringLiteral("Do you want to exit"));
     auto* layout = new QVBoxLayout(this);
 
     auto* head = new QGroupBox(this);
@@ -196,15 +195,6 @@ bool frmLabPayment::previewKey(QKeyEvent* event) {
         }
     }
     return ui::Form::previewKey(event);
-}
-
-void frmLabPayment::closeEvent(QCloseEvent* event) {
-    if (Messages::show(QStringLiteral("Do you want to exit"), title(), Messages::Icon::None, Messages::Buttons::YesNo)
-        != Messages::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    ui::Form::closeEvent(event);
 }
 
 void frmLabPayment::fnCleartext() {

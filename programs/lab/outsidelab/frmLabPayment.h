@@ -73,7 +73,6 @@ public:
     bool previewKey(QKeyEvent* event) override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fnCleartext();

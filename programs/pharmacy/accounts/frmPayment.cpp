@@ -17,7 +17,6 @@
 #include "runtime/Vouchers.h"
 #include "shared/masters/OnecolSearch.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFont>
@@ -127,7 +126,7 @@ frmPayment::frmPayment(QWidget* parent)
                     .tellPrintFailures = true},
                    parent) {
     setWindowTitle(Caption);
-    setConfirmClose(false);  // asks its own question on closing
+    setCloseQuestion(QStringLiteral("Do you want to exit"));
     setStyleSheet(QStringLiteral("frmPayment { background-color: rgb(241, 241, 241); }"));
     setFont(QFont(QStringLiteral("Verdana"), font().pointSize()));
 
@@ -238,16 +237,6 @@ void frmPayment::showEvent(QShowEvent* event) {
         loaded_ = true;
         Form_Load();
     }
-}
-
-void frmPayment::closeEvent(QCloseEvent* event) {
-    if (Messages::show(QStringLiteral("Do you want to exit"), loginContext().MsgTitle, Messages::Icon::None,
-                       Messages::Buttons::YesNo)
-        != Messages::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    DocumentForm::closeEvent(event);
 }
 
 void frmPayment::Form_Load() {

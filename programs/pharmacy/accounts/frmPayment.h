@@ -71,7 +71,6 @@ protected:
     runtime::ReportRun reportRun() const override;
     runtime::TextPrintRequest textPrint() const override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();

@@ -96,7 +96,7 @@ frmReceipt::frmReceipt(QWidget* parent)
                     .actionCarriesNumber = false},
                    parent) {
     setWindowTitle(Caption);
-    setConfirmClose(false);  // asks its own question on closing
+    setCloseQuestion(QStringLiteral("Do you want to exit"));
 
     auto* fraReceipt = ui::groupBox(this, QStringLiteral("fraReceipt"), QString());
     txtReceiptno = box(fraReceipt, "txtReceiptno", 9, true);
@@ -203,16 +203,6 @@ void frmReceipt::showEvent(QShowEvent* event) {
         loaded_ = true;
         Form_Load();
     }
-}
-
-void frmReceipt::closeEvent(QCloseEvent* event) {
-    if (Messages::show(QStringLiteral("Do you want to exit"), loginContext().MsgTitle, Messages::Icon::None,
-                       Messages::Buttons::YesNo)
-        != Messages::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    DocumentForm::closeEvent(event);
 }
 
 void frmReceipt::Form_Load() {

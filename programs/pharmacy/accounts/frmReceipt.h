@@ -59,7 +59,6 @@ protected:
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();

@@ -9,7 +9,6 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -41,7 +40,7 @@ PurchaseDocument::PurchaseDocument(const QString& name, const QString& caption, 
                     .textPrintFormat = false},
                    parent) {
     setWindowTitle(caption);
-    setConfirmClose(false);  // asks its own question on closing
+    setCloseQuestion(QStringLiteral("Do you want to exit"));
     header_ = new PurchaseHeader(this, againstOrder);
     lines_ = new PurchaseLines(this, againstOrder);
 }
@@ -77,16 +76,6 @@ void PurchaseDocument::showEvent(QShowEvent* event) {
         loaded_ = true;
         Form_Load();
     }
-}
-
-void PurchaseDocument::closeEvent(QCloseEvent* event) {
-    if (Messages::show(QStringLiteral("Do you want to exit"), loginContext().MsgTitle, Messages::Icon::None,
-                       Messages::Buttons::YesNo)
-        != Messages::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    DocumentForm::closeEvent(event);
 }
 
 void PurchaseDocument::fillPurchase(Purchase& p) const {

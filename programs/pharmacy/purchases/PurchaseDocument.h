@@ -61,7 +61,6 @@ protected:
     bool updateRefused() override;
     bool hasPrintableDocument() const override { return false; }
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
     virtual void Form_Load() = 0;
     // The form's own keys, seen before the shared ones; true when taken.

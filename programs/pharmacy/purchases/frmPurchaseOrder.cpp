@@ -17,7 +17,6 @@
 #include "shared/masters/OnecolSearch.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -124,7 +123,7 @@ frmPurchaseOrder::frmPurchaseOrder(QWidget* parent)
                     .textPrintFormat = false},
                    parent) {
     setWindowTitle(Caption);
-    setConfirmClose(false);  // asks its own question on closing
+    setCloseQuestion(QStringLiteral("Do you want to exit"));
 
     QWidget* header = buildHeader();
     QWidget* lines = buildLines();
@@ -258,16 +257,6 @@ void frmPurchaseOrder::showEvent(QShowEvent* event) {
         loaded_ = true;
         Form_Load();
     }
-}
-
-void frmPurchaseOrder::closeEvent(QCloseEvent* event) {
-    if (Messages::show(QStringLiteral("Do you want to exit"), loginContext().MsgTitle, Messages::Icon::None,
-                       Messages::Buttons::YesNo)
-        != Messages::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    DocumentForm::closeEvent(event);
 }
 
 void frmPurchaseOrder::Form_Load() {

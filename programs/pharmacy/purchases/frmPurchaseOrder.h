@@ -61,7 +61,6 @@ protected:
     void afterSave(bool added) override;
     bool hasPrintableDocument() const override { return false; }
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -80,7 +79,7 @@ frmPurchaseRet::frmPurchaseRet(QWidget* parent)
                     .deleteIgnoredUnderMessageTitle = true,
                     .textPrintFormat = false},
                    parent) {
-    setConfirmClose(false);  // asks "Do you want to exit" itself
+    setCloseQuestion(QStringLiteral("Do you want to exit"));
 
     lblPType = new QLabel(QStringLiteral("PURCHASE RETUEN"), this);
     lblPType->setObjectName(QStringLiteral("lblPType"));
@@ -203,16 +202,6 @@ void frmPurchaseRet::showEvent(QShowEvent* event) {
         loaded_ = true;
         Form_Load();
     }
-}
-
-void frmPurchaseRet::closeEvent(QCloseEvent* event) {
-    if (Messages::show(QStringLiteral("Do you want to exit"), loginContext().MsgTitle, Messages::Icon::None,
-                       Messages::Buttons::YesNo)
-        != Messages::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    DocumentForm::closeEvent(event);
 }
 
 void frmPurchaseRet::Form_Load() {

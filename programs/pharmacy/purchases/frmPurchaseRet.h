@@ -44,7 +44,6 @@ protected:
     bool previewKey(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool saveChecks() override;
     bool confirmSave() override;
     bool confirmDelete() override;

@@ -17,7 +17,6 @@
 #include "shared/masters/EntryFields.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -79,7 +78,7 @@ masters::DocumentConfig frmSalesReturn::documentConfig() {
 }
 
 frmSalesReturn::frmSalesReturn(QWidget* parent) : DocumentForm(documentConfig(), parent) {
-    setConfirmClose(false);  // asks "Do you want to exit" itself
+    setCloseQuestion(QStringLiteral("Do you want to exit"));
     QGroupBox* fraBill = ui::groupBox(this, QStringLiteral("fraBill"), QString());
     txtReturnno = lockedBox(fraBill, "txtReturnno", QStringLiteral("Return Number"));
     dtpReturndate = datePicker(fraBill, "dtpReturndate");
@@ -165,16 +164,6 @@ void frmSalesReturn::showEvent(QShowEvent* event) {
         txtReturnno->setText(QString::number(nextReturnNo()));
         Record_Action(WindowName, RightAccess, QString());
     });
-}
-
-void frmSalesReturn::closeEvent(QCloseEvent* event) {
-    if (Messages::show(QStringLiteral("Do you want to exit"), loginContext().MsgTitle, Messages::Icon::None,
-                       Messages::Buttons::YesNo)
-        != Messages::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    DocumentForm::closeEvent(event);
 }
 
 bool frmSalesReturn::previewKey(QKeyEvent* event) {

@@ -33,7 +33,6 @@ public slots:
 protected:
     bool previewKey(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool saveChecks() override;
     bool confirmDelete() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
