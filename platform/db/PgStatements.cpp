@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 
 #include <QDate>
+#include <QLibrary>
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -12,10 +13,66 @@
 #include <libpq-fe.h>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <type_traits>
 
 namespace tervian::db {
 
 namespace {
+
+// libpq is loaded with the first PostgreSQL statement, not with every program: a program
+// on SQLite, and every program up to its first window, does without it and the libraries
+// it brings. The Qt driver that opened the connection has loaded it by then, so these are
+// its calls on the same connection, resolved by name.
+#define TERVIAN_PQ_CALLS(X) \
+    X(PQclear) \
+    X(PQcmdTuples) \
+    X(PQerrorMessage) \
+    X(PQexec) \
+    X(PQexecPrepared) \
+    X(PQfname) \
+    X(PQfreemem) \
+    X(PQftype) \
+    X(PQgetisnull) \
+    X(PQgetvalue) \
+    X(PQnfields) \
+    X(PQntuples) \
+    X(PQoidValue) \
+    X(PQprepare) \
+    X(PQresultErrorField) \
+    X(PQresultStatus) \
+    X(PQstatus) \
+    X(PQtransactionStatus) \
+    X(PQunescapeBytea)
+
+struct PqApi {
+#define TERVIAN_PQ_MEMBER(name) decltype(&::name) name = nullptr;
+    TERVIAN_PQ_CALLS(TERVIAN_PQ_MEMBER)
+#undef TERVIAN_PQ_MEMBER
+    bool loaded = false;
+};
+
+const PqApi& pq() {
+    static PqApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static QLibrary library(QStringLiteral("pq"), 5);
+        if (!library.load())
+            return;
+        bool all = true;
+        const auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            all = all && function;
+        };
+#define TERVIAN_PQ_RESOLVE(name) resolve(api.name, #name);
+        TERVIAN_PQ_CALLS(TERVIAN_PQ_RESOLVE)
+#undef TERVIAN_PQ_RESOLVE
+        api.loaded = all;
+    });
+    if (!api.loaded)
+        throw DbError(DbError::Kind::Other, QStringLiteral("The PostgreSQL client library (libpq.so.5) cannot be loaded"));
+    return api;
+}
 
 // Type ids of the server's catalogue that the results and parameters use.
 enum : Oid {
@@ -83,17 +140,17 @@ DbError errorOf(PGconn* connection, const PGresult* result) {
     QString code;
     QString text;
     if (result) {
-        code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-        text = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+        code = QString::fromLatin1(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        text = QString::fromUtf8(pq().PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
     }
     if (text.isEmpty())
-        text = QString::fromUtf8(PQerrorMessage(connection)).section(QLatin1Char('\n'), 0, 0);
-    const bool lost = PQstatus(connection) != CONNECTION_OK;
+        text = QString::fromUtf8(pq().PQerrorMessage(connection)).section(QLatin1Char('\n'), 0, 0);
+    const bool lost = pq().PQstatus(connection) != CONNECTION_OK;
     return DbError::fromEngine(code, text, lost);
 }
 
 struct ResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
+    void operator()(PGresult* r) const { pq().PQclear(r); }
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
@@ -119,21 +176,21 @@ class PgResult : public QSqlResult {
 public:
     PgResult(const QSqlDriver* driver, PGresult* result) : QSqlResult(driver), result_(result) {
         setForwardOnly(true);
-        setSelect(PQresultStatus(result) == PGRES_TUPLES_OK);
+        setSelect(pq().PQresultStatus(result) == PGRES_TUPLES_OK);
         setActive(true);
         setAt(QSql::BeforeFirstRow);
-        rows_ = isSelect() ? PQntuples(result) : 0;
+        rows_ = isSelect() ? pq().PQntuples(result) : 0;
     }
 
 protected:
     QVariant data(int i) override {
         if (!valid(i))
             return {};
-        const Oid oid = PQftype(result_.get(), i);
+        const Oid oid = pq().PQftype(result_.get(), i);
         const QMetaType type = metaTypeOf(oid);
-        if (PQgetisnull(result_.get(), at(), i))
+        if (pq().PQgetisnull(result_.get(), at(), i))
             return QVariant(type, nullptr);
-        const char* value = PQgetvalue(result_.get(), at(), i);
+        const char* value = pq().PQgetvalue(result_.get(), at(), i);
         switch (type.id()) {
         case QMetaType::Bool:
             return QVariant(value[0] == 't');
@@ -183,16 +240,16 @@ protected:
         }
         case QMetaType::QByteArray: {
             size_t length = 0;
-            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &length);
+            unsigned char* bytes = pq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &length);
             QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
-            PQfreemem(bytes);
+            pq().PQfreemem(bytes);
             return out;
         }
         default:
             return {};
         }
     }
-    bool isNull(int i) override { return !valid(i) || PQgetisnull(result_.get(), at(), i); }
+    bool isNull(int i) override { return !valid(i) || pq().PQgetisnull(result_.get(), at(), i); }
     bool reset(const QString&) override { return false; }
     bool fetch(int i) override {
         if (!isActive() || i < 0 || i >= rows_)
@@ -203,24 +260,24 @@ protected:
     bool fetchFirst() override { return fetch(0); }
     bool fetchLast() override { return fetch(rows_ - 1); }
     int size() override { return isSelect() ? rows_ : -1; }
-    int numRowsAffected() override { return QByteArray(PQcmdTuples(result_.get())).toInt(); }
+    int numRowsAffected() override { return QByteArray(pq().PQcmdTuples(result_.get())).toInt(); }
     QSqlRecord record() const override {
         QSqlRecord record;
         if (!isSelect())
             return record;
-        for (int i = 0; i < PQnfields(result_.get()); ++i)
-            record.append(QSqlField(QString::fromUtf8(PQfname(result_.get(), i)), metaTypeOf(PQftype(result_.get(), i))));
+        for (int i = 0; i < pq().PQnfields(result_.get()); ++i)
+            record.append(QSqlField(QString::fromUtf8(pq().PQfname(result_.get(), i)), metaTypeOf(pq().PQftype(result_.get(), i))));
         return record;
     }
     QVariant lastInsertId() const override {
-        const Oid id = PQoidValue(result_.get());
+        const Oid id = pq().PQoidValue(result_.get());
         return id == InvalidOid ? QVariant() : QVariant(id);
     }
     void detachFromResultSet() override { rows_ = 0; }
 
 private:
     bool valid(int i) const {
-        return isActive() && at() >= 0 && at() < rows_ && i >= 0 && i < PQnfields(result_.get());
+        return isActive() && at() >= 0 && at() < rows_ && i >= 0 && i < pq().PQnfields(result_.get());
     }
 
     ResultPtr result_;
@@ -378,29 +435,29 @@ QString numberPlaceholders(const QString& sql, const QVariantList* positional, c
     return out;
 }
 
-ResultPtr simple(PGconn* connection, const char* sql) { return ResultPtr(PQexec(connection, sql)); }
+ResultPtr simple(PGconn* connection, const char* sql) { return ResultPtr(pq().PQexec(connection, sql)); }
 
 bool failed(const PGresult* result) {
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = result ? pq().PQresultStatus(result) : PGRES_FATAL_ERROR;
     return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY;
 }
 
 QString sqlState(const PGresult* result) {
-    return result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
+    return result ? QString::fromLatin1(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
 }
 
 }  // namespace
 
 QString PgStatements::prepare(const QString& text, const Params& params, bool inTransaction) {
     auto* pg = static_cast<PGconn*>(connection());
-    if (prepared_.size() >= MaxPrepared && PQtransactionStatus(pg) == PQTRANS_IDLE) {
+    if (prepared_.size() >= MaxPrepared && pq().PQtransactionStatus(pg) == PQTRANS_IDLE) {
         simple(pg, "DEALLOCATE ALL");
         prepared_.clear();
     }
     const QByteArray name = "tv_" + QByteArray::number(++counter_);
     const QByteArray statement = text.toUtf8();
     const auto attempt = [&](const QList<Oid>& types) {
-        return ResultPtr(PQprepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData()));
+        return ResultPtr(pq().PQprepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData()));
     };
     // A value left to the server sometimes has no type it can settle on ("SELECT ?",
     // "? IS NULL"); such a statement is prepared again with those values as text. Inside
@@ -458,7 +515,7 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
         QString name = prepared_.value(params.key);
         if (name.isEmpty())
             name = prepare(text, params, inTransaction);
-        ResultPtr result(PQexecPrepared(pg, name.toLatin1().constData(), int(values.size()), values.constData(),
+        ResultPtr result(pq().PQexecPrepared(pg, name.toLatin1().constData(), int(values.size()), values.constData(),
                                         nullptr, nullptr, 0));
         if (!failed(result.get()))
             return QSqlQuery(new PgResult(driver_, result.release()));
@@ -468,17 +525,17 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
         const bool stale = state == QLatin1String("26000") || state == QLatin1String("0A000");
         if (stale)
             prepared_.remove(params.key);
-        if (!stale || round > 0 || PQtransactionStatus(pg) != PQTRANS_IDLE)
+        if (!stale || round > 0 || pq().PQtransactionStatus(pg) != PQTRANS_IDLE)
             throw errorOf(pg, result.get());
     }
 }
 
 bool PgStatements::connectionLost() const {
-    return PQstatus(static_cast<PGconn*>(connection())) != CONNECTION_OK;
+    return pq().PQstatus(static_cast<PGconn*>(connection())) != CONNECTION_OK;
 }
 
 bool PgStatements::idle() const {
-    return PQtransactionStatus(static_cast<PGconn*>(connection())) == PQTRANS_IDLE;
+    return pq().PQtransactionStatus(static_cast<PGconn*>(connection())) == PQTRANS_IDLE;
 }
 
 }  // namespace tervian::db

@@ -2,13 +2,17 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
 
+// The calls go through the table below, not the header's checking macros.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace tervian::net {
 
@@ -17,26 +21,77 @@ namespace {
 // Answers larger than this are not what a gateway sends; the read stops there.
 constexpr qsizetype MaxReplyBytes = 16 * 1024 * 1024;
 
-void initialiseOnce() {
+// libcurl is loaded when the first message goes out, not with every program: a program
+// that sends nothing, and every program up to its first window, does without it and the
+// twenty-odd libraries it brings. These are the calls the sending makes, resolved by name.
+#define TERVIAN_CURL_CALLS(X) \
+    X(curl_easy_cleanup) \
+    X(curl_easy_getinfo) \
+    X(curl_easy_init) \
+    X(curl_easy_perform) \
+    X(curl_easy_setopt) \
+    X(curl_easy_strerror) \
+    X(curl_global_init) \
+    X(curl_mime_addpart) \
+    X(curl_mime_data) \
+    X(curl_mime_encoder) \
+    X(curl_mime_filedata) \
+    X(curl_mime_free) \
+    X(curl_mime_headers) \
+    X(curl_mime_init) \
+    X(curl_mime_type) \
+    X(curl_slist_append) \
+    X(curl_slist_free_all)
+
+struct CurlApi {
+#define TERVIAN_CURL_MEMBER(name) decltype(&::name) name = nullptr;
+    TERVIAN_CURL_CALLS(TERVIAN_CURL_MEMBER)
+#undef TERVIAN_CURL_MEMBER
+    bool loaded = false;
+};
+
+const CurlApi& api() {
+    static CurlApi api;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        static QLibrary library(QStringLiteral("curl"), 4);
+        if (!library.load())
+            return;
+        bool all = true;
+        const auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            all = all && function;
+        };
+#define TERVIAN_CURL_RESOLVE(name) resolve(api.name, #name);
+        TERVIAN_CURL_CALLS(TERVIAN_CURL_RESOLVE)
+#undef TERVIAN_CURL_RESOLVE
+        if (all && api.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK)
+            api.loaded = true;
+    });
+    return api;
+}
+
+// The library, or nothing when it cannot be loaded (the caller says so).
+const CurlApi* initialiseOnce() {
+    const CurlApi& loaded = api();
+    return loaded.loaded ? &loaded : nullptr;
 }
 
 struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { api().curl_easy_cleanup(handle); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { api().curl_slist_free_all(list); }
 };
 struct MimeDeleter {
-    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+    void operator()(curl_mime* mime) const { api().curl_mime_free(mime); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
 using Mime = std::unique_ptr<curl_mime, MimeDeleter>;
 
 void append(List& list, const QByteArray& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.constData());
+    curl_slist* grown = api().curl_slist_append(list.get(), line.constData());
     if (grown) {
         (void)list.release();
         list.reset(grown);
@@ -54,20 +109,20 @@ size_t collect(char* data, size_t size, size_t count, void* target) {
 
 QString transportError(CURLcode code, const char* detail) {
     const QString text = QString::fromUtf8(detail).trimmed();
-    return text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : text;
+    return text.isEmpty() ? QString::fromUtf8(api().curl_easy_strerror(code)) : text;
 }
 
 void applyTimeouts(CURL* curl, const Timeouts& timeouts) {
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeouts.total.count()));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
+    api().curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeouts.total.count()));
+    api().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
 void applyTls(CURL* curl, const Tls& tls) {
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!tls.caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, tls.caFile.toLocal8Bit().constData());
+        api().curl_easy_setopt(curl, CURLOPT_CAINFO, tls.caFile.toLocal8Bit().constData());
 }
 
 // Returns the reason when the proxy settings cannot be used.
@@ -76,18 +131,18 @@ QString applyProxy(CURL* curl, const Proxy& proxy) {
     case ProxyMode::System:
         return {};  // libcurl reads the machine's proxy variables itself
     case ProxyMode::Direct:
-        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+        api().curl_easy_setopt(curl, CURLOPT_PROXY, "");
         return {};
     case ProxyMode::Named:
         if (proxy.host.trimmed().isEmpty())
             return QStringLiteral("No proxy server is set");
-        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.host.trimmed().toUtf8().constData());
+        api().curl_easy_setopt(curl, CURLOPT_PROXY, proxy.host.trimmed().toUtf8().constData());
         if (proxy.port > 0)
-            curl_easy_setopt(curl, CURLOPT_PROXYPORT, long(proxy.port));
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+            api().curl_easy_setopt(curl, CURLOPT_PROXYPORT, long(proxy.port));
+        api().curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
         if (!proxy.user.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.user.toUtf8().constData());
-            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.password.toUtf8().constData());
+            api().curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.user.toUtf8().constData());
+            api().curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.password.toUtf8().constData());
         }
         return {};
     }
@@ -256,8 +311,8 @@ QByteArray encodeFormValue(const QString& value) {
 
 HttpReply postForm(const FormPost& post) {
     HttpReply reply;
-    initialiseOnce();
-    Easy curl(curl_easy_init());
+    const CurlApi* library = initialiseOnce();
+    Easy curl(library ? library->curl_easy_init() : nullptr);
     if (!curl) {
         reply.error = QStringLiteral("The network library could not be started");
         return reply;
@@ -265,33 +320,33 @@ HttpReply postForm(const FormPost& post) {
     CURL* c = curl.get();
     char detail[CURL_ERROR_SIZE] = {};
     const QByteArray url = post.url.toUtf8();
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(post.body.size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, post.body.constData());
+    api().curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    api().curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    api().curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api().curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    api().curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    api().curl_easy_setopt(c, CURLOPT_POST, 1L);
+    api().curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(post.body.size()));
+    api().curl_easy_setopt(c, CURLOPT_POSTFIELDS, post.body.constData());
     const QByteArray agent = post.userAgent.toUtf8();
     if (!agent.isEmpty())
-        curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
+        api().curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
     List headers;
     append(headers, "Content-Type: application/x-www-form-urlencoded");
     append(headers, "Expect:");
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    api().curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     applyTimeouts(c, post.timeouts);
     applyTls(c, post.tls);
     if (const QString refused = applyProxy(c, post.proxy); !refused.isEmpty()) {
         reply.error = refused;
         return reply;
     }
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+    api().curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    api().curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = api().curl_easy_perform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    api().curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     reply.status = int(status);
     if (code != CURLE_OK) {
         reply.error = transportError(code, detail);
@@ -486,46 +541,46 @@ MailResult sendMail(const MailServer& server, const MailMessage& message) {
         }
     }
 
-    initialiseOnce();
-    Easy curl(curl_easy_init());
+    const CurlApi* library = initialiseOnce();
+    Easy curl(library ? library->curl_easy_init() : nullptr);
     if (!curl) {
         result.error = QStringLiteral("The network library could not be started");
         return result;
     }
     CURL* c = curl.get();
     char detail[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    api().curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
 
     const int port = server.port > 0 ? server.port : defaultPort(server.security);
     const QString shownHost = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
     const QByteArray url = (QString::fromLatin1(server.security == MailSecurity::Tls ? "smtps://" : "smtp://")
                             + shownHost + QLatin1Char(':') + QString::number(port))
                                .toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_USE_SSL,
+    api().curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    api().curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    api().curl_easy_setopt(c, CURLOPT_USE_SSL,
                      long(server.security == MailSecurity::None ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     applyTimeouts(c, server.timeouts);
     applyTls(c, server.tls);
-    curl_easy_setopt(c, CURLOPT_PROXY, "");
+    api().curl_easy_setopt(c, CURLOPT_PROXY, "");
 
     const QByteArray login = server.login.toUtf8();
     const QByteArray password = server.password.toUtf8();
     if (!login.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, login.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+        api().curl_easy_setopt(c, CURLOPT_USERNAME, login.constData());
+        api().curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
 
     const Mailbox sender = parseAddresses(message.from).value(0);
     const QByteArray from = '<' + sender.address.toUtf8() + '>';
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    api().curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
     List recipients;
     QList<QByteArray> shownRecipients;
     for (const Mailbox& to : recipientsOf(message)) {
         append(recipients, '<' + to.address.toUtf8() + '>');
         shownRecipients << mailboxHeader(to);
     }
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    api().curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
     List headers;
     append(headers, "Date: " + mailDate());
@@ -533,38 +588,38 @@ MailResult sendMail(const MailServer& server, const MailMessage& message) {
     append(headers, "From: " + mailboxHeader(sender));
     append(headers, "To: " + foldedList(shownRecipients));
     append(headers, "Subject: " + headerText(message.subject));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    api().curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     ServerReplies replies;
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, recordServerReply);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &replies);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    api().curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, recordServerReply);
+    api().curl_easy_setopt(c, CURLOPT_DEBUGDATA, &replies);
+    api().curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
 
-    Mime mime(curl_mime_init(c));
-    curl_mimepart* text = curl_mime_addpart(mime.get());
+    Mime mime(api().curl_mime_init(c));
+    curl_mimepart* text = api().curl_mime_addpart(mime.get());
     const QByteArray body = crlfLines(message.text);
-    curl_mime_data(text, body.constData(), size_t(body.size()));
-    curl_mime_type(text, "text/plain; charset=utf-8");
-    curl_mime_encoder(text, "quoted-printable");
+    api().curl_mime_data(text, body.constData(), size_t(body.size()));
+    api().curl_mime_type(text, "text/plain; charset=utf-8");
+    api().curl_mime_encoder(text, "quoted-printable");
     for (const MailAttachment& attachment : message.attachments) {
-        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mimepart* part = api().curl_mime_addpart(mime.get());
         const QString shownName =
             attachment.fileName.isEmpty() ? QFileInfo(attachment.path).fileName() : attachment.fileName;
-        curl_mime_filedata(part, attachment.path.toLocal8Bit().constData());
+        api().curl_mime_filedata(part, attachment.path.toLocal8Bit().constData());
         // The part's own disposition replaces the one the library would write from the
         // file's name, which would carry the raw bytes of a name outside ASCII.
         List partHeaders;
         append(partHeaders, attachmentDisposition(shownName));
-        curl_mime_headers(part, partHeaders.release(), 1);
-        curl_mime_type(part, mimeTypeOf(shownName).toUtf8().constData());
-        curl_mime_encoder(part, "base64");
+        api().curl_mime_headers(part, partHeaders.release(), 1);
+        api().curl_mime_type(part, mimeTypeOf(shownName).toUtf8().constData());
+        api().curl_mime_encoder(part, "base64");
     }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    api().curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = api().curl_easy_perform(c);
     // The connection's close (QUIT) comes after the replies are gone.
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, nullptr);
+    api().curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    api().curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, nullptr);
     result.reply = replies.last();
     if (code != CURLE_OK) {
         result.error = transportError(code, detail);
