@@ -54,14 +54,15 @@ Database::~Database() {
         if (db.isOpen())
             db.close();
     }
+    connection_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QSqlDatabase Database::handle() const { return QSqlDatabase::database(connectionName_, false); }
-
-bool Database::isOpen() const {
-    return QSqlDatabase::contains(connectionName_) && (reopenPending_ || handle().isOpen());
+QSqlDatabase Database::handle() const {
+    return connection_.isValid() ? connection_ : QSqlDatabase::database(connectionName_, false);
 }
+
+bool Database::isOpen() const { return connection_.isValid() && (reopenPending_ || connection_.isOpen()); }
 
 void Database::close() {
     reopenPending_ = false;
@@ -103,6 +104,9 @@ void Database::open() {
                           QStringLiteral("The database driver %1 is not installed.").arg(driver));
         QSqlDatabase::addDatabase(driver, connectionName_);
     }
+    // Held from here to the destructor: every statement asks for the connection, and the
+    // registry of connections would take its lock each time.
+    connection_ = QSqlDatabase::database(connectionName_, false);
     QSqlDatabase db = handle();
     if (settings_.engine == Engine::Sqlite)
         openSqlite(db);

@@ -120,6 +120,7 @@ private:
     ConnectionSettings settings_;
     Dialect dialect_;
     QString connectionName_;
+    QSqlDatabase connection_;  // the registered connection, once open() has added it
     mutable std::unique_ptr<PgStatements> pg_;
     mutable bool reopenPending_ = false;  // the server dropped the connection
     mutable bool reopening_ = false;
