@@ -12,14 +12,20 @@ bool SqliteRows::take(QSqlQuery& executed) {
     setSelect(executed.isSelect());
     setActive(true);
     setAt(QSql::BeforeFirstRow);
-    affected_ = executed.numRowsAffected();
-    lastId_ = executed.lastInsertId();
-    if (!executed.isSelect())
+    // Counted once the statement has run to its end (a write's RETURNING rows included).
+    const auto counts = [&] {
+        affected_ = executed.numRowsAffected();
+        lastId_ = executed.lastInsertId();
+    };
+    if (!executed.isSelect()) {
+        counts();
         return false;
+    }
     record_ = executed.record();
     columns_ = record_.count();
     while (executed.next()) {
         if (rows_ == BufferedRows) {
+            counts();
             rest_ = std::move(executed);
             restAt_ = rows_;
             return true;
@@ -28,6 +34,7 @@ bool SqliteRows::take(QSqlQuery& executed) {
             cells_.append(executed.value(c));
         ++rows_;
     }
+    counts();
     // The driver resets the statement at its last row; a step that failed stops it early.
     const QSqlError error = executed.lastError();
     executed.finish();

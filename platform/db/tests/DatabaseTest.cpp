@@ -616,3 +616,19 @@ TEST_F(DbTest, AReadOfManyRowsStreamsAndLeavesItsTextToServeAgain) {
     EXPECT_EQ(labelsFrom(*db, 1999), QStringList({"row 1999", "row 2000"}));
     EXPECT_EQ(left.value(0).toInt(), 1500);
 }
+
+TEST_F(DbTest, AWriteReturningRowsGivesThemAndItsCountEachTime) {
+    makeRows(*db, 4);
+    const QString sql = "UPDATE tst_Rows SET Note = ? WHERE Id >= ? RETURNING Id";
+    for (int from : {3, 2}) {
+        QSqlQuery changed = db->exec(sql, {QStringLiteral("from %1").arg(from), from});
+        QList<int> ids;
+        while (changed.next())
+            ids << changed.value(0).toInt();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids.size(), 5 - from);
+        EXPECT_EQ(ids.first(), from);
+        EXPECT_EQ(changed.numRowsAffected(), 5 - from);
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tst_Rows WHERE Note = ?", {"from 2"}).toInt(), 3);
+}
