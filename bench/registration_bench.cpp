@@ -4,7 +4,8 @@
 // the check that the patient still exists, the check for a visit or a stay today, the
 // visit's bill number and day count from the top of their keys under the lock of
 // Gtr_Registration, the visit and the admissions' discharged mark. The suite goes
-// through PatientRecords, the bare side through statements prepared once; the ratio is
+// through PatientRecords, the bare side through the same statement texts with the same
+// values bound, prepared once; the ratio is
 // the records code's own cost and its goal is 0.9 or more on each engine.
 //
 //   tervian-bench-registration [--registrations N] [--patients P]
@@ -88,12 +89,15 @@ double bareRate(db::Database& db, int registrations) {
         return q;
     };
     QSqlQuery maxPatient = bench::preparedLargest(db, "Gen_Patient", "Patientcode", false);
+    // The suite's own statement texts with the values it binds: the suite binds every value
+    // of a row, so a bare side that wrote two thirds of them into its text as constants did
+    // less work per statement than the suite is allowed to.
     QSqlQuery insertPatient = prepare(
         "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, MaritalStatus, DOB, "
-        "Occupationcode, Areacode, Mobileno, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
-        "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, Pat_Category, Createdby, "
-        "Createddt, AgeType) VALUES (?, 1, ?, 'FAMILY', ?, ?, 'Single', ?, 0, 0, ?, ?, 1, 0, ?, 0, 0, 1, ?, 0, 0, 1, "
-        "'C', 1, ?, 3)");
+        "Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, Mobileno, Email, Doctorcode, DrDeptcode, "
+        "IsFree, RegnFees, BloodGroupCode, Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, "
+        "Activeflag, Pat_Category, Createdby, Createddt, AgeType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
     QSqlQuery exists = prepare("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?");
     QSqlQuery visitToday = prepare(
         "SELECT Billno FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND Patientcode = ? AND Regndate = ? "
@@ -107,7 +111,7 @@ double bareRate(db::Database& db, int registrations) {
     QSqlQuery insertVisit = prepare(
         "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
         "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
-        "Createddt) VALUES (1, 1, ?, ?, ?, ?, ?, 1, 0, ?, 1, ?, 0, 0, 0, 1, ?)");
+        "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery readmissible = prepare("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?");
     const auto run = [](QSqlQuery& q, const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
@@ -116,6 +120,7 @@ double bareRate(db::Database& db, int registrations) {
             throw std::runtime_error(q.lastError().text().toStdString());
     };
     const QDate today = QDate::currentDate();
+    const QVariant off = qint16(0);  // the flags, as the suite binds them
     const QString lockPatient = db.dialect().lockTable(QStringLiteral("Gen_Patient"));
     const QString lockVisit = db.dialect().lockTable(QStringLiteral("Gtr_Registration"));
     QElapsedTimer timer;
@@ -129,8 +134,10 @@ double bareRate(db::Database& db, int registrations) {
         maxPatient.next();
         const int code = maxPatient.value(0).toInt() + 1;
         maxPatient.finish();
-        run(insertPatient, {code, p.firstName, p.age, p.gender, p.dob, p.mobile, p.doctorCode, p.fee.toVariant(), today,
-                            today});
+        run(insertPatient, {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
+                            p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,
+                            p.email, p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), p.bloodGroupCode,
+                            p.fatherOccupationCode, 1, today, off, 0, p.category, 1, today, p.ageType});
         run(exists, {code});
         if (!exists.next())
             throw std::runtime_error("the new patient is missing");
@@ -149,7 +156,8 @@ double bareRate(db::Database& db, int registrations) {
         maxDay.next();
         const int dayCount = maxDay.value(0).toInt() + 1;
         maxDay.finish();
-        run(insertVisit, {code, bill, today, dayCount, p.doctorCode, p.fee.toVariant(), today, today});
+        run(insertVisit, {1, 1, code, bill, today, dayCount, p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), 1,
+                          today, off, 0, off, 1, today});
         run(readmissible, {code});
         unit.commit();
     }

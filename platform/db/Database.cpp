@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/PgStatements.h"
+#include "platform/db/SqliteRows.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -53,14 +54,15 @@ Database::~Database() {
         if (db.isOpen())
             db.close();
     }
+    connection_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QSqlDatabase Database::handle() const { return QSqlDatabase::database(connectionName_, false); }
-
-bool Database::isOpen() const {
-    return QSqlDatabase::contains(connectionName_) && (reopenPending_ || handle().isOpen());
+QSqlDatabase Database::handle() const {
+    return connection_.isValid() ? connection_ : QSqlDatabase::database(connectionName_, false);
 }
+
+bool Database::isOpen() const { return connection_.isValid() && (reopenPending_ || connection_.isOpen()); }
 
 void Database::close() {
     reopenPending_ = false;
@@ -102,6 +104,9 @@ void Database::open() {
                           QStringLiteral("The database driver %1 is not installed.").arg(driver));
         QSqlDatabase::addDatabase(driver, connectionName_);
     }
+    // Held from here to the destructor: every statement asks for the connection, and the
+    // registry of connections would take its lock each time.
+    connection_ = QSqlDatabase::database(connectionName_, false);
     QSqlDatabase db = handle();
     if (settings_.engine == Engine::Sqlite)
         openSqlite(db);
@@ -215,8 +220,25 @@ void Database::noteIdentity(qint64 identity) const {
 }
 
 void Database::checkNotReplaced() const {
-    if (settings_.engine == Engine::Sqlite)
-        noteIdentity(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+    if (settings_.engine == Engine::Sqlite) {
+        // The file's restore mark, and its schema's count of changes: a kept read made
+        // before another program changed a table would be answered in the old shape.
+        QSqlQuery& marks = sqliteStatement(QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version), "
+                                                          "(SELECT schema_version FROM pragma_schema_version)"))
+                               .query;
+        if (!marks.exec() || !marks.next()) {
+            const DbError error = DbError::fromSql(marks.lastError());
+            marks.finish();
+            throw error;
+        }
+        const qint64 identity = marks.value(0).toLongLong();
+        const qint64 schema = marks.value(1).toLongLong();
+        marks.finish();
+        noteIdentity(identity);
+        if (schemaVersion_ >= 0 && schema != schemaVersion_)
+            sqliteStatements_.clear();
+        schemaVersion_ = schema;
+    }
     if (replaced_)
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("The database was restored from a backup while this program was open; nothing "
@@ -334,7 +356,7 @@ void refuseUnstorable(const QVariantList* positional, const QVariantMap* named) 
         throw DbError(DbError::Kind::Other, why);
 }
 
-constexpr int MaxKeptStatements = 200;
+constexpr int MaxKeptStatements = 500;
 
 // Statements whose result is only a count of changed rows: a kept statement can serve
 // them again, as nobody reads rows from the query they return.
@@ -350,6 +372,15 @@ bool writesOnly(const QString& sql) {
     return false;
 }
 
+bool changesSchema(const QString& sql) {
+    static const QStringList verbs = {QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("DROP")};
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QString& verb : verbs)
+        if (text.startsWith(verb, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 void bindAll(QSqlQuery& query, const QVariantList* positional, const QVariantMap* named) {
     if (positional)
         for (int i = 0; i < positional->size(); ++i)
@@ -361,17 +392,56 @@ void bindAll(QSqlQuery& query, const QVariantList* positional, const QVariantMap
 
 }  // namespace
 
-QSqlQuery& Database::sqliteStatement(const QString& sql) const {
+Database::KeptStatement& Database::sqliteStatement(const QString& sql) const {
     auto found = sqliteStatements_.find(sql);
     if (found != sqliteStatements_.end())
-        return *found;
-    if (sqliteStatements_.size() >= MaxKeptStatements)
+        return found->second;
+    if (sqliteStatements_.size() >= size_t(MaxKeptStatements))
         sqliteStatements_.clear();
-    QSqlQuery query(handle());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
-    return *sqliteStatements_.insert(sql, query);
+    KeptStatement kept;
+    kept.query = QSqlQuery(handle());
+    kept.query.setForwardOnly(true);
+    if (!kept.query.prepare(sql))
+        throw DbError::fromSql(kept.query.lastError());
+    kept.writesOnly = writesOnly(sql);
+    return sqliteStatements_.emplace(sql, std::move(kept)).first->second;
+}
+
+QSqlQuery Database::runSqlite(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
+    const bool hasValues = (positional && !positional->isEmpty()) || (named && !named->isEmpty());
+    auto found = sqliteStatements_.find(sql);
+    if (found == sqliteStatements_.end() && !hasValues && !writesOnly(sql)) {
+        // A statement without values read once (the schema's steps, a typed query) is not
+        // kept: it would only push out those asked again and again.
+        QSqlQuery query(handle());
+        query.setForwardOnly(true);
+        if (!query.exec(sql))
+            throw DbError::fromSql(query.lastError());
+        // A changed table changes what its kept reads return; they are made again.
+        if (changesSchema(sql))
+            sqliteStatements_.clear();
+        return query;
+    }
+    KeptStatement& kept = found != sqliteStatements_.end() ? found->second : sqliteStatement(sql);
+    bindAll(kept.query, positional, named);
+    if (!kept.query.exec()) {
+        const DbError error = DbError::fromSql(kept.query.lastError());
+        kept.query.finish();
+        throw error;
+    }
+    if (kept.writesOnly) {
+        // The caller gets a second handle on the kept statement, which stays prepared for
+        // the next run; Qt marks the copy deprecated only to steer ordinary use to moves.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        return kept.query;
+        QT_WARNING_POP
+    }
+    auto* rows = new SqliteRows(handle().driver());
+    QSqlQuery result(rows);
+    if (rows->take(kept.query))
+        sqliteStatements_.erase(sql);  // the statement went with its rows
+    return result;
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
@@ -379,35 +449,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList* positional, cons
     refuseUnstorable(positional, named);
     if (settings_.engine == Engine::Postgres)
         return runPostgres(sql, positional, named);
-    if (writesOnly(sql)) {
-        QSqlQuery& kept = sqliteStatement(sql);
-        bindAll(kept, positional, named);
-        if (!kept.exec()) {
-            const DbError error = DbError::fromSql(kept.lastError());
-            kept.finish();
-            throw error;
-        }
-        // The caller gets a second handle on the kept statement, which stays prepared for
-        // the next run; Qt marks the copy deprecated only to steer ordinary use to moves.
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        return kept;
-        QT_WARNING_POP
-    }
-    QSqlQuery query(handle());
-    query.setForwardOnly(true);
-    const bool hasValues = (positional && !positional->isEmpty()) || (named && !named->isEmpty());
-    if (!hasValues) {
-        if (!query.exec(sql))
-            throw DbError::fromSql(query.lastError());
-        return query;
-    }
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
-    bindAll(query, positional, named);
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
-    return query;
+    return runSqlite(sql, positional, named);
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values) const { return run(sql, &values, nullptr); }
@@ -417,11 +459,16 @@ QSqlQuery Database::execNamed(const QString& sql, const QVariantMap& values) con
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) const {
-    if (settings_.engine == Engine::Sqlite && !writesOnly(sql)) {
-        // The kept statement is read here and let go at once, so it can serve again.
+    if (settings_.engine == Engine::Sqlite) {
         ensureOpen();
         refuseUnstorable(&values, nullptr);
-        QSqlQuery& kept = sqliteStatement(sql);
+        KeptStatement& statement = sqliteStatement(sql);
+        if (statement.writesOnly) {
+            runSqlite(sql, &values, nullptr);  // a write has no row to answer with
+            return {};
+        }
+        // The kept statement is read here and let go at once, so it can serve again.
+        QSqlQuery& kept = statement.query;
         bindAll(kept, &values, nullptr);
         if (!kept.exec()) {
             const DbError error = DbError::fromSql(kept.lastError());

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
+#include <unordered_map>
 
 namespace tervian::db {
 
@@ -107,23 +108,32 @@ private:
     void switchToWal() const;
     void ensureOpen() const;
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
-    QSqlQuery& sqliteStatement(const QString& sql) const;
+    struct KeptStatement {
+        QSqlQuery query;
+        bool writesOnly = false;  // nobody reads rows from it
+    };
+    KeptStatement& sqliteStatement(const QString& sql) const;
+    QSqlQuery runSqlite(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     void noteIdentity(qint64 identity) const;
     void checkNotReplaced() const;
 
     ConnectionSettings settings_;
     Dialect dialect_;
     QString connectionName_;
+    QSqlDatabase connection_;  // the registered connection, once open() has added it
     mutable std::unique_ptr<PgStatements> pg_;
     mutable bool reopenPending_ = false;  // the server dropped the connection
     mutable bool reopening_ = false;
     mutable qint64 nextReopen_ = 0;       // no new attempt before this moment (ms since the epoch)
-    // SQLite statements kept prepared: those whose result nobody reads row by row
-    // (writes, transaction control, and the selects of scalar()).
-    mutable QHash<QString, QSqlQuery> sqliteStatements_;
+    // SQLite statements kept prepared: writes and transaction control, whose result
+    // nobody reads row by row, and reads with values and those of scalar(), whose rows
+    // are taken off the statement as it runs. A read of many rows takes its statement
+    // with it and leaves the text to be prepared again.
+    mutable std::unordered_map<QString, KeptStatement> sqliteStatements_;
     // What tells this database from one restored over it: the SQLite file's mark, the
     // PostgreSQL version table's object id (0 while it has none).
     mutable qint64 identity_ = -1;
+    mutable qint64 schemaVersion_ = -1;  // the SQLite schema's count of changes at the last save
     mutable bool replaced_ = false;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit

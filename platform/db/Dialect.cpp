@@ -2,7 +2,6 @@
 
 #include "platform/db/DbError.h"
 
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
@@ -104,8 +103,16 @@ QString Dialect::addDays(const QString& dateExpression) const {
 }
 
 bool Dialect::isIdentifier(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
+    // Checked at every lock and number a save takes: a plain loop, not a pattern.
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && (i == 0 || c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
 }
 
 bool Dialect::isColumnReference(const QString& text) {

@@ -1,36 +1,60 @@
 #include "platform/db/Money.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace tervian::db {
 
 Money::Parse Money::parse(const QString& text, Money& result) {
-    static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    // [+|-]digits[.digits] in ASCII digits, commas anywhere ignored, blanks around it;
+    // read by hand, as the reports convert every amount of every row through here.
     result = Money();
     QString clean = text.trimmed();
-    clean.remove(QLatin1Char(','));
-    const auto match = pattern.match(clean);
-    if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
+    if (clean.contains(QLatin1Char(',')))
+        clean.remove(QLatin1Char(','));
+    const qsizetype n = clean.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (clean.at(i) == QLatin1Char('+') || clean.at(i) == QLatin1Char('-')))
+        negative = clean.at(i++) == QLatin1Char('-');
+    constexpr int MaxWholeDigits = 13;  // more would wrap the 64-bit arithmetic below
+    std::int64_t whole = 0;
+    int wholeDigits = 0;  // significant ones, leading zeros left out
+    bool anyWhole = false;
+    bool tooManyDigits = false;
+    for (; i < n && clean.at(i) != QLatin1Char('.'); ++i) {
+        const char16_t c = clean.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return Parse::NotAnAmount;
+        anyWhole = true;
+        const int digit = c - u'0';
+        if (wholeDigits == 0 && digit == 0)
+            continue;
+        if (++wholeDigits > MaxWholeDigits)
+            tooManyDigits = true;
+        else
+            whole = whole * 10 + digit;
+    }
+    int fraction[3] = {0, 0, 0};  // tenths, hundredths, and the digit that rounds
+    int fractionDigits = 0;
+    if (i < n) {
+        for (++i; i < n; ++i) {
+            const char16_t c = clean.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return Parse::NotAnAmount;
+            if (fractionDigits < 3)
+                fraction[fractionDigits] = c - u'0';
+            ++fractionDigits;
+        }
+    }
+    if (!anyWhole && fractionDigits == 0)
         return Parse::NotAnAmount;
-    QString digits = match.captured(2);
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    // More whole digits than MaxPaise has would wrap the 64-bit arithmetic below.
-    constexpr int MaxWholeDigits = 13;
-    if (digits.size() > MaxWholeDigits)
+    if (tooManyDigits)
         return Parse::TooLarge;
-    const std::int64_t whole = digits.isEmpty() ? 0 : digits.toLongLong();
-    QString fraction = match.captured(3);
-    // Round the third decimal and beyond half away from zero.
-    const bool roundUp = fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5');
-    fraction = (fraction + QStringLiteral("00")).left(2);
-    std::int64_t paise = whole * 100 + fraction.toLongLong() + (roundUp ? 1 : 0);
+    // The third decimal and beyond round half away from zero.
+    std::int64_t paise = whole * 100 + fraction[0] * 10 + fraction[1] + (fraction[2] >= 5 ? 1 : 0);
     if (paise > MaxPaise)
         return Parse::TooLarge;
-    if (match.captured(1) == QLatin1String("-"))
-        paise = -paise;
-    result = Money(paise);
+    result = Money(negative ? -paise : paise);
     return Parse::Ok;
 }
 

@@ -45,8 +45,20 @@ bool heldElsewhere(db::Database& db, qint32 patientCode) {
     return false;
 }
 
+// The day a save writes, read once for all its statements: the machine's date and the
+// login's shift date.
+struct SaveDay {
+    QDate today = PatientRecords::today();
+    QVariant shiftDate = dateValue(runtime::shiftDate());
+};
+
+QVariantList visitOrAdmissionOn(qint32 patientCode, const QDate& day) {
+    const runtime::LoginContext& ctx = loginContext();
+    return {patientCode, day, ctx.CompanyCode, ctx.YearCode, patientCode, ctx.CompanyCode, ctx.YearCode};
+}
+
 // The visit of an open transaction: numbers under the lock of Gtr_Registration.
-SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDetails& visit) {
+SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDetails& visit, const SaveDay& day) {
     SaveOutcome outcome;
     outcome.patientCode = patientCode;
     // Read inside the transaction: a patient removed at another counter gets no visit
@@ -55,12 +67,12 @@ SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDeta
         outcome.visit = VisitOutcome::NoSuchPatient;
         return outcome;
     }
-    if (PatientRecords::hasVisitOrAdmission(patientCode)) {
+    if (db.exec(PatientRecords::visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)).next()) {
         outcome.visit = VisitOutcome::AlreadyRegistered;
         return outcome;
     }
     const runtime::LoginContext& ctx = loginContext();
-    const QDate today = PatientRecords::today();
+    const QDate& today = day.today;
     // Get_MaxNo locks the table, so the day's largest number read next is ours too.
     outcome.billNo = Get_MaxNo(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
     // The first row from the top of the day's key, whatever statistics the engine holds.
@@ -75,8 +87,8 @@ SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDeta
                            "InsCmpCode, IsFollowup, Createdby, Createddt) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {ctx.CompanyCode, ctx.YearCode, patientCode, outcome.billNo, today, outcome.dayCount, visit.doctorCode,
-             visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(), ctx.ShiftCode,
-             dateValue(runtime::shiftDate()), flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0,
+             visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(), ctx.ShiftCode, day.shiftDate,
+             flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0,
              flag(visit.isFollowup), ctx.UserCode, today});
     // A new visit makes a discharged patient admissible again, in every company and year.
     db.exec(QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?"), {patientCode});
@@ -116,8 +128,7 @@ QString PatientRecords::visitOrAdmissionStatement() {
 }
 
 QVariantList PatientRecords::visitOrAdmissionValues(qint32 patientCode) {
-    const runtime::LoginContext& ctx = loginContext();
-    return {patientCode, today(), ctx.CompanyCode, ctx.YearCode, patientCode, ctx.CompanyCode, ctx.YearCode};
+    return visitOrAdmissionOn(patientCode, today());
 }
 
 bool PatientRecords::hasVisitOrAdmission(qint32 patientCode) {
@@ -128,7 +139,7 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
                                            const std::optional<VisitDetails>& visit) {
     db::Database& db = dbConn();
     const runtime::LoginContext& ctx = loginContext();
-    const QDate today = PatientRecords::today();
+    const SaveDay day;
     db::Transaction unit(db);
     const qint32 code = Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable);
     db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
@@ -141,12 +152,12 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
             {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, dateValue(p.dob),
              p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
              p.doctorCode, p.drDeptCode, flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode,
-             ctx.ShiftCode, dateValue(runtime::shiftDate()), flag(insurance), insurance ? p.insCmpCode : 0,
-             p.category, ctx.UserCode, today, p.ageType});
+             ctx.ShiftCode, day.shiftDate, flag(insurance), insurance ? p.insCmpCode : 0,
+             p.category, ctx.UserCode, day.today, p.ageType});
     SaveOutcome outcome;
     outcome.patientCode = code;
     if (visit)
-        outcome = registerInside(db, code, *visit);
+        outcome = registerInside(db, code, *visit, day);
     unit.commit();
     return outcome;
 }
@@ -159,7 +170,7 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     // the visit's reference to its patient waits for a counter holding Gen_Patient.
     unit.lockTable(QStringLiteral("Gen_Patient"));
     unit.lockTable(QStringLiteral("Gtr_Registration"));
-    const SaveOutcome outcome = registerInside(db, patientCode, visit);
+    const SaveOutcome outcome = registerInside(db, patientCode, visit, SaveDay());
     unit.commit();
     return outcome;
 }

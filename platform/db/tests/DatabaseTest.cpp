@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QSqlRecord>
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
@@ -498,4 +499,136 @@ TEST(Database, ASaveOnASqliteFileRestoredUnderItFailsAndSaysSo) {
     Transaction t(*third);
     third->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (9, 'Goa')");
     t.commit();
+}
+
+namespace {
+
+// The labels a read of tst_Rows gives from the code on, in order.
+QStringList labelsFrom(Database& db, int from) {
+    QSqlQuery rows = db.exec("SELECT Id, Label FROM tst_Rows WHERE Id >= ? ORDER BY Id", {from});
+    QStringList labels;
+    while (rows.next())
+        labels << rows.value("Label").toString();
+    return labels;
+}
+
+void makeRows(Database& db, int count) {
+    db.exec("CREATE TABLE tst_Rows (Id INTEGER PRIMARY KEY, Label VARCHAR(20), Note VARCHAR(20))");
+    db.exec("INSERT INTO tst_Rows (Id, Label) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < ?) SELECT i, 'row ' || i FROM n",
+            {count});
+}
+
+}  // namespace
+
+TEST_F(DbTest, AReadWithValuesIsPreparedOnceAndAnswersEachValue) {
+    makeRows(*db, 5);
+    EXPECT_EQ(labelsFrom(*db, 4), QStringList({"row 4", "row 5"}));
+    const int kept = db->preparedStatements();
+    EXPECT_EQ(labelsFrom(*db, 5), QStringList({"row 5"}));
+    EXPECT_EQ(labelsFrom(*db, 6), QStringList());
+    EXPECT_EQ(labelsFrom(*db, 3), QStringList({"row 3", "row 4", "row 5"}));
+    EXPECT_EQ(db->preparedStatements(), kept) << "the read ran again on its kept statement";
+
+    // Names, Nulls and the changed table reach the caller as the engine gives them.
+    const QString sql = "SELECT * FROM tst_Rows WHERE Id = ?";
+    QSqlQuery row = db->exec(sql, {2});
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.record().count(), 3);
+    EXPECT_TRUE(row.isNull(2));
+    EXPECT_TRUE(row.value("Note").isNull());
+    EXPECT_FALSE(row.next());
+    db->exec("ALTER TABLE tst_Rows ADD COLUMN Extra INTEGER");
+    db->exec("UPDATE tst_Rows SET Extra = 7 WHERE Id = 2");
+    row = db->exec(sql, {2});
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.record().count(), 4) << "a column added since the statement was kept";
+    EXPECT_EQ(row.value("Extra").toInt(), 7);
+
+    // Another program's change to the table is seen once a save has begun since.
+    const std::unique_ptr<Database> other = fresh->connect(false);
+    other->exec("ALTER TABLE tst_Rows ADD COLUMN Later INTEGER");
+    Transaction(*db).commit();
+    row = db->exec(sql, {2});
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.record().count(), 5);
+    EXPECT_EQ(row.value("Extra").toInt(), 7);
+}
+
+TEST_F(DbTest, AReadOfTheSameTextInsideAnotherGivesBothTheirRows) {
+    makeRows(*db, 4);
+    QSqlQuery outer = db->exec("SELECT Id, Label FROM tst_Rows WHERE Id >= ? ORDER BY Id", {1});
+    QStringList seen;
+    while (outer.next()) {
+        const int id = outer.value(0).toInt();
+        // The same text again while the outer read is still being read.
+        const QStringList inner = labelsFrom(*db, id + 2);
+        seen << outer.value(1).toString() + ":" + inner.join(",");
+    }
+    EXPECT_EQ(seen, QStringList({"row 1:row 3,row 4", "row 2:row 4", "row 3:", "row 4:"}));
+}
+
+// A read left after its first row used to hold the connection's view of the file: it did
+// not see another counter's save and could not begin one of its own.
+TEST_F(DbTest, AReadLeftMidwayHoldsNeitherTheViewNorAWrite) {
+    makeRows(*db, 3);
+    const std::unique_ptr<Database> other = fresh->connect(false);
+    QSqlQuery left = db->exec("SELECT Id FROM tst_Rows WHERE Id >= ? ORDER BY Id", {1});
+    ASSERT_TRUE(left.next());
+
+    other->exec("INSERT INTO tst_Rows (Id, Label) VALUES (?, ?)", {10, "other's"});
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tst_Rows WHERE Id >= ?", {1}).toInt(), 4);
+    {
+        Transaction tx(*db);
+        tx.lockTable("tst_Rows");
+        db->exec("INSERT INTO tst_Rows (Id, Label) VALUES (?, ?)", {11, "ours"});
+        tx.commit();
+    }
+    EXPECT_EQ(other->scalar("SELECT Label FROM tst_Rows WHERE Id = ?", {11}).toString(), "ours");
+    // The abandoned read still gives the rows it was run for.
+    ASSERT_TRUE(left.next());
+    EXPECT_EQ(left.value(0).toInt(), 2);
+}
+
+TEST_F(DbTest, AReadOfManyRowsStreamsAndLeavesItsTextToServeAgain) {
+    const int count = 2500;  // beyond the rows a kept statement hands over at once
+    makeRows(*db, count);
+    const QString sql = "SELECT Id, Label FROM tst_Rows WHERE Id >= ? ORDER BY Id";
+    for (int round = 0; round < 2; ++round) {
+        QSqlQuery rows = db->exec(sql, {1});
+        int expected = 1;
+        while (rows.next()) {
+            ASSERT_EQ(rows.value(0).toInt(), expected) << "round " << round;
+            ASSERT_EQ(rows.value(1).toString(), QStringLiteral("row %1").arg(expected));
+            ++expected;
+        }
+        EXPECT_EQ(expected, count + 1);
+    }
+    // Left past the rows handed over at once, then a save and the same read again.
+    QSqlQuery left = db->exec(sql, {1});
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_TRUE(left.next());
+    {
+        Transaction tx(*db);
+        db->exec("DELETE FROM tst_Rows WHERE Id > ?", {2000});
+        tx.commit();
+    }
+    EXPECT_EQ(labelsFrom(*db, 1999), QStringList({"row 1999", "row 2000"}));
+    EXPECT_EQ(left.value(0).toInt(), 1500);
+}
+
+TEST_F(DbTest, AWriteReturningRowsGivesThemAndItsCountEachTime) {
+    makeRows(*db, 4);
+    const QString sql = "UPDATE tst_Rows SET Note = ? WHERE Id >= ? RETURNING Id";
+    for (int from : {3, 2}) {
+        QSqlQuery changed = db->exec(sql, {QStringLiteral("from %1").arg(from), from});
+        QList<int> ids;
+        while (changed.next())
+            ids << changed.value(0).toInt();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids.size(), 5 - from);
+        EXPECT_EQ(ids.first(), from);
+        EXPECT_EQ(changed.numRowsAffected(), 5 - from);
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tst_Rows WHERE Note = ?", {"from 2"}).toInt(), 3);
 }

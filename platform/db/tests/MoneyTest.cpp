@@ -15,10 +15,13 @@ TEST(Money, ParsesAndPrintsToThePaisa) {
         {"-3", true, -300, "-3.00"},    {"1,234.5", true, 123450, "1234.50"}, {".75", true, 75, "0.75"},
         {"2.345", true, 235, "2.35"},   {"-0.05", true, -5, "-0.05"},    {"", false, 0, "0.00"},
         {"12a", false, 0, "0.00"},      {"1.2.3", false, 0, "0.00"},
+        {",-1,0", true, -1000, "-10.00"}, {"+.5", true, 50, "0.50"},  {" 7. ", true, 700, "7.00"},
+        {"-", false, 0, "0.00"},        {".", false, 0, "0.00"},       {"1 2", false, 0, "0.00"},
+        {"+-1", false, 0, "0.00"},      {"\u0967\u0968", false, 0, "0.00"},
     };
     for (const auto& c : cases) {
         bool ok = false;
-        const Money m = Money::fromString(QString::fromLatin1(c.text), &ok);
+        const Money m = Money::fromString(QString::fromUtf8(c.text), &ok);
         EXPECT_EQ(ok, c.ok) << c.text;
         EXPECT_EQ(m.paise(), c.paise) << c.text;
         EXPECT_EQ(m.toString().toStdString(), c.printed) << c.text;
