@@ -110,7 +110,7 @@ QList<ui::GridColumn> billColumns() {
 }  // namespace
 
 frmPayment::frmPayment(QWidget* parent)
-    : DocumentForm({.windowName = FormName,
+    : PharmaDocumentForm({.windowName = FormName,
                     .caption = Caption,
                     .postsVoucher = true,
                     .printCode = PaymentPrintCode,
@@ -223,23 +223,9 @@ frmPayment::frmPayment(QWidget* parent)
     resize(ui::twipsSize(12600, 8400, this));
 }
 
-bool frmPayment::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(FormName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmPayment::tell(const QString& text) { Messages::show(text, loginContext().MsgTitle, Messages::Icon::Information); }
-
 bool frmPayment::isCheque() const { return cboPaymode->currentText().toUpper() == QLatin1String("CHEQUE"); }
 
-void frmPayment::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmPayment::Form_Load() {
+void frmPayment::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights();
         EntryMode = New;
@@ -550,19 +536,10 @@ qint32 frmPayment::saveDocument(db::Transaction&, qint32) {
     return p.paymentNo;
 }
 
-void frmPayment::saveRefused() { tell(refusal_); }
-
 bool frmPayment::updateDocument(db::Transaction&, qint32) {
     SupplierPayment p = paymentOnForm();
     bool found = false;
     return !refusedBy([&] { found = Update_Payment(p); }) && found;
-}
-
-bool frmPayment::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
 }
 
 void frmPayment::btnDeleteClicked() {

@@ -25,7 +25,7 @@ using namespace tervian::runtime;
 using ui::Messages;
 
 PurchaseDocument::PurchaseDocument(const QString& name, const QString& caption, bool againstOrder, QWidget* parent)
-    : DocumentForm({.windowName = name,
+    : PharmaDocumentForm({.windowName = name,
                     .caption = caption,
                     .postsVoucher = true,
                     .msgSaved = QStringLiteral("Data Saved"),
@@ -61,21 +61,9 @@ void PurchaseDocument::layOut(QWidget* heading, QFrame* commands) {
     resize(ui::twipsSize(13500, 9000, this));
 }
 
-bool PurchaseDocument::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(objectName(), procedure, OnFailure::LogOnly, work);
-}
-
 void PurchaseDocument::moveTo(QWidget* field) {
     field->setEnabled(true);
     field->setFocus(Qt::OtherFocusReason);
-}
-
-void PurchaseDocument::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
 }
 
 void PurchaseDocument::fillPurchase(Purchase& p) const {
@@ -181,17 +169,6 @@ bool PurchaseDocument::refusedBy(const std::function<void()>& work) {
         refusal_ = refused.text();
     }
     return !refusal_.isEmpty();
-}
-
-void PurchaseDocument::saveRefused() {
-    Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Information);
-}
-
-bool PurchaseDocument::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
 }
 
 void PurchaseDocument::deleteInMode() {

@@ -41,7 +41,7 @@ frmPOPurchase::frmPOPurchase(QWidget* parent) : PurchaseDocument(FormName, Capti
 }
 
 // No order is held until New picks one: the drug look-up finds nothing before.
-void frmPOPurchase::Form_Load() {
+void frmPOPurchase::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights(416);
         header_->clear();

@@ -35,7 +35,7 @@ frmPurchase::frmPurchase(QWidget* parent) : PurchaseDocument(FormName, Caption, 
     layOut(heading, commands);
 }
 
-void frmPurchase::Form_Load() {
+void frmPurchase::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights(414);
         header_->clear();

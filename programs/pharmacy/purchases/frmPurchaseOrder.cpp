@@ -110,7 +110,7 @@ QLineEdit* shownBox(QWidget* parent, const char* name, const char* tip) {
 }  // namespace
 
 frmPurchaseOrder::frmPurchaseOrder(QWidget* parent)
-    : DocumentForm({.windowName = FormName,
+    : PharmaDocumentForm({.windowName = FormName,
                     .caption = Caption,
                     .msgSaved = QStringLiteral("Data Saved"),
                     .msgUpdated = QStringLiteral("Data Saved"),
@@ -247,19 +247,7 @@ QWidget* frmPurchaseOrder::buildLines() {
     return frame;
 }
 
-bool frmPurchaseOrder::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(FormName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmPurchaseOrder::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmPurchaseOrder::Form_Load() {
+void frmPurchaseOrder::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights(415);
         startOrder();
@@ -519,21 +507,10 @@ qint32 frmPurchaseOrder::saveDocument(db::Transaction&, qint32) {
     return refusedBy([&] { number = Save_NewOrder(o); }) ? SaveRefused : number;
 }
 
-void frmPurchaseOrder::saveRefused() {
-    Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Information);
-}
-
 bool frmPurchaseOrder::updateDocument(db::Transaction&, qint32) {
     PurchaseOrder o = orderOnForm();
     bool found = false;
     return !refusedBy([&] { found = Update_Order(o); }) && found;
-}
-
-bool frmPurchaseOrder::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
 }
 
 void frmPurchaseOrder::btnDeleteClicked() {
