@@ -58,19 +58,12 @@ protected:
     }
     void TearDown() override {
         pdfPrinter.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                delete w;
+        pharma::testing::closeTextPreviews();
         closeForm();
         ui::FormRegistry::clear();
         PaymentTest::TearDown();
     }
-    bool previewShown() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                return true;
-        return false;
-    }
+    bool previewShown() const { return pharma::testing::openTextPreview() != nullptr; }
     QString pdfText() { return pdfPrinter->takeText(); }
 
     std::unique_ptr<pharma::testing::TextPrinterStandIn> printer;
@@ -121,9 +114,7 @@ TEST_F(PaymentPrintTest, PreviewAndPrintFollowThePrintTypes) {
                                       "PO-3", "600.00", "150.25", "750.25"})
                 EXPECT_TRUE(text.contains(shown, Qt::CaseInsensitive)) << shown << " in " << text.toStdString();
         }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                delete w;
+        pharma::testing::closeTextPreviews();
     }
     // A number that names no payment is refused before the template runs.
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 2 WHERE PrintFormCode = 31");

@@ -47,17 +47,10 @@ protected:
     }
     void TearDown() override {
         pdfPrinter.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                delete w;
+        pharma::testing::closeTextPreviews();
         ReceiptWindowTest::TearDown();
     }
-    bool previewShown() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                return true;
-        return false;
-    }
+    bool previewShown() const { return pharma::testing::openTextPreview() != nullptr; }
     QString pdfText() { return pdfPrinter->takeText(); }
     void settings(int type, const QString& file = {}) {
         db().exec("DELETE FROM PRINTSETTINGS WHERE PrintFormCode = 30");

@@ -46,17 +46,13 @@ protected:
     }
     void TearDown() override {
         pdfPrinter.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                delete w;
+        pharma::testing::closeTextPreviews();
         SalesFormTest::TearDown();
     }
     QByteArray printed() const { return printer->printed(); }
     QString previewText() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* preview = qobject_cast<textprint::frmTextPreview*>(w))
-                return preview->findChild<QPlainTextEdit*>()->toPlainText();
-        return "<no preview>";
+        const textprint::frmTextPreview* preview = pharma::testing::openTextPreview();
+        return preview ? preview->findChild<QPlainTextEdit*>()->toPlainText() : QString("<no preview>");
     }
     QString pdfText() { return pdfPrinter->takeText(); }
     int actions(int action) {
