@@ -501,8 +501,7 @@ bool frmPayment::fnValidation() {
 }
 
 bool frmPayment::confirmSave() {
-    if (EntryMode == New && Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle,
-                                           Messages::Icon::Question, Messages::Buttons::YesNo) != Messages::Answer::Yes)
+    if (EntryMode == New && !askToAdd())
         return false;
     // A cheque on a bank without a ledger of its own goes to the bank ledger of the
     // accounts, asked here (it may tell the user) and not while the save holds its locks.

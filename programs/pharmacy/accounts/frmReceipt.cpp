@@ -436,10 +436,7 @@ bool frmReceipt::fnValidation() {
 }
 
 bool frmReceipt::confirmSave() {
-    if (mode() == QLatin1String("A")
-        && Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::Question,
-                          Messages::Buttons::YesNo)
-               != Messages::Answer::Yes)
+    if (mode() == QLatin1String("A") && !askToAdd())
         return false;
     // Asked here, before the save's locks: a bank without its account may tell the user.
     debitLedger_ = receiptDebitLedger(cboPaymode->currentText(), bankCode_);

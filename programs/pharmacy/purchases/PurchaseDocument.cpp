@@ -153,10 +153,7 @@ bool PurchaseDocument::fnValidation() {
 }
 
 bool PurchaseDocument::confirmSave() {
-    return mode() != QLatin1String("A")
-           || Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::Question,
-                             Messages::Buttons::YesNo)
-                  == Messages::Answer::Yes;
+    return mode() != QLatin1String("A") || askToAdd();
 }
 
 bool PurchaseDocument::refusedBy(const std::function<void()>& work) {

@@ -485,10 +485,7 @@ bool frmPurchaseOrder::fnValidation() {
 }
 
 bool frmPurchaseOrder::confirmSave() {
-    return mode() != QLatin1String("A")
-           || Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::None,
-                             Messages::Buttons::YesNo)
-                  == Messages::Answer::Yes;
+    return mode() != QLatin1String("A") || askToAdd(Messages::Icon::None);
 }
 
 bool frmPurchaseOrder::refusedBy(const std::function<void()>& work) {

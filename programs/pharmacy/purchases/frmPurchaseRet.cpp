@@ -495,10 +495,7 @@ bool frmPurchaseRet::saveChecks() {
 }
 
 bool frmPurchaseRet::confirmSave() {
-    return mode() != QLatin1String("A")
-           || Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::Question,
-                             Messages::Buttons::YesNo)
-                  == Messages::Answer::Yes;
+    return mode() != QLatin1String("A") || askToAdd();
 }
 
 bool frmPurchaseRet::refusedBy(const std::function<void()>& work) {

@@ -14,6 +14,12 @@ void PharmaDocumentForm::tell(const QString& text) {
     ui::Messages::show(text, runtime::loginContext().MsgTitle, ui::Messages::Icon::Information);
 }
 
+bool PharmaDocumentForm::askToAdd(ui::Messages::Icon icon) {
+    return ui::Messages::show(QStringLiteral("Do you want to add"), runtime::loginContext().MsgTitle, icon,
+                              ui::Messages::Buttons::YesNo)
+           == ui::Messages::Answer::Yes;
+}
+
 void PharmaDocumentForm::saveRefused() { tell(refusal_); }
 
 bool PharmaDocumentForm::updateRefused() {

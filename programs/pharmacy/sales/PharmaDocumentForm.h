@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Messages.h"
 #include "shared/masters/DocumentForm.h"
 
 #include <QString>
@@ -20,6 +21,8 @@ protected:
     bool log(const QString& procedure, const std::function<void()>& work);
     // Tells the text under the message title.
     static void tell(const QString& text);
+    // Asks "Do you want to add" under the message title; true when answered Yes.
+    static bool askToAdd(ui::Messages::Icon icon = ui::Messages::Icon::Question);
 
     // Tells why the records code refused the save (refusal_).
     void saveRefused() override;
