@@ -515,19 +515,9 @@ bool frmPayment::confirmSave() {
     return true;
 }
 
-bool frmPayment::refusedBy(const std::function<void()>& work) {
-    refusal_.clear();
-    try {
-        work();
-    } catch (const PaymentRefused& refused) {
-        refusal_ = refused.text();
-    }
-    return !refusal_.isEmpty();
-}
-
 qint32 frmPayment::saveDocument(db::Transaction&, qint32) {
     SupplierPayment p = paymentOnForm();
-    if (refusedBy([&] { Save_NewPayment(p); }))
+    if (refusedBy<PaymentRefused>([&] { Save_NewPayment(p); }))
         return SaveRefused;
     PaymentNo = p.paymentNo;
     VoucherNo = p.vchNo;
@@ -538,7 +528,7 @@ qint32 frmPayment::saveDocument(db::Transaction&, qint32) {
 bool frmPayment::updateDocument(db::Transaction&, qint32) {
     SupplierPayment p = paymentOnForm();
     bool found = false;
-    return !refusedBy([&] { found = Update_Payment(p); }) && found;
+    return !refusedBy<PaymentRefused>([&] { found = Update_Payment(p); }) && found;
 }
 
 void frmPayment::btnDeleteClicked() {

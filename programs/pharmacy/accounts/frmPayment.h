@@ -86,8 +86,6 @@ private:
     void focusGrid();
     void btnDeleteClicked();
     bool isCheque() const;
-    // Runs a save or change of the records code; true when it refused (refusal_ says why).
-    bool refusedBy(const std::function<void()>& work);
 
     QLineEdit* txtPaymentno = nullptr;
     QDateEdit* dtpPaymentdt = nullptr;

@@ -156,18 +156,6 @@ bool PurchaseDocument::confirmSave() {
     return mode() != QLatin1String("A") || askToAdd();
 }
 
-bool PurchaseDocument::refusedBy(const std::function<void()>& work) {
-    refusal_.clear();
-    try {
-        work();
-    } catch (const PurchaseRefused& refused) {
-        refusal_ = refused.text();
-    } catch (const StockRefused& refused) {
-        refusal_ = refused.text();
-    }
-    return !refusal_.isEmpty();
-}
-
 void PurchaseDocument::deleteInMode() {
     const QString before = mstrMode;
     mstrMode = PurchaseDelete;

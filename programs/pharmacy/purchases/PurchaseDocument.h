@@ -64,8 +64,6 @@ protected:
     virtual void paymentEntered() = 0;
     virtual void invoiceEntered() = 0;
 
-    // Runs a save or change of the records code; true when it refused (saveRefused tells why).
-    bool refusedBy(const std::function<void()>& work);
     static void moveTo(QWidget* field);
 
     PurchaseHeader* header_ = nullptr;

@@ -488,26 +488,16 @@ bool frmPurchaseOrder::confirmSave() {
     return mode() != QLatin1String("A") || askToAdd(Messages::Icon::None);
 }
 
-bool frmPurchaseOrder::refusedBy(const std::function<void()>& work) {
-    refusal_.clear();
-    try {
-        work();
-    } catch (const PurchaseRefused& refused) {
-        refusal_ = refused.text();
-    }
-    return !refusal_.isEmpty();
-}
-
 qint32 frmPurchaseOrder::saveDocument(db::Transaction&, qint32) {
     PurchaseOrder o = orderOnForm();
     qint32 number = SaveRefused;
-    return refusedBy([&] { number = Save_NewOrder(o); }) ? SaveRefused : number;
+    return refusedBy<PurchaseRefused>([&] { number = Save_NewOrder(o); }) ? SaveRefused : number;
 }
 
 bool frmPurchaseOrder::updateDocument(db::Transaction&, qint32) {
     PurchaseOrder o = orderOnForm();
     bool found = false;
-    return !refusedBy([&] { found = Update_Order(o); }) && found;
+    return !refusedBy<PurchaseRefused>([&] { found = Update_Order(o); }) && found;
 }
 
 void frmPurchaseOrder::btnDeleteClicked() {

@@ -77,8 +77,6 @@ private:
     void focusDrug();
     void btnDeleteClicked();
     void refuse(const QString& text, QWidget* field);
-    // Runs a save or change of the records code; true when it refused (refusal_ says why).
-    bool refusedBy(const std::function<void()>& work);
 
     QLineEdit* txtPOnumber = nullptr;
     QDateEdit* dtpPOdate = nullptr;

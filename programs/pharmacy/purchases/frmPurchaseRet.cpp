@@ -498,28 +498,16 @@ bool frmPurchaseRet::confirmSave() {
     return mode() != QLatin1String("A") || askToAdd();
 }
 
-bool frmPurchaseRet::refusedBy(const std::function<void()>& work) {
-    refusal_.clear();
-    try {
-        work();
-    } catch (const AppError& refused) {
-        refusal_ = refused.description();
-    } catch (const StockRefused& refused) {
-        refusal_ = refused.text();
-    }
-    return !refusal_.isEmpty();
-}
-
 qint32 frmPurchaseRet::saveDocument(db::Transaction&, qint32) {
     PurchaseReturn r = returnOnForm();
     qint32 number = SaveRefused;
-    return refusedBy([&] { number = Save_NewPurchaseReturn(r); }) ? SaveRefused : number;
+    return refusedBy<AppError, StockRefused>([&] { number = Save_NewPurchaseReturn(r); }) ? SaveRefused : number;
 }
 
 bool frmPurchaseRet::updateDocument(db::Transaction&, qint32) {
     PurchaseReturn r = returnOnForm();
     bool found = false;
-    return !refusedBy([&] { found = Update_PurchaseReturn(r); }) && found;
+    return !refusedBy<AppError, StockRefused>([&] { found = Update_PurchaseReturn(r); }) && found;
 }
 
 void frmPurchaseRet::btnDeleteClicked() {

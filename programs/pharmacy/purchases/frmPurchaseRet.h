@@ -71,7 +71,6 @@ private:
     PurchaseReturnLine lineOfRow(int row) const;
     PurchaseReturn returnOnForm() const;
     qint64 wholeQty(int row, int column) const;
-    bool refusedBy(const std::function<void()>& work);
 
     QLineEdit* txtReturnno = nullptr;
     QDateEdit* dtpReturndate = nullptr;
