@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 
 namespace tervian::masters {
@@ -81,6 +82,14 @@ void DocumentForm::showDocument(qint32 number) {
     for (QPushButton* shown : {btnDelete, btnPreview, btnPrint})
         if (shown)
             shown->setEnabled(true);
+}
+
+void DocumentForm::showEvent(QShowEvent* event) {
+    ui::Form::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        firstShown();
+    }
 }
 
 void DocumentForm::btnNew_Click() {

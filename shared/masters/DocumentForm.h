@@ -87,6 +87,10 @@ protected:
     void setMode(const QString& mode) { mode_ = mode; }
     void setDocumentNo(qint32 number) { documentNo_ = number; }
 
+    // Runs once, when the form is first shown: where a form loads its lists and rights.
+    virtual void firstShown() {}
+    void showEvent(QShowEvent* event) override;
+
     // The entry checks: true when the entry passes (each failure shows its message).
     virtual bool fnValidation() { return true; }
     // Checks only a save makes, after fnValidation and before the right: true to go on.
@@ -145,6 +149,7 @@ private:
     DocumentConfig config_;
     QString mode_ = QStringLiteral("A");
     qint32 documentNo_ = 0;
+    bool shown_ = false;
 };
 
 }  // namespace tervian::masters

@@ -148,15 +148,7 @@ bool frmIPChargesEntry::log(const QString& procedure, const std::function<void()
     return Handle(WindowName, procedure, OnFailure::LogOnly, work);
 }
 
-void frmIPChargesEntry::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmIPChargesEntry::Form_Load() {
+void frmIPChargesEntry::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         openStayDocument({lblInsCompany, txtInsCompany, txtCategory}, insuranceMode(), *txtBilldate);
         previewNextNumber(*txtBillno, QStringLiteral("IP_Charges"), QStringLiteral("Billno"));

@@ -51,10 +51,9 @@ protected:
     runtime::ReportRun reportRun() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void Form_Load();
     void showStay(const StayAccount& stay);
     void showCompany(qint32 insuranceCompany);
     void pickService(int row);
@@ -80,7 +79,6 @@ private:
     QLineEdit* txtTotalamt = nullptr;
     QLineEdit* txtRemarks = nullptr;
 
-    bool loaded_ = false;
     qint16 shownYear_ = 0;
     qint32 shownPatient_ = 0;  // the patient whose admission the form shows
     QString shownIPNo_;  // the stay of the bill shown (mode "C")

@@ -114,15 +114,7 @@ void DiagnosisForm::openDiagnosisMaster() {
     });
 }
 
-void DiagnosisForm::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void DiagnosisForm::Form_Load() {
+void DiagnosisForm::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         runtime::Record_Action(config().windowName, runtime::RightAccess, QString());
         txtcode->setFocus(Qt::OtherFocusReason);

@@ -55,7 +55,7 @@ protected:
     bool hasPrintableDocument() const override;
     runtime::ReportRun reportRun() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
     void fnCleartext();
     bool log(const QString& procedure, const std::function<void()>& work);
@@ -72,7 +72,6 @@ protected:
     ui::EntryGrid* sprDetails = nullptr;
 
 private:
-    void Form_Load();
     void txtcode_Validate();
     // Fills the patient of an open stay by patient code or by IP number; false for none.
     bool fnDisplay(const QString& condition, const QVariant& value);
@@ -81,7 +80,6 @@ private:
     void keepSevenRows(int insertedAt);
 
     bool isCasesheet_;
-    bool loaded_ = false;
     qint32 doctorCode_ = 0;
     qint16 yearCode_ = 0;  // of the entry shown or just saved
     QString shownCode_;    // the patient code the fields show

@@ -145,15 +145,7 @@ bool frmMedicalCertificate::log(const QString& procedure, const std::function<vo
     return runtime::Handle(FormName, procedure, runtime::OnFailure::LogOnly, work);
 }
 
-void frmMedicalCertificate::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmMedicalCertificate::Form_Load() {
+void frmMedicalCertificate::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         runtime::Record_Action(FormName, runtime::RightAccess, QString());
         txtcode->setFocus(Qt::OtherFocusReason);

@@ -38,10 +38,9 @@ protected:
     bool hasPrintableDocument() const override;
     runtime::ReportRun reportRun() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void Form_Load();
     void fnCleartext();
     void txtcode_Validate();
     bool fnDisplay(const QString& ipNo);
@@ -64,7 +63,6 @@ private:
     QPushButton* cmdGenerate = nullptr;
     QTextEdit* rtxtFullDetails = nullptr;
 
-    bool loaded_ = false;
     QString shownCode_;  // the patient code the fields show
 };
 

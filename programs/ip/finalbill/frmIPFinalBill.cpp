@@ -193,15 +193,7 @@ bool frmIPFinalBill::log(const QString& procedure, const std::function<void()>& 
     return Handle(WindowName, procedure, OnFailure::LogOnly, work);
 }
 
-void frmIPFinalBill::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmIPFinalBill::Form_Load() {
+void frmIPFinalBill::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         openStayDocument({lblInsCompany, txtInsCompany, txtCategory}, insuranceBilling(), *txtBilldate);
         previewNextNumber(*txtBillno, QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"));

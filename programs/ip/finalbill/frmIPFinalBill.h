@@ -60,10 +60,9 @@ protected:
     runtime::ReportRun reportRun() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void Form_Load();
     void refreshLines();
     void showCompany(qint32 insuranceCompany);
     bool gatheredRow(int row);
@@ -96,7 +95,6 @@ private:
     QLineEdit* txtBalance = nullptr;
     QLineEdit* txtRemarks = nullptr;
 
-    bool loaded_ = false;
     QString ipNo_;
     qint32 shownPatient_ = 0;
     QDateTime admittedAt_;

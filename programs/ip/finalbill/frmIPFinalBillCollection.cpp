@@ -151,15 +151,7 @@ bool frmIPFinalBillCollection::log(const QString& procedure, const std::function
     return Handle(WindowName, procedure, OnFailure::LogOnly, work);
 }
 
-void frmIPFinalBillCollection::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmIPFinalBillCollection::Form_Load() {
+void frmIPFinalBillCollection::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         const bool shown = discountShown();
         for (QWidget* field : {static_cast<QWidget*>(lblDiscount), static_cast<QWidget*>(txtDiscountPercentage),

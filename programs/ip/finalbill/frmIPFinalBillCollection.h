@@ -47,10 +47,9 @@ protected:
     bool hasPrintableDocument() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void Form_Load();
     void pickBill(bool collected);
     void payTypeLeft();
     bool log(const QString& procedure, const std::function<void()>& work);
@@ -83,7 +82,6 @@ private:
     QLineEdit* txtOtherinfo = nullptr;
     QLineEdit* txtRemarks = nullptr;
 
-    bool loaded_ = false;
     qint32 billNo_ = 0;
     QString ipNo_;
     qint32 shownPatient_ = 0;

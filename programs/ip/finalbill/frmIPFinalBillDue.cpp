@@ -115,15 +115,7 @@ bool frmIPFinalBillDue::log(const QString& procedure, const std::function<void()
     return Handle(WindowName, procedure, OnFailure::LogOnly, work);
 }
 
-void frmIPFinalBillDue::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmIPFinalBillDue::Form_Load() {
+void frmIPFinalBillDue::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         fnCleartext();
         txtEntrydate->setText(QDate::currentDate().toString(DateFormat));

@@ -43,10 +43,9 @@ protected:
     bool hasPrintableDocument() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void Form_Load();
     bool log(const QString& procedure, const std::function<void()>& work);
 
     QLineEdit* txtBillno = nullptr;
@@ -65,7 +64,6 @@ private:
     QLineEdit* txtEntryno = nullptr;
     QLineEdit* txtEntrydate = nullptr;
 
-    bool loaded_ = false;
     qint32 billNo_ = 0;
     qint32 bankLedger_ = 8;
     std::optional<DueEntry> loadedEntry_;

@@ -125,15 +125,7 @@ bool frmIPReceipt::log(const QString& procedure, const std::function<void()>& wo
     return Handle(WindowName, procedure, OnFailure::LogOnly, work);
 }
 
-void frmIPReceipt::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmIPReceipt::Form_Load() {
+void frmIPReceipt::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         cboPaytype->setCurrentIndex(0);
         previewNextNumber(*txtReceiptno, QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"));

@@ -44,10 +44,9 @@ protected:
     runtime::TextPrintRequest textPrint() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void Form_Load();
     void showStay(const StayAccount& stay, bool formattedDate);
     void searchReceipts(bool allYears);
     bool log(const QString& procedure, const std::function<void()>& work);
@@ -70,7 +69,6 @@ private:
     QLineEdit* txtIssuedby = nullptr;
     QLineEdit* txtRemarks = nullptr;
 
-    bool loaded_ = false;
     qint16 shownYear_ = 0;
     qint32 shownPatient_ = 0;
     QString shownIPNo_;

@@ -156,11 +156,7 @@ FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(),
     clearDocument();
 }
 
-void FrmIPAdmission::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (loaded_)
-        return;
-    loaded_ = true;
+void FrmIPAdmission::firstShown() {
     runtime::Record_Action(objectName(), runtime::RightAccess, QString());
 }
 

@@ -44,7 +44,7 @@ protected:
     bool fnValidation() override;
     bool confirmSave() override;
     void afterSave(bool added) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
@@ -89,7 +89,6 @@ private:
     qint32 insuranceCompany_ = 0;
     QString currentIPNo_;
     QString shownPatientText_;  // the patient box's text when its patient was last shown
-    bool loaded_ = false;
 };
 
 }  // namespace tervian::ip

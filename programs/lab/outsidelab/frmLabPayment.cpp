@@ -14,6 +14,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/masters/BankSearch.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -307,27 +308,15 @@ void frmLabPayment::fnLoadPaymentDetails(qint32 labCode) {
 void frmLabPayment::cmdBank_Click() {
     Handle(FormName, QStringLiteral("cmdBank_Click"), OnFailure::LogOnly, [this] {
         // The typed start of the name is a bound value, never part of the statement.
-        const db::Condition named = beginsWith(QStringLiteral("Bankname"), txtBankname->text());
-        simplesearch::clsSimpleSearch search;
-        search.ConnectionString(runtime::dbConn());
-        search.SearchQuery(QStringLiteral("SELECT Bankname, Accountnumber, Bankcode, Contactperson, Ledgercode "
-                                          "FROM Phma_Bank WHERE ")
-                               + named.sql,
-                           named.values);
-        search.Order(simplesearch::Asc);
-        search.InstantSearch(true);
-        search.DefaultSearchColNo(1);
-        search.DefaultSortColNo(1);
-        search.LoadCriteria(QStringLiteral(" Bankname, Accountnumber, Bankcode,Contactperson, Ledgercode  "));
-        search.SearchTitle(QStringLiteral("Bank Search Wizard"));
-        search.Execute();
-        if (!search.Returnstatus()) {
+        const std::optional<masters::BankSearchRow> bank =
+            masters::searchBankWizard(beginsWith(QStringLiteral("Bankname"), txtBankname->text()));
+        if (!bank) {
             inform(QStringLiteral("Record not found"));
             return;
         }
-        txtBankname->setText(search.Returnvalue(1));
-        txtAccountno->setText(search.Returnvalue(2));
-        txtBankname->setProperty("tag", search.Returnvalue(3));
+        txtBankname->setText(bank->name);
+        txtAccountno->setText(bank->accountNo);
+        txtBankname->setProperty("tag", bank->code);
         txtChequeno->setEnabled(true);
         txtChequeno->setFocus(Qt::OtherFocusReason);
     });

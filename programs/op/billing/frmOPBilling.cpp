@@ -264,15 +264,7 @@ void frmOPBilling::setTabChain() {
     cmdPatientcode->setFocusPolicy(Qt::StrongFocus);
 }
 
-void frmOPBilling::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmOPBilling::Form_Load() {
+void frmOPBilling::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         fnLoad(QString());
         cboBilltype->setCurrentIndex(PayCash);

@@ -58,10 +58,9 @@ protected:
     runtime::ReportRun reportRun() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void Form_Load();
     void buildFields();
     void setTabChain();
     void txtcode_Validate();
@@ -106,7 +105,6 @@ private:
     QLineEdit* txtDueAmount = nullptr;
     QPushButton* cmdPrint = nullptr;
 
-    bool loaded_ = false;
     qint32 firstListedBill_ = 0;
     QDate openedBillDate_;
     db::Money openedDueRecvd_;  // the dues collected on the opened bill

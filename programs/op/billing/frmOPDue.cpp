@@ -123,15 +123,7 @@ frmOPDue::frmOPDue(QWidget* parent)
     setTabOrder(txtRemarks, btnSave);
 }
 
-void frmOPDue::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmOPDue::Form_Load() {
+void frmOPDue::firstShown() {
     Handle(WindowName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
         fnLocktext(false);
         fnCleartext();

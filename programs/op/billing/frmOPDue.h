@@ -34,11 +34,10 @@ protected:
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
     runtime::TextPrintRequest textPrint() const override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load();
     void cboPaymode_Click();
     void showNextNumber();
     bool refuse(const QString& message, QWidget* focus);
@@ -59,7 +58,6 @@ private:
     QLineEdit* txtChqno = nullptr;
     QLineEdit* txtRemarks = nullptr;
 
-    bool loaded_ = false;
     qint16 billYear_ = 0;
     qint32 receiptLedger_ = 8;
 };

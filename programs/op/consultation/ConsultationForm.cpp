@@ -23,15 +23,7 @@ bool ConsultationForm::log(const QString& procedure, const std::function<void()>
     return Handle(config().windowName, procedure, OnFailure::LogOnly, work);
 }
 
-void ConsultationForm::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void ConsultationForm::Form_Load() {
+void ConsultationForm::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         txtEntrydate->setText(QDateTime::currentDateTime().toString(ConsultationDateFormat));
         showNextNumber();

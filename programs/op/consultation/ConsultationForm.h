@@ -28,7 +28,7 @@ protected:
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
     // Makes the diagnosis grid: Enter in the ICD code or name picks a diagnosis, F6 opens
     // the diagnosis master, End goes on to Save.
@@ -45,11 +45,6 @@ protected:
     QLineEdit* txtEntryno = nullptr;
     QLineEdit* txtEntrydate = nullptr;
     ui::EntryGrid* sprDetails = nullptr;
-
-private:
-    void Form_Load();
-
-    bool loaded_ = false;
 };
 
 // The entry date-time as the consultation forms show it.

@@ -1,6 +1,7 @@
 #include "programs/pharmacy/accounts/PaymentRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
@@ -21,11 +22,6 @@ const QString Header = QStringLiteral("Phtr_Paymentmaster");
 const QString Lines = QStringLiteral("Phtr_PaymentDetail");
 
 QString stored(const QString& text) { return masters::storedText(text); }
-
-QString creatorText() {
-    const QString text = pharmaContext().CreatedByText;
-    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
-}
 
 // The figures of the bills of a derived table b (Billno, Kind, Yearcode, ...): what the
 // active payments other than one paid on each, and what its active returns took back.
@@ -236,7 +232,7 @@ qint32 Save_NewPayment(SupplierPayment& p) {
                            "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
             {ctx.CompanyCode, ctx.YearCode, p.paymentNo, p.paymentDate, p.supplierCode, p.payMode, p.bankCode,
              total.toVariant(), stored(p.chequeNo), p.billsListed, p.chequeDate, stored(p.remarks), p.vchNo,
-             creatorText(), QDate::currentDate()});
+             documentCreator(), QDate::currentDate()});
     unit.lockTable(Lines);
     insertLines(p);
     unit.commit();
@@ -260,16 +256,12 @@ bool Update_Payment(SupplierPayment& p) {
                            "Chequeno = ?, Noofbillset = ?, Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
                            "WHERE Companycode = ? AND Yearcode = ? AND Paymentno = ?"),
             {p.supplierCode, p.payMode, p.bankCode, total.toVariant(), stored(p.chequeNo), p.billsListed, p.chequeDate,
-             stored(p.remarks), creatorText(), QDate::currentDate(), ctx.CompanyCode, ctx.YearCode, p.paymentNo});
+             stored(p.remarks), documentCreator(), QDate::currentDate(), ctx.CompanyCode, ctx.YearCode, p.paymentNo});
     deleteLines(p.paymentNo);
     insertLines(p);
     const std::vector<VoucherLine> lines = paymentVoucherLines(total, debitLedger, creditLedger);
     if (p.vchNo > 0) {
-        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
-                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {paymentNarration(p, p.paymentNo), total.toVariant(), ctx.UserCode, QDate::currentDate(), p.vchNo,
-                 ctx.CompanyCode, ctx.YearCode});
-        Repost_VoucherLines(ctx.CompanyCode, ctx.YearCode, p.vchNo, lines);
+        Update_DocumentVoucher(ctx.CompanyCode, ctx.YearCode, p.vchNo, paymentNarration(p, p.paymentNo), total, lines);
     } else {
         // A payment stored without its voucher gets one now, so the books follow it.
         Voucher voucher = pharmaVoucher(QStringLiteral("Payment"), paymentNarration(p, p.paymentNo), total);
@@ -293,12 +285,7 @@ bool Delete_Payment(qint32 paymentNo) {
     deleteLines(paymentNo);
     db.exec(QStringLiteral("DELETE FROM Phtr_Paymentmaster WHERE Companycode = ? AND Yearcode = ? AND Paymentno = ?"),
             {ctx.CompanyCode, ctx.YearCode, paymentNo});
-    if (*vchNo > 0) {
-        db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-                {*vchNo, ctx.CompanyCode, ctx.YearCode});
-        db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {*vchNo, ctx.CompanyCode, ctx.YearCode});
-    }
+    Delete_DocumentVoucher(ctx.CompanyCode, ctx.YearCode, *vchNo);
     unit.commit();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
@@ -22,12 +23,6 @@ const QString Header = QStringLiteral("Phtr_ReceiptMaster");
 const QString Lines = QStringLiteral("Phtr_ReceiptDetail");
 
 QString stored(const QString& text) { return masters::storedText(text); }
-
-// The creator text the pharmacy's forms store; the user's code when no login set it.
-QString creator() {
-    const QString& text = pharmaContext().CreatedByText;
-    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
-}
 
 // The bill's figures as they stand now (inside a transaction: after its locks).
 std::optional<ReceiptBill> readBill(qint32 salesCode, qint16 yearCode) {
@@ -155,16 +150,6 @@ qint32 postVoucher(const PharmaReceipt& r) {
     return Post_BalancedVoucher(voucher);
 }
 
-void deleteVoucher(qint32 vchNo, qint16 yearCode) {
-    if (vchNo <= 0)
-        return;
-    const qint16 company = loginContext().CompanyCode;
-    dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-                  {vchNo, company, yearCode});
-    dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                  {vchNo, company, yearCode});
-}
-
 }  // namespace
 
 Money PharmaReceipt::total() const {
@@ -215,7 +200,7 @@ qint32 Save_NewReceipt(PharmaReceipt& r) {
                            "Vchno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
             {ctx.CompanyCode, r.yearCode, r.receiptNo, r.receiptDate, r.isCheque() ? ChequeMode : CashMode,
              r.isCheque() ? r.bankCode : 0, r.total().toVariant(), r.isCheque() ? stored(r.chequeNo.trimmed()) : QString(""),
-             r.chequeDate, stored(r.remarks), creator(), QDate::currentDate(), r.vchNo});
+             r.chequeDate, stored(r.remarks), documentCreator(), QDate::currentDate(), r.vchNo});
     insertLines(r.receiptNo, r.yearCode, r.lines);
     unit.commit();
     return r.receiptNo;
@@ -236,11 +221,8 @@ bool Update_Receipt(PharmaReceipt& r) {
     receiveOnBills(r.lines);
     r.vchNo = *vchNo;
     if (r.vchNo > 0) {
-        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
-                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {receiptNarration(r.receiptNo), r.total().toVariant(), ctx.UserCode, QDate::currentDate(), r.vchNo,
-                 ctx.CompanyCode, r.yearCode});
-        Repost_VoucherLines(ctx.CompanyCode, r.yearCode, r.vchNo, receiptVoucherLines(r));
+        Update_DocumentVoucher(ctx.CompanyCode, r.yearCode, r.vchNo, receiptNarration(r.receiptNo), r.total(),
+                               receiptVoucherLines(r));
     } else {
         r.vchNo = postVoucher(r);  // a receipt stored before receipts posted vouchers
     }
@@ -248,7 +230,7 @@ bool Update_Receipt(PharmaReceipt& r) {
                            "Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ?, Vchno = ? WHERE Receiptno = ? "
                            "AND Yearcode = ? AND Companycode = ?"),
             {r.isCheque() ? ChequeMode : CashMode, r.isCheque() ? r.bankCode : 0, r.total().toVariant(),
-             r.isCheque() ? stored(r.chequeNo.trimmed()) : QString(""), r.chequeDate, stored(r.remarks), creator(),
+             r.isCheque() ? stored(r.chequeNo.trimmed()) : QString(""), r.chequeDate, stored(r.remarks), documentCreator(),
              QDate::currentDate(), r.vchNo, r.receiptNo, r.yearCode, ctx.CompanyCode});
     insertLines(r.receiptNo, r.yearCode, r.lines);
     unit.commit();
@@ -264,7 +246,7 @@ bool Delete_Receipt(qint32 receiptNo, qint16 yearCode) {
     reverseStoredLines(receiptNo, yearCode);
     dbConn().exec(QStringLiteral("DELETE FROM Phtr_ReceiptMaster WHERE Receiptno = ? AND Yearcode = ? AND Companycode = ?"),
                   {receiptNo, yearCode, loginContext().CompanyCode});
-    deleteVoucher(*vchNo, yearCode);
+    Delete_DocumentVoucher(loginContext().CompanyCode, yearCode, *vchNo);
     unit.commit();
     return true;
 }

@@ -110,7 +110,7 @@ QList<ui::GridColumn> billColumns() {
 }  // namespace
 
 frmPayment::frmPayment(QWidget* parent)
-    : DocumentForm({.windowName = FormName,
+    : PharmaDocumentForm({.windowName = FormName,
                     .caption = Caption,
                     .postsVoucher = true,
                     .printCode = PaymentPrintCode,
@@ -223,23 +223,9 @@ frmPayment::frmPayment(QWidget* parent)
     resize(ui::twipsSize(12600, 8400, this));
 }
 
-bool frmPayment::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(FormName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmPayment::tell(const QString& text) { Messages::show(text, loginContext().MsgTitle, Messages::Icon::Information); }
-
 bool frmPayment::isCheque() const { return cboPaymode->currentText().toUpper() == QLatin1String("CHEQUE"); }
 
-void frmPayment::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmPayment::Form_Load() {
+void frmPayment::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights();
         EntryMode = New;
@@ -515,8 +501,7 @@ bool frmPayment::fnValidation() {
 }
 
 bool frmPayment::confirmSave() {
-    if (EntryMode == New && Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle,
-                                           Messages::Icon::Question, Messages::Buttons::YesNo) != Messages::Answer::Yes)
+    if (EntryMode == New && !askToAdd())
         return false;
     // A cheque on a bank without a ledger of its own goes to the bank ledger of the
     // accounts, asked here (it may tell the user) and not while the save holds its locks.
@@ -530,19 +515,9 @@ bool frmPayment::confirmSave() {
     return true;
 }
 
-bool frmPayment::refusedBy(const std::function<void()>& work) {
-    refusal_.clear();
-    try {
-        work();
-    } catch (const PaymentRefused& refused) {
-        refusal_ = refused.text();
-    }
-    return !refusal_.isEmpty();
-}
-
 qint32 frmPayment::saveDocument(db::Transaction&, qint32) {
     SupplierPayment p = paymentOnForm();
-    if (refusedBy([&] { Save_NewPayment(p); }))
+    if (refusedBy<PaymentRefused>([&] { Save_NewPayment(p); }))
         return SaveRefused;
     PaymentNo = p.paymentNo;
     VoucherNo = p.vchNo;
@@ -550,19 +525,10 @@ qint32 frmPayment::saveDocument(db::Transaction&, qint32) {
     return p.paymentNo;
 }
 
-void frmPayment::saveRefused() { tell(refusal_); }
-
 bool frmPayment::updateDocument(db::Transaction&, qint32) {
     SupplierPayment p = paymentOnForm();
     bool found = false;
-    return !refusedBy([&] { found = Update_Payment(p); }) && found;
-}
-
-bool frmPayment::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
+    return !refusedBy<PaymentRefused>([&] { found = Update_Payment(p); }) && found;
 }
 
 void frmPayment::btnDeleteClicked() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/accounts/PaymentRecords.h"
-#include "shared/masters/DocumentForm.h"
+#include "programs/pharmacy/sales/PharmaDocumentForm.h"
 
 class QComboBox;
 class QDateEdit;
@@ -34,7 +34,7 @@ constexpr int YearCode = 9;
 // supplier picked, its bills listed with what earlier payments and returns settled, the
 // amounts typed against them, paid in cash or by cheque, saved with the payment voucher,
 // found again, changed, deleted and printed.
-class frmPayment : public masters::DocumentForm {
+class frmPayment : public PharmaDocumentForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("frmPayment");
@@ -63,17 +63,14 @@ protected:
     bool fnValidation() override;
     bool confirmSave() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    void saveRefused() override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool updateRefused() override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
     runtime::TextPrintRequest textPrint() const override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void Form_Load();
     void fnCleartext();
     // Opens (the modes "New" and "Edit") or closes the entry fields.
     void fnEnableCtls();
@@ -89,10 +86,6 @@ private:
     void focusGrid();
     void btnDeleteClicked();
     bool isCheque() const;
-    // Runs a save or change of the records code; true when it refused (refusal_ says why).
-    bool refusedBy(const std::function<void()>& work);
-    bool log(const QString& procedure, const std::function<void()>& work);
-    void tell(const QString& text);
 
     QLineEdit* txtPaymentno = nullptr;
     QDateEdit* dtpPaymentdt = nullptr;
@@ -118,8 +111,6 @@ private:
     qint32 SupplierLedger = 0;
     qint32 BankLedger = 0;
     qint32 VoucherNo = 0;
-    QString refusal_;
-    bool loaded_ = false;
 };
 
 // Registers the supplier payment window.

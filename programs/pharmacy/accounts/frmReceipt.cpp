@@ -80,7 +80,7 @@ void moveTo(QWidget* field) {
 }  // namespace
 
 frmReceipt::frmReceipt(QWidget* parent)
-    : DocumentForm({.windowName = FormName,
+    : PharmaDocumentForm({.windowName = FormName,
                     .caption = Caption,
                     .postsVoucher = true,
                     .printCode = ReceiptPrintCode,
@@ -193,19 +193,7 @@ frmReceipt::frmReceipt(QWidget* parent)
     resize(ui::twipsSize(11500, 8200, this));
 }
 
-bool frmReceipt::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(FormName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmReceipt::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmReceipt::Form_Load() {
+void frmReceipt::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights();
         btnNew_Click();
@@ -448,10 +436,7 @@ bool frmReceipt::fnValidation() {
 }
 
 bool frmReceipt::confirmSave() {
-    if (mode() == QLatin1String("A")
-        && Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::Question,
-                          Messages::Buttons::YesNo)
-               != Messages::Answer::Yes)
+    if (mode() == QLatin1String("A") && !askToAdd())
         return false;
     // Asked here, before the save's locks: a bank without its account may tell the user.
     debitLedger_ = receiptDebitLedger(cboPaymode->currentText(), bankCode_);
@@ -490,8 +475,6 @@ qint32 frmReceipt::saveDocument(db::Transaction&, qint32) {
     }
 }
 
-void frmReceipt::saveRefused() { Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Information); }
-
 bool frmReceipt::updateDocument(db::Transaction&, qint32) {
     refusal_.clear();
     PharmaReceipt r = receiptOnForm();
@@ -501,13 +484,6 @@ bool frmReceipt::updateDocument(db::Transaction&, qint32) {
         refusal_ = refused.text();
         return false;
     }
-}
-
-bool frmReceipt::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
 }
 
 void frmReceipt::btnDeleteClicked() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
-#include "shared/masters/DocumentForm.h"
+#include "programs/pharmacy/sales/PharmaDocumentForm.h"
 
 class QComboBox;
 class QDateEdit;
@@ -19,7 +19,7 @@ namespace tervian::pharma {
 // due. The bill comes from the sales bill search, the amount is typed on its grid line,
 // cash or cheque on one of the pharmacy's banks; the receipt raises the bill's received
 // due and posts its voucher, and can be found again, changed, deleted and printed.
-class frmReceipt : public masters::DocumentForm {
+class frmReceipt : public PharmaDocumentForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("frmReceipt");
@@ -52,16 +52,13 @@ protected:
     bool fnValidation() override;
     bool confirmSave() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    void saveRefused() override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool updateRefused() override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void Form_Load();
     void fnLoadReceiptDetails();
     void fnShowReceiptmaster(qint32 receiptNo);
     void fnShowReceiptDetail(const PharmaReceipt& receipt);
@@ -76,7 +73,6 @@ private:
     bool payAmountEntered(int row);
     void focusRemarks();
     bool isCheque() const;
-    bool log(const QString& procedure, const std::function<void()>& work);
 
     QLineEdit* txtReceiptno = nullptr;
     QDateEdit* dtpReceiptdt = nullptr;
@@ -102,8 +98,6 @@ private:
     qint16 receiptYear_ = 0;  // the shown receipt's year
     qint32 bankCode_ = 0;     // the bank travelling with its name
     qint32 debitLedger_ = runtime::Ledger::Cash;  // chosen before the save's transaction
-    QString refusal_;
-    bool loaded_ = false;
 };
 
 // Registers the receipt window.

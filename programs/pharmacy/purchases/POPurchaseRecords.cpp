@@ -1,6 +1,7 @@
 #include "programs/pharmacy/purchases/POPurchaseRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
@@ -276,7 +277,7 @@ qint32 Save_NewPOPurchase(POPurchase& p) {
                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
             QVariantList{p.companyCode, p.yearCode, p.purchaseNo, p.entryDate, p.orderNo, p.orderCompanyCode,
                          p.orderYearCode} +
-                purchaseHeaderValues(p) + QVariantList{p.vchNo, purchaseCreator(), p.entryDate});
+                purchaseHeaderValues(p) + QVariantList{p.vchNo, documentCreator(), p.entryDate});
     insertLines(p);
     raiseReceipts(p);
     fnClosePO(p);
@@ -309,7 +310,7 @@ bool Update_POPurchase(POPurchase& p) {
                            "Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE POPurchaseno = ? AND Companycode = ? AND "
                            "Yearcode = ?"),
             purchaseHeaderValues(p) +
-                QVariantList{purchaseCreator(), QDate::currentDate(), p.purchaseNo, p.companyCode, p.yearCode});
+                QVariantList{documentCreator(), QDate::currentDate(), p.purchaseNo, p.companyCode, p.yearCode});
     db.exec(QStringLiteral("DELETE FROM Phtr_POPurchaseDetail WHERE POPurchaseno = ? AND Companycode = ? AND "
                            "Yearcode = ?"),
             {p.purchaseNo, p.companyCode, p.yearCode});
@@ -341,13 +342,8 @@ bool Delete_POPurchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
     // voucher given the same number is not taken for this purchase's.
     db.exec(QStringLiteral("UPDATE Phtr_POPurchaseMaster SET Activeflag = 0, Vchno = 0, Modifiedby = ?, "
                            "Modifieddt = ? WHERE POPurchaseno = ? AND Companycode = ? AND Yearcode = ?"),
-            {purchaseCreator(), QDate::currentDate(), purchaseNo, companyCode, yearCode});
-    if (saved->vchNo > 0) {
-        db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-                {saved->vchNo, companyCode, yearCode});
-        db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {saved->vchNo, companyCode, yearCode});
-    }
+            {documentCreator(), QDate::currentDate(), purchaseNo, companyCode, yearCode});
+    Delete_DocumentVoucher(companyCode, yearCode, saved->vchNo);
     movePurchaseStock(saved->lines, saved->supplierCode, {}, 0);
     unit.commit();
     return true;

@@ -25,7 +25,7 @@ using namespace tervian::runtime;
 using ui::Messages;
 
 PurchaseDocument::PurchaseDocument(const QString& name, const QString& caption, bool againstOrder, QWidget* parent)
-    : DocumentForm({.windowName = name,
+    : PharmaDocumentForm({.windowName = name,
                     .caption = caption,
                     .postsVoucher = true,
                     .msgSaved = QStringLiteral("Data Saved"),
@@ -61,21 +61,9 @@ void PurchaseDocument::layOut(QWidget* heading, QFrame* commands) {
     resize(ui::twipsSize(13500, 9000, this));
 }
 
-bool PurchaseDocument::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(objectName(), procedure, OnFailure::LogOnly, work);
-}
-
 void PurchaseDocument::moveTo(QWidget* field) {
     field->setEnabled(true);
     field->setFocus(Qt::OtherFocusReason);
-}
-
-void PurchaseDocument::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
 }
 
 void PurchaseDocument::fillPurchase(Purchase& p) const {
@@ -165,33 +153,7 @@ bool PurchaseDocument::fnValidation() {
 }
 
 bool PurchaseDocument::confirmSave() {
-    return mode() != QLatin1String("A")
-           || Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::Question,
-                             Messages::Buttons::YesNo)
-                  == Messages::Answer::Yes;
-}
-
-bool PurchaseDocument::refusedBy(const std::function<void()>& work) {
-    refusal_.clear();
-    try {
-        work();
-    } catch (const PurchaseRefused& refused) {
-        refusal_ = refused.text();
-    } catch (const StockRefused& refused) {
-        refusal_ = refused.text();
-    }
-    return !refusal_.isEmpty();
-}
-
-void PurchaseDocument::saveRefused() {
-    Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Information);
-}
-
-bool PurchaseDocument::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
+    return mode() != QLatin1String("A") || askToAdd();
 }
 
 void PurchaseDocument::deleteInMode() {

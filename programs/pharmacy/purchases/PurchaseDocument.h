@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
-#include "shared/masters/DocumentForm.h"
+#include "programs/pharmacy/sales/PharmaDocumentForm.h"
 
 #include <QVariantList>
 #include <functional>
@@ -16,7 +16,7 @@ class PurchaseLines;
 // row, the modes "New", "Edit" and "Delete", the exit question, the header checks, the
 // questions and refusals of a save, Delete run in its own mode, the search wizard over the
 // stored purchases and the keys of the fields.
-class PurchaseDocument : public masters::DocumentForm {
+class PurchaseDocument : public PharmaDocumentForm {
     Q_OBJECT
 public:
     // "New" while one is entered, "Edit" for one shown, "Delete" after a Delete found
@@ -57,20 +57,13 @@ protected:
 
     bool fnValidation() override;
     bool confirmSave() override;
-    void saveRefused() override;
-    bool updateRefused() override;
     bool hasPrintableDocument() const override { return false; }
-    void showEvent(QShowEvent* event) override;
 
-    virtual void Form_Load() = 0;
     // The form's own keys, seen before the shared ones; true when taken.
     virtual bool ownKey(QWidget* focus, int key) { return false; }
     virtual void paymentEntered() = 0;
     virtual void invoiceEntered() = 0;
 
-    bool log(const QString& procedure, const std::function<void()>& work);
-    // Runs a save or change of the records code; true when it refused (saveRefused tells why).
-    bool refusedBy(const std::function<void()>& work);
     static void moveTo(QWidget* field);
 
     PurchaseHeader* header_ = nullptr;
@@ -82,9 +75,7 @@ protected:
     qint32 mlngVchNo = 0;
 
 private:
-    QString refusal_;  // why the records code refused the last save
     bool nothingToDelete_ = false;  // the last Delete found no purchase
-    bool loaded_ = false;
 };
 
 // The modes of a purchase window.

@@ -1,6 +1,7 @@
 #include "programs/pharmacy/purchases/PurchaseOrderRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
@@ -23,11 +24,6 @@ const QString OrderKey = QStringLiteral("Orderno = ? AND Companycode = ? AND Yea
 
 QVariantList keyOf(qint32 orderNo, qint16 companyCode, qint16 yearCode) { return {orderNo, companyCode, yearCode}; }
 QVariantList keyOf(const PurchaseOrder& o) { return keyOf(o.orderNo, o.companyCode, o.yearCode); }
-
-QString userText() {
-    const QString text = pharmaContext().CreatedByText;
-    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
-}
 
 // The checks the form makes, made again here: an order of no packs or of no rate would
 // stand as an order nobody can receive against.
@@ -178,7 +174,7 @@ qint32 Save_NewOrder(PurchaseOrder& o) {
                                  "Suppliercode, Noofitems, Totalamount, Remarks, Activeflag, Createdby, Createddt) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
                   QVariantList{o.companyCode, o.yearCode, o.orderNo} + headerValues(o)
-                      + QVariantList{userText(), QDate::currentDate()});
+                      + QVariantList{documentCreator(), QDate::currentDate()});
     qint32 sno = 0;
     for (OrderLine& l : o.lines) {
         l.lineNo = ++sno;
@@ -219,7 +215,7 @@ bool Update_Order(PurchaseOrder& o) {
     db.exec(QStringLiteral("UPDATE Phtr_PurchaseOrder SET Orderdate = ?, Suppliercode = ?, Noofitems = ?, "
                            "Totalamount = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE ")
                 + OrderKey,
-            headerValues(o) + QVariantList{userText(), QDate::currentDate()} + keyOf(o));
+            headerValues(o) + QVariantList{documentCreator(), QDate::currentDate()} + keyOf(o));
     markPending(o);
     o.pending = db.scalar(QStringLiteral("SELECT IsPending FROM Phtr_PurchaseOrder WHERE ") + OrderKey, keyOf(o))
                     .toInt() == 1;

@@ -1,6 +1,7 @@
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
@@ -178,11 +179,6 @@ void movePurchaseStock(const std::vector<PurchaseLine>& storedLines, qint32 stor
             StockRecords::receivePurchase(m.line, m.now - m.stored);
 }
 
-QString purchaseCreator() {
-    const QString text = pharmaContext().CreatedByText;
-    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
-}
-
 qint32 payableLedgerOf(const Purchase& p) {
     if (p.isCash())
         return Ledger::Cash;
@@ -321,7 +317,7 @@ qint32 Save_NewPurchase(Purchase& p) {
                            "Vchno, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                            "?, 1, ?, ?, ?)"),
             QVariantList{p.companyCode, p.yearCode, p.purchaseNo, p.entryDate} + purchaseHeaderValues(p) +
-                QVariantList{p.vchNo, purchaseCreator(), p.entryDate});
+                QVariantList{p.vchNo, documentCreator(), p.entryDate});
     unit.lockTable(Lines);
     insertLines(p);
     movePurchaseStock({}, 0, p.lines, p.supplierCode);
@@ -346,7 +342,7 @@ bool Update_Purchase(Purchase& p) {
                            "Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE Purchaseno = ? AND Companycode = ? AND "
                            "Yearcode = ?"),
             purchaseHeaderValues(p) +
-                QVariantList{purchaseCreator(), QDate::currentDate(), p.purchaseNo, p.companyCode, p.yearCode});
+                QVariantList{documentCreator(), QDate::currentDate(), p.purchaseNo, p.companyCode, p.yearCode});
     const std::vector<PurchaseLine> before = storedLines(p.purchaseNo, p.companyCode, p.yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseDetail WHERE Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
             {p.purchaseNo, p.companyCode, p.yearCode});
@@ -374,12 +370,7 @@ bool Delete_Purchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
             {purchaseNo, companyCode, yearCode});
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseMaster WHERE Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
             {purchaseNo, companyCode, yearCode});
-    if (saved->first > 0) {
-        db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-                {saved->first, companyCode, yearCode});
-        db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {saved->first, companyCode, yearCode});
-    }
+    Delete_DocumentVoucher(companyCode, yearCode, saved->first);
     movePurchaseStock(before, saved->second, {}, 0);
     unit.commit();
     return true;

@@ -115,8 +115,6 @@ void checkPurchase(Purchase& purchase);
 // The ledger the net is owed to: cash 8, or the supplier's own; a credit purchase from a
 // supplier without one is refused rather than posted to no ledger.
 qint32 payableLedgerOf(const Purchase& purchase);
-// The signed-in user as a purchase stores its creator and modifier.
-QString purchaseCreator();
 // Invoiceno, Invoicedt, Suppliercode, Transtype, Noofitems, Grossamount, DiscountIsrs,
 // Discount, Othercharges, Roundedoff, Netamount, Vatamount, Paystatus, Duedate, Remarks.
 QVariantList purchaseHeaderValues(const Purchase& purchase);

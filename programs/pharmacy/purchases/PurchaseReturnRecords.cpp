@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
+#include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
@@ -29,13 +30,6 @@ const QString Lines = QStringLiteral("Phtr_PurchaseReturnDetail");
 // A line's drug and batch in capitals: the returns of a purchase are counted by both.
 using BatchKey = std::pair<qint32, QString>;
 BatchKey keyOf(const PurchaseReturnLine& l) { return {l.itemCode, l.batch.trimmed().toUpper()}; }
-
-[[noreturn]] void refuse(const QString& text) { throw AppError(AppError::InvalidCall, text); }
-
-QString userText() {
-    const QString text = pharmaContext().CreatedByText;
-    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
-}
 
 // numerator / denominator (above 0) to the nearest whole number, half away from zero.
 __int128 halfAway(__int128 numerator, __int128 denominator) {
@@ -150,24 +144,24 @@ void prepare(PurchaseReturn& r) {
             return b.sno == asked.sno && b.itemCode == asked.itemCode;
         });
         if (line == bought.end())
-            refuse(PurchaseReturnTexts::NoPurchase);
+            refuseDocument(PurchaseReturnTexts::NoPurchase);
         PurchaseReturnLine stored = *line;
         stored.returnQty = asked.returnQty;
         qint64& limit = left[keyOf(stored)];
         if (stored.returnQty > limit)
-            refuse(PurchaseReturnTexts::OverLimit);
+            refuseDocument(PurchaseReturnTexts::OverLimit);
         limit -= stored.returnQty;
         const std::optional<Money> value = returnValueOf(stored, stored.returnQty);
         if (!value)
-            refuse(Money::totalTooLargeMessage());
+            refuseDocument(Money::totalTooLargeMessage());
         values.push_back(*value);
         kept.push_back(stored);
     }
     const std::optional<Money> total = Money::sum(values);
     if (!total)
-        refuse(Money::totalTooLargeMessage());
+        refuseDocument(Money::totalTooLargeMessage());
     if (kept.empty() || *total <= Money())
-        refuse(PurchaseReturnTexts::ZeroValue);
+        refuseDocument(PurchaseReturnTexts::ZeroValue);
     r.lines = std::move(kept);
     r.returnValue = *total;
 }
@@ -292,7 +286,7 @@ qint32 Save_NewPurchaseReturn(PurchaseReturn& r) {
     db::Transaction unit(db);
     const auto purchase = lockPurchase(unit, r.purchaseNo, r.purchaseYearCode);
     if (!purchase)
-        refuse(PurchaseReturnTexts::NoPurchase);
+        refuseDocument(PurchaseReturnTexts::NoPurchase);
     r.returnNo = 0;
     r.yearCode = 0;
     prepare(r);
@@ -305,7 +299,7 @@ qint32 Save_NewPurchaseReturn(PurchaseReturn& r) {
                            "Remarks, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
             {ctx.CompanyCode, r.yearCode, r.returnNo, r.returnDate, r.purchaseNo, r.purchaseYearCode, purchase->first,
              r.noOfItems, r.returnValue.toVariant(), masters::storedText(r.purchaseType),
-             masters::storedText(r.remarks), userText(), r.returnDate});
+             masters::storedText(r.remarks), documentCreator(), r.returnDate});
     insertLines(r);
     StockRecords::lockStock();
     takeOut(r.lines, purchase->first);
@@ -324,7 +318,7 @@ bool Update_PurchaseReturn(PurchaseReturn& r) {
     r.purchaseYearCode = stored->purchaseYearCode;
     const auto purchase = lockPurchase(unit, r.purchaseNo, r.purchaseYearCode);
     if (!purchase)
-        refuse(PurchaseReturnTexts::NoPurchase);
+        refuseDocument(PurchaseReturnTexts::NoPurchase);
     r.noOfItems = static_cast<qint32>(r.lines.size());
     prepare(r);
     const std::vector<PurchaseReturnLine> before = storedLines(r.returnNo, r.yearCode);
@@ -332,7 +326,7 @@ bool Update_PurchaseReturn(PurchaseReturn& r) {
                            "Remarks = ?, Suppliercode = ?, Modifiedby = ?, Modifieddt = ? WHERE Companycode = ? AND "
                            "Yearcode = ? AND Returnno = ?"),
             {r.noOfItems, r.returnValue.toVariant(), masters::storedText(r.purchaseType),
-             masters::storedText(r.remarks), purchase->first, userText(), QDate::currentDate(),
+             masters::storedText(r.remarks), purchase->first, documentCreator(), QDate::currentDate(),
              loginContext().CompanyCode, r.yearCode, r.returnNo});
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseReturnDetail WHERE Companycode = ? AND Yearcode = ? AND "
                            "Returnno = ?"),

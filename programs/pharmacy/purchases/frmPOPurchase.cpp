@@ -41,7 +41,7 @@ frmPOPurchase::frmPOPurchase(QWidget* parent) : PurchaseDocument(FormName, Capti
 }
 
 // No order is held until New picks one: the drug look-up finds nothing before.
-void frmPOPurchase::Form_Load() {
+void frmPOPurchase::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights(416);
         header_->clear();
@@ -164,13 +164,13 @@ POPurchase frmPOPurchase::purchaseOnForm() const {
 qint32 frmPOPurchase::saveDocument(db::Transaction&, qint32) {
     POPurchase p = purchaseOnForm();
     qint32 number = SaveRefused;
-    return refusedBy([&] { number = Save_NewPOPurchase(p); }) ? SaveRefused : number;
+    return refusedBy<PurchaseRefused, StockRefused>([&] { number = Save_NewPOPurchase(p); }) ? SaveRefused : number;
 }
 
 bool frmPOPurchase::updateDocument(db::Transaction&, qint32) {
     POPurchase p = purchaseOnForm();
     bool found = false;
-    return !refusedBy([&] { found = Update_POPurchase(p); }) && found;
+    return !refusedBy<PurchaseRefused, StockRefused>([&] { found = Update_POPurchase(p); }) && found;
 }
 
 void frmPOPurchase::btnDeleteClicked() {

@@ -35,7 +35,7 @@ protected:
     bool updateDocument(db::Transaction& unit, qint32 number) override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
-    void Form_Load() override;
+    void firstShown() override;
     bool ownKey(QWidget* focus, int key) override;
     void paymentEntered() override;
     void invoiceEntered() override;

@@ -35,7 +35,7 @@ frmPurchase::frmPurchase(QWidget* parent) : PurchaseDocument(FormName, Caption, 
     layOut(heading, commands);
 }
 
-void frmPurchase::Form_Load() {
+void frmPurchase::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights(414);
         header_->clear();
@@ -109,13 +109,13 @@ Purchase frmPurchase::purchaseOnForm() const {
 qint32 frmPurchase::saveDocument(db::Transaction&, qint32) {
     Purchase p = purchaseOnForm();
     qint32 number = SaveRefused;
-    return refusedBy([&] { number = Save_NewPurchase(p); }) ? SaveRefused : number;
+    return refusedBy<PurchaseRefused, StockRefused>([&] { number = Save_NewPurchase(p); }) ? SaveRefused : number;
 }
 
 bool frmPurchase::updateDocument(db::Transaction&, qint32) {
     Purchase p = purchaseOnForm();
     bool found = false;
-    return !refusedBy([&] { found = Update_Purchase(p); }) && found;
+    return !refusedBy<PurchaseRefused, StockRefused>([&] { found = Update_Purchase(p); }) && found;
 }
 
 bool frmPurchase::confirmDelete() {

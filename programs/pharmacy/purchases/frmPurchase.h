@@ -27,7 +27,7 @@ protected:
     bool updateDocument(db::Transaction& unit, qint32 number) override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
-    void Form_Load() override;
+    void firstShown() override;
     void paymentEntered() override;
     void invoiceEntered() override;
 

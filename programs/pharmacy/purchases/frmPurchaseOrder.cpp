@@ -110,7 +110,7 @@ QLineEdit* shownBox(QWidget* parent, const char* name, const char* tip) {
 }  // namespace
 
 frmPurchaseOrder::frmPurchaseOrder(QWidget* parent)
-    : DocumentForm({.windowName = FormName,
+    : PharmaDocumentForm({.windowName = FormName,
                     .caption = Caption,
                     .msgSaved = QStringLiteral("Data Saved"),
                     .msgUpdated = QStringLiteral("Data Saved"),
@@ -247,19 +247,7 @@ QWidget* frmPurchaseOrder::buildLines() {
     return frame;
 }
 
-bool frmPurchaseOrder::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(FormName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmPurchaseOrder::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmPurchaseOrder::Form_Load() {
+void frmPurchaseOrder::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights(415);
         startOrder();
@@ -497,43 +485,19 @@ bool frmPurchaseOrder::fnValidation() {
 }
 
 bool frmPurchaseOrder::confirmSave() {
-    return mode() != QLatin1String("A")
-           || Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::None,
-                             Messages::Buttons::YesNo)
-                  == Messages::Answer::Yes;
-}
-
-bool frmPurchaseOrder::refusedBy(const std::function<void()>& work) {
-    refusal_.clear();
-    try {
-        work();
-    } catch (const PurchaseRefused& refused) {
-        refusal_ = refused.text();
-    }
-    return !refusal_.isEmpty();
+    return mode() != QLatin1String("A") || askToAdd(Messages::Icon::None);
 }
 
 qint32 frmPurchaseOrder::saveDocument(db::Transaction&, qint32) {
     PurchaseOrder o = orderOnForm();
     qint32 number = SaveRefused;
-    return refusedBy([&] { number = Save_NewOrder(o); }) ? SaveRefused : number;
-}
-
-void frmPurchaseOrder::saveRefused() {
-    Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Information);
+    return refusedBy<PurchaseRefused>([&] { number = Save_NewOrder(o); }) ? SaveRefused : number;
 }
 
 bool frmPurchaseOrder::updateDocument(db::Transaction&, qint32) {
     PurchaseOrder o = orderOnForm();
     bool found = false;
-    return !refusedBy([&] { found = Update_Order(o); }) && found;
-}
-
-bool frmPurchaseOrder::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
+    return !refusedBy<PurchaseRefused>([&] { found = Update_Order(o); }) && found;
 }
 
 void frmPurchaseOrder::btnDeleteClicked() {

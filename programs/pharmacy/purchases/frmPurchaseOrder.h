@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/purchases/PurchaseOrderRecords.h"
-#include "shared/masters/DocumentForm.h"
+#include "programs/pharmacy/sales/PharmaDocumentForm.h"
 
 class QDateEdit;
 class QLabel;
@@ -23,7 +23,7 @@ enum : int { Sno = 0, DrugName, DrugCode, Qty, Rate, Amount, LineNo, Received };
 
 // An order of drugs to a supplier: number, date, supplier, remarks and its lines of
 // packs at a rate, found again, changed while keeping what was received, or deleted.
-class frmPurchaseOrder : public masters::DocumentForm {
+class frmPurchaseOrder : public PharmaDocumentForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("frmPurchaseOrder");
@@ -53,20 +53,17 @@ protected:
     bool confirmSave() override;
     bool confirmDelete() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    void saveRefused() override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool updateRefused() override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     void afterSave(bool added) override;
     bool hasPrintableDocument() const override { return false; }
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeader();
     QWidget* buildLines();
-    void Form_Load();
     void startOrder();
     void putDefaultSupplier();
     void lock(bool locked);
@@ -80,9 +77,6 @@ private:
     void focusDrug();
     void btnDeleteClicked();
     void refuse(const QString& text, QWidget* field);
-    bool log(const QString& procedure, const std::function<void()>& work);
-    // Runs a save or change of the records code; true when it refused (refusal_ says why).
-    bool refusedBy(const std::function<void()>& work);
 
     QLineEdit* txtPOnumber = nullptr;
     QDateEdit* dtpPOdate = nullptr;
@@ -106,10 +100,8 @@ private:
     qint16 mintOrderCompanycode = 0;
     qint16 mintOrderYearcode = 0;
     int mintEditRow = -1;  // the row taken out for a change; -1 while a line is added
-    QString refusal_;      // why the records code refused the last save
     bool restAfterSave_ = false;
     bool deleteChecked_ = false;  // the last Delete passed its right
-    bool loaded_ = false;
 };
 
 // Registers the purchase order window.

@@ -67,7 +67,7 @@ QDateEdit* datePicker(QWidget* parent, const char* name, const char* tip) {
 }  // namespace
 
 frmPurchaseRet::frmPurchaseRet(QWidget* parent)
-    : DocumentForm({.windowName = FormName,
+    : PharmaDocumentForm({.windowName = FormName,
                     .caption = Caption,
                     .msgSaved = QStringLiteral("Data Saved"),
                     .msgUpdated = QStringLiteral("Data Saved"),
@@ -192,19 +192,7 @@ frmPurchaseRet::frmPurchaseRet(QWidget* parent)
     setTabOrder(btnNew, spDetails);
 }
 
-bool frmPurchaseRet::log(const QString& procedure, const std::function<void()>& work) {
-    return Handle(FormName, procedure, OnFailure::LogOnly, work);
-}
-
-void frmPurchaseRet::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
-void frmPurchaseRet::Form_Load() {
+void frmPurchaseRet::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         Set_AdminRights();
         mblnReturnAllEvent = true;
@@ -507,43 +495,19 @@ bool frmPurchaseRet::saveChecks() {
 }
 
 bool frmPurchaseRet::confirmSave() {
-    return mode() != QLatin1String("A")
-           || Messages::show(QStringLiteral("Do you want to add"), loginContext().MsgTitle, Messages::Icon::Question,
-                             Messages::Buttons::YesNo)
-                  == Messages::Answer::Yes;
-}
-
-bool frmPurchaseRet::refusedBy(const std::function<void()>& work) {
-    refusal_.clear();
-    try {
-        work();
-    } catch (const AppError& refused) {
-        refusal_ = refused.description();
-    } catch (const StockRefused& refused) {
-        refusal_ = refused.text();
-    }
-    return !refusal_.isEmpty();
+    return mode() != QLatin1String("A") || askToAdd();
 }
 
 qint32 frmPurchaseRet::saveDocument(db::Transaction&, qint32) {
     PurchaseReturn r = returnOnForm();
     qint32 number = SaveRefused;
-    return refusedBy([&] { number = Save_NewPurchaseReturn(r); }) ? SaveRefused : number;
+    return refusedBy<AppError, StockRefused>([&] { number = Save_NewPurchaseReturn(r); }) ? SaveRefused : number;
 }
-
-void frmPurchaseRet::saveRefused() { Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Information); }
 
 bool frmPurchaseRet::updateDocument(db::Transaction&, qint32) {
     PurchaseReturn r = returnOnForm();
     bool found = false;
-    return !refusedBy([&] { found = Update_PurchaseReturn(r); }) && found;
-}
-
-bool frmPurchaseRet::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
+    return !refusedBy<AppError, StockRefused>([&] { found = Update_PurchaseReturn(r); }) && found;
 }
 
 void frmPurchaseRet::btnDeleteClicked() {

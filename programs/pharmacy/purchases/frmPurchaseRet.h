@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
-#include "shared/masters/DocumentForm.h"
+#include "programs/pharmacy/sales/PharmaDocumentForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +20,7 @@ namespace tervian::pharma {
 // user types the units going back per line (or ticks "Return All") and saves. Search opens
 // a return of the year to change or delete it. The records check every line again and move
 // the batch stock.
-class frmPurchaseRet : public masters::DocumentForm {
+class frmPurchaseRet : public PharmaDocumentForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("frmPurchaseRet");
@@ -43,20 +43,17 @@ public slots:
 protected:
     bool previewKey(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
     bool saveChecks() override;
     bool confirmSave() override;
     bool confirmDelete() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    void saveRefused() override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool updateRefused() override;
     void deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     bool hasPrintableDocument() const override { return false; }
 
 private:
-    void Form_Load();
     void fnClear();
     void Get_MaxNumber();
     // Shows the purchase's header and answers it with its lines; nothing when it is gone.
@@ -74,8 +71,6 @@ private:
     PurchaseReturnLine lineOfRow(int row) const;
     PurchaseReturn returnOnForm() const;
     qint64 wholeQty(int row, int column) const;
-    bool refusedBy(const std::function<void()>& work);
-    bool log(const QString& procedure, const std::function<void()>& work);
 
     QLineEdit* txtReturnno = nullptr;
     QDateEdit* dtpReturndate = nullptr;
@@ -105,9 +100,7 @@ private:
     qint16 gintPurchaseYearcode = 0;  // its year
     db::Money returnValue_;
     db::Money discount_, otherCharges_, roundedOff_;
-    bool loaded_ = false;
     bool deleteFromSave_ = false;  // Save in the mode "Delete": no check of the typed number
-    QString refusal_;
 };
 
 // Registers the purchase return window.

@@ -3,6 +3,7 @@
 #include "kit/forms/LookupField.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
+#include "programs/pharmacy/sales/PickList.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -27,13 +28,7 @@ namespace {
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-// The columns of the list: header, width in twips (0 hidden), right-aligned.
-struct ListColumn {
-    const char* header;
-    int widthTwips;
-    bool right;
-};
-constexpr ListColumn Columns[] = {{"Purchase no", 1100, false},  {"Invoice no.", 1500, false},
+constexpr PickColumn Columns[] = {{"Purchase no", 1100, false},  {"Invoice no.", 1500, false},
                                   {"Invoice date", 1300, false}, {"Supplier name", 3000, false},
                                   {"Trans type", 1000, false},   {"No of items", 1000, true},
                                   {"Net amount", 1500, true},    {"Yearcode", 0, false}};
@@ -101,22 +96,7 @@ frmSearchPRet::frmSearchPRet(QWidget* parent) : QDialog(parent) {
     lblPtype->setObjectName(QStringLiteral("lblPtype"));
     lblIndex = new QLabel(QStringLiteral("-"), this);
     lblIndex->setObjectName(QStringLiteral("lblIndex"));
-    lvwDetails = new QTreeWidget(this);
-    lvwDetails->setObjectName(QStringLiteral("lvwDetails"));
-    lvwDetails->setRootIsDecorated(false);
-    lvwDetails->setUniformRowHeights(true);
-    lvwDetails->setAllColumnsShowFocus(true);
-    lvwDetails->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList headers;
-    for (const ListColumn& c : Columns)
-        headers << QString::fromLatin1(c.header);
-    lvwDetails->setColumnCount(int(headers.size()));
-    lvwDetails->setHeaderLabels(headers);
-    for (int i = 0; i < int(headers.size()); ++i) {
-        lvwDetails->setColumnWidth(i, ui::twipsToPixels(Columns[i].widthTwips, this));
-        lvwDetails->setColumnHidden(i, Columns[i].widthTwips == 0);
-    }
+    lvwDetails = makePickList(this, Columns);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
@@ -183,22 +163,16 @@ void frmSearchPRet::fnLoad(Criterion criterion) {
         sql += QStringLiteral(" ORDER BY p.Yearcode DESC, p.Purchaseno DESC") + db.dialect().limit(ListLimit);
         QSqlQuery rows = dbConn().exec(sql, QVariantList{loginContext().CompanyCode} + condition.values);
         while (rows.next()) {
-            auto* item = new QTreeWidgetItem(lvwDetails);
             const QDate invoiceDate = rows.value(2).toDate();
-            item->setText(0, rows.value(0).toString());
-            item->setText(1, runtime::textOf(rows.value(1)));
-            item->setText(2, invoiceDate.isValid() ? invoiceDate.toString(DateFormat) : QString());
-            item->setText(3, runtime::textOf(rows.value(3)));
-            item->setText(4, transTypeText(rows.value(4)));
-            item->setText(5, rows.value(5).isNull() ? QString() : rows.value(5).toString());
-            item->setText(6, rows.value(6).isNull() ? QString() : db::Money::fromVariant(rows.value(6)).toString());
-            item->setText(YearColumn, rows.value(7).toString());
-            for (int i = 0; i < lvwDetails->columnCount(); ++i)
-                item->setTextAlignment(i, Columns[i].right ? Qt::AlignRight | Qt::AlignVCenter
-                                                            : Qt::AlignLeft | Qt::AlignVCenter);
+            addPickRow(*lvwDetails, Columns,
+                       {rows.value(0).toString(), runtime::textOf(rows.value(1)),
+                        invoiceDate.isValid() ? invoiceDate.toString(DateFormat) : QString(),
+                        runtime::textOf(rows.value(3)), transTypeText(rows.value(4)),
+                        rows.value(5).isNull() ? QString() : rows.value(5).toString(),
+                        rows.value(6).isNull() ? QString() : db::Money::fromVariant(rows.value(6)).toString(),
+                        rows.value(7).toString()});
         }
-        if (lvwDetails->topLevelItemCount() > 0)
-            lvwDetails->setCurrentItem(lvwDetails->topLevelItem(0));
+        selectFirstRow(*lvwDetails);
     });
 }
 
@@ -226,9 +200,7 @@ bool frmSearchPRet::focusListIfFilled() {
 }
 
 void frmSearchPRet::pick() {
-    const QTreeWidgetItem* row = lvwDetails->currentItem();
-    if (!row && lvwDetails->topLevelItemCount() > 0)
-        row = lvwDetails->topLevelItem(0);
+    const QTreeWidgetItem* row = pickedRow(*lvwDetails);
     purchaseNo_ = row ? row->text(0).toInt() : 0;
     yearCode_ = row ? static_cast<qint16>(row->text(YearColumn).toInt()) : 0;
     accept();

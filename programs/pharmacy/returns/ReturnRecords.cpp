@@ -1,6 +1,7 @@
 #include "programs/pharmacy/returns/ReturnRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
@@ -26,13 +27,6 @@ const QString Lines = QStringLiteral("Phtr_SalesReturnDetail");
 
 // A bill line's batch and drug: the returns of a bill are counted by both.
 using BatchKey = std::pair<qint32, qint32>;
-
-[[noreturn]] void refuse(const QString& text) { throw AppError(AppError::InvalidCall, text); }
-
-QString modifierText() {
-    const QString text = pharmaContext().CreatedByText;
-    return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
-}
 
 std::vector<ReturnLine> linesToStore(const std::vector<ReturnLine>& lines) {
     std::vector<ReturnLine> kept;
@@ -71,7 +65,7 @@ std::map<BatchKey, qint64> returnedByOthers(qint32 salesCode, qint16 salesYearCo
 void checkAgainstBill(const SalesReturn& r) {
     const std::vector<ReturnableLine> bill = returnableLines(r.salesCode, r.salesYearCode, r.returnNo, r.yearCode);
     if (bill.empty())
-        refuse(ReturnTexts::NoBill);
+        refuseDocument(ReturnTexts::NoBill);
     std::map<BatchKey, qint64> left;
     for (const ReturnableLine& b : bill)
         left[{b.line.stockCode, b.line.itemCode}] += b.line.soldQty;
@@ -82,7 +76,7 @@ void checkAgainstBill(const SalesReturn& r) {
         asked[{line.stockCode, line.itemCode}] += line.returnQty;
     for (const auto& [key, units] : asked)
         if (units > left[key])
-            refuse(ReturnTexts::OverBalance);
+            refuseDocument(ReturnTexts::OverBalance);
 }
 
 // Checks the return and works out what is stored: the lines with a quantity, the value
@@ -97,11 +91,11 @@ void prepare(SalesReturn& r) {
     if (r.againstBill()) {
         const std::optional<Money> value = returnValueOf(r.lines);
         if (!value)
-            refuse(Money::totalTooLargeMessage());
+            refuseDocument(Money::totalTooLargeMessage());
         r.returnValue = *value;
     }
     if (r.lines.empty() || r.returnValue.isZero())
-        refuse(ReturnTexts::ZeroValue);
+        refuseDocument(ReturnTexts::ZeroValue);
 }
 
 void insertLines(const SalesReturn& r) {
@@ -224,7 +218,7 @@ qint32 Save_NewReturn(SalesReturn& r) {
                            "Returnvalue, Activeflag, Remarks, Createdby, Createddt, SalesRefYearCode) VALUES (?, ?, ?, "
                            "?, ?, ?, 1, ?, ?, ?, ?)"),
             {ctx.CompanyCode, r.yearCode, r.returnNo, r.returnDate, r.againstBill() ? r.salesCode : 0,
-             r.returnValue.toVariant(), masters::storedText(r.remarks), modifierText(), r.returnDate, billYear});
+             r.returnValue.toVariant(), masters::storedText(r.remarks), documentCreator(), r.returnDate, billYear});
     insertLines(r);
     moveStock({}, unitsByBatch(r.lines));
     unit.commit();
@@ -246,7 +240,7 @@ bool Update_Return(SalesReturn& r) {
     const std::map<qint32, qint64> before = storedUnits(r.returnNo, r.yearCode);
     db.exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Returnvalue = ?, Remarks = ?, Modifiedby = ?, "
                            "Modifieddt = ? WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
-            {r.returnValue.toVariant(), masters::storedText(r.remarks), modifierText(), QDate::currentDate(), company,
+            {r.returnValue.toVariant(), masters::storedText(r.remarks), documentCreator(), QDate::currentDate(), company,
              r.yearCode, r.returnNo});
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnDetail WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, r.yearCode, r.returnNo});

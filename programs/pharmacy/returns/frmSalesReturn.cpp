@@ -154,11 +154,7 @@ frmSalesReturn::frmSalesReturn(QWidget* parent) : DocumentForm(documentConfig(),
     returnYear_ = loginContext().YearCode;
 }
 
-void frmSalesReturn::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (loaded_)
-        return;
-    loaded_ = true;
+void frmSalesReturn::firstShown() {
     Handle(WindowName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
         Set_AdminRights(412);
         txtReturnno->setText(QString::number(nextReturnNo()));

@@ -32,7 +32,7 @@ public slots:
 
 protected:
     bool previewKey(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
     bool saveChecks() override;
     bool confirmDelete() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
@@ -70,7 +70,6 @@ private:
     QLabel* lblReturnValueRs = nullptr;
     QLineEdit* txtRemarks = nullptr;
 
-    bool loaded_ = false;
     bool started_ = false;  // New or Search has run: Save saves
     bool returnAllEvent_ = true;
     qint32 billNo_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
+#include "programs/pharmacy/sales/PickList.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -23,13 +24,7 @@ using runtime::loginContext;
 
 namespace {
 
-// The columns of the list: header, width in twips (0 hidden), right-aligned.
-struct ListColumn {
-    const char* header;
-    int widthTwips;
-    bool right;
-};
-constexpr ListColumn Columns[] = {{"Bill No.", 1000, false},   {"Bill date", 1570, false},
+constexpr PickColumn Columns[] = {{"Bill No.", 1000, false},   {"Bill date", 1570, false},
                                   {"Patient name", 3000, false}, {"Bill type", 965, false},
                                   {"Bill Amount", 1700, true},  {"Due Amount", 1700, true},
                                   {"Yearcode", 0, false}};
@@ -75,22 +70,7 @@ frmSearchSR::frmSearchSR(QString caller, QWidget* parent) : QDialog(parent), cal
     rows.add(QStringLiteral("Bill Date "), dtpBilldate);
     rows.add(QStringLiteral("Patient Name"), txtPatientName);
 
-    lvwDetails = new QTreeWidget(this);
-    lvwDetails->setObjectName(QStringLiteral("lvwDetails"));
-    lvwDetails->setRootIsDecorated(false);
-    lvwDetails->setUniformRowHeights(true);
-    lvwDetails->setAllColumnsShowFocus(true);
-    lvwDetails->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList headers;
-    for (const ListColumn& c : Columns)
-        headers << QString::fromLatin1(c.header);
-    lvwDetails->setColumnCount(int(headers.size()));
-    lvwDetails->setHeaderLabels(headers);
-    for (int i = 0; i < int(headers.size()); ++i) {
-        lvwDetails->setColumnWidth(i, ui::twipsToPixels(Columns[i].widthTwips, this));
-        lvwDetails->setColumnHidden(i, Columns[i].widthTwips == 0);
-    }
+    lvwDetails = makePickList(this, Columns);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
@@ -148,27 +128,17 @@ void frmSearchSR::fnLoad(Filter filter) {
         // The login's company's bills: the year and number name a bill within it.
         sql += QStringLiteral(" ORDER BY s.Yearcode DESC, s.SalesCode") + db.dialect().limit(ListLimit);
         QSqlQuery rows = dbConn().exec(sql, QVariantList{loginContext().CompanyCode} + condition.values);
-        while (rows.next()) {
-            auto* item = new QTreeWidgetItem(lvwDetails);
-            item->setText(0, rows.value(0).toString());
-            item->setText(1, dateText(rows.value(1)));
-            item->setText(2, runtime::textOf(rows.value(2)));
-            item->setText(3, runtime::textOf(rows.value(3)));
-            item->setText(4, amountText(rows.value(4)));
-            item->setText(5, db::Money::fromVariant(rows.value(5)).toString());
-            item->setText(6, QString::number(rows.value(6).toInt()));
-            for (int i = 0; i < lvwDetails->columnCount(); ++i)
-                item->setTextAlignment(i, Columns[i].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        if (lvwDetails->topLevelItemCount() > 0)
-            lvwDetails->setCurrentItem(lvwDetails->topLevelItem(0));
+        while (rows.next())
+            addPickRow(*lvwDetails, Columns,
+                       {rows.value(0).toString(), dateText(rows.value(1)), runtime::textOf(rows.value(2)),
+                        runtime::textOf(rows.value(3)), amountText(rows.value(4)),
+                        db::Money::fromVariant(rows.value(5)).toString(), QString::number(rows.value(6).toInt())});
+        selectFirstRow(*lvwDetails);
     });
 }
 
 void frmSearchSR::pick() {
-    const QTreeWidgetItem* row = lvwDetails->currentItem();
-    if (!row && lvwDetails->topLevelItemCount() > 0)
-        row = lvwDetails->topLevelItem(0);
+    const QTreeWidgetItem* row = pickedRow(*lvwDetails);
     billNo_ = row ? row->text(0).toInt() : 0;
     yearCode_ = row ? static_cast<qint16>(row->text(6).toInt()) : 0;
     picked_ = true;

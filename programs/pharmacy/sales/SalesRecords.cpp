@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "programs/ip/charges/StayAccount.h"
+#include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
@@ -75,8 +76,7 @@ std::map<qint32, qint64> storedUnits(qint32 salesCode, qint16 yearCode) {
 void insertLines(const PharmaSale& sale) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
-    const QString creator = pharmaContext().CreatedByText.isEmpty() ? QString::number(ctx.UserCode)
-                                                                    : pharmaContext().CreatedByText;
+    const QString creator = documentCreator();
     qint32 code = Get_MaxNo(Lines, QStringLiteral("SalesDtlCode"), WholeTable);
     for (const SaleLine& line : sale.lines) {
         db.exec(QStringLiteral("INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, "
@@ -264,13 +264,9 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
                            "DicountAmount = ?, SalesType = ?, AmountReceived = ?, PatientTypeCode = ?, ModifiiedBy = ?, "
                            "ModifiedDate = CURRENT_TIMESTAMP WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
             headerValues(sale) + QVariantList{ctx.UserCode, sale.salesCode, sale.yearCode, ctx.CompanyCode});
-    if (sale.vchNo > 0) {
-        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
-                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {saleNarration(sale.salesCode), sale.amountReceived.toVariant(), ctx.UserCode, QDate::currentDate(),
-                 sale.vchNo, ctx.CompanyCode, sale.yearCode});
-        Repost_VoucherLines(ctx.CompanyCode, sale.yearCode, sale.vchNo, saleVoucherLines(sale));
-    }
+    if (sale.vchNo > 0)
+        Update_DocumentVoucher(ctx.CompanyCode, sale.yearCode, sale.vchNo, saleNarration(sale.salesCode),
+                               sale.amountReceived, saleVoucherLines(sale));
     lockLinesAndStock(unit);
     const std::map<qint32, qint64> sold = storedUnits(sale.salesCode, sale.yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
@@ -295,12 +291,7 @@ bool Delete_Sale(qint32 salesCode, qint16 yearCode) {
             {salesCode, yearCode, company});
     db.exec(QStringLiteral("DELETE FROM Phtr_Sales WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
             {salesCode, yearCode, company});
-    if (vchNo > 0) {
-        db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-                {vchNo, company, yearCode});
-        db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {vchNo, company, yearCode});
-    }
+    Delete_DocumentVoucher(company, yearCode, vchNo);
     moveStock(sold, {}, 0);
     unit.commit();
     return true;

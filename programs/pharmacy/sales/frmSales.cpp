@@ -286,20 +286,12 @@ QString frmSales::salesMode() const {
     return mode() == QLatin1String("C") ? QStringLiteral("Edit") : QStringLiteral("New");
 }
 
-void frmSales::showEvent(QShowEvent* event) {
-    DocumentForm::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
-
 void frmSales::closeEvent(QCloseEvent* event) {
     log(QStringLiteral("Form_Unload"), [&] { tmpStockCancel(); });
     DocumentForm::closeEvent(event);
 }
 
-void frmSales::Form_Load() {
+void frmSales::firstShown() {
     log(QStringLiteral("Form_Load"), [&] {
         defaultDoctor();
         Set_AdminRights();

@@ -68,11 +68,10 @@ protected:
     void clearDocument() override;
     void afterSave(bool added) override;
     runtime::ReportRun reportRun() const override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load();
     void chooseDrug();
     void quantityEntered();
     void pickBatch();
@@ -117,7 +116,6 @@ private:
     QTimer* renewal_ = nullptr;
     TextBillCommands textBill_;
 
-    bool loaded_ = false;
     qint32 reservationNo_ = 0;
     qint32 CurrentItemCode = 0;
     qint32 DebitLedgerCode = runtime::Ledger::Cash;

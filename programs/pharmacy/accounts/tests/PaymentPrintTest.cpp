@@ -7,6 +7,7 @@
 #include "programs/pharmacy/accounts/tests/PaymentFixture.h"
 #include "programs/pharmacy/purchases/tests/SearchPick.h"
 #include "programs/pharmacy/sales/tests/TextPrinterStandIn.h"
+#include "testing/PdfPrinterStandIn.h"
 
 #include "kit/textprint/TextPreview.h"
 #include "platform/report/Report.h"
@@ -14,6 +15,7 @@
 #include "runtime/Rights.h"
 #include "shared/printing/DefaultPrintSettings.h"
 #include "testing/FormDriver.h"
+#include "testing/ShownForm.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -21,8 +23,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -31,7 +31,7 @@ using tervian::testing::FormDriver;
 
 namespace {
 
-class PaymentPrintTest : public pharma::testing::PaymentTest {
+class PaymentPrintTest : public pharma::testing::PaymentTest, public tervian::testing::ShownForm<frmPayment> {
 protected:
     void SetUp() override {
         PaymentTest::SetUp();
@@ -39,13 +39,8 @@ protected:
             return;
         registerPaymentQuery();
         printer = std::make_unique<pharma::testing::TextPrinterStandIn>(database().programFolder());
-        pdf = QDir(printer->folder()).filePath("printed.pdf");
-        report::Report::setPrinterProvider([path = pdf] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            return printer;
-        });
+        pdfPrinter = std::make_unique<tervian::testing::PdfPrinterStandIn>(QDir(printer->folder()).filePath("printed.pdf"));
+        pdf = pdfPrinter->path();
         db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess, DataSave, DataUpdate, DataDelete, "
                   "DataPrint, DataPreview) VALUES (5, 'frmPayment', 1, 1, 1, 1, 1, 1)");
         db().exec("INSERT INTO SETTINGS (PreFormatNo) VALUES (0)");  // as the first start leaves it
@@ -55,46 +50,26 @@ protected:
         bill(OrderBill, 3, 23, "800.00", "PO-3", QDate(2024, 1, 20));
         SupplierPayment p = paying({{"D-5", "600.00"}, {"PO-3", "150.25"}}, PayMode::Cheque, Bank);
         paymentNo = Save_NewPayment(p);
-        form = std::make_unique<frmPayment>();
-        driver = std::make_unique<FormDriver>(*form);
-        form->show();
-        QApplication::processEvents();
+        showForm();
         pharma::testing::pickInWizard(modals, QString::number(paymentNo));
         driver->click("btnSearch");
         modals.setHandler({});
         messages.clear();
     }
     void TearDown() override {
-        report::Report::setPrinterProvider({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                delete w;
-        driver.reset();
-        form.reset();
+        pdfPrinter.reset();
+        pharma::testing::closeTextPreviews();
+        closeForm();
         ui::FormRegistry::clear();
         PaymentTest::TearDown();
     }
-    bool previewShown() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                return true;
-        return false;
-    }
-    QString pdfText() {
-        QProcess text;
-        text.start("pdftotext", {"-layout", pdf, "-"});
-        EXPECT_TRUE(text.waitForFinished(60000));
-        const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-        QFile::remove(pdf);
-        return out;
-    }
+    bool previewShown() const { return pharma::testing::openTextPreview() != nullptr; }
+    QString pdfText() { return pdfPrinter->takeText(); }
 
     std::unique_ptr<pharma::testing::TextPrinterStandIn> printer;
+    std::unique_ptr<tervian::testing::PdfPrinterStandIn> pdfPrinter;
     QString pdf;
     qint32 paymentNo = 0;
-    tervian::testing::ScriptedModals modals;
-    std::unique_ptr<frmPayment> form;
-    std::unique_ptr<FormDriver> driver;
 };
 
 TEST_F(PaymentPrintTest, PreviewAndPrintFollowThePrintTypes) {
@@ -139,9 +114,7 @@ TEST_F(PaymentPrintTest, PreviewAndPrintFollowThePrintTypes) {
                                       "PO-3", "600.00", "150.25", "750.25"})
                 EXPECT_TRUE(text.contains(shown, Qt::CaseInsensitive)) << shown << " in " << text.toStdString();
         }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                delete w;
+        pharma::testing::closeTextPreviews();
     }
     // A number that names no payment is refused before the template runs.
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 2 WHERE PrintFormCode = 31");

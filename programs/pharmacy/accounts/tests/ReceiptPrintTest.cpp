@@ -4,6 +4,7 @@
 #include "programs/pharmacy/accounts/ReceiptPrint.h"
 #include "programs/pharmacy/accounts/tests/ReceiptFixture.h"
 #include "programs/pharmacy/sales/tests/TextPrinterStandIn.h"
+#include "testing/PdfPrinterStandIn.h"
 
 #include "kit/textprint/DataSources.h"
 #include "kit/textprint/TextPreview.h"
@@ -17,8 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
-#include <QProcess>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -35,13 +34,8 @@ protected:
             return;
         registerReceiptForm();
         printer = std::make_unique<pharma::testing::TextPrinterStandIn>(database().programFolder());
-        pdf = QDir(printer->folder()).filePath("printed.pdf");
-        report::Report::setPrinterProvider([path = pdf] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            return printer;
-        });
+        pdfPrinter = std::make_unique<tervian::testing::PdfPrinterStandIn>(QDir(printer->folder()).filePath("printed.pdf"));
+        pdf = pdfPrinter->path();
         db().exec("INSERT INTO Pharma_Company (Companycode, Companyname, Doorno, Street, City, Phoneno, Activeflag) "
                   "VALUES (1, 'Asha Pharmacy', '12', 'MAIN ROAD', 'KOCHI', '0484 22', 1)");
         PharmaReceipt r = chequeReceipt({{1, "45.50"}, {2, "60.00"}});
@@ -52,26 +46,12 @@ protected:
         messages.clear();
     }
     void TearDown() override {
-        report::Report::setPrinterProvider({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                delete w;
+        pdfPrinter.reset();
+        pharma::testing::closeTextPreviews();
         ReceiptWindowTest::TearDown();
     }
-    bool previewShown() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                return true;
-        return false;
-    }
-    QString pdfText() {
-        QProcess text;
-        text.start("pdftotext", {"-layout", pdf, "-"});
-        EXPECT_TRUE(text.waitForFinished(60000));
-        const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-        QFile::remove(pdf);
-        return out;
-    }
+    bool previewShown() const { return pharma::testing::openTextPreview() != nullptr; }
+    QString pdfText() { return pdfPrinter->takeText(); }
     void settings(int type, const QString& file = {}) {
         db().exec("DELETE FROM PRINTSETTINGS WHERE PrintFormCode = 30");
         db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, "
@@ -80,6 +60,7 @@ protected:
     }
 
     std::unique_ptr<pharma::testing::TextPrinterStandIn> printer;
+    std::unique_ptr<tervian::testing::PdfPrinterStandIn> pdfPrinter;
     QString pdf;
 };
 

@@ -8,6 +8,7 @@
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "testing/FormDriver.h"
+#include "testing/ShownForm.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ namespace Col = PaymentColumn;
 
 namespace {
 
-class frmPaymentTest : public pharma::testing::PaymentTest {
+class frmPaymentTest : public pharma::testing::PaymentTest, public tervian::testing::ShownForm<frmPayment> {
 protected:
     void SetUp() override {
         PaymentTest::SetUp();
@@ -41,16 +42,10 @@ protected:
         bill(OrderBill, 3, 23, "800.00", "PO-3", QDate(2024, 1, 20));
         returned(1, 5, 24, "100.00");
         paidBefore(1, DirectBill, 5, 24, "200.00");
-        form = std::make_unique<frmPayment>();
-        driver = std::make_unique<FormDriver>(*form);
-        form->show();
-        QApplication::processEvents();
+        showForm();
     }
     void TearDown() override {
-        if (form)
-            form->hide();
-        driver.reset();
-        form.reset();
+        closeForm();
         ui::FormRegistry::clear();
         PaymentTest::TearDown();
     }
@@ -83,10 +78,6 @@ protected:
         driver->press(Qt::Key_F10);
         QApplication::processEvents();
     }
-
-    tervian::testing::ScriptedModals modals;
-    std::unique_ptr<frmPayment> form;
-    std::unique_ptr<FormDriver> driver;
 };
 
 TEST_F(frmPaymentTest, ASuppliersBillsArePaidInCash) {

@@ -20,10 +20,7 @@ protected:
         SalesTest::SetUp();
         if (IsSkipped())
             return;
-        db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
-                  "VALUES (?, 'MEDS', 'Cr.', 0, 1)",
-                  {SupplierLedger});
-        db().exec("UPDATE Phma_Supplier SET Ledgercode = ? WHERE Suppliercode = 1", {SupplierLedger});
+        giveSupplierLedger(SupplierLedger);
         // Order 4 of year 24: 10 packs of paracetamol on line 1, 5 more on line 2, 8 of
         // the syrup on line 3.
         db().exec("INSERT INTO Phtr_PurchaseOrder (Companycode, Yearcode, Orderno, Orderdate, Suppliercode, "

@@ -11,6 +11,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "runtime/Rights.h"
 #include "testing/FormDriver.h"
+#include "testing/ShownForm.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ namespace Col = OrderColumn;
 
 namespace {
 
-class PurchaseOrderFormTest : public pharma::testing::SalesTest {
+class PurchaseOrderFormTest : public pharma::testing::SalesTest, public tervian::testing::ShownForm<frmPurchaseOrder> {
 protected:
     void SetUp() override {
         SalesTest::SetUp();
@@ -37,16 +38,10 @@ protected:
         db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (2, 'ÉLAN PHARMA')");
         db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess, DataSave, DataUpdate, DataDelete, "
                   "DataPreview) VALUES (5, 'frmPurchaseOrder', 1, 1, 1, 1, 1)");
-        form = std::make_unique<frmPurchaseOrder>();
-        driver = std::make_unique<FormDriver>(*form);
-        form->show();
-        QApplication::processEvents();
+        showForm();
     }
     void TearDown() override {
-        if (form)
-            form->hide();
-        driver.reset();
-        form.reset();
+        closeForm();
         SalesTest::TearDown();
     }
     ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("spDetails"); }
@@ -108,10 +103,6 @@ protected:
         db().exec("UPDATE Phtr_PurchaseOrderDtl SET ReceivedQty = 4 WHERE Orderno = 1 AND OrderLineno = 2");
         messages.clear();
     }
-
-    tervian::testing::ScriptedModals modals;
-    std::unique_ptr<frmPurchaseOrder> form;
-    std::unique_ptr<FormDriver> driver;
 };
 
 TEST_F(PurchaseOrderFormTest, AnOrderIsEnteredSavedAndTheFormRests) {

@@ -27,10 +27,7 @@ protected:
         SalesTest::SetUp();
         if (IsSkipped())
             return;
-        db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
-                  "VALUES (?, 'MEDS', 'Cr.', 0, 1)",
-                  {SupplierLedger});
-        db().exec("UPDATE Phma_Supplier SET Ledgercode = ? WHERE Suppliercode = 1", {SupplierLedger});
+        giveSupplierLedger(SupplierLedger);
         db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (2, 'NEW AGENCY')");
     }
 

@@ -9,6 +9,7 @@
 
 #include "kit/forms/EntryGrid.h"
 #include "testing/FormDriver.h"
+#include "testing/ShownForm.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -30,28 +31,20 @@ namespace {
 
 constexpr int SupplierLedger = 70;
 
-class frmPurchaseTest : public pharma::testing::SalesTest {
+class frmPurchaseTest : public pharma::testing::SalesTest, public tervian::testing::ShownForm<frmPurchase> {
 protected:
     void SetUp() override {
         SalesTest::SetUp();
         if (IsSkipped())
             return;
-        db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
-                  "VALUES (?, 'MEDS', 'Cr.', 0, 1)",
-                  {SupplierLedger});
-        db().exec("UPDATE Phma_Supplier SET Ledgercode = ?, Isdefault = 1 WHERE Suppliercode = 1", {SupplierLedger});
+        giveSupplierLedger(SupplierLedger);
+        db().exec("UPDATE Phma_Supplier SET Isdefault = 1 WHERE Suppliercode = 1");
         db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess, DataSave, DataUpdate, DataDelete, "
                   "DataPreview) VALUES (5, 'frmPurchase', 1, 1, 1, 1, 1)");
-        form = std::make_unique<frmPurchase>();
-        driver = std::make_unique<FormDriver>(*form);
-        form->show();
-        QApplication::processEvents();
+        showForm();
     }
     void TearDown() override {
-        if (form)
-            form->hide();
-        driver.reset();
-        form.reset();
+        closeForm();
         SalesTest::TearDown();
     }
     ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("spDetails"); }
@@ -100,10 +93,6 @@ protected:
                                {purchaseNo}))
             .toString();
     }
-
-    tervian::testing::ScriptedModals modals;
-    std::unique_ptr<frmPurchase> form;
-    std::unique_ptr<FormDriver> driver;
 };
 
 TEST_F(frmPurchaseTest, ALineIsWorkedOutAsTypedAndTheTotalsFollowTheDiscountOption) {

@@ -49,6 +49,14 @@ protected:
         DatabaseTest::TearDown();
     }
 
+    // Gives supplier 1 "MEDS" a ledger of its own, as the purchases post to it.
+    void giveSupplierLedger(int ledger) {
+        db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
+                  "VALUES (?, 'MEDS', 'Cr.', 0, 1)",
+                  {ledger});
+        db().exec("UPDATE Phma_Supplier SET Ledgercode = ? WHERE Suppliercode = 1", {ledger});
+    }
+
     // A batch of the drug; its StockCode.
     qint32 batch(qint32 item, const QString& number, int qty, const char* mrp = "10.00",
                  QDate expiry = QDate::currentDate().addYears(1)) {

@@ -5,6 +5,7 @@
 #include "programs/pharmacy/sales/TextSalesBill.h"
 #include "programs/pharmacy/sales/tests/SalesFormFixture.h"
 #include "programs/pharmacy/sales/tests/TextPrinterStandIn.h"
+#include "testing/PdfPrinterStandIn.h"
 
 #include "kit/textprint/TextPreview.h"
 #include "platform/report/Report.h"
@@ -14,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,13 +33,8 @@ protected:
             return;
         registerSalesBillQuery();
         printer = std::make_unique<pharma::testing::TextPrinterStandIn>(database().programFolder());
-        pdf = QDir(printer->folder()).filePath("printed.pdf");
-        report::Report::setPrinterProvider([path = pdf] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            return printer;
-        });
+        pdfPrinter = std::make_unique<tervian::testing::PdfPrinterStandIn>(QDir(printer->folder()).filePath("printed.pdf"));
+        pdf = pdfPrinter->path();
         db().exec("INSERT INTO Pharma_Company (Companycode, Companyname, City, DLNO, Activeflag) "
                   "VALUES (1, 'Asha Pharmacy', 'KOCHI', 'DL-9', 1)");
         PharmaSale sale = cashBill({line(batch(Paracetamol, "P1", 50, "2.50"), 4)});
@@ -51,32 +45,22 @@ protected:
         messages.clear();
     }
     void TearDown() override {
-        report::Report::setPrinterProvider({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                delete w;
+        pdfPrinter.reset();
+        pharma::testing::closeTextPreviews();
         SalesFormTest::TearDown();
     }
     QByteArray printed() const { return printer->printed(); }
     QString previewText() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* preview = qobject_cast<textprint::frmTextPreview*>(w))
-                return preview->findChild<QPlainTextEdit*>()->toPlainText();
-        return "<no preview>";
+        const textprint::frmTextPreview* preview = pharma::testing::openTextPreview();
+        return preview ? preview->findChild<QPlainTextEdit*>()->toPlainText() : QString("<no preview>");
     }
-    QString pdfText() {
-        QProcess text;
-        text.start("pdftotext", {"-layout", pdf, "-"});
-        EXPECT_TRUE(text.waitForFinished(60000));
-        const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-        QFile::remove(pdf);
-        return out;
-    }
+    QString pdfText() { return pdfPrinter->takeText(); }
     int actions(int action) {
         return count("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmSales' AND UserAction = ?", {action});
     }
 
     std::unique_ptr<pharma::testing::TextPrinterStandIn> printer;
+    std::unique_ptr<tervian::testing::PdfPrinterStandIn> pdfPrinter;
     QString pdf;
     qint32 billNo = 0;
 };

@@ -2,6 +2,9 @@
 // A device file that stands for the machine's text printer: dbconfig.ini of the program
 // folder names it, and what the text printer is sent lands in it.
 
+#include "kit/textprint/TextPreview.h"
+
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -28,5 +31,20 @@ private:
     QTemporaryDir dir_;
     QString device_;
 };
+
+// The text preview window open now; null when none is.
+inline textprint::frmTextPreview* openTextPreview() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<textprint::frmTextPreview*>(w))
+            return preview;
+    return nullptr;
+}
+
+// Closes every text preview window left open.
+inline void closeTextPreviews() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<textprint::frmTextPreview*>(w))
+            delete w;
+}
 
 }  // namespace tervian::pharma::testing

@@ -1,0 +1,32 @@
+#include "programs/pharmacy/sales/PharmaDocumentForm.h"
+
+#include "platform/ui/Messages.h"
+#include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+
+namespace tervian::pharma {
+
+bool PharmaDocumentForm::log(const QString& procedure, const std::function<void()>& work) {
+    return runtime::Handle(config().windowName, procedure, runtime::OnFailure::LogOnly, work);
+}
+
+void PharmaDocumentForm::tell(const QString& text) {
+    ui::Messages::show(text, runtime::loginContext().MsgTitle, ui::Messages::Icon::Information);
+}
+
+bool PharmaDocumentForm::askToAdd(ui::Messages::Icon icon) {
+    return ui::Messages::show(QStringLiteral("Do you want to add"), runtime::loginContext().MsgTitle, icon,
+                              ui::Messages::Buttons::YesNo)
+           == ui::Messages::Answer::Yes;
+}
+
+void PharmaDocumentForm::saveRefused() { tell(refusal_); }
+
+bool PharmaDocumentForm::updateRefused() {
+    if (refusal_.isEmpty())
+        return false;
+    saveRefused();
+    return true;
+}
+
+}  // namespace tervian::pharma
