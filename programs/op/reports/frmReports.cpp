@@ -2,7 +2,6 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/Messages.h"
 #include "programs/op/reports/ReportCatalogue.h"
 #include "programs/op/reports/ReportQueries.h"
 #include "programs/op/reports/ReportTemplates.h"
@@ -10,21 +9,15 @@
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
-#include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
-#include "shared/masters/EntryFields.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace tervian::op {
@@ -32,8 +25,6 @@ namespace tervian::op {
 const QString frmReports::FormName = QStringLiteral("frmReports");
 
 namespace {
-
-const QString Caption = QStringLiteral("Report");
 
 const char* const Areas = "SELECT Areacode, Areaname FROM Gen_Area ORDER BY Areaname, Areacode";
 const char* const Doctors = "SELECT Doctorcode, Doctorname FROM Gen_Doctor ORDER BY Doctorname, Doctorcode";
@@ -68,12 +59,6 @@ const ReportSetup* setupOf(qint16 type) {
     return nullptr;
 }
 
-// The hourglass while the lists fill; back to the default pointer however the set-up ends.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 const ReportBook& opReportBook() {
@@ -83,34 +68,8 @@ const ReportBook& opReportBook() {
 
 frmReports::frmReports(QWidget* parent) : frmReports(opReportBook(), parent) {}
 
-frmReports::frmReports(const ReportBook& book, QWidget* parent) : Form(parent), Book(book) {
-    setObjectName(FormName);
-    setWindowTitle(Caption);
-    setConfirmClose(false);  // closes at once, without a question
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ui::twipsSize(8265, 6045, this));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(241, 241, 241));
-    setPalette(background);
-    setAutoFillBackground(true);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSizeF(8.25);
-    setFont(verdana);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    lblHeading = new QLabel(QStringLiteral("Heading"), this);
-    lblHeading->setObjectName("lblHeading");
-    lblHeading->setAlignment(Qt::AlignCenter);
-    QFont headingFont(QStringLiteral("Verdana"));
-    headingFont.setPointSizeF(14.25);
-    headingFont.setBold(true);
-    lblHeading->setFont(headingFont);
-    lblHeading->setStyleSheet(QStringLiteral("color: white; background-color: rgb(23, 100, 136); padding: 6px;"));
-    layout->addWidget(lblHeading);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 8);
+frmReports::frmReports(const ReportBook& book, QWidget* parent) : ReportForm(FormName, parent), Book(book) {
+    QVBoxLayout* body = this->body();
     fraDate = ui::groupBox(this, "fraDate", {});
     QFont bold = font();
     bold.setBold(true);
@@ -155,50 +114,13 @@ frmReports::frmReports(const ReportBook& book, QWidget* parent) : Form(parent), 
     list->addWidget(lblType);
     list->addWidget(cboType, 1);
     body->addWidget(fraType);
+    finishFrame("Click Here To Preview");
     // Never shown: the reports with a detail parameter read it ticked.
-    chkDetail = new QCheckBox(QStringLiteral("with Detail"), this);
-    chkDetail->setObjectName("chkDetail");
     chkDetail->setChecked(true);
     chkDetail->hide();
-    body->addWidget(chkDetail);
-    body->addStretch(1);
 
-    cmdExecute = ui::commandButton(this, "cmdExecute", "&Execute", "Click Here To Preview");
-    cmdExit = ui::commandButton(this, "cmdExit", "&Close", "Click Here To Close The Window");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdExecute);
-    buttons->addWidget(cmdExit);
-    buttons->addStretch(1);
-    body->addLayout(buttons);
-    layout->addLayout(body, 1);
-
-    QStatusBar* status = ui::keyStatusBar(this, {Qt::Key_F4});
-    status->addWidget(new QLabel(QStringLiteral("F5 - Execute"), status), 1);
-    layout->addWidget(status);
-
-    connect(cmdExecute, &QPushButton::clicked, this, &frmReports::cmdExecute_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frmReports::cmdExit_Click);
     connect(cboType, &QComboBox::currentIndexChanged, this, &frmReports::cboType_Click);
-    connect(this, &QDialog::finished, this, [] { runtime::programState().ReportType = 0; });
     Form_Load();
-}
-
-frmReports::~frmReports() { runtime::programState().ReportType = 0; }
-
-bool frmReports::previewKey(QKeyEvent* event) {
-    bool used = false;
-    runtime::Handle(FormName, "Form_KeyDown", runtime::OnFailure::LogOnly, [&] {
-        if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F5) {
-            cmdExecute_Click();
-            used = true;
-        } else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F1) {
-            used = true;  // the "F1 - Help" panel is text only; the help is Ctrl+K
-        } else if (masters::apostropheAsBackquote(*event, QApplication::focusWidget())) {
-            used = true;
-        }
-    });
-    return used || Form::previewKey(event);
 }
 
 void frmReports::Form_Load() {
@@ -247,20 +169,11 @@ void frmReports::fnGetShift(const QComboBox& shiftList) {
                     [&] { ReportShift = fnShiftCode(shiftList.currentText(), ReportShift); });
 }
 
-void frmReports::cboType_Click() {
-    const int index = cboType->currentIndex();
-    ChosenCode = index < 0 || cboType->count() == 0 ? 0 : cboType->itemData(index).toInt();
-}
-
-void frmReports::cmdExit_Click() {
-    runtime::Handle(FormName, "cmdExit_Click", runtime::OnFailure::LogOnly, [this] { closeWithoutAsking(); });
-}
+void frmReports::cboType_Click() { ChosenCode = chosenListCode(*cboType); }
 
 void frmReports::cmdExecute_Click() {
-    if (!runtime::Get_UserRights(FormName, runtime::RightPreview)) {
-        ui::Messages::show(runtime::AccessDenied, Caption, ui::Messages::Icon::Critical);
+    if (!mayPreview())
         return;
-    }
     const qint16 type = runtime::programState().ReportType;
     const std::optional<CatalogueEntry> kind = Book.entry(type, {});
     if (!kind)
@@ -279,17 +192,12 @@ void frmReports::cmdExecute_Click() {
     const CatalogueEntry entry = *Book.entry(type, choice);
 
     runtime::ReportRun run;
-    run.formName = FormName;
-    run.procedureName = QStringLiteral("cmdExecute_Click");
-    run.formCaption = Caption;
-    run.parent = this;
     run.builtin = [this, type] { return Book.report(type); };
     run.procedure = entry.procedure;
     run.parameters = entry.parameters;
     run.printCode = entry.printCode;
     run.tellFailures = true;  // the user runs it and must know why nothing showed
-    if (runtime::runReport(false, run))
-        runtime::User_Action(ctx.UserCode, FormName, 0, 0, 0, runtime::RightPreview);
+    preview(std::move(run));
 }
 
 void registerReportForm() {

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "platform/report/Report.h"
-#include "platform/ui/Form.h"
 #include "programs/op/reports/ReportCatalogue.h"
+#include "programs/op/reports/ReportForm.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 
 namespace tervian::op {
 
@@ -43,20 +41,16 @@ const ReportBook& opReportBook();
 
 // The out-patient report form: the heading and filters of the report the menu chose
 // (ProgramState::ReportType), and its run into the report viewer.
-class frmReports : public ui::Form {
+class frmReports : public ReportForm {
     Q_OBJECT
 public:
     static const QString FormName;
     explicit frmReports(QWidget* parent = nullptr);
     explicit frmReports(const ReportBook& book, QWidget* parent = nullptr);
-    ~frmReports() override;
-
-    bool previewKey(QKeyEvent* event) override;
 
     // The run: the preview right, the type's template over its named query with the
     // values of the filters, the viewer, then the preview recorded.
-    void cmdExecute_Click();
-    void cmdExit_Click();
+    void cmdExecute_Click() override;
     // Follows the choice of the list: its code, 0 for none.
     void cboType_Click();
     // The shift code of the shift list's text; any other text keeps the last code.
@@ -74,7 +68,6 @@ private:
     qint32 ChosenCode = 0;
     qint16 ReportShift = 0;
 
-    QLabel* lblHeading;
     QGroupBox* fraDate;
     QDateEdit* dtpFromdate;
     QDateEdit* dtpTodate;
@@ -83,9 +76,6 @@ private:
     QGroupBox* fraType;
     QLabel* lblType;
     QComboBox* cboType;
-    QCheckBox* chkDetail;
-    QPushButton* cmdExecute;
-    QPushButton* cmdExit;
 };
 
 // Registers the report form and the named queries of its reports.

@@ -11,19 +11,13 @@
 #include "runtime/ProgramShell.h"
 #include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
-#include "shared/masters/EntryFields.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace tervian::pharma {
@@ -32,7 +26,6 @@ const QString frmPharmaReports::FormName = QStringLiteral("frmPharmaReports");
 
 namespace {
 
-const QString Caption = QStringLiteral("Report");
 constexpr int BoxLength = 15;
 constexpr int FromDateLeft = 1400;  // dtpFromdate's design place, in twips
 
@@ -82,43 +75,10 @@ QString lettersOr(const QLineEdit& box, const QString& blank) {
     return box.text().trimmed().isEmpty() ? blank : box.text();
 }
 
-// The hourglass while the list fills; back to the default pointer however the set-up ends.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
-frmPharmaReports::frmPharmaReports(QWidget* parent) : Form(parent) {
-    setObjectName(FormName);
-    setWindowTitle(Caption);
-    setConfirmClose(false);  // closes at once, without a question
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ui::twipsSize(8265, 6045, this));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(241, 241, 241));
-    setPalette(background);
-    setAutoFillBackground(true);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSizeF(8.25);
-    setFont(verdana);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    lblHeading = new QLabel(QStringLiteral("Heading"), this);
-    lblHeading->setObjectName("lblHeading");
-    lblHeading->setAlignment(Qt::AlignCenter);
-    QFont headingFont(QStringLiteral("Verdana"));
-    headingFont.setPointSizeF(14.25);
-    headingFont.setBold(true);
-    lblHeading->setFont(headingFont);
-    lblHeading->setStyleSheet(QStringLiteral("color: white; background-color: rgb(23, 100, 136); padding: 6px;"));
-    layout->addWidget(lblHeading);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 8);
-
+frmPharmaReports::frmPharmaReports(QWidget* parent) : ReportForm(FormName, parent) {
+    QVBoxLayout* body = this->body();
     fraLetters = panel(this, "fraLetters", {}, 1250);
     txtStart = labelledBox(fraLetters, {"Label1", "Begin [Starting letter(s)]", "txtStart",
                                         "Enter the Begin Starting Letter", 380});
@@ -149,48 +109,10 @@ frmPharmaReports::frmPharmaReports(QWidget* parent) : Form(parent) {
     cboType->setObjectName("cboType");
     place(cboType, 1800, 320, 5600);
     body->addWidget(fraType);
+    finishFrame("Click Here to Execute");
 
-    chkDetail = new QCheckBox(QStringLiteral("with Detail"), this);
-    chkDetail->setObjectName("chkDetail");
-    body->addWidget(chkDetail);
-    body->addStretch(1);
-
-    cmdExecute = ui::commandButton(this, "cmdExecute", "&Execute", "Click Here to Execute");
-    cmdExit = ui::commandButton(this, "cmdExit", "&Close", "Click Here To Close The Window");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdExecute);
-    buttons->addWidget(cmdExit);
-    buttons->addStretch(1);
-    body->addLayout(buttons);
-    layout->addLayout(body, 1);
-
-    QStatusBar* status = ui::keyStatusBar(this, {Qt::Key_F4});
-    status->addWidget(new QLabel(QStringLiteral("F5 - Execute"), status), 1);
-    layout->addWidget(status);
-
-    connect(cmdExecute, &QPushButton::clicked, this, &frmPharmaReports::cmdExecute_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frmPharmaReports::cmdExit_Click);
     connect(cboType, &QComboBox::currentIndexChanged, this, &frmPharmaReports::cboType_Click);
-    connect(this, &QDialog::finished, this, [] { runtime::programState().ReportType = 0; });
     Form_Load();
-}
-
-frmPharmaReports::~frmPharmaReports() { runtime::programState().ReportType = 0; }
-
-bool frmPharmaReports::previewKey(QKeyEvent* event) {
-    bool used = false;
-    runtime::Handle(FormName, "Form_KeyDown", runtime::OnFailure::LogOnly, [&] {
-        if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F5) {
-            cmdExecute_Click();
-            used = true;
-        } else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F1) {
-            used = true;  // the "F1 - Help" panel is text only; the help is Ctrl+K
-        } else if (masters::apostropheAsBackquote(*event, QApplication::focusWidget())) {
-            used = true;
-        }
-    });
-    return used || Form::previewKey(event);
 }
 
 void frmPharmaReports::Form_Load() {
@@ -238,7 +160,7 @@ void frmPharmaReports::fnShow() {
         }
         chkDetail->setVisible(p.detail);
         if (p.listQuery) {
-            BusyPointer busy;
+            op::BusyPointer busy;
             fraType->show();
             lblType->setText(QString::fromUtf8(p.listLabel));
             runtime::Fill_Combo(QString::fromLatin1(p.listQuery), *cboType);
@@ -249,13 +171,8 @@ void frmPharmaReports::fnShow() {
 
 void frmPharmaReports::cboType_Click() {
     runtime::Handle(FormName, "cboType_Click", runtime::OnFailure::LogOnly, [this] {
-        const int index = cboType->currentIndex();
-        SelectedTypeCode = index < 0 || cboType->count() == 0 ? 0 : cboType->itemData(index).toInt();
+        SelectedTypeCode = chosenListCode(*cboType);
     });
-}
-
-void frmPharmaReports::cmdExit_Click() {
-    runtime::Handle(FormName, "cmdExit_Click", runtime::OnFailure::LogOnly, [this] { closeWithoutAsking(); });
 }
 
 bool frmPharmaReports::fnValidate() {
@@ -304,24 +221,17 @@ void frmPharmaReports::cmdExecute_Click() {
     if (fnValidate())
         return;
     runtime::Handle(FormName, "cmdExecute_Click", runtime::OnFailure::LogOnly, [this] {
-        if (!runtime::Get_UserRights(FormName, runtime::RightPreview)) {
-            ui::Messages::show(runtime::AccessDenied, Caption, ui::Messages::Icon::Critical);
+        if (!mayPreview())
             return;
-        }
         const qint16 reportType = runtime::programState().ReportType;
         const PharmaReportType* type = pharmaReportType(reportType);
         if (!type)
             return;  // a type the form does not run: nothing shown, nothing recorded
         runtime::ReportRun run;
-        run.formName = FormName;
-        run.procedureName = QStringLiteral("cmdExecute_Click");
-        run.formCaption = Caption;
-        run.parent = this;
         run.builtin = [reportType] { return pharmaReport(reportType); };
         run.procedure = QString::fromLatin1(type->procedure);
         run.parameters = pharmaReportParameters(*type, choice());
-        if (runtime::runReport(false, run))
-            runtime::User_Action(runtime::loginContext().UserCode, FormName, 0, 0, 0, runtime::RightPreview);
+        preview(std::move(run));
     });
 }
 

@@ -1,34 +1,28 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "programs/op/reports/ReportForm.h"
 #include "programs/pharmacy/reports/PharmaReportTypes.h"
 
-class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace tervian::pharma {
 
 // The pharmacy's report form: the report type the menu chose (ProgramState::ReportType)
 // decides its heading, the one or two filter panels it offers, the check "&Execute"
 // makes and the report it runs into the viewer.
-class frmPharmaReports : public ui::Form {
+class frmPharmaReports : public op::ReportForm {
     Q_OBJECT
 public:
     static const QString FormName;
     explicit frmPharmaReports(QWidget* parent = nullptr);
-    ~frmPharmaReports() override;
-
-    bool previewKey(QKeyEvent* event) override;
 
     // The check, the preview right, then the type's template over its named query with
     // the filters' values, the viewer, and the preview recorded.
-    void cmdExecute_Click();
-    void cmdExit_Click();
+    void cmdExecute_Click() override;
     // Follows the list's choice: its code, 0 for none.
     void cboType_Click();
     // True when the filters hold something the type refuses (its message shown). Sets
@@ -50,7 +44,6 @@ private:
     QString StartLetters;
     QString EndLetters;
 
-    QLabel* lblHeading;
     QGroupBox* fraLetters;
     QLineEdit* txtStart;
     QLineEdit* txtEnd;
@@ -65,9 +58,6 @@ private:
     QGroupBox* fraType;
     QLabel* lblType;
     QComboBox* cboType;
-    QCheckBox* chkDetail;
-    QPushButton* cmdExecute;
-    QPushButton* cmdExit;
 };
 
 // Registers the report form and the named queries of its report types.

@@ -5,8 +5,8 @@
 #include "platform/ui/Messages.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
-#include "programs/op/reports/tests/ReportPreview.h"
 #include "testing/FormDriver.h"
+#include "testing/ReportForms.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -15,8 +15,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -24,7 +22,6 @@ using namespace tervian;
 using tervian::ip::ipReportBook;
 using tervian::op::frmReports;
 using tervian::testing::FormDriver;
-using tervian::testing::ScriptedMessages;
 using tervian::testing::ScriptedModals;
 
 namespace {
@@ -120,34 +117,19 @@ void addFixture(db::Database& db) {
     }
 }
 
-class IpReportFormTest : public tervian::testing::DatabaseTest {
+class IpReportFormTest : public tervian::testing::ReportFormFixture {
 protected:
+    IpReportFormTest() : ReportFormFixture({"frmReports", "Tervian IP", Day, Day.addDays(1)}) {}
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReportFormFixture::SetUp();
         if (IsSkipped())
             return;
-        TERVIAN_REQUIRE_ENGINE();
-        runtime::LoginContext& ctx = runtime::loginContext();
-        ctx.UserCode = 1;
-        ctx.CompanyCode = 1;
-        ctx.MsgTitle = "Tervian IP";
-        ctx.DbName = "Hospital";
         ip::registerIPReportForm();
         addFixture(db());
-    }
-    void TearDown() override {
-        runtime::programState().ReportType = 0;
-        report::setCurrentReport(nullptr);
-        DatabaseTest::TearDown();
     }
 
     using Shown = tervian::testing::ShownReport;
     Shown run(FormDriver& form) { return tervian::testing::runByF5(form, true); }
-    int previews() {
-        return db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmReports' AND UserAction = 8").toInt();
-    }
-
-    ScriptedMessages messages;
 };
 
 const QString D0 = "[2026-03-02:QDate]", D1 = "[2026-03-03:QDate]", D7 = "[2026-03-09:QDate]";
@@ -240,26 +222,8 @@ TEST_F(IpReportFormTest, EachReportGetsItsValuesAndPreviewsItsRows) {
         runtime::programState().ReportType = c.type;
         frmReports window(ipReportBook());
         FormDriver form(window);
-        form.find<QDateEdit>("dtpFromdate").setDate(c.from.isValid() ? c.from : Day);
-        form.find<QDateEdit>("dtpTodate").setDate(c.to.isValid() ? c.to : Day.addDays(1));
-        form.find<QComboBox>("cboDateShift").setCurrentText(c.shift);
-        auto& list = form.find<QComboBox>("cboType");
-        if (c.code != 0) {
-            list.setCurrentIndex(list.findData(c.code));
-            ASSERT_GE(list.currentIndex(), 0);
-        }
-        if (c.typed)
-            list.setEditText(c.typed);
-        const int before = previews();
-        const Shown shown = run(form);
-        EXPECT_EQ(shown.modals, QStringList{"Report Viewer"});
-        EXPECT_EQ(shown.values, c.values);
-        for (const QString& text : c.shows)
-            EXPECT_TRUE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
-        for (const QString& text : c.hides)
-            EXPECT_FALSE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
-        EXPECT_EQ(previews(), before + 1) << "the preview is recorded after the viewer closed";
-        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        fill(form, {.from = c.from, .to = c.to, .code = c.code, .shift = c.shift, .typed = c.typed});
+        expectPreview(form, {c.values, c.shows, c.hides}, {.withTypes = true, .wholeTexts = false});
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 }

@@ -6,8 +6,8 @@
 #include "programs/op/reports/ReportTemplates.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
-#include "programs/op/reports/tests/ReportPreview.h"
 #include "testing/FormDriver.h"
+#include "testing/ReportForms.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -16,14 +16,11 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tervian;
 using namespace tervian::op;
 using tervian::testing::FormDriver;
-using tervian::testing::ScriptedMessages;
 using tervian::testing::ScriptedModals;
 
 namespace {
@@ -91,40 +88,21 @@ void addFixture(db::Database& db) {
     db.exec("INSERT INTO Gen_Appointment (Doctorcode, AppDate, AppSlot) VALUES (12, ?, '10:30:00')", {Day});
 }
 
-class ReportFormTest : public tervian::testing::DatabaseTest {
+class ReportFormTest : public tervian::testing::ReportFormFixture {
 protected:
+    ReportFormTest() : ReportFormFixture({"frmReports", "Tervian OP", Day, Day.addDays(1)}) {}
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReportFormFixture::SetUp();
         if (IsSkipped())
             return;
-        TERVIAN_REQUIRE_ENGINE();
-        runtime::LoginContext& ctx = runtime::loginContext();
-        ctx.UserCode = 1;
-        ctx.CompanyCode = 1;
-        ctx.MsgTitle = "Tervian OP";
-        ctx.DbName = "Hospital";
         registerReportForm();
         addFixture(db());
-    }
-    void TearDown() override {
-        runtime::programState().ReportType = 0;
-        report::setCurrentReport(nullptr);
-        DatabaseTest::TearDown();
     }
 
     // What one run showed: the parameter values and the preview's text.
     using Shown = tervian::testing::ShownReport;
     Shown run(FormDriver& form) { return tervian::testing::runByF5(form); }
-    static void choose(FormDriver& form, qint32 code) {
-        auto& list = form.find<QComboBox>("cboType");
-        list.setCurrentIndex(list.findData(code));
-        ASSERT_GE(list.currentIndex(), 0) << code;
-    }
-    int previews() {
-        return db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmReports' AND UserAction = 8").toInt();
-    }
-
-    ScriptedMessages messages;
+    static void choose(FormDriver& form, qint32 code) { tervian::testing::chooseListEntry(form, code); }
 };
 
 QStringList standard(const QString& from, const QString& to, qint16 shift = 4) {
@@ -184,24 +162,10 @@ TEST_F(ReportFormTest, EachReportTypeGetsItsValuesAndPreviewsItsRows) {
         runtime::programState().ReportType = c.type;
         frmReports window;
         FormDriver form(window);
-        form.find<QDateEdit>("dtpFromdate").setDate(c.from.isValid() ? c.from : Day);
-        form.find<QDateEdit>("dtpTodate").setDate(c.to.isValid() ? c.to : Day.addDays(1));
-        if (c.code != 0)
-            choose(form, c.code);
-        else if (c.type == 9)
+        fill(form, {.from = c.from, .to = c.to, .code = c.code});
+        if (c.type == 9)
             choose(form, 0);
-        const int before = previews();
-        const Shown shown = run(form);
-        EXPECT_EQ(shown.modals, QStringList{"Report Viewer"});
-        EXPECT_EQ(shown.values, c.values);
-        for (const QString& text : c.shows)
-            EXPECT_TRUE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
-        for (const QString& text : c.hides)
-            EXPECT_FALSE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
-        EXPECT_FALSE(shown.text.contains(QChar(0x2026))) << "a caption or value cut short\n"
-                                                         << shown.text.toStdString();
-        EXPECT_EQ(previews(), before + 1) << "the preview is recorded after the viewer closed";
-        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        expectPreview(form, {c.values, c.shows, c.hides});
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 }

@@ -5,19 +5,15 @@
 #include "programs/pharmacy/reports/frmPharmaReports.h"
 
 #include "platform/report/Report.h"
-#include "programs/op/reports/tests/ReportPreview.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 #include "testing/FormDriver.h"
+#include "testing/ReportForms.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
-#include <QLineEdit>
 
 using namespace tervian;
 using namespace tervian::pharma;
@@ -112,63 +108,30 @@ void addPharmacy(db::Database& db) {
         {p1});
 }
 
-class PharmaReportsFrom21Test : public tt::DatabaseTest {
+// What a case types and picks before F5; blank boxes by default, the month of March.
+using Filters = tt::ReportFilters;
+
+class PharmaReportsFrom21Test : public tt::ReportFormFixture {
 protected:
+    PharmaReportsFrom21Test() : ReportFormFixture({"frmPharmaReports", "Pharmacy", March1, QDate(2024, 3, 31)}) {}
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReportFormFixture::SetUp();
         if (IsSkipped())
             return;
-        TERVIAN_REQUIRE_ENGINE();
-        runtime::LoginContext& ctx = runtime::loginContext();
-        ctx.UserCode = 1;
-        ctx.CompanyCode = 1;
-        ctx.YearCode = 1;
-        ctx.MsgTitle = "Pharmacy";
-        ctx.DbName = "Hospital";
+        runtime::loginContext().YearCode = 1;
         registerReportForms();
         addPharmacy(db());
     }
-    void TearDown() override {
-        runtime::programState().ReportType = 0;
-        report::setCurrentReport(nullptr);
-        DatabaseTest::TearDown();
-    }
-    int previews() {
-        return db()
-            .scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmPharmaReports' AND UserAction = 8")
-            .toInt();
-    }
 
-    tt::ScriptedMessages messages;
+    // The form of the type with the filters set, run by F5.
+    tt::ShownReport runFromTheForm(qint16 type, const Filters& f) {
+        runtime::programState().ReportType = type;
+        frmPharmaReports window;
+        tt::FormDriver form(window);
+        fill(form, f);
+        return tt::runByF5(form);
+    }
 };
-
-// What a case types and picks before F5; blank boxes by default, the month of March.
-struct Filters {
-    QString start, end;
-    QString startNo, endNo;
-    bool detail = false;
-    QDate from = March1, to = QDate(2024, 3, 31);
-    qint32 code = 0;  // the list's entry, none for 0
-};
-
-tt::ShownReport runFromTheForm(qint16 type, const Filters& f) {
-    runtime::programState().ReportType = type;
-    frmPharmaReports window;
-    tt::FormDriver form(window);
-    form.find<QLineEdit>("txtStart").setText(f.start);
-    form.find<QLineEdit>("txtEnd").setText(f.end);
-    form.find<QLineEdit>("txtStartno").setText(f.startNo);
-    form.find<QLineEdit>("txtEndno").setText(f.endNo);
-    form.find<QCheckBox>("chkDetail").setChecked(f.detail);
-    form.find<QDateEdit>("dtpFromdate").setDate(f.from);
-    form.find<QDateEdit>("dtpTodate").setDate(f.to);
-    if (f.code != 0) {
-        auto& list = form.find<QComboBox>("cboType");
-        list.setCurrentIndex(list.findData(f.code));
-        EXPECT_GE(list.currentIndex(), 0) << f.code;
-    }
-    return tt::runByF5(form);
-}
 
 }  // namespace
 
@@ -308,19 +271,12 @@ TEST_F(PharmaReportsFrom21Test, EachTypeReceivesItsValuesByExactNameAndPreviewsI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        const int before = previews();
-        const tt::ShownReport shown = runFromTheForm(c.type, c.filters);
-        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        runtime::programState().ReportType = c.type;
+        frmPharmaReports window;
+        tt::FormDriver form(window);
+        fill(form, c.filters);
+        expectPreview(form, {c.values, c.shows, c.hides});
         messages.clear();
-        EXPECT_EQ(shown.modals, QStringList{"Report Viewer"});
-        EXPECT_EQ(shown.values, c.values);
-        for (const QString& text : c.shows)
-            EXPECT_TRUE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
-        for (const QString& text : c.hides)
-            EXPECT_FALSE(shown.text.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
-        EXPECT_FALSE(shown.text.contains(QChar(0x2026))) << "a caption or value cut short\n"
-                                                         << shown.text.toStdString();
-        EXPECT_EQ(previews(), before + 1);
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 }

@@ -3,12 +3,12 @@
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Layout.h"
-#include "programs/op/reports/tests/ReportPreview.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 #include "runtime/Rights.h"
 #include "testing/FormDriver.h"
+#include "testing/ReportForms.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -25,7 +25,6 @@
 using namespace tervian;
 using namespace tervian::pharma;
 using tervian::testing::FormDriver;
-using tervian::testing::ScriptedMessages;
 
 namespace {
 
@@ -105,54 +104,22 @@ void addFixture(db::Database& db) {
             {Day.addDays(1), Day});
 }
 
-class PharmaReportsTest : public tervian::testing::DatabaseTest {
+class PharmaReportsTest : public tervian::testing::ReportFormFixture {
 protected:
+    PharmaReportsTest() : ReportFormFixture({"frmPharmaReports", "Pharmacy", Day, Day.addDays(1)}) {}
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReportFormFixture::SetUp();
         if (IsSkipped())
             return;
-        TERVIAN_REQUIRE_ENGINE();
-        runtime::LoginContext& ctx = runtime::loginContext();
-        ctx.UserCode = 1;
-        ctx.CompanyCode = 1;
-        ctx.YearCode = 1;
-        ctx.MsgTitle = "Pharmacy";
-        ctx.DbName = "Hospital";
+        runtime::loginContext().YearCode = 1;
         pharmaContext().PurchaseKind = "Direct";
         registerReportForms();
         addFixture(db());
     }
-    void TearDown() override {
-        runtime::programState().ReportType = 0;
-        report::setCurrentReport(nullptr);
-        DatabaseTest::TearDown();
-    }
-    int previews() {
-        return db()
-            .scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmPharmaReports' AND UserAction = 8")
-            .toInt();
-    }
-
-    ScriptedMessages messages;
 };
 
-// The filters a case types before F5.
-struct Filters {
-    QString start, end;      // letters
-    QString startNo, endNo;  // numbers
-    bool detail = false;
-    QDate from = Day, to = Day.addDays(1);
-};
-
-void fill(FormDriver& form, const Filters& f) {
-    form.find<QLineEdit>("txtStart").setText(f.start);
-    form.find<QLineEdit>("txtEnd").setText(f.end);
-    form.find<QLineEdit>("txtStartno").setText(f.startNo);
-    form.find<QLineEdit>("txtEndno").setText(f.endNo);
-    form.find<QCheckBox>("chkDetail").setChecked(f.detail);
-    form.find<QDateEdit>("dtpFromdate").setDate(f.from);
-    form.find<QDateEdit>("dtpTodate").setDate(f.to);
-}
+// The filters a case types before F5: blank boxes, no detail, the fixture's two days.
+using Filters = tervian::testing::ReportFilters;
 
 }  // namespace
 
@@ -221,19 +188,8 @@ TEST_F(PharmaReportsTest, EachReportTypeGetsItsValuesByExactNameAndPreviewsItsRo
         frmPharmaReports window;
         FormDriver form(window);
         fill(form, c.filters);
-        const int before = previews();
-        const tervian::testing::ShownReport shown = tervian::testing::runByF5(form);
-        EXPECT_EQ(shown.modals, QStringList{"Report Viewer"});
-        EXPECT_EQ(shown.values, c.values);
-        const QString page = shown.text.simplified();  // the text's columns as single blanks
-        for (const QString& text : c.shows)
-            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
-        for (const QString& text : c.hides)
-            EXPECT_FALSE(page.contains(text)) << text.toStdString() << "\n" << shown.text.toStdString();
-        EXPECT_FALSE(shown.text.contains(QChar(0x2026))) << "a caption or value cut short\n"
-                                                         << shown.text.toStdString();
-        EXPECT_EQ(previews(), before + 1) << "the preview is recorded after the viewer closed";
-        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        // The text's columns as single blanks.
+        expectPreview(form, {c.values, c.shows, c.hides}, {.foldBlanks = true});
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 }
@@ -424,7 +380,7 @@ TEST_F(PharmaReportsTest, ASecondRunGetsOnlyItsOwnValuesAndEscapeClosesAtOnce) {
     const auto first = tervian::testing::runByF5(form);
     EXPECT_TRUE(first.values.contains("{?@Fromno}=[2]"));
     EXPECT_TRUE(first.text.contains("INV-22"));
-    fill(form, {});
+    fill(form, {.detail = false});
     const auto second = tervian::testing::runByF5(form);
     EXPECT_TRUE(second.values.contains("{?@Fromno}=<empty>")) << second.values.join('|').toStdString();
     EXPECT_TRUE(second.text.contains("INV-11"));
