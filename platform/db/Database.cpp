@@ -565,21 +565,4 @@ bool Database::hasColumn(const QString& table, const QString& column) const {
     return false;
 }
 
-QSet<QString> Database::allColumns() const {
-    ensureOpen();
-    const QString sql = settings_.engine == Engine::Sqlite
-                            ? QStringLiteral("SELECT m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c "
-                                             "WHERE m.type = 'table'")
-                            : QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_attribute a "
-                                             "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
-                                             "WHERE c.relnamespace = current_schema()::regnamespace "
-                                             "AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND a.attnum > 0 "
-                                             "AND NOT a.attisdropped");
-    QSet<QString> names;
-    QSqlQuery rows = exec(sql);
-    while (rows.next())
-        names.insert(rows.value(0).toString().toLower() + QLatin1Char('.') + rows.value(1).toString().toLower());
-    return names;
-}
-
 }  // namespace tervian::db

@@ -86,8 +86,6 @@ public:
     bool hasTable(const QString& table) const;
     // True when the table has the column (names compared case-blind).
     bool hasColumn(const QString& table, const QString& column) const;
-    // Every column of every table, as "table.column" in lower case, read in one query.
-    QSet<QString> allColumns() const;
 
     int transactionDepth() const { return transactionDepth_; }
 
