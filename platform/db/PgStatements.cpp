@@ -1,9 +1,9 @@
 #include "platform/db/PgStatements.h"
 
 #include "platform/db/DbError.h"
+#include "platform/loader/LateLibrary.h"
 
 #include <QDate>
-#include <QLibrary>
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -13,17 +13,14 @@
 #include <libpq-fe.h>
 #include <cmath>
 #include <limits>
-#include <mutex>
-#include <type_traits>
 
 namespace tervian::db {
 
 namespace {
 
-// libpq is loaded with the first PostgreSQL statement, not with every program: a program
-// on SQLite, and every program up to its first window, does without it and the libraries
-// it brings. The Qt driver that opened the connection has loaded it by then, so these are
-// its calls on the same connection, resolved by name.
+// libpq is loaded with the first PostgreSQL statement (loader::lateTable). The Qt driver
+// that opened the connection has loaded it by then, so these are its calls on the same
+// connection, resolved by name.
 #define TERVIAN_PQ_CALLS(X) \
     X(PQclear) \
     X(PQcmdTuples) \
@@ -53,21 +50,10 @@ struct PqApi {
 };
 
 const PqApi& pq() {
-    static PqApi api;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        static QLibrary library(QStringLiteral("pq"), 5);
-        if (!library.load())
-            return;
-        bool all = true;
-        const auto resolve = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-            all = all && function;
-        };
-#define TERVIAN_PQ_RESOLVE(name) resolve(api.name, #name);
+    const PqApi& api = loader::lateTable<PqApi>(QStringLiteral("pq"), 5, [](PqApi& table, const auto& resolve) {
+#define TERVIAN_PQ_RESOLVE(name) resolve(table.name, #name);
         TERVIAN_PQ_CALLS(TERVIAN_PQ_RESOLVE)
 #undef TERVIAN_PQ_RESOLVE
-        api.loaded = all;
     });
     if (!api.loaded)
         throw DbError(DbError::Kind::Other, QStringLiteral("The PostgreSQL client library (libpq.so.5) cannot be loaded"));

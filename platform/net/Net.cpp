@@ -1,8 +1,8 @@
 #include "platform/net/Net.h"
+#include "platform/loader/LateLibrary.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
@@ -11,8 +11,6 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <memory>
-#include <mutex>
-#include <type_traits>
 
 namespace tervian::net {
 
@@ -21,8 +19,7 @@ namespace {
 // Answers larger than this are not what a gateway sends; the read stops there.
 constexpr qsizetype MaxReplyBytes = 16 * 1024 * 1024;
 
-// libcurl is loaded when the first message goes out, not with every program: a program
-// that sends nothing, and every program up to its first window, does without it and the
+// libcurl is loaded when the first message goes out (loader::lateTable), with the
 // twenty-odd libraries it brings. These are the calls the sending makes, resolved by name.
 #define TERVIAN_CURL_CALLS(X) \
     X(curl_easy_cleanup) \
@@ -51,30 +48,17 @@ struct CurlApi {
 };
 
 const CurlApi& api() {
-    static CurlApi api;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        static QLibrary library(QStringLiteral("curl"), 4);
-        if (!library.load())
-            return;
-        bool all = true;
-        const auto resolve = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-            all = all && function;
-        };
-#define TERVIAN_CURL_RESOLVE(name) resolve(api.name, #name);
+    return loader::lateTable<CurlApi>(QStringLiteral("curl"), 4, [](CurlApi& table, const auto& resolve) {
+#define TERVIAN_CURL_RESOLVE(name) resolve(table.name, #name);
         TERVIAN_CURL_CALLS(TERVIAN_CURL_RESOLVE)
 #undef TERVIAN_CURL_RESOLVE
-        if (all && api.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK)
-            api.loaded = true;
     });
-    return api;
 }
 
-// The library, or nothing when it cannot be loaded (the caller says so).
+// The library, started once, or nothing when it cannot be loaded (the caller says so).
 const CurlApi* initialiseOnce() {
-    const CurlApi& loaded = api();
-    return loaded.loaded ? &loaded : nullptr;
+    static const bool started = api().loaded && api().curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return started ? &api() : nullptr;
 }
 
 struct EasyDeleter {
