@@ -3,7 +3,8 @@
 // and on PostgreSQL. Both sides run over the same table with the suite's index on the
 // name's capitals (unicode_upper). The wizard's figure is the time from a change of the
 // search text until its grid holds the first page; the bare side runs the same condition
-// in the same order (the index's own, then every column) for the same page, row by row.
+// in the same order (the index's own, then every column) for the same page, row by row,
+// the two sides alternating prefix by prefix.
 // Goal: the wizard's first page within the bare page + 1 ms for prefixes of 1 to 5 letters.
 // The time until the grid is painted as well is printed beside it (the bare side paints
 // nothing).
@@ -23,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace tervian;
@@ -98,11 +100,48 @@ bool runOn(const char* engine, int patients, int repeat) {
     std::fflush(stdout);
 
     tervian::testing::ScriptedMessages messages;  // a prefix without rows would say so
-    std::vector<std::vector<double>> wizardMs(size_t(Prefixes.size())), heldMs(size_t(Prefixes.size()));
+    std::vector<std::vector<double>> wizardMs(size_t(Prefixes.size())), heldMs(size_t(Prefixes.size())),
+        bareMs(size_t(Prefixes.size()));
     std::vector<int> pageRows(size_t(Prefixes.size()));
     double openMs = 0;
     bool pageLimited = true;
 
+    // The bare engine: the query's own condition and the prefix's, in the index's order
+    // with every column after it, for the wizard's first page and its look-ahead row.
+    const auto bareSql = [&](const QString& prefixSql) {
+        return Query + QStringLiteral(" AND (") + prefixSql + QStringLiteral(") ORDER BY ")
+            + db::Dialect::caseKey(QStringLiteral("Patientname")) + QStringLiteral(" Asc, 1, 2, 3, 4")
+            + db->dialect().limit(101);
+    };
+    // Prepared once, as the suite's connection keeps its statements: the list of every
+    // name the wizard shows when its text is cleared, and one statement per prefix.
+    const auto prepared = [&](const db::Condition& shape) {
+        auto query = std::make_unique<QSqlQuery>(db->handle());
+        query->setForwardOnly(true);
+        query->prepare(bareSql(shape.sql));
+        return query;
+    };
+    const db::Condition everyName{QStringLiteral("Patientname IS NOT NULL"), {}};
+    std::unique_ptr<QSqlQuery> bareCleared = prepared(everyName);
+    std::vector<db::Condition> bareShapes;
+    std::vector<std::unique_ptr<QSqlQuery>> bareQueries;
+    for (const QString& prefix : Prefixes) {
+        bareShapes.push_back(db->dialect().startsWith(QStringLiteral("Patientname"), prefix));
+        bareQueries.push_back(prepared(bareShapes.back()));
+    }
+    const auto runBare = [](QSqlQuery& bare, const db::Condition& shape) {
+        for (int v = 0; v < shape.values.size(); ++v)
+            bare.bindValue(v, shape.values[v]);
+        bare.exec();
+        int values = 0;
+        while (bare.next())
+            for (int c = 0; c < 4; ++c)
+                values += bare.value(c).isNull() ? 0 : 1;
+        return values;
+    };
+
+    // The two sides alternate prefix by prefix, each listing every name first (the
+    // wizard does when its text is cleared), so neither finds the other's pages warmer.
     tervian::testing::ScriptedModals modals([&](QDialog& dialog) {
         dialog.show();
         QApplication::processEvents();
@@ -121,6 +160,11 @@ bool runOn(const char* engine, int patients, int repeat) {
                 wizardMs[size_t(p)].push_back(one.nsecsElapsed() / 1e6);
                 pageRows[size_t(p)] = grid->model()->rowCount();
                 pageLimited = pageLimited && grid->model()->rowCount() <= 100;
+
+                runBare(*bareCleared, everyName);
+                one.restart();
+                runBare(*bareQueries[size_t(p)], bareShapes[size_t(p)]);
+                bareMs[size_t(p)].push_back(one.nsecsElapsed() / 1e6);
             }
         }
         return int(QDialog::Rejected);
@@ -137,13 +181,6 @@ bool runOn(const char* engine, int patients, int repeat) {
     timer.restart();
     search.Execute();
 
-    // The bare engine: the query's own condition and the prefix's, in the index's order
-    // with every column after it, for the wizard's first page and its look-ahead row.
-    const auto bareSql = [&](const QString& prefixSql) {
-        return Query + QStringLiteral(" AND (") + prefixSql + QStringLiteral(") ORDER BY ")
-            + db::Dialect::caseKey(QStringLiteral("Patientname")) + QStringLiteral(" Asc, 1, 2, 3, 4")
-            + db->dialect().limit(101);
-    };
     const db::Condition sample = db->dialect().startsWith(QStringLiteral("Patientname"), Prefixes[2]);
     const QString plan = planOf(*db, bareSql(sample.sql), sample.values);
 
@@ -152,27 +189,8 @@ bool runOn(const char* engine, int patients, int repeat) {
     std::printf("%-12s %6s %12s %12s %12s\n", "prefix", "rows", "held ms", "painted ms", "bare ms");
     bool within = true;
     for (qsizetype p = 0; p < Prefixes.size(); ++p) {
-        std::vector<double> bareMs;
-        const db::Condition shape = db->dialect().startsWith(QStringLiteral("Patientname"), Prefixes[p]);
-        const QString sql = bareSql(shape.sql);
-        // Prepared once, as the suite's connection keeps its statements.
-        QSqlQuery bare(db->handle());
-        bare.setForwardOnly(true);
-        bare.prepare(sql);
-        for (int r = 0; r < repeat; ++r) {
-            QElapsedTimer one;
-            one.start();
-            for (int v = 0; v < shape.values.size(); ++v)
-                bare.bindValue(v, shape.values[v]);
-            bare.exec();
-            int rows = 0;
-            while (bare.next())
-                for (int c = 0; c < 4; ++c)
-                    rows += bare.value(c).isNull() ? 0 : 1;
-            bareMs.push_back(one.nsecsElapsed() / 1e6);
-        }
         const double wizard = bench::median(heldMs[size_t(p)]);
-        const double engine = bench::median(bareMs);
+        const double engine = bench::median(bareMs[size_t(p)]);
         const double goal = engine + AllowanceMs;
         const bool pass = wizard <= goal;
         within = within && pass;

@@ -72,6 +72,24 @@ QString cellText(const QVariant& value) {
     }
 }
 
+// The row numbers down the grid's side. Qt sizes a header by measuring up to two
+// hundred of its labels again after every new list, which costs more than reading the
+// page; these labels are the numbers 1 to n, so the first and the last (the widest)
+// give the same size.
+class RowNumbers : public QHeaderView {
+public:
+    explicit RowNumbers(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);  // as the table's own header
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override {
+        if (count() == 0)
+            return QHeaderView::sizeHint();
+        ensurePolished();
+        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(count() - 1));
+    }
+};
+
 struct Page {
     QStringList headings;
     std::vector<QStringList> rows;
@@ -246,6 +264,7 @@ FrmSearch::FrmSearch(SearchSettings& settings, QWidget* parent) : QDialog(parent
     FpsList->setObjectName(QStringLiteral("FpsList"));
     FpsList->setGeometry(twips(180, 1140, 11880, 5175));
     FpsList->setFont(verdana(9.75));
+    FpsList->setVerticalHeader(new RowNumbers(FpsList));
     FpsList->setModel(rows_);
     FpsList->setSelectionBehavior(QAbstractItemView::SelectRows);
     FpsList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -498,9 +517,17 @@ void FrmSearch::Search_List(bool typing) {
             db::Condition condition = typed.isEmpty()
                 ? db::Condition{QStringLiteral("%1 IS NOT NULL").arg(matched), {}}
                 : db.dialect().startsWith(matched, typed);
-            rows_->clear();
-            // The query's own values come first: its condition precedes the search's.
-            if (list(aroundResult(condition.sql), orderBy(column), s.queryValues + condition.values)) {
+            // The earlier rows stay until the new page is read: the grid is emptied when the
+            // search fails or finds nothing, and otherwise reset once, with the new page.
+            bool found = false;
+            try {
+                // The query's own values come first: its condition precedes the search's.
+                found = list(aroundResult(condition.sql), orderBy(column), s.queryValues + condition.values);
+            } catch (...) {
+                rows_->clear();
+                throw;
+            }
+            if (found) {
                 showCount();
             } else {
                 rows_->clear();

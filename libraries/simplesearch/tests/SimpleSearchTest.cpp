@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -544,6 +545,36 @@ TEST_F(SimpleSearchTest, TypingPastEveryMatchKeepsEveryKeyAndTellsItBesideTheCou
         EXPECT_EQ(messages.texts(), QStringList({"Record Not Found"}));
         EXPECT_FALSE(notFound.isVisible());
         return int(QDialog::Rejected);
+    });
+    clsSimpleSearch search;
+    patientSearch(search);
+    search.Execute();
+    EXPECT_FALSE(search.Returnstatus());
+}
+
+TEST_F(SimpleSearchTest, AFailedSearchEmptiesTheGridAndTheRowNumbersFitTheWidest) {
+    TERVIAN_REQUIRE_ENGINE();
+    for (int code = 20; code < 23; ++code)  // twelve rows: two digits at the side
+        db().exec("INSERT INTO tst_Patient VALUES (?, 'Zed', 'Z', 3, '98', 1)", {code});
+    ScriptedMessages messages;
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        auto& grid = dialog.find<QTableView>("FpsList");
+        EXPECT_EQ(grid.model()->rowCount(), 12);
+        // The side header is as wide as Qt's own would make it, measuring every label.
+        QHeaderView measured(Qt::Vertical);
+        measured.setFont(grid.verticalHeader()->font());
+        measured.setModel(grid.model());
+        EXPECT_EQ(grid.verticalHeader()->sizeHint(), measured.sizeHint());
+
+        // A search that fails leaves no earlier row to pick.
+        db().exec("DROP TABLE tst_Patient");
+        dialog.type("TxtSearchValue", "a");
+        EXPECT_EQ(messages.shown().size(), 1u) << "the failure is told";
+        EXPECT_EQ(grid.model()->rowCount(), 0);
+        dialog.click("CmbSelect");
+        EXPECT_EQ(messages.texts().constLast(), "Nothing to Select");
+        return window.result();
     });
     clsSimpleSearch search;
     patientSearch(search);
