@@ -1,5 +1,6 @@
 #include "runtime/Vouchers.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -7,6 +8,8 @@
 #include "runtime/Numbering.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 namespace tervian::runtime {
 
@@ -50,11 +53,25 @@ QDate bookDate() {
     return working.isValid() ? working : QDate::currentDate();
 }
 
+// The lines go in statements of up to a hundred rows each: a voucher is written while
+// the voucher table is held, so every round trip saved there is saved for every counter.
 void insertLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines) {
-    qint16 lineNo = 0;
-    for (const VoucherLine& line : lines)
-        Post_VoucherLine(companyCode, yearCode, voucherNo, ++lineNo, line.ledgerCode, line.lineType, line.debit,
-                         line.credit);
+    constexpr size_t RowsPerStatement = 100;
+    for (size_t first = 0; first < lines.size(); first += RowsPerStatement) {
+        const size_t end = std::min(lines.size(), first + RowsPerStatement);
+        QString sql = QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
+                                     "Linetype, Debit, Credit) VALUES ");
+        QVariantList values;
+        values.reserve(qsizetype(end - first) * 8);
+        for (size_t i = first; i < end; ++i) {
+            const VoucherLine& line = lines[i];
+            checkLine(line.lineType, line.debit, line.credit);
+            sql += i == first ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?)");
+            values << companyCode << yearCode << voucherNo << qint16(i + 1) << line.ledgerCode << line.lineType
+                   << line.debit.toVariant() << line.credit.toVariant();
+        }
+        dbConn().exec(sql, values);
+    }
 }
 
 }  // namespace
@@ -108,6 +125,21 @@ qint32 Post_BalancedVoucher(const Voucher& voucher) {
     const qint32 number = Post_Voucher(voucher.companyCode, voucher.yearCode, voucher.type, voucher.narration,
                                        voucher.amount, voucher.numbering);
     insertLines(voucher.companyCode, voucher.yearCode, number, voucher.lines);
+    unit.commit();
+    return number;
+}
+
+qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into) {
+    if (!db::Dialect::isIdentifier(into.table) || !db::Dialect::isIdentifier(into.column))
+        throw refused(QStringLiteral("Not a table and column name: %1.%2").arg(into.table, into.column));
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const qint32 number = Post_BalancedVoucher(voucher);
+    const int rows = db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(into.table, into.column,
+                                                                                     into.keyCondition),
+                                QVariantList{number} + into.keyValues);
+    if (rows != 1)
+        throw refused(QStringLiteral("The document of the voucher was not found in %1.").arg(into.table));
     unit.commit();
     return number;
 }

@@ -98,9 +98,7 @@ void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& a
     if (!bill.billDate.isValid())
         bill.billDate = QDate::currentDate();
     bill.totalAmt = chargeTotal(bill.lines);
-    bill.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
-                                       chargeNarration(billNo, bill.ipNo, bill.remarks), bill.totalAmt,
-                                       journalLines(bill.ledgerCode, bill.totalAmt)});
+    bill.vchNo = 0;
     dbConn().exec(QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
                                  "Doctorcode, TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, "
                                  "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
@@ -110,6 +108,11 @@ void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& a
     insertLines(bill, ctx.YearCode);
     if (afterLines)
         afterLines();
+    bill.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
+                                       chargeNarration(billNo, bill.ipNo, bill.remarks), bill.totalAmt,
+                                       journalLines(bill.ledgerCode, bill.totalAmt)});
+    dbConn().exec(QStringLiteral("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+                  {bill.vchNo, billNo, ctx.CompanyCode, ctx.YearCode});
     unit.commit();
 }
 

@@ -88,10 +88,7 @@ void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
     receipt.yearCode = ctx.YearCode;
     if (!receipt.receiptDate.isValid())
         receipt.receiptDate = QDate::currentDate();
-    receipt.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
-                                          receiptNarration(receipt), receipt.amount,
-                                          {VoucherLine::debitTo(debitLedger(receipt), receipt.amount),
-                                           VoucherLine::creditTo(receipt.ledgerCode, receipt.amount)}});
+    receipt.vchNo = 0;
     dbConn().exec(QStringLiteral("INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, "
                                  "Paytype, Amount, IPno, Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, "
                                  "Shift, Shiftdate, Vchno, Createdby, Createddt) "
@@ -101,6 +98,12 @@ void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
                    stored(receipt.cardChequeNo.trimmed()), stored(receipt.chequeDate.trimmed()),
                    stored(receipt.issuedBy.trimmed()), stored(receipt.remarks), ctx.ShiftCode,
                    shiftDate(), receipt.vchNo, ctx.UserCode, QDate::currentDate()});
+    receipt.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                                          receiptNarration(receipt), receipt.amount,
+                                          {VoucherLine::debitTo(debitLedger(receipt), receipt.amount),
+                                           VoucherLine::creditTo(receipt.ledgerCode, receipt.amount)}});
+    dbConn().exec(QStringLiteral("UPDATE IP_Receipt SET Vchno = ? WHERE ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                  {receipt.vchNo, receiptNo, ctx.CompanyCode, ctx.YearCode});
     unit.commit();
 }
 

@@ -144,8 +144,7 @@ void Save_OPBill(OPBill& bill, qint32 billNo) {
     if (!bill.billDate.isValid())
         bill.billDate = QDate::currentDate();
     bill.dueRecvd = Money();
-    bill.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
-                                       receiptNarration(billNo), receiptAmount(bill), receiptLines(bill)});
+    bill.vchNo = 0;
     const QDate today = QDate::currentDate();
     dbConn().exec(QStringLiteral("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
                                  "Doctorcode, TotalAmt, Discount, DiscountAmount, NetAmount, AmountRecvd, DueRecvd, "
@@ -157,11 +156,15 @@ void Save_OPBill(OPBill& bill, qint32 billNo) {
                    bill.netAmount.toVariant(), bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo,
                    bill.otherDetails, bill.remarks, ctx.ShiftCode, shiftDate(), bill.vchNo, ctx.UserCode, today});
     insertLines(bill);
+    bill.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                                       receiptNarration(billNo), receiptAmount(bill), receiptLines(bill)},
+                                      {QStringLiteral("OP_Billing"), QStringLiteral("Vchno"),
+                                       QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+                                       {billNo, ctx.CompanyCode, ctx.YearCode}});
 }
 
 qint32 Save_NewOPBill(OPBill& bill) {
     db::Transaction unit(dbConn());
-    lockVoucherTable();
     const qint32 number = Get_MaxNo(QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0);
     Save_OPBill(bill, number);
     unit.commit();
@@ -171,7 +174,6 @@ qint32 Save_NewOPBill(OPBill& bill) {
 bool Update_OPBill(OPBill& bill) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     // The saved bill decides what stays: its date, voucher and the dues on it.
     QSqlQuery saved = db.exec(QStringLiteral("SELECT Billdate, Vchno FROM OP_Billing WHERE Billno = ? AND "
@@ -195,6 +197,7 @@ bool Update_OPBill(OPBill& bill) {
     db.exec(QStringLiteral("DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
             {bill.billNo, ctx.CompanyCode, ctx.YearCode});
     insertLines(bill);
+    lockVoucherTable();
     db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
                            "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
             {receiptNarration(bill.billNo), receiptAmount(bill).toVariant(), ctx.UserCode, today, bill.vchNo,
@@ -208,7 +211,6 @@ bool Update_OPBill(OPBill& bill) {
 void Delete_OPBill(qint32 billNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     const QVariant vchNo = db.scalar(QStringLiteral("SELECT Vchno FROM OP_Billing WHERE Billno = ? AND "
                                                     "CompanyCode = ? AND Yearcode = ?"),
@@ -218,6 +220,7 @@ void Delete_OPBill(qint32 billNo) {
     db.exec(QStringLiteral("DELETE FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
             {billNo, ctx.CompanyCode, ctx.YearCode});
     if (vchNo.isValid() && vchNo.toInt() > 0) {
+        lockVoucherTable();
         db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
                 {vchNo.toInt(), ctx.CompanyCode, ctx.YearCode});
         db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),

@@ -71,7 +71,6 @@ frmOPBilling::frmOPBilling(QWidget* parent)
                     .caption = Caption,
                     .numberTable = QStringLiteral("OP_Billing"),
                     .numberColumn = QStringLiteral("Billno"),
-                    .postsVoucher = true,
                     .printCode = 5,
                     .documentKind = QStringLiteral("OP Billing"),
                     .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Bill"),

@@ -234,7 +234,7 @@ void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
     sale.yearCode = ctx.YearCode;
     runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales"), saleNarration(sale.salesCode), sale.amountReceived);
     voucher.lines = saleVoucherLines(sale);
-    sale.vchNo = Post_BalancedVoucher(voucher);
+    sale.vchNo = 0;
     db.exec(QStringLiteral("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, "
                            "PatientName, IPno, DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, DisType, "
                            "DicountAmount, SalesType, AmountReceived, PatientTypeCode, Billflag, Billdate, Createdby, "
@@ -246,6 +246,9 @@ void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
     lockLinesAndStock(unit);
     insertLines(sale);
     moveStock({}, sale.lines, reservationNo);
+    sale.vchNo = Post_BalancedVoucher(voucher);
+    db.exec(QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
+            {sale.vchNo, sale.salesCode, sale.yearCode, ctx.CompanyCode});
     unit.commit();
 }
 
