@@ -78,24 +78,29 @@ void Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
 }
 
 bool Delete_OPDue(qint32 entryNo) {
-    const std::optional<OPDueEntry> entry = Load_OPDue(entryNo);
-    if (!entry)
-        return false;
     db::Database& db = dbConn();
+    // The entry goes first and tells what it held: a second counter removing it at the
+    // same moment waits here and then finds nothing, so its amount is given back once,
+    // and the entry is taken before the bill's row as a collection takes them.
+    QSqlQuery removed = db.exec(QStringLiteral("DELETE FROM OP_BillDueColl WHERE Entryno = ? RETURNING Companycode, "
+                                               "Yearcode, Billno, Billdate, PatientCode, RecvAmount, Vchno"),
+                                {entryNo});
+    if (!removed.next())
+        return false;
+    // The bill and the voucher are those of the entry's company and year.
+    const QVariant company = removed.value(0);
+    const QVariant year = removed.value(1);
+    const qint32 vchNo = removed.value(6).toInt();
     db.exec(QStringLiteral("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) - CAST(? AS NUMERIC(18,2)) WHERE "
                            "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ?"),
-            {entry->recvAmount.toVariant(), entry->billNo, entry->billDate, entry->patientCode,
-             loginContext().CompanyCode});
-    // The voucher lives in the company and year of the collection.
-    const QVariant company = db.scalar(QStringLiteral("SELECT Companycode FROM OP_BillDueColl WHERE Entryno = ?"),
-                                       {entryNo});
-    db.exec(QStringLiteral("DELETE FROM OP_BillDueColl WHERE Entryno = ?"), {entryNo});
-    if (entry->vchNo > 0) {
+            {Money::fromVariant(removed.value(5)).toVariant(), removed.value(2), removed.value(3).toDate(),
+             removed.value(4), company});
+    if (vchNo > 0) {
         lockVoucherTable();
         db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-                {entry->vchNo, company, entry->yearCode});
+                {vchNo, company, year});
         db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {entry->vchNo, company, entry->yearCode});
+                {vchNo, company, year});
     }
     return true;
 }

@@ -628,9 +628,7 @@ bool frmOPBilling::updateDocument(db::Transaction&, qint32 number) {
 bool frmOPBilling::confirmDelete() {
     if (!OPBill_HasDues(documentNo(), openedBillDate_, true))
         return true;
-    Messages::show(QStringLiteral("Cannot Remove This Bill. Because it contains") +
-                       QStringLiteral(" one or more of your Entries!"),
-                   Caption, Messages::Icon::Critical);
+    Messages::show(billWithDuesRefusal(), Caption, Messages::Icon::Critical);
     return false;
 }
 
