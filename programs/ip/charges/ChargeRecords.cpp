@@ -137,7 +137,8 @@ bool Update_IPCharge(IPCharge& bill) {
     const QDate today = QDate::currentDate();
     if (db.execute(QStringLiteral("UPDATE IP_Charges SET TotalAmt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
                                   "WHERE ") + BillKey,
-                   QVariantList{bill.totalAmt.toVariant(), masters::storedText(bill.remarks), ctx.UserCode, today} + key)
+                   QVariantList{bill.totalAmt.toVariant(), masters::storedText(bill.remarks), ctx.UserCode, today}
+                       + key)
         == 0)
         return false;
     // The saved bill decides what stays: its stay, date and voucher.

@@ -237,7 +237,8 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
         {ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
          finalBillNarration(billNo, bill.billAmount - bill.receivedAmt, bill.remarks), journal,
          journalLines(bill.ledgerCode, journal)},
-        {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno1"), BillKey, {billNo, ctx.CompanyCode, ctx.YearCode, bill.ipNo}});
+        {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno1"), BillKey,
+         {billNo, ctx.CompanyCode, ctx.YearCode, bill.ipNo}});
     if (afterLines)
         afterLines();
     unit.commit();
