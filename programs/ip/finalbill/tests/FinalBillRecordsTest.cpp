@@ -347,42 +347,50 @@ TEST_F(FinalBillRecordsTest, TheBillOfADischargedStayIsNotDeleted) {
 
 // Used to be kept right only because every save of the stay took the voucher table first:
 // a bill or receipt of the stay saved, changed or deleted at another counter while its
-// final bill is saved here. The final bill waits for it, gathers again and is refused.
+// final bill is saved here. The final bill waits for it, gathers again and is refused. A
+// transfer desk, which takes the admissions' table, is waited for as well.
 TEST_F(FinalBillRecordsTest, ADocumentOfTheStayAtAnotherCounterMeanwhileIsWaitedForAndGatheredAgain) {
     TERVIAN_REQUIRE_ROW_LOCKS();
     using Lock = db::Transaction::RowLock;
     const QString stay = ipNo;
+    const auto sharing = [stay](std::function<void(db::Database&)> work) {
+        return ip::testing::onTheStay(stay, Lock::Share, std::move(work));
+    };
     const struct {
         const char* name;
+        QStringList lockTables;
         std::function<void(db::Database&)> work;  // on the other counter's connection
     } cases[] = {
-        {"bill saved",
-         [stay](db::Database& c) {
+        {"bill saved", {}, sharing([stay](db::Database& c) {
              c.exec("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, IPno, TotalAmt, Activeflag, "
                     "Vchno) VALUES (1, 2024, 9, ?, ?, 90, 1, 0)",
                     {QDate(2024, 6, 8), stay});
              c.exec("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Sno, Chargescode, LineAmount) VALUES "
                     "(1, 2024, 9, 1, 3, 90)");
-         }},
-        {"bill changed", [](db::Database& c) { c.exec("UPDATE IP_Chargesdtl SET LineAmount = 900 WHERE Billno = 1"); }},
-        {"receipt saved",
-         [stay](db::Database& c) {
+         })},
+        {"bill changed", {},
+         sharing([](db::Database& c) { c.exec("UPDATE IP_Chargesdtl SET LineAmount = 900 WHERE Billno = 1"); })},
+        {"receipt saved", {}, sharing([stay](db::Database& c) {
              c.exec("INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, IPno, Amount, Activeflag, "
                     "Vchno) VALUES (1, 2024, 9, ?, ?, 100, 1, 0)",
                     {QDate(2024, 6, 8), stay});
+         })},
+        {"receipt deleted", {}, sharing([](db::Database& c) { c.exec("DELETE FROM IP_Receipt WHERE ReceiptNo = 1"); })},
+        {"bed moved", {"IP_Admission"},
+         [stay](db::Database& c) {
+             c.exec("UPDATE IP_BedTransfer SET Bedcode = 1 WHERE IPno = ? AND OccupiedStatus = 1", {stay});
          }},
-        {"receipt deleted", [](db::Database& c) { c.exec("DELETE FROM IP_Receipt WHERE ReceiptNo = 1"); }},
     };
     for (const auto& c : cases) {
         FinalBill bill = gatheredBill();
-        ip::testing::OtherCounter other(database(), {}, ip::testing::onTheStay(stay, Lock::Share, c.work));
+        ip::testing::OtherCounter other(database(), c.lockTables, c.work);
         EXPECT_EQ(refusal([&] { Save_NewFinalBill(bill); }), FinalBillRefusals::GatherAgain) << c.name;
         EXPECT_EQ(other.finish(), "") << c.name;
         EXPECT_EQ(rows("IP_FinalBill"), 0) << c.name;
     }
     FinalBill bill = gatheredBill();
     Save_NewFinalBill(bill);
-    EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill"), "3240.00") << "the bills changed and added";
+    EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill"), "3440.00") << "the bills changed and added, the bed";
     EXPECT_EQ(money("SELECT ReceivedAmt FROM IP_FinalBill"), "100.00") << "the receipt added, not the one deleted";
 }
 
