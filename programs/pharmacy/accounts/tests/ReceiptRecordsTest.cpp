@@ -191,7 +191,7 @@ TEST_F(ReceiptRecordsTest, TwoCountersReceivingOneBillsLastDueOneWinsTheOtherIsT
             db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         db().exec("UPDATE Phtr_Sales SET DueReceived = 0");
         const db::Money theirs = rupees(c.theirs);
-        tervian::testing::OtherDesk other(database(), {"Acc_Voucher", "Phtr_ReceiptMaster"},
+        tervian::testing::OtherDesk other(database(), {"Phtr_ReceiptMaster", "Phtr_ReceiptDetail"},
                                           [theirs](db::Database& connection) {
                                               connection.exec("INSERT INTO Phtr_ReceiptMaster (Companycode, Yearcode, "
                                                               "Receiptno, Paymode, TotalAmount, Activeflag) VALUES (1, "

@@ -331,7 +331,7 @@ TEST_F(PurchaseRecordsTest, ADeleteAndASaleOfTheLastUnitsAtOnceNeverGoBelowZero)
     {
         // The counter sells the three units and holds its locks while the delete starts.
         tervian::testing::OtherDesk counter(
-            database(), {"Acc_Voucher", "Phtr_Sales", "Phtr_SalesDtl", "tmp_stock", "Phtr_Stock"},
+            database(), {"Phtr_Sales", "Phtr_SalesDtl", "tmp_stock", "Phtr_Stock", "Acc_Voucher"},
             [batchRow](db::Database& desk) {
                 desk.exec("UPDATE Phtr_Stock SET Qty = Qty - 3 WHERE StockCode = ?", {batchRow});
             });
@@ -351,11 +351,11 @@ TEST_F(PurchaseRecordsTest, TwoPurchasesOfOneNewBatchMakeOneRow) {
     TERVIAN_REQUIRE_ENGINE();
     {
         // The other counter's purchase inserts the batch and holds the stock lock.
-        tervian::testing::OtherDesk other(database(), {"Acc_Voucher", "Phtr_PurchaseMaster", "tmp_stock", "Phtr_Stock"},
-                                          [](db::Database& desk) {
-                                              desk.exec("INSERT INTO Phtr_Stock (Itemcode, SupplierCode, Batch, Qty) "
-                                                        "VALUES (1, 1, 'N1', 10)");
-                                          });
+        tervian::testing::OtherDesk other(
+            database(), {"Phtr_PurchaseMaster", "Phtr_PurchaseDetail", "tmp_stock", "Phtr_Stock"},
+            [](db::Database& desk) {
+                desk.exec("INSERT INTO Phtr_Stock (Itemcode, SupplierCode, Batch, Qty) VALUES (1, 1, 'N1', 10)");
+            });
         Purchase p = thousand("Cash");
         p.lines = {line(Paracetamol, "n1", 1, 0, 10, "20", "30")};
         Save_NewPurchase(p);
