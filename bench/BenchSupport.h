@@ -2,6 +2,7 @@
 
 #include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Vouchers.h"
 #include "testing/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <vector>
 
 // What the rate benchmarks share: the command-line options, the two engines in turn and
@@ -213,5 +215,89 @@ inline void runBound(QSqlQuery& q, const QVariantList& values) {
     if (!q.exec())
         throw std::runtime_error(q.lastError().text().toStdString());
 }
+
+// A stay's admission row as the suite's stay checks lock it inside a save: shared by a
+// charge, a receipt or a pharmacy bill of the stay, taken for update by its final bill.
+// PostgreSQL locks the row; SQLite, one writer at a time, only reads it. Binds the IP number.
+inline QSqlQuery preparedStayLock(db::Database& db, bool forUpdate) {
+    QString sql = QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?");
+    if (db.engine() == db::Engine::Postgres)
+        sql += forUpdate ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE");
+    return prepared(db, sql);
+}
+
+// Runs a prepared query and tells whether it gave a row.
+inline bool gaveRow(QSqlQuery& q, const QVariantList& values) {
+    runBound(q, values);
+    const bool found = q.next();
+    q.finish();
+    return found;
+}
+
+// A voucher as the suite writes it, the last work of its save: the voucher table locked,
+// its number read (within the company and year, or over the whole table), the header,
+// then every line in one statement. The save then stores the number in its own row.
+class BareVoucher {
+public:
+    BareVoucher(db::Database& db, bool wholeTable)
+        : db_(db),
+          wholeTable_(wholeTable),
+          lock_(db.dialect().lockTable(QStringLiteral("Acc_Voucher"))),
+          largest_(preparedLargest(db, "Acc_Voucher", "VchNo", !wholeTable)),
+          header_(prepared(db, "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, "
+                               "Narration, IssysPosted, Amount, Activeflag, Createdby, Createddt) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)")),
+          dropLines_(prepared(db, "DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?")) {}
+
+    // The voucher table taken, as a change or a delete takes it just before its voucher
+    // statements (post takes it itself).
+    void lock() {
+        if (!lock_.isEmpty())
+            db_.exec(lock_);
+    }
+
+    int post(int company, int year, const QString& type, const QString& narration, db::Money amount,
+             const std::vector<runtime::VoucherLine>& lines, const QDate& date, int user) {
+        lock();
+        runBound(largest_, wholeTable_ ? QVariantList{} : QVariantList{company, year});
+        const int vchNo = (largest_.next() ? largest_.value(0).toInt() : 0) + 1;
+        largest_.finish();
+        runBound(header_,
+                 {company, year, vchNo, date, type, narration, amount.toVariant(), user, QDate::currentDate()});
+        writeLines(company, year, vchNo, lines);
+        return vchNo;
+    }
+
+    // A saved voucher's lines replaced: the old ones deleted, the new ones written.
+    void repost(int company, int year, int vchNo, const std::vector<runtime::VoucherLine>& lines) {
+        runBound(dropLines_, {vchNo, company, year});
+        writeLines(company, year, vchNo, lines);
+    }
+
+private:
+    // One statement for all the lines, prepared once for each count of lines.
+    void writeLines(int company, int year, int vchNo, const std::vector<runtime::VoucherLine>& lines) {
+        auto statement = lines_.find(lines.size());
+        if (statement == lines_.end()) {
+            QString sql = QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
+                                         "Linetype, Debit, Credit) VALUES ");
+            for (size_t i = 0; i < lines.size(); ++i)
+                sql += QLatin1String(i == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?)");
+            statement = lines_.emplace(lines.size(), prepared(db_, sql)).first;
+        }
+        QVariantList values;
+        int sno = 0;
+        for (const runtime::VoucherLine& l : lines)
+            values << company << year << vchNo << ++sno << l.ledgerCode << l.lineType << l.debit.toVariant()
+                   << l.credit.toVariant();
+        runBound(statement->second, values);
+    }
+
+    db::Database& db_;
+    bool wholeTable_;
+    QString lock_;
+    QSqlQuery largest_, header_, dropLines_;
+    std::map<size_t, QSqlQuery> lines_;
+};
 
 }  // namespace tervian::bench

@@ -1,9 +1,12 @@
 // An in-patient's final bill: a 60-day stay of 100 documents over four bed periods
 // gathered as the final bill window gathers it, then saved with its lines and journal
-// in one transaction, as its Save does. Printed beside the bare engine reading the same
-// rows and writing the same rows with prepared statements in the same run; the ratio
-// must stay at 0.5 or more. Each side makes its bill inactive again afterwards, so the
-// stay is billed afresh every round.
+// in one transaction, as its Save does: the stay's row taken for update, the bills'
+// lock and number, the tests for a live bill and the stay's ledger, the bill with
+// voucher 0 and its lines, then last the journal (the voucher table's lock, its number,
+// header and lines in one statement) and its number in the bill. Printed beside the
+// bare engine reading the same rows and writing the same rows with prepared statements
+// in the same run; the ratio must stay at 0.5 or more. Each side makes its bill
+// inactive again afterwards, so the stay is billed afresh every round.
 //
 //   tervian-bench-finalbill [--bills N]
 //
@@ -115,15 +118,12 @@ double bareRate(db::Database& db, int bills) {
         "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice WHERE Patienttype = 'IP' "
         "AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0");
     QSqlQuery maxBill = bench::preparedLargest(db, "IP_FinalBill", "Billno", true);
-    QSqlQuery maxVoucher = bench::preparedLargest(db, "Acc_Voucher", "VchNo", true);
+    QSqlQuery takeStay = bench::preparedStayLock(db, true);
     QSqlQuery live = prepared(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     QSqlQuery ledger = prepared(db, "SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
-    QSqlQuery insertVoucher = prepared(db,
-        "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
-        "Activeflag, Createdby, Createddt) VALUES (1, 1, ?, ?, 'Journal', ?, 1, ?, 1, 1, ?)");
-    QSqlQuery insertVoucherLine = prepared(db,
-        "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) "
-        "VALUES (1, 1, ?, ?, ?, ?, ?, ?)");
+    bench::BareVoucher voucher(db, false);
+    QSqlQuery billVoucher = prepared(
+        db, "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     QSqlQuery insertBill = prepared(db,
         "INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, IPno, DOA, "
         "AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, Vchno1, Createdby, Createddt) "
@@ -139,7 +139,6 @@ double bareRate(db::Database& db, int bills) {
         return n;
     };
     const QString lockBill = db.dialect().lockTable(QStringLiteral("IP_FinalBill"));
-    const QString lockVoucher = db.dialect().lockTable(QStringLiteral("Acc_Voucher"));
     const QDate today = QDate::currentDate();
     QElapsedTimer timer;
     timer.start();
@@ -170,27 +169,27 @@ double bareRate(db::Database& db, int bills) {
         for (const Line& l : lines)
             total += Money::fromDouble(l.due);
         db::Transaction unit(db);
+        bench::gaveRow(takeStay, {Stay});
         if (!lockBill.isEmpty())
             db.exec(lockBill);
         const int billNo = next(maxBill);
-        runBound(live, {Stay});
-        live.next();
-        live.finish();
+        if (bench::gaveRow(live, {Stay}))
+            throw std::runtime_error("the stay is billed already");
         runBound(ledger, {Stay});
         ledger.next();
         const int ledgerCode = ledger.value(0).toInt();
         ledger.finish();
-        if (!lockVoucher.isEmpty())
-            db.exec(lockVoucher);
-        const int vchNo = next(maxVoucher);
-        runBound(insertVoucher, {vchNo, today, finalBillNarration(billNo, total, QString()), total.toVariant(), today});
-        runBound(insertVoucherLine, {vchNo, 1, ledgerCode, QStringLiteral("Dr."), total.toVariant(), Money().toVariant()});
-        runBound(insertVoucherLine, {vchNo, 2, 14, QStringLiteral("Cr."), Money().toVariant(), total.toVariant()});
-        runBound(insertBill, {billNo, today, Stay, Admitted, total.toVariant(), Money().toVariant(), today, vchNo, today});
+        runBound(insertBill, {billNo, today, Stay, Admitted, total.toVariant(), Money().toVariant(), today, 0, today});
         int sno = 0;
         for (const Line& l : lines)
             runBound(insertLine, {billNo, today, ++sno, l.at, l.text, Money::fromDouble(l.due).toVariant(),
                                   Money::fromDouble(l.received).toVariant()});
+        const int vchNo = voucher.post(1, 1, QStringLiteral("Journal"), finalBillNarration(billNo, total, QString()),
+                                       total,
+                                       {runtime::VoucherLine::debitTo(ledgerCode, total),
+                                        runtime::VoucherLine::creditTo(14, total)},
+                                       today, 1);
+        runBound(billVoucher, {vchNo, billNo, 1, 1, Stay});
         unit.commit();
         db.exec(QStringLiteral("UPDATE IP_FinalBill SET Activeflag = 0 WHERE IPno = ? AND Activeflag = 1"), {Stay});
     }

@@ -1,5 +1,7 @@
 // An in-patient's account: saving a service charge bill (two lines) with its journal
-// voucher, one transaction each as the charge form's Save does it, and gathering the
+// voucher, one transaction each as the charge form's Save does it (the bills' lock and
+// number, the stay's row shared and its final bill looked for, the bill with voucher 0
+// and its lines, then last the voucher and its number in the bill), and gathering the
 // running bill of a 60-day stay of 300 documents (receipts, charge bills, pharmacy
 // sales, laboratory invoices) over four bed periods, as the bill status shows it.
 // Each is printed beside the bare engine doing the same work with prepared statements
@@ -137,16 +139,12 @@ void run(QSqlQuery& q, const QVariantList& values) {
 // The same rows written straight against the engine, statements prepared once.
 double bareBillRate(db::Database& db, int bills) {
     QSqlQuery maxBill = bench::preparedLargest(db, "IP_Charges", "Billno", true);
-    QSqlQuery maxVoucher = bench::preparedLargest(db, "Acc_Voucher", "VchNo", true);
+    QSqlQuery shareStay = bench::preparedStayLock(db, false);
     QSqlQuery ledger = prepared(db, QStringLiteral("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?"));
     QSqlQuery finalBill = prepared(db, QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"));
-    QSqlQuery insertVoucher = prepared(
-        db, QStringLiteral("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, "
-                           "IssysPosted, Amount, Activeflag, Createdby, Createddt) VALUES (1, 1, ?, ?, 'Journal', ?, 1, "
-                           "?, 1, 1, ?)"));
-    QSqlQuery insertVoucherLine = prepared(
-        db, QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, "
-                           "Debit, Credit) VALUES (1, 1, ?, ?, ?, ?, ?, ?)"));
+    bench::BareVoucher voucher(db, false);
+    QSqlQuery billVoucher = prepared(
+        db, QStringLiteral("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"));
     QSqlQuery insertBill = prepared(
         db, QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, "
                            "TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
@@ -164,7 +162,6 @@ double bareBillRate(db::Database& db, int bills) {
     };
     const QDate today = QDate::currentDate();
     const QString lockBill = db.dialect().lockTable(QStringLiteral("IP_Charges"));
-    const QString lockVoucher = db.dialect().lockTable(QStringLiteral("Acc_Voucher"));
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < bills; ++i) {
@@ -173,26 +170,27 @@ double bareBillRate(db::Database& db, int bills) {
         if (!lockBill.isEmpty())
             db.exec(lockBill);
         const int billNo = next(maxBill);
-        run(finalBill, {b.ipNo});
-        finalBill.finish();
+        bench::gaveRow(shareStay, {b.ipNo});
+        if (bench::gaveRow(finalBill, {b.ipNo}))
+            throw std::runtime_error("the stay's final bill is made");
         run(ledger, {b.ipNo});
         ledger.next();
         const int ledgerCode = ledger.value(0).toInt();
         ledger.finish();
-        if (!lockVoucher.isEmpty())
-            db.exec(lockVoucher);
-        const int vchNo = next(maxVoucher);
         Money total;
         for (const IPChargeLine& l : b.lines)
             total += l.lineAmount;
-        run(insertVoucher, {vchNo, today, chargeNarration(billNo, b.ipNo, b.remarks), total.toVariant(), today});
-        run(insertVoucherLine, {vchNo, 1, ledgerCode, QStringLiteral("Dr."), total.toVariant(), Money().toVariant()});
-        run(insertVoucherLine, {vchNo, 2, 14, QStringLiteral("Cr."), Money().toVariant(), total.toVariant()});
-        run(insertBill, {billNo, today, total.toVariant(), b.ipNo, today, vchNo, today});
+        run(insertBill, {billNo, today, total.toVariant(), b.ipNo, today, 0, today});
         int sno = 0;
         for (const IPChargeLine& l : b.lines)
             run(insertLine, {billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
                              l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        const int vchNo = voucher.post(1, 1, QStringLiteral("Journal"), chargeNarration(billNo, b.ipNo, b.remarks),
+                                       total,
+                                       {runtime::VoucherLine::debitTo(ledgerCode, total),
+                                        runtime::VoucherLine::creditTo(14, total)},
+                                       today, 1);
+        run(billVoucher, {vchNo, billNo, 1, 1});
         unit.commit();
     }
     return bench::perSecond(bills, timer);

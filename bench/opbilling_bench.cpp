@@ -1,13 +1,16 @@
 // Saving an out-patient bill: three service lines, a discount and its receipt voucher
 // (header and three lines), one transaction each, as the bill form's Save does it. Both
-// sides run the same statements: the voucher table's lock, then the bill's, the bill and
-// voucher numbers from the top of their keys, the voucher and its lines, the bill and
-// its lines. Then the day's corrections: each bill opened (header with patient and
-// doctor, lines with their services), changed (its second line doubled) and written
-// back in one transaction (the saved date and voucher read, the test for dues collected
-// on it, the header, the lines replaced, the voucher's header and lines), and at last
-// deleted in one transaction (voucher number read, lines, header, voucher lines and
-// voucher removed). The suite goes through Save_NewOPBill, Load_OPBill, Update_OPBill
+// sides run the same statements: the bill table's lock and the bill number from the top
+// of its key, the bill with voucher 0 and its lines, then last the voucher table's lock,
+// the voucher number from the top of its key, the voucher and its lines (one statement)
+// and the voucher's number in the bill. Then the day's corrections: each bill opened
+// (header with patient and doctor, lines with their services), changed (its second line
+// doubled) and written back in one transaction (the header written first, giving back
+// its saved date and voucher, the test for dues collected on it, the lines replaced,
+// then the voucher table's lock, the voucher's header and lines), and at last deleted in
+// one transaction (the bill's row taken for update, its date and voucher read, the test
+// for dues, lines and header, then the voucher table's lock, voucher lines and voucher
+// removed). The suite goes through Save_NewOPBill, Load_OPBill, Update_OPBill
 // and Delete_OPBill, the bare engine through statements prepared once, each side on its
 // own bills, in alternated rounds. Each ratio's goal is 0.5 or more.
 //
@@ -138,10 +141,16 @@ struct BareCorrections {
                                     "Yearcode = ?")),
           dues(bench::prepared(db, "SELECT Entryno FROM OP_BillDueColl WHERE Billno = ? AND Billdate = ? AND "
                                    "Companycode = ?")),
+          liveDues(bench::prepared(db, "SELECT Entryno FROM OP_BillDueColl WHERE Billno = ? AND Billdate = ? AND "
+                                       "Companycode = ? AND ActiveFlag = 1")),
           updateBill(bench::prepared(
               db, "UPDATE OP_Billing SET TotalAmt = ?, Discount = ?, NetAmount = ?, AmountRecvd = ?, PayType = ?, "
                   "Cheque_Cardno = ?, OtherDetails = ?, Remarks = ?, DiscountAmount = ?, Modifiedby = ?, "
-                  "Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?")),
+                  "Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? RETURNING Billdate, Vchno")),
+          takeBill(bench::prepared(db, QStringLiteral("SELECT 1 FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? "
+                                                      "AND Yearcode = ?")
+                                           + (db.engine() == db::Engine::Postgres ? QStringLiteral(" FOR UPDATE")
+                                                                                  : QString()))),
           deleteLines(bench::prepared(db, "DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND "
                                           "Yearcode = ?")),
           insertLine(bench::prepared(db, "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
@@ -151,20 +160,11 @@ struct BareCorrections {
                                             "Modifieddt = ? WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?")),
           deleteVoucherLines(bench::prepared(db, "DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND "
                                                  "Yearcode = ?")),
-          insertVoucherLine(bench::prepared(db, "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, "
-                                                "Ledgercode, Linetype, Debit, Credit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")),
-          voucherOf(bench::prepared(db, "SELECT Vchno FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND "
-                                        "Yearcode = ?")),
           deleteBill(bench::prepared(db, "DELETE FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND "
                                          "Yearcode = ?")),
           deleteVoucher(bench::prepared(db, "DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND "
                                             "Yearcode = ?")),
-          lockVoucher(db.dialect().lockTable(QStringLiteral("Acc_Voucher"))) {}
-
-    void lock() {
-        if (!lockVoucher.isEmpty())
-            db.exec(lockVoucher);
-    }
+          voucher(db, false) {}
 
     void edit(qint32 billNo) {
         using bench::runBound;
@@ -202,54 +202,61 @@ struct BareCorrections {
         const Money amount = received + discount;
 
         db::Transaction unit(db);
-        lock();
-        runBound(saved, {billNo, 1, 1});
-        if (!saved.next())
-            throw std::runtime_error("the bill is gone");
-        const QDate billDate = saved.value(0).toDate();
-        const int vchNo = saved.value(1).toInt();
-        saved.finish();
-        runBound(dues, {billNo, billDate, 1});
-        if (dues.next())
-            throw std::runtime_error("dues were collected on the bill");
-        dues.finish();
         runBound(updateBill, {total.toVariant(), Money().toVariant(), net.toVariant(), received.toVariant(), 0,
                               QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), discount.toVariant(), 1,
                               today, billNo, 1, 1});
+        const auto [billDate, vchNo] = savedBill(updateBill);
+        refuseDues(dues, billNo, billDate);
         runBound(deleteLines, {billNo, 1, 1});
         int sno = 0;
         for (const OPBillLine& l : read)
             runBound(insertLine, {1, 1, billNo, billDate, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
                                   l.noOfTimes.toVariant(), l.lineAmount.toVariant(), l.minAmount.toVariant()});
-        runBound(updateVoucher, {QStringLiteral("OP Collection Entry - Bill Number : %1").arg(billNo),
-                                 amount.toVariant(), 1, today, vchNo, 1, 1});
-        runBound(deleteVoucherLines, {vchNo, 1, 1});
-        runBound(insertVoucherLine, {1, 1, vchNo, 1, 8, QStringLiteral("Dr."), received.toVariant(), Money().toVariant()});
-        runBound(insertVoucherLine, {1, 1, vchNo, 2, 11, QStringLiteral("Dr."), discount.toVariant(), Money().toVariant()});
-        runBound(insertVoucherLine, {1, 1, vchNo, 3, 13, QStringLiteral("Cr."), Money().toVariant(), amount.toVariant()});
+        if (vchNo > 0) {
+            voucher.lock();
+            runBound(updateVoucher, {QStringLiteral("OP Collection Entry - Bill Number : %1").arg(billNo),
+                                     amount.toVariant(), 1, today, vchNo, 1, 1});
+            voucher.repost(1, 1, vchNo,
+                           {runtime::VoucherLine::debitTo(8, received), runtime::VoucherLine::debitTo(11, discount),
+                            runtime::VoucherLine::creditTo(13, amount)});
+        }
         unit.commit();
     }
 
     void remove(qint32 billNo) {
         using bench::runBound;
         db::Transaction unit(db);
-        lock();
-        runBound(voucherOf, {billNo, 1, 1});
-        const int vchNo = voucherOf.next() ? voucherOf.value(0).toInt() : 0;
-        voucherOf.finish();
+        bench::gaveRow(takeBill, {billNo, 1, 1});
+        runBound(saved, {billNo, 1, 1});
+        const auto [billDate, vchNo] = savedBill(saved);
+        refuseDues(liveDues, billNo, billDate);
         runBound(deleteLines, {billNo, 1, 1});
         runBound(deleteBill, {billNo, 1, 1});
         if (vchNo > 0) {
+            voucher.lock();
             runBound(deleteVoucherLines, {vchNo, 1, 1});
             runBound(deleteVoucher, {vchNo, 1, 1});
         }
         unit.commit();
     }
 
+    // The saved bill's date and voucher, from the statement that has just read them.
+    static std::pair<QDate, int> savedBill(QSqlQuery& q) {
+        if (!q.next())
+            throw std::runtime_error("the bill is gone");
+        const std::pair<QDate, int> read{q.value(0).toDate(), q.value(1).toInt()};
+        q.finish();
+        return read;
+    }
+    static void refuseDues(QSqlQuery& dues, qint32 billNo, const QDate& billDate) {
+        if (bench::gaveRow(dues, {billNo, billDate, 1}))
+            throw std::runtime_error("dues were collected on the bill");
+    }
+
     db::Database& db;
-    QSqlQuery header, lines, saved, dues, updateBill, deleteLines, insertLine, updateVoucher, deleteVoucherLines,
-        insertVoucherLine, voucherOf, deleteBill, deleteVoucher;
-    QString lockVoucher;
+    QSqlQuery header, lines, saved, dues, liveDues, updateBill, takeBill, deleteLines, insertLine, updateVoucher,
+        deleteVoucherLines, deleteBill, deleteVoucher;
+    bench::BareVoucher voucher;
 };
 
 double bareEditRate(db::Database& db, int bills, Saved& saved) {
@@ -272,13 +279,9 @@ double bareRate(db::Database& db, int bills, Saved& saved) {
         return q;
     };
     QSqlQuery maxBill = bench::preparedLargest(db, "OP_Billing", "Billno", true);
-    QSqlQuery maxVoucher = bench::preparedLargest(db, "Acc_Voucher", "VchNo", true);
-    QSqlQuery insertVoucher = prepare(
-        "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
-        "Activeflag, Createdby, Createddt) VALUES (1, 1, ?, ?, 'Receipt', ?, 1, ?, 1, 1, ?)");
-    QSqlQuery insertVoucherLine = prepare(
-        "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) "
-        "VALUES (1, 1, ?, ?, ?, ?, ?, ?)");
+    bench::BareVoucher voucher(db, false);
+    QSqlQuery billVoucher =
+        prepare("UPDATE OP_Billing SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
     QSqlQuery insertBill = prepare(
         "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
         "DiscountAmount, NetAmount, AmountRecvd, DueRecvd, PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, "
@@ -302,34 +305,31 @@ double bareRate(db::Database& db, int bills, Saved& saved) {
     };
     const QDate today = QDate::currentDate();
     const QString lockBill = db.dialect().lockTable(QStringLiteral("OP_Billing"));
-    const QString lockVoucher = db.dialect().lockTable(QStringLiteral("Acc_Voucher"));
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < bills; ++i) {
         const OPBill b = bill(i);
         db::Transaction unit(db);
-        if (!lockVoucher.isEmpty())
-            db.exec(lockVoucher);  // the voucher table first, as the records code takes it
         if (!lockBill.isEmpty())
             db.exec(lockBill);
         const int billNo = next(maxBill);
-        const int vchNo = next(maxVoucher);
         Money total;
         for (const OPBillLine& l : b.lines)
             total += l.lineAmount;
         const Money net = total - b.discountAmount;
         const Money amount = b.amountRecvd + b.discountAmount;
-        run(insertVoucher, {vchNo, today, QStringLiteral("OP Collection Entry - Bill Number : %1").arg(billNo),
-                            amount.toVariant(), today});
-        run(insertVoucherLine, {vchNo, 1, 8, QStringLiteral("Dr."), b.amountRecvd.toVariant(), Money().toVariant()});
-        run(insertVoucherLine, {vchNo, 2, 11, QStringLiteral("Dr."), b.discountAmount.toVariant(), Money().toVariant()});
-        run(insertVoucherLine, {vchNo, 3, 13, QStringLiteral("Cr."), Money().toVariant(), amount.toVariant()});
         run(insertBill, {billNo, today, b.patientCode, total.toVariant(), b.discountAmount.toVariant(), net.toVariant(),
-                         b.amountRecvd.toVariant(), today, vchNo, today});
+                         b.amountRecvd.toVariant(), today, 0, today});
         int sno = 0;
         for (const OPBillLine& l : b.lines)
             run(insertLine, {billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
                              l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        const int vchNo = voucher.post(1, 1, QStringLiteral("Receipt"), receiptNarration(billNo), amount,
+                                       {runtime::VoucherLine::debitTo(8, b.amountRecvd),
+                                        runtime::VoucherLine::debitTo(11, b.discountAmount),
+                                        runtime::VoucherLine::creditTo(13, amount)},
+                                       today, 1);
+        run(billVoucher, {vchNo, billNo, 1, 1});
         unit.commit();
         saved.bills.push_back(billNo);
     }

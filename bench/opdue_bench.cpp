@@ -1,10 +1,11 @@
 // The out-patient due collection, taken at the counter many times a day: the bill's due
 // read (the form shows what the bill still owes), then the collection saved in one
 // transaction as the form's Save does it. Both sides run the same statements: the
-// voucher table's lock, then the collections', the entry number from the top of its key
-// over the whole table, the bill's DueRecvd moved only while the bill still owes the
-// amount, the voucher number from the top of its key within the year, the receipt
-// voucher (cash debit, ledger 13 credit) and the collection row. The suite goes through
+// collections' lock, the entry number from the top of its key over the whole table, the
+// bill's DueRecvd moved only while the bill still owes the amount, the collection row
+// with voucher 0, then last the voucher table's lock, the voucher number from the top of
+// its key within the year, the receipt voucher (cash debit, ledger 13 credit; its lines
+// in one statement) and its number in the collection row. The suite goes through
 // OPBill_Due, Get_MaxNo and Save_OPDue, the bare engine through statements prepared
 // once; each side collects on bills of its own, in alternated rounds. The ratio's goal
 // is 0.5 or more.
@@ -64,7 +65,6 @@ double recordsRate(db::Database& db, int count) {
         if (!due || *due < e.recvAmount)
             throw std::runtime_error("the bill does not owe the collection");
         db::Transaction unit(db);
-        runtime::lockVoucherTable();
         Save_OPDue(e, runtime::Get_MaxNo(QStringLiteral("OP_BillDueColl"), QStringLiteral("Entryno"),
                                          runtime::WholeTable));
         unit.commit();
@@ -78,17 +78,12 @@ double bareRate(db::Database& db, int count) {
         db, "SELECT COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) FROM OP_Billing "
             "WHERE Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND Activeflag = 1");
     QSqlQuery maxEntry = bench::preparedLargest(db, "OP_BillDueColl", "Entryno", false);
-    QSqlQuery maxVoucher = bench::preparedLargest(db, "Acc_Voucher", "VchNo", true);
     QSqlQuery move = bench::prepared(
         db, "UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) + CAST(? AS NUMERIC(18,2)) WHERE Billno = ? AND "
             "Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND Activeflag = 1 AND COALESCE(NetAmount, 0) - "
             "COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) >= CAST(? AS NUMERIC(18,2))");
-    QSqlQuery insertVoucher = bench::prepared(
-        db, "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
-            "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)");
-    QSqlQuery insertVoucherLine = bench::prepared(
-        db, "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    bench::BareVoucher voucher(db, false);
+    QSqlQuery entryVoucher = bench::prepared(db, "UPDATE OP_BillDueColl SET Vchno = ? WHERE Entryno = ?");
     QSqlQuery insertEntry = bench::prepared(
         db, "INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, PatientCode, "
             "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Createdby, "
@@ -99,7 +94,6 @@ double bareRate(db::Database& db, int count) {
         q.finish();
         return n;
     };
-    const QString lockVoucher = db.dialect().lockTable(QStringLiteral("Acc_Voucher"));
     const QString lockEntries = db.dialect().lockTable(QStringLiteral("OP_BillDueColl"));
     const QDate today = QDate::currentDate();
     const QString none = QStringLiteral("");
@@ -114,23 +108,20 @@ double bareRate(db::Database& db, int count) {
         const QVariant amount = e.recvAmount.toVariant();
 
         db::Transaction unit(db);
-        if (!lockVoucher.isEmpty())
-            db.exec(lockVoucher);
         if (!lockEntries.isEmpty())
             db.exec(lockEntries);
         const int entryNo = next(maxEntry, {});
         runBound(move, {amount, e.billNo, e.billDate, e.patientCode, 1, amount});
         if (move.numRowsAffected() != 1)
             throw std::runtime_error("the bill no longer owes the collection");
-        const int vchNo = next(maxVoucher, {1, 1});
-        runBound(insertVoucher, {1, 1, vchNo, today, QStringLiteral("Receipt"),
-                                 dueReceiptNarration(entryNo, e.billNo), amount, 1, today});
-        runBound(insertVoucherLine, {1, 1, vchNo, 1, e.receiptLedger, QStringLiteral("Dr."), amount,
-                                     Money().toVariant()});
-        runBound(insertVoucherLine, {1, 1, vchNo, 2, runtime::Ledger::OPBillIncome, QStringLiteral("Cr."),
-                                     Money().toVariant(), amount});
         runBound(insertEntry, {1, 1, entryNo, today, e.billNo, e.billDate, e.patientCode, amount, e.paymode, none,
-                               none, none, 1, today, none, 1, today, vchNo});
+                               none, none, 1, today, none, 1, today, 0});
+        const int vchNo = voucher.post(1, 1, QStringLiteral("Receipt"), dueReceiptNarration(entryNo, e.billNo),
+                                       e.recvAmount,
+                                       {runtime::VoucherLine::debitTo(e.receiptLedger, e.recvAmount),
+                                        runtime::VoucherLine::creditTo(runtime::Ledger::OPBillIncome, e.recvAmount)},
+                                       today, 1);
+        runBound(entryVoucher, {vchNo, entryNo});
         unit.commit();
     }
     return bench::perSecond(count, timer);

@@ -1,9 +1,11 @@
 // The pharmacy counter: a sales bill of five lines saved with its picks, and the drug
 // list refilled at every keystroke, over a pharmacy of 30,000 drugs in 100,000 batches.
 // A bill holds each of its five batches as the counter picks it (the free units read
-// again under the stock locks), then saves in one transaction: the voucher table's lock,
-// the bill's number, its "Sales" voucher of three lines, the header, the five lines
-// numbered over the whole table, each batch checked and lowered, its holds dropped. The
+// again under the stock locks), then saves in one transaction: the bill's lock and
+// number, the header with voucher 0, the five lines numbered over the whole table, each
+// batch checked and lowered, its holds dropped, then last its "Sales" voucher of two
+// lines (the voucher table's lock, the number over the whole table, the header and the
+// lines in one statement) and the voucher's number in the bill. The
 // suite goes through HoldRecords and Save_NewSale, the bare engine through the same
 // statements prepared once, in alternated rounds. The drug list is the counter's stock
 // look-up: the drugs in stock whose name begins with the typed text, first page only.
@@ -106,13 +108,7 @@ struct BareSale {
           hold(bench::prepared(db, "INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)")),
           renew(bench::prepared(db, "UPDATE tmp_stock SET Heldat = ? WHERE System = ?")),
           maxSale(bench::preparedLargest(db, "Phtr_Sales", "SalesCode", true)),
-          maxVoucher(bench::preparedLargest(db, "Acc_Voucher", "VchNo", false)),
           maxLine(bench::preparedLargest(db, "Phtr_SalesDtl", "SalesDtlCode", false)),
-          voucher(bench::prepared(db, "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, "
-                                      "Narration, IssysPosted, Amount, Activeflag, Createdby, Createddt) "
-                                      "VALUES (?, ?, ?, ?, 'Sales', ?, 1, ?, 1, 1, ?)")),
-          voucherLine(bench::prepared(db, "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
-                                          "Linetype, Debit, Credit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")),
           header(bench::prepared(db, "INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, "
                                      "PatientName, IPno, DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, "
                                      "DisType, DicountAmount, SalesType, AmountReceived, PatientTypeCode, Billflag, "
@@ -124,7 +120,10 @@ struct BareSale {
                                    "Createddt, Activeflag) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '1', "
                                    "CURRENT_TIMESTAMP, 1)")),
           take(bench::prepared(db, "UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?")),
-          release(bench::prepared(db, "DELETE FROM tmp_stock WHERE System = ?")) {}
+          release(bench::prepared(db, "DELETE FROM tmp_stock WHERE System = ?")),
+          billVoucher(bench::prepared(db, "UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND "
+                                          "Companycode = ?")),
+          voucher(db, true) {}
 
     qint64 now() {
         bench::runBound(clock, {});
@@ -165,21 +164,14 @@ struct BareSale {
     }
     void save(int i, qint32 reservation) {
         const QDate today = QDate::currentDate();
-        const QString amount = Money::fromPaise(1000 * LinesEach).toString();
+        const Money total = Money::fromPaise(1000 * LinesEach);
+        const QString amount = total.toString();
         db::Transaction unit(db);
-        lock("Acc_Voucher");
         lock("Phtr_Sales");
         bench::runBound(maxSale, {1, 1});
         const int number = maxSale.next() ? maxSale.value(0).toInt() + 1 : 1;
         maxSale.finish();
-        bench::runBound(maxVoucher, {});
-        const int vchNo = maxVoucher.next() ? maxVoucher.value(0).toInt() + 1 : 1;
-        maxVoucher.finish();
-        bench::runBound(voucher, {1, 1, vchNo, today, QStringLiteral("Sales Entry - Bill Number : %1").arg(number), amount,
-                                  today});
-        bench::runBound(voucherLine, {1, 1, vchNo, 1, 8, QStringLiteral("Dr."), amount, QStringLiteral("0.00")});
-        bench::runBound(voucherLine, {1, 1, vchNo, 2, 37, QStringLiteral("Cr."), QStringLiteral("0.00"), amount});
-        bench::runBound(header, {1, 1, number, amount, amount, amount, vchNo});
+        bench::runBound(header, {1, 1, number, amount, amount, amount, 0});
         lock("Phtr_SalesDtl");
         lock("tmp_stock");
         lock("Phtr_Stock");
@@ -202,12 +194,18 @@ struct BareSale {
             bench::runBound(take, {1, stockCode});
         }
         bench::runBound(release, {reservation});
+        const int vchNo = voucher.post(1, 1, QStringLiteral("Sales"),
+                                       QStringLiteral("Sales Entry - Bill Number : %1").arg(number), total,
+                                       {runtime::VoucherLine::debitTo(8, total), runtime::VoucherLine::creditTo(37, total)},
+                                       today, 1);
+        bench::runBound(billVoucher, {vchNo, number, 1, 1});
         unit.commit();
     }
 
     db::Database& db;
-    QSqlQuery clock, serial, serialUpdate, dropLapsed, pickable, free, hold, renew, maxSale, maxVoucher, maxLine, voucher,
-        voucherLine, header, line, take, release;
+    QSqlQuery clock, serial, serialUpdate, dropLapsed, pickable, free, hold, renew, maxSale, maxLine, header, line, take,
+        release, billVoucher;
+    bench::BareVoucher voucher;
 };
 
 double bareRate(BareSale& bare, int first, int count) {

@@ -1,5 +1,6 @@
 #include "runtime/Vouchers.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -124,6 +125,21 @@ qint32 Post_BalancedVoucher(const Voucher& voucher) {
     const qint32 number = Post_Voucher(voucher.companyCode, voucher.yearCode, voucher.type, voucher.narration,
                                        voucher.amount, voucher.numbering);
     insertLines(voucher.companyCode, voucher.yearCode, number, voucher.lines);
+    unit.commit();
+    return number;
+}
+
+qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into) {
+    if (!db::Dialect::isIdentifier(into.table) || !db::Dialect::isIdentifier(into.column))
+        throw refused(QStringLiteral("Not a table and column name: %1.%2").arg(into.table, into.column));
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const qint32 number = Post_BalancedVoucher(voucher);
+    const int rows = db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(into.table, into.column,
+                                                                                     into.keyCondition),
+                                QVariantList{number} + into.keyValues);
+    if (rows != 1)
+        throw refused(QStringLiteral("The document of the voucher was not found in %1.").arg(into.table));
     unit.commit();
     return number;
 }

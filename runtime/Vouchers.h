@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
 namespace tervian::runtime {
@@ -18,10 +19,15 @@ constexpr qint32 OPBillIncome = 13;
 inline const QString Debit = QStringLiteral("Dr.");
 inline const QString Credit = QStringLiteral("Cr.");
 
-// Every save that writes or changes a voucher takes the voucher table first, inside its
-// transaction and before its own document table. Its own series is then never held
-// while it queues for the vouchers, which every billing counter shares, and two such
-// saves always meet the two tables in the same order (no deadlock between them).
+// Every save that writes, changes or removes a voucher does that as its last work, after
+// every other table and row it locks or changes, and takes the voucher table there. The
+// voucher table, which every billing counter shares and which stays held until the
+// commit, is then held only for the voucher's own statements; and as no save takes
+// anything after it, two saves never meet it and another table in opposite orders (no
+// deadlock between them). A new document writes its row first and is given its voucher's
+// number by Post_DocumentVoucher; a change or delete calls lockVoucherTable() just before
+// its voucher statements. Within those statements the save only writes the voucher's rows
+// and its own document's row.
 void lockVoucherTable();
 
 // Opens a ledger account under the next code of the whole table and returns the code.
@@ -70,6 +76,21 @@ struct Voucher {
 // returns its number; the lines go under the header's company and year. A voucher whose debits differ from its credits, that has no
 // line, or a line of the wrong shape is refused before anything is written.
 qint32 Post_BalancedVoucher(const Voucher& voucher);
+
+// Where a document keeps its voucher's number: its table, the number's column and the
+// condition that finds the document's row (names and condition from code), with the
+// condition's values.
+struct VoucherColumn {
+    QString table;
+    QString column;
+    QString keyCondition;  // "Billno = ? AND CompanyCode = ? AND Yearcode = ?"
+    QVariantList keyValues;
+};
+
+// Posts a new document's voucher as its save's last work (see lockVoucherTable): takes
+// and numbers the voucher table, writes the voucher with its lines and stores the number
+// in the document's row, which the save wrote before; returns the number.
+qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into);
 
 // Replaces the lines of a saved voucher of the company and year its header was written
 // under (a changed document, which knows them): the same checks, then the old lines are

@@ -320,12 +320,14 @@ public:
 };
 
 // The same rows written straight against the engine with statements prepared once:
-// the same table locks and numbering, the same tests and inserts.
+// the same table and row locks and numbering, the same tests and inserts, each voucher
+// the last work of its save (the document's row written first with voucher 0, then the
+// voucher, then its number in the row).
 class BareSaver : public Saver {
 public:
     explicit BareSaver(db::Database& db) : db_(db) {
         const auto& d = db.dialect();
-        for (const char* t : {"Gen_Patient", "Gtr_Registration", "OP_Billing", "Acc_Voucher", "IP_Admission",
+        for (const char* t : {"Gen_Patient", "Gtr_Registration", "OP_Billing", "IP_Admission",
                               "Acc_Ledger", "IP_BedTransfer", "IP_Charges", "IP_Receipt",
                               "IP_FinalBill", "IP_FinalBillDueColl", "Phma_Serialkey", "tmp_stock", "Phtr_Stock",
                               "Phtr_Sales", "Phtr_SalesDtl"})
@@ -352,22 +354,22 @@ public:
     void opBill(int patient) override {
         const op::OPBill b = day::opBill(patient);
         db::Transaction unit(db_);
-        lock("Acc_Voucher");  // the voucher table first, as the records code takes it
         lock("OP_Billing");
         const int billNo = next(maxOPBill_, {year()});
         Money total;
         for (const op::OPBillLine& l : b.lines)
             total += l.lineAmount;
         const Money amount = b.amountRecvd + b.discountAmount;
-        const int vchNo = voucher(QStringLiteral("Receipt"), op::receiptNarration(billNo), amount,
-                                  {{8, b.amountRecvd, true}, {11, b.discountAmount, true}, {13, amount, false}});
         run(insertOPBill_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.discountAmount.toVariant(),
-                            (total - b.discountAmount).toVariant(), b.amountRecvd.toVariant(), shiftDate(), vchNo,
-                            user(), today()});
+                            (total - b.discountAmount).toVariant(), b.amountRecvd.toVariant(), shiftDate(), 0, user(),
+                            today()});
         int sno = 0;
         for (const op::OPBillLine& l : b.lines)
             run(insertOPLine_, {year(), billNo, today(), ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
                                 l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        const int vchNo = voucher(QStringLiteral("Receipt"), op::receiptNarration(billNo), amount,
+                                  {debitTo(8, b.amountRecvd), debitTo(11, b.discountAmount), creditTo(13, amount)});
+        run(opBillVoucher_, {vchNo, billNo, 1, year()});
         unit.commit();
     }
     int labInvoice(int counter, int index) override {
@@ -446,45 +448,44 @@ public:
     void charge(const Stay& stay) override {
         const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
         db::Transaction unit(db_);
-        lock("Acc_Voucher");  // the voucher table first, as the records code takes it
         lock("IP_Charges");
         const int billNo = next(maxCharge_, {year()});
-        run(finalBill_, {b.ipNo});
-        finalBill_.finish();
+        openStay(b.ipNo);
         const int ledger = value(stayLedger_, {b.ipNo});
         Money total;
         for (const ip::IPChargeLine& l : b.lines)
             total += l.lineAmount;
-        const int vchNo = voucher(QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
-                                  {{ledger, total, true}, {14, total, false}});
-        run(insertCharge_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.ipNo, shiftDate(), vchNo,
-                            user(), today()});
+        run(insertCharge_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.ipNo, shiftDate(), 0, user(),
+                            today()});
         int sno = 0;
         for (const ip::IPChargeLine& l : b.lines)
             run(insertChargeLine_, {year(), billNo, today(), ++sno, l.chargesCode, l.chargesType,
                                     l.chargesAmt.toVariant(), l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        const int vchNo = voucher(QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
+                                  {debitTo(ledger, total), creditTo(14, total)});
+        run(chargeVoucher_, {vchNo, billNo, 1, year()});
         unit.commit();
     }
     void receipt(const Stay& stay) override {
         const Money amount = Money::fromPaise(200000);
         db::Transaction unit(db_);
-        lock("Acc_Voucher");  // the voucher table first, as the records code takes it
         lock("IP_Receipt");
         const int receiptNo = next(maxReceipt_, {year()});
-        run(finalBill_, {stay.ipNo});
-        finalBill_.finish();
+        openStay(stay.ipNo);
         const int ledger = value(stayLedger_, {stay.ipNo});
+        run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(), 0,
+                             user(), today()});
         const int vchNo = voucher(QStringLiteral("Receipt"),
                                   QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo), amount,
-                                  {{8, amount, true}, {ledger, amount, false}});
-        run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(),
-                             vchNo, user(), today()});
+                                  {debitTo(8, amount), creditTo(ledger, amount)});
+        run(receiptVoucher_, {vchNo, receiptNo, 1, year()});
         unit.commit();
     }
     BillState finalBill(const Stay& stay) override {
         const ip::FinalBill bill = finalBillOf(stay);
         db::Transaction unit(db_);
-        lock("Acc_Voucher");
+        run(takeStay_, {stay.ipNo});  // the stay's row for update, before the bills' numbering
+        takeStay_.finish();
         lock("IP_FinalBill");
         const int billNo = next(maxFinalBill_, {year()});
         if (value(liveFinalBill_, {stay.ipNo}) > 0)
@@ -494,12 +495,9 @@ public:
             throw ip::AccountRefused(ip::StayAccounts::NoLedger.toStdString());
         const ip::BillTotals totals = ip::billTotals(bill.lines);
         const Money journal = ip::journalAmount(bill.lines);
-        const int vchNo = voucher(QStringLiteral("Journal"),
-                                  ip::finalBillNarration(billNo, totals.billed - totals.received, bill.remarks), journal,
-                                  {{ledger, journal, true}, {14, journal, false}});
         run(insertFinalBill_, {year(), billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo,
-                               bill.admittedAt, totals.billed.toVariant(), totals.received.toVariant(), shiftDate(),
-                               vchNo, user(), today()});
+                               bill.admittedAt, totals.billed.toVariant(), totals.received.toVariant(), shiftDate(), 0,
+                               user(), today()});
         int sno = 0;
         for (const ip::FinalBillLine& l : bill.lines) {
             const QString description = l.description.trimmed();
@@ -510,6 +508,10 @@ public:
                                        std::max(l.kind, 0), description, l.amountDue.toVariant(),
                                        l.amountReceived.toVariant(), std::min(l.kind, 0)});
         }
+        const QString narration = ip::finalBillNarration(billNo, totals.billed - totals.received, bill.remarks);
+        const int vchNo =
+            voucher(QStringLiteral("Journal"), narration, journal, {debitTo(ledger, journal), creditTo(14, journal)});
+        run(finalBillVoucher_, {vchNo, billNo, 1, year(), bill.ipNo});
         unit.commit();
         BillState state;
         state.billNo = billNo;
@@ -519,7 +521,6 @@ public:
     Money collect(const Stay& stay, const BillState& state) override {
         ip::FinalBillCollection c = collectionOf(stay, state);
         db::Transaction unit(db_);
-        lock("Acc_Voucher");
         lock("IP_FinalBill");
         run(billFigures_, {c.billNo, c.ipNo});
         if (!billFigures_.next())
@@ -536,21 +537,21 @@ public:
         if (!why.isEmpty())
             throw std::runtime_error(why.toStdString());
         const int ledger = value(stayLedger_, {c.ipNo});
-        std::vector<Posting> postings{{8, c.amountReceived, true}};
+        std::vector<runtime::VoucherLine> postings{debitTo(8, c.amountReceived)};
         if (c.figures.discount > Money())
-            postings.push_back({11, c.figures.discount, true});
-        postings.push_back({ledger, c.amountReceived + c.figures.discount, false});
-        c.vchNo = voucher(QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings);
+            postings.push_back(debitTo(11, c.figures.discount));
+        postings.push_back(creditTo(ledger, c.amountReceived + c.figures.discount));
         run(writeCollection_, {c.payType, c.discountPercent.toVariant(), c.figures.discount.toVariant(),
                                c.figures.net.toVariant(), c.amountReceived.toVariant(), c.figures.due.toVariant(),
-                               user(), today(), c.vchNo, c.billNo, billYear, c.ipNo});
+                               user(), today(), 0, c.billNo, billYear, c.ipNo});
+        c.vchNo = voucher(QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings);
+        run(collectionVoucher_, {c.vchNo, c.billNo, 1, billYear, c.ipNo});
         unit.commit();
         return c.figures.due;
     }
     void dueEntry(const Stay& stay, const BillState& state) override {
         const ip::DueEntry e = dueEntryOf(stay, state);
         db::Transaction unit(db_);
-        lock("Acc_Voucher");  // the voucher table first, as the records code takes it
         lock("IP_FinalBillDueColl");
         const int entryNo = next(maxDueEntry_, {});
         lock("IP_FinalBill");
@@ -567,20 +568,22 @@ public:
                                       .arg(entryNo)
                                       .arg(e.billNo)
                                       .arg(e.payMode);
-        const int vchNo =
-            voucher(QStringLiteral("Receipt"), narration, e.amount, {{8, e.amount, true}, {ledger, e.amount, false}});
         run(insertDueEntry_, {year(), entryNo, today(), e.billNo, billDate, e.ipNo, e.amount.toVariant(), e.payMode,
-                              shiftDate(), vchNo, user(), today()});
+                              shiftDate(), 0, user(), today()});
         run(addDueReceived_, {e.amount.toVariant(), e.billNo, e.ipNo});
+        const int vchNo = voucher(QStringLiteral("Receipt"), narration, e.amount,
+                                  {debitTo(8, e.amount), creditTo(ledger, e.amount)});
+        run(dueEntryVoucher_, {vchNo, entryNo});
         unit.commit();
     }
 
 private:
-    struct Posting {
-        int ledger;
-        Money amount;
-        bool debit;
-    };
+    static runtime::VoucherLine debitTo(int ledger, Money amount) {
+        return runtime::VoucherLine::debitTo(ledger, amount);
+    }
+    static runtime::VoucherLine creditTo(int ledger, Money amount) {
+        return runtime::VoucherLine::creditTo(ledger, amount);
+    }
 
     static int year() { return loginContext().YearCode; }
     static int user() { return loginContext().UserCode; }
@@ -594,9 +597,9 @@ private:
             db_.exec(sql);
     }
     // The sale as the records write it: the reservation drawn, each line's batch held
-    // after its free units are read under the stock locks, then the bill with its voucher
-    // numbered over the whole table, its lines, each batch checked and lowered, its holds
-    // dropped.
+    // after its free units are read under the stock locks, then the bill, its lines, each
+    // batch checked and lowered, its holds dropped, and last its voucher numbered over the
+    // whole table.
     void sale(int index) override {
         const pharma::PharmaSale s = saleOf(index);
         qint32 reservation = 0;
@@ -623,18 +626,10 @@ private:
             unit.commit();
         }
         db::Transaction unit(db_);
-        lock("Acc_Voucher");
         lock("Phtr_Sales");
         const int billNo = next(maxSale_, {year()});
-        const int vchNo = value(maxVoucherAll_, {}) + 1;
-        run(insertVoucher_, {year(), vchNo, today(), QStringLiteral("Sales"),
-                             pharma::saleNarration(billNo), s.amountReceived.toVariant(), user(), today()});
-        int sno = 0;
-        for (const runtime::VoucherLine& p : pharma::saleVoucherLines(s))
-            run(insertVoucherLine_, {year(), vchNo, ++sno, p.ledgerCode, p.lineType, p.debit.toVariant(),
-                                     p.credit.toVariant()});
         run(insertSale_, {year(), billNo, s.totalAmt.toVariant(), s.netAmt.toVariant(), s.disPrcnt.toVariant(),
-                          s.discountAmount.toVariant(), s.amountReceived.toVariant(), user(), vchNo});
+                          s.discountAmount.toVariant(), s.amountReceived.toVariant(), user(), 0});
         lock("Phtr_SalesDtl");
         lock("tmp_stock");  // before the lines, whose references share the batches
         lock("Phtr_Stock");
@@ -652,6 +647,9 @@ private:
             run(takeUnits_, {l.qty, l.stockCode});
         }
         run(release_, {reservation});
+        const int vchNo = pharmaVouchers_.post(1, year(), QStringLiteral("Sales"), pharma::saleNarration(billNo),
+                                               s.amountReceived, pharma::saleVoucherLines(s), shiftDate(), user());
+        run(saleVoucher_, {vchNo, billNo, year(), 1});
         unit.commit();
         run(release_, {reservation});
     }
@@ -687,15 +685,18 @@ private:
         return found;
     }
 
-    // Inside a save that took the voucher table first.
-    int voucher(const QString& type, const QString& narration, Money amount, const std::vector<Posting>& lines) {
-        const int vchNo = next(maxVoucher_, {year()});
-        run(insertVoucher_, {year(), vchNo, today(), type, narration, amount.toVariant(), user(), today()});
-        int sno = 0;
-        for (const Posting& p : lines)
-            run(insertVoucherLine_, {year(), vchNo, ++sno, p.ledger, p.debit ? QStringLiteral("Dr.") : QStringLiteral("Cr."),
-                                     (p.debit ? p.amount : Money()).toVariant(), (p.debit ? Money() : p.amount).toVariant()});
-        return vchNo;
+    // The voucher of a suite document, numbered within the company and year, as its
+    // save's last work.
+    int voucher(const QString& type, const QString& narration, Money amount,
+                const std::vector<runtime::VoucherLine>& lines) {
+        return vouchers_.post(1, year(), type, narration, amount, lines, shiftDate(), user());
+    }
+    // A stay's document: the stay's row shared, then the stay still open (no live final bill).
+    void openStay(const QString& ipNo) {
+        run(shareStay_, {ipNo});
+        shareStay_.finish();
+        if (exists(finalBill_, {ipNo}))
+            throw ip::AccountRefused(ip::StayAccounts::FinalBillMade.toStdString());
     }
 
     db::Database& db_;
@@ -728,20 +729,17 @@ private:
     QSqlQuery maxOPBill_ = prepare(
         "SELECT Billno FROM OP_Billing "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
-    QSqlQuery maxVoucher_ = prepare(
-        "SELECT VchNo FROM Acc_Voucher "
-        "WHERE VchNo IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY VchNo DESC LIMIT 1");
-    QSqlQuery insertVoucher_ = prepare(
-        "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
-        "Activeflag, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)");
-    QSqlQuery insertVoucherLine_ = prepare(
-        "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) "
-        "VALUES (1, ?, ?, ?, ?, ?, ?, ?)");
+    bench::BareVoucher vouchers_{db_, false};
+    bench::BareVoucher pharmaVouchers_{db_, true};
+    QSqlQuery shareStay_ = bench::preparedStayLock(db_, false);
+    QSqlQuery takeStay_ = bench::preparedStayLock(db_, true);
     QSqlQuery insertOPBill_ = prepare(
         "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
         "DiscountAmount, NetAmount, AmountRecvd, DueRecvd, PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, "
         "Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, 0, ?, ?, ?, 0, 0, '', '', '', 1, "
         "1, ?, ?, ?, ?)");
+    QSqlQuery opBillVoucher_ =
+        prepare("UPDATE OP_Billing SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
     QSqlQuery insertOPLine_ = prepare(
         "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
         "Nooftimes, LineAmount, MinAmount) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
@@ -812,6 +810,8 @@ private:
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "
         "?, ?, ?, ?)");
+    QSqlQuery chargeVoucher_ =
+        prepare("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
     QSqlQuery insertChargeLine_ = prepare(
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
         "Nooftimes, LineAmount, MinAmount) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
@@ -823,6 +823,8 @@ private:
         "INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, IPno, DOA, "
         "AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, Vchno1, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, ?, ?, ?, ?)");
+    QSqlQuery finalBillVoucher_ = prepare(
+        "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     QSqlQuery insertFinalBillLine_ = prepare(
         "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, "
         "Description, LineAmountDue, LineAmountRec, LineKind) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -833,6 +835,8 @@ private:
         "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = '', OtherInfo = '', DiscountPercent = ?, Discount = ?, "
         "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = '', Modifiedby = ?, Modifieddt = ?, Vchno2 = ? "
         "WHERE Billno = ? AND CompanyCode = 1 AND Yearcode = ? AND IPno = ?");
+    QSqlQuery collectionVoucher_ = prepare(
+        "UPDATE IP_FinalBill SET Vchno2 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     QSqlQuery maxDueEntry_ = prepare(
         "SELECT Entryno FROM IP_FinalBillDueColl "
         "WHERE Entryno IS NOT NULL ORDER BY Entryno DESC LIMIT 1");
@@ -843,6 +847,7 @@ private:
         "INSERT INTO IP_FinalBillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, IPno, "
         "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Vchno, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', 1, 1, ?, '', ?, ?, ?)");
+    QSqlQuery dueEntryVoucher_ = prepare("UPDATE IP_FinalBillDueColl SET Vchno = ? WHERE Entryno = ?");
     QSqlQuery addDueReceived_ = prepare(
         "UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND IPno = ? AND "
         "Activeflag = 1");
@@ -858,7 +863,8 @@ private:
     QSqlQuery maxSale_ = prepare(
         "SELECT SalesCode FROM Phtr_Sales WHERE SalesCode IS NOT NULL AND Yearcode = ? AND Companycode = 1 "
         "ORDER BY SalesCode DESC LIMIT 1");
-    QSqlQuery maxVoucherAll_ = prepare("SELECT VchNo FROM Acc_Voucher WHERE VchNo IS NOT NULL ORDER BY VchNo DESC LIMIT 1");
+    QSqlQuery saleVoucher_ =
+        prepare("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
     QSqlQuery insertSale_ = prepare(
         "INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, PatientName, IPno, "
         "DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, DisType, DicountAmount, SalesType, AmountReceived, "
@@ -883,6 +889,8 @@ private:
         "INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, Paytype, Amount, IPno, "
         "Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
         "VALUES (1, ?, ?, ?, ?, 'Cash', ?, ?, '', '', '', '', 1, 1, ?, ?, ?, ?)");
+    QSqlQuery receiptVoucher_ =
+        prepare("UPDATE IP_Receipt SET Vchno = ? WHERE ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?");
 };
 
 // The live final bill of a stay as it stands: what a restarted counter finds of the

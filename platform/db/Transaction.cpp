@@ -46,6 +46,16 @@ void Transaction::lockTable(const QString& table) {
     db_.lockedTables_.insert(key);
 }
 
+bool Transaction::lockRows(const QString& table, const QString& condition, const QVariantList& values,
+                           RowLock mode) {
+    if (!Dialect::isIdentifier(table))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, condition);
+    if (db_.engine() == Engine::Postgres)
+        sql += mode == RowLock::Share ? QStringLiteral(" FOR SHARE") : QStringLiteral(" FOR UPDATE");
+    return db_.exec(sql, values).next();
+}
+
 void Transaction::commit() {
     if (finished_)
         return;

@@ -17,6 +17,13 @@ public:
     // lock. The table name comes from code only; a table the transaction holds already
     // costs nothing.
     void lockTable(const QString& table);
+    // Locks the rows of the table that the condition finds until the transaction ends and
+    // tells whether there were any: Share lets other savers share them (two counters
+    // posting on one stay) while keeping out a writer that takes them for Update (the
+    // stay's final bill), which waits for both. The table and condition come from code,
+    // the values are bound. SQLite, which lets one saver write at a time, only looks.
+    enum class RowLock { Share, Update };
+    bool lockRows(const QString& table, const QString& condition, const QVariantList& values, RowLock mode);
     void commit();
     void rollback();
     bool isOutermost() const { return outermost_; }

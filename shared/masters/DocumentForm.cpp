@@ -8,7 +8,6 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
-#include "runtime/Vouchers.h"
 #include "shared/masters/MasterForm.h"
 
 #include <QFrame>
@@ -128,8 +127,6 @@ void DocumentForm::btnSave_Click() {
             // A failure anywhere in here rolls the whole document back and is told to the
             // user; the fields keep the entry for another try.
             db::Transaction unit(dbConn());
-            if (config_.postsVoucher)
-                runtime::lockVoucherTable();
             if (adding) {
                 const qint32 number = config_.numberTable.isEmpty()
                                           ? 0
@@ -189,8 +186,6 @@ void DocumentForm::btnDelete_Click() {
         const qint32 number = documentNo_;
         try {
             db::Transaction unit(dbConn());
-            if (config_.postsVoucher)
-                runtime::lockVoucherTable();
             deleteDocument(unit, number);
             unit.commit();
         } catch (const db::DbError& error) {

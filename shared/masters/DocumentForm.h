@@ -27,10 +27,6 @@ struct DocumentConfig {
     QString numberTable;
     QString numberColumn;
     qint16 numberFlag = 0;  // runtime::WholeTable numbers over the whole table
-    // The document posts a voucher: every save, update and delete takes the voucher
-    // table before its own (runtime::lockVoucherTable).
-    bool postsVoucher = false;
-
     qint16 printCode = 0;  // its PRINTSETTINGS row; 0: the document does not print
     QString documentKind;  // text print format kind, in capitals ("OP BILLING")
 

@@ -88,6 +88,30 @@ TEST_F(DbTest, LockTableRefusesNamesThatAreNotIdentifiers) {
     EXPECT_THROW(tx.lockTable("Gen_State; DROP TABLE Gen_City"), DbError);
 }
 
+// Two savers share a row they both post on; a writer that takes it for update waits for
+// both (PostgreSQL: a lock timeout shows the wait). SQLite lets one saver write at a time.
+TEST_F(DbTest, RowLocksAreSharedBetweenSaversAndHeldAgainstAnUpdate) {
+    auto second = fresh->connect();
+    auto third = fresh->connect();
+    Transaction one(*db);
+    EXPECT_TRUE(one.lockRows("Gen_State", "Statecode = ?", {1}, Transaction::RowLock::Share));
+    EXPECT_FALSE(one.lockRows("Gen_State", "Statecode = ?", {99}, Transaction::RowLock::Share)) << "no such row";
+    EXPECT_THROW(one.lockRows("Gen_State x", "1 = 1", {}, Transaction::RowLock::Share), DbError);
+    if (db->engine() != Engine::Postgres)
+        return;
+    Transaction two(*second);
+    EXPECT_TRUE(two.lockRows("Gen_State", "Statecode = ?", {1}, Transaction::RowLock::Share));
+    two.commit();
+    Transaction three(*third);
+    third->exec("SET LOCAL lock_timeout = '200ms'");
+    EXPECT_THROW(three.lockRows("Gen_State", "Statecode = ?", {1}, Transaction::RowLock::Update), DbError);
+    three.rollback();
+    one.commit();
+    Transaction four(*third);
+    EXPECT_TRUE(four.lockRows("Gen_State", "Statecode = ?", {1}, Transaction::RowLock::Update));
+    four.commit();
+}
+
 // Used to miss "émile" for "é" on SQLite (its UPPER knows a to z only) and to take a
 // typed "%" or "_" literally.
 TEST_F(DbTest, StartsWithIsCaseBlindInEveryScriptAndKeepsWildcards) {

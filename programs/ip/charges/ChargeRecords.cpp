@@ -20,6 +20,8 @@ using db::Money;
 namespace {
 
 constexpr qint32 ChargesLedger = 14;
+// A bill's row: its number, company and year.
+const QString BillKey = QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?");
 
 // count × rate to the nearest paisa, a half away from zero.
 Money product(Money count, Money rate) {
@@ -98,9 +100,7 @@ void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& a
     if (!bill.billDate.isValid())
         bill.billDate = QDate::currentDate();
     bill.totalAmt = chargeTotal(bill.lines);
-    bill.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
-                                       chargeNarration(billNo, bill.ipNo, bill.remarks), bill.totalAmt,
-                                       journalLines(bill.ledgerCode, bill.totalAmt)});
+    bill.vchNo = 0;  // given with the voucher, the save's last work
     dbConn().exec(QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
                                  "Doctorcode, TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, "
                                  "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
@@ -108,6 +108,11 @@ void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& a
                    bill.totalAmt.toVariant(), masters::storedText(bill.ipNo), masters::storedText(bill.remarks), ctx.ShiftCode, shiftDate(), bill.vchNo,
                    ctx.UserCode, QDate::currentDate()});
     insertLines(bill, ctx.YearCode);
+    bill.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
+                                       chargeNarration(billNo, bill.ipNo, bill.remarks), bill.totalAmt,
+                                       journalLines(bill.ledgerCode, bill.totalAmt)},
+                                      {QStringLiteral("IP_Charges"), QStringLiteral("Vchno"), BillKey,
+                                       {billNo, ctx.CompanyCode, ctx.YearCode}});
     if (afterLines)
         afterLines();
     unit.commit();
@@ -115,7 +120,6 @@ void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& a
 
 qint32 Save_NewIPCharge(IPCharge& bill) {
     db::Transaction unit(dbConn());
-    lockVoucherTable();
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0);
     Save_IPCharge(bill, number);
     unit.commit();
@@ -125,12 +129,20 @@ qint32 Save_NewIPCharge(IPCharge& bill) {
 bool Update_IPCharge(IPCharge& bill) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const LoginContext& ctx = loginContext();
+    const QVariantList key{bill.billNo, ctx.CompanyCode, ctx.YearCode};
+    // The header is written first: its row stays held against a delete at another
+    // counter, and a bill deleted meanwhile changes no row and is not written at all.
+    bill.totalAmt = chargeTotal(bill.lines);
+    const QDate today = QDate::currentDate();
+    if (db.execute(QStringLiteral("UPDATE IP_Charges SET TotalAmt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
+                                  "WHERE ") + BillKey,
+                   QVariantList{bill.totalAmt.toVariant(), masters::storedText(bill.remarks), ctx.UserCode, today}
+                       + key)
+        == 0)
+        return false;
     // The saved bill decides what stays: its stay, date and voucher.
-    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Billdate, Vchno FROM IP_Charges WHERE Billno = ? AND "
-                                             "CompanyCode = ? AND Yearcode = ?"),
-                              {bill.billNo, ctx.CompanyCode, ctx.YearCode});
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Billdate, Vchno FROM IP_Charges WHERE ") + BillKey, key);
     if (!saved.next())
         return false;
     bill.ipNo = textOf(saved.value(0)).trimmed();
@@ -139,16 +151,11 @@ bool Update_IPCharge(IPCharge& bill) {
         bill.billDate = saved.value(1).toDate();
     bill.vchNo = saved.value(2).toInt();
     StayAccounts::refuseClosedStay(bill.ipNo);
-    bill.totalAmt = chargeTotal(bill.lines);
-    const QDate today = QDate::currentDate();
-    db.exec(QStringLiteral("UPDATE IP_Charges SET TotalAmt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
-                           "WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
-            {bill.totalAmt.toVariant(), masters::storedText(bill.remarks), ctx.UserCode, today, bill.billNo, ctx.CompanyCode, ctx.YearCode});
-    db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
-            {bill.billNo, ctx.CompanyCode, ctx.YearCode});
+    db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"), key);
     insertLines(bill, ctx.YearCode);
     if (bill.vchNo > 0) {
         bill.ledgerCode = requireLedger(bill.ipNo);
+        lockVoucherTable();
         db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
                                "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
                 {chargeNarration(bill.billNo, bill.ipNo, bill.remarks), bill.totalAmt.toVariant(), ctx.UserCode,
@@ -162,20 +169,21 @@ bool Update_IPCharge(IPCharge& bill) {
 void Delete_IPCharge(qint32 billNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const LoginContext& ctx = loginContext();
-    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Charges WHERE Billno = ? AND CompanyCode = ? "
-                                             "AND Yearcode = ?"),
-                              {billNo, ctx.CompanyCode, ctx.YearCode});
+    const QVariantList key{billNo, ctx.CompanyCode, ctx.YearCode};
+    // A bill's stay and voucher never change once saved; the header's delete comes before
+    // the checks, so a bill removed meanwhile at another counter leaves nothing to do.
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Charges WHERE ") + BillKey, key);
     if (!saved.next())
         return;
-    StayAccounts::refuseClosedStay(textOf(saved.value(0)));
+    const QString ipNo = textOf(saved.value(0));
     const qint32 vchNo = saved.value(1).toInt();
-    db.exec(QStringLiteral("DELETE FROM IP_Charges WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
-            {billNo, ctx.CompanyCode, ctx.YearCode});
-    db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
-            {billNo, ctx.CompanyCode, ctx.YearCode});
+    if (db.execute(QStringLiteral("DELETE FROM IP_Charges WHERE ") + BillKey, key) == 0)
+        return;
+    StayAccounts::refuseClosedStay(ipNo);
+    db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"), key);
     if (vchNo > 0) {
+        lockVoucherTable();
         db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
                 {vchNo, ctx.CompanyCode, ctx.YearCode});
         db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),

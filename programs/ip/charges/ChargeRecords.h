@@ -61,10 +61,10 @@ db::Money chargeTotal(const std::vector<IPChargeLine>& lines);
 QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remarks);
 
 // Saves a new bill under the number inside the caller's transaction (which holds the
-// numbering lock of IP_Charges, taken after the voucher table): the journal voucher (the
-// stay's ledger debited, ledger 14 credited), the header and the lines. The total is
-// worked out from the lines. A stay without a ledger or with a live final bill is refused
-// (AccountRefused). `afterLines` runs inside the transaction once the lines are written.
+// numbering lock of IP_Charges): the header, the lines and, last, the journal voucher (the
+// stay's ledger debited, ledger 14 credited). The total is worked out from the lines. A
+// stay without a ledger or with a live final bill is refused (AccountRefused).
+// `afterLines` runs inside the transaction once the lines and the voucher are written.
 void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines = {});
 
 // Takes the next number and saves a new bill in a transaction of its own.
@@ -72,7 +72,8 @@ qint32 Save_NewIPCharge(IPCharge& bill);
 
 // Writes a changed bill of the login's year back: total, remarks, lines and its voucher,
 // posted again on the ledger of the bill's own stay. Patient, doctor, IP number, date and
-// voucher number stay as saved. False when the bill is no longer there.
+// voucher number stay as saved. False when the bill is no longer there, or is deleted at
+// another counter while this one writes it.
 bool Update_IPCharge(IPCharge& bill);
 
 // Removes the bill of the login's year, its lines and its voucher in one transaction.

@@ -1,5 +1,6 @@
 #include "programs/ip/charges/StayAccount.h"
 
+#include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -62,7 +63,20 @@ bool hasLiveFinalBill(const QString& ipNo) {
                                   {ipNo.trimmed()});
 }
 
+namespace {
+
+void lockStay(const QString& ipNo, db::Transaction::RowLock mode) {
+    db::Transaction unit(dbConn());  // joins the caller's save
+    unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()}, mode);
+    unit.commit();
+}
+
+}  // namespace
+
+void takeStayForFinalBill(const QString& ipNo) { lockStay(ipNo, db::Transaction::RowLock::Update); }
+
 void refuseClosedStay(const QString& ipNo) {
+    lockStay(ipNo, db::Transaction::RowLock::Share);
     if (hasLiveFinalBill(ipNo))
         throw AccountRefused(FinalBillMade.toStdString());
 }

@@ -43,8 +43,15 @@ std::optional<StayAccount> currentStay(const QString& ipNo);
 qint32 ledgerOf(const QString& ipNo);
 // True when the IP number has a final bill with Activeflag 1.
 bool hasLiveFinalBill(const QString& ipNo);
-// Throws AccountRefused when documents of the stay may not be posted or changed.
+// Throws AccountRefused when documents of the stay may not be posted or changed. Inside
+// a save it first shares the stay's admission row until the save ends, so the stay's
+// final bill (takeStayForFinalBill) cannot be made between this check and the save's
+// commit, while counters posting on the same stay still pass side by side.
 void refuseClosedStay(const QString& ipNo);
+// Takes the stay's admission row for the final bill's save or delete until it ends: it
+// waits for every save that shares the row and keeps new ones out. Taken before the final
+// bill's own table, as every save meets the stay before IP_FinalBill.
+void takeStayForFinalBill(const QString& ipNo);
 
 }  // namespace StayAccounts
 

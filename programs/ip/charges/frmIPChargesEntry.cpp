@@ -55,7 +55,6 @@ frmIPChargesEntry::frmIPChargesEntry(QWidget* parent)
                     .caption = Caption,
                     .numberTable = QStringLiteral("IP_Charges"),
                     .numberColumn = QStringLiteral("Billno"),
-                    .postsVoucher = true,
                     .printCode = IPChargesPrintCode,
                     .documentKind = QStringLiteral("IP Charges Entry"),
                     .msgUpdateQuestion = QStringLiteral("Update   (Y/N)"),

@@ -24,6 +24,8 @@ namespace {
 
 constexpr qint32 ChargesLedger = 14;  // the ledger the stay's service charges credit
 const QDateTime ZeroDate(QDate(1900, 1, 1), QTime(0, 0));
+// A final bill's row: its number, company, year and stay.
+const QString BillKey = QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
 
 QString stored(const QString& text) { return masters::storedText(text); }
 
@@ -105,6 +107,7 @@ void deleteVoucher(qint32 vchNo, qint16 yearCode) {
     if (vchNo <= 0)
         return;
     const qint16 company = loginContext().CompanyCode;
+    lockVoucherTable();
     dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
                   {vchNo, company, yearCode});
     dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
@@ -148,7 +151,7 @@ std::optional<BillFigures> liveBillFigures(qint32 billNo, const QString& ipNo) {
                        Money::fromVariant(row.value(2)), row.value(3).toInt(), qint16(row.value(4).toInt())};
 }
 
-void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode, bool withVoucher) {
+void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode) {
     const LoginContext& ctx = loginContext();
     QString sql = QStringLiteral("UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = ?, OtherInfo = ?, "
                                  "DiscountPercent = ?, Discount = ?, NetAmount = ?, AmountReceived = ?, DueAmount = ?, "
@@ -157,11 +160,7 @@ void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode, bool 
                         c.discountPercent.toVariant(), c.figures.discount.toVariant(), c.figures.net.toVariant(),
                         c.amountReceived.toVariant(), c.figures.due.toVariant(), stored(c.remarks), ctx.UserCode,
                         QDate::currentDate()};
-    if (withVoucher) {
-        sql += QStringLiteral(", Vchno2 = ?");
-        values << c.vchNo;
-    }
-    sql += QStringLiteral(" WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
+    sql += QStringLiteral(" WHERE ") + BillKey;
     values << c.billNo << ctx.CompanyCode << yearCode << c.ipNo.trimmed();
     dbConn().exec(sql, values);
 }
@@ -208,11 +207,13 @@ QString finalBillNarration(qint32 billNo, Money balance, const QString& remarks)
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const LoginContext& ctx = loginContext();
+    bill.ipNo = bill.ipNo.trimmed();
+    // The stay first: its charges, receipts and sales saved at other counters meanwhile
+    // are waited for and gathered again below, and later ones see this bill and refuse.
+    StayAccounts::takeStayForFinalBill(bill.ipNo);
     // The number locks the table: a second counter billing the stay waits, then sees it.
     const qint32 billNo = Get_MaxNo(QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0);
-    bill.ipNo = bill.ipNo.trimmed();
     if (StayAccounts::hasLiveFinalBill(bill.ipNo))
         refuse(FinalBillRefusals::AlreadyBilled);
     bill.ledgerCode = requireLedger(bill.ipNo);
@@ -222,11 +223,7 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     if (!bill.billDate.isValid())
         bill.billDate = QDate::currentDate();
     totalUp(bill);
-    const Money journal = journalAmount(bill.lines);
-    bill.vchNo1 = Post_BalancedVoucher(
-        {ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
-         finalBillNarration(billNo, bill.billAmount - bill.receivedAmt, bill.remarks), journal,
-         journalLines(bill.ledgerCode, journal)});
+    bill.vchNo1 = 0;  // given with the journal, the save's last work
     db.exec(QStringLiteral("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, "
                            "IPno, DOA, AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, "
                            "Vchno1, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
@@ -235,6 +232,13 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
              bill.receivedAmt.toVariant(), stored(bill.remarks), ctx.ShiftCode, shiftDate(), bill.vchNo1, ctx.UserCode,
              QDate::currentDate()});
     insertLines(bill);
+    const Money journal = journalAmount(bill.lines);
+    bill.vchNo1 = Post_DocumentVoucher(
+        {ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
+         finalBillNarration(billNo, bill.billAmount - bill.receivedAmt, bill.remarks), journal,
+         journalLines(bill.ledgerCode, journal)},
+        {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno1"), BillKey,
+         {billNo, ctx.CompanyCode, ctx.YearCode, bill.ipNo}});
     if (afterLines)
         afterLines();
     unit.commit();
@@ -244,7 +248,6 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
 bool Update_FinalBill(FinalBill& bill) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
     const std::optional<SavedBill> saved = savedBill(bill.billNo, bill.ipNo, ctx.YearCode);
@@ -269,6 +272,7 @@ bool Update_FinalBill(FinalBill& bill) {
     if (bill.vchNo1 > 0) {
         bill.ledgerCode = requireLedger(bill.ipNo);
         const Money journal = journalAmount(bill.lines);
+        lockVoucherTable();
         updateVoucherHeader(bill.vchNo1,
                             finalBillNarration(bill.billNo, bill.billAmount - bill.receivedAmt, bill.remarks), journal);
         Repost_VoucherLines(bill.vchNo1, journalLines(bill.ledgerCode, journal));
@@ -280,7 +284,9 @@ bool Update_FinalBill(FinalBill& bill) {
 void Delete_FinalBill(qint32 billNo, const QString& ipNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
+    // The stay first, as the bill's save takes it: a discharge or a transfer at another
+    // desk waits for the delete or is waited for, so the stay read below stands.
+    StayAccounts::takeStayForFinalBill(ipNo);
     unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
     const std::optional<SavedBill> saved = savedBill(billNo, ipNo, ctx.YearCode);
@@ -417,7 +423,6 @@ QString collectionNarration(const FinalBillCollection& c) {
 
 void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterVoucher) {
     db::Transaction unit(dbConn());
-    lockVoucherTable();
     unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
     const std::optional<BillFigures> bill = liveBillFigures(c.billNo, c.ipNo);
@@ -430,17 +435,20 @@ void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterV
     if (!why.isEmpty())
         throw AppError(AppError::InvalidCall, why);
     const qint32 stayLedger = requireLedger(c.ipNo);
-    c.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), collectionNarration(c),
-                                    c.amountReceived, collectionLines(c, stayLedger)});
+    // The columns first; the voucher's number marks the bill collected (Vchno2), under the
+    // bill table's lock, as the save's last work.
+    writeCollectionColumns(c, bill->yearCode);
+    c.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), collectionNarration(c),
+                                    c.amountReceived, collectionLines(c, stayLedger)},
+                                   {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno2"), BillKey,
+                                    {c.billNo, ctx.CompanyCode, bill->yearCode, c.ipNo.trimmed()}});
     if (afterVoucher)
         afterVoucher();
-    writeCollectionColumns(c, bill->yearCode, true);
     unit.commit();
 }
 
 void Update_Collection(FinalBillCollection& c) {
     db::Transaction unit(dbConn());
-    lockVoucherTable();
     unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
     const std::optional<BillFigures> bill = liveBillFigures(c.billNo, c.ipNo);
@@ -455,9 +463,11 @@ void Update_Collection(FinalBillCollection& c) {
     if (c.figures.due < bill->dueReceived)
         refuse(FinalBillRefusals::DueBelowReceived);
     c.vchNo = bill->vchNo2;
-    writeCollectionColumns(c, bill->yearCode, false);
+    const qint32 stayLedger = requireLedger(c.ipNo);
+    writeCollectionColumns(c, bill->yearCode);
+    lockVoucherTable();
     updateVoucherHeader(c.vchNo, collectionNarration(c), c.amountReceived);
-    Repost_VoucherLines(c.vchNo, collectionLines(c, requireLedger(c.ipNo)));
+    Repost_VoucherLines(c.vchNo, collectionLines(c, stayLedger));
     unit.commit();
 }
 
@@ -494,7 +504,6 @@ Money remainingDue(qint32 billNo, const QString& ipNo) {
 qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     const qint32 entryNo = Get_MaxNo(QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Entryno"), WholeTable);
     unit.lockTable(QStringLiteral("IP_FinalBill"));
@@ -523,11 +532,7 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
     const QString narration = QStringLiteral("Final bill due Entry no. -: ") + QString::number(entryNo) +
                               QStringLiteral("-Bill no. ") + QString::number(e.billNo) + QStringLiteral(",") +
                               e.payMode + QStringLiteral(",") + e.chequeNo + QStringLiteral(",") + e.bankName;
-    e.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), narration, e.amount,
-                                    {VoucherLine::debitTo(cash ? Ledger::Cash : e.bankLedger, e.amount),
-                                     VoucherLine::creditTo(stayLedger, e.amount)}});
-    if (afterVoucher)
-        afterVoucher();
+    e.vchNo = 0;  // given with the voucher, the save's last work
     db.exec(QStringLiteral("INSERT INTO IP_FinalBillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, "
                            "Billdate, IPno, RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, "
                            "Shiftdate, Remarks, Vchno, Createdby, Createddt) "
@@ -540,6 +545,13 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
     db.exec(QStringLiteral("UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND "
                            "IPno = ? AND Activeflag = 1"),
             {e.amount.toVariant(), e.billNo, e.ipNo});
+    e.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), narration, e.amount,
+                                    {VoucherLine::debitTo(cash ? Ledger::Cash : e.bankLedger, e.amount),
+                                     VoucherLine::creditTo(stayLedger, e.amount)}},
+                                   {QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Vchno"),
+                                    QStringLiteral("Entryno = ?"), {entryNo}});
+    if (afterVoucher)
+        afterVoucher();
     unit.commit();
     return entryNo;
 }
@@ -547,13 +559,14 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
 void Delete_DueEntry(qint32 entryNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     unit.lockTable(QStringLiteral("IP_FinalBillDueColl"));
     QSqlQuery row = db.exec(QStringLiteral("SELECT Billno, IPno, RecvAmount, Vchno, Yearcode FROM IP_FinalBillDueColl "
                                            "WHERE Entryno = ?"),
                             {entryNo});
     if (!row.next())
         return;
+    // Taken as an entry's save takes it, after the entries' own table.
+    unit.lockTable(QStringLiteral("IP_FinalBill"));
     db.exec(QStringLiteral("UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) - ? WHERE Billno = ? AND "
                            "IPno = ? AND Activeflag = 1"),
             {Money::fromVariant(row.value(2)).toVariant(), row.value(0).toInt(), textOf(row.value(1)).trimmed()});

@@ -91,11 +91,13 @@ db::Money journalAmount(const std::vector<FinalBillLine>& lines);
 // The narration of a final bill's journal ("…-: 12-Balance amount1050,").
 QString finalBillNarration(qint32 billNo, db::Money balance, const QString& remarks);
 
-// Takes the next number and saves a new final bill in one transaction: the journal (the
-// stay's ledger debited, ledger 14 credited), the row and its lines. Refused
-// (AccountRefused) when the admission already has a live final bill or no ledger, or
-// when its gathering no longer gives the lines gathered (GatherAgain).
-// `afterLines` runs inside the transaction once the lines are written.
+// Takes the next number and saves a new final bill in one transaction: the row, its lines
+// and, last, the journal (the stay's ledger debited, ledger 14 credited). The stay is
+// taken first, so its documents saved at other counters are waited for and gathered
+// again, and none is saved on it until this save ends. Refused (AccountRefused) when the
+// admission already has a live final bill or no ledger, or when its gathering no longer
+// gives the lines gathered (GatherAgain). `afterLines` runs inside the transaction once
+// the lines and the journal are written.
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines = {});
 
 // Writes a changed bill of the login's year back: amounts, remarks, lines and its
@@ -105,7 +107,8 @@ bool Update_FinalBill(FinalBill& bill);
 
 // Removes an uncollected bill of the login's year with its lines and its journal. The
 // bill of a discharged patient is refused (Discharged): its stay could not be billed
-// again, since only current admissions are.
+// again, since only current admissions are. The stay is taken first, as the bill's save
+// takes it, so a discharge at another desk meanwhile waits for the delete or refuses it.
 void Delete_FinalBill(qint32 billNo, const QString& ipNo);
 
 // The bill with the number and IP number, with its lines in line order.
@@ -146,9 +149,10 @@ struct FinalBillCollection {
 
 QString collectionNarration(const FinalBillCollection& collection);
 
-// Saves the collection of an uncollected bill in one transaction: its receipt voucher
-// (cash or bank debited with the amount received, ledger 11 with the discount, the
-// stay's ledger credited with both) and the collection columns. The bill is re-read
+// Saves the collection of an uncollected bill in one transaction: the collection columns
+// and, last, its receipt voucher (cash or bank debited with the amount received, ledger
+// 11 with the discount, the stay's ledger credited with both), whose number marks the
+// bill collected. The bill is re-read
 // under the lock; a collected bill is refused. `afterVoucher` runs once the voucher is
 // posted, inside the transaction.
 void Save_Collection(FinalBillCollection& collection, const std::function<void()>& afterVoucher = {});
@@ -188,8 +192,8 @@ DueCheck dueEntryCheck(const DueEntry& entry, const QString& billNoText, db::Mon
 // The remaining due of a live bill (DueAmount − DueReceived).
 db::Money remainingDue(qint32 billNo, const QString& ipNo);
 
-// Saves a new entry under the next number of the whole table in one transaction: its
-// receipt voucher and row, and adds its amount to the bill's DueReceived. The remaining
+// Saves a new entry under the next number of the whole table in one transaction: its row,
+// its amount added to the bill's DueReceived and, last, its receipt voucher. The remaining
 // due is re-read under the lock; an amount above it is refused. Returns the number.
 qint32 Save_DueEntry(DueEntry& entry, const std::function<void()>& afterVoucher = {});
 

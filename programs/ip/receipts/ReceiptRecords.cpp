@@ -31,19 +31,12 @@ qint32 requireLedger(const QString& ipNo) {
     return ledger;
 }
 
-// The two lines of a receipt's voucher in the receipt's own year, which need not be the
-// login's: a receipt of last year changed today keeps its voucher where it was.
-void writeLines(const IPReceipt& receipt, qint16 yearCode) {
-    db::Database& db = dbConn();
-    const qint16 company = loginContext().CompanyCode;
-    db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-            {receipt.vchNo, company, yearCode});
-    const QString insert = QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
-                                          "Linetype, Debit, Credit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    db.exec(insert, {company, yearCode, receipt.vchNo, 1, debitLedger(receipt), Debit, receipt.amount.toVariant(),
-                     Money().toVariant()});
-    db.exec(insert, {company, yearCode, receipt.vchNo, 2, receipt.ledgerCode, Credit, Money().toVariant(),
-                     receipt.amount.toVariant()});
+// A receipt's row: its number, company and year.
+const QString ReceiptKey = QStringLiteral("ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?");
+
+std::vector<VoucherLine> voucherLines(const IPReceipt& receipt) {
+    return {VoucherLine::debitTo(debitLedger(receipt), receipt.amount),
+            VoucherLine::creditTo(receipt.ledgerCode, receipt.amount)};
 }
 
 }  // namespace
@@ -88,10 +81,7 @@ void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
     receipt.yearCode = ctx.YearCode;
     if (!receipt.receiptDate.isValid())
         receipt.receiptDate = QDate::currentDate();
-    receipt.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
-                                          receiptNarration(receipt), receipt.amount,
-                                          {VoucherLine::debitTo(debitLedger(receipt), receipt.amount),
-                                           VoucherLine::creditTo(receipt.ledgerCode, receipt.amount)}});
+    receipt.vchNo = 0;  // given with the voucher, the save's last work
     dbConn().exec(QStringLiteral("INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, "
                                  "Paytype, Amount, IPno, Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, "
                                  "Shift, Shiftdate, Vchno, Createdby, Createddt) "
@@ -101,12 +91,15 @@ void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
                    stored(receipt.cardChequeNo.trimmed()), stored(receipt.chequeDate.trimmed()),
                    stored(receipt.issuedBy.trimmed()), stored(receipt.remarks), ctx.ShiftCode,
                    shiftDate(), receipt.vchNo, ctx.UserCode, QDate::currentDate()});
+    receipt.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                                          receiptNarration(receipt), receipt.amount, voucherLines(receipt)},
+                                         {QStringLiteral("IP_Receipt"), QStringLiteral("Vchno"), ReceiptKey,
+                                          {receiptNo, ctx.CompanyCode, ctx.YearCode}});
     unit.commit();
 }
 
 qint32 Save_NewIPReceipt(IPReceipt& receipt) {
     db::Transaction unit(dbConn());
-    lockVoucherTable();
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
     Save_IPReceipt(receipt, number);
     unit.commit();
@@ -119,32 +112,37 @@ bool Update_IPReceipt(IPReceipt& receipt) {
         throw AppError(AppError::InvalidCall, why);
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const LoginContext& ctx = loginContext();
     const qint16 year = receipt.yearCode ? receipt.yearCode : ctx.YearCode;
-    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Receipt WHERE ReceiptNo = ? AND "
-                                             "CompanyCode = ? AND Yearcode = ?"),
-                              {receipt.receiptNo, ctx.CompanyCode, year});
+    const QVariantList key{receipt.receiptNo, ctx.CompanyCode, year};
+    // The row is written first: it stays held against a delete at another counter, and a
+    // receipt deleted meanwhile changes no row and is not written at all.
+    const QDate today = QDate::currentDate();
+    if (db.execute(QStringLiteral("UPDATE IP_Receipt SET Amount = ?, Paytype = ?, Card_Chequeno = ?, Chequedate = ?, "
+                                  "Issuedby = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE ") + ReceiptKey,
+                   QVariantList{receipt.amount.toVariant(), stored(receipt.payType),
+                                stored(receipt.cardChequeNo.trimmed()), stored(receipt.chequeDate.trimmed()),
+                                stored(receipt.issuedBy.trimmed()), stored(receipt.remarks), ctx.UserCode, today}
+                       + key)
+        == 0)
+        return false;
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Receipt WHERE ") + ReceiptKey, key);
     if (!saved.next())
         return false;
     receipt.ipNo = textOf(saved.value(0)).trimmed();
     receipt.vchNo = saved.value(1).toInt();
     receipt.yearCode = year;
     StayAccounts::refuseClosedStay(receipt.ipNo);
-    const QDate today = QDate::currentDate();
-    db.exec(QStringLiteral("UPDATE IP_Receipt SET Amount = ?, Paytype = ?, Card_Chequeno = ?, Chequedate = ?, "
-                           "Issuedby = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE ReceiptNo = ? AND "
-                           "CompanyCode = ? AND Yearcode = ?"),
-            {receipt.amount.toVariant(), stored(receipt.payType), stored(receipt.cardChequeNo.trimmed()),
-             stored(receipt.chequeDate.trimmed()), stored(receipt.issuedBy.trimmed()), stored(receipt.remarks),
-             ctx.UserCode, today, receipt.receiptNo, ctx.CompanyCode, year});
     if (receipt.vchNo > 0) {
         receipt.ledgerCode = requireLedger(receipt.ipNo);
+        // The voucher stays in the receipt's own year, which need not be the login's: a
+        // receipt of last year changed today keeps its voucher where it was.
+        lockVoucherTable();
         db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
                                "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
                 {changedReceiptNarration(receipt), receipt.amount.toVariant(), ctx.UserCode, today, receipt.vchNo,
                  ctx.CompanyCode, year});
-        writeLines(receipt, year);
+        Repost_VoucherLines(ctx.CompanyCode, year, receipt.vchNo, voucherLines(receipt));
     }
     unit.commit();
     return true;
@@ -153,18 +151,20 @@ bool Update_IPReceipt(IPReceipt& receipt) {
 void Delete_IPReceipt(qint32 receiptNo, qint16 yearCode) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const qint16 company = loginContext().CompanyCode;
-    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Receipt WHERE ReceiptNo = ? AND "
-                                             "CompanyCode = ? AND Yearcode = ?"),
-                              {receiptNo, company, yearCode});
+    const QVariantList key{receiptNo, company, yearCode};
+    // A receipt's stay and voucher never change once saved; the row's delete comes before
+    // the checks, so a receipt removed meanwhile at another counter leaves nothing to do.
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Receipt WHERE ") + ReceiptKey, key);
     if (!saved.next())
         return;
-    StayAccounts::refuseClosedStay(textOf(saved.value(0)));
+    const QString ipNo = textOf(saved.value(0));
     const qint32 vchNo = saved.value(1).toInt();
-    db.exec(QStringLiteral("DELETE FROM IP_Receipt WHERE ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-            {receiptNo, company, yearCode});
+    if (db.execute(QStringLiteral("DELETE FROM IP_Receipt WHERE ") + ReceiptKey, key) == 0)
+        return;
+    StayAccounts::refuseClosedStay(ipNo);
     if (vchNo > 0) {
+        lockVoucherTable();
         db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
                 {vchNo, company, yearCode});
         db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),

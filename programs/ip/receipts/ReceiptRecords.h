@@ -45,9 +45,8 @@ QString changedReceiptNarration(const IPReceipt& receipt);
 QString receiptRefusal(const IPReceipt& receipt);
 
 // Saves a new receipt under the number inside the caller's transaction (which holds the
-// numbering lock of IP_Receipt, taken after the voucher table): its voucher (cash or bank
-// debited, the stay's ledger credited) and the row. A stay without a ledger or with a live
-// final bill is refused.
+// numbering lock of IP_Receipt): the row and, last, its voucher (cash or bank debited, the
+// stay's ledger credited). A stay without a ledger or with a live final bill is refused.
 void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo);
 
 // Takes the next number and saves a new receipt in a transaction of its own.
@@ -55,7 +54,7 @@ qint32 Save_NewIPReceipt(IPReceipt& receipt);
 
 // Writes a changed receipt back (amount, pay details, remarks) with its voucher, posted
 // on the ledger of the receipt's own stay, in the receipt's own year. False when the
-// receipt is no longer there.
+// receipt is no longer there, or is deleted at another counter while this one writes it.
 bool Update_IPReceipt(IPReceipt& receipt);
 
 // Removes the receipt of the year and its voucher in one transaction.

@@ -49,7 +49,6 @@ frmIPReceipt::frmIPReceipt(QWidget* parent)
                     .caption = Caption,
                     .numberTable = QStringLiteral("IP_Receipt"),
                     .numberColumn = QStringLiteral("ReceiptNo"),
-                    .postsVoucher = true,
                     .printCode = IPReceiptPrintCode,
                     .documentKind = QStringLiteral("IP Advanced Receipt"),
                     .msgPrintQuestion = QStringLiteral("Do You Want Print"),

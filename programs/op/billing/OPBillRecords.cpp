@@ -144,8 +144,7 @@ void Save_OPBill(OPBill& bill, qint32 billNo) {
     if (!bill.billDate.isValid())
         bill.billDate = QDate::currentDate();
     bill.dueRecvd = Money();
-    bill.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
-                                       receiptNarration(billNo), receiptAmount(bill), receiptLines(bill)});
+    bill.vchNo = 0;
     const QDate today = QDate::currentDate();
     dbConn().exec(QStringLiteral("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
                                  "Doctorcode, TotalAmt, Discount, DiscountAmount, NetAmount, AmountRecvd, DueRecvd, "
@@ -157,11 +156,15 @@ void Save_OPBill(OPBill& bill, qint32 billNo) {
                    bill.netAmount.toVariant(), bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo,
                    bill.otherDetails, bill.remarks, ctx.ShiftCode, shiftDate(), bill.vchNo, ctx.UserCode, today});
     insertLines(bill);
+    bill.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                                       receiptNarration(billNo), receiptAmount(bill), receiptLines(bill)},
+                                      {QStringLiteral("OP_Billing"), QStringLiteral("Vchno"),
+                                       QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+                                       {billNo, ctx.CompanyCode, ctx.YearCode}});
 }
 
 qint32 Save_NewOPBill(OPBill& bill) {
     db::Transaction unit(dbConn());
-    lockVoucherTable();
     const qint32 number = Get_MaxNo(QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0);
     Save_OPBill(bill, number);
     unit.commit();
@@ -169,61 +172,77 @@ qint32 Save_NewOPBill(OPBill& bill) {
 }
 
 bool Update_OPBill(OPBill& bill) {
+    settleFigures(bill);
+    refuseUnless(bill);
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const LoginContext& ctx = loginContext();
-    // The saved bill decides what stays: its date, voucher and the dues on it.
-    QSqlQuery saved = db.exec(QStringLiteral("SELECT Billdate, Vchno FROM OP_Billing WHERE Billno = ? AND "
-                                             "CompanyCode = ? AND Yearcode = ?"),
-                              {bill.billNo, ctx.CompanyCode, ctx.YearCode});
+    const QDate today = QDate::currentDate();
+    // The bill's row is written first: a due collected on it at the same moment, or its
+    // removal, then waits for this save or is waited for, and the dues read below are
+    // those committed before. The saved row decides what stays: its date and voucher.
+    QSqlQuery saved = db.exec(
+        QStringLiteral("UPDATE OP_Billing SET TotalAmt = ?, Discount = ?, NetAmount = ?, AmountRecvd = ?, "
+                       "PayType = ?, Cheque_Cardno = ?, OtherDetails = ?, Remarks = ?, DiscountAmount = ?, "
+                       "Modifiedby = ?, Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? "
+                       "RETURNING Billdate, Vchno"),
+        {bill.totalAmt.toVariant(), bill.discountPercent.toVariant(), bill.netAmount.toVariant(),
+         bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo, bill.otherDetails, bill.remarks,
+         bill.discountAmount.toVariant(), ctx.UserCode, today, bill.billNo, ctx.CompanyCode, ctx.YearCode});
     if (!saved.next())
         return false;
     bill.billDate = saved.value(0).toDate();
     bill.vchNo = saved.value(1).toInt();
     if (OPBill_HasDues(bill.billNo, bill.billDate, false))
         throw AppError(AppError::InvalidCall, QStringLiteral("Dues were collected on this bill: it cannot be changed."));
-    settleFigures(bill);
-    refuseUnless(bill);
-    const QDate today = QDate::currentDate();
-    db.exec(QStringLiteral("UPDATE OP_Billing SET TotalAmt = ?, Discount = ?, NetAmount = ?, AmountRecvd = ?, "
-                           "PayType = ?, Cheque_Cardno = ?, OtherDetails = ?, Remarks = ?, DiscountAmount = ?, "
-                           "Modifiedby = ?, Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
-            {bill.totalAmt.toVariant(), bill.discountPercent.toVariant(), bill.netAmount.toVariant(),
-             bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo, bill.otherDetails, bill.remarks,
-             bill.discountAmount.toVariant(), ctx.UserCode, today, bill.billNo, ctx.CompanyCode, ctx.YearCode});
     db.exec(QStringLiteral("DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
             {bill.billNo, ctx.CompanyCode, ctx.YearCode});
     insertLines(bill);
-    db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
-                           "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-            {receiptNarration(bill.billNo), receiptAmount(bill).toVariant(), ctx.UserCode, today, bill.vchNo,
-             ctx.CompanyCode, ctx.YearCode});
-    if (bill.vchNo > 0)
+    if (bill.vchNo > 0) {
+        lockVoucherTable();
+        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
+                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                {receiptNarration(bill.billNo), receiptAmount(bill).toVariant(), ctx.UserCode, today, bill.vchNo,
+                 ctx.CompanyCode, ctx.YearCode});
         Repost_VoucherLines(bill.vchNo, receiptLines(bill));
+    }
     unit.commit();
     return true;
 }
 
-void Delete_OPBill(qint32 billNo) {
+QString billWithDuesRefusal() {
+    return QStringLiteral("Cannot Remove This Bill. Because it contains one or more of your Entries!");
+}
+
+bool Delete_OPBill(qint32 billNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockVoucherTable();
     const LoginContext& ctx = loginContext();
-    const QVariant vchNo = db.scalar(QStringLiteral("SELECT Vchno FROM OP_Billing WHERE Billno = ? AND "
-                                                    "CompanyCode = ? AND Yearcode = ?"),
-                                     {billNo, ctx.CompanyCode, ctx.YearCode});
-    db.exec(QStringLiteral("DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
-            {billNo, ctx.CompanyCode, ctx.YearCode});
-    db.exec(QStringLiteral("DELETE FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
-            {billNo, ctx.CompanyCode, ctx.YearCode});
-    if (vchNo.isValid() && vchNo.toInt() > 0) {
+    const QString ofBill = QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?");
+    const QVariantList key{billNo, ctx.CompanyCode, ctx.YearCode};
+    // The bill's row is taken before anything is read from it: a second counter removing
+    // it at the same moment then finds nothing, rather than a voucher number another
+    // document may hold by now, and a due collected meanwhile is seen.
+    unit.lockRows(QStringLiteral("OP_Billing"), ofBill, key, db::Transaction::RowLock::Update);
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT Billdate, Vchno FROM OP_Billing WHERE ") + ofBill, key);
+    if (!saved.next()) {
+        unit.commit();  // nothing was written: the caller's transaction stays good
+        return false;
+    }
+    if (OPBill_HasDues(billNo, saved.value(0).toDate(), true))
+        throw AppError(AppError::InvalidCall, billWithDuesRefusal());
+    const qint32 vchNo = saved.value(1).toInt();
+    db.exec(QStringLiteral("DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"), key);
+    db.exec(QStringLiteral("DELETE FROM OP_Billing WHERE ") + ofBill, key);
+    if (vchNo > 0) {
+        lockVoucherTable();
         db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-                {vchNo.toInt(), ctx.CompanyCode, ctx.YearCode});
+                {vchNo, ctx.CompanyCode, ctx.YearCode});
         db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {vchNo.toInt(), ctx.CompanyCode, ctx.YearCode});
+                {vchNo, ctx.CompanyCode, ctx.YearCode});
     }
     unit.commit();
+    return true;
 }
 
 std::optional<OPBill> Load_OPBill(qint32 billNo) {

@@ -77,9 +77,9 @@ QString billRefusal(const OPBill& bill);
 void settleFigures(OPBill& bill);
 
 // Saves a new bill under the number inside the caller's transaction (which holds the
-// numbering lock of OP_Billing, taken after the voucher table): its receipt voucher, the
-// bill and its lines. The figures are worked out from the lines; a bill that billRefusal
-// refuses throws.
+// numbering lock of OP_Billing): the bill and its lines, then, as its last work, its
+// receipt voucher, whose number the bill's row is given. The figures are worked out from
+// the lines; a bill that billRefusal refuses throws.
 void Save_OPBill(OPBill& bill, qint32 billNo);
 
 // Takes the next number and saves a new bill in a transaction of its own; returns
@@ -92,8 +92,13 @@ qint32 Save_NewOPBill(OPBill& bill);
 // which dues were collected throws.
 bool Update_OPBill(OPBill& bill);
 
+// Why a bill with dues collected on it is not removed.
+QString billWithDuesRefusal();
+
 // Removes the bill, its lines and its receipt voucher inside the caller's transaction.
-void Delete_OPBill(qint32 billNo);
+// False when the bill is no longer there; a bill with active dues collected on it
+// throws billWithDuesRefusal().
+bool Delete_OPBill(qint32 billNo);
 
 // The bill of the login's company and year with its lines in line order.
 std::optional<OPBill> Load_OPBill(qint32 billNo);

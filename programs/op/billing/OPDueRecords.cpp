@@ -43,7 +43,6 @@ std::optional<Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 pat
 void Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
     if (entry.recvAmount <= Money())
         throw AppError(AppError::InvalidCall, QStringLiteral("Enter valid received amount "));
-    lockVoucherTable();  // before the bill's row below
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     // The due is read where it is changed: one statement adds the amount only while the
@@ -62,10 +61,7 @@ void Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
     entry.entryNo = entryNo;
     entry.entryDate = today;
     entry.yearCode = ctx.YearCode;
-    entry.vchNo = Post_BalancedVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
-                                        dueReceiptNarration(entryNo, entry.billNo), entry.recvAmount,
-                                        {VoucherLine::debitTo(entry.receiptLedger, entry.recvAmount),
-                                         VoucherLine::creditTo(Ledger::OPBillIncome, entry.recvAmount)}});
+    entry.vchNo = 0;
     db.exec(QStringLiteral("INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, "
                            "PatientCode, RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, "
                            "Shiftdate, Remarks, Createdby, Createddt, Vchno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -73,28 +69,39 @@ void Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
             {ctx.CompanyCode, ctx.YearCode, entryNo, today, entry.billNo, entry.billDate, entry.patientCode,
              entry.recvAmount.toVariant(), stored(entry.paymode), stored(entry.chequeNo), stored(entry.chequeDate),
              stored(entry.bankName), ctx.ShiftCode, shiftDate(), stored(entry.remarks), ctx.UserCode, today, entry.vchNo});
+    entry.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                                        dueReceiptNarration(entryNo, entry.billNo), entry.recvAmount,
+                                        {VoucherLine::debitTo(entry.receiptLedger, entry.recvAmount),
+                                         VoucherLine::creditTo(Ledger::OPBillIncome, entry.recvAmount)}},
+                                       {QStringLiteral("OP_BillDueColl"), QStringLiteral("Vchno"),
+                                        QStringLiteral("Entryno = ?"), {entryNo}});
 }
 
 bool Delete_OPDue(qint32 entryNo) {
-    const std::optional<OPDueEntry> entry = Load_OPDue(entryNo);
-    if (!entry)
-        return false;
-    lockVoucherTable();
     db::Database& db = dbConn();
+    // The entry goes first and tells what it held: a second counter removing it at the
+    // same moment waits here and then finds nothing, so its amount is given back once,
+    // and the entry is taken before the bill's row as a collection takes them.
+    QSqlQuery removed = db.exec(QStringLiteral("DELETE FROM OP_BillDueColl WHERE Entryno = ? RETURNING Companycode, "
+                                               "Yearcode, Billno, Billdate, PatientCode, RecvAmount, Vchno"),
+                                {entryNo});
+    if (!removed.next())
+        return false;
+    // The bill and the voucher are those of the entry's company and year.
+    const QVariant company = removed.value(0);
+    const QVariant year = removed.value(1);
+    const qint32 vchNo = removed.value(6).toInt();
     db.exec(QStringLiteral("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) - CAST(? AS NUMERIC(18,2)) WHERE "
                            "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ?"),
-            {entry->recvAmount.toVariant(), entry->billNo, entry->billDate, entry->patientCode,
-             loginContext().CompanyCode});
-    if (entry->vchNo > 0) {
-        // The voucher lives in the company and year of the collection.
-        const QVariant company = db.scalar(QStringLiteral("SELECT Companycode FROM OP_BillDueColl WHERE Entryno = ?"),
-                                           {entryNo});
+            {Money::fromVariant(removed.value(5)).toVariant(), removed.value(2), removed.value(3).toDate(),
+             removed.value(4), company});
+    if (vchNo > 0) {
+        lockVoucherTable();
         db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-                {entry->vchNo, company, entry->yearCode});
+                {vchNo, company, year});
         db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {entry->vchNo, company, entry->yearCode});
+                {vchNo, company, year});
     }
-    db.exec(QStringLiteral("DELETE FROM OP_BillDueColl WHERE Entryno = ?"), {entryNo});
     return true;
 }
 

@@ -36,15 +36,15 @@ struct OPDueEntry {
 std::optional<db::Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode);
 
 // Saves a new due entry under the number inside the caller's transaction (which holds the
-// numbering lock of OP_BillDueColl, taken after the voucher table): the amount is added to
-// the bill's DueRecvd only while the bill, as the database holds it now, still owes at
-// least that much, and the receipt voucher (cash or bank debit, ledger 13 credit) is
-// posted with it. An amount not above 0, or above the due, throws and writes nothing.
+// numbering lock of OP_BillDueColl): the amount is added to the bill's DueRecvd only while
+// the bill, as the database holds it now, still owes at least that much, the entry is
+// written, and, as the save's last work, its receipt voucher (cash or bank debit, ledger 13
+// credit) is posted. An amount not above 0, or above the due, throws and writes nothing.
 void Save_OPDue(OPDueEntry& entry, qint32 entryNo);
 
-// Removes a due entry inside the caller's transaction: its amount is taken back from
-// the bill's DueRecvd and its receipt voucher is removed. False when there is no such
-// entry.
+// Removes a due entry inside the caller's transaction: its amount is taken back from the
+// DueRecvd of its bill in the entry's company, and its receipt voucher is removed. False,
+// writing nothing, when there is no such entry.
 bool Delete_OPDue(qint32 entryNo);
 
 // The entry with its patient's name.

@@ -71,7 +71,6 @@ frmOPBilling::frmOPBilling(QWidget* parent)
                     .caption = Caption,
                     .numberTable = QStringLiteral("OP_Billing"),
                     .numberColumn = QStringLiteral("Billno"),
-                    .postsVoucher = true,
                     .printCode = 5,
                     .documentKind = QStringLiteral("OP Billing"),
                     .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Bill"),
@@ -629,9 +628,7 @@ bool frmOPBilling::updateDocument(db::Transaction&, qint32 number) {
 bool frmOPBilling::confirmDelete() {
     if (!OPBill_HasDues(documentNo(), openedBillDate_, true))
         return true;
-    Messages::show(QStringLiteral("Cannot Remove This Bill. Because it contains") +
-                       QStringLiteral(" one or more of your Entries!"),
-                   Caption, Messages::Icon::Critical);
+    Messages::show(billWithDuesRefusal(), Caption, Messages::Icon::Critical);
     return false;
 }
 

@@ -51,7 +51,6 @@ frmOPDue::frmOPDue(QWidget* parent)
                     .numberTable = QStringLiteral("OP_BillDueColl"),
                     .numberColumn = QStringLiteral("Entryno"),
                     .numberFlag = WholeTable,
-                    .postsVoucher = true,
                     .printCode = OPDuePrintCode,
                     .documentKind = QStringLiteral("OP Receipt"),
                     .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Op Due Entry")},

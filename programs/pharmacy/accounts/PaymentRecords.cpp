@@ -10,6 +10,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <utility>
 
 namespace tervian::pharma {
 
@@ -158,10 +159,9 @@ void insertLines(const SupplierPayment& p) {
     }
 }
 
-// Takes the locks of a stored payment (vouchers, headers, lines) and reads its voucher
-// number; nothing when it is not there.
+// Takes the locks of a stored payment (headers, lines) and reads its voucher number;
+// nothing when it is not there.
 std::optional<qint32> lockStored(db::Transaction& unit, qint32 paymentNo) {
-    lockVoucherTable();
     unit.lockTable(Header);
     unit.lockTable(Lines);
     const LoginContext& ctx = loginContext();
@@ -171,6 +171,17 @@ std::optional<qint32> lockStored(db::Transaction& unit, qint32 paymentNo) {
     if (!saved.next())
         return std::nullopt;
     return saved.value(0).toInt();
+}
+
+// Posts the "Payment" voucher of the payment of the login's year, whose header is
+// written, and stores its number there.
+qint32 postVoucher(const SupplierPayment& p, Money total, std::vector<VoucherLine> lines) {
+    const LoginContext& ctx = loginContext();
+    Voucher voucher = pharmaVoucher(QStringLiteral("Payment"), paymentNarration(p, p.paymentNo), total);
+    voucher.lines = std::move(lines);
+    return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"),
+                                          QStringLiteral("Companycode = ? AND Yearcode = ? AND Paymentno = ?"),
+                                          {ctx.CompanyCode, ctx.YearCode, p.paymentNo}});
 }
 
 void deleteLines(qint32 paymentNo) {
@@ -217,24 +228,21 @@ qint32 Save_NewPayment(SupplierPayment& p) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
-    lockVoucherTable();
     unit.lockTable(Header);
+    unit.lockTable(Lines);
     const qint32 debitLedger = supplierLedgerOf(p.supplierCode);
     const qint32 creditLedger = creditLedgerOf(p);
     checkAgainstBills(p, 0);
     p.paymentNo = nextPaymentNo();
     const Money total = p.total();
-    Voucher voucher = pharmaVoucher(QStringLiteral("Payment"), paymentNarration(p, p.paymentNo), total);
-    voucher.lines = paymentVoucherLines(total, debitLedger, creditLedger);
-    p.vchNo = Post_BalancedVoucher(voucher);
     db.exec(QStringLiteral("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Paymentdt, Suppliercode, "
                            "Paymode, Bankcode, TotalAmount, Chequeno, Noofbillset, Chequedt, Remarks, Activeflag, Vchno, "
-                           "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+                           "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, ?, ?)"),
             {ctx.CompanyCode, ctx.YearCode, p.paymentNo, p.paymentDate, p.supplierCode, p.payMode, p.bankCode,
-             total.toVariant(), stored(p.chequeNo), p.billsListed, p.chequeDate, stored(p.remarks), p.vchNo,
-             documentCreator(), QDate::currentDate()});
-    unit.lockTable(Lines);
+             total.toVariant(), stored(p.chequeNo), p.billsListed, p.chequeDate, stored(p.remarks), documentCreator(),
+             QDate::currentDate()});
     insertLines(p);
+    p.vchNo = postVoucher(p, total, paymentVoucherLines(total, debitLedger, creditLedger));
     unit.commit();
     return p.paymentNo;
 }
@@ -264,12 +272,7 @@ bool Update_Payment(SupplierPayment& p) {
         Update_DocumentVoucher(ctx.CompanyCode, ctx.YearCode, p.vchNo, paymentNarration(p, p.paymentNo), total, lines);
     } else {
         // A payment stored without its voucher gets one now, so the books follow it.
-        Voucher voucher = pharmaVoucher(QStringLiteral("Payment"), paymentNarration(p, p.paymentNo), total);
-        voucher.lines = lines;
-        p.vchNo = Post_BalancedVoucher(voucher);
-        db.exec(QStringLiteral("UPDATE Phtr_Paymentmaster SET Vchno = ? WHERE Companycode = ? AND Yearcode = ? AND "
-                               "Paymentno = ?"),
-                {p.vchNo, ctx.CompanyCode, ctx.YearCode, p.paymentNo});
+        p.vchNo = postVoucher(p, total, lines);
     }
     unit.commit();
     return true;

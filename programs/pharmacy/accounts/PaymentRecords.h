@@ -86,9 +86,9 @@ std::vector<PaymentBill> openBills(qint32 supplierCode, qint32 exceptPaymentNo =
 // again under the lock).
 qint32 nextPaymentNo();
 
-// Saves a new payment in one transaction: the voucher table, the number under the
-// payment table's lock, each bill's balance read again under that lock, the "Payment"
-// voucher, the header and one line per bill with an amount. Returns the number. Refused
+// Saves a new payment in one transaction: the number under the payment tables' lock,
+// each bill's balance read again under that lock, the header and one line per bill with
+// an amount, then the "Payment" voucher. Returns the number. Refused
 // (PaymentRefused, nothing written) without an amount, for a negative amount, a supplier
 // without a ledger, a bank that is not there, or a bill that is no longer open or whose
 // balance is now below its amount.

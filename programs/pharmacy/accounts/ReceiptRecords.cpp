@@ -21,6 +21,7 @@ namespace {
 
 const QString Header = QStringLiteral("Phtr_ReceiptMaster");
 const QString Lines = QStringLiteral("Phtr_ReceiptDetail");
+const QString ReceiptKey = QStringLiteral("Receiptno = ? AND Yearcode = ? AND Companycode = ?");
 
 QString stored(const QString& text) { return masters::storedText(text); }
 
@@ -125,10 +126,9 @@ void reverseStoredLines(qint32 receiptNo, qint16 yearCode) {
             {receiptNo, yearCode, company});
 }
 
-// The locks of every receipt write, in the one order: the vouchers, the receipts, their
-// lines. Every pharmacy document that changes a bill's money takes the vouchers first.
+// The locks of every receipt write, in the one order: the receipts, their lines; then
+// the bills' rows it changes, and its voucher last.
 void lockReceipts(db::Transaction& unit) {
-    lockVoucherTable();
     unit.lockTable(Header);
     unit.lockTable(Lines);
 }
@@ -143,11 +143,13 @@ std::optional<qint32> storedVoucher(qint32 receiptNo, qint16 yearCode) {
     return row.value(0).toInt();
 }
 
+// Posts the voucher of the receipt, whose header is written, and stores its number there.
 qint32 postVoucher(const PharmaReceipt& r) {
     runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Receipt"), receiptNarration(r.receiptNo), r.total());
     voucher.yearCode = r.yearCode;
     voucher.lines = receiptVoucherLines(r);
-    return Post_BalancedVoucher(voucher);
+    return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), ReceiptKey,
+                                          {r.receiptNo, r.yearCode, loginContext().CompanyCode}});
 }
 
 }  // namespace
@@ -194,14 +196,14 @@ qint32 Save_NewReceipt(PharmaReceipt& r) {
     r.yearCode = ctx.YearCode;
     r.receiptNo = nextReceiptNo();
     receiveOnBills(r.lines);
-    r.vchNo = postVoucher(r);
     db.exec(QStringLiteral("INSERT INTO Phtr_ReceiptMaster (Companycode, Yearcode, Receiptno, Receiptdt, Paymode, "
                            "Bankcode, TotalAmount, Chequeno, Chequedt, Remarks, Activeflag, Createdby, Createddt, "
-                           "Vchno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+                           "Vchno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 0)"),
             {ctx.CompanyCode, r.yearCode, r.receiptNo, r.receiptDate, r.isCheque() ? ChequeMode : CashMode,
              r.isCheque() ? r.bankCode : 0, r.total().toVariant(), r.isCheque() ? stored(r.chequeNo.trimmed()) : QString(""),
-             r.chequeDate, stored(r.remarks), documentCreator(), QDate::currentDate(), r.vchNo});
+             r.chequeDate, stored(r.remarks), documentCreator(), QDate::currentDate()});
     insertLines(r.receiptNo, r.yearCode, r.lines);
+    r.vchNo = postVoucher(r);
     unit.commit();
     return r.receiptNo;
 }
@@ -219,6 +221,12 @@ bool Update_Receipt(PharmaReceipt& r) {
     checkBank(r);
     reverseStoredLines(r.receiptNo, r.yearCode);
     receiveOnBills(r.lines);
+    db.exec(QStringLiteral("UPDATE Phtr_ReceiptMaster SET Paymode = ?, Bankcode = ?, TotalAmount = ?, Chequeno = ?, "
+                           "Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE ") + ReceiptKey,
+            {r.isCheque() ? ChequeMode : CashMode, r.isCheque() ? r.bankCode : 0, r.total().toVariant(),
+             r.isCheque() ? stored(r.chequeNo.trimmed()) : QString(""), r.chequeDate, stored(r.remarks), documentCreator(),
+             QDate::currentDate(), r.receiptNo, r.yearCode, ctx.CompanyCode});
+    insertLines(r.receiptNo, r.yearCode, r.lines);
     r.vchNo = *vchNo;
     if (r.vchNo > 0) {
         Update_DocumentVoucher(ctx.CompanyCode, r.yearCode, r.vchNo, receiptNarration(r.receiptNo), r.total(),
@@ -226,13 +234,6 @@ bool Update_Receipt(PharmaReceipt& r) {
     } else {
         r.vchNo = postVoucher(r);  // a receipt stored before receipts posted vouchers
     }
-    db.exec(QStringLiteral("UPDATE Phtr_ReceiptMaster SET Paymode = ?, Bankcode = ?, TotalAmount = ?, Chequeno = ?, "
-                           "Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ?, Vchno = ? WHERE Receiptno = ? "
-                           "AND Yearcode = ? AND Companycode = ?"),
-            {r.isCheque() ? ChequeMode : CashMode, r.isCheque() ? r.bankCode : 0, r.total().toVariant(),
-             r.isCheque() ? stored(r.chequeNo.trimmed()) : QString(""), r.chequeDate, stored(r.remarks), documentCreator(),
-             QDate::currentDate(), r.vchNo, r.receiptNo, r.yearCode, ctx.CompanyCode});
-    insertLines(r.receiptNo, r.yearCode, r.lines);
     unit.commit();
     return true;
 }

@@ -87,9 +87,9 @@ QString receiptNarration(qint32 receiptNo);
 // The voucher lines of a receipt: its debit ledger the total, the sales ledger credited.
 std::vector<runtime::VoucherLine> receiptVoucherLines(const PharmaReceipt& receipt);
 
-// Saves a new receipt in one transaction: the vouchers' lock, the number under the
-// receipts' lock, each bill's balance read again there (no bill receives more than is
-// open), the voucher, header and lines, and the bills' DueReceived raised. Lines of 0
+// Saves a new receipt in one transaction: the number under the receipts' lock, each
+// bill's balance read again there (no bill receives more than is open) and its
+// DueReceived raised, the header and lines, then the voucher. Lines of 0
 // are left out. Throws ReceiptRefused (nothing written) for an amount over a balance, a
 // total of 0, a cheque without a valid bank or number. Returns the number.
 qint32 Save_NewReceipt(PharmaReceipt& receipt);

@@ -112,7 +112,6 @@ QList<ui::GridColumn> billColumns() {
 frmPayment::frmPayment(QWidget* parent)
     : PharmaDocumentForm({.windowName = FormName,
                     .caption = Caption,
-                    .postsVoucher = true,
                     .printCode = PaymentPrintCode,
                     .documentKind = PaymentDocumentKind,
                     .msgSaved = QStringLiteral("Data Saved"),

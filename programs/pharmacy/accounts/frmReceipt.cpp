@@ -82,7 +82,6 @@ void moveTo(QWidget* field) {
 frmReceipt::frmReceipt(QWidget* parent)
     : PharmaDocumentForm({.windowName = FormName,
                     .caption = Caption,
-                    .postsVoucher = true,
                     .printCode = ReceiptPrintCode,
                     .documentKind = QStringLiteral("PHARMA RECEIPT"),
                     .msgSaved = QStringLiteral("Data Saved"),

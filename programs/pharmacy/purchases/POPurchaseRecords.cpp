@@ -46,11 +46,10 @@ std::vector<PurchaseLine> storedLines(qint32 purchaseNo, qint16 companyCode, qin
     return lines;
 }
 
-// The stored active purchase under the locks of the vouchers and its own tables; nothing
-// when it is gone or deleted.
+// The stored active purchase under the locks of its own tables; nothing when it is gone
+// or deleted.
 std::optional<StoredPurchase> lockStored(db::Transaction& unit, qint32 purchaseNo, qint16 companyCode,
                                          qint16 yearCode) {
-    lockVoucherTable();
     unit.lockTable(Header);
     unit.lockTable(Lines);
     QSqlQuery row = dbConn().exec(
@@ -252,7 +251,6 @@ qint32 Save_NewPOPurchase(POPurchase& p) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
-    lockVoucherTable();
     unit.lockTable(Header);
     unit.lockTable(Lines);
     lockOrder(unit);
@@ -269,7 +267,7 @@ qint32 Save_NewPOPurchase(POPurchase& p) {
     p.active = true;
     Voucher voucher = pharmaVoucher(QStringLiteral("Purchase"), poPurchaseNarration(p.purchaseNo), voucherAmountOf(p));
     voucher.lines = purchaseVoucherLines(p, payable);
-    p.vchNo = Post_BalancedVoucher(voucher);
+    p.vchNo = 0;  // numbered with its voucher at the end
     db.exec(QStringLiteral("INSERT INTO Phtr_POPurchaseMaster (Companycode, Yearcode, POPurchaseno, Entrydate, Orderno, "
                            "OrderCompanycode, OrderYearcode, Invoiceno, Invoicedt, Suppliercode, Transtype, Noofitems, "
                            "Grossamount, DiscountIsrs, Discount, Othercharges, Roundedoff, Netamount, Vatamount, "
@@ -282,6 +280,9 @@ qint32 Save_NewPOPurchase(POPurchase& p) {
     raiseReceipts(p);
     fnClosePO(p);
     movePurchaseStock({}, 0, p.lines, p.supplierCode);
+    p.vchNo = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"),
+                                             QStringLiteral("POPurchaseno = ? AND Companycode = ? AND Yearcode = ?"),
+                                             {p.purchaseNo, p.companyCode, p.yearCode}});
     unit.commit();
     return p.purchaseNo;
 }
@@ -289,7 +290,6 @@ qint32 Save_NewPOPurchase(POPurchase& p) {
 bool Update_POPurchase(POPurchase& p) {
     checkPOPurchase(p);
     db::Database& db = dbConn();
-    const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
     const std::optional<StoredPurchase> saved = lockStored(unit, p.purchaseNo, p.companyCode, p.yearCode);
     if (!saved)
@@ -317,15 +317,11 @@ bool Update_POPurchase(POPurchase& p) {
     insertLines(p);
     raiseReceipts(p);
     fnClosePO(p);
-    if (p.vchNo > 0) {
-        // The voucher and its lines stay in the purchase's own company and year.
-        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
-                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {poPurchaseNarration(p.purchaseNo), voucherAmountOf(p).toVariant(), ctx.UserCode,
-                 QDate::currentDate(), p.vchNo, p.companyCode, p.yearCode});
-        Repost_VoucherLines(p.companyCode, p.yearCode, p.vchNo, purchaseVoucherLines(p, payable));
-    }
     movePurchaseStock(saved->lines, saved->supplierCode, p.lines, p.supplierCode);
+    // The voucher and its lines stay in the purchase's own company and year.
+    if (p.vchNo > 0)
+        Update_DocumentVoucher(p.companyCode, p.yearCode, p.vchNo, poPurchaseNarration(p.purchaseNo),
+                               voucherAmountOf(p), purchaseVoucherLines(p, payable));
     unit.commit();
     return true;
 }
@@ -343,8 +339,8 @@ bool Delete_POPurchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
     db.exec(QStringLiteral("UPDATE Phtr_POPurchaseMaster SET Activeflag = 0, Vchno = 0, Modifiedby = ?, "
                            "Modifieddt = ? WHERE POPurchaseno = ? AND Companycode = ? AND Yearcode = ?"),
             {documentCreator(), QDate::currentDate(), purchaseNo, companyCode, yearCode});
-    Delete_DocumentVoucher(companyCode, yearCode, saved->vchNo);
     movePurchaseStock(saved->lines, saved->supplierCode, {}, 0);
+    Delete_DocumentVoucher(companyCode, yearCode, saved->vchNo);
     unit.commit();
     return true;
 }

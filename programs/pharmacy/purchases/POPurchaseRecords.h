@@ -65,9 +65,9 @@ QString overOrderText(qint64 left);
 // number, of any supplier (in capitals).
 bool poInvoiceTaken(const QString& invoiceNo, const Purchase& except);
 
-// Saves a new purchase in one transaction: the voucher table, the number under the lock,
-// the "Purchase" voucher, header, lines, the receipts on their order lines checked under
-// the order's lock, the order closed when nothing is left open on it, then the stock.
+// Saves a new purchase in one transaction: the number under the lock, header, lines, the
+// receipts on their order lines checked under the order's lock, the order closed when
+// nothing is left open on it, the stock, then the "Purchase" voucher.
 // Returns the number. Refused (PurchaseRefused, nothing written) as checkPurchase refuses,
 // for a line without its order line, an order no longer open, or a line above what its
 // order line has left.
@@ -75,13 +75,13 @@ qint32 Save_NewPOPurchase(POPurchase& purchase);
 
 // Writes a changed purchase back: its stored receipts come off the order first (which is
 // pending again), header and lines are rewritten, the new receipts go on with the same
-// checks, the order closes when nothing is left open, the voucher is rewritten in its own
-// year and the stock moves by the difference. False when it is no longer there or was
+// checks, the order closes when nothing is left open, the stock moves by the difference
+// and the voucher is rewritten in its own year. False when it is no longer there or was
 // deleted.
 bool Update_POPurchase(POPurchase& purchase);
 
 // Marks the purchase deleted, keeping its header and lines: its receipts come off the
-// order, which is pending again, its voucher is removed and its units leave the stock.
+// order, which is pending again, its units leave the stock and its voucher is removed.
 // False when it is not there or already deleted; refused (StockRefused) when its units
 // were sold.
 bool Delete_POPurchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode);

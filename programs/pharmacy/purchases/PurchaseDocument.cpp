@@ -27,7 +27,6 @@ using ui::Messages;
 PurchaseDocument::PurchaseDocument(const QString& name, const QString& caption, bool againstOrder, QWidget* parent)
     : PharmaDocumentForm({.windowName = name,
                     .caption = caption,
-                    .postsVoucher = true,
                     .msgSaved = QStringLiteral("Data Saved"),
                     .msgUpdated = QStringLiteral("Data Saved"),
                     .msgUpdateQuestion = QStringLiteral("Do you want to update"),

@@ -22,6 +22,7 @@ namespace {
 
 const QString Header = QStringLiteral("Phtr_PurchaseMaster");
 const QString Lines = QStringLiteral("Phtr_PurchaseDetail");
+const QString PurchaseKey = QStringLiteral("Purchaseno = ? AND Companycode = ? AND Yearcode = ?");
 
 QString stored(const QString& text) { return masters::storedText(text); }
 
@@ -88,11 +89,10 @@ void refuseTakenInvoice(const Purchase& p) {
         throw PurchaseRefused("Invoice number already exists for this supplier, Please check");
 }
 
-// Takes the locks of a stored purchase (vouchers, headers, lines) and reads its voucher
-// number and supplier; nothing when it is gone.
+// Takes the locks of a stored purchase (headers, lines) and reads its voucher number and
+// supplier; nothing when it is gone.
 std::optional<std::pair<qint32, qint32>> lockStored(db::Transaction& unit, qint32 purchaseNo, qint16 companyCode,
                                                     qint16 yearCode) {
-    lockVoucherTable();
     unit.lockTable(Header);
     unit.lockTable(Lines);
     QSqlQuery saved = dbConn().exec(QStringLiteral("SELECT Vchno, Suppliercode FROM Phtr_PurchaseMaster WHERE "
@@ -300,8 +300,8 @@ qint32 Save_NewPurchase(Purchase& p) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
-    lockVoucherTable();
     unit.lockTable(Header);
+    unit.lockTable(Lines);
     const qint32 payable = payableLedgerOf(p);
     refuseTakenInvoice(p);
     p.purchaseNo = nextPurchaseNo();
@@ -310,7 +310,7 @@ qint32 Save_NewPurchase(Purchase& p) {
     p.entryDate = QDate::currentDate();
     Voucher voucher = pharmaVoucher(QStringLiteral("Purchase"), purchaseNarration(p.purchaseNo), voucherAmountOf(p));
     voucher.lines = purchaseVoucherLines(p, payable);
-    p.vchNo = Post_BalancedVoucher(voucher);
+    p.vchNo = 0;  // numbered with its voucher at the end
     db.exec(QStringLiteral("INSERT INTO Phtr_PurchaseMaster (Companycode, Yearcode, Purchaseno, Entrydate, Invoiceno, "
                            "Invoicedt, Suppliercode, Transtype, Noofitems, Grossamount, DiscountIsrs, Discount, "
                            "Othercharges, Roundedoff, Netamount, Vatamount, Paystatus, Duedate, Remarks, Activeflag, "
@@ -318,9 +318,10 @@ qint32 Save_NewPurchase(Purchase& p) {
                            "?, 1, ?, ?, ?)"),
             QVariantList{p.companyCode, p.yearCode, p.purchaseNo, p.entryDate} + purchaseHeaderValues(p) +
                 QVariantList{p.vchNo, documentCreator(), p.entryDate});
-    unit.lockTable(Lines);
     insertLines(p);
     movePurchaseStock({}, 0, p.lines, p.supplierCode);
+    p.vchNo = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), PurchaseKey,
+                                             {p.purchaseNo, p.companyCode, p.yearCode}});
     unit.commit();
     return p.purchaseNo;
 }
@@ -328,7 +329,6 @@ qint32 Save_NewPurchase(Purchase& p) {
 bool Update_Purchase(Purchase& p) {
     checkPurchase(p);
     db::Database& db = dbConn();
-    const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
     const auto saved = lockStored(unit, p.purchaseNo, p.companyCode, p.yearCode);
     if (!saved)
@@ -347,14 +347,10 @@ bool Update_Purchase(Purchase& p) {
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseDetail WHERE Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
             {p.purchaseNo, p.companyCode, p.yearCode});
     insertLines(p);
-    if (p.vchNo > 0) {
-        db.exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
-                               "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                {purchaseNarration(p.purchaseNo), voucherAmountOf(p).toVariant(), ctx.UserCode, QDate::currentDate(),
-                 p.vchNo, p.companyCode, p.yearCode});
-        Repost_VoucherLines(p.companyCode, p.yearCode, p.vchNo, purchaseVoucherLines(p, payable));
-    }
     movePurchaseStock(before, saved->second, p.lines, p.supplierCode);
+    if (p.vchNo > 0)
+        Update_DocumentVoucher(p.companyCode, p.yearCode, p.vchNo, purchaseNarration(p.purchaseNo), voucherAmountOf(p),
+                               purchaseVoucherLines(p, payable));
     unit.commit();
     return true;
 }
@@ -370,8 +366,8 @@ bool Delete_Purchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
             {purchaseNo, companyCode, yearCode});
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseMaster WHERE Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
             {purchaseNo, companyCode, yearCode});
-    Delete_DocumentVoucher(companyCode, yearCode, saved->first);
     movePurchaseStock(before, saved->second, {}, 0);
+    Delete_DocumentVoucher(companyCode, yearCode, saved->first);
     unit.commit();
     return true;
 }

@@ -140,8 +140,8 @@ void movePurchaseStock(const std::vector<PurchaseLine>& storedLines, qint32 stor
 // line without received packs or with negative ones, and, under the header lock, an
 // invoice number the supplier has on another purchase.
 //
-// Saves a new purchase in one transaction: the voucher table, the number under the lock,
-// the "Purchase" voucher, header, lines and their stock. Returns the number. Refused
+// Saves a new purchase in one transaction: the number under the lock, header, lines and
+// their stock, then the "Purchase" voucher. Returns the number. Refused
 // (nothing written) for a credit purchase from a supplier without a ledger.
 qint32 Save_NewPurchase(Purchase& purchase);
 

@@ -19,6 +19,7 @@ void refuseDocument(const QString& text) { throw AppError(AppError::InvalidCall,
 
 void Update_DocumentVoucher(qint16 companyCode, qint16 yearCode, qint32 vchNo, const QString& narration,
                             db::Money amount, const std::vector<VoucherLine>& lines) {
+    lockVoucherTable();
     dbConn().exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
                                  "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
                   {narration, amount.toVariant(), loginContext().UserCode, QDate::currentDate(), vchNo, companyCode,
@@ -29,6 +30,7 @@ void Update_DocumentVoucher(qint16 companyCode, qint16 yearCode, qint32 vchNo, c
 void Delete_DocumentVoucher(qint16 companyCode, qint16 yearCode, qint32 vchNo) {
     if (vchNo <= 0)
         return;
+    lockVoucherTable();
     db::Database& db = dbConn();
     db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
             {vchNo, companyCode, yearCode});

@@ -19,7 +19,9 @@ QString documentCreator();
 [[noreturn]] void refuseDocument(const QString& text);
 
 // A changed document's voucher: its narration and amount rewritten by the user today,
-// its lines posted again.
+// its lines posted again. Like Delete_DocumentVoucher it takes the voucher table first
+// (runtime::lockVoucherTable): call it as the save's last work, after every other lock
+// and change, with nothing after it but the document's own rows.
 void Update_DocumentVoucher(qint16 companyCode, qint16 yearCode, qint32 vchNo, const QString& narration,
                             db::Money amount, const std::vector<runtime::VoucherLine>& lines);
 

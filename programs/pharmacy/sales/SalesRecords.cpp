@@ -24,6 +24,7 @@ namespace {
 
 const QString Header = QStringLiteral("Phtr_Sales");
 const QString Lines = QStringLiteral("Phtr_SalesDtl");
+const QString BillKey = QStringLiteral("SalesCode = ? AND Yearcode = ? AND Companycode = ?");
 
 QString stored(const QString& text) { return masters::storedText(text); }
 
@@ -36,7 +37,9 @@ Money shareOf(Money amount, Money rate) {
 }
 
 // The debit ledger of the bill: an "IP" bill goes to its stay's ledger, refused when the
-// stay has none or its final bill is made; every other bill to cash.
+// stay has none or its final bill is made; every other bill to cash. Called under the
+// bills' lock and before the lines and the stock: the stay's row stays shared until the
+// save ends, so its final bill cannot be made in between.
 qint32 debitLedgerOf(const PharmaSale& sale) {
     if (!sale.isInPatient())
         return Ledger::Cash;
@@ -125,14 +128,12 @@ void checkSale(PharmaSale& sale) {
             throw AppError(AppError::InvalidCall, QStringLiteral(" Enter drugs"));
 }
 
-// Takes the locks of a change of a stored bill (the vouchers, then the bills) and reads
-// its voucher number; nothing when it is gone. An in-patient's bill whose stay has its
-// final bill may not change.
+// Takes the bills' lock for a change of a stored bill and reads its voucher number;
+// nothing when it is gone. An in-patient's bill whose stay has its final bill may not
+// change (the stay's row is shared from here to the end of the save).
 std::optional<qint32> lockStoredSale(db::Transaction& unit, qint32 salesCode, qint16 yearCode) {
-    lockVoucherTable();
     unit.lockTable(Header);
-    QSqlQuery saved = dbConn().exec(QStringLiteral("SELECT Vchno, Patienttype, IPno FROM Phtr_Sales WHERE SalesCode = ? "
-                                                   "AND Yearcode = ? AND Companycode = ?"),
+    QSqlQuery saved = dbConn().exec(QStringLiteral("SELECT Vchno, Patienttype, IPno FROM Phtr_Sales WHERE ") + BillKey,
                                     {salesCode, yearCode, loginContext().CompanyCode});
     if (!saved.next())
         return std::nullopt;
@@ -215,7 +216,6 @@ std::vector<VoucherLine> saleVoucherLines(const PharmaSale& s) {
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
     checkSale(sale);
     db::Transaction unit(dbConn());
-    lockVoucherTable();
     const qint32 number = Get_MaxNo(Header, QStringLiteral("SalesCode"), 0);
     Save_Sale(sale, number, reservationNo);
     unit.commit();
@@ -227,14 +227,14 @@ void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
-    lockVoucherTable();
     unit.lockTable(Header);
     sale.debitLedgerCode = debitLedgerOf(sale);
     sale.salesCode = number;
     sale.yearCode = ctx.YearCode;
     runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales"), saleNarration(sale.salesCode), sale.amountReceived);
     voucher.lines = saleVoucherLines(sale);
-    sale.vchNo = Post_BalancedVoucher(voucher);
+    // The bill is numbered with its voucher at the end (Vchno 0 until then).
+    sale.vchNo = 0;
     db.exec(QStringLiteral("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, "
                            "PatientName, IPno, DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, DisType, "
                            "DicountAmount, SalesType, AmountReceived, PatientTypeCode, Billflag, Billdate, Createdby, "
@@ -246,6 +246,8 @@ void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
     lockLinesAndStock(unit);
     insertLines(sale);
     moveStock({}, sale.lines, reservationNo);
+    sale.vchNo = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), BillKey,
+                                                {sale.salesCode, sale.yearCode, ctx.CompanyCode}});
     unit.commit();
 }
 
@@ -264,15 +266,14 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
                            "DicountAmount = ?, SalesType = ?, AmountReceived = ?, PatientTypeCode = ?, ModifiiedBy = ?, "
                            "ModifiedDate = CURRENT_TIMESTAMP WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
             headerValues(sale) + QVariantList{ctx.UserCode, sale.salesCode, sale.yearCode, ctx.CompanyCode});
+    lockLinesAndStock(unit);
+    const std::map<qint32, qint64> sold = storedUnits(sale.salesCode, sale.yearCode);
+    db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE ") + BillKey, {sale.salesCode, sale.yearCode, ctx.CompanyCode});
+    insertLines(sale);
+    moveStock(sold, sale.lines, reservationNo);
     if (sale.vchNo > 0)
         Update_DocumentVoucher(ctx.CompanyCode, sale.yearCode, sale.vchNo, saleNarration(sale.salesCode),
                                sale.amountReceived, saleVoucherLines(sale));
-    lockLinesAndStock(unit);
-    const std::map<qint32, qint64> sold = storedUnits(sale.salesCode, sale.yearCode);
-    db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
-            {sale.salesCode, sale.yearCode, ctx.CompanyCode});
-    insertLines(sale);
-    moveStock(sold, sale.lines, reservationNo);
     unit.commit();
     return true;
 }
@@ -281,18 +282,22 @@ bool Delete_Sale(qint32 salesCode, qint16 yearCode) {
     db::Database& db = dbConn();
     const qint16 company = loginContext().CompanyCode;
     db::Transaction unit(db);
+    // Removing the bill checks the returns and receipts that name it, so it meets their
+    // tables: they come before the bills, as in their own saves, or a return or receipt
+    // holding its table and waiting for the bills would wait on this removal while it
+    // waits for them.
+    unit.lockTable(QStringLiteral("Phtr_SalesReturnMaster"));
+    unit.lockTable(QStringLiteral("Phtr_ReceiptDetail"));
     const std::optional<qint32> stored = lockStoredSale(unit, salesCode, yearCode);
     if (!stored)
         return false;
     const qint32 vchNo = *stored;
     lockLinesAndStock(unit);
     const std::map<qint32, qint64> sold = storedUnits(salesCode, yearCode);
-    db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
-            {salesCode, yearCode, company});
-    db.exec(QStringLiteral("DELETE FROM Phtr_Sales WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
-            {salesCode, yearCode, company});
-    Delete_DocumentVoucher(company, yearCode, vchNo);
+    db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE ") + BillKey, {salesCode, yearCode, company});
+    db.exec(QStringLiteral("DELETE FROM Phtr_Sales WHERE ") + BillKey, {salesCode, yearCode, company});
     moveStock(sold, {}, 0);
+    Delete_DocumentVoucher(company, yearCode, vchNo);
     unit.commit();
     return true;
 }

@@ -78,20 +78,20 @@ QString saleNarration(qint32 salesCode);
 // ledger the discount (when there is one), the sales ledger both.
 std::vector<runtime::VoucherLine> saleVoucherLines(const PharmaSale& sale);
 
-// Saves a new bill in one transaction: its number under the lock, its "Sales" voucher,
-// header, lines and stock, and drops the bill's holds. Refused (nothing written) when a
-// batch has too few units or an "IP" stay may take no bill. Returns the number.
+// Saves a new bill in one transaction: its number under the lock, its header, lines and
+// stock, its "Sales" voucher last, and drops the bill's holds. Refused (nothing written)
+// when a batch has too few units or an "IP" stay may take no bill. Returns the number.
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo);
-// The same under a number taken inside the caller's transaction, which holds the voucher
-// table's lock and then the numbering lock of Phtr_Sales.
+// The same under a number taken inside the caller's transaction, which holds the
+// numbering lock of Phtr_Sales and nothing of the voucher table yet.
 void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo);
 
-// Writes a changed bill back with its voucher, lines and stock (the stored lines put
-// back, the new ones taken). False when the bill is no longer there.
+// Writes a changed bill back with its lines and stock (the stored lines put back, the
+// new ones taken) and then its voucher. False when the bill is no longer there.
 bool Update_Sale(PharmaSale& sale, qint32 reservationNo);
 
-// Removes the bill of the year with its lines and voucher and puts its stock back.
-// False when it is not there.
+// Removes the bill of the year with its lines, puts its stock back and removes its
+// voucher. False when it is not there.
 bool Delete_Sale(qint32 salesCode, qint16 yearCode);
 
 // The bill of the login's company in the year, with its lines in order.

@@ -51,10 +51,10 @@ struct PurchasedBatch {
 };
 
 // The one place that moves batch stock (Phtr_Stock). Every writer runs inside its own
-// saving transaction and takes its locks in one order: Acc_Voucher, its document's
-// header and lines, then lockStock() (tmp_stock, Phtr_Stock). Each movement is a
-// relative update after a check under those locks, so two counters never sell the
-// same units and no batch falls below 0.
+// saving transaction and takes its locks in one order: its document's header and
+// lines, then lockStock() (tmp_stock, Phtr_Stock), and a voucher only after that. Each
+// movement is a relative update after a check under those locks, so two counters never
+// sell the same units and no batch falls below 0.
 namespace StockRecords {
 
 // How long a bill in progress holds its units without renewing them, in seconds.

@@ -100,7 +100,6 @@ frmSales::frmSales(QWidget* parent)
                     .caption = Caption,
                     .numberTable = QStringLiteral("Phtr_Sales"),
                     .numberColumn = QStringLiteral("SalesCode"),
-                    .postsVoucher = true,
                     .printCode = 25,
                     .documentKind = QStringLiteral("PHARMA SALES"),
                     .msgSaved = QString(),

@@ -88,8 +88,8 @@ bool Check_DecimalKey(int keyCode, const QString& text);
 qint32 Get_SerialKey(qint32 formId);
 
 // A voucher of the login's company and year numbered over the whole table, as every
-// pharmacy document posts them (after runtime::lockVoucherTable, through
-// runtime::Post_BalancedVoucher).
+// pharmacy document posts them (as its save's last work, through
+// runtime::Post_DocumentVoucher).
 runtime::Voucher pharmaVoucher(const QString& type, const QString& narration, db::Money amount);
 
 }  // namespace tervian::pharma

@@ -170,7 +170,6 @@ TEST_F(PharmaRoutinesTest, PharmacyVouchersNumberOverTheWholeTable) {
     voucher.lines = {runtime::VoucherLine::debitTo(runtime::Ledger::Cash, db::Money::fromString("10.00")),
                      runtime::VoucherLine::creditTo(20, db::Money::fromString("10.00"))};
     db::Transaction save(db());
-    runtime::lockVoucherTable();
     EXPECT_EQ(runtime::Post_BalancedVoucher(voucher), 901);
     save.commit();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = 901 AND Companycode = 1 AND Yearcode = 24")

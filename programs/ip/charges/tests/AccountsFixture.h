@@ -15,6 +15,15 @@
 #include <QSqlQuery>
 #include <functional>
 
+// Skips a test of counters meeting at a row lock where they cannot meet: SQLite lets one
+// saver write at a time.
+#define TERVIAN_REQUIRE_ROW_LOCKS()                                                                  \
+    do {                                                                                             \
+        TERVIAN_REQUIRE_ENGINE();                                                                    \
+        if (::tervian::testing::testEngine() != ::tervian::db::Engine::Postgres)                    \
+            GTEST_SKIP() << "one saver writes at a time on SQLite";                                  \
+    } while (0)
+
 namespace tervian::ip::testing {
 
 inline db::Money rupees(const char* text) { return db::Money::fromString(QString::fromLatin1(text)); }
@@ -112,5 +121,27 @@ protected:
 
 // Another counter saving at the same moment (testing/OtherDesk.h).
 using OtherCounter = tervian::testing::OtherDesk;
+
+// Another counter's removal of a voucher, as a save does it last: the voucher table
+// taken, then the lines and the header deleted.
+inline void deleteVoucherAt(db::Database& connection, qint32 vchNo) {
+    db::Transaction unit(connection);  // joins the counter's save
+    unit.lockTable(QStringLiteral("Acc_Voucher"));
+    connection.exec("DELETE FROM Acc_Voucherdtl WHERE Vchno = ?", {vchNo});
+    connection.exec("DELETE FROM Acc_Voucher WHERE VchNo = ?", {vchNo});
+    unit.commit();
+}
+
+// Another counter's work on the stay as its save does it: the stay's admission row shared
+// (a bill or receipt of the stay) or taken for update (its final bill), then the work.
+inline std::function<void(db::Database&)> onTheStay(const QString& stay, db::Transaction::RowLock mode,
+                                                   std::function<void(db::Database&)> work) {
+    return [=](db::Database& connection) {
+        db::Transaction unit(connection);  // joins the counter's save
+        unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {stay}, mode);
+        unit.commit();
+        work(connection);
+    };
+}
 
 }  // namespace tervian::ip::testing

@@ -233,6 +233,28 @@ TEST_F(ChargeRecordsTest, TwoCountersSavingAtOnceGetTheirOwnNumbers) {
     EXPECT_EQ(b.vchNo, 2);
 }
 
+// Used to write the lines and the voucher lines of a bill deleted at another counter while
+// it was changed here: lines without a bill, and voucher lines on the stay's ledger
+// without a voucher. The change waits for the delete and finds the bill gone.
+TEST_F(ChargeRecordsTest, ABillDeletedAtAnotherCounterWhileChangedHereIsNotWrittenBack) {
+    TERVIAN_REQUIRE_ROW_LOCKS();
+    IPCharge saved = bill(ipNo);
+    Save_NewIPCharge(saved);
+    const qint32 vchNo = saved.vchNo;
+    // The delete as its save does it: the bill's row, the stay shared, the lines, the voucher.
+    ip::testing::OtherCounter other(database(), {}, [&, vchNo](db::Database& c) {
+        c.exec("DELETE FROM IP_Charges WHERE Billno = 1");
+        ip::testing::onTheStay(ipNo, db::Transaction::RowLock::Share, [vchNo](db::Database& c) {
+            c.exec("DELETE FROM IP_Chargesdtl WHERE Billno = 1");
+            ip::testing::deleteVoucherAt(c, vchNo);
+        })(c);
+    });
+    IPCharge changed = bill(ipNo);
+    changed.billNo = 1;
+    EXPECT_FALSE(Update_IPCharge(changed));
+    EXPECT_EQ(other.finish(), "");
+    for (const char* table : {"IP_Charges", "IP_Chargesdtl", "Acc_Voucher", "Acc_Voucherdtl"})
+        EXPECT_EQ(rows(table), 0) << table;
+}
+
 }  // namespace
-
-

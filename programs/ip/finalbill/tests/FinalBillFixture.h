@@ -30,18 +30,24 @@ protected:
         move.entryDate = QDate(2024, 6, 7);
         StayRecords::transfer(move);
         takeAdvance("2000", QDate(2024, 6, 6));
+        IPCharge bill = serviceBill("800");
+        Save_NewIPCharge(bill);
+        db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, IPno, NetAmt, "
+                  "AmountReceived, DueReceived, Active, Billdate) VALUES (1, 2024, 7, 'IP', ?, 500, 0, 0, 1, ?)",
+                  {ipNo, QDateTime({2024, 6, 7}, {11, 5})});
+    }
+
+    // A service bill of the stay of 07/06/2024 with one line of the amount.
+    IPCharge serviceBill(const char* amount) {
         IPCharge bill;
         bill.billDate = QDate(2024, 6, 7);
         bill.patientCode = 21;
         bill.ipNo = ipNo;
         IPChargeLine line;
         line.chargesCode = 3;
-        line.lineAmount = rupees("800");
+        line.lineAmount = rupees(amount);
         bill.lines = {line};
-        Save_NewIPCharge(bill);
-        db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, IPno, NetAmt, "
-                  "AmountReceived, DueReceived, Active, Billdate) VALUES (1, 2024, 7, 'IP', ?, 500, 0, 0, 1, ?)",
-                  {ipNo, QDateTime({2024, 6, 7}, {11, 5})});
+        return bill;
     }
 
     // An advance receipt of the stay.
@@ -67,6 +73,13 @@ protected:
         typed.amountDue = rupees("200");
         typed.kind = 7;
         bill.lines.push_back(typed);
+        return bill;
+    }
+
+    // The example bill as the window gathers it for a save, which gathers it again.
+    FinalBill gatheredBill() {
+        FinalBill bill = exampleBill();
+        bill.gathered = StayGathering{true, Now, gatherStay(ipNo, true, GatheringHost::FinalBill, Now)};
         return bill;
     }
 

@@ -3,6 +3,7 @@
 // failures inside the saves.
 #include "FinalBillFixture.h"
 
+#include "programs/ip/charges/StayAccount.h"
 #include "testing/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -212,11 +213,16 @@ TEST_F(FinalBillRecordsTest, CountersAtOnceOneSucceedsTheOtherIsTold) {
     TERVIAN_REQUIRE_ENGINE();
     // Another counter makes the stay's bill while this one saves.
     {
-        ip::testing::OtherCounter other(database(), {"IP_FinalBill"}, [&](db::Database& c) {
-            c.exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Patientcode, Bedcode, BillAmount, "
-                   "Activeflag, AdmissionStatus) VALUES (1, 2024, 1, ?, 21, 3, 1050, 1, 1)",
-                   {ipNo});
-        });
+        // It takes the stay, then the bills' table, as its save does.
+        ip::testing::OtherCounter other(
+            database(), {}, ip::testing::onTheStay(ipNo, db::Transaction::RowLock::Update, [&](db::Database& c) {
+                db::Transaction bills(c);
+                bills.lockTable("IP_FinalBill");
+                c.exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Patientcode, Bedcode, "
+                       "BillAmount, Activeflag, AdmissionStatus) VALUES (1, 2024, 1, ?, 21, 3, 1050, 1, 1)",
+                       {ipNo});
+                bills.commit();
+            }));
         FinalBill bill = exampleBill();
         EXPECT_EQ(refusal([&] { Save_NewFinalBill(bill); }), FinalBillRefusals::AlreadyBilled);
         EXPECT_EQ(other.finish(), "");
@@ -259,11 +265,6 @@ TEST_F(FinalBillRecordsTest, CountersAtOnceOneSucceedsTheOtherIsTold) {
 // whose gathered lines no longer stand; gathered again, it saves what the stay holds.
 TEST_F(FinalBillRecordsTest, ABillWhoseGatheredLinesChangedMeanwhileIsRefused) {
     TERVIAN_REQUIRE_ENGINE();
-    const auto gathered = [&] {
-        FinalBill bill = exampleBill();
-        bill.gathered = StayGathering{true, Now, gatherStay(ipNo, true, GatheringHost::FinalBill, Now)};
-        return bill;
-    };
     const qint16 year = qint16(db().scalar("SELECT Yearcode FROM IP_Receipt").toInt());
     const struct {
         const char* name;
@@ -280,13 +281,13 @@ TEST_F(FinalBillRecordsTest, ABillWhoseGatheredLinesChangedMeanwhileIsRefused) {
     };
     const int journals = count("SELECT COUNT(*) FROM Acc_Voucher WHERE Vchtype = 'Journal'");
     for (const auto& c : cases) {
-        FinalBill bill = gathered();
+        FinalBill bill = gatheredBill();
         c.change();
         EXPECT_EQ(refusal([&] { Save_NewFinalBill(bill); }), FinalBillRefusals::GatherAgain) << c.name;
         EXPECT_EQ(rows("IP_FinalBill") + rows("IP_FinalBilldtl"), 0) << c.name;
         EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE Vchtype = 'Journal'"), journals) << c.name;
     }
-    FinalBill bill = gathered();
+    FinalBill bill = gatheredBill();
     Save_NewFinalBill(bill);
     EXPECT_EQ(money("SELECT ReceivedAmt FROM IP_FinalBill"), "500.00") << "the deleted advance is gone, the sale paid";
     EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill"), "3170.00");
@@ -342,6 +343,123 @@ TEST_F(FinalBillRecordsTest, TheBillOfADischargedStayIsNotDeleted) {
     db().exec("UPDATE IP_Admission SET AdmissionStatus = 1 WHERE IPNo = ?", {ipNo});
     Delete_FinalBill(bill.billNo, ipNo);
     EXPECT_EQ(rows("IP_FinalBill"), 0) << "a current stay's bill goes, and the stay can be billed again";
+}
+
+// Used to be kept right only because every save of the stay took the voucher table first:
+// a bill or receipt of the stay saved, changed or deleted at another counter while its
+// final bill is saved here. The final bill waits for it, gathers again and is refused. A
+// transfer desk, which takes the admissions' table, is waited for as well.
+TEST_F(FinalBillRecordsTest, ADocumentOfTheStayAtAnotherCounterMeanwhileIsWaitedForAndGatheredAgain) {
+    TERVIAN_REQUIRE_ROW_LOCKS();
+    using Lock = db::Transaction::RowLock;
+    const QString stay = ipNo;
+    const auto sharing = [stay](std::function<void(db::Database&)> work) {
+        return ip::testing::onTheStay(stay, Lock::Share, std::move(work));
+    };
+    const struct {
+        const char* name;
+        QStringList lockTables;
+        std::function<void(db::Database&)> work;  // on the other counter's connection
+    } cases[] = {
+        {"bill saved", {}, sharing([stay](db::Database& c) {
+             c.exec("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, IPno, TotalAmt, Activeflag, "
+                    "Vchno) VALUES (1, 2024, 9, ?, ?, 90, 1, 0)",
+                    {QDate(2024, 6, 8), stay});
+             c.exec("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Sno, Chargescode, LineAmount) VALUES "
+                    "(1, 2024, 9, 1, 3, 90)");
+         })},
+        {"bill changed", {},
+         sharing([](db::Database& c) { c.exec("UPDATE IP_Chargesdtl SET LineAmount = 900 WHERE Billno = 1"); })},
+        {"receipt saved", {}, sharing([stay](db::Database& c) {
+             c.exec("INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, IPno, Amount, Activeflag, "
+                    "Vchno) VALUES (1, 2024, 9, ?, ?, 100, 1, 0)",
+                    {QDate(2024, 6, 8), stay});
+         })},
+        {"receipt deleted", {}, sharing([](db::Database& c) { c.exec("DELETE FROM IP_Receipt WHERE ReceiptNo = 1"); })},
+        {"bed moved", {"IP_Admission"},
+         [stay](db::Database& c) {
+             c.exec("UPDATE IP_BedTransfer SET Bedcode = 1 WHERE IPno = ? AND OccupiedStatus = 1", {stay});
+         }},
+    };
+    for (const auto& c : cases) {
+        FinalBill bill = gatheredBill();
+        ip::testing::OtherCounter other(database(), c.lockTables, c.work);
+        EXPECT_EQ(refusal([&] { Save_NewFinalBill(bill); }), FinalBillRefusals::GatherAgain) << c.name;
+        EXPECT_EQ(other.finish(), "") << c.name;
+        EXPECT_EQ(rows("IP_FinalBill"), 0) << c.name;
+    }
+    FinalBill bill = gatheredBill();
+    Save_NewFinalBill(bill);
+    EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill"), "3440.00") << "the bills changed and added, the bed";
+    EXPECT_EQ(money("SELECT ReceivedAmt FROM IP_FinalBill"), "100.00") << "the receipt added, not the one deleted";
+}
+
+// The other way round: the stay's final bill made at another counter while a bill or
+// receipt of the stay is saved, changed or deleted here. The document waits for the final
+// bill and is refused; nothing of it changes.
+TEST_F(FinalBillRecordsTest, ADocumentOfTheStayWaitsForItsFinalBillAtAnotherCounterAndIsRefused) {
+    TERVIAN_REQUIRE_ROW_LOCKS();
+    const auto chargeOf = [&](qint32 billNo) {
+        IPCharge b = serviceBill("10");
+        b.billNo = billNo;
+        return b;
+    };
+    const auto receiptOf = [&](qint32 receiptNo) {
+        IPReceipt r;
+        r.receiptNo = receiptNo;
+        r.yearCode = 2024;
+        r.patientCode = 21;
+        r.ipNo = ipNo;
+        r.amount = rupees("10");
+        return r;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> work;
+    } cases[] = {
+        {"bill saved", [&] { IPCharge b = chargeOf(0); Save_NewIPCharge(b); }},
+        {"bill changed", [&] { IPCharge b = chargeOf(1); Update_IPCharge(b); }},
+        {"bill deleted", [&] { Delete_IPCharge(1); }},
+        {"receipt saved", [&] { IPReceipt r = receiptOf(0); Save_NewIPReceipt(r); }},
+        {"receipt changed", [&] { IPReceipt r = receiptOf(1); Update_IPReceipt(r); }},
+        {"receipt deleted", [&] { Delete_IPReceipt(1, 2024); }},
+    };
+    // The stay's bills, receipts and voucher lines as they stand.
+    const auto books = [&] {
+        return QStringList{money("SELECT SUM(TotalAmt) FROM IP_Charges"),
+                           money("SELECT SUM(LineAmount) FROM IP_Chargesdtl"),
+                           money("SELECT SUM(Amount) FROM IP_Receipt"), money("SELECT SUM(Debit) FROM Acc_Voucherdtl"),
+                           QString::number(rows("IP_Charges") + rows("IP_Receipt") + rows("Acc_Voucherdtl"))};
+    };
+    const QStringList before = books();
+    for (const auto& c : cases) {
+        ip::testing::OtherCounter other(
+            database(), {}, ip::testing::onTheStay(ipNo, db::Transaction::RowLock::Update, [&](db::Database& d) {
+                d.exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) VALUES "
+                       "(1, 2024, 1, ?, 1)",
+                       {ipNo});
+            }));
+        EXPECT_EQ(refusal(c.work), StayAccounts::FinalBillMade) << c.name;
+        EXPECT_EQ(other.finish(), "") << c.name;
+        db().exec("DELETE FROM IP_FinalBill");
+    }
+    EXPECT_EQ(books(), before);
+}
+
+// Used to delete the bill of a stay discharged at another desk at the same moment: both
+// read the other's work as not done, and the stay was left discharged without a bill,
+// which it can never be given again. The delete waits for the discharge and refuses.
+TEST_F(FinalBillRecordsTest, ADischargeAtAnotherDeskWhileTheBillIsDeletedKeepsTheBill) {
+    TERVIAN_REQUIRE_ROW_LOCKS();
+    FinalBill bill = exampleBill();
+    Save_NewFinalBill(bill);
+    ip::testing::OtherCounter discharge(database(), {"IP_Admission"}, [&](db::Database& c) {
+        c.exec("UPDATE IP_Admission SET AdmissionStatus = 0 WHERE IPNo = ?", {ipNo});
+    });
+    EXPECT_EQ(refusal([&] { Delete_FinalBill(bill.billNo, ipNo); }), FinalBillRefusals::Discharged);
+    EXPECT_EQ(discharge.finish(), "");
+    EXPECT_EQ(rows("IP_FinalBill"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE VchNo = ?", {bill.vchNo1}), 1);
 }
 
 }  // namespace

@@ -155,4 +155,25 @@ TEST_F(ReceiptRecordsTest, TwoCountersSavingAtOnceGetTheirOwnNumbers) {
     EXPECT_EQ(r.vchNo, 2);
 }
 
+// Used to write the voucher lines of a receipt deleted at another counter while it was
+// changed here: lines on the stay's ledger without a voucher. The change waits for the
+// delete and finds the receipt gone.
+TEST_F(ReceiptRecordsTest, AReceiptDeletedAtAnotherCounterWhileChangedHereIsNotWrittenBack) {
+    TERVIAN_REQUIRE_ROW_LOCKS();
+    IPReceipt saved = receipt("Cash");
+    Save_NewIPReceipt(saved);
+    const qint32 vchNo = saved.vchNo;
+    // The delete as its save does it: the receipt's row, the stay shared, the voucher.
+    ip::testing::OtherCounter other(database(), {}, [&, vchNo](db::Database& c) {
+        c.exec("DELETE FROM IP_Receipt WHERE ReceiptNo = 1");
+        ip::testing::onTheStay(ipNo, db::Transaction::RowLock::Share, [vchNo](db::Database& c) {
+            ip::testing::deleteVoucherAt(c, vchNo);
+        })(c);
+    });
+    saved.amount = rupees("4000");
+    EXPECT_FALSE(Update_IPReceipt(saved));
+    EXPECT_EQ(other.finish(), "");
+    EXPECT_EQ(rows("IP_Receipt") + rows("Acc_Voucher") + rows("Acc_Voucherdtl"), 0);
+}
+
 }  // namespace

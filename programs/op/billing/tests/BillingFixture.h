@@ -9,7 +9,27 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
+// Two counters write at the same moment only on PostgreSQL; SQLite lets one saver write
+// at a time, so a test of two crossing saves has nothing to show there.
+#define TERVIAN_REQUIRE_TWO_WRITERS()                                                                \
+    do {                                                                                             \
+        TERVIAN_REQUIRE_ENGINE();                                                                    \
+        if (db().engine() != ::tervian::db::Engine::Postgres)                                       \
+            GTEST_SKIP() << "one saver writes at a time on SQLite";                                  \
+    } while (0)
+
 namespace tervian::op::testing {
+
+// The next receipt of company 1 and year 1, another document's, posted on the connection
+// under the number given: the number a voucher just removed there had freed.
+inline void postAnotherVoucher(db::Database& db, qint32 vchNo) {
+    db.exec("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchtype, Narration, Amount) "
+            "VALUES (1, 1, ?, 'Receipt', 'ANOTHER DOCUMENT', 75)",
+            {vchNo});
+    db.exec("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) "
+            "VALUES (1, 1, ?, 1, 8, 'Dr.', 75, 0), (1, 1, ?, 2, 13, 'Cr.', 0, 75)",
+            {vchNo, vchNo});
+}
 
 // A day at the out-patient counter: three patients registered on the working date
 // (one of them admitted), a patient registered yesterday, a doctor, and services of

@@ -174,47 +174,176 @@ TEST(BillingCounter, SavesBills) {
     runtime::resetLoginContext();
 }
 
-// Another counter numbering a new bill holds the voucher table and then takes the bills'
-// table. A change of a bill, its removal or a due collected on it waits for the vouchers
-// before it touches a bill, or the two counters would wait for each other.
-TEST_F(BillRecordsTest, ChangesBesideANewBillTakeTheVouchersFirst) {
+// Another counter numbering a new bill holds the bills' table and then takes the voucher
+// table. A change of a bill, its removal, a due collected on it or removed waits for the
+// bills before it touches a voucher, or the two counters would wait for each other.
+TEST_F(BillRecordsTest, ChangesBesideANewBillTakeTheVouchersLast) {
     TERVIAN_REQUIRE_ENGINE();
+    const auto collect = [](qint32 billNo) {
+        OPDueEntry e;
+        e.billNo = billNo;
+        e.billDate = QDate::currentDate();
+        e.patientCode = 11;
+        e.recvAmount = rupees("10");
+        db::Transaction unit(runtime::dbConn());
+        const qint32 entryNo = runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable);
+        Save_OPDue(e, entryNo);
+        unit.commit();
+        return entryNo;
+    };
     const struct {
         const char* name;
-        std::function<void(qint32)> change;
+        bool withDue;
+        std::function<void(qint32, qint32)> change;
     } cases[] = {
-        {"update",
-         [](qint32 billNo) {
+        {"update", false,
+         [](qint32 billNo, qint32) {
              OPBill b = *Load_OPBill(billNo);
              b.remarks = "CHANGED";
              EXPECT_TRUE(Update_OPBill(b));
          }},
-        {"delete", [](qint32 billNo) { Delete_OPBill(billNo); }},
-        {"due",
-         [](qint32 billNo) {
-             OPDueEntry e;
-             e.billNo = billNo;
-             e.billDate = QDate::currentDate();
-             e.patientCode = 11;
-             e.recvAmount = rupees("10");
+        {"delete", false, [](qint32 billNo, qint32) { EXPECT_TRUE(Delete_OPBill(billNo)); }},
+        {"due", false, [&](qint32 billNo, qint32) { collect(billNo); }},
+        {"due removed", true,
+         [](qint32, qint32 entryNo) {
              db::Transaction unit(runtime::dbConn());
-             Save_OPDue(e, runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable));
+             EXPECT_TRUE(Delete_OPDue(entryNo));
              unit.commit();
          }},
     };
     for (const auto& c : cases) {
         OPBill bill = threeLineBill();
+        bill.amountRecvd = rupees("500");
         const qint32 billNo = Save_NewOPBill(bill);
+        const qint32 entryNo = c.withDue ? collect(billNo) : 0;
         tervian::testing::OtherDesk desk(
-            database(), {"Acc_Voucher"}, [](db::Database&) {}, 300, [](db::Database& other) {
-                if (const QString lock = other.dialect().lockTable("OP_Billing"); !lock.isEmpty())
+            database(), {"OP_Billing"}, [](db::Database&) {}, 300, [](db::Database& other) {
+                if (const QString lock = other.dialect().lockTable("Acc_Voucher"); !lock.isEmpty())
                     other.exec(lock);
             });
-        EXPECT_NO_THROW(c.change(billNo)) << c.name;
+        EXPECT_NO_THROW(c.change(billNo, entryNo)) << c.name;
         EXPECT_EQ(desk.finish(), "") << c.name;
     }
-    EXPECT_EQ(count("OP_Billing"), 2) << "the deleted bill is gone, the others stand";
+    EXPECT_EQ(count("OP_Billing"), 3) << "the deleted bill is gone, the others stand";
     EXPECT_EQ(db().scalar("SELECT Remarks FROM OP_Billing WHERE Billno = 1").toString(), "CHANGED");
+    // The removed bill's number went to the next one, the bill of the due.
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT DueRecvd FROM OP_Billing WHERE Billno = 2")), rupees("10"));
+    EXPECT_TRUE(Money::fromVariant(db().scalar("SELECT DueRecvd FROM OP_Billing WHERE Billno = 3")).isZero());
+}
+
+namespace {
+
+// What the due counter writes when it collects on bill 1 (patient 11, today).
+void collectDueAt(db::Database& desk, const char* amount) {
+    desk.exec("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) + CAST(? AS NUMERIC(18,2)) WHERE Billno = 1 "
+              "AND CompanyCode = 1 AND Yearcode = 1",
+              {amount});
+    desk.exec("INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, PatientCode, "
+              "RecvAmount, ActiveFlag, Vchno) VALUES (1, 1, 1, ?, 1, ?, 11, CAST(? AS NUMERIC(18,2)), 1, 0)",
+              {QDate::currentDate(), QDate::currentDate(), amount});
+}
+
+// What a bill counter writes when it removes bill 1 with its voucher, and the next voucher
+// of the year, another document's, which is given the number that was freed.
+void removeBillAt(db::Database& desk, qint32 vchNo) {
+    desk.exec("DELETE FROM OP_Billingdtl WHERE Billno = 1 AND Companycode = 1 AND Yearcode = 1");
+    desk.exec("DELETE FROM OP_Billing WHERE Billno = 1 AND CompanyCode = 1 AND Yearcode = 1");
+    desk.exec("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = 1 AND Yearcode = 1", {vchNo});
+    desk.exec("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = 1 AND Yearcode = 1", {vchNo});
+    op::testing::postAnotherVoucher(desk, vchNo);
+}
+
+// The first bill of the day again: no bill, due or voucher left from the case before.
+void startTheDayAgain(db::Database& db) {
+    for (const char* table : {"OP_BillDueColl", "OP_Billingdtl", "OP_Billing", "Acc_Voucherdtl", "Acc_Voucher"})
+        db.exec(QStringLiteral("DELETE FROM ") + table);
+}
+
+}  // namespace
+
+// Used to change the bill, or remove it, as if nothing had been collected: the dues were
+// read before the bill's row was taken, and another counter's collection, committed
+// while this one waited for the row, was not seen. The bill then owed less than nothing.
+TEST_F(BillRecordsTest, ADueCollectedAtAnotherCounterMeanwhileStopsAChangeOrARemoval) {
+    TERVIAN_REQUIRE_TWO_WRITERS();
+    const struct {
+        const char* name;
+        std::function<void()> work;
+        QString refusal;
+    } cases[] = {
+        {"change",
+         [] {
+             OPBill b = *Load_OPBill(1);
+             b.amountRecvd = b.netAmount;  // the whole bill paid at the counter
+             Update_OPBill(b);
+         },
+         "Dues were collected on this bill: it cannot be changed."},
+        {"removal", [] { Delete_OPBill(1); }, billWithDuesRefusal()},
+    };
+    for (const auto& c : cases) {
+        startTheDayAgain(db());
+        OPBill bill = threeLineBill();
+        bill.amountRecvd = rupees("500");
+        ASSERT_EQ(Save_NewOPBill(bill), 1);
+        QString refusal;
+        {
+            tervian::testing::OtherDesk desk(database(), {"OP_BillDueColl"},
+                                             [](db::Database& other) { collectDueAt(other, "150.50"); });
+            try {
+                c.work();
+            } catch (const runtime::AppError& e) {
+                refusal = e.description();
+            }
+            EXPECT_EQ(desk.finish(), "") << c.name;
+        }
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        QSqlQuery row = db().exec("SELECT NetAmount - AmountRecvd - DueRecvd, AmountRecvd FROM OP_Billing WHERE "
+                                  "Billno = 1");
+        ASSERT_TRUE(row.next()) << c.name << ": the bill stands";
+        EXPECT_TRUE(Money::fromVariant(row.value(0)).isZero()) << c.name;
+        EXPECT_EQ(Money::fromVariant(row.value(1)), rupees("500")) << c.name;
+        EXPECT_EQ(count("Acc_Voucher"), 1) << c.name;
+    }
+}
+
+// Used to touch the voucher the removed bill had held: a change reposted its lines and a
+// second removal deleted it, though by then the number was another document's.
+TEST_F(BillRecordsTest, ABillRemovedAtAnotherCounterMeanwhileIsNotChangedOrRemovedAgain) {
+    TERVIAN_REQUIRE_TWO_WRITERS();
+    const struct {
+        const char* name;
+        std::function<bool()> work;
+    } cases[] = {
+        {"change",
+         [] {
+             OPBill b = *Load_OPBill(1);
+             b.remarks = "CHANGED";
+             return Update_OPBill(b);
+         }},
+        {"removal", [] { return Delete_OPBill(1); }},
+    };
+    for (const auto& c : cases) {
+        startTheDayAgain(db());
+        OPBill bill = threeLineBill();
+        bill.amountRecvd = rupees("500");
+        ASSERT_EQ(Save_NewOPBill(bill), 1);
+        const qint32 vchNo = bill.vchNo;
+        ASSERT_GT(vchNo, 0);
+        std::optional<bool> done;
+        {
+            tervian::testing::OtherDesk desk(database(), {}, [vchNo](db::Database& other) {
+                removeBillAt(other, vchNo);
+            });
+            EXPECT_NO_THROW(done = c.work()) << c.name;
+            EXPECT_EQ(desk.finish(), "") << c.name;
+        }
+        EXPECT_EQ(done, false) << c.name << ": nothing was there to work on";
+        EXPECT_EQ(count("OP_Billing"), 0) << c.name;
+        EXPECT_EQ(db().scalar("SELECT Narration FROM Acc_Voucher WHERE VchNo = ?", {vchNo}).toString(),
+                  "ANOTHER DOCUMENT")
+            << c.name;
+        EXPECT_EQ(voucherLines(vchNo), (QStringList{"1:8 Dr. 75.00 0.00", "2:13 Cr. 0.00 75.00"})) << c.name;
+    }
 }
 
 // Used to wrap: a bill of 9,300 lines at the largest amount summed past 64 bits and was

@@ -7,7 +7,7 @@
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "runtime/Errors.h"
 #include "runtime/Numbering.h"
-#include "runtime/Vouchers.h"
+#include "testing/OtherDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,16 @@ class OPDueRecordsTest : public op::testing::BillingTest {
 protected:
     // A bill of net 1000 of which 600 was received with it.
     void addBill(int year, int billNo, const QDate& date, int patient = 11, const char* net = "1000",
-                 const char* received = "600") {
+                 const char* received = "600", int company = 1) {
         db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, "
-                  "NetAmount, AmountRecvd, DueRecvd, Activeflag) VALUES (1, ?, ?, ?, ?, 3, ?, ?, ?, 0, 1)",
-                  {year, billNo, date, patient, net, net, received});
+                  "NetAmount, AmountRecvd, DueRecvd, Activeflag) VALUES (?, ?, ?, ?, ?, 3, ?, ?, ?, 0, 1)",
+                  {company, year, billNo, date, patient, net, net, received});
+    }
+    bool remove(qint32 entryNo) {
+        db::Transaction unit(runtime::dbConn());
+        const bool removed = Delete_OPDue(entryNo);
+        unit.commit();
+        return removed;
     }
     OPDueEntry entry(int billNo, const QDate& date, const char* amount, int patient = 11) {
         OPDueEntry e;
@@ -39,15 +45,15 @@ protected:
     // Saves as the form does: one transaction, the number taken inside it.
     qint32 collect(OPDueEntry e) {
         db::Transaction unit(runtime::dbConn());
-        runtime::lockVoucherTable();
         const qint32 number = runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable);
         Save_OPDue(e, number);
         unit.commit();
         return number;
     }
-    Money dueRecvd(int year, int billNo) {
-        return Money::fromVariant(
-            db().scalar("SELECT DueRecvd FROM OP_Billing WHERE Yearcode = ? AND Billno = ?", {year, billNo}));
+    Money dueRecvd(int year, int billNo, int company = 1) {
+        return Money::fromVariant(db().scalar(
+            "SELECT DueRecvd FROM OP_Billing WHERE Yearcode = ? AND Billno = ? AND CompanyCode = ?",
+            {year, billNo, company}));
     }
     const QDate today = QDate::currentDate();
 };
@@ -140,11 +146,7 @@ TEST_F(OPDueRecordsTest, TheBillOfTheRecordedDateIsTheOneCollectedOnAndDeletionG
     runtime::loginContext().YearCode = 1;
 
     const qint32 vchNo = Load_OPDue(number)->vchNo;
-    {
-        db::Transaction unit(runtime::dbConn());
-        EXPECT_TRUE(Delete_OPDue(number));
-        unit.commit();
-    }
+    EXPECT_TRUE(remove(number));
     EXPECT_EQ(dueRecvd(2, 7), Money());
     EXPECT_EQ(dueRecvd(1, 7), rupees("100"));
     EXPECT_FALSE(Load_OPDue(number));
@@ -152,4 +154,50 @@ TEST_F(OPDueRecordsTest, TheBillOfTheRecordedDateIsTheOneCollectedOnAndDeletionG
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucher WHERE Yearcode = 2").toInt(), 1) << "the other stays";
     db::Transaction unit(runtime::dbConn());
     EXPECT_FALSE(Delete_OPDue(number));
+}
+
+// Used to give the amount back to the bill of the login's company: an entry of another
+// company, which the search lists too, left its own bill owing less than it did, and a
+// bill of the same number in the login's company owing more.
+TEST_F(OPDueRecordsTest, AnEntryOfAnotherCompanyGivesItsAmountBackToItsOwnBill) {
+    TERVIAN_REQUIRE_ENGINE();
+    addBill(1, 7, today);
+    addBill(1, 7, today, 11, "1000", "600", 2);
+    runtime::loginContext().CompanyCode = 2;
+    const qint32 number = collect(entry(7, today, "150"));
+    const qint32 vchNo = Load_OPDue(number)->vchNo;
+    runtime::loginContext().CompanyCode = 1;
+    EXPECT_EQ(dueRecvd(1, 7, 2), rupees("150"));
+
+    EXPECT_TRUE(remove(number));
+    EXPECT_EQ(dueRecvd(1, 7, 2), Money());
+    EXPECT_EQ(dueRecvd(1, 7, 1), Money()) << "the login company's bill of that number is not touched";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = 2", {vchNo}).toInt(), 0);
+    EXPECT_EQ(count("Acc_Voucherdtl"), 0);
+}
+
+// Used to give the amount back twice: both counters read the entry before either had
+// removed it, and the second took the amount off the bill again once the first was done.
+// Its voucher deletes could also reach the voucher the freed number had gone to.
+TEST_F(OPDueRecordsTest, AnEntryRemovedAtTwoCountersGivesItsAmountBackOnce) {
+    TERVIAN_REQUIRE_TWO_WRITERS();
+    addBill(1, 7, today);
+    const qint32 number = collect(entry(7, today, "150"));
+    const qint32 vchNo = Load_OPDue(number)->vchNo;
+    std::optional<bool> removed;
+    {
+        tervian::testing::OtherDesk desk(database(), {}, [number, vchNo](db::Database& other) {
+            other.exec("DELETE FROM OP_BillDueColl WHERE Entryno = ?", {number});
+            other.exec("UPDATE OP_Billing SET DueRecvd = DueRecvd - 150 WHERE Billno = 7 AND CompanyCode = 1");
+            other.exec("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = 1 AND Yearcode = 1", {vchNo});
+            other.exec("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = 1 AND Yearcode = 1", {vchNo});
+            op::testing::postAnotherVoucher(other, vchNo);
+        });
+        EXPECT_NO_THROW(removed = remove(number));
+        EXPECT_EQ(desk.finish(), "");
+    }
+    EXPECT_EQ(removed, false) << "the other counter had removed it";
+    EXPECT_EQ(dueRecvd(1, 7), Money());
+    EXPECT_EQ(OPBill_Due(7, today, 11), rupees("400"));
+    EXPECT_EQ(voucherLines(vchNo), (QStringList{"1:8 Dr. 75.00 0.00", "2:13 Cr. 0.00 75.00"}));
 }

@@ -5,7 +5,6 @@
 #include "programs/op/billing/OPDueRecords.h"
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "runtime/Numbering.h"
-#include "runtime/Vouchers.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -545,7 +544,6 @@ TEST_F(frmOPBillingTest, RandomBillsStoreWhatTheWindowShows) {
             e.recvAmount = Money::fromPaise(pick(1, int(due.paise())));
             {
                 db::Transaction unit(runtime::dbConn());
-                runtime::lockVoucherTable();
                 Save_OPDue(e, runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable));
                 unit.commit();
             }

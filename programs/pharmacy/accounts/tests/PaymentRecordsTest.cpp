@@ -186,7 +186,7 @@ TEST_F(PaymentRecordsTest, TwoCountersPayingTheLastBalanceAtOnceOneIsTold) {
     SupplierPayment p = paying({{"D-5", "300.00"}});
     {
         // The other counter pays the same 300.00 and holds its locks while this one saves.
-        tervian::testing::OtherDesk other(database(), {"Acc_Voucher", "Phtr_Paymentmaster"}, [](db::Database& desk) {
+        tervian::testing::OtherDesk other(database(), {"Phtr_Paymentmaster", "Phtr_PaymentDetail"}, [](db::Database& desk) {
             desk.exec("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Suppliercode, Paymode, "
                       "TotalAmount, Activeflag, Vchno) VALUES (1, 24, 2, 1, 2, 300, 1, 0)");
             desk.exec("INSERT INTO Phtr_PaymentDetail (Companycode, Yearcode, Paymentno, Sno, Purchaseno, Amountpaid, "

@@ -170,7 +170,7 @@ TEST_F(ReceiptRecordsTest, AFailureAtTheSecondLineLeavesNoReceipt) {
     EXPECT_EQ(Save_NewReceipt(again), 1) << "the number was not used up";
 }
 
-// The other counter takes the vouchers' lock first, receives on bill 1 under receipt 1 and
+// The other counter takes the receipts' locks, receives on bill 1 under receipt 1 and
 // commits; this counter's save waits for it and reads the bill again.
 TEST_F(ReceiptRecordsTest, TwoCountersReceivingOneBillsLastDueOneWinsTheOtherIsTold) {
     TERVIAN_REQUIRE_ENGINE();
@@ -191,7 +191,7 @@ TEST_F(ReceiptRecordsTest, TwoCountersReceivingOneBillsLastDueOneWinsTheOtherIsT
             db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         db().exec("UPDATE Phtr_Sales SET DueReceived = 0");
         const db::Money theirs = rupees(c.theirs);
-        tervian::testing::OtherDesk other(database(), {"Acc_Voucher", "Phtr_ReceiptMaster"},
+        tervian::testing::OtherDesk other(database(), {"Phtr_ReceiptMaster", "Phtr_ReceiptDetail"},
                                           [theirs](db::Database& connection) {
                                               connection.exec("INSERT INTO Phtr_ReceiptMaster (Companycode, Yearcode, "
                                                               "Receiptno, Paymode, TotalAmount, Activeflag) VALUES (1, "
@@ -217,6 +217,30 @@ TEST_F(ReceiptRecordsTest, TwoCountersReceivingOneBillsLastDueOneWinsTheOtherIsT
         EXPECT_EQ(dueReceived(1), c.due);
         EXPECT_EQ(receipts(), c.oursSaved ? 2 : 1);
     }
+}
+
+// A counter changing bill 1 holds the bills and posts the bill's voucher at the end while
+// a receipt on the bill is saved: the receipt waits for the bill and takes the voucher
+// table only after it, so neither counter waits on the other's lock in turn.
+TEST_F(ReceiptRecordsTest, AReceiptBesideABillChangePostingItsVoucherWaitsForIt) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "one writer at a time: the two cannot overlap";
+    {
+        tervian::testing::OtherDesk change(
+            database(), {"Phtr_Sales"},
+            [](db::Database& desk) {
+                desk.exec("UPDATE Phtr_Sales SET DoctorName = 'DR. RAO' WHERE SalesCode = 1 AND Yearcode = 24");
+            },
+            300, [](db::Database& desk) { desk.exec(desk.dialect().lockTable("Acc_Voucher")); });
+        PharmaReceipt r = cashReceipt({{1, "50.00"}});
+        EXPECT_EQ(Save_NewReceipt(r), 1);
+        EXPECT_EQ(change.finish(), "");
+        EXPECT_EQ(voucherOf(1), r.vchNo);
+    }
+    EXPECT_EQ(dueReceived(1), "50.00");
+    EXPECT_EQ(db().scalar("SELECT DoctorName FROM Phtr_Sales WHERE SalesCode = 1").toString(), "DR. RAO");
+    EXPECT_EQ(vouchers(), 1);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(POPurchaseRecordsTest, TwoCountersReceivingTheLastPacksAtOnceOneWins) {
     {
         // The other counter receives the same 8 packs and holds the order's locks.
         tervian::testing::OtherDesk other(
-            database(), {"Acc_Voucher", "Phtr_POPurchaseMaster", "Phtr_POPurchaseDetail", "Phtr_PurchaseOrder",
+            database(), {"Phtr_POPurchaseMaster", "Phtr_POPurchaseDetail", "Phtr_PurchaseOrder",
                          "Phtr_PurchaseOrderDtl"},
             [](db::Database& desk) {
                 desk.exec("UPDATE Phtr_PurchaseOrderDtl SET ReceivedQty = ReceivedQty + 8 WHERE Orderno = ? AND OrderLineno = 3",

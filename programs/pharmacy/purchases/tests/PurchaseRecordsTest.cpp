@@ -8,6 +8,7 @@
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -331,7 +332,7 @@ TEST_F(PurchaseRecordsTest, ADeleteAndASaleOfTheLastUnitsAtOnceNeverGoBelowZero)
     {
         // The counter sells the three units and holds its locks while the delete starts.
         tervian::testing::OtherDesk counter(
-            database(), {"Acc_Voucher", "Phtr_Sales", "Phtr_SalesDtl", "tmp_stock", "Phtr_Stock"},
+            database(), {"Phtr_Sales", "Phtr_SalesDtl", "tmp_stock", "Phtr_Stock", "Acc_Voucher"},
             [batchRow](db::Database& desk) {
                 desk.exec("UPDATE Phtr_Stock SET Qty = Qty - 3 WHERE StockCode = ?", {batchRow});
             });
@@ -351,11 +352,11 @@ TEST_F(PurchaseRecordsTest, TwoPurchasesOfOneNewBatchMakeOneRow) {
     TERVIAN_REQUIRE_ENGINE();
     {
         // The other counter's purchase inserts the batch and holds the stock lock.
-        tervian::testing::OtherDesk other(database(), {"Acc_Voucher", "Phtr_PurchaseMaster", "tmp_stock", "Phtr_Stock"},
-                                          [](db::Database& desk) {
-                                              desk.exec("INSERT INTO Phtr_Stock (Itemcode, SupplierCode, Batch, Qty) "
-                                                        "VALUES (1, 1, 'N1', 10)");
-                                          });
+        tervian::testing::OtherDesk other(
+            database(), {"Phtr_PurchaseMaster", "Phtr_PurchaseDetail", "tmp_stock", "Phtr_Stock"},
+            [](db::Database& desk) {
+                desk.exec("INSERT INTO Phtr_Stock (Itemcode, SupplierCode, Batch, Qty) VALUES (1, 1, 'N1', 10)");
+            });
         Purchase p = thousand("Cash");
         p.lines = {line(Paracetamol, "n1", 1, 0, 10, "20", "30")};
         Save_NewPurchase(p);
@@ -363,6 +364,49 @@ TEST_F(PurchaseRecordsTest, TwoPurchasesOfOneNewBatchMakeOneRow) {
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock"), 1);
     EXPECT_EQ(count("SELECT Qty FROM Phtr_Stock"), 20);
+}
+
+// A counter's sale holds the bills and the stock and posts its voucher at the end while a
+// purchase is saved, changed or removed: the purchase waits for the stock and takes the
+// voucher table only after it, so neither counter waits on the other's lock in turn.
+TEST_F(PurchaseRecordsTest, APurchaseBesideASalePostingItsVoucherWaitsForIt) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "one writer at a time: the two cannot overlap";
+    Purchase stored = thousand("Cash");
+    stored.lines = {line(Paracetamol, "P1", 2, 0, 10, "20", "30")};
+    Save_NewPurchase(stored);
+    const struct {
+        const char* name;
+        std::function<void()> work;
+    } cases[] = {
+        {"a new purchase",
+         [&] {
+             Purchase p = thousand("Cash");
+             p.invoiceNo = "INV-2";
+             p.lines = {line(Cough, "C1", 1, 0, 5, "8", "12")};
+             Save_NewPurchase(p);
+         }},
+        {"a change",
+         [&] {
+             Purchase shown = *Load_Purchase(stored.purchaseNo, 1, 24);
+             shown.lines[0].receivedQty = 3;
+             EXPECT_TRUE(Update_Purchase(shown));
+         }},
+        {"a removal", [&] { EXPECT_TRUE(Delete_Purchase(stored.purchaseNo, 1, 24)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tervian::testing::OtherDesk sale(
+            database(), {"Phtr_Sales", "Phtr_SalesDtl", "tmp_stock", "Phtr_Stock"}, [](db::Database&) {}, 300,
+            [](db::Database& desk) { desk.exec(desk.dialect().lockTable("Acc_Voucher")); });
+        EXPECT_NO_THROW(c.work());
+        EXPECT_EQ(sale.finish(), "");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher"), 1);
+    EXPECT_EQ(stock(stockOf(Cough, "C1")), 5);
+    EXPECT_EQ(stock(stockOf(Paracetamol, "P1")), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -260,7 +261,7 @@ TEST_F(SalesRecordsTest, TwoSavesOverLapsedHoldsSellTheLastUnitOnce) {
     {
         // The other counter saves first and holds its locks while this one starts.
         tervian::testing::OtherDesk other(
-            database(), {"Acc_Voucher", "Phtr_Sales", "Phtr_SalesDtl", "tmp_stock", "Phtr_Stock"},
+            database(), {"Phtr_Sales", "Phtr_SalesDtl", "tmp_stock", "Phtr_Stock", "Acc_Voucher"},
             [last](db::Database& desk) {
                 desk.exec("UPDATE Phtr_Stock SET Qty = Qty - 1 WHERE StockCode = ?", {last});
                 desk.exec("DELETE FROM tmp_stock WHERE System = 1");
@@ -276,6 +277,115 @@ TEST_F(SalesRecordsTest, TwoSavesOverLapsedHoldsSellTheLastUnitOnce) {
     }
     EXPECT_EQ(stock(last), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
+}
+
+// Another counter making the stay's final bill takes the stay's row and writes the bill
+// while a pharmacy bill for the stay is being saved, changed or removed: that save waits
+// for it and is then refused, instead of storing a bill the final bill did not count.
+TEST_F(SalesRecordsTest, ABillOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRefused) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "one writer at a time: the two cannot overlap";
+    const qint32 a = batch(Paracetamol, "P1", 20);
+    const auto inPatientBill = [&](qint64 qty) {
+        PharmaSale bill = cashBill({line(a, qty)});
+        bill.patientType = "IP";
+        bill.ipNo = ipNo;
+        bill.patientCode = 21;
+        return bill;
+    };
+    PharmaSale stayBill = inPatientBill(2);
+    Save_NewSale(stayBill, 0);
+    PharmaSale walkIn = cashBill({line(a, 1)});
+    Save_NewSale(walkIn, 0);
+    const struct {
+        const char* name;
+        std::function<void()> save;
+    } cases[] = {
+        {"a new bill",
+         [&] {
+             PharmaSale bill = inPatientBill(1);
+             Save_NewSale(bill, 0);
+         }},
+        {"a change of the stay's bill",
+         [&] {
+             PharmaSale shown = *Load_Sale(stayBill.salesCode, 24);
+             shown.doctorName = "DR. RAO";
+             Update_Sale(shown, 0);
+         }},
+        {"a walk-in bill moved onto the stay",
+         [&] {
+             PharmaSale shown = *Load_Sale(walkIn.salesCode, 24);
+             shown.patientType = "IP";
+             shown.ipNo = ipNo;
+             shown.patientCode = 21;
+             Update_Sale(shown, 0);
+         }},
+        {"a removal of the stay's bill", [&] { Delete_Sale(stayBill.salesCode, 24); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM IP_FinalBill");
+        const QString stay = ipNo;
+        tervian::testing::OtherDesk finalBill(database(), {}, [stay](db::Database& desk) {
+            desk.exec("SELECT 1 FROM IP_Admission WHERE IPNo = ? FOR UPDATE", {stay});
+            desk.exec("INSERT INTO IP_FinalBill (Companycode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 24, 1, ?, 1)",
+                      {stay});
+        });
+        try {
+            c.save();
+            ADD_FAILURE() << "stored beside the final bill";
+        } catch (const ip::AccountRefused& e) {
+            EXPECT_EQ(e.text(), ip::StayAccounts::FinalBillMade);
+        }
+        EXPECT_EQ(finalBill.finish(), "");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales WHERE IPno = ?", {ipNo}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales WHERE DoctorName = 'DR. RAO'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher"), 2);
+    EXPECT_EQ(stock(a), 17);
+}
+
+// A receipt or a return on one bill is being saved while another bill is removed: the
+// removal waits for it to end, and neither counter is told of a deadlock.
+TEST_F(SalesRecordsTest, ARemovalBesideAReceiptOrAReturnWaitsForIt) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "one writer at a time: the two cannot overlap";
+    const qint32 a = batch(Paracetamol, "P1", 20);
+    const struct {
+        const char* name;
+        QStringList tables;
+        const char* write;
+        const char* written;
+    } cases[] = {
+        {"a receipt", {"Phtr_ReceiptMaster", "Phtr_ReceiptDetail"},
+         "UPDATE Phtr_Sales SET DueReceived = DueReceived + 10 WHERE SalesCode = ? AND Yearcode = 24",
+         "SELECT COUNT(*) FROM Phtr_Sales WHERE SalesCode = ? AND DueReceived = 10"},
+        {"a return", {"Phtr_SalesReturnMaster", "Phtr_SalesReturnDetail"},
+         "INSERT INTO Phtr_SalesReturnMaster (Companycode, Yearcode, Returnno, Salescode, SalesRefYearCode, "
+         "Returnvalue, Activeflag) VALUES (1, 24, 1, ?, 24, 10, 1)",
+         "SELECT COUNT(*) FROM Phtr_SalesReturnMaster WHERE Salescode = ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PharmaSale kept = cashBill({line(a, 1)});
+        Save_NewSale(kept, 0);
+        PharmaSale removed = cashBill({line(a, 1)});
+        Save_NewSale(removed, 0);
+        const qint32 keptCode = kept.salesCode;
+        const QString write = c.write;
+        // The other counter holds its own tables, then writes on the kept bill.
+        tervian::testing::OtherDesk other(
+            database(), c.tables, [](db::Database&) {}, 300,
+            [write, keptCode](db::Database& desk) { desk.exec(write, {keptCode}); });
+        EXPECT_TRUE(Delete_Sale(removed.salesCode, 24));
+        EXPECT_EQ(other.finish(), "");
+        EXPECT_EQ(count(c.written, {keptCode}), 1);
+        EXPECT_FALSE(Load_Sale(removed.salesCode, 24).has_value());
+    }
+    EXPECT_EQ(stock(a), 18) << "the removed bills' units are back";
 }
 
 }  // namespace
