@@ -63,6 +63,15 @@ void refuseWrites(db::Database& db, const QString& event, const QString& table, 
 void allowWrites(db::Database& db, const QString& event, const QString& table);
 
 // Skips the test when it runs for PostgreSQL and no server was given.
+// Skips a test of two counters saving at the same moment where they cannot: SQLite lets
+// one saver write at a time, so only PostgreSQL shows two saves crossing.
+#define TERVIAN_REQUIRE_CONCURRENT_SAVERS()                                                          \
+    do {                                                                                             \
+        TERVIAN_REQUIRE_ENGINE();                                                                    \
+        if (::tervian::testing::testEngine() != ::tervian::db::Engine::Postgres)                    \
+            GTEST_SKIP() << "one saver writes at a time on SQLite";                                  \
+    } while (0)
+
 #define TERVIAN_REQUIRE_ENGINE()                                                                     \
     do {                                                                                             \
         if (::tervian::testing::testEngine() == ::tervian::db::Engine::Postgres                     \

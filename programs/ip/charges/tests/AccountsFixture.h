@@ -15,15 +15,6 @@
 #include <QSqlQuery>
 #include <functional>
 
-// Skips a test of counters meeting at a row lock where they cannot meet: SQLite lets one
-// saver write at a time.
-#define TERVIAN_REQUIRE_ROW_LOCKS()                                                                  \
-    do {                                                                                             \
-        TERVIAN_REQUIRE_ENGINE();                                                                    \
-        if (::tervian::testing::testEngine() != ::tervian::db::Engine::Postgres)                    \
-            GTEST_SKIP() << "one saver writes at a time on SQLite";                                  \
-    } while (0)
-
 namespace tervian::ip::testing {
 
 inline db::Money rupees(const char* text) { return db::Money::fromString(QString::fromLatin1(text)); }

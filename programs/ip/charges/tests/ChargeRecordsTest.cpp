@@ -237,7 +237,7 @@ TEST_F(ChargeRecordsTest, TwoCountersSavingAtOnceGetTheirOwnNumbers) {
 // it was changed here: lines without a bill, and voucher lines on the stay's ledger
 // without a voucher. The change waits for the delete and finds the bill gone.
 TEST_F(ChargeRecordsTest, ABillDeletedAtAnotherCounterWhileChangedHereIsNotWrittenBack) {
-    TERVIAN_REQUIRE_ROW_LOCKS();
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     IPCharge saved = bill(ipNo);
     Save_NewIPCharge(saved);
     const qint32 vchNo = saved.vchNo;

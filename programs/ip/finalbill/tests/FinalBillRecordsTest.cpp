@@ -350,7 +350,7 @@ TEST_F(FinalBillRecordsTest, TheBillOfADischargedStayIsNotDeleted) {
 // final bill is saved here. The final bill waits for it, gathers again and is refused. A
 // transfer desk, which takes the admissions' table, is waited for as well.
 TEST_F(FinalBillRecordsTest, ADocumentOfTheStayAtAnotherCounterMeanwhileIsWaitedForAndGatheredAgain) {
-    TERVIAN_REQUIRE_ROW_LOCKS();
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     using Lock = db::Transaction::RowLock;
     const QString stay = ipNo;
     const auto sharing = [stay](std::function<void(db::Database&)> work) {
@@ -398,7 +398,7 @@ TEST_F(FinalBillRecordsTest, ADocumentOfTheStayAtAnotherCounterMeanwhileIsWaited
 // receipt of the stay is saved, changed or deleted here. The document waits for the final
 // bill and is refused; nothing of it changes.
 TEST_F(FinalBillRecordsTest, ADocumentOfTheStayWaitsForItsFinalBillAtAnotherCounterAndIsRefused) {
-    TERVIAN_REQUIRE_ROW_LOCKS();
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     const auto chargeOf = [&](qint32 billNo) {
         IPCharge b = serviceBill("10");
         b.billNo = billNo;
@@ -450,7 +450,7 @@ TEST_F(FinalBillRecordsTest, ADocumentOfTheStayWaitsForItsFinalBillAtAnotherCoun
 // read the other's work as not done, and the stay was left discharged without a bill,
 // which it can never be given again. The delete waits for the discharge and refuses.
 TEST_F(FinalBillRecordsTest, ADischargeAtAnotherDeskWhileTheBillIsDeletedKeepsTheBill) {
-    TERVIAN_REQUIRE_ROW_LOCKS();
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     FinalBill bill = exampleBill();
     Save_NewFinalBill(bill);
     ip::testing::OtherCounter discharge(database(), {"IP_Admission"}, [&](db::Database& c) {

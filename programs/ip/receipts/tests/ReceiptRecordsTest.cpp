@@ -159,7 +159,7 @@ TEST_F(ReceiptRecordsTest, TwoCountersSavingAtOnceGetTheirOwnNumbers) {
 // changed here: lines on the stay's ledger without a voucher. The change waits for the
 // delete and finds the receipt gone.
 TEST_F(ReceiptRecordsTest, AReceiptDeletedAtAnotherCounterWhileChangedHereIsNotWrittenBack) {
-    TERVIAN_REQUIRE_ROW_LOCKS();
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     IPReceipt saved = receipt("Cash");
     Save_NewIPReceipt(saved);
     const qint32 vchNo = saved.vchNo;

@@ -9,15 +9,6 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
-// Two counters write at the same moment only on PostgreSQL; SQLite lets one saver write
-// at a time, so a test of two crossing saves has nothing to show there.
-#define TERVIAN_REQUIRE_TWO_WRITERS()                                                                \
-    do {                                                                                             \
-        TERVIAN_REQUIRE_ENGINE();                                                                    \
-        if (db().engine() != ::tervian::db::Engine::Postgres)                                       \
-            GTEST_SKIP() << "one saver writes at a time on SQLite";                                  \
-    } while (0)
-
 namespace tervian::op::testing {
 
 // The next receipt of company 1 and year 1, another document's, posted on the connection

@@ -265,7 +265,7 @@ void startTheDayAgain(db::Database& db) {
 // read before the bill's row was taken, and another counter's collection, committed
 // while this one waited for the row, was not seen. The bill then owed less than nothing.
 TEST_F(BillRecordsTest, ADueCollectedAtAnotherCounterMeanwhileStopsAChangeOrARemoval) {
-    TERVIAN_REQUIRE_TWO_WRITERS();
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     const struct {
         const char* name;
         std::function<void()> work;
@@ -309,7 +309,7 @@ TEST_F(BillRecordsTest, ADueCollectedAtAnotherCounterMeanwhileStopsAChangeOrARem
 // Used to touch the voucher the removed bill had held: a change reposted its lines and a
 // second removal deleted it, though by then the number was another document's.
 TEST_F(BillRecordsTest, ABillRemovedAtAnotherCounterMeanwhileIsNotChangedOrRemovedAgain) {
-    TERVIAN_REQUIRE_TWO_WRITERS();
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     const struct {
         const char* name;
         std::function<bool()> work;

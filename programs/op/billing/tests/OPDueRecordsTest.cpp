@@ -180,7 +180,7 @@ TEST_F(OPDueRecordsTest, AnEntryOfAnotherCompanyGivesItsAmountBackToItsOwnBill) 
 // removed it, and the second took the amount off the bill again once the first was done.
 // Its voucher deletes could also reach the voucher the freed number had gone to.
 TEST_F(OPDueRecordsTest, AnEntryRemovedAtTwoCountersGivesItsAmountBackOnce) {
-    TERVIAN_REQUIRE_TWO_WRITERS();
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     addBill(1, 7, today);
     const qint32 number = collect(entry(7, today, "150"));
     const qint32 vchNo = Load_OPDue(number)->vchNo;

@@ -223,9 +223,7 @@ TEST_F(ReceiptRecordsTest, TwoCountersReceivingOneBillsLastDueOneWinsTheOtherIsT
 // a receipt on the bill is saved: the receipt waits for the bill and takes the voucher
 // table only after it, so neither counter waits on the other's lock in turn.
 TEST_F(ReceiptRecordsTest, AReceiptBesideABillChangePostingItsVoucherWaitsForIt) {
-    TERVIAN_REQUIRE_ENGINE();
-    if (tervian::testing::testEngine() != db::Engine::Postgres)
-        GTEST_SKIP() << "one writer at a time: the two cannot overlap";
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     {
         tervian::testing::OtherDesk change(
             database(), {"Phtr_Sales"},

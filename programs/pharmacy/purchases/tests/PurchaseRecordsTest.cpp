@@ -370,9 +370,7 @@ TEST_F(PurchaseRecordsTest, TwoPurchasesOfOneNewBatchMakeOneRow) {
 // purchase is saved, changed or removed: the purchase waits for the stock and takes the
 // voucher table only after it, so neither counter waits on the other's lock in turn.
 TEST_F(PurchaseRecordsTest, APurchaseBesideASalePostingItsVoucherWaitsForIt) {
-    TERVIAN_REQUIRE_ENGINE();
-    if (tervian::testing::testEngine() != db::Engine::Postgres)
-        GTEST_SKIP() << "one writer at a time: the two cannot overlap";
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     Purchase stored = thousand("Cash");
     stored.lines = {line(Paracetamol, "P1", 2, 0, 10, "20", "30")};
     Save_NewPurchase(stored);

@@ -283,9 +283,7 @@ TEST_F(SalesRecordsTest, TwoSavesOverLapsedHoldsSellTheLastUnitOnce) {
 // while a pharmacy bill for the stay is being saved, changed or removed: that save waits
 // for it and is then refused, instead of storing a bill the final bill did not count.
 TEST_F(SalesRecordsTest, ABillOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRefused) {
-    TERVIAN_REQUIRE_ENGINE();
-    if (tervian::testing::testEngine() != db::Engine::Postgres)
-        GTEST_SKIP() << "one writer at a time: the two cannot overlap";
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     const qint32 a = batch(Paracetamol, "P1", 20);
     const auto inPatientBill = [&](qint64 qty) {
         PharmaSale bill = cashBill({line(a, qty)});
@@ -350,9 +348,7 @@ TEST_F(SalesRecordsTest, ABillOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRefused)
 // A receipt or a return on one bill is being saved while another bill is removed: the
 // removal waits for it to end, and neither counter is told of a deadlock.
 TEST_F(SalesRecordsTest, ARemovalBesideAReceiptOrAReturnWaitsForIt) {
-    TERVIAN_REQUIRE_ENGINE();
-    if (tervian::testing::testEngine() != db::Engine::Postgres)
-        GTEST_SKIP() << "one writer at a time: the two cannot overlap";
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     const qint32 a = batch(Paracetamol, "P1", 20);
     const struct {
         const char* name;
