@@ -110,19 +110,12 @@ QList<ui::GridColumn> billColumns() {
 }  // namespace
 
 frmPayment::frmPayment(QWidget* parent)
-    : PharmaDocumentForm({.windowName = FormName,
+    : PharmaDocumentForm(pharmacyMessages({.windowName = FormName,
                     .caption = Caption,
                     .printCode = PaymentPrintCode,
                     .documentKind = PaymentDocumentKind,
-                    .msgSaved = QStringLiteral("Data Saved"),
-                    .msgUpdated = QStringLiteral("Data Saved"),
-                    .msgUpdateQuestion = QStringLiteral("Do you want to update"),
                     .msgPrintQuestion = QStringLiteral("Do You Want To Print"),
-                    .msgDeleteQuestion = QStringLiteral("Do you want to delete"),
-                    .msgDeleted = QStringLiteral("Deleted successfully"),
-                    .msgDeleteIgnored = QStringLiteral("Deletion Ignored"),
-                    .deleteIgnoredUnderMessageTitle = true,
-                    .tellPrintFailures = true},
+                    .tellPrintFailures = true}),
                    parent) {
     setWindowTitle(Caption);
     setCloseQuestion(QStringLiteral("Do you want to exit"));

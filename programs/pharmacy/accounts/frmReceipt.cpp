@@ -80,19 +80,12 @@ void moveTo(QWidget* field) {
 }  // namespace
 
 frmReceipt::frmReceipt(QWidget* parent)
-    : PharmaDocumentForm({.windowName = FormName,
+    : PharmaDocumentForm(pharmacyMessages({.windowName = FormName,
                     .caption = Caption,
                     .printCode = ReceiptPrintCode,
                     .documentKind = QStringLiteral("PHARMA RECEIPT"),
-                    .msgSaved = QStringLiteral("Data Saved"),
-                    .msgUpdated = QStringLiteral("Data Saved"),
-                    .msgUpdateQuestion = QStringLiteral("Do you want to update"),
                     .msgPrintQuestion = QStringLiteral("Do You Want To Print"),
-                    .msgDeleteQuestion = QStringLiteral("Do you want to delete"),
-                    .msgDeleted = QStringLiteral("Deleted successfully"),
-                    .msgDeleteIgnored = QStringLiteral("Deletion Ignored"),
-                    .deleteIgnoredUnderMessageTitle = true,
-                    .actionCarriesNumber = false},
+                    .actionCarriesNumber = false}),
                    parent) {
     setWindowTitle(Caption);
     setCloseQuestion(QStringLiteral("Do you want to exit"));

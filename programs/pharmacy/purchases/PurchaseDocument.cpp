@@ -25,18 +25,11 @@ using namespace tervian::runtime;
 using ui::Messages;
 
 PurchaseDocument::PurchaseDocument(const QString& name, const QString& caption, bool againstOrder, QWidget* parent)
-    : PharmaDocumentForm({.windowName = name,
+    : PharmaDocumentForm(pharmacyMessages({.windowName = name,
                     .caption = caption,
-                    .msgSaved = QStringLiteral("Data Saved"),
-                    .msgUpdated = QStringLiteral("Data Saved"),
-                    .msgUpdateQuestion = QStringLiteral("Do you want to update"),
                     .msgPrintQuestion = QString(),
-                    .msgDeleteQuestion = QStringLiteral("Do you want to delete"),
-                    .msgDeleted = QStringLiteral("Deleted successfully"),
-                    .msgDeleteIgnored = QStringLiteral("Deletion Ignored"),
-                    .deleteIgnoredUnderMessageTitle = true,
                     .newAfterRefusedSave = false,
-                    .textPrintFormat = false},
+                    .textPrintFormat = false}),
                    parent) {
     setWindowTitle(caption);
     setCloseQuestion(QStringLiteral("Do you want to exit"));

@@ -110,17 +110,11 @@ QLineEdit* shownBox(QWidget* parent, const char* name, const char* tip) {
 }  // namespace
 
 frmPurchaseOrder::frmPurchaseOrder(QWidget* parent)
-    : PharmaDocumentForm({.windowName = FormName,
+    : PharmaDocumentForm(pharmacyMessages({.windowName = FormName,
                     .caption = Caption,
-                    .msgSaved = QStringLiteral("Data Saved"),
-                    .msgUpdated = QStringLiteral("Data Saved"),
-                    .msgUpdateQuestion = QStringLiteral("Do you want to update"),
                     .msgPrintQuestion = QString(),
-                    .msgDeleteQuestion = QStringLiteral("Do you want to delete"),
-                    .msgDeleted = QStringLiteral("Deleted successfully"),
-                    .deleteIgnoredUnderMessageTitle = true,
                     .newAfterRefusedSave = false,
-                    .textPrintFormat = false},
+                    .textPrintFormat = false}),
                    parent) {
     setWindowTitle(Caption);
     setCloseQuestion(QStringLiteral("Do you want to exit"));

@@ -67,17 +67,10 @@ QDateEdit* datePicker(QWidget* parent, const char* name, const char* tip) {
 }  // namespace
 
 frmPurchaseRet::frmPurchaseRet(QWidget* parent)
-    : PharmaDocumentForm({.windowName = FormName,
+    : PharmaDocumentForm(pharmacyMessages({.windowName = FormName,
                     .caption = Caption,
-                    .msgSaved = QStringLiteral("Data Saved"),
-                    .msgUpdated = QStringLiteral("Data Saved"),
-                    .msgUpdateQuestion = QStringLiteral("Do you want to update"),
                     .msgPrintQuestion = QString(),
-                    .msgDeleteQuestion = QStringLiteral("Do you want to delete"),
-                    .msgDeleted = QStringLiteral("Deleted successfully"),
-                    .msgDeleteIgnored = QStringLiteral("Deletion Ignored"),
-                    .deleteIgnoredUnderMessageTitle = true,
-                    .textPrintFormat = false},
+                    .textPrintFormat = false}),
                    parent) {
     setCloseQuestion(QStringLiteral("Do you want to exit"));
 

@@ -6,6 +6,17 @@
 
 namespace tervian::pharma {
 
+masters::DocumentConfig pharmacyMessages(masters::DocumentConfig config) {
+    config.msgSaved = QStringLiteral("Data Saved");
+    config.msgUpdated = config.msgSaved;
+    config.msgUpdateQuestion = QStringLiteral("Do you want to update");
+    config.msgDeleteQuestion = QStringLiteral("Do you want to delete");
+    config.msgDeleted = QStringLiteral("Deleted successfully");
+    config.msgDeleteIgnored = QStringLiteral("Deletion Ignored");
+    config.deleteIgnoredUnderMessageTitle = true;
+    return config;
+}
+
 bool PharmaDocumentForm::log(const QString& procedure, const std::function<void()>& work) {
     return runtime::Handle(config().windowName, procedure, runtime::OnFailure::LogOnly, work);
 }

@@ -12,6 +12,11 @@ namespace tervian::pharma {
 // A pharmacy document window: a document form whose failures are logged under its
 // window's name and whose records code's refusals are told under the message title, the
 // entry kept.
+// The messages the pharmacy's purchase, order, receipt and payment documents share ("Data
+// Saved", "Do you want to update", "Do you want to delete", "Deleted successfully",
+// "Deletion Ignored" under the message title), set on the rest of their configuration.
+masters::DocumentConfig pharmacyMessages(masters::DocumentConfig config);
+
 class PharmaDocumentForm : public masters::DocumentForm {
     Q_OBJECT
 public:
