@@ -226,6 +226,20 @@ inline QSqlQuery preparedStayLock(db::Database& db, bool forUpdate) {
     return prepared(db, sql);
 }
 
+// The batches a pharmacy pick, sale or return takes as the suite's stock locks do: the
+// given number of Phtr_Stock rows by StockCode, lowest first, for writing (PostgreSQL;
+// SQLite only reads them). Binds that many stock codes, in rising order.
+inline QSqlQuery preparedBatchLock(db::Database& db, int batches) {
+    QStringList marks;
+    for (int i = 0; i < batches; ++i)
+        marks << QStringLiteral("?");
+    QString sql = QStringLiteral("SELECT 1 FROM Phtr_Stock WHERE StockCode IN (%1) ORDER BY StockCode")
+                      .arg(marks.join(QStringLiteral(", ")));
+    if (db.engine() == db::Engine::Postgres)
+        sql += QStringLiteral(" FOR NO KEY UPDATE");
+    return prepared(db, sql);
+}
+
 // Runs a prepared query and tells whether it gave a row.
 inline bool gaveRow(QSqlQuery& q, const QVariantList& values) {
     runBound(q, values);

@@ -1,8 +1,8 @@
 // Saving a laboratory invoice: five test lines and a new patient, one transaction each,
-// as the invoice form's Save does it. Both sides run the same statements: the patient's
-// code from the top of Gen_Patient's key under its lock and the patient, then the
-// invoice number taken from the series' counter row in one statement, the invoice and
-// its lines, and the counter set. The suite goes through saveNewInvoice, the bare
+// as the invoice form's Save does it. Both sides run the same statements: the invoice
+// number taken from the series' counter row in one statement, the invoice and its
+// lines, the counter set, then the patient's code from the top of Gen_Patient's key
+// under its lock, the patient and its code in the invoice. The suite goes through saveNewInvoice, the bare
 // engine through statements prepared once, in alternated rounds; the ratio's goal is
 // 0.5 or more.
 //
@@ -97,6 +97,8 @@ double bareRate(db::Database& db, int count) {
         "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, Amount, SampleNo, "
         "DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, profilerate, Rate1, rate2, "
         "createuser, createdate) VALUES (1, 1, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)");
+    QSqlQuery invoicePatient =
+        prepare("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
     const auto run = [](QSqlQuery& q, const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
@@ -110,13 +112,6 @@ double bareRate(db::Database& db, int count) {
     for (int i = 0; i < count; ++i) {
         const Invoice inv = invoice(i);
         db::Transaction unit(db);
-        if (!lockPatient.isEmpty())
-            db.exec(lockPatient);
-        run(maxPatient, {});
-        maxPatient.next();
-        const int patient = maxPatient.value(0).toInt() + 1;
-        maxPatient.finish();
-        run(insertPatient, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today, today});
         run(counter, {1, 1, 1, 1, 1, 101});
         if (!counter.next())
             throw std::runtime_error("the invoice series has no row");
@@ -126,7 +121,7 @@ double bareRate(db::Database& db, int count) {
         for (const InvoiceLine& l : inv.lines)
             total += l.TestRate;
         const Money due = total - inv.Rcvdamount;
-        run(insertHeader, {no, no, today, patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, inv.DoctorName,
+        run(insertHeader, {no, no, today, 0, inv.PatientName, inv.PatientAGE, inv.PatientSex, inv.DoctorName,
                            total.toVariant(), total.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(),
                            due.toVariant(), inv.Rcvdamount.toVariant(), today});
         int lineNo = 0;
@@ -134,6 +129,14 @@ double bareRate(db::Database& db, int count) {
             run(insertLine, {no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
                              l.Rate1.toVariant(), today});
         run(setCounter, {no, 1});
+        if (!lockPatient.isEmpty())
+            db.exec(lockPatient);
+        run(maxPatient, {});
+        maxPatient.next();
+        const int patient = maxPatient.value(0).toInt() + 1;
+        maxPatient.finish();
+        run(insertPatient, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today, today});
+        run(invoicePatient, {patient, 1, 1, no});
         unit.commit();
     }
     return bench::perSecond(count, timer);

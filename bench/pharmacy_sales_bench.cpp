@@ -1,9 +1,9 @@
 // The pharmacy counter: a sales bill of five lines saved with its picks, and the drug
 // list refilled at every keystroke, over a pharmacy of 30,000 drugs in 100,000 batches.
 // A bill holds each of its five batches as the counter picks it (the free units read
-// again under the stock locks), then saves in one transaction: the bill's lock and
-// number, the header with voucher 0, the five lines numbered over the whole table, each
-// batch checked and lowered, its holds dropped, then last its "Sales" voucher of two
+// again under the batch's lock), then saves in one transaction: the bill's lock and
+// number, the header with voucher 0, its five batches locked, the five lines numbered
+// over the whole table, each batch checked and lowered, its holds dropped, then last its "Sales" voucher of two
 // lines (the voucher table's lock, the number over the whole table, the header and the
 // lines in one statement) and the voucher's number in the bill. The
 // suite goes through HoldRecords and Save_NewSale, the bare engine through the same
@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cstdio>
+#include <set>
 
 using namespace tervian;
 using namespace tervian::pharma;
@@ -98,7 +99,9 @@ struct BareSale {
           clock(bench::prepared(db, "SELECT CURRENT_TIMESTAMP")),
           serial(bench::prepared(db, "SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = ?")),
           serialUpdate(bench::prepared(db, "UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?")),
-          dropLapsed(bench::prepared(db, "DELETE FROM tmp_stock WHERE Heldat < ?")),
+          batch(bench::preparedBatchLock(db, 1)),
+          batches(bench::preparedBatchLock(db, LinesEach)),
+          dropLapsed(bench::prepared(db, "DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?")),
           pickable(bench::prepared(db, "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = "
                                        "s.StockCode AND h.Heldat >= ?), (SELECT COUNT(*) FROM tmp_stock o WHERE "
                                        "o.StockCode = s.StockCode AND o.System = ?) FROM Phtr_Stock s WHERE "
@@ -106,7 +109,7 @@ struct BareSale {
           free(bench::prepared(db, "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode "
                                    "AND h.System <> ? AND h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?")),
           hold(bench::prepared(db, "INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)")),
-          renew(bench::prepared(db, "UPDATE tmp_stock SET Heldat = ? WHERE System = ?")),
+          renew(bench::prepared(db, "UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?")),
           maxSale(bench::preparedLargest(db, "Phtr_Sales", "SalesCode", true)),
           maxLine(bench::preparedLargest(db, "Phtr_SalesDtl", "SalesDtlCode", false)),
           header(bench::prepared(db, "INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, "
@@ -149,17 +152,16 @@ struct BareSale {
     }
     void pick(qint32 reservation, qint32 stockCode) {
         db::Transaction unit(db);
-        lock("tmp_stock");
-        lock("Phtr_Stock");
+        bench::gaveRow(batch, {stockCode});
         const qint64 at = now();
-        bench::runBound(dropLapsed, {at - StockRecords::HoldLapseSeconds});
+        bench::runBound(dropLapsed, {stockCode, at - StockRecords::HoldLapseSeconds, reservation});
         bench::runBound(pickable, {at - StockRecords::HoldLapseSeconds, reservation, stockCode});
         if (!pickable.next() || pickable.value(0).toLongLong() - pickable.value(1).toLongLong() < 1 ||
             pickable.value(2).toInt() != 0)
             throw std::runtime_error("no stock");
         pickable.finish();
         bench::runBound(hold, {reservation, stockCode, itemOf(stockCode), 1, at});
-        bench::runBound(renew, {at, reservation});
+        bench::runBound(renew, {at, reservation, at - StockRecords::HoldLapseSeconds});
         unit.commit();
     }
     void save(int i, qint32 reservation) {
@@ -173,8 +175,10 @@ struct BareSale {
         maxSale.finish();
         bench::runBound(header, {1, 1, number, amount, amount, amount, 0});
         lock("Phtr_SalesDtl");
-        lock("tmp_stock");
-        lock("Phtr_Stock");
+        std::set<qint32> taken;
+        for (int l = 0; l < LinesEach; ++l)
+            taken.insert(stockOf(i, l));
+        bench::gaveRow(batches, QVariantList(taken.begin(), taken.end()));
         bench::runBound(maxLine, {});
         int code = maxLine.next() ? maxLine.value(0).toInt() + 1 : 1;
         maxLine.finish();
@@ -203,7 +207,7 @@ struct BareSale {
     }
 
     db::Database& db;
-    QSqlQuery clock, serial, serialUpdate, dropLapsed, pickable, free, hold, renew, maxSale, maxLine, header, line, take,
+    QSqlQuery clock, serial, serialUpdate, batch, batches, dropLapsed, pickable, free, hold, renew, maxSale, maxLine, header, line, take,
         release, billVoucher;
     bench::BareVoucher voucher;
 };

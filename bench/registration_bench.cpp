@@ -1,9 +1,9 @@
 // Saving a registration: a new patient with the day's visit, one transaction each, as
 // the counter's Save does it. Both sides run the same statements on the same tables:
 // the patient's number from the top of Gen_Patient's key under its lock, the patient,
-// the check that the patient still exists, the check for a visit or a stay today, the
-// visit's bill number and day count from the top of their keys under the lock of
-// Gtr_Registration, the visit and the admissions' discharged mark. The suite goes
+// the visit's bill number and day count from the top of their keys under the lock of
+// Gtr_Registration, and the visit (a patient just written has no visit, stay or removal
+// to check). The suite goes
 // through PatientRecords, the bare side through the same statement texts with the same
 // values bound, prepared once; the ratio is
 // the records code's own cost and its goal is 0.9 or more on each engine.
@@ -98,11 +98,6 @@ double bareRate(db::Database& db, int registrations) {
         "IsFree, RegnFees, BloodGroupCode, Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, "
         "Activeflag, Pat_Category, Createdby, Createddt, AgeType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
-    QSqlQuery exists = prepare("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?");
-    QSqlQuery visitToday = prepare(
-        "SELECT Billno FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND Patientcode = ? AND Regndate = ? "
-        "UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = ? AND Yearcode = ? AND PatientCode = ? "
-        "AND AdmissionStatus = 1");
     QSqlQuery maxBill = bench::preparedLargest(db, "Gtr_Registration", "Billno", true);
     QSqlQuery maxDay = bench::prepared(
         db, QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND "
@@ -112,7 +107,6 @@ double bareRate(db::Database& db, int registrations) {
         "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
         "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
         "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery readmissible = prepare("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?");
     const auto run = [](QSqlQuery& q, const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
@@ -138,14 +132,6 @@ double bareRate(db::Database& db, int registrations) {
                             p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,
                             p.email, p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), p.bloodGroupCode,
                             p.fatherOccupationCode, 1, today, off, 0, p.category, 1, today, p.ageType});
-        run(exists, {code});
-        if (!exists.next())
-            throw std::runtime_error("the new patient is missing");
-        exists.finish();
-        run(visitToday, {1, 1, code, today, 1, 1, code});
-        if (visitToday.next())
-            throw std::runtime_error("the new patient has a visit already");
-        visitToday.finish();
         if (!lockVisit.isEmpty())
             db.exec(lockVisit);
         run(maxBill, {1, 1});
@@ -158,7 +144,6 @@ double bareRate(db::Database& db, int registrations) {
         maxDay.finish();
         run(insertVisit, {1, 1, code, bill, today, dayCount, p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), 1,
                           today, off, 0, off, 1, today});
-        run(readmissible, {code});
         unit.commit();
     }
     return bench::perSecond(registrations, timer);

@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -329,8 +330,7 @@ public:
         const auto& d = db.dialect();
         for (const char* t : {"Gen_Patient", "Gtr_Registration", "OP_Billing", "IP_Admission",
                               "Acc_Ledger", "IP_BedTransfer", "IP_Charges", "IP_Receipt",
-                              "IP_FinalBill", "IP_FinalBillDueColl", "Phma_Serialkey", "tmp_stock", "Phtr_Stock",
-                              "Phtr_Sales", "Phtr_SalesDtl"})
+                              "IP_FinalBill", "IP_FinalBillDueColl", "Phma_Serialkey", "Phtr_Sales", "Phtr_SalesDtl"})
             locks_[QString::fromLatin1(t)] = d.lockTable(QString::fromLatin1(t));
     }
 
@@ -341,14 +341,14 @@ public:
         const int code = next(maxPatient_, {});
         run(insertPatient_, {code, p.firstName, p.age, p.gender, p.dob, p.mobile, p.fee.toVariant(), shiftDate(),
                              user(), today()});
-        visit(code, false, p.fee, false);
+        visit(code, false, p.fee, false, true);
         unit.commit();
     }
     void followUp(int patient) override {
         db::Transaction unit(db_);
         lock("Gen_Patient");
         lock("Gtr_Registration");
-        visit(patient, true, Money::fromPaise(5000), true);  // a visit today already: nothing written
+        visit(patient, true, Money::fromPaise(5000), true, false);  // a visit today already: nothing written
         unit.commit();
     }
     void opBill(int patient) override {
@@ -375,21 +375,23 @@ public:
     int labInvoice(int counter, int index) override {
         const lab::Invoice inv = day::labInvoice(counter, index);
         db::Transaction unit(db_);
-        lock("Gen_Patient");
-        const int patient = next(maxPatient_, {});
-        run(insertLabPatient_, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today(), today()});
         const int no = value(takeSerial_, {year(), 101});
         Money total;
         for (const lab::InvoiceLine& l : inv.lines)
             total += l.TestRate;
         const Money due = total - inv.Rcvdamount;
-        run(insertInvoice_, {year(), no, no, today(), patient, inv.PatientName, inv.PatientAGE, inv.PatientSex,
+        run(insertInvoice_, {year(), no, no, today(), 0, inv.PatientName, inv.PatientAGE, inv.PatientSex,
                              inv.DoctorName, total.toVariant(), total.toVariant(), inv.Rcvdamount.toVariant(),
                              due.toVariant(), due.toVariant(), inv.Rcvdamount.toVariant(), today()});
         int lineNo = 0;
         for (const lab::InvoiceLine& l : inv.lines)
             run(insertInvoiceLine_, {year(), no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
                                      l.Rate1.toVariant(), today()});
+        // The new patient last, as the records write it.
+        lock("Gen_Patient");
+        const int patient = next(maxPatient_, {});
+        run(insertLabPatient_, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today(), today()});
+        run(invoicePatient_, {patient, year(), no});
         unit.commit();
         return no;
     }
@@ -597,8 +599,8 @@ private:
             db_.exec(sql);
     }
     // The sale as the records write it: the reservation drawn, each line's batch held
-    // after its free units are read under the stock locks, then the bill, its lines, each
-    // batch checked and lowered, its holds dropped, and last its voucher numbered over the
+    // after its free units are read under the batch's lock, then the bill, its batches
+    // locked, its lines, each batch checked and lowered, its holds dropped, and last its voucher numbered over the
     // whole table.
     void sale(int index) override {
         const pharma::PharmaSale s = saleOf(index);
@@ -612,17 +614,16 @@ private:
         }
         for (const pharma::SaleLine& l : s.lines) {
             db::Transaction unit(db_);
-            lock("tmp_stock");
-            lock("Phtr_Stock");
+            bench::gaveRow(batch_, {l.stockCode});
             const qint64 now = pharma::StockRecords::databaseSeconds();
             const qint64 since = now - pharma::StockRecords::HoldLapseSeconds;
-            run(dropLapsed_, {since});
+            run(dropLapsed_, {l.stockCode, since, reservation});
             run(pickable_, {since, reservation, l.stockCode});
             if (!pickable_.next() || pickable_.value(0).toLongLong() - pickable_.value(1).toLongLong() < l.qty)
                 throw std::runtime_error("a pharmacy batch ran out");
             pickable_.finish();
             run(hold_, {reservation, l.stockCode, l.itemCode, l.qty, now});
-            run(renew_, {now, reservation});
+            run(renew_, {now, reservation, since});
             unit.commit();
         }
         db::Transaction unit(db_);
@@ -631,8 +632,10 @@ private:
         run(insertSale_, {year(), billNo, s.totalAmt.toVariant(), s.netAmt.toVariant(), s.disPrcnt.toVariant(),
                           s.discountAmount.toVariant(), s.amountReceived.toVariant(), user(), 0});
         lock("Phtr_SalesDtl");
-        lock("tmp_stock");  // before the lines, whose references share the batches
-        lock("Phtr_Stock");
+        std::set<qint32> batches;  // before the lines, as the records take them
+        for (const pharma::SaleLine& l : s.lines)
+            batches.insert(l.stockCode);
+        bench::gaveRow(saleBatches_, QVariantList(batches.begin(), batches.end()));
         int code = value(maxSaleLine_, {}) + 1;
         for (const pharma::SaleLine& l : s.lines)
             run(insertSaleLine_, {year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
@@ -663,12 +666,13 @@ private:
     }
     static int next(QSqlQuery& q, const QVariantList& values) { return value(q, values) + 1; }
 
-    // The visit inside a save holding Gen_Patient, as the records code writes it: the
-    // patient still there, no visit or stay today, the numbers under the lock of
-    // Gtr_Registration (taken here unless the save holds it already), the visit and the
-    // admissions' discharged mark.
-    void visit(int patient, bool followUp, Money fee, bool registrationsLocked) {
-        if (!exists(patientExists_, {patient}) || exists(visitOrStay_, {year(), patient, today(), year(), patient}))
+    // The visit inside a save holding Gen_Patient, as the records code writes it: for an
+    // earlier patient the patient still there and no visit or stay today, then the
+    // numbers under the lock of Gtr_Registration (taken here unless the save holds it
+    // already), the visit and, for an earlier patient, the admissions' discharged mark.
+    void visit(int patient, bool followUp, Money fee, bool registrationsLocked, bool newPatient) {
+        if (!newPatient &&
+            (!exists(patientExists_, {patient}) || exists(visitOrStay_, {year(), patient, today(), year(), patient})))
             return;
         if (!registrationsLocked)
             lock("Gtr_Registration");
@@ -676,7 +680,8 @@ private:
         const int dayCount = next(maxDay_, {year(), today()});
         run(insertVisit_, {year(), patient, bill, today(), dayCount, fee.toVariant(), shiftDate(), followUp ? 1 : 0,
                            user(), today()});
-        run(readmissible_, {patient});
+        if (!newPatient)
+            run(readmissible_, {patient});
     }
     static bool exists(QSqlQuery& q, const QVariantList& values) {
         run(q, values);
@@ -755,6 +760,8 @@ private:
         "PatientName, PatientAGE, PatientSex, DoctorName, TotalAmount, Netamount, Rcvdamount, DueAmount, BillDue, "
         "ChequeAmt, Activeflag, isNewpatient, Createdby, CreatedDate) "
         "VALUES (1, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Y', '3', ?)");
+    QSqlQuery invoicePatient_ =
+        prepare("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = 1 AND Yearcode = ? AND InvoiceNo = ?");
     QSqlQuery insertInvoiceLine_ = prepare(
         "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, Amount, SampleNo, "
         "DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, profilerate, Rate1, rate2, "
@@ -853,13 +860,15 @@ private:
         "Activeflag = 1");
     QSqlQuery serial_ = prepare("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = 101");
     QSqlQuery serialUpdate_ = prepare("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
-    QSqlQuery dropLapsed_ = prepare("DELETE FROM tmp_stock WHERE Heldat < ?");
+    QSqlQuery batch_ = bench::preparedBatchLock(db_, 1);
+    QSqlQuery saleBatches_ = bench::preparedBatchLock(db_, SaleLines);
+    QSqlQuery dropLapsed_ = prepare("DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?");
     QSqlQuery pickable_ = prepare(
         "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND h.Heldat >= ?), "
         "(SELECT COUNT(*) FROM tmp_stock o WHERE o.StockCode = s.StockCode AND o.System = ?) FROM Phtr_Stock s "
         "WHERE s.StockCode = ?");
     QSqlQuery hold_ = prepare("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
-    QSqlQuery renew_ = prepare("UPDATE tmp_stock SET Heldat = ? WHERE System = ?");
+    QSqlQuery renew_ = prepare("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?");
     QSqlQuery maxSale_ = prepare(
         "SELECT SalesCode FROM Phtr_Sales WHERE SalesCode IS NOT NULL AND Yearcode = ? AND Companycode = 1 "
         "ORDER BY SalesCode DESC LIMIT 1");

@@ -51,8 +51,13 @@ bool Transaction::lockRows(const QString& table, const QString& condition, const
     if (!Dialect::isIdentifier(table))
         throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
     QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, condition);
-    if (db_.engine() == Engine::Postgres)
-        sql += mode == RowLock::Share ? QStringLiteral(" FOR SHARE") : QStringLiteral(" FOR UPDATE");
+    if (db_.engine() == Engine::Postgres) {
+        switch (mode) {
+        case RowLock::Share: sql += QStringLiteral(" FOR SHARE"); break;
+        case RowLock::Update: sql += QStringLiteral(" FOR UPDATE"); break;
+        case RowLock::Write: sql += QStringLiteral(" FOR NO KEY UPDATE"); break;
+        }
+    }
     return db_.exec(sql, values).next();
 }
 

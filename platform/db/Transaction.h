@@ -20,9 +20,13 @@ public:
     // Locks the rows of the table that the condition finds until the transaction ends and
     // tells whether there were any: Share lets other savers share them (two counters
     // posting on one stay) while keeping out a writer that takes them for Update (the
-    // stay's final bill), which waits for both. The table and condition come from code,
-    // the values are bound. SQLite, which lets one saver write at a time, only looks.
-    enum class RowLock { Share, Update };
+    // stay's final bill), which waits for both; Write takes them as an update of their
+    // other columns does, so writers of the same rows wait while rows that refer to
+    // them can still be written (a bill's lines naming the batches it sells). Rows are
+    // taken in the order the condition's ORDER BY gives, if it has one. The table and
+    // condition come from code, the values are bound. SQLite, which lets one saver write
+    // at a time, only looks.
+    enum class RowLock { Share, Update, Write };
     bool lockRows(const QString& table, const QString& condition, const QVariantList& values, RowLock mode);
     void commit();
     void rollback();

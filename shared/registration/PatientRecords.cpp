@@ -57,17 +57,24 @@ QVariantList visitOrAdmissionOn(qint32 patientCode, const QDate& day) {
     return {patientCode, day, ctx.CompanyCode, ctx.YearCode, patientCode, ctx.CompanyCode, ctx.YearCode};
 }
 
+// Whose visit a save registers: a patient it has just written (no visit, stay or removal
+// can touch that one yet) or one of the earlier patients, checked under the locks.
+enum class VisitOf { NewPatient, EarlierPatient };
+
 // The visit of an open transaction: numbers under the lock of Gtr_Registration.
-SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDetails& visit, const SaveDay& day) {
+SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDetails& visit, const SaveDay& day,
+                           VisitOf whose) {
     SaveOutcome outcome;
     outcome.patientCode = patientCode;
+    const bool earlier = whose == VisitOf::EarlierPatient;
     // Read inside the transaction: a patient removed at another counter gets no visit
     // (the table's reference to Gen_Patient refuses it too).
-    if (!db.exec(QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}).next()) {
+    if (earlier && !db.exec(QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}).next()) {
         outcome.visit = VisitOutcome::NoSuchPatient;
         return outcome;
     }
-    if (db.exec(PatientRecords::visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)).next()) {
+    if (earlier &&
+        db.exec(PatientRecords::visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)).next()) {
         outcome.visit = VisitOutcome::AlreadyRegistered;
         return outcome;
     }
@@ -90,8 +97,10 @@ SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDeta
              visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(), ctx.ShiftCode, day.shiftDate,
              flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0,
              flag(visit.isFollowup), ctx.UserCode, today});
-    // A new visit makes a discharged patient admissible again, in every company and year.
-    db.exec(QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?"), {patientCode});
+    // A new visit makes a discharged patient admissible again, in every company and year
+    // (a new patient has no stay).
+    if (earlier)
+        db.exec(QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?"), {patientCode});
     outcome.visit = VisitOutcome::Registered;
     return outcome;
 }
@@ -157,7 +166,7 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
     SaveOutcome outcome;
     outcome.patientCode = code;
     if (visit)
-        outcome = registerInside(db, code, *visit, day);
+        outcome = registerInside(db, code, *visit, day, VisitOf::NewPatient);
     unit.commit();
     return outcome;
 }
@@ -170,7 +179,7 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     // the visit's reference to its patient waits for a counter holding Gen_Patient.
     unit.lockTable(QStringLiteral("Gen_Patient"));
     unit.lockTable(QStringLiteral("Gtr_Registration"));
-    const SaveOutcome outcome = registerInside(db, patientCode, visit, SaveDay());
+    const SaveOutcome outcome = registerInside(db, patientCode, visit, SaveDay(), VisitOf::EarlierPatient);
     unit.commit();
     return outcome;
 }

@@ -112,6 +112,25 @@ TEST_F(DbTest, RowLocksAreSharedBetweenSaversAndHeldAgainstAnUpdate) {
     four.commit();
 }
 
+// A writer of a row keeps out other writers of it but not rows that refer to it (the
+// lines of a bill naming the batch a second counter is selling from), nor its sharers'
+// reads. SQLite lets one saver write at a time.
+TEST_F(DbTest, RowsTakenForWritingStillTakeReferencesToThem) {
+    Transaction one(*db);
+    EXPECT_TRUE(one.lockRows("Gen_State", "Statecode IN (?, ?) ORDER BY Statecode", {1, 99},
+                             Transaction::RowLock::Write));
+    if (db->engine() != Engine::Postgres)
+        return;
+    auto second = fresh->connect();
+    Transaction two(*second);
+    second->exec("SET LOCAL lock_timeout = '200ms'");
+    second->exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (?, ?, ?)",
+                 {9001, QStringLiteral("Thrissur"), 1});
+    EXPECT_THROW(two.lockRows("Gen_State", "Statecode = ?", {1}, Transaction::RowLock::Write), DbError);
+    two.rollback();
+    one.commit();
+}
+
 // Used to miss "émile" for "é" on SQLite (its UPPER knows a to z only) and to take a
 // typed "%" or "_" literally.
 TEST_F(DbTest, StartsWithIsCaseBlindInEveryScriptAndKeepsWildcards) {

@@ -171,10 +171,11 @@ void saveNewInvoice(Invoice& inv) {
     Invoice work = inv;
     computeAmounts(work);
     db::Transaction save(db);
-    // The patient table, which the registration counters share, is taken before the
-    // invoice series: the series is then never held while the save queues for it.
+    // A new patient is written last, with the invoice's reference to it: the patient
+    // table's numbering lock, which every registration counter needs, is then held for
+    // the patient's own statements, not for the whole invoice.
     if (work.SavePatient)
-        savePatient(work);
+        work.PatientID = 0;
     work.InvoiceNo = Get_SerialKey(InvoiceSeries);
     const auto& ctx = loginContext();
     db.exec(QStringLiteral(
@@ -205,6 +206,12 @@ void saveNewInvoice(Invoice& inv) {
         insertLine(work, line, line.LineNo);
     }
     Update_SerialKey(InvoiceSeries, work.InvoiceNo);
+    if (work.SavePatient) {
+        savePatient(work);
+        db.exec(QStringLiteral("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND "
+                               "InvoiceNo = ?"),
+                {work.PatientID, ctx.CompanyCode, ctx.YearCode, work.InvoiceNo});
+    }
     save.commit();
     inv = work;
 }

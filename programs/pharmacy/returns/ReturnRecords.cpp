@@ -12,6 +12,7 @@
 
 #include <QSqlQuery>
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -118,18 +119,31 @@ std::map<qint32, qint64> storedUnits(qint32 returnNo, qint16 yearCode) {
     return units;
 }
 
-// Moves the batches from what the return held to what it holds now: more units back in,
-// fewer taken out (refused when the batch has sold them again).
-void moveStock(const std::map<qint32, qint64>& before, const std::map<qint32, qint64>& after) {
-    StockRecords::lockStock();
+// What the batches move by from what the return held to what it holds now: more units
+// back in, fewer taken out.
+std::map<qint32, qint64> stockChange(const std::map<qint32, qint64>& before, const std::map<qint32, qint64>& after) {
     std::map<qint32, qint64> change = after;
     for (const auto& [stockCode, units] : before)
         change[stockCode] -= units;
+    return change;
+}
+
+// Takes the return's batches, before its lines are written (as a sale does).
+void lockBatches(const std::map<qint32, qint64>& change) {
+    std::set<qint32> batches;
+    for (const auto& [stockCode, units] : change)
+        batches.insert(stockCode);
+    StockRecords::lockBatches(batches);
+}
+
+// Moves the batches (taking out is refused when the batch has sold the units again).
+void moveStock(const std::map<qint32, qint64>& change) {
+    const qint64 liveSince = StockRecords::liveSince();
     for (const auto& [stockCode, units] : change) {
         if (units > 0)
             StockRecords::putBackUnits(stockCode, units);
         else if (units < 0)
-            StockRecords::takeUnits(stockCode, -units);
+            StockRecords::takeUnits(stockCode, -units, 0, liveSince);
     }
 }
 
@@ -219,8 +233,10 @@ qint32 Save_NewReturn(SalesReturn& r) {
                            "?, ?, ?, 1, ?, ?, ?, ?)"),
             {ctx.CompanyCode, r.yearCode, r.returnNo, r.returnDate, r.againstBill() ? r.salesCode : 0,
              r.returnValue.toVariant(), masters::storedText(r.remarks), documentCreator(), r.returnDate, billYear});
+    const std::map<qint32, qint64> change = unitsByBatch(r.lines);
+    lockBatches(change);
     insertLines(r);
-    moveStock({}, unitsByBatch(r.lines));
+    moveStock(change);
     unit.commit();
     return r.returnNo;
 }
@@ -237,7 +253,8 @@ bool Update_Return(SalesReturn& r) {
     prepare(r);
     if (r.againstBill())
         checkAgainstBill(r);
-    const std::map<qint32, qint64> before = storedUnits(r.returnNo, r.yearCode);
+    const std::map<qint32, qint64> change = stockChange(storedUnits(r.returnNo, r.yearCode), unitsByBatch(r.lines));
+    lockBatches(change);
     db.exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Returnvalue = ?, Remarks = ?, Modifiedby = ?, "
                            "Modifieddt = ? WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {r.returnValue.toVariant(), masters::storedText(r.remarks), documentCreator(), QDate::currentDate(), company,
@@ -245,7 +262,7 @@ bool Update_Return(SalesReturn& r) {
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnDetail WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, r.yearCode, r.returnNo});
     insertLines(r);
-    moveStock(before, unitsByBatch(r.lines));
+    moveStock(change);
     unit.commit();
     return true;
 }
@@ -256,12 +273,13 @@ bool Delete_Return(qint32 returnNo, qint16 yearCode) {
     db::Transaction unit(db);
     if (!lockStoredReturn(unit, returnNo, yearCode))
         return false;
-    const std::map<qint32, qint64> before = storedUnits(returnNo, yearCode);
+    const std::map<qint32, qint64> change = stockChange(storedUnits(returnNo, yearCode), {});
+    lockBatches(change);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnDetail WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, yearCode, returnNo});
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnMaster WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, yearCode, returnNo});
-    moveStock(before, {});
+    moveStock(change);
     unit.commit();
     return true;
 }

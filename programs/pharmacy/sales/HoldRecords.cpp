@@ -20,10 +20,12 @@ namespace {
 
 qint64 wholeUnits(const QVariant& value) { return value.isNull() ? 0 : std::llround(value.toDouble()); }
 
-// Holds left by a form that stopped renewing them (a program that ended without closing
-// its form); under the stock locks, so no counter counts them meanwhile.
-void dropLapsedHolds(qint64 liveSince) {
-    dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE Heldat < ?"), {liveSince});
+// The batch's holds left by a form that stopped renewing them (a program that ended
+// without closing its form), under the batch's lock. The bill's own are left to it: it
+// renews only those still live, so two counters never take each other's rows crosswise.
+void dropLapsedHolds(qint32 stockCode, qint32 reservationNo, qint64 liveSince) {
+    dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?"),
+                  {stockCode, liveSince, reservationNo});
 }
 
 void setHold(qint32 reservationNo, qint32 stockCode, qint32 itemCode, qint64 units, qint64 now) {
@@ -92,10 +94,10 @@ qint64 tmpStockUpdation(qint32& reservationNo, qint32 stockCode, qint32 itemCode
         reservationNo = drawReservation();
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    StockRecords::lockStock();
+    StockRecords::lockBatches({stockCode});
     const qint64 now = StockRecords::databaseSeconds();
     const qint64 liveSince = now - StockRecords::HoldLapseSeconds;
-    dropLapsedHolds(liveSince);
+    dropLapsedHolds(stockCode, reservationNo, liveSince);
     // Every live hold counts here, the bill's own on this batch too; the bill keeps one
     // row a batch.
     QSqlQuery batch = db.exec(QStringLiteral("SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = "
@@ -114,7 +116,8 @@ qint64 tmpStockUpdation(qint32& reservationNo, qint32 stockCode, qint32 itemCode
     else if (held > 0)
         db.exec(QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)"),
                 {reservationNo, stockCode, itemCode, held, now});
-    db.exec(QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ?"), {now, reservationNo});
+    db.exec(QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?"),
+            {now, reservationNo, liveSince});
     unit.commit();
     return held;
 }
@@ -124,9 +127,9 @@ bool tmpStockEditUpdate(qint32& reservationNo, qint32 stockCode, qint32 itemCode
     if (units > sold && reservationNo == 0)
         reservationNo = drawReservation();
     db::Transaction unit(dbConn());
-    StockRecords::lockStock();
+    StockRecords::lockBatches({stockCode});
     const qint64 liveSince = StockRecords::liveSince();
-    dropLapsedHolds(liveSince);
+    dropLapsedHolds(stockCode, reservationNo, liveSince);
     const qint64 most = StockRecords::freeUnits(stockCode, reservationNo, liveSince) + sold;
     if (maximum)
         *maximum = std::max<qint64>(most, 0);

@@ -14,6 +14,7 @@
 
 #include <QSqlQuery>
 #include <map>
+#include <set>
 
 namespace tervian::pharma {
 
@@ -50,20 +51,25 @@ qint32 debitLedgerOf(const PharmaSale& sale) {
     return ledger;
 }
 
-// The bill's lines and then the stock, before any line is written: a line's reference to
-// its batch shares the batch table, so a counter that took it only after writing its
-// lines would wait on a pick holding the stock while that pick waits on it.
-void lockLinesAndStock(db::Transaction& unit) {
-    unit.lockTable(Lines);
-    StockRecords::lockStock();
-}
-
 // Units per batch, so that a batch on two lines is checked once for both.
 std::map<qint32, qint64> unitsByBatch(const std::vector<SaleLine>& lines) {
     std::map<qint32, qint64> units;
     for (const SaleLine& line : lines)
         units[line.stockCode] += line.qty;
     return units;
+}
+
+// The bill's lines and then the batches it sold and sells, before any line is written
+// (the lines' references share the batch table, which a purchase takes whole). Only
+// the bill's own batches are taken, so counters selling other drugs do not wait.
+void lockLinesAndStock(db::Transaction& unit, const std::map<qint32, qint64>& sold, const std::vector<SaleLine>& lines) {
+    unit.lockTable(Lines);
+    std::set<qint32> batches;
+    for (const auto& [stockCode, units] : sold)
+        batches.insert(stockCode);
+    for (const SaleLine& line : lines)
+        batches.insert(line.stockCode);
+    StockRecords::lockBatches(batches);
 }
 
 std::map<qint32, qint64> storedUnits(qint32 salesCode, qint16 yearCode) {
@@ -95,7 +101,6 @@ void insertLines(const PharmaSale& sale) {
 // The stock of the bill: what a stored bill sold goes back, what it sells now is taken
 // (the bill's own holds do not count against it), and its holds end.
 void moveStock(const std::map<qint32, qint64>& putBack, const std::vector<SaleLine>& lines, qint32 reservationNo) {
-    StockRecords::lockStock();
     for (const auto& [stockCode, units] : putBack)
         StockRecords::putBackUnits(stockCode, units);
     const qint64 liveSince = StockRecords::liveSince();
@@ -243,7 +248,7 @@ void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
                            "1, 0, ?)"),
             QVariantList{ctx.CompanyCode, ctx.YearCode, sale.salesCode} + headerValues(sale) +
                 QVariantList{ctx.UserCode, sale.vchNo});
-    lockLinesAndStock(unit);
+    lockLinesAndStock(unit, {}, sale.lines);
     insertLines(sale);
     moveStock({}, sale.lines, reservationNo);
     sale.vchNo = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), BillKey,
@@ -266,8 +271,9 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
                            "DicountAmount = ?, SalesType = ?, AmountReceived = ?, PatientTypeCode = ?, ModifiiedBy = ?, "
                            "ModifiedDate = CURRENT_TIMESTAMP WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
             headerValues(sale) + QVariantList{ctx.UserCode, sale.salesCode, sale.yearCode, ctx.CompanyCode});
-    lockLinesAndStock(unit);
+    unit.lockTable(Lines);
     const std::map<qint32, qint64> sold = storedUnits(sale.salesCode, sale.yearCode);
+    lockLinesAndStock(unit, sold, sale.lines);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE ") + BillKey, {sale.salesCode, sale.yearCode, ctx.CompanyCode});
     insertLines(sale);
     moveStock(sold, sale.lines, reservationNo);
@@ -292,8 +298,9 @@ bool Delete_Sale(qint32 salesCode, qint16 yearCode) {
     if (!stored)
         return false;
     const qint32 vchNo = *stored;
-    lockLinesAndStock(unit);
+    unit.lockTable(Lines);
     const std::map<qint32, qint64> sold = storedUnits(salesCode, yearCode);
+    lockLinesAndStock(unit, sold, {});
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE ") + BillKey, {salesCode, yearCode, company});
     db.exec(QStringLiteral("DELETE FROM Phtr_Sales WHERE ") + BillKey, {salesCode, yearCode, company});
     moveStock(sold, {}, 0);

@@ -58,9 +58,24 @@ qint64 databaseSeconds() {
     return read.toSecsSinceEpoch();
 }
 
+void lockBatches(const std::set<qint32>& stockCodes) {
+    if (stockCodes.empty())
+        return;
+    QStringList marks;
+    QVariantList codes;
+    for (const qint32 code : stockCodes) {
+        marks << QStringLiteral("?");
+        codes << code;
+    }
+    db::Transaction unit(dbConn());
+    unit.lockRows(QStringLiteral("Phtr_Stock"),
+                  QStringLiteral("StockCode IN (%1) ORDER BY StockCode").arg(marks.join(QStringLiteral(", "))), codes,
+                  db::Transaction::RowLock::Write);
+    unit.commit();
+}
+
 void lockStock() {
     db::Transaction unit(dbConn());
-    unit.lockTable(QStringLiteral("tmp_stock"));
     unit.lockTable(QStringLiteral("Phtr_Stock"));
     unit.commit();
 }
@@ -87,7 +102,7 @@ QString shortText(qint64 left, const QString& drug, const QString& batch) {
 
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation) {
     db::Transaction unit(dbConn());
-    lockStock();
+    lockBatches({stockCode});
     takeUnits(stockCode, units, forReservation, liveSince());
     unit.commit();
 }
@@ -95,7 +110,6 @@ void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation) {
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation, qint64 liveSince) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    lockStock();
     const qint64 free = freeUnits(stockCode, forReservation, liveSince);
     if (free < units) {
         QSqlQuery named = db.exec(QStringLiteral("SELECT i.Itemname, s.Batch FROM Phtr_Stock s LEFT JOIN Phma_Item i "
@@ -111,10 +125,7 @@ void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation, qint64 liv
 }
 
 void putBackUnits(qint32 stockCode, qint64 units) {
-    db::Transaction unit(dbConn());
-    lockStock();
     dbConn().exec(QStringLiteral("UPDATE Phtr_Stock SET Qty = Qty + ? WHERE StockCode = ?"), {units, stockCode});
-    unit.commit();
 }
 
 qint32 receiveBatch(const ReceivedBatch& r) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -52,9 +53,12 @@ struct PurchasedBatch {
 
 // The one place that moves batch stock (Phtr_Stock). Every writer runs inside its own
 // saving transaction and takes its locks in one order: its document's header and
-// lines, then lockStock() (tmp_stock, Phtr_Stock), and a voucher only after that. Each
-// movement is a relative update after a check under those locks, so two counters never
-// sell the same units and no batch falls below 0.
+// lines, then the stock, and a voucher only after that. The stock is taken batch by
+// batch (lockBatches) by what sells and returns known batches, and whole (lockStock) by
+// what may add or rewrite batches (purchases, their returns, the opening stock). A
+// batch's holds in tmp_stock are written only under its row. Each movement is a
+// relative update after a check under those locks, so two counters never sell the same
+// units and no batch falls below 0.
 namespace StockRecords {
 
 // How long a bill in progress holds its units without renewing them, in seconds.
@@ -64,7 +68,13 @@ constexpr qint64 HoldLapseSeconds = 10 * 60;
 // whatever the counters' own clocks say.
 qint64 databaseSeconds();
 
-// Locks the holds and the batch stock in the caller's transaction, in that order.
+// Locks the batches given in the caller's transaction, lowest StockCode first, so two
+// savers of overlapping batches never wait on each other crosswise; rows that name the
+// batches (a bill's lines, its holds) can still be written. A saver takes all its
+// batches at once, before its first stock statement.
+void lockBatches(const std::set<qint32>& stockCodes);
+// Locks the whole batch table in the caller's transaction: for a writer that may add a
+// batch or find one by its number, and waits for every batch lock above.
 void lockStock();
 
 // The units of the batch nobody else has: its stock less the live holds of every bill
@@ -77,11 +87,14 @@ qint64 freeUnits(qint32 stockCode, qint32 exceptReservation, qint64 liveSince);
 qint64 liveSince();
 
 // Takes units from the batch for the bill in progress (its own holds do not count
-// against it); refuses with "Only <n> of <drug> batch <batch> left in stock".
-void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation = 0);
+// against it); refuses with "Only <n> of <drug> batch <batch> left in stock". The
+// caller holds the batch (lockBatches or lockStock).
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation, qint64 liveSince);
+// The same for a caller that takes one batch: locks it first.
+void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation = 0);
 
-// Puts units back into the batch (a changed or deleted bill, a return).
+// Puts units back into the batch (a changed or deleted bill, a return); the caller
+// holds the batch.
 void putBackUnits(qint32 stockCode, qint64 units);
 
 // Adds the received units to the item's batch of that supplier, number, price and

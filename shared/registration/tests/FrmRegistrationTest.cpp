@@ -294,7 +294,7 @@ TEST_F(FrmRegistrationTest, AFailedSaveIsToldAndWritesNothing) {
     auto form = open();
     FormDriver d(*form);
     fillNew(d, "RAJAN");
-    db().exec("DROP TABLE IP_Admission");
+    tervian::testing::refuseWrites(db(), "INSERT", "Gtr_Registration");  // the visit fails after the patient
     d.click("btnSave");
     EXPECT_EQ(rows("Gen_Patient"), 0);
     EXPECT_EQ(rows("Gtr_Registration"), 0);

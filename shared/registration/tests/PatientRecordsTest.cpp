@@ -206,7 +206,7 @@ TEST_F(PatientRecordsTest, TheDaysVisitCheckReadsThePatientsOwnRows) {
 TEST_F(PatientRecordsTest, AFailedVisitLeavesNoPatientBehind) {
     TERVIAN_REQUIRE_ENGINE();
     // The visit's statements fail after the patient row went in.
-    db().exec("DROP TABLE IP_Admission");
+    tervian::testing::refuseWrites(db(), "INSERT", "Gtr_Registration");
     const PatientParticulars p = patient(QStringLiteral("LOST"));
     EXPECT_THROW(PatientRecords::saveNewPatient(p, false, visitOf(p)), std::exception);
     EXPECT_EQ(rows("Gen_Patient"), 0);

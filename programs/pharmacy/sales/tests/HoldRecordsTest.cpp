@@ -1,5 +1,5 @@
 // What the counter may pick: the drug and batch lists, the holds of the bills in
-// progress taken under the stock locks, their lapse, and the split of a quantity over
+// progress taken under their batch's lock, their lapse, and the split of a quantity over
 // batches.
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
@@ -102,9 +102,12 @@ TEST_F(HoldRecordsTest, TwoCountersPickingTheLastFiveUnitsHoldThemOnce) {
     const qint64 now = StockRecords::databaseSeconds();
     {
         // The other counter's pick holds the units while this one picks.
-        tervian::testing::OtherDesk other(database(), {"tmp_stock", "Phtr_Stock"}, [a, now](db::Database& desk) {
+        tervian::testing::OtherDesk other(database(), {}, [a, now](db::Database& desk) {
+            db::Transaction pick(desk);
+            pick.lockRows("Phtr_Stock", "StockCode = ?", {a}, db::Transaction::RowLock::Write);
             desk.exec("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (900, ?, 1, 5, ?)",
                       {a, now});
+            pick.commit();
         });
         qint32 mine = 0;
         EXPECT_EQ(HoldRecords::tmpStockUpdation(mine, a, Paracetamol, 5), 0) << "told there is no stock";

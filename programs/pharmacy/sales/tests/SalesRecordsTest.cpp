@@ -279,6 +279,58 @@ TEST_F(SalesRecordsTest, TwoSavesOverLapsedHoldsSellTheLastUnitOnce) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
 }
 
+// A counter picking or selling one drug holds only its batches: another counter picks
+// and sells other drugs meanwhile without waiting for it (every pick and sale used to
+// take the whole stock, so the counters passed one at a time). The waits are cut short
+// at half a second while the other counter holds on for two.
+TEST_F(SalesRecordsTest, CountersOnOtherBatchesDoNotWaitForEachOther) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    const qint32 busy = batch(Paracetamol, "P1", 20);
+    const qint32 other = batch(Cough, "C1", 20);
+    const qint64 now = StockRecords::databaseSeconds();
+    const auto withoutWaiting = [this](const std::function<void()>& work) {
+        db::Transaction unit(db());
+        db().exec("SET LOCAL lock_timeout = '500ms'");
+        work();
+        unit.commit();
+    };
+    {
+        // A pick on the other counter.
+        tervian::testing::OtherDesk picking(
+            database(), {},
+            [busy, now](db::Database& desk) {
+                db::Transaction pick(desk);
+                pick.lockRows("Phtr_Stock", "StockCode = ?", {busy}, db::Transaction::RowLock::Write);
+                desk.exec("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (900, ?, 1, 5, ?)",
+                          {busy, now});
+                pick.commit();
+            },
+            2000);
+        qint32 reservation = 0;
+        withoutWaiting([&] { EXPECT_EQ(HoldRecords::tmpStockUpdation(reservation, other, Cough, 2), 2); });
+        PharmaSale bill = cashBill({line(other, 2)});
+        withoutWaiting([&] { EXPECT_EQ(Save_NewSale(bill, reservation), 1); });
+        EXPECT_EQ(picking.finish(), "");
+    }
+    {
+        // A sale on the other counter, its bill written and its batch lowered.
+        tervian::testing::OtherDesk selling(
+            database(), {"Phtr_Sales", "Phtr_SalesDtl"},
+            [busy](db::Database& desk) {
+                db::Transaction sale(desk);
+                sale.lockRows("Phtr_Stock", "StockCode = ?", {busy}, db::Transaction::RowLock::Write);
+                desk.exec("UPDATE Phtr_Stock SET Qty = Qty - 1 WHERE StockCode = ?", {busy});
+                sale.commit();
+            },
+            2000);
+        qint32 reservation = 0;
+        withoutWaiting([&] { EXPECT_EQ(HoldRecords::tmpStockUpdation(reservation, other, Cough, 3), 3); });
+        EXPECT_EQ(selling.finish(), "");
+    }
+    EXPECT_EQ(stock(busy), 19);
+    EXPECT_EQ(stock(other), 18);
+}
+
 // Another counter making the stay's final bill takes the stay's row and writes the bill
 // while a pharmacy bill for the stay is being saved, changed or removed: that save waits
 // for it and is then refused, instead of storing a bill the final bill did not count.
