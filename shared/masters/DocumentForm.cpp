@@ -184,14 +184,26 @@ void DocumentForm::btnDelete_Click() {
             return;
         }
         const qint32 number = documentNo_;
+        bool found = true;
         try {
             db::Transaction unit(dbConn());
-            deleteDocument(unit, number);
-            unit.commit();
+            found = deleteDocument(unit, number);
+            if (found)
+                unit.commit();
+            else
+                unit.rollback();
         } catch (const db::DbError& error) {
             if (error.kind() != db::DbError::Kind::IntegrityViolation)
                 throw;
             Messages::show(ReferencedRowRefusal, loginContext().MsgTitle, Messages::Icon::Critical);
+            return;
+        }
+        if (!found && deleteRefused())
+            return;
+        if (!found) {
+            // Removed at another counter first: nothing of the shown document is left to act on.
+            Messages::show(config_.msgNotFound, loginContext().MsgTitle, Messages::Icon::Information);
+            btnNew_Click();
             return;
         }
         Messages::show(config_.msgDeleted, loginContext().MsgTitle, Messages::Icon::Information);

@@ -108,9 +108,13 @@ protected:
     // and answers true).
     virtual bool updateDocument(db::Transaction& unit, qint32 number) { return false; }
     virtual bool updateRefused() { return false; }
-    // Removes the shown document inside the transaction. A db::DbError of the kind
+    // Removes the shown document inside the transaction; false when it is no longer there
+    // (removed at another counter meanwhile: msgNotFound is told instead of the deleted
+    // message), or when a rule checked under the transaction's lock refused it (then
+    // deleteRefused() tells the user and answers true). A db::DbError of the kind
     // IntegrityViolation (other records still hold it) removes nothing and is told.
-    virtual void deleteDocument(db::Transaction& unit, qint32 number) {}
+    virtual bool deleteDocument(db::Transaction& unit, qint32 number) { return true; }
+    virtual bool deleteRefused() { return false; }
     // Empties the fields for a new document.
     virtual void clearDocument() {}
     // After the saved or updated message (the print question follows a new document).

@@ -910,9 +910,10 @@ void FrmRegistration::ChkFreePatient_Click() {
 
 // ---- deleting and the registration print ----
 
-void FrmRegistration::deleteDocument(db::Transaction&, qint32 number) {
+bool FrmRegistration::deleteDocument(db::Transaction&, qint32 number) {
     if (PatientRecords::deletePatient(number) == DeleteOutcome::Refused)
         throw db::DbError(db::DbError::Kind::IntegrityViolation, QStringLiteral("the patient has other records"));
+    return true;
 }
 
 runtime::ReportRun FrmRegistration::reportRun() const {

@@ -50,7 +50,7 @@ protected:
     bool confirmSave() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     void afterSave(bool added) override;
     runtime::ReportRun reportRun() const override;

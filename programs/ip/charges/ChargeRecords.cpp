@@ -166,7 +166,7 @@ bool Update_IPCharge(IPCharge& bill) {
     return true;
 }
 
-void Delete_IPCharge(qint32 billNo) {
+bool Delete_IPCharge(qint32 billNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const LoginContext& ctx = loginContext();
@@ -175,11 +175,11 @@ void Delete_IPCharge(qint32 billNo) {
     // the checks, so a bill removed meanwhile at another counter leaves nothing to do.
     QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Charges WHERE ") + BillKey, key);
     if (!saved.next())
-        return;
+        return false;
     const QString ipNo = textOf(saved.value(0));
     const qint32 vchNo = saved.value(1).toInt();
     if (db.execute(QStringLiteral("DELETE FROM IP_Charges WHERE ") + BillKey, key) == 0)
-        return;
+        return false;
     StayAccounts::refuseClosedStay(ipNo);
     db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"), key);
     if (vchNo > 0) {
@@ -190,6 +190,7 @@ void Delete_IPCharge(qint32 billNo) {
                 {vchNo, ctx.CompanyCode, ctx.YearCode});
     }
     unit.commit();
+    return true;
 }
 
 std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode) {

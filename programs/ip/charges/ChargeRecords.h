@@ -76,8 +76,9 @@ qint32 Save_NewIPCharge(IPCharge& bill);
 // another counter while this one writes it.
 bool Update_IPCharge(IPCharge& bill);
 
-// Removes the bill of the login's year, its lines and its voucher in one transaction.
-void Delete_IPCharge(qint32 billNo);
+// Removes the bill of the login's year, its lines and its voucher in one transaction;
+// false when the bill is no longer there (removed at another counter first).
+bool Delete_IPCharge(qint32 billNo);
 
 // The bill of the login's company and year with its lines in line order.
 std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode);

@@ -457,7 +457,7 @@ bool frmIPChargesEntry::updateDocument(db::Transaction&, qint32 number) {
     return Update_IPCharge(bill);
 }
 
-void frmIPChargesEntry::deleteDocument(db::Transaction&, qint32 number) { Delete_IPCharge(number); }
+bool frmIPChargesEntry::deleteDocument(db::Transaction&, qint32 number) { return Delete_IPCharge(number); }
 
 // Keys and focus.
 

@@ -46,7 +46,7 @@ protected:
     bool confirmDelete() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
 

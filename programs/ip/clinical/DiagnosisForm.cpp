@@ -340,7 +340,9 @@ bool DiagnosisForm::updateDocument(db::Transaction&, qint32 number) {
     return ClinicalRecords::updateEntry(entry);
 }
 
-void DiagnosisForm::deleteDocument(db::Transaction&, qint32 number) { ClinicalRecords::deleteEntry(number, yearCode_); }
+bool DiagnosisForm::deleteDocument(db::Transaction&, qint32 number) {
+    return ClinicalRecords::deleteEntry(number, yearCode_);
+}
 
 void DiagnosisForm::afterSave(bool added) {
     if (added)

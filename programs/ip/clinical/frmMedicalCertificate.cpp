@@ -384,8 +384,8 @@ bool frmMedicalCertificate::confirmDelete() {
     return false;
 }
 
-void frmMedicalCertificate::deleteDocument(db::Transaction&, qint32 number) {
-    ClinicalRecords::deleteCertificate(number);
+bool frmMedicalCertificate::deleteDocument(db::Transaction&, qint32 number) {
+    return ClinicalRecords::deleteCertificate(number);
 }
 
 bool frmMedicalCertificate::hasPrintableDocument() const {

@@ -33,7 +33,7 @@ protected:
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     void saveRefused() override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     bool hasPrintableDocument() const override;
     runtime::ReportRun reportRun() const override;

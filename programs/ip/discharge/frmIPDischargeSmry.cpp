@@ -428,8 +428,9 @@ bool frmIPDischargeSmry::updateDocument(db::Transaction&, qint32 number) {
     return DischargeRecords::updateSummary(entry);
 }
 
-void frmIPDischargeSmry::deleteDocument(db::Transaction&, qint32 number) {
+bool frmIPDischargeSmry::deleteDocument(db::Transaction&, qint32 number) {
     DischargeRecords::deleteSummary(number, yearCode_);
+    return true;
 }
 
 void frmIPDischargeSmry::afterSave(bool added) {

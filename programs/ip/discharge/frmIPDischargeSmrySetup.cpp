@@ -268,8 +268,9 @@ bool frmIPDischargeSmrySetup::updateDocument(db::Transaction&, qint32 number) {
     return DischargeRecords::updateTemplate(entry);
 }
 
-void frmIPDischargeSmrySetup::deleteDocument(db::Transaction&, qint32 number) {
+bool frmIPDischargeSmrySetup::deleteDocument(db::Transaction&, qint32 number) {
     DischargeRecords::deleteTemplate(number);
+    return true;
 }
 
 void frmIPDischargeSmrySetup::btnSearch_Click() {

@@ -524,7 +524,10 @@ bool frmIPFinalBill::updateRefused() {
     return true;
 }
 
-void frmIPFinalBill::deleteDocument(db::Transaction&, qint32 number) { Delete_FinalBill(number, ipNo_); }
+bool frmIPFinalBill::deleteDocument(db::Transaction&, qint32 number) {
+    Delete_FinalBill(number, ipNo_);
+    return true;
+}
 
 // A saved bill.
 

@@ -55,7 +55,7 @@ protected:
     void saveRefused() override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
     bool updateRefused() override;
-    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
 

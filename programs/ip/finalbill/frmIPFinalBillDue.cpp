@@ -283,8 +283,9 @@ bool frmIPFinalBillDue::updateDocument(db::Transaction&, qint32) { return true; 
 
 void frmIPFinalBillDue::afterSave(bool) {}
 
-void frmIPFinalBillDue::deleteDocument(db::Transaction&, qint32 number) {
+bool frmIPFinalBillDue::deleteDocument(db::Transaction&, qint32 number) {
     Delete_DueEntry(loadedEntry_ ? loadedEntry_->entryNo : number);
+    return true;
 }
 
 // Keys and focus.

@@ -148,7 +148,7 @@ bool Update_IPReceipt(IPReceipt& receipt) {
     return true;
 }
 
-void Delete_IPReceipt(qint32 receiptNo, qint16 yearCode) {
+bool Delete_IPReceipt(qint32 receiptNo, qint16 yearCode) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const qint16 company = loginContext().CompanyCode;
@@ -157,11 +157,11 @@ void Delete_IPReceipt(qint32 receiptNo, qint16 yearCode) {
     // the checks, so a receipt removed meanwhile at another counter leaves nothing to do.
     QSqlQuery saved = db.exec(QStringLiteral("SELECT IPno, Vchno FROM IP_Receipt WHERE ") + ReceiptKey, key);
     if (!saved.next())
-        return;
+        return false;
     const QString ipNo = textOf(saved.value(0));
     const qint32 vchNo = saved.value(1).toInt();
     if (db.execute(QStringLiteral("DELETE FROM IP_Receipt WHERE ") + ReceiptKey, key) == 0)
-        return;
+        return false;
     StayAccounts::refuseClosedStay(ipNo);
     if (vchNo > 0) {
         lockVoucherTable();
@@ -171,6 +171,7 @@ void Delete_IPReceipt(qint32 receiptNo, qint16 yearCode) {
                 {vchNo, company, yearCode});
     }
     unit.commit();
+    return true;
 }
 
 std::optional<IPReceipt> Load_IPReceipt(qint32 receiptNo, qint16 yearCode) {

@@ -57,8 +57,9 @@ qint32 Save_NewIPReceipt(IPReceipt& receipt);
 // receipt is no longer there, or is deleted at another counter while this one writes it.
 bool Update_IPReceipt(IPReceipt& receipt);
 
-// Removes the receipt of the year and its voucher in one transaction.
-void Delete_IPReceipt(qint32 receiptNo, qint16 yearCode);
+// Removes the receipt of the year and its voucher in one transaction; false when the
+// receipt is no longer there (removed at another counter first).
+bool Delete_IPReceipt(qint32 receiptNo, qint16 yearCode);
 
 // The receipt of the login's company in the year.
 std::optional<IPReceipt> Load_IPReceipt(qint32 receiptNo, qint16 yearCode);

@@ -372,8 +372,8 @@ bool frmIPReceipt::updateDocument(db::Transaction&, qint32 number) {
     return Update_IPReceipt(receipt);
 }
 
-void frmIPReceipt::deleteDocument(db::Transaction&, qint32 number) {
-    Delete_IPReceipt(number, shownYear_ ? shownYear_ : loginContext().YearCode);
+bool frmIPReceipt::deleteDocument(db::Transaction&, qint32 number) {
+    return Delete_IPReceipt(number, shownYear_ ? shownYear_ : loginContext().YearCode);
 }
 
 // Keys and focus.

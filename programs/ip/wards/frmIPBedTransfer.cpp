@@ -348,7 +348,10 @@ qint32 frmIPBedTransfer::saveDocument(db::Transaction&, qint32) {
     return StayRecords::transfer(entry);
 }
 
-void frmIPBedTransfer::deleteDocument(db::Transaction&, qint32) { StayRecords::undoLatestTransfer(txtIPno->text()); }
+bool frmIPBedTransfer::deleteDocument(db::Transaction&, qint32) {
+    StayRecords::undoLatestTransfer(txtIPno->text());
+    return true;
+}
 
 runtime::ReportRun frmIPBedTransfer::reportRun() const {
     runtime::ReportRun run;

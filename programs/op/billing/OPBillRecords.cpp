@@ -194,7 +194,7 @@ bool Update_OPBill(OPBill& bill) {
     bill.billDate = saved.value(0).toDate();
     bill.vchNo = saved.value(1).toInt();
     if (OPBill_HasDues(bill.billNo, bill.billDate, false))
-        throw AppError(AppError::InvalidCall, QStringLiteral("Dues were collected on this bill: it cannot be changed."));
+        throw BillHasDues(QStringLiteral("Dues were collected on this bill: it cannot be changed."));
     db.exec(QStringLiteral("DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
             {bill.billNo, ctx.CompanyCode, ctx.YearCode});
     insertLines(bill);
@@ -230,7 +230,7 @@ bool Delete_OPBill(qint32 billNo) {
         return false;
     }
     if (OPBill_HasDues(billNo, saved.value(0).toDate(), true))
-        throw AppError(AppError::InvalidCall, billWithDuesRefusal());
+        throw BillHasDues(billWithDuesRefusal());
     const qint32 vchNo = saved.value(1).toInt();
     db.exec(QStringLiteral("DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"), key);
     db.exec(QStringLiteral("DELETE FROM OP_Billing WHERE ") + ofBill, key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "runtime/Errors.h"
 
 #include <QDate>
 #include <QString>
@@ -89,15 +90,22 @@ qint32 Save_NewOPBill(OPBill& bill);
 // Writes a changed bill back inside the caller's transaction: amounts, payment,
 // remarks, lines and the voucher's header and lines. Patient, doctor, date, shift and
 // voucher number stay as saved. False when the bill is no longer there; a bill on
-// which dues were collected throws.
+// which dues were collected throws BillHasDues.
 bool Update_OPBill(OPBill& bill);
 
 // Why a bill with dues collected on it is not removed.
 QString billWithDuesRefusal();
 
+// A change or removal refused inside its save because dues were collected on the bill
+// (at another counter, after the window looked); its description is what the user is told.
+class BillHasDues : public runtime::AppError {
+public:
+    explicit BillHasDues(const QString& why) : AppError(InvalidCall, why) {}
+};
+
 // Removes the bill, its lines and its receipt voucher inside the caller's transaction.
 // False when the bill is no longer there; a bill with active dues collected on it
-// throws billWithDuesRefusal().
+// throws BillHasDues with billWithDuesRefusal().
 bool Delete_OPBill(qint32 billNo);
 
 // The bill of the login's company and year with its lines in line order.

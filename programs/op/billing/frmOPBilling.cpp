@@ -622,8 +622,25 @@ qint32 frmOPBilling::saveDocument(db::Transaction&, qint32 number) {
 bool frmOPBilling::updateDocument(db::Transaction&, qint32 number) {
     OPBill bill = billOnForm();
     bill.billNo = number;
-    return Update_OPBill(bill);
+    refusal_.clear();
+    try {
+        return Update_OPBill(bill);
+    } catch (const BillHasDues& refused) {
+        refusal_ = refused.description();
+        return false;
+    }
 }
+
+// Dues collected at another counter after the bill was opened, found under the bill's
+// lock: told plainly, the entry kept.
+bool frmOPBilling::updateRefused() {
+    if (refusal_.isEmpty())
+        return false;
+    Messages::show(refusal_, Caption, Messages::Icon::Critical);
+    return true;
+}
+
+bool frmOPBilling::deleteRefused() { return updateRefused(); }
 
 bool frmOPBilling::confirmDelete() {
     if (!OPBill_HasDues(documentNo(), openedBillDate_, true))
@@ -632,7 +649,15 @@ bool frmOPBilling::confirmDelete() {
     return false;
 }
 
-void frmOPBilling::deleteDocument(db::Transaction&, qint32 number) { Delete_OPBill(number); }
+bool frmOPBilling::deleteDocument(db::Transaction&, qint32 number) {
+    refusal_.clear();
+    try {
+        return Delete_OPBill(number);
+    } catch (const BillHasDues& refused) {
+        refusal_ = refused.description();
+        return false;
+    }
+}
 
 // The list of today's bills.
 

@@ -53,7 +53,9 @@ protected:
     bool confirmDelete() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool updateRefused() override;
+    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteRefused() override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
 
@@ -107,6 +109,7 @@ private:
 
     qint32 firstListedBill_ = 0;
     QDate openedBillDate_;
+    QString refusal_;  // why the save under way refused the change or removal
     db::Money openedDueRecvd_;  // the dues collected on the opened bill
     qint32 receiptLedger_ = 8;
 };

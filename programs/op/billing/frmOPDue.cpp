@@ -324,7 +324,7 @@ qint32 frmOPDue::saveDocument(db::Transaction&, qint32 number) {
     return number;
 }
 
-void frmOPDue::deleteDocument(db::Transaction&, qint32 number) { Delete_OPDue(number); }
+bool frmOPDue::deleteDocument(db::Transaction&, qint32 number) { return Delete_OPDue(number); }
 
 runtime::ReportRun frmOPDue::reportRun() const {
     ReportRun run;

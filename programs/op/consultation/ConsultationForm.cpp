@@ -97,6 +97,9 @@ bool ConsultationForm::updateDocument(db::Transaction&, qint32 number) {
     return Update_Consultation(entry);
 }
 
-void ConsultationForm::deleteDocument(db::Transaction&, qint32 number) { Delete_Consultation(number); }
+bool ConsultationForm::deleteDocument(db::Transaction&, qint32 number) {
+    Delete_Consultation(number);
+    return true;
+}
 
 }  // namespace tervian::op

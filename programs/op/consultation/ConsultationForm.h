@@ -27,7 +27,7 @@ protected:
     bool confirmSave() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteDocument(db::Transaction& unit, qint32 number) override;
     void firstShown() override;
 
     // Makes the diagnosis grid: Enter in the ICD code or name picks a diagnosis, F6 opens

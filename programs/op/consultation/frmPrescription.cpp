@@ -310,7 +310,10 @@ bool frmPrescription::updateDocument(db::Transaction&, qint32 number) {
     return Update_Prescription(prescription);
 }
 
-void frmPrescription::deleteDocument(db::Transaction&, qint32 number) { Delete_Prescription(number); }
+bool frmPrescription::deleteDocument(db::Transaction&, qint32 number) {
+    Delete_Prescription(number);
+    return true;
+}
 
 runtime::ReportRun frmPrescription::reportRun() const {
     return documentRun([] { return crpOPPrescription(); }, QStringLiteral("SP_RptOP_Prescription"),

@@ -286,7 +286,10 @@ bool frmPrescriptionProfile::updateDocument(db::Transaction&, qint32 number) {
     return true;
 }
 
-void frmPrescriptionProfile::deleteDocument(db::Transaction&, qint32 number) { Delete_Profile(number); }
+bool frmPrescriptionProfile::deleteDocument(db::Transaction&, qint32 number) {
+    Delete_Profile(number);
+    return true;
+}
 
 void frmPrescriptionProfile::fnLoadDetail(qint32 entryNo) {
     log(QStringLiteral("fnLoadDetail"), [&] {

@@ -535,9 +535,10 @@ void frmPayment::btnDeleteClicked() {
     }
 }
 
-void frmPayment::deleteDocument(db::Transaction&, qint32 number) {
+bool frmPayment::deleteDocument(db::Transaction&, qint32 number) {
     if (!Delete_Payment(number))
         throw AppError(AppError::InvalidCall, QStringLiteral("Record not found"));
+    return true;
 }
 
 bool frmPayment::fnShowPaymentmaster(qint32 paymentNo) {

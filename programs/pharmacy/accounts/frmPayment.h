@@ -64,7 +64,7 @@ protected:
     bool confirmSave() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
     runtime::TextPrintRequest textPrint() const override;

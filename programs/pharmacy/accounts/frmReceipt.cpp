@@ -489,9 +489,10 @@ void frmReceipt::btnDeleteClicked() {
     }
 }
 
-void frmReceipt::deleteDocument(db::Transaction&, qint32 number) {
+bool frmReceipt::deleteDocument(db::Transaction&, qint32 number) {
     if (!Delete_Receipt(number, receiptYear_))
         throw ReceiptRefused(QStringLiteral("Record not found").toStdString());
+    return true;
 }
 
 void frmReceipt::btnSearch_Click() {

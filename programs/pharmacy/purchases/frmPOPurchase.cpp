@@ -186,9 +186,10 @@ bool frmPOPurchase::confirmDelete() {
     return true;
 }
 
-void frmPOPurchase::deleteDocument(db::Transaction&, qint32) {
+bool frmPOPurchase::deleteDocument(db::Transaction&, qint32) {
     if (!Delete_POPurchase(mlngPurchaseno, mintCompanycode, mintYearcode))
         throw PurchaseRefused("Nothing to delete");
+    return true;
 }
 
 void frmPOPurchase::btnPreviewClicked() {

@@ -125,9 +125,10 @@ bool frmPurchase::confirmDelete() {
     return true;
 }
 
-void frmPurchase::deleteDocument(db::Transaction&, qint32 number) {
+bool frmPurchase::deleteDocument(db::Transaction&, qint32 number) {
     if (!Delete_Purchase(number, mintCompanycode, mintYearcode))
         throw PurchaseRefused("Nothing to delete");
+    return true;
 }
 
 bool frmPurchase::showPurchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {

@@ -522,11 +522,12 @@ bool frmPurchaseOrder::confirmDelete() {
     return true;
 }
 
-void frmPurchaseOrder::deleteDocument(db::Transaction&, qint32) {
+bool frmPurchaseOrder::deleteDocument(db::Transaction&, qint32) {
     try {
         if (!Delete_Order(mlngOrderno, mintOrderCompanycode, mintOrderYearcode))
             throw db::DbError(db::DbError::Kind::IntegrityViolation, QStringLiteral("Nothing to delete"));
         restAfterSave_ = true;  // the form rests after the delete as after a save
+        return true;
     } catch (const PurchaseRefused& refused) {
         // Goods received since the question: the order is kept, as a referenced row is.
         throw db::DbError(db::DbError::Kind::IntegrityViolation, refused.text());

@@ -524,9 +524,10 @@ bool frmPurchaseRet::confirmDelete() {
     return true;
 }
 
-void frmPurchaseRet::deleteDocument(db::Transaction&, qint32 number) {
+bool frmPurchaseRet::deleteDocument(db::Transaction&, qint32 number) {
     if (!Delete_PurchaseReturn(number, mintRecYearcode))
         throw AppError(AppError::InvalidCall, QStringLiteral("Nothing to delete"));
+    return true;
 }
 
 // The grid shows its focus colour on its label; a cell's editor keeps it there. Tabbed

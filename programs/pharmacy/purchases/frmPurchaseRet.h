@@ -49,7 +49,7 @@ protected:
     bool confirmDelete() override;
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
-    void deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     bool hasPrintableDocument() const override { return false; }
 

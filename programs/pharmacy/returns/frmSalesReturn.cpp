@@ -435,9 +435,9 @@ bool frmSalesReturn::confirmDelete() {
     return true;
 }
 
-void frmSalesReturn::deleteDocument(db::Transaction&, qint32 number) {
+bool frmSalesReturn::deleteDocument(db::Transaction&, qint32 number) {
     try {
-        Delete_Return(number, returnYear_);
+        return Delete_Return(number, returnYear_);
     } catch (const StockRefused& e) {
         throw AppError(AppError::InvalidCall, e.text());
     }

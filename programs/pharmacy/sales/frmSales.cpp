@@ -772,8 +772,8 @@ bool frmSales::updateDocument(db::Transaction&, qint32 number) {
     return Update_Sale(sale, reservationNo_);
 }
 
-void frmSales::deleteDocument(db::Transaction&, qint32 number) {
-    Delete_Sale(number, BillYearCode ? BillYearCode : loginContext().YearCode);
+bool frmSales::deleteDocument(db::Transaction&, qint32 number) {
+    return Delete_Sale(number, BillYearCode ? BillYearCode : loginContext().YearCode);
 }
 
 runtime::ReportRun frmSales::reportRun() const {

@@ -116,10 +116,11 @@ protected:
                                 {txtFees->text(), number})
                > 0;
     }
-    void deleteDocument(db::Transaction&, qint32 number) override {
+    bool deleteDocument(db::Transaction&, qint32 number) override {
         if (heldElsewhere)
             throw db::DbError(db::DbError::Kind::IntegrityViolation, "held by a bill");
-        dbConn().exec("DELETE FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND Billno = ?", {number});
+        return dbConn().execute("DELETE FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND Billno = ?",
+                                {number}) > 0;
     }
     void clearDocument() override {
         hooks << "clear";
@@ -348,6 +349,19 @@ TEST_F(DocumentFormTest, DeleteAsksFirstAndDefaultsToNo) {
     driver->click("btnDelete");
     EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete", "Data Deleted Successfully"}));
     EXPECT_EQ(slips(), 0);
+    EXPECT_EQ(actions(), QStringList{"4:3"});
+    EXPECT_EQ(form->mode(), "A");
+
+    // One removed at another desk meanwhile is not reported as deleted here (it used to
+    // be), records no action and leaves nothing of it on the form.
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode) VALUES (1, 1, 4, 11)");
+    form->showDocument(4);
+    enter("11", "1");
+    db().exec("DELETE FROM Gtr_Registration WHERE Billno = 4");
+    messages.clear();
+    messages.answer(Answer::Yes);
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete", "Record not found"}));
     EXPECT_EQ(actions(), QStringList{"4:3"});
     EXPECT_EQ(form->mode(), "A");
 }

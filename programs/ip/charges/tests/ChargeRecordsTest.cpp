@@ -158,7 +158,8 @@ TEST_F(ChargeRecordsTest, ADeleteRemovesBillLinesAndVoucher) {
     TERVIAN_REQUIRE_ENGINE();
     IPCharge b = bill(ipNo);
     Save_NewIPCharge(b);
-    Delete_IPCharge(1);
+    EXPECT_TRUE(Delete_IPCharge(1));
+    EXPECT_FALSE(Delete_IPCharge(1)) << "removed already: nothing done, and told";
     EXPECT_EQ(rows("IP_Charges"), 0);
     EXPECT_EQ(rows("IP_Chargesdtl"), 0);
     EXPECT_EQ(rows("Acc_Voucher"), 0);

@@ -109,7 +109,8 @@ TEST_F(ReceiptRecordsTest, AChangedReceiptKeepsItsOwnStayAndYear) {
               "4500.50");
     EXPECT_EQ(rows("Acc_Voucherdtl"), 2);
 
-    Delete_IPReceipt(1, 2024);
+    EXPECT_TRUE(Delete_IPReceipt(1, 2024));
+    EXPECT_FALSE(Delete_IPReceipt(1, 2024)) << "removed already: nothing done, and told";
     EXPECT_EQ(rows("IP_Receipt") + rows("Acc_Voucher") + rows("Acc_Voucherdtl"), 0);
 }
 

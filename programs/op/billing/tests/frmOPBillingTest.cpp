@@ -296,6 +296,47 @@ TEST_F(frmOPBillingTest, UpdateRepostsTheVoucherAndDeleteRemovesBillLinesAndVouc
         << "the bill goes with its lines and its voucher";
 }
 
+// A bill removed at another counter while it is shown was told "Data Deleted
+// Successfully" here.
+TEST_F(frmOPBillingTest, ABillRemovedAtAnotherCounterIsNotReportedAsDeleted) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    addLine(0, "1", "1");  // 300
+    driver->type("txtAmountRec", "300");
+    save();
+    openFromList(1);
+    ASSERT_TRUE(op::Delete_OPBill(1));
+    messages.clear();
+    messages.answer(Answer::Yes);
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete This Bill", "Record not found"}));
+    EXPECT_EQ(form->mode(), "A");
+    EXPECT_EQ(driver->text("txtname"), "") << "nothing of the removed bill is left to act on";
+}
+
+// A due collected at another counter after the bill was opened stops its change inside
+// the save; that used to be told as "UnHandled Error Occured".
+TEST_F(frmOPBillingTest, ADueCollectedAfterTheBillWasOpenedStopsItsChangePlainly) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    addLine(0, "1", "1");  // 300
+    driver->type("txtAmountRec", "200");
+    save();
+    openFromList(1);
+    ASSERT_TRUE(driver->find<QPushButton>("btnSave").isEnabled());
+    db().exec("INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Billno, Billdate, RecvAmount, ActiveFlag) "
+              "VALUES (1, 1, 1, 1, ?, 50, 1)",
+              {QDate::currentDate()});
+    driver->type("txtAmountRec", "300");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Dues were collected on this bill: it cannot be changed."});
+    EXPECT_EQ(messages.last().title, "OP Billing");
+    EXPECT_EQ(form->mode(), "C") << "the entry stays";
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT AmountRecvd FROM OP_Billing WHERE Billno = 1")),
+              Money::fromString("200"));
+}
+
 TEST_F(frmOPBillingTest, AFailureWhileTheLinesAreWrittenLeavesNothingAndKeepsTheEntry) {
     TERVIAN_REQUIRE_ENGINE();
     choosePatient("11");
