@@ -240,6 +240,42 @@ inline QSqlQuery preparedBatchLock(db::Database& db, int batches) {
     return prepared(db, sql);
 }
 
+// A document's lines written as the suite's Database::insertRows writes them: as many
+// rows to a statement as stay within 900 bound values, each statement's shape prepared
+// once. add() each row's values, then write() them (which starts the next document).
+class BareRows {
+public:
+    BareRows(db::Database& db, const char* insertHead, const char* rowValues)
+        : db_(db), head_(QString::fromLatin1(insertHead)), row_(QString::fromLatin1(rowValues)),
+          perRow_(std::max<qsizetype>(1, row_.count(QLatin1Char('?')))) {}
+    void add(const QVariantList& values) { rows_.push_back(values); }
+    void write() {
+        const size_t each = size_t(std::max<qsizetype>(1, 900 / perRow_));
+        for (size_t first = 0; first < rows_.size(); first += each) {
+            const size_t count = std::min(rows_.size() - first, each);
+            auto found = statements_.find(count);
+            if (found == statements_.end()) {
+                QStringList rows;
+                for (size_t i = 0; i < count; ++i)
+                    rows << row_;
+                found = statements_.emplace(count, prepared(db_, head_ + rows.join(QStringLiteral(", ")))).first;
+            }
+            QVariantList values;
+            for (size_t i = first; i < first + count; ++i)
+                values += rows_[i];
+            runBound(found->second, values);
+        }
+        rows_.clear();
+    }
+
+private:
+    db::Database& db_;
+    QString head_, row_;
+    qsizetype perRow_;
+    std::vector<QVariantList> rows_;
+    std::map<size_t, QSqlQuery> statements_;
+};
+
 // Runs a prepared query and tells whether it gave a row.
 inline bool gaveRow(QSqlQuery& q, const QVariantList& values) {
     runBound(q, values);

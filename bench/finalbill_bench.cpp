@@ -128,9 +128,10 @@ double bareRate(db::Database& db, int bills) {
         "INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, IPno, DOA, "
         "AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, Vchno1, Createdby, Createddt) "
         "VALUES (1, 1, ?, ?, 1, 4, ?, ?, 1, ?, ?, '', 1, 1, ?, ?, 1, ?)");
-    QSqlQuery insertLine = prepared(db,
-        "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, "
-        "Description, LineAmountDue, LineAmountRec, LineKind) VALUES (1, 1, ?, ?, ?, ?, 0, ?, ?, ?, -1)");
+    bench::BareRows insertLine(db,
+                               "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, "
+                               "Chargescode, Description, LineAmountDue, LineAmountRec, LineKind) VALUES ",
+                               "(1, 1, ?, ?, ?, ?, 0, ?, ?, ?, -1)");
     const auto next = [&](QSqlQuery& q) {
         runBound(q, {1, 1});
         q.next();
@@ -182,8 +183,9 @@ double bareRate(db::Database& db, int bills) {
         runBound(insertBill, {billNo, today, Stay, Admitted, total.toVariant(), Money().toVariant(), today, 0, today});
         int sno = 0;
         for (const Line& l : lines)
-            runBound(insertLine, {billNo, today, ++sno, l.at, l.text, Money::fromDouble(l.due).toVariant(),
-                                  Money::fromDouble(l.received).toVariant()});
+            insertLine.add({billNo, today, ++sno, l.at, l.text, Money::fromDouble(l.due).toVariant(),
+                            Money::fromDouble(l.received).toVariant()});
+        insertLine.write();
         const int vchNo = voucher.post(1, 1, QStringLiteral("Journal"), finalBillNarration(billNo, total, QString()),
                                        total,
                                        {runtime::VoucherLine::debitTo(ledgerCode, total),

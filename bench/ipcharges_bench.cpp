@@ -149,10 +149,10 @@ double bareBillRate(db::Database& db, int bills) {
         db, QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, "
                            "TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
                            "VALUES (1, 1, ?, ?, 2, 1, ?, ?, '', 1, 1, ?, ?, 1, ?)"));
-    QSqlQuery insertLine = prepared(
-        db, QStringLiteral("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, "
-                           "Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES (1, 1, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, 0)"));
+    bench::BareRows insertLine(db,
+                               "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, "
+                               "Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES ",
+                               "(1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     const auto next = [&](QSqlQuery& q) {
         run(q, {1, 1});
         q.next();
@@ -183,8 +183,9 @@ double bareBillRate(db::Database& db, int bills) {
         run(insertBill, {billNo, today, total.toVariant(), b.ipNo, today, 0, today});
         int sno = 0;
         for (const IPChargeLine& l : b.lines)
-            run(insertLine, {billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
-                             l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+            insertLine.add({billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                            l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        insertLine.write();
         const int vchNo = voucher.post(1, 1, QStringLiteral("Journal"), chargeNarration(billNo, b.ipNo, b.remarks),
                                        total,
                                        {runtime::VoucherLine::debitTo(ledgerCode, total),

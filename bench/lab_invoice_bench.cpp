@@ -93,10 +93,12 @@ double bareRate(db::Database& db, int count) {
         "PatientName, PatientAGE, PatientSex, DoctorName, TotalAmount, Netamount, Rcvdamount, DueAmount, BillDue, "
         "ChequeAmt, Activeflag, isNewpatient, Createdby, CreatedDate) "
         "VALUES (1, 1, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Y', '3', ?)");
-    QSqlQuery insertLine = prepare(
+    bench::BareRows insertLine(
+        db,
         "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, Amount, SampleNo, "
         "DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, profilerate, Rate1, rate2, "
-        "createuser, createdate) VALUES (1, 1, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)");
+        "createuser, createdate) VALUES ",
+        "(1, 1, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)");
     QSqlQuery invoicePatient =
         prepare("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
     const auto run = [](QSqlQuery& q, const QVariantList& values) {
@@ -126,8 +128,9 @@ double bareRate(db::Database& db, int count) {
                            due.toVariant(), inv.Rcvdamount.toVariant(), today});
         int lineNo = 0;
         for (const InvoiceLine& l : inv.lines)
-            run(insertLine, {no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
-                             l.Rate1.toVariant(), today});
+            insertLine.add({no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
+                            l.Rate1.toVariant(), today});
+        insertLine.write();
         run(setCounter, {no, 1});
         if (!lockPatient.isEmpty())
             db.exec(lockPatient);

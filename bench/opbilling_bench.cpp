@@ -153,9 +153,9 @@ struct BareCorrections {
                                                                                   : QString()))),
           deleteLines(bench::prepared(db, "DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND "
                                           "Yearcode = ?")),
-          insertLine(bench::prepared(db, "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
-                                         "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          insertLine(db, "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, "
+                         "Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES ",
+                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           updateVoucher(bench::prepared(db, "UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, "
                                             "Modifieddt = ? WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?")),
           deleteVoucherLines(bench::prepared(db, "DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND "
@@ -210,8 +210,9 @@ struct BareCorrections {
         runBound(deleteLines, {billNo, 1, 1});
         int sno = 0;
         for (const OPBillLine& l : read)
-            runBound(insertLine, {1, 1, billNo, billDate, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
-                                  l.noOfTimes.toVariant(), l.lineAmount.toVariant(), l.minAmount.toVariant()});
+            insertLine.add({1, 1, billNo, billDate, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                            l.noOfTimes.toVariant(), l.lineAmount.toVariant(), l.minAmount.toVariant()});
+        insertLine.write();
         if (vchNo > 0) {
             voucher.lock();
             runBound(updateVoucher, {QStringLiteral("OP Collection Entry - Bill Number : %1").arg(billNo),
@@ -254,7 +255,9 @@ struct BareCorrections {
     }
 
     db::Database& db;
-    QSqlQuery header, lines, saved, dues, liveDues, updateBill, takeBill, deleteLines, insertLine, updateVoucher,
+    QSqlQuery header, lines, saved, dues, liveDues, updateBill, takeBill, deleteLines;
+    bench::BareRows insertLine;
+    QSqlQuery updateVoucher,
         deleteVoucherLines, deleteBill, deleteVoucher;
     bench::BareVoucher voucher;
 };
@@ -287,9 +290,10 @@ double bareRate(db::Database& db, int bills, Saved& saved) {
         "DiscountAmount, NetAmount, AmountRecvd, DueRecvd, PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, "
         "Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, 1, ?, ?, ?, 1, ?, 0, ?, ?, ?, 0, 0, '', '', '', 1, "
         "1, ?, ?, 1, ?)");
-    QSqlQuery insertLine = prepare(
-        "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
-        "Nooftimes, LineAmount, MinAmount) VALUES (1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    bench::BareRows insertLine(
+        db, "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, "
+            "Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES ",
+        "(1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     const auto run = [](QSqlQuery& q, const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
@@ -322,8 +326,9 @@ double bareRate(db::Database& db, int bills, Saved& saved) {
                          b.amountRecvd.toVariant(), today, 0, today});
         int sno = 0;
         for (const OPBillLine& l : b.lines)
-            run(insertLine, {billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
-                             l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+            insertLine.add({billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                            l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        insertLine.write();
         const int vchNo = voucher.post(1, 1, QStringLiteral("Receipt"), receiptNarration(billNo), amount,
                                        {runtime::VoucherLine::debitTo(8, b.amountRecvd),
                                         runtime::VoucherLine::debitTo(11, b.discountAmount),

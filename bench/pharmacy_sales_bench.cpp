@@ -118,10 +118,9 @@ struct BareSale {
                                      "Billdate, Createdby, Createddt, Active, DueReceived, Vchno) VALUES (?, ?, ?, "
                                      "'General', 0, 'WALK IN', '', '', '', ?, ?, 0, 0, 'Rs.', 0, 'Cash', ?, 3, 1, "
                                      "CURRENT_TIMESTAMP, 1, CURRENT_TIMESTAMP, 1, 0, ?)")),
-          line(bench::prepared(db, "INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, "
-                                   "Batch, Qty, MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby, "
-                                   "Createddt, Activeflag) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '1', "
-                                   "CURRENT_TIMESTAMP, 1)")),
+          line(db, "INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, "
+                   "MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, Activeflag) VALUES ",
+               "(?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '1', CURRENT_TIMESTAMP, 1)"),
           take(bench::prepared(db, "UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?")),
           release(bench::prepared(db, "DELETE FROM tmp_stock WHERE System = ?")),
           billVoucher(bench::prepared(db, "UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND "
@@ -184,10 +183,11 @@ struct BareSale {
         maxLine.finish();
         for (int l = 0; l < LinesEach; ++l) {
             const qint32 stockCode = stockOf(i, l);
-            bench::runBound(line, {1, 1, code++, number, itemOf(stockCode), QStringLiteral("B%1").arg(stockCode),
-                                   QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("12.50"),
-                                   QStringLiteral("1.25"), today.addYears(2), stockCode});
+            line.add({1, 1, code++, number, itemOf(stockCode), QStringLiteral("B%1").arg(stockCode),
+                      QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("12.50"), QStringLiteral("1.25"),
+                      today.addYears(2), stockCode});
         }
+        line.write();
         const qint64 at = now();
         for (int l = 0; l < LinesEach; ++l) {
             const qint32 stockCode = stockOf(i, l);
@@ -207,7 +207,9 @@ struct BareSale {
     }
 
     db::Database& db;
-    QSqlQuery clock, serial, serialUpdate, batch, batches, dropLapsed, pickable, free, hold, renew, maxSale, maxLine, header, line, take,
+    QSqlQuery clock, serial, serialUpdate, batch, batches, dropLapsed, pickable, free, hold, renew, maxSale, maxLine, header;
+    bench::BareRows line;
+    QSqlQuery take,
         release, billVoucher;
     bench::BareVoucher voucher;
 };

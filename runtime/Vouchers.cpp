@@ -53,25 +53,20 @@ QDate bookDate() {
     return working.isValid() ? working : QDate::currentDate();
 }
 
-// The lines go in statements of up to a hundred rows each: a voucher is written while
-// the voucher table is held, so every round trip saved there is saved for every counter.
+// The lines go in as few statements as the engines take: a voucher is written while the
+// voucher table is held, so every round trip saved there is saved for every counter.
 void insertLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines) {
-    constexpr size_t RowsPerStatement = 100;
-    for (size_t first = 0; first < lines.size(); first += RowsPerStatement) {
-        const size_t end = std::min(lines.size(), first + RowsPerStatement);
-        QString sql = QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
-                                     "Linetype, Debit, Credit) VALUES ");
-        QVariantList values;
-        values.reserve(qsizetype(end - first) * 8);
-        for (size_t i = first; i < end; ++i) {
-            const VoucherLine& line = lines[i];
-            checkLine(line.lineType, line.debit, line.credit);
-            sql += i == first ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?)");
-            values << companyCode << yearCode << voucherNo << qint16(i + 1) << line.ledgerCode << line.lineType
-                   << line.debit.toVariant() << line.credit.toVariant();
-        }
-        dbConn().exec(sql, values);
+    std::vector<QVariantList> rows;
+    rows.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const VoucherLine& line = lines[i];
+        checkLine(line.lineType, line.debit, line.credit);
+        rows.push_back({companyCode, yearCode, voucherNo, qint16(i + 1), line.ledgerCode, line.lineType,
+                        line.debit.toVariant(), line.credit.toVariant()});
     }
+    dbConn().insertRows(QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
+                                       "Linetype, Debit, Credit) VALUES "),
+                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), rows);
 }
 
 }  // namespace

@@ -365,8 +365,9 @@ public:
                             today()});
         int sno = 0;
         for (const op::OPBillLine& l : b.lines)
-            run(insertOPLine_, {year(), billNo, today(), ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
-                                l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+            insertOPLine_.add({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                               l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        insertOPLine_.write();
         const int vchNo = voucher(QStringLiteral("Receipt"), op::receiptNarration(billNo), amount,
                                   {debitTo(8, b.amountRecvd), debitTo(11, b.discountAmount), creditTo(13, amount)});
         run(opBillVoucher_, {vchNo, billNo, 1, year()});
@@ -385,8 +386,9 @@ public:
                              due.toVariant(), due.toVariant(), inv.Rcvdamount.toVariant(), today()});
         int lineNo = 0;
         for (const lab::InvoiceLine& l : inv.lines)
-            run(insertInvoiceLine_, {year(), no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
-                                     l.Rate1.toVariant(), today()});
+            insertInvoiceLine_.add({year(), no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
+                                    l.Rate1.toVariant(), today()});
+        insertInvoiceLine_.write();
         // The new patient last, as the records write it.
         lock("Gen_Patient");
         const int patient = next(maxPatient_, {});
@@ -461,8 +463,9 @@ public:
                             today()});
         int sno = 0;
         for (const ip::IPChargeLine& l : b.lines)
-            run(insertChargeLine_, {year(), billNo, today(), ++sno, l.chargesCode, l.chargesType,
-                                    l.chargesAmt.toVariant(), l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+            insertChargeLine_.add({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType,
+                                   l.chargesAmt.toVariant(), l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        insertChargeLine_.write();
         const int vchNo = voucher(QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
                                   {debitTo(ledger, total), creditTo(14, total)});
         run(chargeVoucher_, {vchNo, billNo, 1, year()});
@@ -505,11 +508,12 @@ public:
             const QString description = l.description.trimmed();
             if (description.isEmpty())
                 continue;
-            run(insertFinalBillLine_, {year(), billNo, bill.billDate, ++sno,
-                                       l.transDate.isValid() ? l.transDate : QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
-                                       std::max(l.kind, 0), description, l.amountDue.toVariant(),
-                                       l.amountReceived.toVariant(), std::min(l.kind, 0)});
+            insertFinalBillLine_.add({year(), billNo, bill.billDate, ++sno,
+                                      l.transDate.isValid() ? l.transDate : QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+                                      std::max(l.kind, 0), description, l.amountDue.toVariant(),
+                                      l.amountReceived.toVariant(), std::min(l.kind, 0)});
         }
+        insertFinalBillLine_.write();
         const QString narration = ip::finalBillNarration(billNo, totals.billed - totals.received, bill.remarks);
         const int vchNo =
             voucher(QStringLiteral("Journal"), narration, journal, {debitTo(ledger, journal), creditTo(14, journal)});
@@ -638,9 +642,10 @@ private:
         bench::gaveRow(saleBatches_, QVariantList(batches.begin(), batches.end()));
         int code = value(maxSaleLine_, {}) + 1;
         for (const pharma::SaleLine& l : s.lines)
-            run(insertSaleLine_, {year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
-                                  l.amount.toVariant(), l.vat.toVariant(), l.vatAmount.toVariant(), l.expiryDate,
-                                  l.stockCode, QString::number(user())});
+            insertSaleLine_.add({year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
+                                 l.amount.toVariant(), l.vat.toVariant(), l.vatAmount.toVariant(), l.expiryDate,
+                                 l.stockCode, QString::number(user())});
+        insertSaleLine_.write();
         const qint64 since = pharma::StockRecords::databaseSeconds() - pharma::StockRecords::HoldLapseSeconds;
         for (const pharma::SaleLine& l : s.lines) {
             run(freeUnits_, {reservation, since, l.stockCode});
@@ -745,9 +750,11 @@ private:
         "1, ?, ?, ?, ?)");
     QSqlQuery opBillVoucher_ =
         prepare("UPDATE OP_Billing SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
-    QSqlQuery insertOPLine_ = prepare(
+    bench::BareRows insertOPLine_{
+        db_,
         "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
-        "Nooftimes, LineAmount, MinAmount) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+        "Nooftimes, LineAmount, MinAmount) VALUES ",
+        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
     QSqlQuery takeSerial_ = prepare(
         "UPDATE Lab_Serialkey SET Currentvalue = COALESCE(Currentvalue, 0) + 1 WHERE Yearcode = ? AND Formid = ? "
         "RETURNING Currentvalue");
@@ -762,10 +769,12 @@ private:
         "VALUES (1, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Y', '3', ?)");
     QSqlQuery invoicePatient_ =
         prepare("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = 1 AND Yearcode = ? AND InvoiceNo = ?");
-    QSqlQuery insertInvoiceLine_ = prepare(
+    bench::BareRows insertInvoiceLine_{
+        db_,
         "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, Amount, SampleNo, "
         "DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, profilerate, Rate1, rate2, "
-        "createuser, createdate) VALUES (1, ?, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)");
+        "createuser, createdate) VALUES ",
+        "(1, ?, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)"};
     QSqlQuery insertResult_ = prepare(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
@@ -819,9 +828,11 @@ private:
         "?, ?, ?, ?)");
     QSqlQuery chargeVoucher_ =
         prepare("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
-    QSqlQuery insertChargeLine_ = prepare(
+    bench::BareRows insertChargeLine_{
+        db_,
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
-        "Nooftimes, LineAmount, MinAmount) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+        "Nooftimes, LineAmount, MinAmount) VALUES ",
+        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
     QSqlQuery maxFinalBill_ = prepare(
         "SELECT Billno FROM IP_FinalBill "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
@@ -832,9 +843,11 @@ private:
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, ?, ?, ?, ?)");
     QSqlQuery finalBillVoucher_ = prepare(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
-    QSqlQuery insertFinalBillLine_ = prepare(
+    bench::BareRows insertFinalBillLine_{
+        db_,
         "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, "
-        "Description, LineAmountDue, LineAmountRec, LineKind) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "Description, LineAmountDue, LineAmountRec, LineKind) VALUES ",
+        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
     QSqlQuery billFigures_ = prepare(
         "SELECT BillAmount, ReceivedAmt, Vchno2, Yearcode FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = 1 AND "
         "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
@@ -882,10 +895,11 @@ private:
         "CURRENT_TIMESTAMP, 1, 0, ?)");
     QSqlQuery maxSaleLine_ = prepare(
         "SELECT SalesDtlCode FROM Phtr_SalesDtl WHERE SalesDtlCode IS NOT NULL ORDER BY SalesDtlCode DESC LIMIT 1");
-    QSqlQuery insertSaleLine_ = prepare(
+    bench::BareRows insertSaleLine_{
+        db_,
         "INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, MRP, Amount, "
-        "VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, Activeflag) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, CURRENT_TIMESTAMP, 1)");
+        "VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, Activeflag) VALUES ",
+        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, 1)"};
     QSqlQuery freeUnits_ = prepare(
         "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND h.System <> ? AND "
         "h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?");

@@ -489,6 +489,30 @@ int Database::execute(const QString& sql, const QVariantList& values) const {
     return exec(sql, values).numRowsAffected();
 }
 
+void Database::insertRows(const QString& insertHead, const QString& rowValues,
+                          const std::vector<QVariantList>& rows) const {
+    const qsizetype perRow = rowValues.count(QLatin1Char('?'));
+    // SQLite builds older than 3.32 take 999 bound values a statement; keep under that.
+    constexpr qsizetype MostValues = 900;
+    const size_t rowsEach = size_t(std::max<qsizetype>(1, perRow > 0 ? MostValues / perRow : MostValues));
+    for (size_t first = 0; first < rows.size(); first += rowsEach) {
+        const size_t end = std::min(rows.size(), first + rowsEach);
+        QString sql = insertHead;
+        QVariantList values;
+        values.reserve(qsizetype(end - first) * perRow);
+        for (size_t i = first; i < end; ++i) {
+            if (rows[i].size() != perRow)
+                throw DbError(DbError::Kind::Other,
+                              QStringLiteral("A row of %1 values for %2 places").arg(rows[i].size()).arg(perRow));
+            if (i != first)
+                sql += QStringLiteral(", ");
+            sql += rowValues;
+            values += rows[i];
+        }
+        exec(sql, values);
+    }
+}
+
 QVariant Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) const {
     if (!Dialect::isIdentifier(keyColumn))
         throw DbError(DbError::Kind::Other, QStringLiteral("Not a column name: %1").arg(keyColumn));

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace tervian::db {
 
@@ -60,6 +61,13 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
     // Runs a statement and returns the rows it changed.
     int execute(const QString& sql, const QVariantList& values = {}) const;
+
+    // Inserts several rows in as few statements as the engines take (a document's
+    // lines, written while its numbering lock is held: each round trip saved there is
+    // saved for every counter waiting). `insertHead` is "INSERT INTO t (columns) VALUES ",
+    // `rowValues` one row's "(?, ?, CURRENT_TIMESTAMP)" with a "?" for each bound value,
+    // and each of `rows` the bound values of one row, in order. Nothing for no rows.
+    void insertRows(const QString& insertHead, const QString& rowValues, const std::vector<QVariantList>& rows) const;
 
     // Runs one insert and returns the key the database generated for that row: the
     // row this connection inserted, never the table's largest key. The key column is a

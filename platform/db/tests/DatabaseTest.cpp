@@ -131,6 +131,28 @@ TEST_F(DbTest, RowsTakenForWritingStillTakeReferencesToThem) {
     one.commit();
 }
 
+// Rows go in several to a statement and in more statements once one would take more
+// values than an engine binds; every row arrives whole and in order, or none with a
+// row of the wrong width.
+TEST_F(DbTest, InsertRowsWritesEveryRowAcrossStatements) {
+    const auto insert = [this](const std::vector<QVariantList>& rows) {
+        db->insertRows("INSERT INTO Gen_State (Statecode, Statename) VALUES ", "(?, ?)", rows);
+    };
+    insert({});
+    std::vector<QVariantList> rows;
+    for (int code = 100; code < 1100; ++code)  // 2,000 values: three statements
+        rows.push_back({code, QStringLiteral("राज्य %1 é").arg(code)});
+    insert(rows);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode >= 100").toInt(), 1000);
+    EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 1099").toString(),
+              QStringLiteral("राज्य 1099 é"));
+    {
+        Transaction tx(*db);
+        EXPECT_THROW(insert({{2000, QStringLiteral("A")}, {2001}}), DbError);
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode >= 2000").toInt(), 0);
+}
+
 // Used to miss "émile" for "é" on SQLite (its UPPER knows a to z only) and to take a
 // typed "%" or "_" literally.
 TEST_F(DbTest, StartsWithIsCaseBlindInEveryScriptAndKeepsWildcards) {

@@ -36,17 +36,18 @@ std::vector<VoucherLine> journalLines(qint32 ledger, Money total) {
 
 void insertLines(const IPCharge& bill, qint16 yearCode) {
     const LoginContext& ctx = loginContext();
+    std::vector<QVariantList> rows;
     qint16 sno = 0;
     for (const IPChargeLine& line : bill.lines) {
         if (line.chargesCode <= 0)
             continue;
-        dbConn().exec(QStringLiteral("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
-                                     "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {ctx.CompanyCode, yearCode, bill.billNo, bill.billDate, ++sno, line.chargesCode,
-                       masters::storedText(line.chargesType), line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
-                       line.lineAmount.toVariant(), line.minAmount.toVariant()});
+        rows.push_back({ctx.CompanyCode, yearCode, bill.billNo, bill.billDate, ++sno, line.chargesCode,
+                        masters::storedText(line.chargesType), line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
+                        line.lineAmount.toVariant(), line.minAmount.toVariant()});
     }
+    dbConn().insertRows(QStringLiteral("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                       "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES "),
+                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
 }
 
 qint32 requireLedger(const QString& ipNo) {

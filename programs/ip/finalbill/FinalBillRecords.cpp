@@ -71,19 +71,20 @@ void totalUp(FinalBill& bill) {
 // service code and its kind in LineKind; a typed line keeps its service code.
 void insertLines(const FinalBill& bill) {
     const LoginContext& ctx = loginContext();
-    const QString insert = QStringLiteral(
-        "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, "
-        "Description, LineAmountDue, LineAmountRec, LineKind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    std::vector<QVariantList> rows;
     int sno = 0;
     for (const FinalBillLine& line : bill.lines) {
         const QString description = line.description.trimmed();
         if (description.isEmpty())
             continue;
-        dbConn().exec(insert, {ctx.CompanyCode, bill.yearCode, bill.billNo, bill.billDate, ++sno,
-                               line.transDate.isValid() ? line.transDate : ZeroDate, std::max(line.kind, 0),
-                               description, line.amountDue.toVariant(), line.amountReceived.toVariant(),
-                               std::min(line.kind, 0)});
+        rows.push_back({ctx.CompanyCode, bill.yearCode, bill.billNo, bill.billDate, ++sno,
+                        line.transDate.isValid() ? line.transDate : ZeroDate, std::max(line.kind, 0), description,
+                        line.amountDue.toVariant(), line.amountReceived.toVariant(), std::min(line.kind, 0)});
     }
+    dbConn().insertRows(QStringLiteral("INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                       "Transdate, Chargescode, Description, LineAmountDue, LineAmountRec, LineKind) "
+                                       "VALUES "),
+                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
 }
 
 struct SavedBill {

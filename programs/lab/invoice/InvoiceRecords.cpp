@@ -41,20 +41,24 @@ int leadingNumber(const QString& text) {
     return n == 0 ? 0 : t.left(n).toInt();
 }
 
-void insertLine(const Invoice& inv, const InvoiceLine& line, qint32 lineNo) {
+// The stored values of an invoice line.
+QVariantList lineRow(const Invoice& inv, const InvoiceLine& line, qint32 lineNo) {
     const QString by = labContext().CreatedByText;
     const QDate today = QDate::currentDate();
     const bool profile = line.ProfileNo > 0;
-    dbConn().exec(
+    return {loginContext().CompanyCode, loginContext().YearCode, inv.InvoiceNo, line.Testcode,
+            (profile ? Money() : line.TestRate).toVariant(), line.Quantity,
+            (profile ? Money() : lineAmount(line)).toVariant(), line.SampleNo, line.DeptNo, line.ProfileNo, lineNo,
+            (profile ? line.Rate1 : Money()).toVariant(), line.Rate1.toVariant(), line.rate2.toVariant(), by, today,
+            by, today};
+}
+
+void insertLines(const std::vector<QVariantList>& rows) {
+    dbConn().insertRows(
         QStringLiteral("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
                        "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
-                       "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {loginContext().CompanyCode, loginContext().YearCode, inv.InvoiceNo, line.Testcode,
-         (profile ? Money() : line.TestRate).toVariant(), line.Quantity,
-         (profile ? Money() : lineAmount(line)).toVariant(), line.SampleNo, line.DeptNo, line.ProfileNo, lineNo,
-         (profile ? line.Rate1 : Money()).toVariant(), line.Rate1.toVariant(), line.rate2.toVariant(), by, today,
-         by, today});
+                       "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
 }
 
 // Creates the patient's row under the next patient code, inside the caller's save.
@@ -199,12 +203,14 @@ void saveNewInvoice(Invoice& inv) {
              stored(work.Patienttype), stored(work.Ipno), work.SavePatient ? QStringLiteral("Y") : QStringLiteral("N"),
              by, today, by, today});
     qint32 lineNo = 0;
+    std::vector<QVariantList> rows;
     for (InvoiceLine& line : work.lines) {
         if (!line.Active || !saved(line))
             continue;
         line.LineNo = ++lineNo;
-        insertLine(work, line, line.LineNo);
+        rows.push_back(lineRow(work, line, line.LineNo));
     }
+    insertLines(rows);
     Update_SerialKey(InvoiceSeries, work.InvoiceNo);
     if (work.SavePatient) {
         savePatient(work);
@@ -258,6 +264,7 @@ void updateInvoice(Invoice& inv) {
              stored(work.CreditCardNo), dueBeforeDues.toVariant(), work.OtherCharge.toVariant(), by, today,
              ctx.CompanyCode, ctx.YearCode, work.InvoiceNo});
     qint32 next = getMaxInvoiceLine(work.InvoiceNo);
+    std::vector<QVariantList> added;
     for (InvoiceLine& line : work.lines) {
         if (line.LineNo > 0 && !line.Active) {
             line.Rate1 = Money();
@@ -268,9 +275,10 @@ void updateInvoice(Invoice& inv) {
                      work.InvoiceNo, line.LineNo});
         } else if (line.LineNo == 0 && line.Active && saved(line)) {
             line.LineNo = ++next;
-            insertLine(work, line, line.LineNo);
+            added.push_back(lineRow(work, line, line.LineNo));
         }
     }
+    insertLines(added);
     save.commit();
     inv = work;
 }

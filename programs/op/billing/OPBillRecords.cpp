@@ -55,17 +55,18 @@ void refuseUnless(const OPBill& bill) {
 
 void insertLines(const OPBill& bill) {
     const LoginContext& ctx = loginContext();
+    std::vector<QVariantList> rows;
     qint16 sno = 0;
     for (const OPBillLine& line : bill.lines) {
         if (line.chargesCode <= 0)
             continue;
-        dbConn().exec(QStringLiteral("INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
-                                     "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {ctx.CompanyCode, ctx.YearCode, bill.billNo, bill.billDate, ++sno, line.chargesCode,
-                       line.chargesType, line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
-                       line.lineAmount.toVariant(), line.minAmount.toVariant()});
+        rows.push_back({ctx.CompanyCode, ctx.YearCode, bill.billNo, bill.billDate, ++sno, line.chargesCode,
+                        line.chargesType, line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
+                        line.lineAmount.toVariant(), line.minAmount.toVariant()});
     }
+    dbConn().insertRows(QStringLiteral("INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                       "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES "),
+                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
 }
 
 }  // namespace

@@ -87,15 +87,15 @@ void insertLines(const PharmaSale& sale) {
     const LoginContext& ctx = loginContext();
     const QString creator = documentCreator();
     qint32 code = Get_MaxNo(Lines, QStringLiteral("SalesDtlCode"), WholeTable);
-    for (const SaleLine& line : sale.lines) {
-        db.exec(QStringLiteral("INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, "
-                               "Batch, Qty, MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, "
-                               "Modifiedby, Modifieddt, Activeflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                               "CURRENT_TIMESTAMP, NULL, NULL, 1)"),
-                {ctx.CompanyCode, sale.yearCode, code++, sale.salesCode, line.itemCode, stored(line.batch), line.qty,
-                 line.mrp.toVariant(), line.amount.toVariant(), line.vat.toVariant(), line.vatAmount.toVariant(),
-                 line.expiryDate, line.stockCode, creator});
-    }
+    std::vector<QVariantList> rows;
+    for (const SaleLine& line : sale.lines)
+        rows.push_back({ctx.CompanyCode, sale.yearCode, code++, sale.salesCode, line.itemCode, stored(line.batch),
+                        line.qty, line.mrp.toVariant(), line.amount.toVariant(), line.vat.toVariant(),
+                        line.vatAmount.toVariant(), line.expiryDate, line.stockCode, creator});
+    db.insertRows(QStringLiteral("INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, "
+                                 "Batch, Qty, MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, "
+                                 "Modifiedby, Modifieddt, Activeflag) VALUES "),
+                  QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, NULL, NULL, 1)"), rows);
 }
 
 // The stock of the bill: what a stored bill sold goes back, what it sells now is taken
