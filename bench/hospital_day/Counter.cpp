@@ -376,7 +376,7 @@ public:
     int labInvoice(int counter, int index) override {
         const lab::Invoice inv = day::labInvoice(counter, index);
         db::Transaction unit(db_);
-        const int no = value(takeSerial_, {year(), 101});
+        const int no = value(takeInvoiceNo_, {1, year(), 1, year(), year(), 101});
         Money total;
         for (const lab::InvoiceLine& l : inv.lines)
             total += l.TestRate;
@@ -389,6 +389,7 @@ public:
             insertInvoiceLine_.add({year(), no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
                                     l.Rate1.toVariant(), today()});
         insertInvoiceLine_.write();
+        run(setSerial_, {no, year(), 101});
         // The new patient last, as the records write it.
         lock("Gen_Patient");
         const int patient = next(maxPatient_, {});
@@ -400,13 +401,14 @@ public:
     void resultEntry(int invoiceNo) override {
         const lab::ResultEntry e = resultFor(invoiceNo);
         db::Transaction unit(db_);
-        const int no = value(takeSerial_, {year(), 107});
+        const int no = value(takeResultNo_, {1, year(), 1, year(), year(), 107});
         run(insertResult_, {year(), year(), no, e.EntryDate, e.InvoiceNo, today(), today()});
         for (const lab::ResultLine& l : e.lines) {
             run(markLine_, {today(), year(), e.InvoiceNo, l.Testcode, l.InvoiceLineNo});
             run(insertResultLine_, {year(), no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.ValueEntered, l.SlNo,
                                     l.Remarkss});
         }
+        run(setSerial_, {no, year(), 107});
         unit.commit();
     }
     QString admit(int patient, int bed) override {
@@ -755,9 +757,10 @@ private:
         "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
         "Nooftimes, LineAmount, MinAmount) VALUES ",
         "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
-    QSqlQuery takeSerial_ = prepare(
-        "UPDATE Lab_Serialkey SET Currentvalue = COALESCE(Currentvalue, 0) + 1 WHERE Yearcode = ? AND Formid = ? "
-        "RETURNING Currentvalue");
+    // The series' numbers as the laboratory's Get_SerialKey and Update_SerialKey take and set them.
+    QSqlQuery takeInvoiceNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo"));
+    QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
+    QSqlQuery setSerial_ = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?");
     QSqlQuery insertLabPatient_ = prepare(
         "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, Areacode, Phoneno, "
         "Mobileno, Activeflag, Createdby, Createddt, Modifiedby, Modifieddt, MaritalStatus, IsFree) "
