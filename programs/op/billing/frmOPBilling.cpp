@@ -622,9 +622,13 @@ qint32 frmOPBilling::saveDocument(db::Transaction&, qint32 number) {
 bool frmOPBilling::updateDocument(db::Transaction&, qint32 number) {
     OPBill bill = billOnForm();
     bill.billNo = number;
+    return unlessDues([&] { return Update_OPBill(bill); });
+}
+
+bool frmOPBilling::unlessDues(const std::function<bool()>& write) {
     refusal_.clear();
     try {
-        return Update_OPBill(bill);
+        return write();
     } catch (const BillHasDues& refused) {
         refusal_ = refused.description();
         return false;
@@ -650,13 +654,7 @@ bool frmOPBilling::confirmDelete() {
 }
 
 bool frmOPBilling::deleteDocument(db::Transaction&, qint32 number) {
-    refusal_.clear();
-    try {
-        return Delete_OPBill(number);
-    } catch (const BillHasDues& refused) {
-        refusal_ = refused.description();
-        return false;
-    }
+    return unlessDues([number] { return Delete_OPBill(number); });
 }
 
 // The list of today's bills.

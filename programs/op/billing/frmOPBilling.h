@@ -3,6 +3,8 @@
 #include "programs/op/billing/OPBillRecords.h"
 #include "shared/masters/DocumentForm.h"
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -109,6 +111,8 @@ private:
 
     qint32 firstListedBill_ = 0;
     QDate openedBillDate_;
+    // Runs the change or removal; false, with refusal_ set, when dues refuse it.
+    bool unlessDues(const std::function<bool()>& write);
     QString refusal_;  // why the save under way refused the change or removal
     db::Money openedDueRecvd_;  // the dues collected on the opened bill
     qint32 receiptLedger_ = 8;

@@ -59,11 +59,10 @@ std::map<qint32, qint64> unitsByBatch(const std::vector<SaleLine>& lines) {
     return units;
 }
 
-// The bill's lines and then the batches it sold and sells, before any line is written
-// (the lines' references share the batch table, which a purchase takes whole). Only
-// the bill's own batches are taken, so counters selling other drugs do not wait.
-void lockLinesAndStock(db::Transaction& unit, const std::map<qint32, qint64>& sold, const std::vector<SaleLine>& lines) {
-    unit.lockTable(Lines);
+// The batches the bill sold and sells, after its lines' table and before any line is
+// written (the lines' references share the batch table, which a purchase takes whole).
+// Only the bill's own batches are taken, so counters selling other drugs do not wait.
+void lockBatchesOf(const std::map<qint32, qint64>& sold, const std::vector<SaleLine>& lines) {
     std::set<qint32> batches;
     for (const auto& [stockCode, units] : sold)
         batches.insert(stockCode);
@@ -248,7 +247,8 @@ void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
                            "1, 0, ?)"),
             QVariantList{ctx.CompanyCode, ctx.YearCode, sale.salesCode} + headerValues(sale) +
                 QVariantList{ctx.UserCode, sale.vchNo});
-    lockLinesAndStock(unit, {}, sale.lines);
+    unit.lockTable(Lines);
+    lockBatchesOf({}, sale.lines);
     insertLines(sale);
     moveStock({}, sale.lines, reservationNo);
     sale.vchNo = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), BillKey,
@@ -273,7 +273,7 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
             headerValues(sale) + QVariantList{ctx.UserCode, sale.salesCode, sale.yearCode, ctx.CompanyCode});
     unit.lockTable(Lines);
     const std::map<qint32, qint64> sold = storedUnits(sale.salesCode, sale.yearCode);
-    lockLinesAndStock(unit, sold, sale.lines);
+    lockBatchesOf(sold, sale.lines);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE ") + BillKey, {sale.salesCode, sale.yearCode, ctx.CompanyCode});
     insertLines(sale);
     moveStock(sold, sale.lines, reservationNo);
@@ -300,7 +300,7 @@ bool Delete_Sale(qint32 salesCode, qint16 yearCode) {
     const qint32 vchNo = *stored;
     unit.lockTable(Lines);
     const std::map<qint32, qint64> sold = storedUnits(salesCode, yearCode);
-    lockLinesAndStock(unit, sold, {});
+    lockBatchesOf(sold, {});
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE ") + BillKey, {salesCode, yearCode, company});
     db.exec(QStringLiteral("DELETE FROM Phtr_Sales WHERE ") + BillKey, {salesCode, yearCode, company});
     moveStock(sold, {}, 0);
