@@ -1,6 +1,7 @@
 #include "programs/pharmacy/accounts/PaymentRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/purchases/PurchaseRecords.h"
 #include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
@@ -10,6 +11,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace tervian::pharma {
@@ -52,12 +54,12 @@ std::vector<PaymentBill> readBills(QSqlQuery& rows, bool withAmount) {
         b.kind = billKindOf(textOf(rows.value(1)));
         b.invoiceNo = textOf(rows.value(2));
         b.invoiceDate = rows.value(3).toDate();
-        b.netAmount = Money::fromVariant(rows.value(4));
+        b.netAmount = storedAmount(rows.value(4));
         b.yearCode = static_cast<qint16>(rows.value(5).toInt());
-        b.paid = Money::fromVariant(rows.value(6));
-        b.returned = Money::fromVariant(rows.value(7));
+        b.paid = storedAmount(rows.value(6));
+        b.returned = storedAmount(rows.value(7));
         if (withAmount)
-            b.amount = Money::fromVariant(rows.value(8));
+            b.amount = storedAmount(rows.value(8));
         bills.push_back(b);
     }
     return bills;
@@ -107,10 +109,35 @@ qint32 creditLedgerOf(const SupplierPayment& p) {
     return ledger;
 }
 
+// Takes the rows of the bills the payment pays, lowest first: a change or removal of a
+// bill, or a return against it, holds its table and is waited for, and they in turn wait
+// for the payment, so the bill's figures, payments and returns read next are final.
+void lockBills(db::Transaction& unit, const SupplierPayment& p) {
+    std::vector<const PaymentBill*> paid;
+    for (const PaymentBill& line : p.lines)
+        if (!line.amount.isZero())
+            paid.push_back(&line);
+    std::sort(paid.begin(), paid.end(), [](const PaymentBill* a, const PaymentBill* b) {
+        return std::tuple(a->kind, a->yearCode, a->billNo) < std::tuple(b->kind, b->yearCode, b->billNo);
+    });
+    const qint16 company = loginContext().CompanyCode;
+    for (const PaymentBill* bill : paid) {
+        if (bill->kind == OrderBill)
+            unit.lockRows(QStringLiteral("Phtr_POPurchaseMaster"),
+                          QStringLiteral("Companycode = ? AND Yearcode = ? AND POPurchaseno = ?"),
+                          {company, bill->yearCode, bill->billNo}, db::Transaction::RowLock::Share);
+        else
+            unit.lockRows(QStringLiteral("Phtr_PurchaseMaster"),
+                          QStringLiteral("Companycode = ? AND Yearcode = ? AND Purchaseno = ?"),
+                          {company, bill->yearCode, bill->billNo}, db::Transaction::RowLock::Share);
+    }
+}
+
 // The amounts of the payment against the bills as they stand under the lock: a bill no
 // longer open, or one whose balance is now below the amount, refuses the payment. The
 // lines take the bills' figures of now.
-void checkAgainstBills(SupplierPayment& p, qint32 exceptPaymentNo) {
+void checkAgainstBills(db::Transaction& unit, SupplierPayment& p, qint32 exceptPaymentNo) {
+    lockBills(unit, p);
     const std::vector<PaymentBill> bills = supplierBills(p.supplierCode, exceptPaymentNo);
     for (PaymentBill& line : p.lines) {
         if (line.amount.isZero())
@@ -135,6 +162,11 @@ void checkPayment(SupplierPayment& p) {
     for (const PaymentBill& line : p.lines)
         if (line.amount < Money())
             throw PaymentRefused("Pay amount should not be less than zero");
+    std::vector<Money> amounts;
+    for (const PaymentBill& line : p.lines)
+        amounts.push_back(line.amount);
+    if (!Money::sum(amounts))
+        throw PaymentRefused(Money::totalTooLargeMessage().toStdString());
     if (!(p.total() > Money()))
         throw PaymentRefused("Paid amount should be greater than zero");
     if (p.supplierCode <= 0)
@@ -232,7 +264,7 @@ qint32 Save_NewPayment(SupplierPayment& p) {
     unit.lockTable(Lines);
     const qint32 debitLedger = supplierLedgerOf(p.supplierCode);
     const qint32 creditLedger = creditLedgerOf(p);
-    checkAgainstBills(p, 0);
+    checkAgainstBills(unit, p, 0);
     p.paymentNo = nextPaymentNo();
     const Money total = p.total();
     db.exec(QStringLiteral("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Paymentdt, Suppliercode, "
@@ -258,7 +290,7 @@ bool Update_Payment(SupplierPayment& p) {
     p.vchNo = *vchNo;
     const qint32 debitLedger = supplierLedgerOf(p.supplierCode);
     const qint32 creditLedger = creditLedgerOf(p);
-    checkAgainstBills(p, p.paymentNo);
+    checkAgainstBills(unit, p, p.paymentNo);
     const Money total = p.total();
     db.exec(QStringLiteral("UPDATE Phtr_Paymentmaster SET Suppliercode = ?, Paymode = ?, Bankcode = ?, TotalAmount = ?, "
                            "Chequeno = ?, Noofbillset = ?, Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "

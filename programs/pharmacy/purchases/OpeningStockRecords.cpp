@@ -1,7 +1,10 @@
 #include "programs/pharmacy/purchases/OpeningStockRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/purchases/PurchaseRecords.h"
 #include "runtime/LoginContext.h"
+
+#include <algorithm>
 
 namespace tervian::pharma {
 
@@ -23,6 +26,21 @@ bool supplierNamed(qint32 supplierCode, const QString& name) {
 }
 
 QString onRow(const char* text, int row) { return QString::fromLatin1(text) + QString::number(row); }
+
+bool beyondMoney(db::Money amount) { return amount.paise() > db::Money::MaxPaise || amount.paise() < -db::Money::MaxPaise; }
+
+// Removing a batch row makes the database look for the sales and return lines that name
+// it, which waits for a sale or return holding its lines' table while that one waits for
+// its batches. So a removal takes those tables first, as their saves do, then the stock.
+void lockReferringLines(db::Transaction& unit, const std::vector<OpeningRow>& rows) {
+    const bool removes = std::any_of(rows.begin(), rows.end(), [](const OpeningRow& r) {
+        return r.stockCode > 0 && r.marked && r.supplierCode > 0;
+    });
+    if (!removes)
+        return;
+    unit.lockTable(QStringLiteral("Phtr_SalesReturnDetail"));
+    unit.lockTable(QStringLiteral("Phtr_SalesDtl"));
+}
 
 }  // namespace
 
@@ -74,14 +92,19 @@ std::optional<OpeningRefusal> checkOpeningRows(const std::vector<OpeningRow>& ro
             return OpeningRefusal{row, 5, onRow("Expiry date should not be blank on row ", row)};
         if (!r.qty || *r.qty < 0)
             return OpeningRefusal{row, 6, onRow("Invalid quantity on row ", row)};
+        if (*r.qty > MaxStockUnits)
+            return OpeningRefusal{row, 6, PurchaseTexts::UnitsBeyondStock};
         if (!r.mrp)
             return OpeningRefusal{row, 7, onRow("Invalid MRP on row ", row)};
+        if (beyondMoney(*r.mrp) || beyondMoney(r.ovat) || beyondMoney(r.salesRate))
+            return OpeningRefusal{row, 7, db::Money::totalTooLargeMessage()};
     }
     return std::nullopt;
 }
 
 int updateOpeningStock(qint32 itemCode, const std::vector<OpeningRow>& rows) {
     db::Transaction unit(dbConn());
+    lockReferringLines(unit, rows);
     StockRecords::lockStock();
     int written = 0;
     for (int i = 0; i < int(rows.size()); ++i) {

@@ -149,6 +149,13 @@ void checkPOPurchase(POPurchase& p) {
             throw PurchaseRefused("Drug not found");
 }
 
+// An invoice number is entered once over the purchases against an order; checked again
+// under the header lock, so two counters entering one invoice store it once.
+void refuseTakenInvoice(const POPurchase& p, const Purchase& except) {
+    if (!p.invoiceNo.trimmed().isEmpty() && poInvoiceTaken(p.invoiceNo, except))
+        throw PurchaseRefused("Invoice no Already in Exists");
+}
+
 // The goods of an order come from its supplier.
 void refuseOtherSupplier(const POPurchase& p, const PurchaseOrderHead& order) {
     if (p.supplierCode != order.supplierCode)
@@ -259,6 +266,7 @@ qint32 Save_NewPOPurchase(POPurchase& p) {
     if (!order || !order->open)
         throw PurchaseRefused("The order is no longer pending, Please check");
     refuseOtherSupplier(p, *order);
+    refuseTakenInvoice(p, Purchase{});
     const qint32 payable = payableLedgerOf(p);
     p.purchaseNo = Get_MaxNo(Header, QStringLiteral("POPurchaseno"), 0);
     p.companyCode = ctx.CompanyCode;
@@ -302,6 +310,8 @@ bool Update_POPurchase(POPurchase& p) {
     p.vchNo = saved->vchNo;
     if (const auto order = Load_PurchaseOrderHead(p.orderNo, p.orderCompanyCode, p.orderYearCode))
         refuseOtherSupplier(p, *order);
+    refuseTakenInvoice(p, p);
+    refuseBelowPayments(true, p.purchaseNo, p.companyCode, p.yearCode, saved->supplierCode, &p);
     const qint32 payable = payableLedgerOf(p);
     lowerReceipts(*saved);
     db.exec(QStringLiteral("UPDATE Phtr_POPurchaseMaster SET Invoiceno = ?, Invoicedt = ?, Suppliercode = ?, "
@@ -332,6 +342,7 @@ bool Delete_POPurchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
     const std::optional<StoredPurchase> saved = lockStored(unit, purchaseNo, companyCode, yearCode);
     if (!saved)
         return false;
+    refuseBelowPayments(true, purchaseNo, companyCode, yearCode, saved->supplierCode, nullptr);
     lockOrder(unit);
     lowerReceipts(*saved);
     // The voucher goes with the purchase; the header no longer names it, so that a later

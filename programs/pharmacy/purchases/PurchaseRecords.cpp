@@ -5,11 +5,13 @@
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
+#include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "shared/masters/EntryFields.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -51,34 +53,120 @@ PurchasedBatch stockLine(const PurchaseLine& l, qint32 supplierCode) {
 }
 
 // numerator / denominator (above 0) to the nearest whole number, half away from zero.
-std::int64_t halfAway(__int128 numerator, __int128 denominator) {
+__int128 halfAway(__int128 numerator, __int128 denominator) {
     const bool negative = numerator < 0;
     const __int128 magnitude = negative ? -numerator : numerator;
     const __int128 rounded = (2 * magnitude + denominator) / (2 * denominator);
-    return static_cast<std::int64_t>(negative ? -rounded : rounded);
+    return negative ? -rounded : rounded;
+}
+
+bool withinMoney(__int128 paise) { return paise <= Money::MaxPaise && paise >= -Money::MaxPaise; }
+
+// The units of a line worked out wide, so that no product of 32-bit figures wraps.
+__int128 wideUnits(const PurchaseLine& l) {
+    const __int128 packs = static_cast<__int128>(l.receivedQty) + l.freeQty;
+    return l.packing == 0 ? packs : packs * l.packing;
+}
+
+// The units the batch row of the line holds now (the largest of several), under the stock lock.
+qint64 unitsInBatch(const PurchasedBatch& b) {
+    return dbConn()
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(Qty), 0) FROM Phtr_Stock WHERE Itemcode = ? AND SupplierCode = ? "
+                               "AND unicode_upper(Batch) = unicode_upper(?)"),
+                {b.itemCode, b.supplierCode, stored(b.batch.trimmed())})
+        .toLongLong();
+}
+
+// The active returns' lines of a direct purchase: its line number, drug, batch and units.
+struct ReturnedLine {
+    qint32 sno = 0;
+    qint32 itemCode = 0;
+    QString itemName, batch;
+    qint64 units = 0;
+};
+std::vector<ReturnedLine> returnedLines(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT d.Sno, d.Itemcode, i.Itemname, d.Batchno, d.ReturnQty FROM Phtr_PurchaseReturnMaster h "
+                       "JOIN Phtr_PurchaseReturnDetail d ON d.Companycode = h.Companycode AND d.Yearcode = h.Yearcode "
+                       "AND d.Returnno = h.Returnno LEFT JOIN Phma_Item i ON i.Itemcode = d.Itemcode WHERE "
+                       "h.Purchaseno = ? AND h.Companycode = ? AND h.RefPurchaseYearCode = ? AND h.Activeflag = 1 AND "
+                       "h.Ptype <> 'PO' ORDER BY d.Sno"),
+        {purchaseNo, companyCode, yearCode});
+    std::vector<ReturnedLine> lines;
+    while (rows.next())
+        lines.push_back({rows.value(0).toInt(), rows.value(1).toInt(), textOf(rows.value(2)),
+                         textOf(rows.value(3)).trimmed(), rows.value(4).toLongLong()});
+    return lines;
+}
+
+// Numbers the changed lines: a line of a stored line's drug and batch keeps that line's
+// number (first come, first kept), so the returns that name it still find it; the others
+// take numbers after the largest stored one.
+void keepLineNumbers(std::vector<PurchaseLine>& lines, const std::vector<PurchaseLine>& before) {
+    std::vector<bool> taken(before.size(), false);
+    qint32 next = 0;
+    for (const PurchaseLine& b : before)
+        next = std::max(next, b.sno);
+    for (PurchaseLine& l : lines) {
+        l.sno = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            if (!taken[i] && before[i].itemCode == l.itemCode &&
+                before[i].batch.trimmed().toUpper() == l.batch.trimmed().toUpper()) {
+                taken[i] = true;
+                l.sno = before[i].sno;
+                break;
+            }
+    }
+    for (PurchaseLine& l : lines)
+        if (l.sno == 0)
+            l.sno = ++next;
+}
+
+// A change keeps every line its returns name, with its drug and batch, and at least the
+// units they sent back of each drug and batch; nor may it move the goods to another supplier.
+void refuseBelowReturns(const Purchase& p, qint32 storedSupplier) {
+    const std::vector<ReturnedLine> returned = returnedLines(p.purchaseNo, p.companyCode, p.yearCode);
+    if (returned.empty())
+        return;
+    if (p.supplierCode != storedSupplier)
+        throw PurchaseRefused(PurchaseTexts::ReturnedSupplier.toStdString());
+    std::map<std::pair<qint32, QString>, qint64> sent, bought;
+    for (const PurchaseLine& l : p.lines)
+        bought[{l.itemCode, l.batch.trimmed().toUpper()}] += l.packing == 0 ? l.receivedQty : qint64(l.packing) * l.receivedQty;
+    for (const ReturnedLine& r : returned)
+        sent[{r.itemCode, r.batch.toUpper()}] += r.units;
+    for (const ReturnedLine& r : returned) {
+        const auto line = std::find_if(p.lines.begin(), p.lines.end(), [&r](const PurchaseLine& l) {
+            return l.sno == r.sno && l.itemCode == r.itemCode && l.batch.trimmed().toUpper() == r.batch.toUpper();
+        });
+        const qint64 units = sent[{r.itemCode, r.batch.toUpper()}];
+        if (line == p.lines.end() || bought[{r.itemCode, r.batch.toUpper()}] < units)
+            throw PurchaseRefused(PurchaseTexts::returnedBelow(r.itemName, r.batch, units).toStdString());
+    }
 }
 
 // A share in per cent of an amount, to the paisa (the sales bill's tax rounding).
 Money shareOf(Money amount, Money rate) { return vatOf(amount, rate); }
 
 void insertLines(const Purchase& p) {
-    qint32 sno = 0;
     for (const PurchaseLine& l : p.lines)
         dbConn().exec(QStringLiteral("INSERT INTO Phtr_PurchaseDetail (Companycode, Yearcode, Purchaseno, Sno, Itemcode, "
                                      "Batchno, Expirydate, Packing, ReceivedQty, FreeQty, Prate, MRP, InputVat, "
                                      "Outputvat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      purchaseLineValues(p, ++sno, l));
+                      purchaseLineValues(p, l.sno, l));
 }
 
 std::vector<PurchaseLine> storedLines(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
     QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT ") + PurchaseLineColumns +
-                                       QStringLiteral(" FROM Phtr_PurchaseDetail d LEFT JOIN Phma_Item i ON i.Itemcode = "
+                                       QStringLiteral(", d.Sno FROM Phtr_PurchaseDetail d LEFT JOIN Phma_Item i ON i.Itemcode = "
                                                       "d.Itemcode WHERE d.Purchaseno = ? AND d.Companycode = ? AND "
                                                       "d.Yearcode = ? ORDER BY d.Sno"),
                                    {purchaseNo, companyCode, yearCode});
     std::vector<PurchaseLine> lines;
-    while (rows.next())
+    while (rows.next()) {
         lines.push_back(readPurchaseLine(rows));
+        lines.back().sno = rows.value(11).toInt();
+    }
     return lines;
 }
 
@@ -105,6 +193,42 @@ std::optional<std::pair<qint32, qint32>> lockStored(db::Transaction& unit, qint3
 
 }  // namespace
 
+QString PurchaseTexts::returnedBelow(const QString& drug, const QString& batch, qint64 units) {
+    return QStringLiteral("%1 batch %2 has %3 units returned to the supplier; the purchase cannot hold less")
+        .arg(drug.trimmed(), batch.trimmed())
+        .arg(units);
+}
+
+QString PurchaseTexts::paidOn(Money paid) {
+    return QStringLiteral("%1 is paid on this purchase; remove the payment first").arg(paid.toString());
+}
+
+Money storedAmount(const QVariant& value) {
+    bool ok = false;
+    const Money amount = Money::fromVariant(value, &ok);
+    if (!ok)
+        throw AppError(AppError::Overflow, QStringLiteral("A stored amount cannot be read: ") + value.toString());
+    return amount;
+}
+
+Money paidOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode) {
+    return storedAmount(dbConn().scalar(
+        QStringLiteral("SELECT COALESCE(SUM(d.Amountpaid), 0) FROM Phtr_PaymentDetail d JOIN Phtr_Paymentmaster m ON "
+                       "m.Companycode = d.Companycode AND m.Yearcode = d.Yearcode AND m.Paymentno = d.Paymentno WHERE "
+                       "d.Companycode = ? AND d.RefPurchaseYearCode = ? AND d.Purchaseno = ? AND m.Activeflag = 1 AND ") +
+            (againstOrder ? QStringLiteral("d.Ptype = 'PO'") : QStringLiteral("COALESCE(d.Ptype, '') <> 'PO'")),
+        {companyCode, yearCode, billNo}));
+}
+
+void refuseBelowPayments(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode,
+                         qint32 storedSupplier, const Purchase* changed) {
+    const Money paid = paidOnBill(againstOrder, billNo, companyCode, yearCode);
+    if (paid.isZero())
+        return;
+    if (!changed || changed->isCash() || changed->supplierCode != storedSupplier || changed->netAmount < paid)
+        throw PurchaseRefused(PurchaseTexts::paidOn(paid).toStdString());
+}
+
 const QString PurchaseHeaderColumns = QStringLiteral(
     "Invoiceno, Invoicedt, Suppliercode, Transtype, Grossamount, DiscountIsrs, Discount, Othercharges, Roundedoff, "
     "Netamount, Vatamount, Duedate, Remarks, Vchno, Entrydate");
@@ -115,13 +239,13 @@ void readPurchaseHeader(const QSqlQuery& row, Purchase& p) {
     p.supplierCode = row.value(2).toInt();
     // 1 is a credit purchase; any other stored type shows as cash.
     p.paymentType = row.value(3).toInt() == 1 ? QStringLiteral("Credit") : QStringLiteral("Cash");
-    p.grossAmount = Money::fromVariant(row.value(4));
+    p.grossAmount = storedAmount(row.value(4));
     p.discountOption = textOf(row.value(5));
-    p.discount = Money::fromVariant(row.value(6));
-    p.otherCharges = Money::fromVariant(row.value(7));
-    p.roundedOff = Money::fromVariant(row.value(8));
-    p.netAmount = Money::fromVariant(row.value(9));
-    p.vatAmount = Money::fromVariant(row.value(10));
+    p.discount = storedAmount(row.value(6));
+    p.otherCharges = storedAmount(row.value(7));
+    p.roundedOff = storedAmount(row.value(8));
+    p.netAmount = storedAmount(row.value(9));
+    p.vatAmount = storedAmount(row.value(10));
     p.dueDate = row.value(11).toDate();
     p.remarks = textOf(row.value(12));
     p.vchNo = row.value(13).toInt();
@@ -141,10 +265,10 @@ PurchaseLine readPurchaseLine(const QSqlQuery& row) {
     l.packing = row.value(4).toInt();
     l.receivedQty = row.value(5).toInt();
     l.freeQty = row.value(6).toInt();
-    l.purchaseRate = Money::fromVariant(row.value(7));
-    l.mrp = Money::fromVariant(row.value(8));
-    l.inputVat = Money::fromVariant(row.value(9));
-    l.outputVat = Money::fromVariant(row.value(10));
+    l.purchaseRate = storedAmount(row.value(7));
+    l.mrp = storedAmount(row.value(8));
+    l.inputVat = storedAmount(row.value(9));
+    l.outputVat = storedAmount(row.value(10));
     return l;
 }
 
@@ -171,6 +295,10 @@ void movePurchaseStock(const std::vector<PurchaseLine>& storedLines, qint32 stor
         m.now += l.units();
     }
     StockRecords::lockStock();
+    for (const auto& [key, m] : moves)
+        if (m.inNewLines && m.now > m.stored &&
+            (m.now > MaxStockUnits || unitsInBatch(m.line) > MaxStockUnits - (m.now - m.stored)))
+            throw PurchaseRefused(PurchaseTexts::UnitsBeyondStock.toStdString());
     for (const auto& [key, m] : moves)
         if (m.stored > m.now)
             StockRecords::takePurchaseOut(m.line, m.stored - m.now);
@@ -204,8 +332,11 @@ void checkPurchase(Purchase& p) {
             throw PurchaseRefused("Free quantity should not be lesserthan zero");
         if (l.packing < 0)
             throw PurchaseRefused("Packing no. should be greaterthan zero");
+        if (wideUnits(l) > MaxStockUnits)
+            throw PurchaseRefused(PurchaseTexts::UnitsBeyondStock.toStdString());
     }
-    workOutTotals(p);
+    if (!workOutTotals(p))
+        throw PurchaseRefused(Money::totalTooLargeMessage().toStdString());
 }
 
 QVariantList purchaseHeaderValues(const Purchase& p) {
@@ -217,15 +348,23 @@ QVariantList purchaseHeaderValues(const Purchase& p) {
 
 LineFigures lineFigures(qint64 qty, Money rate, Money mrp, Money inputVat, Money outputVat, qint64 packing) {
     LineFigures f;
-    const __int128 value = static_cast<__int128>(rate.paise()) * qty;  // Q x R in paise
-    f.inputVatValue = Money::fromPaise(halfAway(value * inputVat.paise(), 10000));
-    f.itemTotal = Money::fromPaise(static_cast<std::int64_t>(value)) + f.inputVatValue;
-    const __int128 mrpValue = static_cast<__int128>(mrp.paise()) * qty;  // M x Q in paise
+    const __int128 value = static_cast<__int128>(rate.paise()) * qty;     // Q x R in paise
+    const __int128 mrpValue = static_cast<__int128>(mrp.paise()) * qty;   // M x Q in paise
+    const __int128 vatBase = 10000 + static_cast<__int128>(inputVat.paise());
+    if (!withinMoney(value) || !withinMoney(mrpValue) || vatBase <= 0) {
+        f.withinRange = false;
+        return f;
+    }
+    const __int128 vatValue = halfAway(value * inputVat.paise(), 10000);
     // M x Q - M x Q / (1 + i / 100) - V, rounded once: (M x Q x i / (100 + i)) - V.
-    f.vatPayable = Money::fromPaise(halfAway(mrpValue * inputVat.paise() - static_cast<__int128>(
-                                                                                 f.inputVatValue.paise()) *
-                                                                                 (10000 + inputVat.paise()),
-                                             10000 + inputVat.paise()));
+    const __int128 payable = halfAway(mrpValue * inputVat.paise() - vatValue * vatBase, vatBase);
+    if (!withinMoney(vatValue) || !withinMoney(value + vatValue) || !withinMoney(payable)) {
+        f.withinRange = false;
+        return f;
+    }
+    f.inputVatValue = Money::fromPaise(static_cast<std::int64_t>(vatValue));
+    f.itemTotal = Money::fromPaise(static_cast<std::int64_t>(value + vatValue));
+    f.vatPayable = Money::fromPaise(static_cast<std::int64_t>(payable));
     if (qty != 0 && packing != 0) {
         f.outputVatValue = shareOf(Money::fromPaise(static_cast<std::int64_t>(mrpValue)), outputVat);
         f.salesRate = StockRecords::salesRateOf(mrp, outputVat, packing);
@@ -246,15 +385,31 @@ Money discountOf(const Purchase& p) {
     return {};
 }
 
-void workOutTotals(Purchase& p) {
-    p.grossAmount = {};
-    p.vatAmount = {};
+bool workOutTotals(Purchase& p) {
+    p.grossAmount = p.vatAmount = p.netAmount = {};
+    std::vector<Money> totals, payables;
     for (const PurchaseLine& l : p.lines) {
         const LineFigures f = l.figures();
-        p.grossAmount += f.itemTotal;
-        p.vatAmount += f.vatPayable;
+        if (!f.withinRange)
+            return false;
+        totals.push_back(f.itemTotal);
+        payables.push_back(f.vatPayable);
     }
-    p.netAmount = p.grossAmount + p.otherCharges - discountOf(p) + p.roundedOff;
+    const std::optional<Money> gross = Money::sum(totals), vat = Money::sum(payables);
+    if (!gross || !vat)
+        return false;
+    p.grossAmount = *gross;
+    p.vatAmount = *vat;
+    const Money postedVat = *vat > Money() ? *vat : Money();
+    const std::optional<Money> net = Money::sum({*gross, p.otherCharges, -discountOf(p), p.roundedOff});
+    // The voucher's own figures: its amount, the goods without VAT, the charges.
+    if (!net || !Money::sum({*gross, p.otherCharges, p.roundedOff}) || !gross->plus(-postedVat) ||
+        !p.otherCharges.plus(p.roundedOff)) {
+        p.grossAmount = p.vatAmount = {};
+        return false;
+    }
+    p.netAmount = *net;
+    return true;
 }
 
 QString purchaseNarration(qint32 purchaseNo) {
@@ -311,6 +466,7 @@ qint32 Save_NewPurchase(Purchase& p) {
     Voucher voucher = pharmaVoucher(QStringLiteral("Purchase"), purchaseNarration(p.purchaseNo), voucherAmountOf(p));
     voucher.lines = purchaseVoucherLines(p, payable);
     p.vchNo = 0;  // numbered with its voucher at the end
+    keepLineNumbers(p.lines, {});
     db.exec(QStringLiteral("INSERT INTO Phtr_PurchaseMaster (Companycode, Yearcode, Purchaseno, Entrydate, Invoiceno, "
                            "Invoicedt, Suppliercode, Transtype, Noofitems, Grossamount, DiscountIsrs, Discount, "
                            "Othercharges, Roundedoff, Netamount, Vatamount, Paystatus, Duedate, Remarks, Activeflag, "
@@ -336,6 +492,10 @@ bool Update_Purchase(Purchase& p) {
     p.vchNo = saved->first;
     const qint32 payable = payableLedgerOf(p);
     refuseTakenInvoice(p);
+    const std::vector<PurchaseLine> before = storedLines(p.purchaseNo, p.companyCode, p.yearCode);
+    keepLineNumbers(p.lines, before);
+    refuseBelowReturns(p, saved->second);
+    refuseBelowPayments(false, p.purchaseNo, p.companyCode, p.yearCode, saved->second, &p);
     db.exec(QStringLiteral("UPDATE Phtr_PurchaseMaster SET Invoiceno = ?, Invoicedt = ?, Suppliercode = ?, "
                            "Transtype = ?, Noofitems = ?, Grossamount = ?, DiscountIsrs = ?, Discount = ?, "
                            "Othercharges = ?, Roundedoff = ?, Netamount = ?, Vatamount = ?, Paystatus = ?, Duedate = ?, "
@@ -343,7 +503,6 @@ bool Update_Purchase(Purchase& p) {
                            "Yearcode = ?"),
             purchaseHeaderValues(p) +
                 QVariantList{documentCreator(), QDate::currentDate(), p.purchaseNo, p.companyCode, p.yearCode});
-    const std::vector<PurchaseLine> before = storedLines(p.purchaseNo, p.companyCode, p.yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseDetail WHERE Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
             {p.purchaseNo, p.companyCode, p.yearCode});
     insertLines(p);
@@ -361,6 +520,9 @@ bool Delete_Purchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
     const auto saved = lockStored(unit, purchaseNo, companyCode, yearCode);
     if (!saved)
         return false;
+    if (!returnedLines(purchaseNo, companyCode, yearCode).empty())
+        throw PurchaseRefused(PurchaseTexts::ReturnedRemoval.toStdString());
+    refuseBelowPayments(false, purchaseNo, companyCode, yearCode, saved->second, nullptr);
     const std::vector<PurchaseLine> before = storedLines(purchaseNo, companyCode, yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseDetail WHERE Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),
             {purchaseNo, companyCode, yearCode});

@@ -33,10 +33,38 @@ public:
 // payable in its MRP and the sales rate of one unit.
 struct LineFigures {
     db::Money inputVatValue, itemTotal, vatPayable, outputVatValue, salesRate;
+    bool withinRange = true;  // false when a figure lies beyond Money's range (it is then 0)
 };
+
+// The most units a batch row holds: the stock column is a 32-bit integer on both engines.
+constexpr qint64 MaxStockUnits = 2'147'483'647;
+
+// The refusals of a purchase that others stand on, as the user is told them.
+namespace PurchaseTexts {
+// A line the purchase's returns sent back units of, taken below them (or away).
+QString returnedBelow(const QString& drug, const QString& batch, qint64 units);
+// Payments on the bill: a change below them, to cash, to another supplier, or a removal.
+QString paidOn(db::Money paid);
+inline const QString ReturnedRemoval =
+    QStringLiteral("Goods of this purchase were returned to the supplier; remove the return first");
+inline const QString ReturnedSupplier =
+    QStringLiteral("Goods of this purchase were returned to the supplier; its supplier cannot change");
+inline const QString UnitsBeyondStock =
+    QStringLiteral("The units of a line are more than a batch of the stock can hold, Please check");
+}  // namespace PurchaseTexts
+
+// A stored amount read back: refused (runtime::AppError) when it is no amount or lies
+// beyond Money's range, never taken as 0.
+db::Money storedAmount(const QVariant& value);
+
+// What the active payments of the login's company paid on a bill: a direct purchase, or
+// one against an order.
+db::Money paidOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode);
+
 
 // A drug line of a purchase: packs of one batch, rate and MRP per pack, VATs in per cent.
 struct PurchaseLine {
+    qint32 sno = 0;  // its number in the stored purchase, which returns name; set by the save
     qint32 itemCode = 0;
     QString itemName;
     QString batch;
@@ -81,12 +109,20 @@ struct Purchase {
     qint16 transType() const { return isCash() ? 2 : 1; }
 };
 
+// Refuses a change of a bill that payments stand on (PurchaseTexts::paidOn): its removal
+// (no new figures), a switch to cash, another supplier or a net amount below what is
+// paid. Read under the bill's own table lock, which a payment waits for (it locks the
+// rows of the bills it pays).
+void refuseBelowPayments(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode,
+                         qint32 storedSupplier, const Purchase* changed);
+
 // The discount amount: the figure for "Rs.", gross x figure / 100 for "%", else none.
 db::Money discountOf(const Purchase& purchase);
 
 // Sets gross (the lines' item totals), VAT (their VAT payable) and net (gross + other
-// charges - discount + rounded off) from the lines and the header's figures.
-void workOutTotals(Purchase& purchase);
+// charges - discount + rounded off) from the lines and the header's figures. False (the
+// totals then 0) when a line, a sum or the voucher's figures leave Money's range.
+bool workOutTotals(Purchase& purchase);
 
 // The narration of a purchase's voucher.
 QString purchaseNarration(qint32 purchaseNo);
@@ -109,8 +145,9 @@ bool invoiceTaken(qint32 supplierCode, const QString& invoiceNo, const Purchase&
 // The pieces the purchase against an order shares with the direct purchase.
 //
 // Refuses a purchase without supplier ("Invalid supplier") or lines ("Drug detail not
-// found") and a line without received packs or with negative ones, then works its totals
-// out from the lines, so that what is stored is what the lines make.
+// found"), a line without received packs or with negative ones or with more units than a
+// batch holds, then works its totals out from the lines, so that what is stored is what
+// the lines make (refused with Money::totalTooLargeMessage() beyond Money's range).
 void checkPurchase(Purchase& purchase);
 // The ledger the net is owed to: cash 8, or the supplier's own; a credit purchase from a
 // supplier without one is refused rather than posted to no ledger.

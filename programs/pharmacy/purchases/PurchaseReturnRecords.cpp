@@ -54,9 +54,9 @@ std::vector<PurchaseReturnLine> readLines(const QString& sql, const QVariantList
         l.packing = rows.value(5).toInt();
         l.receivedQty = rows.value(6).toInt();
         l.freeQty = rows.value(7).toInt();
-        l.purchaseRate = Money::fromVariant(rows.value(8));
-        l.inputVat = Money::fromVariant(rows.value(9));
-        l.mrp = Money::fromVariant(rows.value(10));
+        l.purchaseRate = storedAmount(rows.value(8));
+        l.inputVat = storedAmount(rows.value(9));
+        l.mrp = storedAmount(rows.value(10));
         if (rows.record().count() > 11)
             l.returnQty = rows.value(11).toLongLong();
         lines.push_back(l);
@@ -111,19 +111,54 @@ PurchasedBatch stockLine(const PurchaseReturnLine& l, qint32 supplierCode) {
     return b;
 }
 
+// The purchase a return is saved against: its supplier, number of items and what its
+// voucher posted.
+struct LockedPurchase {
+    qint32 first = 0;   // the supplier
+    qint32 second = 0;  // the number of items
+    qint32 debitLedger = 0;
+    Money gross, vat;
+};
+
 // Takes the locks in the one order (the purchase, the return tables; the stock's come
-// with its first movement) and reads the purchase's supplier and number of items; nothing
-// when the purchase is not there.
-std::optional<std::pair<qint32, qint32>> lockPurchase(db::Transaction& unit, qint32 purchaseNo, qint16 yearCode) {
+// with its first movement, the vouchers last) and reads the purchase; nothing when it is
+// not there. A supplier payment waits for these (it locks the rows of the bills it pays),
+// so the returns it reads are final.
+std::optional<LockedPurchase> lockPurchase(db::Transaction& unit, qint32 purchaseNo, qint16 yearCode) {
     unit.lockTable(QStringLiteral("Phtr_PurchaseMaster"));
     unit.lockTable(Header);
     unit.lockTable(Lines);
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Suppliercode, Noofitems FROM Phtr_PurchaseMaster WHERE "
-                                                 "Companycode = ? AND Yearcode = ? AND Purchaseno = ?"),
-                                  {loginContext().CompanyCode, yearCode, purchaseNo});
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT p.Suppliercode, p.Noofitems, p.Transtype, s.Ledgercode, p.Grossamount, p.Vatamount "
+                       "FROM Phtr_PurchaseMaster p LEFT JOIN Phma_Supplier s ON s.Suppliercode = p.Suppliercode "
+                       "WHERE p.Companycode = ? AND p.Yearcode = ? AND p.Purchaseno = ?"),
+        {loginContext().CompanyCode, yearCode, purchaseNo});
     if (!row.next())
         return std::nullopt;
-    return std::pair{row.value(0).toInt(), row.value(1).toInt()};
+    LockedPurchase p;
+    p.first = row.value(0).toInt();
+    p.second = row.value(1).toInt();
+    // 1 is a credit purchase, owed to the supplier; any other was paid in cash.
+    p.debitLedger = row.value(2).toInt() == 1 ? row.value(3).toInt() : Ledger::Cash;
+    p.gross = storedAmount(row.value(4));
+    p.vat = storedAmount(row.value(5));
+    return p;
+}
+
+std::vector<VoucherLine> voucherLinesOf(const PurchaseReturn& r, const LockedPurchase& p) {
+    if (p.debitLedger <= 0)
+        refuseDocument(QStringLiteral("The supplier has no ledger account, Please check"));
+    return purchaseReturnVoucherLines(r.returnValue, p.gross, p.vat, p.debitLedger);
+}
+
+const QString ReturnKey = QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?");
+
+qint32 postVoucher(const PurchaseReturn& r, const LockedPurchase& p) {
+    Voucher voucher =
+        pharmaVoucher(QStringLiteral("Purchase Return"), purchaseReturnNarration(r.returnNo), r.returnValue);
+    voucher.lines = voucherLinesOf(r, p);
+    return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), ReturnKey,
+                                          {loginContext().CompanyCode, r.yearCode, r.returnNo}});
 }
 
 // Keeps the lines with units, each copied from its purchase line, checks every drug and
@@ -193,15 +228,17 @@ struct StoredReturn {
     qint32 purchaseNo = 0;
     qint16 purchaseYearCode = 0;
     qint32 supplierCode = 0;
+    qint32 vchNo = 0;
 };
 std::optional<StoredReturn> readStored(qint32 returnNo, qint16 yearCode) {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Purchaseno, RefPurchaseYearCode, Suppliercode FROM "
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Purchaseno, RefPurchaseYearCode, Suppliercode, Vchno FROM "
                                                  "Phtr_PurchaseReturnMaster WHERE Companycode = ? AND Yearcode = ? AND "
                                                  "Returnno = ?"),
                                   {loginContext().CompanyCode, yearCode, returnNo});
     if (!row.next())
         return std::nullopt;
-    return StoredReturn{row.value(0).toInt(), static_cast<qint16>(row.value(1).toInt()), row.value(2).toInt()};
+    return StoredReturn{row.value(0).toInt(), static_cast<qint16>(row.value(1).toInt()), row.value(2).toInt(),
+                        row.value(3).toInt()};
 }
 
 std::optional<StoredReturn> lockStored(db::Transaction& unit, qint32 returnNo, qint16 yearCode) {
@@ -212,6 +249,25 @@ std::optional<StoredReturn> lockStored(db::Transaction& unit, qint32 returnNo, q
 }
 
 }  // namespace
+
+QString purchaseReturnNarration(qint32 returnNo) {
+    return QStringLiteral("Purchase Return, Return number : ") + QString::number(returnNo);
+}
+
+std::vector<VoucherLine> purchaseReturnVoucherLines(Money value, Money purchaseGross, Money purchaseVat,
+                                                    qint32 debitLedger) {
+    const Money vat = purchaseVat > Money() ? purchaseVat : Money();
+    __int128 vatShare = 0;
+    if (purchaseGross > Money() && vat > Money())
+        vatShare = halfAway(static_cast<__int128>(value.paise()) * vat.paise(), purchaseGross.paise());
+    vatShare = std::clamp<__int128>(vatShare, 0, value.paise());
+    const Money vatPart = Money::fromPaise(static_cast<std::int64_t>(vatShare));
+    std::vector<VoucherLine> lines{VoucherLine::debitTo(debitLedger, value),
+                                   VoucherLine::creditTo(PurchaseLedger::Goods, value - vatPart)};
+    if (vatPart > Money())
+        lines.push_back(VoucherLine::creditTo(PurchaseLedger::InputVat, vatPart));
+    return lines;
+}
 
 qint64 PurchaseReturnLine::purchasedUnits() const {
     return packing == 0 ? qint64(receivedQty) : qint64(packing) * receivedQty;
@@ -262,9 +318,9 @@ std::optional<ReturnedPurchase> Load_ReturnedPurchase(qint32 purchaseNo, qint16 
     p.transType = static_cast<qint16>(row.value(4).toInt());
     p.noOfItems = row.value(5).toInt();
     p.discountOption = textOf(row.value(6));
-    p.discount = Money::fromVariant(row.value(7));
-    p.otherCharges = Money::fromVariant(row.value(8));
-    p.roundedOff = Money::fromVariant(row.value(9));
+    p.discount = storedAmount(row.value(7));
+    p.otherCharges = storedAmount(row.value(8));
+    p.roundedOff = storedAmount(row.value(9));
     p.remarks = textOf(row.value(10));
     p.lines = purchaseLines(purchaseNo, yearCode);
     return p;
@@ -294,6 +350,8 @@ qint32 Save_NewPurchaseReturn(PurchaseReturn& r) {
     r.yearCode = ctx.YearCode;
     r.returnDate = QDate::currentDate();
     r.noOfItems = purchase->second;
+    r.vchNo = 0;  // numbered with its voucher at the end
+    voucherLinesOf(r, *purchase);
     db.exec(QStringLiteral("INSERT INTO Phtr_PurchaseReturnMaster (Companycode, Yearcode, Returnno, Returndate, "
                            "Purchaseno, RefPurchaseYearCode, Suppliercode, Noofitems, Returnvalue, Ptype, Activeflag, "
                            "Remarks, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
@@ -303,6 +361,7 @@ qint32 Save_NewPurchaseReturn(PurchaseReturn& r) {
     insertLines(r);
     StockRecords::lockStock();
     takeOut(r.lines, purchase->first);
+    r.vchNo = postVoucher(r, *purchase);
     unit.commit();
     return r.returnNo;
 }
@@ -321,6 +380,7 @@ bool Update_PurchaseReturn(PurchaseReturn& r) {
         refuseDocument(PurchaseReturnTexts::NoPurchase);
     r.noOfItems = static_cast<qint32>(r.lines.size());
     prepare(r);
+    const std::vector<VoucherLine> voucherLines = voucherLinesOf(r, *purchase);
     const std::vector<PurchaseReturnLine> before = storedLines(r.returnNo, r.yearCode);
     db.exec(QStringLiteral("UPDATE Phtr_PurchaseReturnMaster SET Noofitems = ?, Returnvalue = ?, Ptype = ?, "
                            "Remarks = ?, Suppliercode = ?, Modifiedby = ?, Modifieddt = ? WHERE Companycode = ? AND "
@@ -335,6 +395,12 @@ bool Update_PurchaseReturn(PurchaseReturn& r) {
     StockRecords::lockStock();
     putBack(before, stored->supplierCode);
     takeOut(r.lines, purchase->first);
+    r.vchNo = stored->vchNo;
+    if (r.vchNo > 0)
+        Update_DocumentVoucher(loginContext().CompanyCode, r.yearCode, r.vchNo, purchaseReturnNarration(r.returnNo),
+                               r.returnValue, voucherLines);
+    else
+        r.vchNo = postVoucher(r, *purchase);  // a return stored without one gets it now
     unit.commit();
     return true;
 }
@@ -355,13 +421,14 @@ bool Delete_PurchaseReturn(qint32 returnNo, qint16 yearCode) {
             {company, yearCode, returnNo});
     StockRecords::lockStock();
     putBack(before, stored->supplierCode);
+    Delete_DocumentVoucher(company, yearCode, stored->vchNo);
     unit.commit();
     return true;
 }
 
 std::optional<PurchaseReturn> Load_PurchaseReturn(qint32 returnNo, qint16 yearCode) {
     QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Returndate, Purchaseno, RefPurchaseYearCode, Noofitems, "
-                                                 "Returnvalue, Ptype, Remarks FROM Phtr_PurchaseReturnMaster WHERE "
+                                                 "Returnvalue, Ptype, Remarks, Vchno FROM Phtr_PurchaseReturnMaster WHERE "
                                                  "Companycode = ? AND Yearcode = ? AND Returnno = ?"),
                                   {loginContext().CompanyCode, yearCode, returnNo});
     if (!row.next())
@@ -373,9 +440,10 @@ std::optional<PurchaseReturn> Load_PurchaseReturn(qint32 returnNo, qint16 yearCo
     r.purchaseNo = row.value(1).toInt();
     r.purchaseYearCode = static_cast<qint16>(row.value(2).toInt());
     r.noOfItems = row.value(3).toInt();
-    r.returnValue = Money::fromVariant(row.value(4));
+    r.returnValue = storedAmount(row.value(4));
     r.purchaseType = textOf(row.value(5));
     r.remarks = textOf(row.value(6));
+    r.vchNo = row.value(7).toInt();
     r.lines = storedLines(returnNo, yearCode);
     countReturned(r.lines, r.purchaseNo, r.purchaseYearCode, returnNo, yearCode);
     return r;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "runtime/Vouchers.h"
 
 #include <QDate>
 #include <QString>
@@ -63,6 +64,7 @@ struct PurchaseReturn {
     qint16 purchaseYearCode = 0;
     qint32 noOfItems = 0;
     db::Money returnValue;  // worked out from the lines by the save
+    qint32 vchNo = 0;       // its voucher; 0 for none
     QString purchaseType = QStringLiteral("Direct");
     QString remarks;
     std::vector<PurchaseReturnLine> lines;
@@ -74,6 +76,15 @@ std::optional<db::Money> returnValueOf(const PurchaseReturnLine& line, qint64 un
 
 // The purchase value of a line: received x rate, with its input VAT when that is above 0.
 db::Money purchaseAmountOf(const PurchaseReturnLine& line);
+
+// The narration of a return's voucher.
+QString purchaseReturnNarration(qint32 returnNo);
+
+// The voucher of a return of the value, always balanced: the ledger the purchase was owed
+// to (the supplier's, or cash 8 for a cash purchase) debited; the goods (33) and input VAT
+// (55) credited in the shares the purchase posted them (its VAT above 0 of its gross).
+std::vector<runtime::VoucherLine> purchaseReturnVoucherLines(db::Money value, db::Money purchaseGross,
+                                                              db::Money purchaseVat, qint32 debitLedger);
 
 // The discount option a return shows for the purchase's stored one: "Rs." or "%" as
 // stored; otherwise, for a discount above 0, "Rs." above 30 and "%" up to 30; else none.
@@ -98,6 +109,9 @@ void countReturned(std::vector<PurchaseReturnLine>& lines, qint32 purchaseNo, qi
 // takes the units out of the batch row of the drug, the purchase's supplier and the batch;
 // a batch that no longer holds them refuses (StockRefused, naming drug and batch). Refusals
 // are runtime::AppError with the text to show; nothing is written then.
+//
+// Each posts, changes or removes its "Purchase Return" voucher (purchaseReturnVoucherLines)
+// as its last work; a credit purchase from a supplier without a ledger refuses.
 //
 // A new return: the number under the lock, the purchase's number of items. Returns the
 // number.

@@ -187,7 +187,11 @@ bool frmPOPurchase::confirmDelete() {
 }
 
 bool frmPOPurchase::deleteDocument(db::Transaction&, qint32) {
-    if (!Delete_POPurchase(mlngPurchaseno, mintCompanycode, mintYearcode))
+    bool found = false;
+    if (refusedBy<PurchaseRefused, StockRefused>(
+            [&] { found = Delete_POPurchase(mlngPurchaseno, mintCompanycode, mintYearcode); }))
+        return false;
+    if (!found)
         throw PurchaseRefused("Nothing to delete");
     return true;
 }

@@ -126,7 +126,10 @@ bool frmPurchase::confirmDelete() {
 }
 
 bool frmPurchase::deleteDocument(db::Transaction&, qint32 number) {
-    if (!Delete_Purchase(number, mintCompanycode, mintYearcode))
+    bool found = false;
+    if (refusedBy<PurchaseRefused, StockRefused>([&] { found = Delete_Purchase(number, mintCompanycode, mintYearcode); }))
+        return false;
+    if (!found)
         throw PurchaseRefused("Nothing to delete");
     return true;
 }

@@ -219,3 +219,49 @@ TEST_F(PaymentRecordsTest, AFailureAtTheSecondLineLeavesNoPaymentVoucherOrNumber
 }
 
 }  // namespace
+
+namespace {
+
+// Used to read the bill's returns without waiting for a return being saved, so the bill
+// was paid above what the return left of it.
+TEST_F(PaymentRecordsTest, APaymentWaitsForAReturnBeingSavedAndReadsIt) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    bill(DirectBill, 5, 24, "1000.00", "D-5");
+    SupplierPayment p = paying({{"D-5", "1000.00"}});
+    {
+        // The other counter returns goods worth 63.00 against the bill, holding the return's locks.
+        tervian::testing::OtherDesk other(
+            database(), {"Phtr_PurchaseMaster", "Phtr_PurchaseReturnMaster", "Phtr_PurchaseReturnDetail"},
+            [](db::Database& desk) {
+                desk.exec("INSERT INTO Phtr_PurchaseReturnMaster (Companycode, Yearcode, Returnno, Purchaseno, "
+                          "RefPurchaseYearCode, Suppliercode, Returnvalue, Ptype, Activeflag) VALUES (1, 24, 1, 5, 24, "
+                          "1, 63, 'Direct', 1)");
+            });
+        try {
+            Save_NewPayment(p);
+            ADD_FAILURE() << "the bill was paid above what the return left";
+        } catch (const PaymentRefused& e) {
+            EXPECT_EQ(e.text(), "Invoice D-5 has only 937.00 left to pay now, Please check");
+        }
+        EXPECT_EQ(other.finish(), "");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Paymentmaster"), 0);
+    EXPECT_EQ(figures(openBills(Supplier)), QStringList{"Direct 5/24 1000.00 63.00 0.00 937.00"});
+}
+
+// Used to add the lines' amounts unchecked, beyond what a total may hold.
+TEST_F(PaymentRecordsTest, APaymentWhoseTotalIsBeyondMoneyIsRefused) {
+    TERVIAN_REQUIRE_ENGINE();
+    bill(DirectBill, 5, 24, "9000000000000.00", "D-5");
+    bill(DirectBill, 6, 24, "9000000000000.00", "D-6");
+    SupplierPayment p = paying({{"D-5", "9000000000000.00"}, {"D-6", "9000000000000.00"}});
+    try {
+        Save_NewPayment(p);
+        ADD_FAILURE() << "a total beyond Money was saved";
+    } catch (const PaymentRefused& e) {
+        EXPECT_EQ(e.text(), db::Money::totalTooLargeMessage());
+    }
+    EXPECT_EQ(everything(), 0);
+}
+
+}  // namespace

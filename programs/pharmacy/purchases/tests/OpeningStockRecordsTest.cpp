@@ -1,8 +1,10 @@
 // The opening stock: listing an item's batches, the grid's checks, and the update that
 // writes every row or none.
 #include "programs/pharmacy/purchases/OpeningStockRecords.h"
+#include "programs/pharmacy/purchases/PurchaseRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
+#include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,59 @@ TEST_F(OpeningStockRecordsTest, AFailureAtTheThirdRowWritesNone) {
     EXPECT_ANY_THROW(updateOpeningStock(Paracetamol, rows));
     EXPECT_EQ(stock(listed), 10);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Used to hand the engines units beyond the stock column (refused on one, stored on the
+// other) and amounts beyond Money.
+TEST_F(OpeningStockRecordsTest, UnitsAndAmountsBeyondTheColumnsAreRefused) {
+    TERVIAN_REQUIRE_ENGINE();
+    OpeningRow units = fresh("U1", MaxStockUnits + 1);
+    OpeningRow mrp = fresh("M1", 1);
+    mrp.mrp = db::Money::fromPaise(db::Money::MaxPaise + 1);
+    OpeningRow rate = fresh("R1", 1);
+    rate.salesRate = db::Money::fromPaise(-db::Money::MaxPaise - 1);
+    struct Case {
+        OpeningRow row;
+        int column;
+        QString text;
+    };
+    for (const Case& c : {Case{units, 6, PurchaseTexts::UnitsBeyondStock}, Case{mrp, 7, db::Money::totalTooLargeMessage()},
+                          Case{rate, 7, db::Money::totalTooLargeMessage()}}) {
+        const std::optional<OpeningRefusal> refusal = checkOpeningRows({fresh("OK", MaxStockUnits), c.row});
+        ASSERT_TRUE(refusal) << c.row.batch.toStdString();
+        EXPECT_EQ(refusal->row, 2);
+        EXPECT_EQ(refusal->column, c.column);
+        EXPECT_EQ(refusal->text, c.text);
+    }
+}
+
+// Used to deadlock: the removal held the stock while the database's look for the sales
+// lines naming the row waited for a sale holding its lines, which waited for its batch.
+TEST_F(OpeningStockRecordsTest, ARemovalWaitsForASaleInProgressInsteadOfDeadlocking) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    const qint32 sold = batch(Cough, "S1", 10);
+    batch(Paracetamol, "K1", 10);
+    batch(Paracetamol, "D1", 10);
+    std::vector<OpeningRow> rows = listOpeningRows(Paracetamol);
+    ASSERT_EQ(rows.size(), 2u);
+    rows[1].marked = true;
+    {
+        // A sale holds its lines' tables, then takes its batch.
+        tervian::testing::OtherDesk sale(
+            database(), {"Phtr_Sales", "Phtr_SalesDtl"}, [](db::Database&) {}, 300,
+            [sold](db::Database& desk) {
+                desk.exec("SELECT StockCode FROM Phtr_Stock WHERE StockCode = ? FOR NO KEY UPDATE", {sold});
+                desk.exec("UPDATE Phtr_Stock SET Qty = Qty - 1 WHERE StockCode = ?", {sold});
+            });
+        EXPECT_EQ(updateOpeningStock(Paracetamol, rows), 1);
+        EXPECT_EQ(sale.finish(), "");
+    }
+    EXPECT_EQ(stock(sold), 9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock WHERE Batch = 'D1'"), 0);
 }
 
 }  // namespace

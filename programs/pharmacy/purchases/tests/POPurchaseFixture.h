@@ -56,7 +56,8 @@ protected:
         p.orderYearCode = OrderYear;
         p.paymentType = payment;
         p.supplierCode = 1;
-        p.invoiceNo = "T-1";
+        static int invoices = 0;  // an invoice is entered once over the purchases against an order
+        p.invoiceNo = QStringLiteral("T-%1").arg(++invoices);
         p.invoiceDate = p.dueDate = QDate::currentDate();
         p.lines = std::move(lines);
         return p;

@@ -229,3 +229,72 @@ TEST_F(POPurchaseRecordsTest, AFailureAfterTheReceiptLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Used to accept the change and removal of a bill paid 50, leaving the payment on nothing.
+TEST_F(POPurchaseRecordsTest, APaidPurchaseIsNeitherLoweredBelowItsPaymentsNorRemoved) {
+    TERVIAN_REQUIRE_ENGINE();
+    POPurchase p = purchase({line(1, Paracetamol, "D1", 10)});
+    Save_NewPOPurchase(p);
+    db().exec("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Suppliercode, Paymode, TotalAmount, "
+              "Activeflag, Vchno) VALUES (1, 24, 1, 1, 2, 50, 1, 0)");
+    db().exec("INSERT INTO Phtr_PaymentDetail (Companycode, Yearcode, Paymentno, Sno, Purchaseno, Amountpaid, Ptype, "
+              "RefPurchaseYearCode) VALUES (1, 24, 1, 1, ?, 50, 'PO', 24)",
+              {p.purchaseNo});
+    const QString refusal = PurchaseTexts::paidOn(rupees("50"));
+    const int before = written();
+    POPurchase lower = *Load_POPurchase(p.purchaseNo, 1, 24);
+    lower.lines[0].receivedQty = 1;
+    POPurchase cash = *Load_POPurchase(p.purchaseNo, 1, 24);
+    cash.paymentType = "Cash";
+    for (POPurchase* changed : {&lower, &cash}) {
+        try {
+            Update_POPurchase(*changed);
+            ADD_FAILURE() << "a paid bill was changed";
+        } catch (const PurchaseRefused& e) {
+            EXPECT_EQ(e.text(), refusal);
+        }
+    }
+    try {
+        Delete_POPurchase(p.purchaseNo, 1, 24);
+        ADD_FAILURE() << "a paid bill was removed";
+    } catch (const PurchaseRefused& e) {
+        EXPECT_EQ(e.text(), refusal);
+    }
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(order(), "10 0 0 pending 1");
+    EXPECT_TRUE(Load_POPurchase(p.purchaseNo, 1, 24)->active);
+}
+
+// Used to check the invoice number in the window only, so two counters stored one invoice twice.
+TEST_F(POPurchaseRecordsTest, OfTwoCountersEnteringOneInvoiceOneSavesIt) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    POPurchase mine = purchase({line(1, Paracetamol, "I1", 1)});
+    mine.invoiceNo = "SAME-1";
+    {
+        tervian::testing::OtherDesk other(
+            database(), {"Phtr_POPurchaseMaster", "Phtr_POPurchaseDetail"}, [](db::Database& desk) {
+                desk.exec("INSERT INTO Phtr_POPurchaseMaster (Companycode, Yearcode, POPurchaseno, Orderno, "
+                          "OrderCompanycode, OrderYearcode, Invoiceno, Suppliercode, Netamount, Paystatus, Activeflag) "
+                          "VALUES (1, 24, 1, ?, 1, 24, 'same-1', 1, 10, 1, 1)",
+                          {Order});
+            });
+        try {
+            Save_NewPOPurchase(mine);
+            ADD_FAILURE() << "both counters stored invoice SAME-1";
+        } catch (const PurchaseRefused& e) {
+            EXPECT_EQ(e.text(), "Invoice no Already in Exists");
+        }
+        EXPECT_EQ(other.finish(), "");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_POPurchaseMaster"), 1);
+    // A change keeps its own invoice number.
+    POPurchase own = purchase({line(1, Paracetamol, "I2", 1)});
+    own.invoiceNo = "OWN-1";
+    Save_NewPOPurchase(own);
+    POPurchase again = *Load_POPurchase(own.purchaseNo, 1, 24);
+    EXPECT_TRUE(Update_POPurchase(again));
+}
+
+}  // namespace

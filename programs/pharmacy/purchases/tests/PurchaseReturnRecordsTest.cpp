@@ -105,8 +105,8 @@ TEST_F(PurchaseReturnRecordsTest, ASaveStoresTheLinesWithUnitsAndTakesThemOutOfT
     try {
         Delete_Purchase(purchaseNo, 1, 24);
         ADD_FAILURE() << "a purchase with a return was deleted";
-    } catch (const db::DbError& e) {
-        EXPECT_EQ(e.kind(), db::DbError::Kind::IntegrityViolation);
+    } catch (const PurchaseRefused& e) {
+        EXPECT_EQ(e.text(), PurchaseTexts::ReturnedRemoval);
     }
     EXPECT_TRUE(Load_Purchase(purchaseNo, 1, 24));
     EXPECT_EQ(units(Paracetamol, "B1"), 85);
