@@ -134,8 +134,14 @@ bool PurchaseDocument::fnValidateHeader() {
 }
 
 bool PurchaseDocument::fnValidation() {
-    if (mstrMode == PurchaseDelete)
+    if (mstrMode == PurchaseDelete && deleting_)
         return true;
+    // A Save after "Nothing to delete" has no purchase to change: the number shown may
+    // since belong to another one, so it starts a new purchase as the resting form does.
+    if (mstrMode == PurchaseDelete) {
+        btnNew_Click();
+        return false;
+    }
     if (mstrMode != PurchaseNew && mstrMode != PurchaseEdit) {
         btnNew_Click();
         return false;
@@ -152,7 +158,9 @@ void PurchaseDocument::deleteInMode() {
     const QString before = mstrMode;
     mstrMode = PurchaseDelete;
     nothingToDelete_ = false;
+    deleting_ = true;
     btnDelete_Click();
+    deleting_ = false;
     // Only "Nothing to delete" leaves the mode "Delete"; a refused right or a question
     // answered No leaves the purchase shown as it was.
     if (mstrMode == PurchaseDelete && !nothingToDelete_)

@@ -78,6 +78,7 @@ protected:
 
 private:
     bool nothingToDelete_ = false;  // the last Delete found no purchase
+    bool deleting_ = false;         // a Delete runs
 };
 
 // The modes of a purchase window.

@@ -12,6 +12,7 @@
 #include "runtime/LoginContext.h"
 #include "shared/masters/OnecolSearch.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -172,6 +174,24 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
                 listOrderLines(false);
         });
         connect(lvwDrug, &QTreeWidget::itemDoubleClicked, this, &PurchaseLines::pickOrderLine);
+    } else {
+        // The drugs: name, code, tax code (the tax row's percentage kept with it).
+        lvwDrug = new QTreeWidget(lineFrame_);
+        lvwDrug->setObjectName(QStringLiteral("lvwDrug"));
+        lvwDrug->setHeaderLabels({QStringLiteral("Drug Name"), QStringLiteral("Code"), QStringLiteral("Tax")});
+        lvwDrug->setRootIsDecorated(false);
+        for (int hidden : {1, 2})
+            lvwDrug->hideColumn(hidden);
+        lvwDrug->setMaximumHeight(ui::twipsToPixels(1500, lvwDrug));
+        lvwDrug->hide();
+        lineGrid->addWidget(lvwDrug, 4, 0, 1, 3);
+        // Typing lists; a name the form writes itself lists nothing.
+        connect(txtDrug, &QLineEdit::textEdited, this, [this] { listDrugs(false); });
+        connect(lvwDrug, &QTreeWidget::itemDoubleClicked, this, &PurchaseLines::pickListedDrug);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (old == lvwDrug && now != lvwDrug)
+                lvwDrug->hide();
+        });
     }
 
     using ui::CellKind;
@@ -299,10 +319,66 @@ void PurchaseLines::pickOrderLine(QTreeWidgetItem* entry) {
     txtBatch->setFocus(Qt::OtherFocusReason);
 }
 
-bool PurchaseLines::orderLineKey(QWidget* focus, int key) {
-    if (!againstOrder_)
-        return false;
+void PurchaseLines::listDrugs(bool fromKey) {
+    lvwDrug->clear();
+    const QString typed = txtDrug->text();
+    if (!fromKey && typed.trimmed().isEmpty()) {
+        lvwDrug->hide();
+        return;
+    }
+    // The name as typed, blanks and all, begins the item's name in capitals.
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT i.Itemcode, i.Itemname, i.Taxcode, x.TaxPercentage FROM Phma_Item i LEFT JOIN Phma_Tax "
+                       "x ON x.Taxcode = i.Taxcode WHERE ? = 1 OR unicode_upper(SUBSTR(i.Itemname, 1, ?)) = "
+                       "unicode_upper(?) ORDER BY i.Itemcode"),
+        {typed.trimmed().isEmpty() ? 1 : 0, qint32(typed.size()), typed});
+    while (rows.next()) {
+        auto* entry = new QTreeWidgetItem(lvwDrug, {textOf(rows.value(1)), rows.value(0).toString(),
+                                                    rows.value(2).isNull() ? QString() : rows.value(2).toString()});
+        entry->setData(2, Qt::UserRole, rows.value(3));
+    }
+    if (lvwDrug->topLevelItemCount() == 0) {
+        lvwDrug->hide();
+        if (fromKey)
+            Messages::show(QStringLiteral("Drug not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    lvwDrug->setCurrentItem(lvwDrug->topLevelItem(0));
+    lvwDrug->setEnabled(true);
+    lvwDrug->show();
+    if (fromKey)
+        lvwDrug->setFocus(Qt::OtherFocusReason);
+}
+
+void PurchaseLines::pickListedDrug(QTreeWidgetItem* entry) {
+    if (!entry)
+        return;
+    drug->setValue(entry->text(1).toInt(), entry->text(0));
+    const QVariant rate = entry->data(2, Qt::UserRole);
+    if (rate.isValid() && !rate.isNull())
+        txtIVAT->setText(plainNumber(Money::fromVariant(rate)));
+    txtBatch->setEnabled(true);
+    txtBatch->setFocus(Qt::OtherFocusReason);
+    lvwDrug->hide();
+}
+
+bool PurchaseLines::drugListKey(QWidget* focus, int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!againstOrder_) {
+        if (focus == txtDrug && (enter || key == Qt::Key_Down)) {
+            listDrugs(true);
+            return true;
+        }
+        if (focus == lvwDrug && enter) {
+            pickListedDrug(lvwDrug->currentItem());
+            return true;
+        }
+        if (focus == lvwDrug && key == Qt::Key_Backspace) {
+            focusDrug();
+            return true;
+        }
+        return false;
+    }
     if (focus == txtDrug && enter) {
         listOrderLines(true);
         return true;

@@ -55,9 +55,9 @@ public:
     using OrderLinesSource = std::function<std::vector<OpenOrderLine>()>;
     using BoundSource = std::function<qint64(qint32 orderLineNo, int exceptRow)>;
     void setOrderSource(OrderLinesSource lines, BoundSource bound);
-    // The keys of the order-line look-up: Enter and Down in the drug field, Enter and
-    // Backspace in the list. True when the key was taken.
-    bool orderLineKey(QWidget* focus, int key);
+    // The keys of the drug list: Enter and Down in the drug field, Enter and Backspace in
+    // the list. True when the key was taken.
+    bool drugListKey(QWidget* focus, int key);
     // True when the received quantity is above its bound (the user told, the field focused).
     bool aboveOrderBound();
 
@@ -119,11 +119,17 @@ public:
     QLineEdit* txtNetAmount = nullptr;
     QLineEdit* txtNoofItems = nullptr;
     QLineEdit* txtVattax = nullptr;
-    QTreeWidget* lvwDrug = nullptr;  // against an order only
+    // The drug list: the order's open lines against an order, else the drugs whose name
+    // begins with the text typed.
+    QTreeWidget* lvwDrug = nullptr;
 
 private:
     void listOrderLines(bool tellNone);
     void pickOrderLine(QTreeWidgetItem* entry);
+    // The drugs whose name begins with the drug text (every drug for a blank one, on a key
+    // only); from a key the list takes the focus, and none is told.
+    void listDrugs(bool fromKey);
+    void pickListedDrug(QTreeWidgetItem* entry);
     void drugPicked();
     void rowRemoved(int row);
     PurchaseLine lineOnFields() const;

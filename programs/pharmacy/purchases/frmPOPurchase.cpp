@@ -252,7 +252,7 @@ bool frmPOPurchase::ownKey(QWidget* focus, int key) {
         });
         return true;
     }
-    return lines_->orderLineKey(focus, key);
+    return lines_->drugListKey(focus, key);
 }
 
 void frmPOPurchase::paymentEntered() { focusNextChild(); }

@@ -74,6 +74,9 @@ void frmPurchase::clearDocument() {
     });
 }
 
+// The drug field and list take their keys of the drug list.
+bool frmPurchase::ownKey(QWidget* focus, int key) { return lines_->drugListKey(focus, key); }
+
 // Enter on the payment type starts a purchase from the resting form; on a purchase being
 // entered or shown it only moves on, so that a shown purchase is never saved as a copy.
 void frmPurchase::paymentEntered() {

@@ -28,6 +28,7 @@ protected:
     bool deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     void firstShown() override;
+    bool ownKey(QWidget* focus, int key) override;
     void paymentEntered() override;
     void invoiceEntered() override;
 

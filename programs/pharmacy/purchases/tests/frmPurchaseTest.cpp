@@ -57,11 +57,16 @@ protected:
         driver->focus("cboPayment");
         driver->press(Qt::Key_Return);
     }
+    // Enter lists the drugs whose name begins with the text in lvwDrug; Enter there picks.
     void pickDrug(const QString& typed, const QString& code) {
-        pharma::testing::pickInSearch(modals, code);
         form->activateWindow();
         QApplication::processEvents();
         driver->type("txtDrug", typed);
+        driver->press(Qt::Key_Return);
+        auto& list = driver->find<QTreeWidget>("lvwDrug");
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            if (list.topLevelItem(i)->text(1) == code)
+                list.setCurrentItem(list.topLevelItem(i));
         driver->press(Qt::Key_Return);
         QApplication::processEvents();
     }
@@ -424,6 +429,112 @@ TEST_F(frmPurchaseTest, TheRestingFormPreviewAndClosing) {
     EXPECT_TRUE(form->isVisible());
     driver->press(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The drug is picked from lvwDrug: the names that begin with the text typed.
+TEST_F(frmPurchaseTest, TheDrugIsPickedFromTheListOfNamesBeginningWithTheText) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    auto& list = driver->find<QTreeWidget>("lvwDrug");
+    driver->type("txtDrug", "pa");
+    EXPECT_TRUE(list.isVisible()) << "typing lists";
+    EXPECT_EQ(driver->focused(), &box("txtDrug"));
+    driver->press(Qt::Key_Return);
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), "PARACETAMOL 500");
+    EXPECT_EQ(list.topLevelItem(1)->text(0), "PANTOP 40");
+    EXPECT_EQ(driver->focused(), &list);
+    driver->press(Qt::Key_Backspace);
+    EXPECT_EQ(driver->focused(), &box("txtDrug"));
+    EXPECT_FALSE(list.isVisible()) << "the list hides as it loses the focus";
+
+    messages.clear();
+    driver->type("txtDrug", "ZZ");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"Drug not found"});
+    EXPECT_FALSE(list.isVisible());
+
+    driver->type("txtDrug", "PANT");
+    driver->press(Qt::Key_Down);
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->text("txtDrug"), "PANTOP 40");
+    EXPECT_EQ(driver->text("txtIVAT"), "5") << "the drug's tax rate";
+    EXPECT_EQ(driver->focused(), &box("txtBatch"));
+    EXPECT_FALSE(list.isVisible());
+}
+
+// Used to delete a paid purchase ("Deleted successfully"), leaving its payment naming nothing.
+TEST_F(frmPurchaseTest, APaidPurchaseIsNeitherDeletedNorMadeCashHere) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();  // credit
+    addLine();
+    put("txtInvoiceNo", "P-1");
+    save();
+    ASSERT_TRUE(messages.saw("Data Saved"));
+    const qint16 year = 24;
+    ASSERT_EQ(count("SELECT Transtype FROM Phtr_PurchaseMaster WHERE Purchaseno = 1"), 1);
+    db().exec("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Suppliercode, Paymode, TotalAmount, "
+              "Activeflag, Vchno) VALUES (1, 24, 1, 1, 2, 100, 1, 0)");
+    db().exec("INSERT INTO Phtr_PaymentDetail (Companycode, Yearcode, Paymentno, Sno, Purchaseno, Amountpaid, Ptype, "
+              "RefPurchaseYearCode) VALUES (1, 24, 1, 1, 1, 100, 'Direct', 24)");
+    const QString refusal = PurchaseTexts::paidOn(db::Money::fromPaise(10000));
+
+    ASSERT_TRUE(form->showPurchase(1, 1, year));
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Do you want to delete", refusal}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 1);
+    EXPECT_EQ(form->purchaseMode(), "Edit") << "the purchase stays shown";
+
+    driver->find<QComboBox>("cboPayment").setCurrentText("Cash");
+    messages.clear();
+    save();
+    EXPECT_EQ(messages.texts(), (QStringList{"Do you want to update", refusal}));
+    EXPECT_EQ(count("SELECT Transtype FROM Phtr_PurchaseMaster WHERE Purchaseno = 1"), 1) << "still credit";
+}
+
+// Used to run the update path after "Nothing to delete": the number shown, gone meanwhile,
+// was overwritten when another counter had saved a purchase under it again.
+TEST_F(frmPurchaseTest, ASaveAfterNothingToDeleteWritesNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    addLine("10", "N1");
+    put("txtInvoiceNo", "MINE");
+    save();
+    ASSERT_TRUE(form->showPurchase(1, 1, 24));
+    Delete_Purchase(1, 1, 24);
+    messages.clear();
+    driver->click("btnDelete");
+    ASSERT_EQ(messages.texts(), QStringList{"Nothing to delete"});
+
+    // Another counter saves its purchase, which takes number 1 again.
+    Purchase other;
+    other.paymentType = QStringLiteral("Cash");
+    other.supplierCode = 1;
+    other.invoiceNo = QStringLiteral("THEIRS");
+    other.invoiceDate = other.dueDate = QDate::currentDate();
+    PurchaseLine l;
+    l.itemCode = Paracetamol;
+    l.batch = QStringLiteral("T1");
+    l.expiryDate = QDate::currentDate().addYears(1);
+    l.packing = 10;
+    l.receivedQty = 1;
+    l.purchaseRate = pharma::testing::rupees("5");
+    l.mrp = pharma::testing::rupees("8");
+    other.lines = {l};
+    ASSERT_EQ(Save_NewPurchase(other), 1);
+
+    messages.clear();
+    save();
+    EXPECT_FALSE(messages.saw("Data Saved"));
+    EXPECT_EQ(db().scalar("SELECT Invoiceno FROM Phtr_PurchaseMaster WHERE Purchaseno = 1").toString(), "THEIRS");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseDetail WHERE Batchno = 'T1'"), 1);
+    EXPECT_EQ(form->purchaseMode(), "New");
 }
 
 }  // namespace
