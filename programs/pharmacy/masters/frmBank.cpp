@@ -50,6 +50,7 @@ masters::MasterConfig frmBank::masterConfig() {
     c.tips.cmdPrevious = QStringLiteral("Click Here to View the Previous Page");
     c.tips.cmdNext = QStringLiteral("Cliick Here to View the Next Page");
     c.tips.cmdLast = QStringLiteral("Click Here to View the Last Page");
+    c.tips.btnNew = QStringLiteral("Click Here To New");
     c.tips.btnDelete = QStringLiteral("Click here To Delete The Selected Bank Details");
     c.tips.btnSearch = QStringLiteral("Click Here to Search The Bank Details");
     c.msgInvalidCode = QStringLiteral("Invalid Bank code");

@@ -103,7 +103,7 @@ PurchaseHeader::PurchaseHeader(QWidget* form, bool againstOrder) : QObject(form)
     rows.add(QStringLiteral("Invoice No"), txtInvoiceNo);
     rows.add(QStringLiteral("Invoice Amount"), txtInvoiceAmt);
     rows.add(QStringLiteral("Invoice Date"), ui::sideBySide({dtpInvoicedt, lblInvdt}, 0));
-    rows.add(QStringLiteral("Due Date for Payment"), DTPDueDt);
+    rows.add(againstOrder ? QStringLiteral("Due Date for Payment :") : QStringLiteral("Due Date for Payment"), DTPDueDt);
     rows.add(QStringLiteral("Remarks"), txtRemarks, 2);
 }
 

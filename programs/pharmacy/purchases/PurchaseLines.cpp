@@ -235,13 +235,39 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     txtNetAmount->setFocusPolicy(Qt::NoFocus);
     txtNoofItems = shownBox(totalsFrame_, "txtNoofItems");
     txtVattax = shownBox(totalsFrame_, "txtVattax");
+    // The purchase against an order words its totals and tips its own way.
     totals.add(QStringLiteral("Total Amount"), txtTotalamount);
-    totals.add(QStringLiteral("Discount"), ui::sideBySide({cboDiscount, txtDiscount}, 1));
-    totals.add(QStringLiteral("Other Charges"), txtOthercharges);
-    totals.add(QStringLiteral("Rounded Off"), txtRoundedoff);
+    totals.add(againstOrder ? QStringLiteral("Discount   :") : QStringLiteral("Discount"),
+               ui::sideBySide({cboDiscount, txtDiscount}, 1));
+    totals.add(againstOrder ? QStringLiteral("Other Charges :") : QStringLiteral("Other Charges"), txtOthercharges);
+    totals.add(againstOrder ? QStringLiteral("Rounded Off :") : QStringLiteral("Rounded Off"), txtRoundedoff);
     totals.add(QStringLiteral("Net Amount"), txtNetAmount);
-    totals.add(QStringLiteral("No. of Items"), txtNoofItems);
+    totals.add(againstOrder ? QStringLiteral("Number of Items ") : QStringLiteral("No. of Items"), txtNoofItems);
     totals.add(QStringLiteral("VAT TAX"), txtVattax);
+    if (againstOrder)
+        ui::setToolTips({{txtNoofItems, QStringLiteral("Enter Number of Items")},
+                         {txtVattax, QStringLiteral("Enter the VAT Tax")},
+                         {txtTotalamount, QStringLiteral("Total Amount")},
+                         {cboDiscount, QStringLiteral("Discount Percentage")},
+                         {txtDiscount, QStringLiteral("Discount Value")},
+                         {txtOthercharges, QStringLiteral("Other Charges")},
+                         {txtRoundedoff, QStringLiteral("Enter Rounded Off Value")},
+                         {txtNetAmount, QStringLiteral("Net Amount")},
+                         {txtBatch, QStringLiteral("Enter Batch Number")},
+                         {dtpExpiry, QStringLiteral("Select the Expiry Date")},
+                         {txtPack, QStringLiteral("Enter the Packing ")},
+                         {txtRQty, QStringLiteral("Enter Received Quantity")},
+                         {txtFreeQty, QStringLiteral("Enter Free Quantity")},
+                         {txtPRate, QStringLiteral("Enter Purchase Rate")},
+                         {txtMRP, QStringLiteral("Enter MRP Rate")},
+                         {txtIVAT, QStringLiteral("Enter Input VAT")},
+                         {txtIVATValue, QStringLiteral("Enter Input VAT")},
+                         {txtOVAT, QStringLiteral("Enter Output VAT")},
+                         {txtOVATValue, QStringLiteral("Enter Output VAT")},
+                         {txtVatpayable, QStringLiteral("Enter Input VAT")},
+                         {txtItemTotal, QStringLiteral("ItemTotal")},
+                         {txtSRate, QStringLiteral("Enter Sales Rate")},
+                         {cmdAdd, QStringLiteral("Click Here to Add")}});
 
     for (QLineEdit* figure : {txtPack, txtPRate, txtMRP, txtRQty, txtIVAT, txtOVAT})
         connect(figure, &QLineEdit::textChanged, this, [this] { fnVatCalc(); });

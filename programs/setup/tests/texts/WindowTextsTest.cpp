@@ -4,6 +4,8 @@
 #include "programs/ip/IpShell.h"
 #include "programs/lab/shell/LabShell.h"
 #include "programs/op/OpShell.h"
+#include "programs/pharmacy/masters/frmSupplier.h"
+#include "programs/pharmacy/purchases/PurchaseForms.h"
 #include "programs/setup/SetupShell.h"
 #include "shared/printing/frmEmail.h"
 
@@ -27,7 +29,7 @@ namespace {
 struct WindowText {
     const char* window;
     const char* control;   // empty: the window itself
-    const char* property;  // toolTip, windowTitle, title, headers, label, panel
+    const char* property;  // toolTip, windowTitle, title, headers, label, panel, labels
     const char* expected;
 };
 
@@ -105,6 +107,55 @@ const WindowText Texts[] = {
     {"frmCompInf", "", "windowTitle", "Company Informations"},
     {"frmCompInf", "Frame1", "title", "Company Details"},
     {"frmCompInf", "cmdUpdate", "toolTip", "Click here To Update the Company Information"},
+    {"frmPurchase", "lvwDrug", "headers", "Drug Name~Code~Tax"},
+    {"frmPurchase", "fraTotals", "labels", "Other Charges"},
+    {"frmPOPurchase", "fraTotals", "labels", "Total Amount"},
+    {"frmPOPurchase", "fraTotals", "labels", "Discount   :"},
+    {"frmPOPurchase", "fraTotals", "labels", "Other Charges :"},
+    {"frmPOPurchase", "fraTotals", "labels", "Net Amount"},
+    {"frmPOPurchase", "fraTotals", "labels", "Rounded Off :"},
+    {"frmPOPurchase", "fraTotals", "labels", "VAT TAX"},
+    {"frmPOPurchase", "fraTotals", "labels", "Number of Items "},
+    {"frmPOPurchase", "fraHeader", "labels", "Due Date for Payment :"},
+    {"frmPOPurchase", "fraHeader", "labels", "Remarks"},
+    {"frmPOPurchase", "btnNew", "toolTip", "Click here To New"},
+    {"frmPOPurchase", "btnSearch", "toolTip", "Click Here to Search The Area  Details"},
+    {"frmPOPurchase", "btnExit", "toolTip", "Click Here To Close The Window"},
+    {"frmPOPurchase", "btnPreview", "toolTip", "Click Here To Preview"},
+    {"frmPOPurchase", "btnSave", "toolTip", "Click Here to Save/Update Information"},
+    {"frmPOPurchase", "btnDelete", "toolTip", "Click here To the Deleted The selected   Area"},
+    {"frmPOPurchase", "txtPurchaseno", "toolTip", "Enter Purchase Number"},
+    {"frmPOPurchase", "txtSupplier", "toolTip", "Enter the Supplier Name"},
+    {"frmPOPurchase", "txtInvoiceNo", "toolTip", "Enter the Invoice Number"},
+    {"frmPOPurchase", "txtInvoiceAmt", "toolTip", "Enter the Invoice Amount"},
+    {"frmPOPurchase", "dtpInvoicedt", "toolTip", "Select the Invoice Date"},
+    {"frmPOPurchase", "DTPDueDt", "toolTip", "Select the Due Date for the Payment"},
+    {"frmPOPurchase", "txtRemarks", "toolTip", "Enter Remarks"},
+    {"frmPOPurchase", "txtNoofItems", "toolTip", "Enter Number of Items"},
+    {"frmPOPurchase", "txtVattax", "toolTip", "Enter the VAT Tax"},
+    {"frmPOPurchase", "txtTotalamount", "toolTip", "Total Amount"},
+    {"frmPOPurchase", "cboDiscount", "toolTip", "Discount Percentage"},
+    {"frmPOPurchase", "txtDiscount", "toolTip", "Discount Value"},
+    {"frmPOPurchase", "txtOthercharges", "toolTip", "Other Charges"},
+    {"frmPOPurchase", "txtRoundedoff", "toolTip", "Enter Rounded Off Value"},
+    {"frmPOPurchase", "txtNetAmount", "toolTip", "Net Amount"},
+    {"frmPOPurchase", "txtDrug", "toolTip", "Enter the Drug Name"},
+    {"frmPOPurchase", "txtBatch", "toolTip", "Enter Batch Number"},
+    {"frmPOPurchase", "dtpExpiry", "toolTip", "Select the Expiry Date"},
+    {"frmPOPurchase", "txtPack", "toolTip", "Enter the Packing "},
+    {"frmPOPurchase", "txtRQty", "toolTip", "Enter Received Quantity"},
+    {"frmPOPurchase", "txtFreeQty", "toolTip", "Enter Free Quantity"},
+    {"frmPOPurchase", "txtPRate", "toolTip", "Enter Purchase Rate"},
+    {"frmPOPurchase", "txtMRP", "toolTip", "Enter MRP Rate"},
+    {"frmPOPurchase", "txtIVAT", "toolTip", "Enter Input VAT"},
+    {"frmPOPurchase", "txtIVATValue", "toolTip", "Enter Input VAT"},
+    {"frmPOPurchase", "txtOVAT", "toolTip", "Enter Output VAT"},
+    {"frmPOPurchase", "txtOVATValue", "toolTip", "Enter Output VAT"},
+    {"frmPOPurchase", "txtVatpayable", "toolTip", "Enter Input VAT"},
+    {"frmPOPurchase", "txtItemTotal", "toolTip", "ItemTotal"},
+    {"frmPOPurchase", "txtSRate", "toolTip", "Enter Sales Rate"},
+    {"frmPOPurchase", "cmdAdd", "toolTip", "Click Here to Add"},
+    {"frmBank", "btnNew", "toolTip", "Click Here To New"},
 };
 
 QString joined(const QStringList& parts) { return parts.join(QLatin1Char('~')); }
@@ -140,6 +191,13 @@ QString read(QWidget& window, const WindowText& row) {
                 return label->text();
         return QStringLiteral("<no label with this buddy>");
     }
+    if (property == QLatin1String("labels")) {
+        // One of the labels the frame shows.
+        QStringList labels;
+        for (QLabel* label : control->findChildren<QLabel*>())
+            labels << label->text();
+        return labels.contains(QString::fromLatin1(row.expected)) ? QString::fromLatin1(row.expected) : joined(labels);
+    }
     if (property == QLatin1String("panel")) {
         QStringList panels;
         for (QLabel* panel : control->findChildren<QLabel*>())
@@ -168,6 +226,8 @@ TEST_F(WindowTextsTest, TheWindowsShowTheirOwnTexts) {
     ip::registerIpForms();
     setup::registerSetupForms();
     lab::registerLabForms(lab::Edition::StandAlone);
+    pharma::registerPurchaseForms();
+    pharma::registerAccountMasters();
     QString current;
     std::unique_ptr<QWidget> window;
     for (const WindowText& row : Texts) {
