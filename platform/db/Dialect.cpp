@@ -16,6 +16,10 @@ QString Dialect::beginWrite() const {
 QString Dialect::lockTable(const QString& table) const {
     if (engine_ == Engine::Sqlite)
         return {};
+    // EXCLUSIVE keeps out other savers' row locks on the table as well as their writes;
+    // SHARE ROW EXCLUSIVE would number as well, but it would let a saver take a row of a
+    // table held whole (the stock, the admissions) and then wait for the holder, which
+    // may wait for that row in turn.
     return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
 }
 

@@ -14,8 +14,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     // Locks a table against other writers until the transaction ends: the numbering
-    // lock. The table name comes from code only; a table the transaction holds already
-    // costs nothing.
+    // lock, and the hold of a whole table against savers that take its rows one by one
+    // (on PostgreSQL lockRows waits for it, and it for them). The table name comes from
+    // code only; a table the transaction holds already costs nothing.
     void lockTable(const QString& table);
     // Locks the rows of the table that the condition finds until the transaction ends and
     // tells whether there were any: Share lets other savers share them (two counters

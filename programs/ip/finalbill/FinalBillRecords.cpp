@@ -192,6 +192,28 @@ Money OPBalanceAmt(qint32 patientCode) {
     return owed > Money() ? owed : Money();
 }
 
+QString opDuesText(Money owed) {
+    return QStringLiteral("Please Pay The OP Bill Amount is ") + masters::plainAmountText(owed);
+}
+
+namespace {
+
+// Inside the save: the patient's out-patient bills are shared until it ends, so a due
+// collected, changed or removed on one of them at another counter (which writes the
+// bill's row) is waited for and counted, and one started later waits for this save; a
+// new out-patient bill holds the bills' numbering lock and is waited for as well.
+void refuseOPDues(qint32 patientCode) {
+    db::Transaction unit(dbConn());  // joins the caller's save
+    unit.lockRows(QStringLiteral("OP_Billing"), QStringLiteral("PatientCode = ?"), {patientCode},
+                  db::Transaction::RowLock::Share);
+    unit.commit();
+    const Money owed = OPBalanceAmt(patientCode);
+    if (owed > Money())
+        throw OPDuesRefused(owed);
+}
+
+}  // namespace
+
 Money journalAmount(const std::vector<FinalBillLine>& lines) {
     Money amount;
     for (const FinalBillLine& line : lines)
@@ -218,6 +240,7 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     if (StayAccounts::hasLiveFinalBill(bill.ipNo))
         refuse(FinalBillRefusals::AlreadyBilled);
     bill.ledgerCode = requireLedger(bill.ipNo);
+    refuseOPDues(bill.patientCode);
     refuseChangedGathering(bill);
     bill.billNo = billNo;
     bill.yearCode = ctx.YearCode;
@@ -261,6 +284,7 @@ bool Update_FinalBill(FinalBill& bill) {
     bill.yearCode = saved->yearCode;
     bill.billDate = saved->billDate;
     bill.vchNo1 = saved->vchNo1;
+    refuseOPDues(bill.patientCode);
     refuseChangedGathering(bill);
     totalUp(bill);
     db.exec(QStringLiteral("UPDATE IP_FinalBill SET BillAmount = ?, ReceivedAmt = ?, Remarks = ?, Modifiedby = ?, "

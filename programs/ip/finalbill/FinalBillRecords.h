@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programs/ip/billstatus/ChargeGathering.h"
+#include "programs/ip/charges/StayAccount.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -85,6 +86,16 @@ inline const QString AdvancesExceedBill =
 // and later); 0 when nothing.
 db::Money OPBalanceAmt(qint32 patientCode);
 
+// What a final bill of a patient who owes on out-patient bills is told ("Please Pay The OP
+// Bill Amount is 200"), under the window's caption.
+QString opDuesText(db::Money owed);
+
+// A final bill refused for the patient's out-patient dues, found inside its save.
+class OPDuesRefused : public AccountRefused {
+public:
+    explicit OPDuesRefused(db::Money owed) : AccountRefused(opDuesText(owed).toStdString()) {}
+};
+
 // The journal's amount: what is due on the lines billed by no document of their own.
 db::Money journalAmount(const std::vector<FinalBillLine>& lines);
 
@@ -95,14 +106,16 @@ QString finalBillNarration(qint32 billNo, db::Money balance, const QString& rema
 // and, last, the journal (the stay's ledger debited, ledger 14 credited). The stay is
 // taken first, so its documents saved at other counters are waited for and gathered
 // again, and none is saved on it until this save ends. Refused (AccountRefused) when the
-// admission already has a live final bill or no ledger, or when its gathering no longer
-// gives the lines gathered (GatherAgain). `afterLines` runs inside the transaction once
+// admission already has a live final bill or no ledger, when the patient owes on
+// out-patient bills (OPDuesRefused: read under the bills' rows, which a due collection
+// at another counter takes, so one in progress is waited for), or when its gathering no
+// longer gives the lines gathered (GatherAgain). `afterLines` runs inside the transaction once
 // the lines and the journal are written.
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines = {});
 
 // Writes a changed bill of the login's year back: amounts, remarks, lines and its
-// journal. A collected bill is refused, and a gathered one as a new bill is. False when
-// the bill is no longer there.
+// journal. A collected bill is refused, and out-patient dues and a changed gathering as
+// for a new bill. False when the bill is no longer there.
 bool Update_FinalBill(FinalBill& bill);
 
 // Removes an uncollected bill of the login's year with its lines and its journal. The

@@ -439,8 +439,7 @@ bool frmIPFinalBill::OPBalanceAmt() {
         const Money owed = ip::OPBalanceAmt(txtcode->text().trimmed().toInt());
         paid = owed <= Money();
         if (!paid)
-            Messages::show(QStringLiteral("Please Pay The OP Bill Amount is ") + masters::plainAmountText(owed),
-                           windowTitle(), Messages::Icon::Critical);
+            Messages::show(opDuesText(owed), windowTitle(), Messages::Icon::Critical);
     });
     return paid;
 }
@@ -493,16 +492,26 @@ qint32 frmIPFinalBill::saveDocument(db::Transaction&, qint32) {
         txtBillno->setText(QString::number(number));
         return number;
     } catch (const AccountRefused& refused) {
-        // Checked under the save's locks (another counter billed the stay, or changed
-        // what was gathered): nothing is kept, the entry stays for another try.
-        refusal_ = refused.text();
+        // Checked under the save's locks (another counter billed the stay, changed what
+        // was gathered or reopened an out-patient due): nothing is kept, the entry stays
+        // for another try.
+        keepRefusal(refused);
         return SaveRefused;
     }
 }
 
+// The out-patient dues are told under the window's caption, as the check before the save
+// tells them; the rest under the message title.
+void frmIPFinalBill::keepRefusal(const AccountRefused& refused) {
+    refusal_ = refused.text();
+    refusalTitle_ = dynamic_cast<const OPDuesRefused*>(&refused) ? windowTitle() : QString();
+}
+
 void frmIPFinalBill::saveRefused() {
-    Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Critical);
+    Messages::show(refusal_, refusalTitle_.isEmpty() ? loginContext().MsgTitle : refusalTitle_,
+                   Messages::Icon::Critical);
     refusal_.clear();
+    refusalTitle_.clear();
 }
 
 bool frmIPFinalBill::updateDocument(db::Transaction&, qint32 number) {
@@ -512,7 +521,7 @@ bool frmIPFinalBill::updateDocument(db::Transaction&, qint32 number) {
         return Update_FinalBill(bill);
     } catch (const AccountRefused& refused) {
         // As a new bill's save: refused under the locks, nothing kept, the entry stays.
-        refusal_ = refused.text();
+        keepRefusal(refused);
         return false;
     }
 }

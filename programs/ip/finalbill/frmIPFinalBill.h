@@ -64,6 +64,7 @@ protected:
 
 private:
     void refreshLines();
+    void keepRefusal(const AccountRefused& refused);
     void showCompany(qint32 insuranceCompany);
     bool gatheredRow(int row);
     bool refusedCollected();
@@ -101,6 +102,7 @@ private:
     bool gatheringFailed_ = false;
     std::optional<StayGathering> gathering_;  // the lines last gathered for the stay on show
     QString refusal_;                         // why the save's own checks refused it
+    QString refusalTitle_;                    // its title; the message title when empty
     std::function<QDateTime()> clock_;
 };
 

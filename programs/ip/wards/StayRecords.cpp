@@ -131,7 +131,14 @@ void undoLatestTransfer(const QString& ipNo) {
     db::Database& db = dbConn();
     const runtime::LoginContext& ctx = loginContext();
     db::Transaction unit(db);
+    // The admissions first, as a transfer takes them: a final bill being saved holds the
+    // stay's row and is waited for, so the check below sees it, and one saved after waits
+    // for this undo and gathers the beds as it leaves them.
     unit.lockTable(QStringLiteral("IP_Admission"));
+    if (runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_Admission a WHERE a.IPNo = ? AND NOT ") +
+                                   NotFinallyBilled,
+                               {ipNo.trimmed()}))
+        throw StayRefused(FinallyBilled.toStdString());
     // The stay's live rows, latest first: the open one and the one it followed.
     QSqlQuery rows = db.exec(
         QStringLiteral("SELECT t.CompanyCode, t.Yearcode, t.Entryno, t.Bedcode, t.Patientcode, t.OccupiedStatus "

@@ -65,11 +65,12 @@ AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& a
 
 // Moves a current stay that has no final bill to a vacant bed: the open history row
 // closes at the transfer's time, the next one opens and the occupancy moves. Returns the
-// new row's entry number.
+// new row's entry number, taken after the admissions' lock as an admission takes it.
 qint32 transfer(const TransferEntry& entry);
 
 // Undoes the latest transfer of a stay: that row is made inactive, the previous row
-// reopens and the patient returns to the previous bed while it is free.
+// reopens and the patient returns to the previous bed while it is free. A stay whose
+// final bill is made is refused (FinallyBilled), checked under the admissions' lock.
 void undoLatestTransfer(const QString& ipNo);
 
 // The condition that an admission "a" has no live final bill.

@@ -56,8 +56,8 @@ masters::DocumentConfig frmIPBedTransfer::documentConfig() {
     masters::DocumentConfig c;
     c.windowName = QStringLiteral("frmIPBedTransfer");
     c.caption = QStringLiteral("IP Bed Transfer");
-    c.numberTable = QStringLiteral("IP_BedTransfer");
-    c.numberColumn = QStringLiteral("Entryno");
+    // No number taken by the pattern: the transfer numbers its row itself, after the
+    // admissions' lock, in the order the admission takes them.
     c.printCode = BedTransferPrintCode;
     c.textPrintFormat = false;
     c.actionCarriesNumber = false;

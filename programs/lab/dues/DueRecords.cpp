@@ -1,5 +1,7 @@
 #include "programs/lab/dues/DueRecords.h"
 
+#include "programs/lab/invoice/InvoiceRecords.h"
+
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/LabRoutines.h"
@@ -69,6 +71,15 @@ int moveInvoice(qint16 invoiceYear, qint32 invoiceNo, Money received, Money conc
         values << taken.toVariant();
     }
     return dbConn().execute(sql, values);
+}
+
+// An in-patient's invoice whose stay is finally billed takes no receipt, nor loses one.
+void refuseBilledStayOf(qint16 invoiceYear, qint32 invoiceNo) {
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT Patienttype, Ipno FROM LABInvoice WHERE CompanyCode = ? AND "
+                                               "Yearcode = ? AND InvoiceNo = ?"),
+                                {loginContext().CompanyCode, invoiceYear, invoiceNo});
+    if (q.next())
+        refuseBilledStay(textOf(q.value(0)), textOf(q.value(1)));
 }
 
 }  // namespace
@@ -144,6 +155,7 @@ void saveDueReceipt(DueReceipt& receipt) {
 
     db::Transaction save(db);
     work.EntryNo = Get_SerialKey(DueReceiptSeries);
+    refuseBilledStayOf(work.RefLabInvoiceYearCode, work.InvoiceNo);
     db.exec(QStringLiteral("INSERT INTO LABDUEENTY (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, "
                            "InvoiceNo, InvoiceDate, DueAmount, totalConcession, Rcvdamount, BillDue, payMode, ChequeNo, "
                            "ChequeDate, ChequeAmt, CreditCardNo, CCBankName, Activeflag, Createdby, CreatedDate, "
@@ -175,6 +187,7 @@ bool deleteDueReceipt(qint32 entryNo, qint16 receiptYear) {
     const Money received = Money::fromVariant(q.value(2));
     const Money concession = Money::fromVariant(q.value(3));
     q.finish();
+    refuseBilledStayOf(invoiceYear, invoiceNo);
     db.exec(QStringLiteral("DELETE FROM LABDUEENTY WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ?"),
             {company, receiptYear, entryNo});
     moveInvoice(invoiceYear, invoiceNo, received, concession, +1);

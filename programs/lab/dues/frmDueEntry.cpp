@@ -1,5 +1,7 @@
 #include "programs/lab/dues/frmDueEntry.h"
 
+#include "programs/lab/invoice/InvoiceRecords.h"
+
 #include "platform/db/DbError.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -347,6 +349,10 @@ void frmDueEntry::btnSave_Click() {
                     Messages::show(refused.message(), loginContext().MsgTitle, Messages::Icon::Information);
                     txtRecdAmt->setFocus();
                     return;
+                } catch (const StayBilled& refused) {
+                    // The stay's final bill was made meanwhile: it collects the due now.
+                    Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
+                    return;
                 }
                 receiptNo_ = receipt.EntryNo;
                 receiptYear_ = receipt.Yearcode;
@@ -421,6 +427,9 @@ void frmDueEntry::btnDelete_Click() {
                 if (error.kind() != db::DbError::Kind::IntegrityViolation)
                     throw;
                 Messages::show(masters::ReferencedRowRefusal, loginContext().MsgTitle, Messages::Icon::Critical);
+                return;
+            } catch (const StayBilled& refused) {
+                Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
                 return;
             }
             Messages::show(QStringLiteral("Deleted Succcessfully"), windowTitle(), Messages::Icon::Information);

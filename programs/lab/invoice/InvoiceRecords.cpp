@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <cmath>
+#include <utility>
 
 namespace tervian::lab {
 
@@ -76,6 +77,19 @@ void savePatient(Invoice& inv) {
                    inv.AreaCode,
                    inv.Phone.trimmed(), inv.MobileNo.trimmed(), user, today, user, today});
     inv.PatientID = code;
+}
+
+// The stored invoice's patient type and stay, its row taken for the change or removal
+// first; nothing when there is no such invoice.
+std::optional<std::pair<QString, QString>> takeStoredInvoice(db::Transaction& unit, qint32 invoiceNo) {
+    const auto& ctx = loginContext();
+    const QString key = QStringLiteral("CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
+    const QVariantList values{ctx.CompanyCode, ctx.YearCode, invoiceNo};
+    unit.lockRows(QStringLiteral("LABInvoice"), key, values, db::Transaction::RowLock::Update);
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Patienttype, Ipno FROM LABInvoice WHERE ") + key, values);
+    if (!row.next())
+        return std::nullopt;
+    return std::make_pair(textOf(row.value(0)), textOf(row.value(1)));
 }
 
 }  // namespace
@@ -168,6 +182,18 @@ InvoiceCheck checkInvoice(const Invoice& inv) {
     return {};
 }
 
+void refuseBilledStay(const QString& patientType, const QString& ipNo) {
+    if (patientType.trimmed() != QLatin1String("IP") || ipNo.trimmed().isEmpty())
+        return;
+    db::Transaction unit(dbConn());  // joins the caller's save
+    unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()},
+                  db::Transaction::RowLock::Share);
+    unit.commit();
+    if (runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
+                               {ipNo.trimmed()}))
+        throw StayBilled();
+}
+
 void saveNewInvoice(Invoice& inv) {
     db::Database& db = dbConn();
     const QString by = labContext().CreatedByText;
@@ -181,6 +207,7 @@ void saveNewInvoice(Invoice& inv) {
     if (work.SavePatient)
         work.PatientID = 0;
     work.InvoiceNo = Get_SerialKey(InvoiceSeries);
+    refuseBilledStay(work.Patienttype, work.Ipno);
     const auto& ctx = loginContext();
     db.exec(QStringLiteral(
                 "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, "
@@ -238,6 +265,8 @@ void updateInvoice(Invoice& inv) {
     Invoice work = inv;
     computeAmounts(work);
     db::Transaction save(db);
+    if (const auto held = takeStoredInvoice(save, work.InvoiceNo))
+        refuseBilledStay(held->first, held->second);
     // The invoice's own concession and received amount, without what due collections
     // took: those stay in their columns, and the net and the balance are worked out from
     // them as stored, in the statement, so a due receipt saved meanwhile still counts.
@@ -392,6 +421,13 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo) {
          asText},
         {"SELECT 1 FROM LAB_DELIVERYDTL WHERE CompanyCode = ? AND RefInvoiceYearCode = ? AND InvoiceNo = ?", asText},
     };
+    if (const auto held = takeStoredInvoice(del, invoiceNo)) {
+        try {
+            refuseBilledStay(held->first, held->second);
+        } catch (const StayBilled& refused) {
+            return {refused.text(), 0};
+        }
+    }
     for (const Ref& ref : refs)
         if (runtime::Record_Exists(QString::fromLatin1(ref.sql), {ctx.CompanyCode, ctx.YearCode, ref.number}))
             return {integrityMessage(), 0};

@@ -632,8 +632,18 @@ void frmInvoice::btnSave_Click() {
             return;
         }
         Invoice inv = entered();
+        try {
+            if (adding)
+                saveNewInvoice(inv);
+            else
+                updateInvoice(inv);
+        } catch (const StayBilled& refused) {
+            // The stay's final bill was made: nothing is kept, the entry stays.
+            Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
+            reachedSave = false;
+            return;
+        }
         if (adding) {
-            saveNewInvoice(inv);
             txtBillNo->setText(QString::number(inv.InvoiceNo));
             txtpatientID->setText(QString::number(inv.PatientID));
             InvoiceMobileNo = txtMobileno->text().trimmed();
@@ -653,7 +663,6 @@ void frmInvoice::btnSave_Click() {
                                == Messages::Answer::Yes)))
                 cmdSendSMS_Click();
         } else {
-            updateInvoice(inv);
             Messages::show(QStringLiteral("Data Updated Successfully"), loginContext().MsgTitle,
                            Messages::Icon::Information);
         }

@@ -85,6 +85,28 @@ protected:
     std::unique_ptr<FormDriver> driver;
 };
 
+// Used to save the bill while a due of the patient was being removed at another counter:
+// the window's check had read the dues before. The save reads them again, waits for the
+// other counter and tells the dues as the check does, under the caption; the entry stays.
+TEST_F(FinalBillFormsTest, ADueReopenedAtAnotherCounterDuringTheSaveIsToldAsTheCheckTellsIt) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, PatientCode, NetAmount, AmountRecvd, DueRecvd, "
+              "Activeflag) VALUES (1, 2024, 1, 21, 800, 500, 300, 1)");
+    open("frmIPFinalBill");
+    driver->type("txtcode", "21");
+    driver->press(Qt::Key_Return);
+    ip::testing::OtherCounter other(database(), {}, [](db::Database& c) {
+        c.exec("UPDATE OP_Billing SET DueRecvd = 100 WHERE Billno = 1");
+    });
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(other.finish(), "");
+    ASSERT_EQ(messages.texts(), QStringList{"Please Pay The OP Bill Amount is 200"});
+    EXPECT_EQ(messages.last().title, form->windowTitle());
+    EXPECT_EQ(rows("IP_FinalBill"), 0);
+    EXPECT_EQ(driver->text("txtname"), "ASHA") << "the entry stays";
+}
+
 TEST_F(FinalBillFormsTest, TheExampleBillIsGatheredTypedSavedShownChangedAndDeleted) {
     TERVIAN_REQUIRE_ENGINE();
     db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, PatientCode, NetAmount, AmountRecvd, DueRecvd, "

@@ -48,6 +48,48 @@ TEST_F(FinalBillRecordsTest, OutPatientDuesOfLiveBillsRefuseTheBill) {
     EXPECT_EQ(OPBalanceAmt(21).toString(), "0.00") << "paying more than owed owes nothing";
 }
 
+// Used to save the bill of a patient whose out-patient due was reopened at another
+// counter at the same moment: only the window read the dues, before the save. The save
+// reads them again under the out-patient bills' rows, which a due collection, its removal
+// and a bill's change write, and after a new bill's numbering.
+TEST_F(FinalBillRecordsTest, OutPatientDuesOwedAtAnotherCounterMeanwhileRefuseTheBillInsideItsSave) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, PatientCode, NetAmount, AmountRecvd, "
+              "DueRecvd, Activeflag) VALUES (1, 2024, 1, ?, 21, 800, 500, 300, 1)",
+              {QDate(2024, 6, 1)});
+    const struct {
+        const char* name;
+        QStringList lockTables;
+        const char* work;  // on the other counter's connection
+        const char* owed;
+    } cases[] = {
+        {"due removed", {}, "UPDATE OP_Billing SET DueRecvd = 100 WHERE Billno = 1", "200"},
+        {"bill changed", {}, "UPDATE OP_Billing SET NetAmount = 900 WHERE Billno = 1", "100"},
+        {"bill saved", {"OP_Billing"},
+         "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, PatientCode, NetAmount, AmountRecvd, DueRecvd, "
+         "Activeflag) VALUES (1, 2024, 2, 21, 150, 0, 0, 1)",
+         "150"},
+    };
+    for (const auto& c : cases) {
+        FinalBill bill = gatheredBill();
+        ip::testing::OtherCounter other(database(), c.lockTables,
+                                        [&](db::Database& d) { d.exec(QString::fromLatin1(c.work)); });
+        EXPECT_EQ(refusal([&] { Save_NewFinalBill(bill); }), opDuesText(rupees(c.owed))) << c.name;
+        EXPECT_EQ(other.finish(), "") << c.name;
+        EXPECT_EQ(rows("IP_FinalBill"), 0) << c.name;
+        db().exec("UPDATE OP_Billing SET NetAmount = 800, DueRecvd = 300 WHERE Billno = 1");
+        db().exec("DELETE FROM OP_Billing WHERE Billno = 2");
+    }
+    // A change of a saved bill reads them the same way.
+    FinalBill bill = gatheredBill();
+    Save_NewFinalBill(bill);
+    db().exec("UPDATE OP_Billing SET DueRecvd = 250 WHERE Billno = 1");
+    bill.gathered.reset();
+    EXPECT_EQ(refusal([&] { Update_FinalBill(bill); }), opDuesText(rupees("50")));
+    db().exec("UPDATE OP_Billing SET DueRecvd = 300 WHERE Billno = 1");
+    EXPECT_TRUE(Update_FinalBill(bill));
+}
+
 TEST_F(FinalBillRecordsTest, TheExampleBillSavesItsJournalKeepsItOnChangeAndLeavesWithIt) {
     TERVIAN_REQUIRE_ENGINE();
     FinalBill bill = exampleBill();

@@ -4,6 +4,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "kit/forms/LookupField.h"
 #include "testing/FormDriver.h"
+#include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
 #include "platform/report/ReportViewer.h"
@@ -42,6 +43,11 @@ protected:
             if (l->spec().field == QLatin1String(field))
                 return *l;
         throw std::runtime_error(field);
+    }
+    // The ICU's bed I1 chosen as the new bed.
+    static void chooseIcu(QWidget& form) {
+        lookup(form, "txtWardnew").setValue(2, QStringLiteral("ICU"));
+        lookup(form, "txtBednew").setValue(2, QStringLiteral("I1"));
     }
     void show(tt::FormDriver& driver) {
         driver.type("txtcode", "11");
@@ -87,6 +93,34 @@ TEST_F(BedTransferFormTest, MovesTheStayRefusesEarlyTimesAndUndoesTheLatest) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer WHERE Activeflag = 1"), 1);
 }
 
+// Used to deadlock with an admission at another counter: the window took the transfers'
+// numbering before the admissions', which an admission takes the other way round, and
+// the server ended one of the two saves. Now the window waits for the admission and
+// numbers its row after the admission's.
+TEST_F(BedTransferFormTest, ASaveBesideAnAdmissionAtAnotherCounterWaitsAndNumbersAfterIt) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    std::unique_ptr<QWidget> form(ui::FormRegistry::create("frmIPBedTransfer"));
+    tt::FormDriver driver(*form);
+    show(driver);
+    chooseIcu(*form);
+    driver.find<QDateEdit>("dtpTrDate").setDate(QDate(2024, 6, 6));
+    driver.find<QTimeEdit>("dtpTrTime").setTime(QTime(9, 0));
+    // The admission: the admissions' lock, then its history row under the transfers'.
+    tt::OtherDesk admission(database(), {QStringLiteral("IP_Admission")}, [](db::Database&) {}, 300,
+                            [](db::Database& c) {
+                                db::Transaction unit(c);
+                                unit.lockTable(QStringLiteral("IP_BedTransfer"));
+                                c.exec("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, IPno, Patientcode, "
+                                       "Bedcode, OccupiedStatus, AdmissionStatus) VALUES (1, 2024, 2, '90/2024-25', 99, "
+                                       "1, 0, 1)");
+                                unit.commit();
+                            });
+    driver.click("btnSave");
+    EXPECT_EQ(admission.finish(), "");
+    EXPECT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(count("SELECT Entryno FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1", {ip}), 3);
+}
+
 TEST_F(BedTransferFormTest, AFinallyBilledStayIsNotOfferedAndMovesNoMore) {
     TERVIAN_REQUIRE_ENGINE();
     db().exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Patientcode, Activeflag) "
@@ -128,8 +162,7 @@ TEST_F(BedTransferFormTest, TheSearchShowsASavedTransferWithTheBedItLeft) {
     tt::FormDriver driver(*form);
     // A date after tomorrow is refused before anything is written.
     show(driver);
-    lookup(*form, "txtWardnew").setValue(2, QStringLiteral("ICU"));
-    lookup(*form, "txtBednew").setValue(2, QStringLiteral("I1"));
+    chooseIcu(*form);
     driver.find<QDateEdit>("dtpTrDate").setDate(QDate::currentDate().addDays(2));
     driver.click("btnSave");
     EXPECT_TRUE(messages.saw("Enter valid date "));

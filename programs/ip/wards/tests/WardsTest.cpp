@@ -60,6 +60,14 @@ protected:
         e.admittedAt = at;
         return e;
     }
+    // Patient 11 admitted into bed 1 at the time, and the transfer of that stay to bed 3.
+    ip::TransferEntry admittedAndMoving(const QDateTime& admitted) {
+        ip::TransferEntry move;
+        move.ipNo = ip::StayRecords::admit(entry(11, 1, admitted)).ipNo;
+        move.patientCode = 11;
+        move.newBed = 3;
+        return move;
+    }
     void twoWardsFourBeds() {
         ward(1, "GENERAL");
         ward(2, "ICU");
@@ -281,11 +289,8 @@ TEST_F(WardsTest, TransfersMoveTheStayAndTheLatestIsUndone) {
     TERVIAN_REQUIRE_ENGINE();
     twoWardsFourBeds();
     const QDateTime admitted({2024, 6, 5}, {10, 30});
-    const QString ip = ip::StayRecords::admit(entry(11, 1, admitted)).ipNo;
-    ip::TransferEntry move;
-    move.ipNo = ip;
-    move.patientCode = 11;
-    move.newBed = 3;
+    ip::TransferEntry move = admittedAndMoving(admitted);
+    const QString ip = move.ipNo;
     move.remarks = QStringLiteral("to icu");
 
     // Not after the admission, or into a taken bed: refused.
@@ -333,6 +338,43 @@ TEST_F(WardsTest, TransfersMoveTheStayAndTheLatestIsUndone) {
     EXPECT_EQ(refusal([&] { ip::StayRecords::undoLatestTransfer(ip); }), ip::StayRecords::OldBedTaken);
     EXPECT_EQ(count("SELECT Patientcode FROM IP_BedSetup WHERE Bedcode = 3"), 11);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer WHERE IPno = ? AND Activeflag = 1", {ip}), 2);
+}
+
+// Used to undo a transfer of a stay whose final bill was made, or was being made at
+// another counter: the undo never looked for the bill, and the bill kept the beds it had
+// gathered. Now it is refused, and a bill saved meanwhile is waited for and seen.
+TEST_F(WardsTest, AnUndoIsRefusedOnceTheStaysFinalBillIsMadeThoughAtAnotherCounter) {
+    TERVIAN_REQUIRE_ENGINE();
+    twoWardsFourBeds();
+    const QDateTime admitted({2024, 6, 5}, {10, 30});
+    ip::TransferEntry move = admittedAndMoving(admitted);
+    const QString ip = move.ipNo;
+    move.movedAt = admitted.addSecs(3600);
+    ip::StayRecords::transfer(move);
+    const auto makeBill = [ip](db::Database& c) {
+        c.exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 2024, 1, ?, 1)",
+               {ip});
+    };
+    if (tt::testEngine() == db::Engine::Postgres) {
+        // The final bill's save as it takes the stay: its admission row for update.
+        tt::OtherDesk billing(database(), {}, [&](db::Database& c) {
+            db::Transaction unit(c);
+            unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ip},
+                          db::Transaction::RowLock::Update);
+            unit.commit();
+            makeBill(c);
+        });
+        EXPECT_EQ(refusal([&] { ip::StayRecords::undoLatestTransfer(ip); }), ip::StayRecords::FinallyBilled);
+        EXPECT_EQ(billing.finish(), "");
+    } else {
+        makeBill(db());
+        EXPECT_EQ(refusal([&] { ip::StayRecords::undoLatestTransfer(ip); }), ip::StayRecords::FinallyBilled);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer WHERE IPno = ? AND Activeflag = 1", {ip}), 2);
+    EXPECT_EQ(count("SELECT Patientcode FROM IP_BedSetup WHERE Bedcode = 3"), 11);
+    db().exec("UPDATE IP_FinalBill SET Activeflag = 0");
+    ip::StayRecords::undoLatestTransfer(ip);
+    EXPECT_EQ(count("SELECT Patientcode FROM IP_BedSetup WHERE Bedcode = 1"), 11) << "a cancelled bill lets it go";
 }
 
 TEST(BedPeriod, AnOpenEndCountsToNowOnlyWhileTheStayIsCurrent) {

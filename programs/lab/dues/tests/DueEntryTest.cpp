@@ -1,6 +1,7 @@
 #include "programs/lab/dues/DuePrint.h"
 #include "programs/lab/dues/DueRecords.h"
 #include "programs/lab/dues/frmDueEntry.h"
+#include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/reports/LabReportViews.h"
 #include "programs/lab/search/LabPicks.h"
 
@@ -277,6 +278,25 @@ TEST_F(DueEntryTest, TheSecondCounterCannotTakeTheSameDueAgain) {
     EXPECT_EQ(counter(), 1);
     EXPECT_EQ(amounts(24, 5), (QStringList{"200.00", "300.00", "0.00", "1000.00"}));
     EXPECT_EQ(b.text("txtRecdAmt"), "300");  // the second counter's entry stays for a look
+}
+
+// A due of an in-patient's invoice belongs to the stay's final bill once it is made: the
+// save is refused under the stay's row and told, and the entry stays.
+TEST_F(DueEntryTest, AnInPatientsInvoiceOnAFinallyBilledStayTakesNoReceipt) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("UPDATE LABInvoice SET Patienttype = 'IP', Ipno = '4/2024-25' WHERE Yearcode = 24 AND InvoiceNo = 5");
+    db().exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) "
+              "VALUES (1, 2024, 1, '4/2024-25', 1)");
+    frmDueEntry form;
+    tt::FormDriver f(form);
+    pickInvoice(f, "5", 24);
+    f.type("txtRecdAmt", "300");
+    messages.clear();
+    f.click("btnSave");
+    EXPECT_EQ(messages.texts(), QStringList{StayFinallyBilled});
+    EXPECT_EQ(receipts(), 0);
+    EXPECT_EQ(amounts(24, 5), (QStringList{"500.00", "0.00", "0.00", "1000.00"}));
+    EXPECT_EQ(f.text("txtRecdAmt"), "300");
 }
 
 TEST_F(DueEntryTest, AFailureAfterTheReceiptIsWrittenLeavesNothing) {

@@ -2,16 +2,19 @@
 #include "programs/lab/invoice/tests/InvoiceFixture.h"
 #include "programs/lab/dues/DueRecords.h"
 
+#include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/LabRoutines.h"
 #include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
+#include "testing/OtherDesk.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -391,6 +394,99 @@ TEST_F(InvoiceRecordsTest, TwoCountersSavingAtOnceTakeConsecutiveNumbersAndDisti
               0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM labInvoiceDtl"), 3 * all);
     EXPECT_EQ(count("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101"), all);
+}
+
+// Used to save an in-patient's invoice, a change of it, a due receipt on it or the removal
+// of either after the stay's final bill was made, at the same moment at another counter
+// or before: the final bill never saw them. Each is now refused inside its save, under
+// the stay's admission row that the final bill takes for its own save first.
+TEST_F(InvoiceRecordsTest, AnInPatientsDocumentsAreRefusedOnceTheStaysFinalBillIsMadeThoughAtAnotherCounter) {
+    TERVIAN_REQUIRE_ENGINE();
+    const QString stay = QStringLiteral("3/2024-25");
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, AdmissionStatus) "
+              "VALUES (1, 2024, 3, ?, 12, 1)",
+              {stay});
+    Invoice inv = invoice();
+    inv.Patienttype = QStringLiteral("IP");
+    inv.Ipno = stay;
+    inv.payMode = QStringLiteral("Credit");
+    saveNewInvoice(inv);  // 600 due
+    DueReceipt paid;
+    paid.InvoiceNo = inv.InvoiceNo;
+    paid.RefLabInvoiceYearCode = 24;
+    paid.DueAmount = rs("600");
+    paid.Rcvdamount = rs("100");
+    saveDueReceipt(paid);
+    const auto figures = [&] {
+        return QStringList{QString::number(count("SELECT COUNT(*) FROM LABInvoice")),
+                           QString::number(count("SELECT COUNT(*) FROM labInvoiceDtl")),
+                           QString::number(count("SELECT COUNT(*) FROM LABDUEENTY")),
+                           Money::fromVariant(one("SELECT BillDue FROM LABInvoice")).toString(),
+                           Money::fromVariant(one("SELECT TotalAmount FROM LABInvoice")).toString()};
+    };
+    const QStringList before = figures();
+    const auto refusal = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const StayBilled& refused) {
+            return refused.text();
+        }
+        return QString();
+    };
+    const struct {
+        const char* name;
+        std::function<QString()> work;  // the refusal told
+    } cases[] = {
+        {"invoice saved", [&] { Invoice more = inv; more.InvoiceNo = 0; return refusal([&] { saveNewInvoice(more); }); }},
+        {"invoice changed",
+         [&] {
+             std::optional<Invoice> changed = loadInvoice(inv.InvoiceNo);
+             changed->lines.append(single(10, "100"));
+             return refusal([&] { updateInvoice(*changed); });
+         }},
+        {"invoice deleted", [&] { return deleteInvoice(inv.InvoiceNo).refused; }},
+        {"due received",
+         [&] {
+             DueReceipt more = paid;
+             more.EntryNo = 0;
+             more.DueAmount = rs("500");
+             return refusal([&] { saveDueReceipt(more); });
+         }},
+        {"due removed", [&] { return refusal([&] { deleteDueReceipt(paid.EntryNo, paid.Yearcode); }); }},
+    };
+    const auto makeBill = [stay](db::Database& c) {
+        c.exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 2024, 1, ?, 1)",
+               {stay});
+    };
+    for (const auto& c : cases) {
+        if (tervian::testing::testEngine() == db::Engine::Postgres) {
+            // The final bill's save at another counter: the stay's row for update, then the bill.
+            tervian::testing::OtherDesk billing(database(), {}, [&](db::Database& d) {
+                db::Transaction unit(d);
+                unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {stay},
+                              db::Transaction::RowLock::Update);
+                unit.commit();
+                makeBill(d);
+            });
+            EXPECT_EQ(c.work(), StayFinallyBilled) << c.name;
+            EXPECT_EQ(billing.finish(), "") << c.name;
+        } else {
+            makeBill(db());
+            EXPECT_EQ(c.work(), StayFinallyBilled) << c.name;
+        }
+        EXPECT_EQ(figures(), before) << c.name;
+        db().exec("DELETE FROM IP_FinalBill");
+    }
+    // The stay's documents go on while it has no live bill, and an out-patient's always.
+    db().exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 2024, 1, ?, 0)",
+              {stay});
+    EXPECT_TRUE(deleteDueReceipt(paid.EntryNo, paid.Yearcode));
+    db().exec("UPDATE IP_FinalBill SET Activeflag = 1");
+    Invoice other = invoice();
+    other.Patienttype = QStringLiteral("OP");
+    other.Ipno = stay;
+    saveNewInvoice(other);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LABInvoice"), 2);
 }
 
 // One counter of the test above; runs only when started by it.
