@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -170,6 +171,10 @@ struct PdfWriter::Shaped {
     // The value's characters when its glyphs do not stand one for one for them (a
     // conjunct, a vowel sign drawn before its consonant): the text readers take instead.
     QString actualText;
+    // What the page says for it after its start (fonts, glyphs, their moves), at a size:
+    // the same wherever the value stands, so a list of names writes each once.
+    mutable QByteArray written, span;
+    mutable double writtenSize = -1;
 };
 
 // A face embedded once, whatever sizes the pages use it in.
@@ -185,6 +190,7 @@ struct PdfWriter::Face {
     std::shared_ptr<hb_font_t> shaper;  // made when a value first needs shaping
     QHash<int, int> fallback;          // script -> the face Qt writes it in, where this one lacks it
     QHash<QString, Shaped> shaped;     // values shaped in this face: reports repeat their names
+    QHash<QString, Shaped> words;      // the words of those values, and the space
 
     // The character's slot with its glyph looked up, or -1 when the character is not
     // placed straight from the character map.
@@ -247,7 +253,7 @@ struct PdfWriter::Impl {
     double scale;  // points per device pixel
     qint64 written = 0;
     std::vector<qint64> offsets{0};  // object number -> offset (0: not yet written)
-    std::vector<Face> faces;
+    std::deque<Face> faces;  // a face stays where it is while others are added
     QHash<QString, int> faceKeys;
     struct Sized {
         int face;
@@ -363,13 +369,52 @@ struct PdfWriter::Impl {
         return oneForOne;
     }
 
-    // The value shaped by HarfBuzz, in runs of one script each, every run in the value's
-    // face or, where that lacks the letters, the face Qt falls back to.
+    // The value shaped, kept for the next time it is written. Its words are shaped on
+    // their own and kept as well: a space ends every shaping context of the Indian
+    // scripts, and a list's names are made of far fewer words than there are names.
     const Shaped& shape(int primary, const QString& text) {
-        if (auto found = faces[size_t(primary)].shaped.constFind(text); found != faces[size_t(primary)].shaped.cend())
+        Face& f = faces[size_t(primary)];
+        if (auto found = f.shaped.constFind(text); found != f.shaped.cend())
             return *found;
-        if (faces[size_t(primary)].shaped.size() > 100000)
-            faces[size_t(primary)].shaped.clear();
+        if (f.shaped.size() > 100000)
+            f.shaped.clear();
+        Shaped value;
+        bool oneForOne = true;
+        const auto add = [&](const QString& piece) {
+            const Shaped* word = nullptr;
+            if (auto found = faces[size_t(primary)].words.constFind(piece); found != faces[size_t(primary)].words.cend())
+                word = &*found;
+            else
+                word = &*faces[size_t(primary)].words.insert(piece, shapeWhole(primary, piece));
+            if (!word->actualText.isEmpty())
+                oneForOne = false;
+            for (const Shaped::Run& run : word->runs) {
+                if (value.runs.empty() || value.runs.back().face != run.face)
+                    value.runs.push_back({run.face, {}, {}});
+                Shaped::Run& into = value.runs.back();
+                into.glyphs.insert(into.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
+                for (const QPointF& at : run.at)
+                    into.at.emplace_back(at.x() + value.advance, at.y());
+            }
+            value.advance += word->advance;
+        };
+        int start = 0;
+        for (int i = 0; i <= int(text.size()); ++i)
+            if (i == int(text.size()) || text[i] == QLatin1Char(' ')) {
+                if (i > start)
+                    add(text.mid(start, i - start));
+                if (i < int(text.size()))
+                    add(QStringLiteral(" "));
+                start = i + 1;
+            }
+        if (!oneForOne)
+            value.actualText = text;
+        return *faces[size_t(primary)].shaped.insert(text, std::move(value));
+    }
+
+    // A piece of text shaped by HarfBuzz, in runs of one script each, every run in the
+    // value's face or, where that lacks the letters, the face Qt falls back to.
+    Shaped shapeWhole(int primary, const QString& text) {
         hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
         Shaped value;
         bool oneForOne = true;
@@ -408,7 +453,7 @@ struct PdfWriter::Impl {
         flush(n);
         if (!oneForOne)
             value.actualText = text;
-        return *faces[size_t(primary)].shaped.insert(text, std::move(value));
+        return value;
     }
 
     void writeFace(Face& f, int type0) {
@@ -475,11 +520,32 @@ struct PdfWriter::Impl {
     // other with the shaper's corrections, marks raised or lowered as it placed them, in
     // a span that carries the value's text where the glyphs alone would not.
     void shapedText(const Shaped& value, double pixelSize, const QPointF& baseline) {
-        QByteArray& c = content;
-        if (!value.actualText.isEmpty())
-            c += "/Span << /ActualText " + pdfText(value.actualText) + " >> BDC\n";
-        c += "BT";
         const double size = pixelSize * scale;
+        if (value.writtenSize != size) {
+            value.written = shapedBody(value, size);
+            value.writtenSize = size;
+            if (!value.actualText.isEmpty())
+                value.span = "/Span << /ActualText " + pdfText(value.actualText) + " >> BDC\n";
+        }
+        QByteArray& c = content;
+        c += value.span;
+        c += "BT 1 0 0 1 ";
+        appendNumber(c, x(baseline.x()));
+        c += ' ';
+        appendNumber(c, y(baseline.y()));
+        c += " Tm";
+        c += value.written;
+        c += " ET\n";
+        if (!value.actualText.isEmpty())
+            c += "EMC\n";
+    }
+
+    // The runs from the value's start: the text position carries on from run to run, so
+    // each run's first glyph is moved from where the one before ended.
+    QByteArray shapedBody(const Shaped& value, double size) const {
+        QByteArray c;
+        double along = 0;  // where the next glyph goes unless moved, in ems
+        double rise = 0;
         for (const Shaped::Run& run : value.runs) {
             if (run.glyphs.empty())
                 continue;
@@ -488,13 +554,7 @@ struct PdfWriter::Impl {
             c += QByteArray::number(run.face + 1);
             c += ' ';
             appendNumber(c, size);
-            c += " Tf 1 0 0 1 ";
-            appendNumber(c, x(baseline.x() + run.at[0].x() * pixelSize));
-            c += ' ';
-            appendNumber(c, y(baseline.y()));
-            c += " Tm [";
-            double along = run.at[0].x();  // where the next glyph goes unless moved, in ems
-            double rise = 0;
+            c += " Tf [";
             for (size_t i = 0; i < run.glyphs.size(); ++i) {
                 const QPointF at = run.at[i];
                 if (std::abs(at.y() - rise) > 1e-6) {
@@ -514,12 +574,10 @@ struct PdfWriter::Impl {
                 along = at.x() + f.widths.at(run.glyphs[i]) / f.units;
             }
             c += "] TJ";
-            if (rise != 0)
-                c += " 0 Ts";
         }
-        c += " ET\n";
-        if (!value.actualText.isEmpty())
-            c += "EMC\n";
+        if (rise != 0)
+            c += " 0 Ts";
+        return c;
     }
 };
 

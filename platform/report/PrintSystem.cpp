@@ -120,6 +120,14 @@ PrintAnswer submitToCups(const PrintRequest& request) {
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return answer;
     }
+    return followJob(answer.queue, job);
+}
+
+}  // namespace
+
+PrintAnswer followJob(const QString& queue, int job) {
+    PrintAnswer answer;
+    answer.queue = queue;
     // A job the service cancels or aborts as soon as it has it (no filter for the
     // document, a backend that fails at once) is not printed either.
     QElapsedTimer waited;
@@ -142,8 +150,6 @@ PrintAnswer submitToCups(const PrintRequest& request) {
     answer.job = job;
     return answer;
 }
-
-}  // namespace
 
 void setPrintService(PrintService service) { serviceStore() = std::move(service); }
 

@@ -30,6 +30,10 @@ struct PrintAnswer {
 // the service cancels or aborts at once.
 PrintAnswer submitPrintJob(const PrintRequest& request);
 
+// The answer for a job the service took already (from lp, say): cancelled or aborted
+// within a moment, or taken.
+PrintAnswer followJob(const QString& queue, int job);
+
 // The print service the suite talks to: by default the system's; tests give a stand-in
 // that refuses, or point the calls at a server of their own (a socket or host:port).
 using PrintService = std::function<PrintAnswer(const PrintRequest&)>;
