@@ -333,6 +333,50 @@ TEST_F(PrintJobTest, ATextPrintTheServiceRefusesIsToldAndLogged) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), before + 1);
 }
 
+// The raw text of a bill through the real lp to a print server of the test's own: a queue
+// that takes it prints, one that does not (not accepting jobs, no such queue) is told with
+// the server's words.
+TEST_F(PrintJobTest, ARawTextPrintToARealQueueIsToldWhenNotTaken) {
+    tervian::testing::PrivateCupsServer cups;
+    if (!cups.started())
+        GTEST_SKIP() << cups.why().toStdString();
+    ASSERT_TRUE(cups.addQueue("counter1"));
+    ASSERT_TRUE(cups.addQueue("closed"));
+    ASSERT_TRUE(cups.command("cupsreject", "closed"));
+    qputenv("PATH", oldPath);  // the system's lp, not the stand-in
+    const QByteArray oldServer = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cups.socket().toLocal8Bit());
+    addBill("1", 2);
+    addFormat(1, "{HEAD,4,L}<BR>", "[Sno,2,R]<BR>", "", 5);
+    PortMode() = true;
+    const struct {
+        const char* queue;
+        const char* told;  // nothing: printed
+    } cases[] = {
+        {"counter1", ""},
+        {"closed", "is not accepting jobs"},
+        {"nosuch", "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        setTextPrinter(c.queue);
+        ScriptedMessages messages;
+        qint16 size = 0;
+        print("1", 1, size);
+        if (!*c.told) {
+            EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.last().text.contains("The text printer refused the document")) << messages.last().text.toStdString();
+        EXPECT_TRUE(messages.last().text.contains(c.told)) << messages.last().text.toStdString();
+    }
+    if (oldServer.isEmpty())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", oldServer);
+}
+
 TEST_F(PrintJobTest, CaptionsGiveTheirKindsValues) {
     addBill("9", 2);
     db().exec("UPDATE Test_BillLine SET PatientName = NULL WHERE Sno = 2");
