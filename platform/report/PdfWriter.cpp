@@ -165,6 +165,7 @@ struct PdfWriter::Shaped {
         int face;
         std::vector<quint16> glyphs;
         std::vector<QPointF> at;  // x along the baseline, y upwards
+        bool blank = false;       // a space between words
     };
     std::vector<Run> runs;
     double advance = 0;  // ems
@@ -373,6 +374,20 @@ struct PdfWriter::Impl {
     // their own and kept as well: a space ends every shaping context of the Indian
     // scripts, and a list's names are made of far fewer words than there are names.
     const Shaped& shape(int primary, const QString& text) {
+        // A value is measured and then written: the second asks for what the first found.
+        if (primary == lastFace && text.size() == lastText.size()
+            && (text.constData() == lastText.constData() || text == lastText))
+            return *last;
+        lastFace = primary;
+        lastText = text;
+        last = &shapeOf(primary, text);
+        return *last;
+    }
+    QString lastText;
+    int lastFace = -1;
+    const Shaped* last = nullptr;
+
+    const Shaped& shapeOf(int primary, const QString& text) {
         Face& f = faces[size_t(primary)];
         if (auto found = f.shaped.constFind(text); found != f.shaped.cend())
             return *found;
@@ -380,7 +395,7 @@ struct PdfWriter::Impl {
             f.shaped.clear();
         Shaped value;
         bool oneForOne = true;
-        const auto add = [&](const QString& piece) {
+        const auto add = [&](const QString& piece, bool blank) {
             const Shaped* word = nullptr;
             if (auto found = faces[size_t(primary)].words.constFind(piece); found != faces[size_t(primary)].words.cend())
                 word = &*found;
@@ -389,8 +404,8 @@ struct PdfWriter::Impl {
             if (!word->actualText.isEmpty())
                 oneForOne = false;
             for (const Shaped::Run& run : word->runs) {
-                if (value.runs.empty() || value.runs.back().face != run.face)
-                    value.runs.push_back({run.face, {}, {}});
+                if (value.runs.empty() || value.runs.back().face != run.face || value.runs.back().blank != blank)
+                    value.runs.push_back({run.face, {}, {}, blank});
                 Shaped::Run& into = value.runs.back();
                 into.glyphs.insert(into.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
                 for (const QPointF& at : run.at)
@@ -402,9 +417,9 @@ struct PdfWriter::Impl {
         for (int i = 0; i <= int(text.size()); ++i)
             if (i == int(text.size()) || text[i] == QLatin1Char(' ')) {
                 if (i > start)
-                    add(text.mid(start, i - start));
+                    add(text.mid(start, i - start), false);
                 if (i < int(text.size()))
-                    add(QStringLiteral(" "));
+                    add(QStringLiteral(" "), true);
                 start = i + 1;
             }
         if (!oneForOne)
@@ -541,20 +556,29 @@ struct PdfWriter::Impl {
     }
 
     // The runs from the value's start: the text position carries on from run to run, so
-    // each run's first glyph is moved from where the one before ended.
+    // each run's first glyph is moved from where the one before ended. In a span with its
+    // text the spaces between words are moves, not glyphs, and the font changes only
+    // where the face does.
     QByteArray shapedBody(const Shaped& value, double size) const {
         QByteArray c;
         double along = 0;  // where the next glyph goes unless moved, in ems
         double rise = 0;
+        int face = -1;
+        const bool spanned = !value.actualText.isEmpty();
         for (const Shaped::Run& run : value.runs) {
-            if (run.glyphs.empty())
+            if (run.glyphs.empty() || (spanned && run.blank))
                 continue;
             const Face& f = faces[size_t(run.face)];
-            c += " /F";
-            c += QByteArray::number(run.face + 1);
-            c += ' ';
-            appendNumber(c, size);
-            c += " Tf [";
+            if (run.face != face) {
+                if (face >= 0)
+                    c += "] TJ";
+                c += " /F";
+                c += QByteArray::number(run.face + 1);
+                c += ' ';
+                appendNumber(c, size);
+                c += " Tf [";
+                face = run.face;
+            }
             for (size_t i = 0; i < run.glyphs.size(); ++i) {
                 const QPointF at = run.at[i];
                 if (std::abs(at.y() - rise) > 1e-6) {
@@ -573,8 +597,9 @@ struct PdfWriter::Impl {
                 c += '>';
                 along = at.x() + f.widths.at(run.glyphs[i]) / f.units;
             }
-            c += "] TJ";
         }
+        if (face >= 0)
+            c += "] TJ";
         if (rise != 0)
             c += " 0 Ts";
         return c;
