@@ -1,14 +1,17 @@
 #include "kit/textprint/TextOutput.h"
 
+#include "platform/report/PrintSystem.h"
 #include "platform/report/Report.h"
 #include "runtime/Errors.h"
 #include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -72,6 +75,14 @@ void TextPrinter::send(const QByteArray& bytes) const {
     if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
         throw AppError(57, QStringLiteral("The text printer refused the document: %1")
                                .arg(QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
+    // lp names the job it handed on; one the queue cancels at once is not printed.
+    static const QRegularExpression requestId(QStringLiteral("request id is (\\S+)-(\\d+)"));
+    const QRegularExpressionMatch taken = requestId.match(QString::fromLocal8Bit(lp.readAllStandardOutput()));
+    if (!taken.hasMatch())
+        return;
+    const report::PrintAnswer answer = report::followJob(taken.captured(1), taken.captured(2).toInt());
+    if (!answer.accepted)
+        throw AppError(57, QStringLiteral("The text printer refused the document: %1").arg(answer.reason));
 }
 
 void PortOutput::writeLine(const QString& line, bool, int) {
@@ -116,8 +127,19 @@ void PrinterOutput::begin() {
     if (painter_)
         return;
     printer_ = report::Report::configuredPrinter();
+    device_ = printer_.get();
+    if (printer_->outputFileName().isEmpty()) {
+        spool_ = std::make_unique<QBuffer>(&spooled_);
+        spool_->open(QIODevice::WriteOnly);
+        pdf_ = std::make_unique<QPdfWriter>(spool_.get());
+        pdf_->setTitle(QStringLiteral("Tervian"));
+        pdf_->setCreator(QStringLiteral("Tervian"));
+        pdf_->setResolution(printer_->resolution());
+        pdf_->setPageLayout(printer_->pageLayout());
+        device_ = pdf_.get();
+    }
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get()))
+    if (!painter_->begin(device_))
         throw AppError(482, QStringLiteral("Printer error: the printer cannot be opened."));
     y_ = 0;
 }
@@ -126,10 +148,10 @@ void PrinterOutput::writeLine(const QString& line, bool bold, int size) {
     begin();
     const QFont font = fontFor(bold, size);
     painter_->setFont(font);
-    const QFontMetricsF metrics(font, printer_.get());
-    const double pageHeight = printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
+    const QFontMetricsF metrics(font, device_);
+    const double pageHeight = device_->pageLayout().paintRectPixels(printer_->resolution()).height();
     if (y_ > 0 && y_ + metrics.lineSpacing() > pageHeight) {
-        if (!printer_->newPage())
+        if (!device_->newPage())
             throw AppError(482, QStringLiteral("Printer error: no new sheet."));
         y_ = 0;
     }
@@ -143,12 +165,27 @@ void PrinterOutput::close() {
     open_ = false;
     if (painter_ && painter_->isActive() && !painter_->end())
         throw AppError(482, QStringLiteral("Printer error: the document could not be finished."));
+    if (!pdf_)
+        return;
+    report::PrintRequest request;
+    request.queue = printer_->printerName();
+    request.title = QStringLiteral("Tervian");
+    pdf_.reset();  // ends the file
+    request.document = spooled_;
+    request.copies = qMax(1, printer_->copyCount());
+    const report::PrintAnswer answer = report::submitPrintJob(request);
+    if (!answer.accepted)
+        throw AppError(482, QStringLiteral("Printer error: %1 refused the document: %2.")
+                                .arg(answer.queue.isEmpty() ? QStringLiteral("the default printer")
+                                                            : QStringLiteral("\"%1\"").arg(answer.queue),
+                                     answer.reason));
 }
 
 void PrinterOutput::abandon() {
     open_ = false;
     if (painter_ && painter_->isActive()) {
-        printer_->abort();
+        if (!pdf_)
+            printer_->abort();
         painter_->end();
     }
 }

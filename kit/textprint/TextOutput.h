@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <memory>
 
+class QBuffer;
+class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 namespace tervian::textprint {
@@ -65,7 +68,9 @@ private:
 };
 
 // Printer mode: lines drawn one below the other on the system printer in a fixed-pitch
-// font, a new sheet when one is full.
+// font, a new sheet when one is full. The sheets go as a PDF to the print service when
+// closed (a printer that writes a file gets them drawn in it), and a job the service does
+// not take is a failure with the service's reason.
 class PrinterOutput : public TextOutput {
 public:
     // The font's name and size in points; a name other than the two fixed-pitch
@@ -86,6 +91,10 @@ private:
     QString fontName_;
     int pointSize_;
     std::unique_ptr<QPrinter> printer_;
+    QByteArray spooled_;  // the PDF for the print service
+    std::unique_ptr<QBuffer> spool_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    QPagedPaintDevice* device_ = nullptr;  // the printer's file, or the PDF
     std::unique_ptr<QPainter> painter_;
     double y_ = 0;
 };

@@ -865,10 +865,10 @@ bool ReportLayout::paint(QPagedPaintDevice& device, double dpi, int firstPage, i
     return true;
 }
 
-bool ReportLayout::writePdf(PdfWriter& pdf, double dpi, const PageDrawn& pageDrawn) {
+bool ReportLayout::writePdf(PdfWriter& pdf, double dpi, const PageDrawn& pageDrawn, int firstPage, int lastPage) {
     const QSizeF points = d->paper / TwipsPerPoint;
     const Impl::Surface surface{nullptr, &pdf};
-    for (int page = 0; hasPage(page); ++page) {
+    for (int page = firstPage > 0 ? firstPage - 1 : 0; (lastPage <= 0 || page < lastPage) && hasPage(page); ++page) {
         pdf.beginPage(points);
         const State start = d->pages[page];
         d->layoutPage(start, page, &surface, dpi, dpi);

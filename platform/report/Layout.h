@@ -49,9 +49,10 @@ public:
     // when the page callback stopped it.
     bool paint(QPagedPaintDevice& device, double dpi, int firstPage = 0, int lastPage = 0,
                const PageDrawn& pageDrawn = {});
-    // Writes every page to the direct PDF writer at a resolution; false when the page
-    // callback stopped it. Throws PdfUnsupported for a page it cannot write.
-    bool writePdf(PdfWriter& pdf, double dpi, const PageDrawn& pageDrawn = {});
+    // Writes pages first..last (from 1; 0 = all) to the direct PDF writer at a
+    // resolution; false when the page callback stopped it. Throws PdfUnsupported for a
+    // page it cannot write.
+    bool writePdf(PdfWriter& pdf, double dpi, const PageDrawn& pageDrawn = {}, int firstPage = 0, int lastPage = 0);
 
     struct State;
     struct Impl;

@@ -2,22 +2,27 @@
 
 #include <QHash>
 #include <QIODevice>
+#include <QGlyphRun>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <deque>
 #include <map>
 #include <vector>
+
+#include <hb.h>
 
 namespace tervian::report {
 
 namespace {
 
-// Characters the writer places from the font's own character map: Latin letters with
-// their accents as single characters, digits, punctuation, the general punctuation (the
-// ellipsis of a cut value) and the currency signs. Scripts that need their glyphs shaped
-// (Devanagari and the other Indian scripts among them) go through Qt's engine.
+// Characters the writer places straight from the font's own character map: Latin letters
+// with their accents as single characters, digits, punctuation, the general punctuation
+// (the ellipsis of a cut value) and the currency signs, one glyph each. A value with any
+// other character (Devanagari, Tamil and the other Indian scripts) is shaped.
 constexpr int LatinEnd = 0x250;
 constexpr int SignsStart = 0x2000, SignsEnd = 0x20D0;
 constexpr int DirectSlots = LatinEnd + (SignsEnd - SignsStart);
@@ -135,20 +140,65 @@ QByteArray fontFile(const QRawFont& raw) {
 
 }  // namespace
 
+namespace {
+
+// A table of the font for HarfBuzz, read through Qt (which found the file).
+hb_blob_t* fontTableOf(hb_face_t*, hb_tag_t tag, void* font) {
+    const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
+    const QByteArray table = static_cast<QRawFont*>(font)->fontTable(name);
+    if (table.isEmpty())
+        return nullptr;
+    return hb_blob_create(table.constData(), unsigned(table.size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+}
+
+// Characters that take the script of the letters around them.
+bool sharedScript(hb_script_t script) {
+    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+}  // namespace
+
+// A value shaped: its glyphs in runs of one face each, placed in ems of the font's size
+// from the value's start on its baseline.
+struct PdfWriter::Shaped {
+    struct Run {
+        int face;
+        std::vector<quint16> glyphs;
+        std::vector<QPointF> at;  // x along the baseline, y upwards
+        bool blank = false;       // a space between words
+    };
+    std::vector<Run> runs;
+    double advance = 0;  // ems
+    // The value's characters when its glyphs do not stand one for one for them (a
+    // conjunct, a vowel sign drawn before its consonant): the text readers take instead.
+    QString actualText;
+    // What the page says for it after its start (fonts, glyphs, their moves), at a size:
+    // the same wherever the value stands, so a list of names writes each once.
+    mutable QByteArray written, span;
+    mutable double writtenSize = -1;
+};
+
 // A face embedded once, whatever sizes the pages use it in.
 struct PdfWriter::Face {
     QRawFont raw;         // at its design size: advances in font units
+    QFont font;           // the font it was first asked for in: where Qt looks for other scripts
     double units = 1000;  // units per em
     QByteArray name;
     std::array<quint16, DirectSlots> glyph{};  // 0: not looked up yet, 0xFFFF: missing
     std::array<float, DirectSlots> advance{};
-    std::map<quint16, char16_t> used;  // glyph -> character, for the widths and the text map
+    std::map<quint16, float> widths;   // every glyph written, with its advance in font units
+    std::map<quint16, QString> text;   // glyph -> the character it stands for, for the text map
+    std::shared_ptr<hb_font_t> shaper;  // made when a value first needs shaping
+    QHash<int, int> fallback;          // script -> the face Qt writes it in, where this one lacks it
+    QHash<QString, Shaped> shaped;     // values shaped in this face: reports repeat their names
+    QHash<QString, Shaped> words;      // the words of those values, and the space
 
-    // The character's slot with its glyph looked up; throws when it has none.
+    // The character's slot with its glyph looked up, or -1 when the character is not
+    // placed straight from the character map.
     int slot(char16_t c) {
         const int s = slotOf(c);
         if (s < 0)
-            throw PdfUnsupported();
+            return -1;
         if (glyph[size_t(s)] == 0) {
             const quint32 found = raw.glyphIndexesForString(QString(QChar(c))).value(0);
             glyph[size_t(s)] = found == 0 || found >= 0xFFFF ? 0xFFFF : quint16(found);
@@ -156,18 +206,55 @@ struct PdfWriter::Face {
                 advance[size_t(s)] = float(
                     raw.advancesForGlyphIndexes(QList<quint32>{found}, QRawFont::UseDesignMetrics).value(0).x());
         }
-        if (glyph[size_t(s)] == 0xFFFF)
-            throw PdfUnsupported();
-        return s;
+        return glyph[size_t(s)] == 0xFFFF ? -1 : s;
+    }
+
+    // True when every character of the value has its own glyph here, one for one, that no
+    // other character already took in the text map.
+    bool direct(const QString& value) {
+        for (const QChar c : value) {
+            const int s = slot(c.unicode());
+            if (s < 0)
+                return false;
+            const auto mapped = text.find(glyph[size_t(s)]);
+            if (mapped != text.end() && (mapped->second.size() != 1 || mapped->second[0] != c))
+                return false;
+        }
+        return true;
+    }
+
+    hb_font_t* hb() {
+        if (!shaper) {
+            hb_face_t* face = hb_face_create_for_tables(fontTableOf, new QRawFont(raw),
+                                                        [](void* font) { delete static_cast<QRawFont*>(font); });
+            hb_face_set_upem(face, unsigned(units));
+            shaper.reset(hb_font_create(face), hb_font_destroy);
+            hb_face_destroy(face);
+        }
+        return shaper.get();
+    }
+
+    bool hasGlyphs(QStringView run) {
+        hb_font_t* font = hb();
+        for (qsizetype i = 0; i < run.size(); ++i) {
+            char32_t c = run[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < run.size()) {
+                c = QChar::surrogateToUcs4(run[i], run[i + 1]);
+                ++i;
+            }
+            hb_codepoint_t found = 0;
+            if (c >= 0x20 && c != 0x200C && c != 0x200D && !hb_font_get_nominal_glyph(font, c, &found))
+                return false;
+        }
+        return true;
     }
 };
-
 struct PdfWriter::Impl {
     QIODevice& out;
     double scale;  // points per device pixel
     qint64 written = 0;
     std::vector<qint64> offsets{0};  // object number -> offset (0: not yet written)
-    std::vector<Face> faces;
+    std::deque<Face> faces;  // a face stays where it is while others are added
     QHash<QString, int> faceKeys;
     struct Sized {
         int face;
@@ -204,13 +291,193 @@ struct PdfWriter::Impl {
     double x(double px) const { return px * scale; }
     double y(double px) const { return page.height() - px * scale; }
 
+    // The face of a font file, embedded once. Throws PdfUnsupported for a font without
+    // TrueType outlines.
+    int faceOf(QRawFont raw, const QFont& font) {
+        const QString key = raw.familyName() + QLatin1Char('\x1f') + raw.styleName();
+        if (auto found = faceKeys.constFind(key); found != faceKeys.cend())
+            return *found;
+        if (!raw.isValid() || raw.fontTable("glyf").isEmpty())
+            throw PdfUnsupported();
+        Face f;
+        f.units = raw.unitsPerEm();
+        raw.setPixelSize(f.units);
+        f.raw = raw;
+        f.font = font;
+        f.name = pdfName(raw.familyName()) + '-' + pdfName(raw.styleName());
+        faces.push_back(std::move(f));
+        faceKeys.insert(key, int(faces.size()) - 1);
+        return int(faces.size()) - 1;
+    }
+
+    // The face Qt draws a run of a script in when the value's own face lacks its letters:
+    // the one its font falls back to, asked of Qt once per script.
+    int fallbackFace(int primary, hb_script_t script, QStringView run) {
+        if (auto found = faces[size_t(primary)].fallback.constFind(int(script));
+            found != faces[size_t(primary)].fallback.cend())
+            return *found;
+        const QFont font = faces[size_t(primary)].font;
+        const QString family = faces[size_t(primary)].raw.familyName();
+        QTextLayout layout(run.toString(), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int face = primary;
+        for (const QGlyphRun& glyphs : layout.glyphRuns())
+            if (glyphs.rawFont().familyName() != family) {
+                face = faceOf(glyphs.rawFont(), font);
+                break;
+            }
+        faces[size_t(primary)].fallback.insert(int(script), face);
+        return face;
+    }
+
+    // Shapes one run of a script in a face, adding its glyphs to the value from the pen
+    // position; false when its glyphs do not stand one for one for its characters.
+    bool shapeRun(Shaped& value, int face, const QString& text, int start, int length, hb_script_t script) {
+        Face& f = faces[size_t(face)];
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()), int(text.size()),
+                            unsigned(start), length);
+        hb_buffer_set_script(buffer, script);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(f.hb(), buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+        Shaped::Run run{face, {}, {}};
+        run.glyphs.reserve(count);
+        run.at.reserve(count);
+        bool oneForOne = int(count) == length;
+        double pen = value.advance * f.units;
+        for (unsigned i = 0; i < count; ++i) {
+            const quint16 glyph = quint16(info[i].codepoint);
+            run.glyphs.push_back(glyph);
+            run.at.emplace_back((pen + position[i].x_offset) / f.units, position[i].y_offset / f.units);
+            pen += position[i].x_advance;
+            f.widths.try_emplace(glyph, float(hb_font_get_glyph_h_advance(f.hb(), glyph)));
+            if (oneForOne && (glyph == 0 || info[i].cluster != unsigned(start) + i || text[start + int(i)].isSurrogate()))
+                oneForOne = false;
+        }
+        if (oneForOne)
+            for (unsigned i = 0; i < count && oneForOne; ++i) {
+                const auto [mapped, added] = f.text.try_emplace(run.glyphs[i], QString(text[start + int(i)]));
+                oneForOne = added || mapped->second == text[start + int(i)];
+            }
+        hb_buffer_destroy(buffer);
+        value.advance = pen / f.units;
+        value.runs.push_back(std::move(run));
+        return oneForOne;
+    }
+
+    // The value shaped, kept for the next time it is written. Its words are shaped on
+    // their own and kept as well: a space ends every shaping context of the Indian
+    // scripts, and a list's names are made of far fewer words than there are names.
+    const Shaped& shape(int primary, const QString& text) {
+        // A value is measured and then written: the second asks for what the first found.
+        if (primary == lastFace && text.size() == lastText.size()
+            && (text.constData() == lastText.constData() || text == lastText))
+            return *last;
+        lastFace = primary;
+        lastText = text;
+        last = &shapeOf(primary, text);
+        return *last;
+    }
+    QString lastText;
+    int lastFace = -1;
+    const Shaped* last = nullptr;
+
+    const Shaped& shapeOf(int primary, const QString& text) {
+        Face& f = faces[size_t(primary)];
+        if (auto found = f.shaped.constFind(text); found != f.shaped.cend())
+            return *found;
+        if (f.shaped.size() > 100000)
+            f.shaped.clear();
+        Shaped value;
+        bool oneForOne = true;
+        const auto add = [&](const QString& piece, bool blank) {
+            const Shaped* word = nullptr;
+            if (auto found = faces[size_t(primary)].words.constFind(piece); found != faces[size_t(primary)].words.cend())
+                word = &*found;
+            else
+                word = &*faces[size_t(primary)].words.insert(piece, shapeWhole(primary, piece));
+            if (!word->actualText.isEmpty())
+                oneForOne = false;
+            for (const Shaped::Run& run : word->runs) {
+                if (value.runs.empty() || value.runs.back().face != run.face || value.runs.back().blank != blank)
+                    value.runs.push_back({run.face, {}, {}, blank});
+                Shaped::Run& into = value.runs.back();
+                into.glyphs.insert(into.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
+                for (const QPointF& at : run.at)
+                    into.at.emplace_back(at.x() + value.advance, at.y());
+            }
+            value.advance += word->advance;
+        };
+        int start = 0;
+        for (int i = 0; i <= int(text.size()); ++i)
+            if (i == int(text.size()) || text[i] == QLatin1Char(' ')) {
+                if (i > start)
+                    add(text.mid(start, i - start), false);
+                if (i < int(text.size()))
+                    add(QStringLiteral(" "), true);
+                start = i + 1;
+            }
+        if (!oneForOne)
+            value.actualText = text;
+        return *faces[size_t(primary)].shaped.insert(text, std::move(value));
+    }
+
+    // A piece of text shaped by HarfBuzz, in runs of one script each, every run in the
+    // value's face or, where that lacks the letters, the face Qt falls back to.
+    Shaped shapeWhole(int primary, const QString& text) {
+        hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+        Shaped value;
+        bool oneForOne = true;
+        const int n = int(text.size());
+        int start = 0;
+        hb_script_t script = HB_SCRIPT_COMMON;
+        const auto flush = [&](int end) {
+            if (end <= start)
+                return;
+            const QStringView run = QStringView(text).mid(start, end - start);
+            const int face = sharedScript(script) || faces[size_t(primary)].hasGlyphs(run)
+                                 ? primary
+                                 : fallbackFace(primary, script, run);
+            if (!shapeRun(value, face, text, start, end - start, script))
+                oneForOne = false;
+            start = end;
+        };
+        for (int i = 0; i < n;) {
+            char32_t c = text[i].unicode();
+            int units = 1;
+            if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                units = 2;
+            }
+            const hb_script_t own = hb_unicode_script(unicode, c);
+            if (!sharedScript(own) && own != script) {
+                if (sharedScript(script))
+                    script = own;  // what came before takes the first letters' script
+                else {
+                    flush(i);
+                    script = own;
+                }
+            }
+            i += units;
+        }
+        flush(n);
+        if (!oneForOne)
+            value.actualText = text;
+        return value;
+    }
+
     void writeFace(Face& f, int type0) {
         const int cidFont = reserve(), descriptor = reserve(), file = reserve(), toUnicode = reserve();
         const double em = 1000.0 / f.units;
         QByteArray widths = "[";
-        for (const auto& [glyph, character] : f.used) {
+        for (const auto& [glyph, advance] : f.widths) {
             widths += QByteArray::number(glyph) + " [";
-            appendNumber(widths, f.advance[size_t(slotOf(character))] * em);
+            appendNumber(widths, advance * em);
             widths += "] ";
         }
         widths += ']';
@@ -246,21 +513,96 @@ struct PdfWriter::Impl {
                          "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                          "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                          "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-        auto it = f.used.begin();
-        while (it != f.used.end()) {
+        auto it = f.text.begin();
+        while (it != f.text.end()) {
             QByteArray block;
             int n = 0;
-            for (; it != f.used.end() && n < 100; ++it, ++n) {
+            for (; it != f.text.end() && n < 100; ++it, ++n) {
                 block += '<';
                 appendHex4(block, it->first);
                 block += "> <";
-                appendHex4(block, it->second);
+                for (const QChar c : it->second)
+                    appendHex4(block, c.unicode());
                 block += ">\n";
             }
             map += QByteArray::number(n) + " beginbfchar\n" + block + "endbfchar\n";
         }
         map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
         stream(toUnicode, " /Filter /FlateDecode", deflated(map, 6));
+    }
+
+    // A shaped value on the page: each run in its face, its glyphs placed one after the
+    // other with the shaper's corrections, marks raised or lowered as it placed them, in
+    // a span that carries the value's text where the glyphs alone would not.
+    void shapedText(const Shaped& value, double pixelSize, const QPointF& baseline) {
+        const double size = pixelSize * scale;
+        if (value.writtenSize != size) {
+            value.written = shapedBody(value, size);
+            value.writtenSize = size;
+            if (!value.actualText.isEmpty())
+                value.span = "/Span << /ActualText " + pdfText(value.actualText) + " >> BDC\n";
+        }
+        QByteArray& c = content;
+        c += value.span;
+        c += "BT 1 0 0 1 ";
+        appendNumber(c, x(baseline.x()));
+        c += ' ';
+        appendNumber(c, y(baseline.y()));
+        c += " Tm";
+        c += value.written;
+        c += " ET\n";
+        if (!value.actualText.isEmpty())
+            c += "EMC\n";
+    }
+
+    // The runs from the value's start: the text position carries on from run to run, so
+    // each run's first glyph is moved from where the one before ended. In a span with its
+    // text the spaces between words are moves, not glyphs, and the font changes only
+    // where the face does.
+    QByteArray shapedBody(const Shaped& value, double size) const {
+        QByteArray c;
+        double along = 0;  // where the next glyph goes unless moved, in ems
+        double rise = 0;
+        int face = -1;
+        const bool spanned = !value.actualText.isEmpty();
+        for (const Shaped::Run& run : value.runs) {
+            if (run.glyphs.empty() || (spanned && run.blank))
+                continue;
+            const Face& f = faces[size_t(run.face)];
+            if (run.face != face) {
+                if (face >= 0)
+                    c += "] TJ";
+                c += " /F";
+                c += QByteArray::number(run.face + 1);
+                c += ' ';
+                appendNumber(c, size);
+                c += " Tf [";
+                face = run.face;
+            }
+            for (size_t i = 0; i < run.glyphs.size(); ++i) {
+                const QPointF at = run.at[i];
+                if (std::abs(at.y() - rise) > 1e-6) {
+                    c += "] TJ ";
+                    appendNumber(c, at.y() * size);
+                    c += " Ts [";
+                    rise = at.y();
+                }
+                const double move = (along - at.x()) * 1000;
+                if (std::abs(move) > 0.01) {
+                    appendNumber(c, move);
+                    c += ' ';
+                }
+                c += '<';
+                appendHex4(c, run.glyphs[i]);
+                c += '>';
+                along = at.x() + f.widths.at(run.glyphs[i]) / f.units;
+            }
+        }
+        if (face >= 0)
+            c += "] TJ";
+        if (rise != 0)
+            c += " 0 Ts";
+        return c;
     }
 };
 
@@ -277,22 +619,9 @@ int PdfWriter::font(const QFont& font) {
     const QString key = font.key();
     if (auto found = d->fontKeys.constFind(key); found != d->fontKeys.cend())
         return *found;
-    QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid() || raw.fontTable("glyf").isEmpty())
-        throw PdfUnsupported();
+    const QRawFont raw = QRawFont::fromFont(font);
     const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : raw.pixelSize();
-    const QString faceKey = raw.familyName() + QLatin1Char('\x1f') + raw.styleName();
-    int face = d->faceKeys.value(faceKey, -1);
-    if (face < 0) {
-        Face f;
-        f.raw = raw;
-        f.units = raw.unitsPerEm();
-        f.raw.setPixelSize(f.units);
-        f.name = pdfName(raw.familyName()) + '-' + pdfName(raw.styleName());
-        d->faces.push_back(std::move(f));
-        face = int(d->faces.size()) - 1;
-        d->faceKeys.insert(faceKey, face);
-    }
+    const int face = d->faceOf(raw, font);
     d->fonts.push_back({face, pixelSize});
     const int index = int(d->fonts.size()) - 1;
     d->fontKeys.insert(key, index);
@@ -302,6 +631,8 @@ int PdfWriter::font(const QFont& font) {
 double PdfWriter::width(int font, const QString& text) {
     const Impl::Sized& sized = d->fonts[size_t(font)];
     Face& f = d->faces[size_t(sized.face)];
+    if (!f.direct(text))
+        return d->shape(sized.face, text).advance * sized.pixelSize;
     double units = 0;
     for (const QChar c : text)
         units += f.advance[size_t(f.slot(c.unicode()))];
@@ -316,6 +647,10 @@ void PdfWriter::beginPage(const QSizeF& pointSize) {
 void PdfWriter::text(int font, const QPointF& baseline, const QString& text) {
     const Impl::Sized& sized = d->fonts[size_t(font)];
     Face& f = d->faces[size_t(sized.face)];
+    if (!f.direct(text)) {
+        d->shapedText(d->shape(sized.face, text), sized.pixelSize, baseline);
+        return;
+    }
     QByteArray& c = d->content;
     c += "BT /F";
     c += QByteArray::number(sized.face + 1);
@@ -327,9 +662,11 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& text) {
     appendNumber(c, d->y(baseline.y()));
     c += " Td <";
     for (const QChar ch : text) {
-        const quint16 glyph = f.glyph[size_t(f.slot(ch.unicode()))];
+        const int slot = f.slot(ch.unicode());
+        const quint16 glyph = f.glyph[size_t(slot)];
         appendHex4(c, glyph);
-        f.used.emplace(glyph, ch.unicode());
+        if (f.text.try_emplace(glyph, QString(ch)).second)
+            f.widths.try_emplace(glyph, f.advance[size_t(slot)]);
     }
     c += "> Tj ET\n";
 }

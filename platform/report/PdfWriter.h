@@ -13,9 +13,8 @@ class QIODevice;
 
 namespace tervian::report {
 
-// Thrown when a page holds what the direct writer does not place itself (rich text, a
-// character outside the Latin ranges, a font without TrueType outlines); the export then
-// goes through Qt's PDF engine instead.
+// Thrown when a page holds what the direct writer does not place itself (rich text, a font
+// without TrueType outlines); the export then goes through Qt's PDF engine instead.
 struct PdfUnsupported : std::exception {
     const char* what() const noexcept override { return "not written directly"; }
 };
@@ -23,6 +22,13 @@ struct PdfUnsupported : std::exception {
 // A PDF written straight from a report's pages: each value one string in an embedded
 // TrueType font, positioned once, and ruled lines. Qt's engine positions every glyph on
 // its own, which makes a long list several times slower to write and larger.
+//
+// A value in a script whose letters are shaped (the Indian scripts) is shaped with
+// HarfBuzz as Qt shapes it, in the face Qt falls back to for the script, and carries its
+// characters beside its glyphs: a glyph that stands for one character has it in the
+// font's text map; a value whose glyphs do not stand one for one for its characters (a
+// conjunct, a vowel sign before its consonant) is a span with its text, so a reader's
+// search, copy and extraction give back exactly the characters stored.
 //
 // Coordinates are device pixels at the resolution given, from the page's top-left corner,
 // as the report's layout draws them on a painter.
@@ -39,8 +45,7 @@ public:
     // The font's number for the calls below. Throws PdfUnsupported for a font that cannot
     // be embedded.
     int font(const QFont& font);
-    // The width of a value in device pixels, as text() writes it. Throws PdfUnsupported
-    // when the font cannot write the value.
+    // The width of a value in device pixels, as text() writes it.
     double width(int font, const QString& text);
 
     void beginPage(const QSizeF& pointSize);
@@ -53,6 +58,7 @@ public:
     void finish();
 
 private:
+    struct Shaped;
     struct Face;
     struct Impl;
     std::unique_ptr<Impl> d;

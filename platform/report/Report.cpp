@@ -2,9 +2,12 @@
 
 #include "platform/report/Layout.h"
 #include "platform/report/PdfWriter.h"
+#include "platform/report/PrintSystem.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/SelectionFormula.h"
 #include "platform/files/PrivateFile.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 
 #include <QPageLayout>
@@ -110,6 +113,43 @@ QPageLayout pageLayoutOf(const ReportDefinition& def) {
     return QPageLayout(QPageSize(def.paper), def.orientation, QMarginsF(0, 0, 0, 0));
 }
 
+// Pages first..last (from 1; 0 = from the first / to the last) as the suite's PDF: text
+// and lines written directly, several times faster than Qt's engine; a report the direct
+// writer does not place (rich text) goes through Qt's engine from the start. False when
+// the page callback stopped it.
+bool renderPdf(ReportLayout& pages, const ReportDefinition& def, QByteArray& out, int firstPage, int lastPage,
+               const ReportLayout::PageDrawn& pageWritten) {
+    try {
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        PdfWriter pdf(buffer, DirectPdfDpi);
+        pdf.setTitle(def.title);
+        pdf.setCreator(QStringLiteral("Tervian"));
+        if (!pages.writePdf(pdf, DirectPdfDpi, pageWritten, firstPage, lastPage))
+            return false;
+        pdf.finish();
+        return true;
+    } catch (const PdfUnsupported&) {
+        out.clear();
+    }
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(def.title);
+    writer.setCreator(QStringLiteral("Tervian"));
+    writer.setResolution(int(DirectPdfDpi));
+    writer.setPageLayout(pageLayoutOf(def));
+    return pages.paint(writer, writer.resolution(), firstPage, lastPage, pageWritten);
+}
+
+// Writes a whole file, readable by its owner only, or leaves the place as it was.
+void writePrivately(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.commit())
+        throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
+}
+
 }  // namespace
 
 void Report::setPrinterProvider(PrinterProvider provider) { printerProvider() = std::move(provider); }
@@ -123,7 +163,7 @@ std::unique_ptr<QPrinter> Report::configuredPrinter() {
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-void Report::printOut(bool promptUser, int copies, bool collated, int firstPage, int lastPage) {
+bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage, int lastPage) {
     std::unique_ptr<QPrinter> printer = configuredPrinter();
     if (!printer)
         throw ReportError(QStringLiteral("No printer is installed"));
@@ -135,15 +175,40 @@ void Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
     if (promptUser) {
         QPrintDialog dialog(printer.get());
         if (ui::Modal::exec(dialog) != QDialog::Accepted)
-            return;
+            return false;
         if (printer->printRange() == QPrinter::PageRange) {
             firstPage = printer->fromPage();
             lastPage = printer->toPage();
         }
     }
-    const int copyLoops = printer->supportsMultipleCopies() ? 1 : qMax(1, printer->copyCount());
-    for (int i = 0; i < copyLoops; ++i)
-        pages->paint(*printer, printer->resolution(), firstPage, lastPage);
+    // The print is the suite's own PDF, so the printed pages carry the text the export
+    // carries; a printer that writes a file gets the file.
+    QByteArray pdf;
+    renderPdf(*pages, definition_, pdf, firstPage, lastPage, {});
+    if (!printer->outputFileName().isEmpty()) {
+        writePrivately(printer->outputFileName(), pdf);
+        return true;
+    }
+    PrintRequest request;
+    request.queue = printer->printerName();
+    request.title = definition_.title;
+    request.document = pdf;
+    request.copies = qMax(1, printer->copyCount());
+    request.collate = printer->collateCopies();
+    const PrintAnswer answer = submitPrintJob(request);
+    if (answer.accepted)
+        return true;
+    // Whatever asked for the print has saved its document already: the user hears that
+    // the paper will not come, and why, and the error log keeps it.
+    const QString printerName = answer.queue.isEmpty() ? QStringLiteral("the default printer")
+                                                       : QStringLiteral("\"%1\"").arg(answer.queue);
+    const QString text = QStringLiteral("The document \"%1\" was not printed: %2 refused it: %3.\r\n"
+                                        "The document itself is saved; print it again when the printer is ready.")
+                             .arg(definition_.title.isEmpty() ? QStringLiteral("Report") : definition_.title,
+                                  printerName, answer.reason);
+    logError(QStringLiteral("Report"), QStringLiteral("PrintOut"), ReportError(text));
+    ui::Messages::warning(text);
+    return false;
 }
 
 bool Report::exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten) const {
@@ -151,45 +216,12 @@ bool Report::exportToPdf(const QString& path, const std::function<bool(int page)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
-    bool whole = false;
-    // Text and lines in TrueType fonts are written directly, several times faster than
-    // Qt's engine; a report it cannot write (rich text, a script whose letters need
-    // shaping) goes through Qt's engine from the start.
-    QByteArray direct;
-    try {
-        QBuffer buffer(&direct);
-        buffer.open(QIODevice::WriteOnly);
-        PdfWriter pdf(buffer, DirectPdfDpi);
-        pdf.setTitle(definition_.title);
-        pdf.setCreator(QStringLiteral("Tervian"));
-        whole = pages->writePdf(pdf, DirectPdfDpi, pageWritten);
-        if (whole)
-            pdf.finish();
-    } catch (const PdfUnsupported&) {
-        direct.clear();
-    }
-    if (!direct.isEmpty()) {
-        if (!whole) {
-            file.cancelWriting();
-            return false;
-        }
-        if (file.write(direct) != direct.size() || !file.commit())
-            throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
-        return true;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(definition_.title);
-        writer.setCreator(QStringLiteral("Tervian"));
-        writer.setResolution(600);
-        writer.setPageLayout(pageLayoutOf(definition_));
-        whole = pages->paint(writer, writer.resolution(), 0, 0, pageWritten);
-    }
-    if (!whole) {
+    QByteArray pdf;
+    if (!renderPdf(*pages, definition_, pdf, 0, 0, pageWritten)) {
         file.cancelWriting();
         return false;
     }
-    if (!file.commit())
+    if (file.write(pdf) != pdf.size() || !file.commit())
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
     return true;
 }

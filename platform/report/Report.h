@@ -107,9 +107,12 @@ public:
     std::unique_ptr<ReportLayout> layout() const;
 
     // Prints without a printer dialog (unless promptUser) on the configured printer:
-    // copies, collation and a page range from 1 (0 = from the first / to the last).
+    // copies, collation and a page range from 1 (0 = from the first / to the last). The
+    // pages go as the report's own PDF to the print service (or to the file of a printer
+    // that writes one). A job the service does not take, or cancels at once, is told to
+    // the user with its reason and logged; false then, and when the dialog is cancelled.
     // Throws ReportError when there is no printer.
-    void printOut(bool promptUser = false, int copies = 1, bool collated = false, int firstPage = 0,
+    bool printOut(bool promptUser = false, int copies = 1, bool collated = false, int firstPage = 0,
                   int lastPage = 0);
     // Writes the report as a PDF file, readable by its owner only; throws ReportError
     // when it cannot. The file appears whole or not at all: it is written beside its

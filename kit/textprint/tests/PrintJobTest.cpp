@@ -11,6 +11,7 @@
 #include "kit/textprint/TextOutput.h"
 #include "kit/textprint/TextPreview.h"
 #include "testing/FormDriver.h"
+#include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -299,6 +300,81 @@ TEST_F(PrintJobTest, PrintsToADeviceFileOrTheSystemPrinter) {
     EXPECT_TRUE(messages.last().text.contains("No printer is installed"));
     EXPECT_EQ(logged("Make_PrintPreFormat"), 1);
     EXPECT_EQ(logged("PrintLine"), 0);
+}
+
+// A text document for the system printer goes to the print service as a PDF; one the
+// service does not take is told with its reason and logged, from a print job and from the
+// preview's Print alike.
+TEST_F(PrintJobTest, ATextPrintTheServiceRefusesIsToldAndLogged) {
+    addBill("1", 2);
+    addFormat(1, "{HEAD,4,L}<BR>", "[Sno,2,R]<BR>", "", 5, "Courier New", "10");
+    const tervian::testing::RefusingPrinterStandIn printer(QStringLiteral("the printer is stopped"));
+    setPortModeFromPrinterType(2);
+    ScriptedMessages messages;
+    qint16 size = 0;
+    print("1", 1, size);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("Printer error: \"slips\" refused the document: the printer is stopped."))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(logged("PrintLine") + logged("Make_PrintPreFormat"), 1);
+    ASSERT_EQ(printer.requests().size(), 1u);
+    EXPECT_TRUE(printer.requests()[0].document.startsWith("%PDF"));
+    EXPECT_EQ(lpCalls(), 0);
+
+    addFormat(5, "{CASH BILL,12,C}<BR>", "[Item,10,L][Amount,6,R]<BR>", "{Total,10,L}[Net Amount,6,R]<BR>", 3);
+    Priview_Page(5);
+    ASSERT_NE(previewWindow(), nullptr);
+    messages.clear();
+    const int before = db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt();
+    tervian::testing::FormDriver(*previewWindow()).click("btnPrint");
+    EXPECT_EQ(printer.requests().size(), 2u);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("the printer is stopped")) << messages.last().text.toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), before + 1);
+}
+
+// The raw text of a bill through the real lp to a print server of the test's own: a queue
+// that takes it prints, one that does not (not accepting jobs, no such queue) is told with
+// the server's words.
+TEST_F(PrintJobTest, ARawTextPrintToARealQueueIsToldWhenNotTaken) {
+    tervian::testing::PrivateCupsServer cups;
+    if (!cups.started())
+        GTEST_SKIP() << cups.why().toStdString();
+    ASSERT_TRUE(cups.addQueue("counter1"));
+    ASSERT_TRUE(cups.addQueue("closed"));
+    ASSERT_TRUE(cups.command("cupsreject", "closed"));
+    qputenv("PATH", oldPath);  // the system's lp, not the stand-in
+    const QByteArray oldServer = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cups.socket().toLocal8Bit());
+    addBill("1", 2);
+    addFormat(1, "{HEAD,4,L}<BR>", "[Sno,2,R]<BR>", "", 5);
+    PortMode() = true;
+    const struct {
+        const char* queue;
+        const char* told;  // nothing: printed
+    } cases[] = {
+        {"counter1", ""},
+        {"closed", "is not accepting jobs"},
+        {"nosuch", "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        setTextPrinter(c.queue);
+        ScriptedMessages messages;
+        qint16 size = 0;
+        print("1", 1, size);
+        if (!*c.told) {
+            EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.last().text.contains("The text printer refused the document")) << messages.last().text.toStdString();
+        EXPECT_TRUE(messages.last().text.contains(c.told)) << messages.last().text.toStdString();
+    }
+    if (oldServer.isEmpty())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", oldServer);
 }
 
 TEST_F(PrintJobTest, CaptionsGiveTheirKindsValues) {

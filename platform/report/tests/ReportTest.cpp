@@ -5,6 +5,7 @@
 #include "platform/report/builtin/StateList.h"
 #include "platform/report/tests/ReportFixture.h"
 #include "platform/db/Transaction.h"
+#include "testing/PdfPrinterStandIn.h"
 #include "testing/TestMain.h"
 
 #include <QDir>
@@ -207,6 +208,25 @@ TEST_F(ReportTest, ExportedTextReadsBackInEveryScript) {
         ASSERT_TRUE(text.waitForFinished(60000));
         EXPECT_TRUE(text.readAllStandardError().isEmpty()) << c.company;
     }
+}
+
+// Names in the Indian scripts used to lose their vowel signs, pulli and conjuncts as text
+// (முருகன் read back as "க", प्रिया as "ि या"): each comes back exactly as stored, from the
+// suite's own writer, in embedded fonts, and the page draws as Qt draws it.
+TEST_F(ReportTest, NamesInTheIndianScriptsReadBackExactlyAndDrawAsQtDraws) {
+    const QStringList names = indianNames();
+    ASSERT_GE(names.size(), 30);
+    Report report(parseTemplate(namesTemplate(names)));
+    const QString path = dir.filePath("names.pdf");
+    ASSERT_TRUE(report.exportToPdf(path));
+    EXPECT_TRUE(QString::fromUtf8(runTool("pdfinfo", {path}).out).contains(QRegularExpression("Producer: +Tervian")))
+        << "written by Qt's engine";
+    expectNamesReadBack(path, names, report);
+
+    // The comparison sees a vowel sign that is not drawn.
+    QStringList lacking = names;
+    lacking[3] = QStringLiteral("கதா");
+    EXPECT_GT(strayInk(pdfPageImage(path, 150), qtPageImage(Report(parseTemplate(namesTemplate(lacking))), 150)), StrayInkTolerance);
 }
 
 TEST_F(ReportTest, SectionHeightsAreSetByName) {

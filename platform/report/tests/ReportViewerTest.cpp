@@ -1,6 +1,8 @@
 #include "platform/report/ReportViewer.h"
+#include "platform/report/PrintSystem.h"
 #include "platform/report/tests/ReportFixture.h"
 #include "platform/db/Transaction.h"
+#include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
 
@@ -158,6 +160,125 @@ TEST_F(ReportViewerTest, ExportsAndPrintsFromTheViewer) {
         EXPECT_TRUE(lines.contains("Grand 400.00"));
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The viewer's export and its print carry the names in the Indian scripts as the report's
+// own PDF does: every name read back exactly, the fonts embedded, the page as Qt draws it.
+TEST_F(ReportViewerTest, ExportAndPrintKeepNamesInTheIndianScripts) {
+    const QStringList names = indianNames();
+    auto report = std::make_shared<Report>(parseTemplate(namesTemplate(names)));
+    setCurrentReport(report);
+    const QString exportPath = dir.filePath("names-exported.pdf");
+    const PdfPrinterStandIn printer(dir.filePath("names-printed.pdf"));
+    ScriptedModals modals([&](QDialog& dialog) {
+        if (auto* viewer = qobject_cast<frmReportViewer*>(&dialog)) {
+            viewer->viewer().exportReport();
+            viewer->viewer().printReport();
+        } else if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(exportPath);
+            static_cast<QDialog*>(files)->accept();
+        }
+        return int(QDialog::Accepted);
+    });
+    showReportViewer();
+    for (const QString& path : {exportPath, printer.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        expectNamesReadBack(path, names, *report);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A slip printed to a queue that took no PDF used to be lost without a word: a print the
+// print service does not take, whether printed straight away or from the viewer, is told
+// to the user with the service's reason and logged, and what went to the service is the
+// report's own PDF with its text.
+TEST_F(ReportViewerTest, APrintTheServiceRefusesIsToldAndLoggedOnEveryPath) {
+    auto report = fixtureReport(db(), 1);
+    const RefusingPrinterStandIn printer(QStringLiteral("client-error-document-format-not-supported"));
+    ScriptedMessages messages;
+    EXPECT_FALSE(report->printOut(false, 2, true));
+    const QString told = QStringLiteral(
+        "The document \"Fixture\" was not printed: \"slips\" refused it: client-error-document-format-not-supported.\r\n"
+        "The document itself is saved; print it again when the printer is ready.");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, told);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "Report/PrintOut: " + told);
+    ASSERT_EQ(printer.requests().size(), 1u);
+    EXPECT_EQ(printer.requests()[0].copies, 2);
+    EXPECT_TRUE(printer.requests()[0].collate);
+    EXPECT_EQ(printer.requests()[0].format, "application/pdf");
+    QFile sent(dir.filePath("sent.pdf"));
+    ASSERT_TRUE(sent.open(QIODevice::WriteOnly));
+    sent.write(printer.requests()[0].document);
+    sent.close();
+    EXPECT_TRUE(pdfLines(sent.fileName()).contains("1 A 2.00"));
+
+    // The viewer's Print, through its dialog.
+    setCurrentReport(report);
+    ScriptedModals modals([&](QDialog& dialog) {
+        if (auto* viewer = qobject_cast<frmReportViewer*>(&dialog))
+            viewer->viewer().printReport();
+        return int(QDialog::Accepted);
+    });
+    showReportViewer();
+    EXPECT_EQ(printer.requests().size(), 2u);
+    EXPECT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(errors.size(), 2);
+}
+
+// The print service's own answers, from a print server of the test's own: a queue that
+// takes the PDF, and each kind of queue that does not, with the reason told.
+TEST_F(ReportViewerTest, APrintServerTellsWhyAQueueDidNotTakeTheReport) {
+    PrivateCupsServer cups;
+    if (!cups.started())
+        GTEST_SKIP() << cups.why().toStdString();
+    ASSERT_TRUE(cups.addQueue("slips"));
+    ASSERT_TRUE(cups.addQueue("closed"));
+    ASSERT_TRUE(cups.command("cupsreject", "closed"));
+    ASSERT_TRUE(cups.addQueue("paused"));
+    ASSERT_TRUE(cups.command("cupsdisable", "paused"));
+    ASSERT_TRUE(cups.addQueue("textonly", textOnlyPpd()));
+    auto report = fixtureReport(db(), 1);
+    const struct {
+        const char* queue;
+        bool accepted;
+        const char* reason;
+    } cases[] = {
+        {"slips", true, ""},
+        {"closed", false, "the printer is not accepting jobs"},
+        {"paused", false, "the printer is stopped"},
+        {"textonly", false, "client-error-document-format-not-supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        Report::setPrinterProvider([&] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFileName(QString());
+            printer->setPrinterName(c.queue);
+            return printer;
+        });
+        ASSERT_EQ(Report::configuredPrinter()->printerName(), c.queue) << "the printer's queue is kept";
+        ScriptedMessages messages;
+        errors.clear();
+        EXPECT_EQ(report->printOut(false), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+            EXPECT_TRUE(errors.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.last().text.contains(c.reason)) << messages.last().text.toStdString();
+        EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\"%1\"").arg(c.queue)));
+        EXPECT_EQ(errors.size(), 1);
+    }
+    // Qt's printer takes no name the service does not list; the service itself answers.
+    PrintRequest missing;
+    missing.queue = "nosuch";
+    missing.document = "%PDF-1.4\n";
+    const PrintAnswer answer = submitPrintJob(missing);
+    EXPECT_FALSE(answer.accepted);
+    EXPECT_EQ(answer.reason, "there is no print queue of that name");
 }
 
 }  // namespace

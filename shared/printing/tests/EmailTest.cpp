@@ -6,6 +6,7 @@
 #include "platform/report/ReportViewer.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
+#include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -107,19 +108,16 @@ TEST_F(EmailTest, TheReportArrivesAsAPdfWithRecipientSubjectAndText) {
     EXPECT_EQ(smtp.messages().size(), 3u) << "the cancelled one is missing";
 }
 
-// Names in the Indian scripts used to print as black bars: the installed fonts draw them
-// by fallback and the PDF keeps their text.
+// Names in the Indian scripts used to print as black bars, and then to lose their vowel
+// signs and conjuncts as text: the mailed PDF gives every name back exactly, its fonts
+// embedded, its page drawn as Qt draws it.
 TEST_F(EmailTest, AReportWithNamesInTheIndianScriptsKeepsTheirTextInItsPdf) {
     tt::FakeSmtpServer smtp;
     mailServer(smtp.port());
     patient(7, "asha@patient.test");
-    // One name a script, each of letters the PDF keeps one glyph a letter for (a conjunct
-    // drawn as one ligature glyph is drawn right but its letters are not kept as text).
-    const QStringList names = QString::fromUtf8("सीता राम|ராம|రమణ|ಮದನ|രാമ|রাম|રામ|ਰਾਮ|ରାମ").split('|');
-    QString layout = "[Report]\nTitle = Names\n\n[NoData]\nHeight = 3600\n";
-    for (int i = 0; i < names.size(); ++i)
-        layout += QStringLiteral("Text = 0, %1, 5000, 350, \"%2\"\n").arg(i * 380).arg(names[i]);
-    report::setCurrentReport(std::make_shared<report::Report>(report::parseTemplate(layout)));
+    const QStringList names = tt::indianNames();
+    auto report = std::make_shared<report::Report>(report::parseTemplate(tt::namesTemplate(names)));
+    report::setCurrentReport(report);
     tt::ScriptedModals modals([](QDialog& dialog) {
         tt::FormDriver(dialog).click("cmbSendEmail");
         return dialog.result();
@@ -133,21 +131,7 @@ TEST_F(EmailTest, AReportWithNamesInTheIndianScriptsKeepsTheirTextInItsPdf) {
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.write(tt::attachmentOf(smtp.messages()[0], "Names.pdf"));
     pdf.close();
-    QProcess text;
-    text.start("pdftotext", {pdf.fileName(), "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    for (const QString& expected : names)
-        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
-
-    // Every script found a font of its own by fallback, so nothing was drawn as a bar.
-    QProcess fonts;
-    fonts.start("pdffonts", {pdf.fileName()});
-    ASSERT_TRUE(fonts.waitForFinished(60000));
-    const QString embedded = QString::fromUtf8(fonts.readAllStandardOutput());
-    for (const char* script : {"Devanagari", "Tamil", "Telugu", "Kannada", "Malayalam", "Bengali", "Gujarati",
-                               "Gurmukhi", "Odia"})
-        EXPECT_TRUE(embedded.contains(script)) << script << "\n" << embedded.toStdString();
+    tt::expectNamesReadBack(pdf.fileName(), names, *report);
 }
 
 TEST_F(EmailTest, AnEmptyRecipientKeepsThePromptOpenAndABlankNameBecomesDocument) {

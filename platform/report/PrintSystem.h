@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace tervian::report {
+
+// A document for a queue of the system's print service.
+struct PrintRequest {
+    QString queue;  // empty: the system's default queue
+    QString title;
+    QByteArray document;
+    QByteArray format = "application/pdf";
+    int copies = 1;
+    bool collate = false;
+};
+
+// What the print service answered: the job taken, or why not in its own words (the queue
+// missing, stopped or not accepting jobs, the document's format refused, the job
+// cancelled as soon as it was taken).
+struct PrintAnswer {
+    bool accepted = false;
+    int job = 0;
+    QString queue;   // the queue as the service names it
+    QString reason;  // empty when accepted
+};
+
+// Hands a document to the print service and reads its answer; waits a moment for a job
+// the service cancels or aborts at once.
+PrintAnswer submitPrintJob(const PrintRequest& request);
+
+// The answer for a job the service took already (from lp, say): cancelled or aborted
+// within a moment, or taken.
+PrintAnswer followJob(const QString& queue, int job);
+
+// The print service the suite talks to: by default the system's; tests give a stand-in
+// that refuses, or point the calls at a server of their own (a socket or host:port).
+using PrintService = std::function<PrintAnswer(const PrintRequest&)>;
+void setPrintService(PrintService service);
+void setPrintServer(const QString& server);
+
+}  // namespace tervian::report
