@@ -76,8 +76,6 @@ void Load_LabProperties() {
     runtime::LoginContext& ctx = loginContext();
     LabContext& lab = labContext();
     lab.DoctorCharges.clearCurrent();
-    // A reload after the settings form must be able to turn the discount off again.
-    ctx.DiscountAllowed = false;
     QSqlQuery query =
         dbConn().exec(QStringLiteral("SELECT Propertyname, Propertyvalue, typeofproperty FROM lab_property"));
     while (query.next()) {
@@ -87,8 +85,12 @@ void Load_LabProperties() {
         if (type == QLatin1String("General")) {
             if (name == QLatin1String("FocusIn"))
                 ctx.FocusIn = value;
+            // "No" turns the discount off (a reload after the settings form); any other
+            // value, an empty one too, leaves the switch as it was (off at start).
             else if (name == QLatin1String("Discount") && value == QLatin1String("Yes"))
                 ctx.DiscountAllowed = true;
+            else if (name == QLatin1String("Discount") && value == QLatin1String("No"))
+                ctx.DiscountAllowed = false;
         } else if (type == QLatin1String("Doctor")) {
             ICCharges& defaults = lab.DoctorCharges.Defaults;
             if (name == QLatin1String("Normal_Test"))

@@ -16,23 +16,41 @@ struct ConnectionSettings {
     QString programFolder;
 };
 
-// The host and port a PostgreSQL SERVER value names ("host", "host:port"); localhost and
-// 5432 where it says nothing.
+// The host and port a PostgreSQL SERVER value names ("host", "host:port", "[::1]:port");
+// localhost and 5432 where it says nothing.
 struct ServerAddress {
     QString host;
     int port = 5432;
+    QString badPort;  // the text after the colon when it is no port number (1 to 65535)
 };
 
 inline ServerAddress serverAddress(const QString& server) {
     ServerAddress address{server.trimmed()};
-    const int colon = address.host.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0) {
-        bool ok = false;
-        const int port = address.host.mid(colon + 1).toInt(&ok);
-        if (ok) {
-            address.port = port;
-            address.host = address.host.left(colon);
+    QString portText;
+    bool hasPort = false;
+    if (address.host.startsWith(QLatin1Char('['))) {
+        // A bracketed IPv6 address, with or without its port.
+        const int close = address.host.indexOf(QLatin1Char(']'));
+        if (close > 0) {
+            const QString rest = address.host.mid(close + 1);
+            hasPort = rest.startsWith(QLatin1Char(':'));
+            portText = rest.mid(1);
+            address.host = address.host.mid(1, close - 1);
         }
+    } else if (address.host.count(QLatin1Char(':')) == 1) {
+        // Two or more colons are a bare IPv6 address, which names no port.
+        const int colon = address.host.indexOf(QLatin1Char(':'));
+        hasPort = true;
+        portText = address.host.mid(colon + 1);
+        address.host = address.host.left(colon);
+    }
+    if (hasPort) {
+        bool ok = false;
+        const int port = portText.trimmed().toInt(&ok);
+        if (ok && port >= 1 && port <= 65535)
+            address.port = port;
+        else
+            address.badPort = portText;
     }
     if (address.host.isEmpty())
         address.host = QStringLiteral("localhost");

@@ -181,8 +181,30 @@ void Database::switchToWal() const {
     }
 }
 
+QString postgresOpenFailure(const QString& server, const QString& database, const QString& user,
+                            const QString& reason) {
+    // The server's own words, as libpq hands them on (the server speaks English to it).
+    if (reason.contains(QLatin1String("password authentication failed"))
+        || reason.contains(QLatin1String("no password supplied")))
+        return QStringLiteral("The database server %1 refused the password of the user %2 (USERNAME and PASSWORD in "
+                              "dbconfig.ini): %3")
+            .arg(server, user, reason);
+    if (reason.contains(QLatin1String("role \"")) && reason.contains(QLatin1String("does not exist")))
+        return QStringLiteral("The database server %1 answered, but it has no user %2 (USERNAME in dbconfig.ini): %3")
+            .arg(server, user, reason);
+    if (reason.contains(QLatin1String("database \"")) && reason.contains(QLatin1String("does not exist")))
+        return QStringLiteral("The database server %1 answered, but it has no database %2 (DATABASE in dbconfig.ini): %3")
+            .arg(server, database, reason);
+    return QStringLiteral("The database server %1 cannot be reached: %2").arg(server, reason);
+}
+
 void Database::openPostgres(QSqlDatabase& db) const {
     const ServerAddress address = serverAddress(settings_.server);
+    if (!address.badPort.isNull())
+        throw DbError(DbError::Kind::OpenFailed,
+                      QStringLiteral("The port \"%1\" of the database server %2 (SERVER in dbconfig.ini) is not a port "
+                                     "number (1 to 65535).")
+                          .arg(address.badPort, address.host));
     if (settings_.database.trimmed().isEmpty())
         throw DbError(DbError::Kind::OpenFailed, QStringLiteral("No database is named in dbconfig.ini (DATABASE in section [Default])."));
     db.setHostName(address.host);
@@ -197,8 +219,8 @@ void Database::openPostgres(QSqlDatabase& db) const {
         const QString reason = db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text()
                                                                                   : db.lastError().databaseText();
         throw DbError(DbError::Kind::OpenFailed,
-                      QStringLiteral("The database server %1 cannot be reached: %2")
-                          .arg(address.host + QLatin1Char(':') + QString::number(address.port), reason.trimmed()));
+                      postgresOpenFailure(address.host + QLatin1Char(':') + QString::number(address.port),
+                                          settings_.database.trimmed(), settings_.user, reason.trimmed()));
     }
     pg_ = std::make_unique<PgStatements>(db.driver());
     // The suite's statements are written for standard strings (a backslash is a plain
@@ -334,9 +356,12 @@ QString unstorable(const QVariant& value) {
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
         const QDate date = value.metaType().id() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+        // Named by hand: the ISO text of such a year is empty.
         if (date.isValid() && (date.year() < 1 || date.year() > 9999))
-            return QStringLiteral("The date %1 lies outside the years 0001 to 9999 and cannot be stored.")
-                .arg(date.toString(Qt::ISODate));
+            return QStringLiteral("The date %1/%2/%3 lies outside the years 0001 to 9999 and cannot be stored.")
+                .arg(date.day(), 2, 10, QLatin1Char('0'))
+                .arg(date.month(), 2, 10, QLatin1Char('0'))
+                .arg(date.year());
         return {};
     }
     default:

@@ -16,6 +16,11 @@
 
 namespace tervian::db {
 
+// What the user is told when a PostgreSQL server cannot be opened, from the driver's reason:
+// the password refused, the user or the database missing, or the server not reached.
+QString postgresOpenFailure(const QString& server, const QString& database, const QString& user,
+                            const QString& reason);
+
 // One connection of a program to the suite's database. Every statement goes through
 // exec(), which binds every value; table and column names come only from code.
 // Failures are thrown as DbError.

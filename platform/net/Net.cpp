@@ -10,6 +10,7 @@
 // The calls go through the table below, not the header's checking macros.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <algorithm>
 #include <memory>
 
 namespace tervian::net {
@@ -147,11 +148,13 @@ bool isPlainAscii(const QString& text) {
     return true;
 }
 
-// A header text as encoded words when it is not plain ASCII, each word short enough
-// for a header line.
-QByteArray headerText(const QString& text) {
-    if (isPlainAscii(text))
-        return text.toUtf8();
+// A header line is kept to 78 characters (a server refuses one past 998): a header is
+// folded, a line break and a blank put before a blank of its text, which a reader removes.
+constexpr qsizetype HeaderLineLimit = 78;
+
+// The text as encoded words, one a line: 42 bytes of UTF-8 make a word of 68 characters,
+// which fits after the longest header name written here ("Subject: ").
+QByteArray encodedWords(const QString& text) {
     QByteArray result;
     QByteArray chunk;
     const auto flush = [&] {
@@ -165,12 +168,44 @@ QByteArray headerText(const QString& text) {
     const QList<uint> codePoints = text.toUcs4();
     for (uint codePoint : codePoints) {
         const QByteArray bytes = QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1).toUtf8();
-        if (chunk.size() + bytes.size() > 45)
+        if (chunk.size() + bytes.size() > 42)
             flush();
         chunk += bytes;
     }
     flush();
     return result;
+}
+
+// Plain ASCII text folded before its blanks so that no line passes the limit, the first
+// line starting `used` characters in; empty when a word is too long for a line of its own.
+QByteArray foldedAscii(const QString& text, qsizetype used) {
+    const QList<QByteArray> words = text.toLatin1().split(' ');
+    QByteArray result = words.first();
+    qsizetype line = used + result.size();
+    if (line > HeaderLineLimit)
+        return {};
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QByteArray& word = words[i];
+        if (1 + word.size() > HeaderLineLimit)
+            return {};
+        // A blank line is no header line: a run of blanks stays on its line.
+        if (!word.isEmpty() && line + 1 + word.size() > HeaderLineLimit) {
+            result += "\r\n";
+            line = 0;
+        }
+        result += ' ' + word;
+        line += 1 + word.size();
+    }
+    return result;
+}
+
+// A header text, `used` characters into its first line: folded plain ASCII when it is
+// that and its words fit a line, else encoded words.
+QByteArray headerText(const QString& text, qsizetype used) {
+    if (isPlainAscii(text))
+        if (const QByteArray folded = foldedAscii(text, used); !folded.isEmpty() || text.isEmpty())
+            return folded;
+    return encodedWords(text);
 }
 
 QByteArray mailDate() {
@@ -202,9 +237,12 @@ QByteArray crlfLines(QString text) {
 
 // The attachment's Content-Disposition, its name as an extended parameter (UTF-8,
 // percent-encoded) when it is not plain ASCII without quotes.
+// A name too long for one header line goes in numbered sections, one a line.
 QByteArray attachmentDisposition(const QString& fileName) {
-    if (isPlainAscii(fileName) && !fileName.contains(QLatin1Char('"')) && !fileName.contains(QLatin1Char('\\')))
-        return "Content-Disposition: attachment; filename=\"" + fileName.toLatin1() + '"';
+    const QByteArray plain = "Content-Disposition: attachment; filename=\"" + fileName.toLatin1() + '"';
+    if (isPlainAscii(fileName) && !fileName.contains(QLatin1Char('"')) && !fileName.contains(QLatin1Char('\\'))
+        && plain.size() <= HeaderLineLimit)
+        return plain;
     static const char hex[] = "0123456789ABCDEF";
     static const QByteArray kept("!#$&+-.^_`|~");
     QByteArray encoded;
@@ -218,7 +256,24 @@ QByteArray attachmentDisposition(const QString& fileName) {
             encoded += hex[c & 0x0f];
         }
     }
-    return "Content-Disposition: attachment; filename*=UTF-8''" + encoded;
+    const QByteArray whole = "Content-Disposition: attachment; filename*=UTF-8''" + encoded;
+    if (whole.size() <= HeaderLineLimit)
+        return whole;
+    QByteArray sections = "Content-Disposition: attachment";
+    for (qsizetype at = 0, section = 0; at < encoded.size(); ++section) {
+        const QByteArray head = " filename*" + QByteArray::number(section) + "*=" + (section == 0 ? "UTF-8''" : "");
+        qsizetype take = std::min(HeaderLineLimit - head.size() - 1, encoded.size() - at);  // 1: the ";"
+        // A "%XX" stays whole in one section.
+        if (at + take < encoded.size()) {
+            if (encoded.at(at + take - 1) == '%')
+                take -= 1;
+            else if (encoded.at(at + take - 2) == '%')
+                take -= 2;
+        }
+        sections += ";\r\n" + head + encoded.mid(at, take);
+        at += take;
+    }
+    return sections;
 }
 
 // Keeps the server's last complete reply (all lines of a multi-line one). Only what the
@@ -447,13 +502,25 @@ QByteArray mailboxHeader(const Mailbox& mailbox) {
     const QByteArray address = mailbox.address.toUtf8();
     if (mailbox.name.isEmpty())
         return address;
-    if (!isPlainAscii(mailbox.name))
-        return headerText(mailbox.name) + " <" + address + '>';
-    if (!needsQuotes(mailbox.name))
-        return mailbox.name.toLatin1() + " <" + address + '>';
-    QByteArray quoted = mailbox.name.toLatin1();
-    quoted.replace("\\", "\\\\").replace("\"", "\\\"");
-    return '"' + quoted + "\" <" + address + '>';
+    QByteArray name;
+    if (isPlainAscii(mailbox.name) && !needsQuotes(mailbox.name)) {
+        name = mailbox.name.toLatin1();
+    } else if (isPlainAscii(mailbox.name)) {
+        name = mailbox.name.toLatin1();
+        name.replace("\\", "\\\\").replace("\"", "\\\"");
+        name = '"' + name + '"';
+    }
+    // A name too long for a header line (after "From: ") is folded at its blanks (inside
+    // the quotes too), else it goes as encoded words; the address takes a line of its own
+    // when need be.
+    if (!name.isEmpty() && 6 + name.size() > HeaderLineLimit)
+        name = foldedAscii(QString::fromLatin1(name), 6);
+    if (name.isEmpty())
+        name = encodedWords(mailbox.name);
+    const qsizetype lastLine = name.size() - (name.lastIndexOf('\n') + 1);
+    const bool ownLine = name.contains('\n') ? lastLine + 2 + address.size() + 1 > HeaderLineLimit
+                                             : 6 + name.size() + 2 + address.size() + 1 > HeaderLineLimit;
+    return name + (ownLine ? "\r\n <" : " <") + address + '>';
 }
 
 namespace {
@@ -490,7 +557,16 @@ QList<Mailbox> recipientsOf(const MailMessage& message) {
 
 }  // namespace
 
-MailResult sendMail(const MailServer& server, const MailMessage& message) {
+namespace {
+
+// Asked by the library about once a second and at every step: non-zero abandons the transfer.
+int stopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
+}  // namespace
+
+MailResult sendMail(const MailServer& server, const MailMessage& message, const std::atomic<bool>* stop) {
     MailResult result;
     const QString host = server.host.trimmed();
     if (host.isEmpty()) {
@@ -571,13 +647,18 @@ MailResult sendMail(const MailServer& server, const MailMessage& message) {
     append(headers, "Message-ID: " + messageId(sender.address));
     append(headers, "From: " + mailboxHeader(sender));
     append(headers, "To: " + foldedList(shownRecipients));
-    append(headers, "Subject: " + headerText(message.subject));
+    append(headers, "Subject: " + headerText(message.subject, 9));
     api().curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     ServerReplies replies;
     api().curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, recordServerReply);
     api().curl_easy_setopt(c, CURLOPT_DEBUGDATA, &replies);
     api().curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    if (stop) {
+        api().curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
+        api().curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
+        api().curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
 
     Mime mime(api().curl_mime_init(c));
     curl_mimepart* text = api().curl_mime_addpart(mime.get());
@@ -605,6 +686,10 @@ MailResult sendMail(const MailServer& server, const MailMessage& message) {
     api().curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
     api().curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, nullptr);
     result.reply = replies.last();
+    if (code == CURLE_ABORTED_BY_CALLBACK && stop && stop->load()) {
+        result.error = QStringLiteral("The sending was cancelled.");
+        return result;
+    }
     if (code != CURLE_OK) {
         result.error = transportError(code, detail);
         if (!replies.refusal.isEmpty())

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <chrono>
 
 namespace tervian::net {
@@ -114,7 +115,9 @@ QStringList splitAddresses(const QString& list);
 QByteArray mailboxHeader(const Mailbox& mailbox);
 
 // Sends the message through the server and waits for its answer. With StartTls a server
-// that does not offer it is left before the login or the mail is sent. Never throws.
-MailResult sendMail(const MailServer& server, const MailMessage& message);
+// that does not offer it is left before the login or the mail is sent. A stop set (from
+// another thread) while it waits abandons the sending within a second ("The sending was
+// cancelled."). Never throws.
+MailResult sendMail(const MailServer& server, const MailMessage& message, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace tervian::net

@@ -83,11 +83,26 @@ bool readDate(const QString& text, lxw_datetime* value, QByteArray* format) {
     const bool hasSeconds = match.hasCaptured(7);
     const QTime time(hasTime ? match.captured(5).toInt() : 0, hasTime ? match.captured(6).toInt() : 0,
                      hasSeconds ? match.captured(8).toInt() : 0);
-    if (!date.isValid() || !time.isValid())
+    // A sheet's dates begin on 01/01/1900: an earlier one would be a serial of 0 or less,
+    // which readers show as a time of day or a negative number. Such a date stays text.
+    if (!date.isValid() || !time.isValid() || date < QDate(1900, 1, 1))
         return false;
     *value = lxw_datetime{date.year(), date.month(), date.day(), time.hour(), time.minute(), double(time.second())};
     *format = QByteArray("dd/mm/yyyy") + (hasSeconds ? " hh:mm:ss" : hasTime ? " hh:mm" : "");
     return true;
+}
+
+// The hidden name the workbook is written under before it replaces the target: the target's
+// name cut short enough that the whole stays within the 255 bytes a file name may take.
+QString partialName(QString name) {
+    constexpr qsizetype MaxNameBytes = 255;
+    const auto wrapped = [](const QString& n) { return QStringLiteral(".%1.XXXXXX").arg(n); };
+    while (!name.isEmpty() && QFile::encodeName(wrapped(name)).size() > MaxNameBytes) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return wrapped(name);
 }
 
 int shownColumns(const Table& table) {
@@ -142,7 +157,7 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
     const QFileInfo target(fileName);
     if (!target.absoluteDir().exists())
         return fail(QStringLiteral("The workbook \"%1\" cannot be created: its folder does not exist.").arg(fileName));
-    QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    QTemporaryFile partial(target.absoluteDir().filePath(partialName(target.fileName())));
     if (!partial.open())
         return fail(QStringLiteral("The workbook \"%1\" cannot be created: %2").arg(fileName, partial.errorString()));
     partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -52,4 +52,22 @@ QLineEdit* fieldWithControlCharacter(const QWidget& root) {
     return nullptr;
 }
 
+bool holdsBrokenCharacter(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+QLineEdit* fieldWithBrokenCharacter(const QWidget& root) {
+    for (QLineEdit* field : root.findChildren<QLineEdit*>())
+        if (field->isEnabled() && !field->isReadOnly() && holdsBrokenCharacter(field->text()))
+            return field;
+    return nullptr;
+}
+
 }  // namespace tervian::ui

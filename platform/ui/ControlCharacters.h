@@ -21,4 +21,10 @@ void dropControlCharacters(QLineEdit& field);
 // character (text set by code, a value loaded from an older database), or nullptr.
 QLineEdit* fieldWithControlCharacter(const QWidget& root);
 
+// True when the text holds half of a UTF-16 pair without the other half: a character
+// that has no UTF-8 form and so cannot be stored.
+bool holdsBrokenCharacter(const QString& text);
+// The first editable single-line field under the widget holding such a half, or nullptr.
+QLineEdit* fieldWithBrokenCharacter(const QWidget& root);
+
 }  // namespace tervian::ui

@@ -101,11 +101,16 @@ void Form::showEvent(QShowEvent* event) {
 
 bool Form::refuseControlCharacters() {
     QLineEdit* field = fieldWithControlCharacter(*this);
+    QString message = QStringLiteral("A field holds a tab, a line break or another control character, which cannot "
+                                     "be saved. Remove it and save again.");
+    if (!field) {
+        field = fieldWithBrokenCharacter(*this);
+        message = QStringLiteral("A field holds a broken character (half of a UTF-16 pair), which cannot be saved. "
+                                 "Remove it and save again.");
+    }
     if (!field)
         return false;
-    Messages::show(QStringLiteral("A field holds a tab, a line break or another control character, which cannot be "
-                                  "saved. Remove it and save again."),
-                   windowTitle(), Messages::Icon::Warning);
+    Messages::show(message, windowTitle(), Messages::Icon::Warning);
     field->setFocus();
     field->selectAll();
     return true;

@@ -66,8 +66,9 @@ public:
     void focusChanged(QWidget& control, bool gotFocus);
 
     // Before a save: when an editable single-line field still holds a control character
-    // (a tab, a line break, a NUL ... that code put there), says so, puts the focus there
-    // and returns true; the save then stops before any statement runs.
+    // (a tab, a line break, a NUL ... that code put there) or half of a UTF-16 pair, says
+    // so, puts the focus there and returns true; the save then stops before any statement
+    // runs.
     bool refuseControlCharacters();
 
 protected:

@@ -62,8 +62,11 @@ QString KeyScheme::keyLabel(int key, const QString& function) {
 QString KeyScheme::keyLabel(int key) {
     switch (key) {
     case Qt::Key_F1: return keyLabel(key, QStringLiteral("Help"));
+    case Qt::Key_F2: return keyLabel(key, QStringLiteral("Search"));
     case Qt::Key_F3: return keyLabel(key, QStringLiteral("New"));
     case Qt::Key_F4: return keyLabel(key, QStringLiteral("Close"));
+    case Qt::Key_F5: return keyLabel(key, QStringLiteral("Process"));
+    case Qt::Key_F6: return keyLabel(key, QStringLiteral("Open Master Form"));
     case Qt::Key_F7: return keyLabel(key, QStringLiteral("Search"));
     case Qt::Key_F8: return keyLabel(key, QStringLiteral("SMS"));
     case Qt::Key_F9: return keyLabel(key, QStringLiteral("E-mail"));

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTime>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 
@@ -154,14 +156,29 @@ QFrame* commandRow(QWidget* parent, const QString& name, const QList<QPushButton
     return frame;
 }
 
-QStatusBar* keyStatusBar(QWidget* parent, std::initializer_list<int> keys, const QString& name) {
+QStatusBar* keyStatusBar(QWidget* parent, std::initializer_list<KeyPanel> keys, const QString& name) {
     auto* bar = new QStatusBar(parent);
     bar->setObjectName(name);
     bar->setSizeGripEnabled(false);
     bar->addWidget(new QLabel(KeyScheme::keyLabel(Qt::Key_F1), bar), 1);
-    for (int key : keys)
-        bar->addWidget(new QLabel(KeyScheme::keyLabel(key), bar), 1);
+    for (const KeyPanel& panel : keys)
+        bar->addWidget(new QLabel(panel.function.isEmpty() ? KeyScheme::keyLabel(panel.key)
+                                                           : KeyScheme::keyLabel(panel.key, panel.function),
+                                  bar),
+                       1);
     return bar;
+}
+
+QString clockText(const QTime& time) { return time.toString(QStringLiteral("hh:mm AP")); }
+
+QLabel* addClockPanel(QStatusBar& bar) {
+    auto* panel = new QLabel(clockText(QTime::currentTime()), &bar);
+    panel->setObjectName(QStringLiteral("StatusBarTime"));
+    bar.addPermanentWidget(panel);
+    auto* clock = new QTimer(panel);
+    QObject::connect(clock, &QTimer::timeout, panel, [panel] { panel->setText(clockText(QTime::currentTime())); });
+    clock->start(1000);
+    return panel;
 }
 
 }  // namespace tervian::ui

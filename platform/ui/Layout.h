@@ -14,6 +14,7 @@ class QLayout;
 class QPushButton;
 class QSize;
 class QStatusBar;
+class QTime;
 class QWidget;
 
 namespace tervian::ui {
@@ -72,9 +73,23 @@ void setToolTips(std::initializer_list<std::pair<QWidget*, QString>> tips);
 QPushButton* commandButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {});
 // A frame (object name given) holding the buttons in one row, in order.
 QFrame* commandRow(QWidget* parent, const QString& name, const QList<QPushButton*>& buttons);
-// The form's status bar ("StatusBar1"): "F1 - Help" first, then one panel per key of the
-// scheme in the order given, each labelled by the key scheme.
-QStatusBar* keyStatusBar(QWidget* parent, std::initializer_list<int> keys,
+// One panel of a status bar of keys: the key under the key scheme's name of its function,
+// or under the window's own ("F5 - Load", "F4 - Exit").
+struct KeyPanel {
+    KeyPanel(int shown) : key(shown) {}  // implicit: a bare key is the usual panel
+    KeyPanel(int shown, QString named) : key(shown), function(std::move(named)) {}
+    int key;
+    QString function;  // empty: the key scheme's
+};
+
+// The form's status bar ("StatusBar1"): "F1 - Help" first, then one panel per key in the
+// order given, each labelled by the key scheme unless the panel names its function.
+QStatusBar* keyStatusBar(QWidget* parent, std::initializer_list<KeyPanel> keys,
                          const QString& name = QStringLiteral("StatusBar1"));
+// Adds the time of day ("hh:mm AP") at the right end of the bar, kept current while the bar
+// lives; the panel is named "StatusBarTime".
+QLabel* addClockPanel(QStatusBar& bar);
+// The text a clock panel shows at the time.
+QString clockText(const QTime& time);
 
 }  // namespace tervian::ui

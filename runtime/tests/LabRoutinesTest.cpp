@@ -92,6 +92,12 @@ TEST_F(LabRoutinesTest, OptionReloadsAndTheirEdges) {
     db().exec("UPDATE lab_property SET Propertyvalue = 'Yes'");
     Load_LabProperties();
     EXPECT_TRUE(loginContext().DiscountAllowed);
+    // An update with no entry chosen stores an empty value: it used to turn the switch off.
+    for (const char* other : {"", " ", "yes"}) {
+        db().exec("UPDATE lab_property SET Propertyvalue = ?", {QString(other)});
+        Load_LabProperties();
+        EXPECT_TRUE(loginContext().DiscountAllowed) << "\"" << other << "\" leaves the switch as it was";
+    }
 
     // The settings form changes the switch and the charges; the reload follows it.
     labContext().DoctorCharges.Current = {"RS.1", "RS.2", "RS.3", "RS.4"};
@@ -99,7 +105,7 @@ TEST_F(LabRoutinesTest, OptionReloadsAndTheirEdges) {
     db().exec("UPDATE lab_property SET Propertyvalue = 'No'");
     option("Doctor", "Normal_Test", "RS.200");
     Load_LabProperties();
-    EXPECT_FALSE(loginContext().DiscountAllowed) << "a reload clears the switch first";
+    EXPECT_FALSE(loginContext().DiscountAllowed) << "\"No\" turns the switch off";
     EXPECT_FALSE(labContext().DoctorCharges.ChargesSet);
     EXPECT_EQ(labContext().DoctorCharges.Current, ICCharges{});
     EXPECT_EQ(labContext().DoctorCharges.inUse().Normal, "RS.200") << "a doctor saved now gets the new default";

@@ -191,6 +191,9 @@ TEST(ProgramStart, BadSettingsGiveOneMessageNamingTheCauseAndAFailingExit) {
         {Ini::Written, "\x89PNG\r\n\x1a\n[Def\xff" "ault\nDATABASE\n=x", "No database is named in dbconfig.ini"},
         {Ini::Written, "[Default]\nPROVIDER=postgres\nSERVER=127.0.0.1:1\nDATABASE=hms\nUSERNAME=u\nPASSWORD=TopSecret9\n",
          "127.0.0.1:1 cannot be reached"},
+        // Used to be taken for a host named "127.0.0.1:notaport" on 5432.
+        {Ini::Written, "[Default]\nPROVIDER=postgres\nSERVER=127.0.0.1:notaport\nDATABASE=hms\nUSERNAME=u\n",
+         "The port \"notaport\" of the database server 127.0.0.1 (SERVER in dbconfig.ini) is not a port number"},
         {Ini::Written, "[Default]\nPROVIDER=oracle\nDATABASE=x\n", "unknown PROVIDER"},
     };
     const char* programs[] = {"TervianGateway", "TervianOP", "TervianIP", "TervianPharma",

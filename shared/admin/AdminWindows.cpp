@@ -66,17 +66,19 @@ qint32& CurrentRefNo() {
 namespace tervian::admin {
 
 bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, const QTableWidget& grid,
-                   bool asHtml) {
+                   bool asHtml, QString* reason) {
     bool saved = false;
+    QString error;
     runtime::Handle(QStringLiteral("modGenRoutines"), QStringLiteral("ExportToExcel"), runtime::OnFailure::LogOnly, [&] {
         const sheet::Table table = sheet::tableOf(grid);
-        QString error;
         const bool written = asHtml ? sheet::writeHtmlTable(fileName, heading, title, table, &error)
                                     : sheet::writeWorkbook(fileName, heading, title, table, &error);
         if (!written)
             throw runtime::AppError(1004, error);
         saved = true;
     });
+    if (reason)
+        *reason = saved ? QString() : error;
     return saved;
 }
 

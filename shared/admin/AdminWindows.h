@@ -54,8 +54,9 @@ namespace tervian::admin {
 
 // The administration program's export of a list grid: a workbook (or, asked for, an HTML
 // table file) with an empty first title row, the two titles and the grid's shown columns.
-// A failure is logged ("modGenRoutines", "ExportToExcel") and returns false.
+// A failure is logged ("modGenRoutines", "ExportToExcel") and returns false, its reason
+// in `reason` when one is given (for the user: the folder missing, the disk full ...).
 bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, const QTableWidget& grid,
-                   bool asHtml = false);
+                   bool asHtml = false, QString* reason = nullptr);
 
 }  // namespace tervian::admin

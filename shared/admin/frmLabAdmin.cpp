@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace tervian::admin {
@@ -87,18 +86,7 @@ bool frmLabAdmin::previewKey(QKeyEvent* event) {
     return ui::Form::previewKey(event);
 }
 
-frmLabAdmin::Check frmLabAdmin::checkCharge(const QString& text) {
-    const masters::FrmDrICCharge::Check check = masters::FrmDrICCharge::checkCharge(text);
-    if (!check.message.isEmpty())
-        return {check.message, check.text};
-    // A number has digits and at most one decimal point: no sign, exponent or second point.
-    static const QRegularExpression number(QStringLiteral("^(?=.*[0-9])[0-9]*\\.?[0-9]*$"));
-    QString rest = text.toUpper();
-    rest.remove(QLatin1String("RS.")).remove(QLatin1Char('%'));
-    if (!number.match(rest.trimmed()).hasMatch())
-        return {NotNumeric, text};
-    return {QString(), check.text};
-}
+frmLabAdmin::Check frmLabAdmin::checkCharge(const QString& text) { return masters::FrmDrICCharge::checkCharge(text); }
 
 int frmLabAdmin::fnValidation() {
     for (QWidget* control : binding_.controls(options::Doctor)) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 #include "shared/admin/LabOptions.h"
+#include "shared/masters/FrmDrICCharge.h"
 
 class QComboBox;
 class QLineEdit;
@@ -21,13 +22,9 @@ public:
 
     bool previewKey(QKeyEvent* event) override;
 
-    // One charge's check as the doctors' charge dialog makes it, the number being
-    // digits with at most one decimal point: the message, or none and the stored text
-    // ("RS.150", "12.5%").
-    struct Check {
-        QString message;
-        QString text;
-    };
+    // One charge's check, the doctors' charge dialog's own: the message, or none and the
+    // stored text ("RS.150", "12.5%").
+    using Check = masters::FrmDrICCharge::Check;
     static Check checkCharge(const QString& text);
 
 public slots:

@@ -267,10 +267,13 @@ void frmUserAction::cmdExport_Click() {
             if (!path.endsWith(extension, Qt::CaseInsensitive))
                 path += extension;
             const QString title = QStringLiteral("UserAction Report as on ") + dtpFrom->date().toString(DateText);
-            if (ExportToExcel(path, QString(), title, *grdUserAction, asHtml))
+            QString reason;
+            if (ExportToExcel(path, QString(), title, *grdUserAction, asHtml, &reason))
                 Messages::show(QStringLiteral("Data's Are Exported Successfully"), Caption, Messages::Icon::Information);
-            else
-                Messages::show(QStringLiteral("Unable To Export The Data's !!"), Caption, Messages::Icon::Warning);
+            else  // the reason under the message: the user can mend a missing folder or a full disk
+                Messages::show(QStringLiteral("Unable To Export The Data's !!")
+                                   + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
+                               Caption, Messages::Icon::Warning);
             Record_Action(FormName, RightExport, CurrentRefNo());
         },
         true);

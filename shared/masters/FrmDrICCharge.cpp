@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -89,9 +90,10 @@ FrmDrICCharge::Check FrmDrICCharge::checkCharge(const QString& text) {
         return {QStringLiteral(" Doctor IC charges RS. Must start at Beginning"), text};
     if (percent >= 0 && percent != text.size() - 1)
         return {QStringLiteral(" Doctor IC charges % Must at End"), text};
-    bool numeric = false;
-    number.trimmed().toDouble(&numeric);
-    if (!numeric)
+    // A number has digits and at most one decimal point: no sign, exponent, second point,
+    // "inf" or "nan", which a reading as a double would take.
+    static const QRegularExpression plainNumber(QStringLiteral("^(?=.*[0-9])[0-9]*\\.?[0-9]*$"));
+    if (!plainNumber.match(number.trimmed()).hasMatch())
         return {QStringLiteral(" Doctor IC charges Must  be Numeric(Only Rs.,%)"), text};
     return {QString(), percent >= 0 ? number + QLatin1Char('%') : QStringLiteral("RS.") + number};
 }

@@ -22,6 +22,7 @@ MasterConfig insuranceMasterConfig() {
     c.tips.cmdLast = QStringLiteral("Click Here to View the Last Page");
     c.tips.pageBox = QStringLiteral("Enter the Page Number");
     c.tips.cmdGo = QStringLiteral("Click Here to View the Corresponding Page");
+    c.tips.chkDefault = QStringLiteral("Click Here to Set Default");
     return c;
 }
 

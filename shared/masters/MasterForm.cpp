@@ -100,6 +100,7 @@ void MasterForm::build() {
     if (!c.defaultColumn.isEmpty()) {
         chkDefault = new QCheckBox(QStringLiteral("Default"), fraEntry);
         chkDefault->setObjectName(QStringLiteral("chkDefault"));
+        chkDefault->setToolTip(c.tips.chkDefault);
         fields.addUnlabelled(chkDefault);
     }
     auto* entryFields = new QVBoxLayout;
@@ -160,6 +161,8 @@ void MasterForm::build() {
     StatusBar1 = c.previewRecordsOnly ? ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10})
                                       : ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F10,
                                                                 Qt::Key_F11});
+    if (c.statusClock)
+        ui::addClockPanel(*StatusBar1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraEntry);

@@ -79,6 +79,7 @@ struct MasterConfig {
         QString btnView = QStringLiteral("Click Here to View");
         QString btnPreview = QStringLiteral("Click Here To Preview");
         QString btnExit = QStringLiteral("Click Here To Close The Window");
+        QString chkDefault;
     } tips;
 
     // Messages of the checks, the save and the delete.
@@ -131,6 +132,8 @@ struct MasterConfig {
     // The master has no list report: the preview asks right 8, records action 8 and
     // shows nothing.
     bool previewRecordsOnly = false;
+    // The status bar ends with the time of day.
+    bool statusClock = false;
 
     // The view face: the select list (first column = column 1 of the grid), the FROM
     // clause (empty: the table), the name expression the filter matches, the layouts.

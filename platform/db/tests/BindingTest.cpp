@@ -81,7 +81,8 @@ TEST_F(BindingTest, TextWithNulIsRefusedBeforeAnythingRuns) {
 
 // Half of a UTF-16 pair used to be stored altered ("A\uD800B" as another character on
 // SQLite, "A?B" on PostgreSQL), and a date past 9999 stored on SQLite and read back
-// invalid, refused by PostgreSQL in the engine's words.
+// invalid, refused by PostgreSQL in the engine's words. The refusal names the date, which
+// used to be left out ("The date  lies outside ...").
 TEST_F(BindingTest, TextsAndDatesNeitherEngineStoresAsGivenAreRefusedWithAMessage) {
     const struct {
         QVariant name;
@@ -92,9 +93,9 @@ TEST_F(BindingTest, TextsAndDatesNeitherEngineStoresAsGivenAreRefusedWithAMessag
         {QString("A") + QChar(0xDC00), QDate(2026, 3, 9), "broken character"},
         {QString("A") + QChar(0xD83D), QDate(2026, 3, 9), "broken character"},
         {QString("A") + QChar(0xDE00) + QChar(0xD83D) + "B", QDate(2026, 3, 9), "broken character"},
-        {"KERALA", QDate(10000, 1, 1), "outside the years 0001 to 9999"},
-        {"KERALA", QDate(-1, 12, 31), "outside the years 0001 to 9999"},
-        {"KERALA", QDateTime(QDate(10000, 1, 1), QTime(8, 0)), "outside the years 0001 to 9999"},
+        {"KERALA", QDate(10000, 1, 1), "The date 01/01/10000 lies outside the years 0001 to 9999"},
+        {"KERALA", QDate(-1, 12, 31), "The date 31/12/-1 lies outside the years 0001 to 9999"},
+        {"KERALA", QDateTime(QDate(12345, 6, 7), QTime(8, 0)), "The date 07/06/12345 lies outside"},
         {"A" + Emoji + "B", QDate(1, 1, 1), nullptr},
         {Devanagari, QDate(9999, 12, 31), nullptr},
     };

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <iostream>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -696,4 +697,101 @@ TEST_F(DbTest, AWriteReturningRowsGivesThemAndItsCountEachTime) {
         EXPECT_EQ(changed.numRowsAffected(), 5 - from);
     }
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tst_Rows WHERE Note = ?", {"from 2"}).toInt(), 3);
+}
+
+// A SERVER value's port: "host:notaport" used to be taken for a host of that name on 5432.
+TEST(ServerAddress, APortThatIsNoNumberIsToldNotTakenForTheHost) {
+    const struct {
+        const char* server;
+        const char* host;
+        int port;
+        const char* badPort;  // nullptr: the port is sound
+    } cases[] = {
+        {"", "localhost", 5432, nullptr},
+        {"db1", "db1", 5432, nullptr},
+        {"db1:6543", "db1", 6543, nullptr},
+        {" db1:6543 ", "db1", 6543, nullptr},
+        {"db1:notaport", "db1", 5432, "notaport"},
+        {"db1:", "db1", 5432, ""},
+        {"db1:0", "db1", 5432, "0"},
+        {"db1:70000", "db1", 5432, "70000"},
+        {"[::1]:6543", "::1", 6543, nullptr},
+        {"[::1]", "::1", 5432, nullptr},
+        {"::1", "::1", 5432, nullptr},
+        {"[::1]:x", "::1", 5432, "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        const ServerAddress address = serverAddress(c.server);
+        EXPECT_EQ(address.host, c.host);
+        EXPECT_EQ(address.port, c.port);
+        EXPECT_EQ(address.badPort.isNull(), c.badPort == nullptr);
+        if (c.badPort) {
+            EXPECT_EQ(address.badPort, c.badPort);
+        }
+    }
+    ConnectionSettings settings;
+    settings.engine = Engine::Postgres;
+    settings.server = "db1:notaport";
+    settings.database = "hospital";
+    Database db(settings);
+    try {
+        db.open();
+        ADD_FAILURE() << "opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::OpenFailed);
+        EXPECT_EQ(e.description(), "The port \"notaport\" of the database server db1 (SERVER in dbconfig.ini) is not a "
+                                   "port number (1 to 65535).");
+    }
+}
+
+// Start-up used to say "cannot be reached" for every failure, also when the server had
+// answered that the database or the user is missing or the password wrong.
+TEST(Database, AFailedStartSaysWhetherTheServerTheDatabaseTheUserOrThePasswordIsAtFault) {
+    const struct {
+        const char* reason;
+        const char* begins;
+    } told[] = {
+        {"connection to server at \"db1\" (10.0.0.5), port 5432 failed: Connection refused",
+         "The database server db1:5432 cannot be reached: "},
+        {"could not translate host name \"nohost\" to address", "The database server db1:5432 cannot be reached: "},
+        {"FATAL:  database \"hospital\" does not exist",
+         "The database server db1:5432 answered, but it has no database hospital (DATABASE in dbconfig.ini): "},
+        {"FATAL:  role \"clerk\" does not exist",
+         "The database server db1:5432 answered, but it has no user clerk (USERNAME in dbconfig.ini): "},
+        {"FATAL:  password authentication failed for user \"clerk\"",
+         "The database server db1:5432 refused the password of the user clerk (USERNAME and PASSWORD in "
+         "dbconfig.ini): "},
+        {"fe_sendauth: no password supplied", "The database server db1:5432 refused the password"},
+    };
+    for (const auto& c : told) {
+        const QString text = postgresOpenFailure("db1:5432", "hospital", "clerk", c.reason);
+        EXPECT_TRUE(text.startsWith(c.begins)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.reason)) << text.toStdString();
+    }
+
+    TERVIAN_REQUIRE_ENGINE();
+    if (tervian::testing::testEngine() != Engine::Postgres)
+        GTEST_SKIP() << "a server connection";
+    FreshDatabase fresh;
+    const auto failure = [&](const std::function<void(ConnectionSettings&)>& change) {
+        ConnectionSettings settings = fresh.settings();
+        change(settings);
+        Database db(settings);
+        try {
+            db.open();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::OpenFailed);
+            return e.description();
+        }
+        return QStringLiteral("opened");
+    };
+    const QString noDatabase = failure([](ConnectionSettings& s) { s.database = "tvt_no_such_database"; });
+    EXPECT_TRUE(noDatabase.contains("answered, but it has no database tvt_no_such_database"))
+        << noDatabase.toStdString();
+    const QString noUser = failure([](ConnectionSettings& s) { s.user = "tvt_no_such_role"; });
+    EXPECT_TRUE(noUser.contains("answered, but it has no user tvt_no_such_role")) << noUser.toStdString();
+    // A port nobody listens on.
+    const QString away = failure([](ConnectionSettings& s) { s.server = serverAddress(s.server).host + ":1"; });
+    EXPECT_TRUE(away.contains("cannot be reached")) << away.toStdString();
 }

@@ -115,6 +115,15 @@ TEST(Mail, RefusesWhatItCannotSendSafely) {
 
 namespace {
 
+// A file of the size in the folder, to attach.
+QString writtenFile(const QTemporaryDir& folder, const QString& name, int size) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(size, 'p'));
+    return path;
+}
+
 // The loopback SMTP server of mail_peer.py: a program we did not write, speaking TLS with a
 // certificate of a test authority and requiring a login.
 class IndependentSmtpServer {
@@ -164,11 +173,7 @@ private:
 // attachment's name: as another mail reader decodes them, over STARTTLS and over TLS.
 TEST(Mail, AnIndependentServerReceivesItOverTlsWithALoginAndItsHeadersDecode) {
     QTemporaryDir files;
-    const QString path = files.filePath("r.pdf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1000, 'p'));
-    file.close();
+    const QString path = writtenFile(files, "r.pdf", 1000);
 
     for (const auto& [mode, security] : {std::pair{"starttls", net::MailSecurity::StartTls},
                                          std::pair{"tls", net::MailSecurity::Tls}}) {
@@ -201,6 +206,54 @@ TEST(Mail, AnIndependentServerReceivesItOverTlsWithALoginAndItsHeadersDecode) {
                                         QString::fromUtf8("attachment: रिपोर्ट 12.pdf 1000")})
             EXPECT_TRUE(decoded.contains(expected)) << expected.toStdString() << "\n" << all.toStdString();
         EXPECT_TRUE(all.contains(QRegularExpression("message-id: <[0-9a-f-]{36}@clinic\\.test>"))) << all.toStdString();
+    }
+}
+
+// Every header is folded to lines of 78 characters: an ASCII subject used to go as one line,
+// which a server refuses past 998 ("500 Line too long").
+TEST(Mail, LongHeadersAreFoldedAndDecodeAsTheyWere) {
+    QTemporaryDir files;
+    const QString path = writtenFile(files, "r.pdf", 300);
+    IndependentSmtpServer smtp("starttls");
+    ASSERT_GT(smtp.port(), 0) << smtp.failure().toStdString();
+    net::MailServer server = serverAt(smtp.port(), net::MailSecurity::StartTls);
+    server.timeouts = {5000ms, 30000ms};
+    server.tls.caFile = smtp.authority();
+
+    QStringList words;
+    for (int i = 0; i < 150; ++i)
+        words << QStringLiteral("Result%1").arg(i);
+    const QString longName = QString("Laboratory of the Clinic, ") + QString(60, 'x') + " Department";
+    const struct {
+        QString subject;
+        QString attachment;
+    } mails[] = {
+        {words.join(' '), QString(180, 'r') + ".pdf"},                             // 1,339 characters
+        {"Ref " + QString(120, 'Z') + "  two  blanks", QString::fromUtf8("रिपोर्ट ").repeated(12) + "12.pdf"},
+        {QString::fromUtf8("रिपोर्ट ").repeated(40), "short.pdf"},
+    };
+    for (const auto& mail : mails) {
+        SCOPED_TRACE(mail.subject.left(20).toStdString());
+        net::MailMessage message;
+        message.from = "\"" + longName + "\" <laboratory.reports.department@clinic.test>";
+        message.to = {QString(70, 'k') + " <ravi@patient.test>", "zoe@patient.test"};
+        message.subject = mail.subject;
+        message.text = QStringLiteral("Dear patient");
+        message.attachments = {{path, mail.attachment}};
+        const net::MailResult result = net::sendMail(server, message);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+    }
+    ASSERT_EQ(smtp.received().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QStringList decoded = smtp.decoded(smtp.received()[i]);
+        const QString all = decoded.join('\n');
+        for (const QString& expected : {"subject: " + mails[i].subject, "from: " + longName + " | laboratory.reports.department@clinic.test",
+                                        "to: " + QString(70, 'k') + " | ravi@patient.test",
+                                        QString("to:  | zoe@patient.test"), "attachment: " + mails[i].attachment + " 300"})
+            EXPECT_TRUE(decoded.contains(expected)) << i << " " << expected.toStdString() << "\n" << all.toStdString();
+        const QString longest = decoded.filter("longest line: ").value(0);
+        EXPECT_LE(longest.section(' ', 2, 2).toInt(), 78) << i << " " << longest.toStdString();
+        EXPECT_TRUE(decoded.contains("any line within 998: True")) << all.toStdString();
     }
 }
 

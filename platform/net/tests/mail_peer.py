@@ -92,6 +92,12 @@ def decode(path):
     print("message-id:", message["Message-ID"])
     print("body:", repr(message.get_body(("plain",)).get_content()))
     print("escaped line feeds:", b"=0A" in raw)
+    # The multipart type line, its boundary chosen by the mail library, is the library's own.
+    lines = raw.split(b"\r\n")
+    ours = [line for line in lines if not line.startswith(b"Content-Type: multipart/mixed; boundary=")]
+    longest = max(ours, key=len)
+    print("longest line:", len(longest), longest.decode("ascii", "replace"))
+    print("any line within 998:", max(len(line) for line in lines) <= 998)
     for part in message.iter_attachments():
         print("attachment:", part.get_filename(), len(part.get_content()))
 

@@ -199,6 +199,39 @@ TEST(Sheet, NumbersAndDatesAreTypedAsAnotherReaderSeesThem) {
              "merged A1:G1", "merged A2:G2", "merged A3:G3"})
         EXPECT_TRUE(view.contains(QString::fromUtf8(expected))) << expected << "\n" << view.join('\n').toStdString();
     EXPECT_FALSE(view.join('\n').contains("C7")) << "an empty amount stays empty";
+
+    // A sheet's dates begin on 01/01/1900: one before it used to be written as a serial of
+    // 0 or less (31/12/1899 read back as a time, 01/01/0001 as -693593), so it stays text,
+    // and its column with it.
+    const QString old = dir.filePath("old.xlsx");
+    Table births = ::grid({{"First", "Born", "Oldest"},
+                           {"01/01/1900", "31/12/1899", "01/01/0001"},
+                           {"02/01/1900", "01/01/2000", "01/01/0001 10:30"}});
+    markColumnKinds(births);
+    ASSERT_TRUE(writeWorkbook(old, "Clinic", "Births", births, &error)) << error.toStdString();
+    const QStringList dates = openpyxlView(old);
+    for (const char* expected : {"A5 datetime 1900-01-01 00:00:00 dd/mm/yyyy",
+                                 "A6 datetime 1900-01-02 00:00:00 dd/mm/yyyy", "B5 str 31/12/1899 General",
+                                 "B6 str 01/01/2000 General", "C5 str 01/01/0001 General",
+                                 "C6 str 01/01/0001 10:30 General"})
+        EXPECT_TRUE(dates.contains(QString::fromUtf8(expected))) << expected << "\n" << dates.join('\n').toStdString();
+}
+
+// The hidden file the workbook is written to first used to take the target's name and so
+// passed 255 bytes for a long valid name ("Error creating output xlsx file").
+TEST(Sheet, ALongValidFileNameIsWritten) {
+    QTemporaryDir dir;
+    const QString longest = QString(250, 'a') + ".xlsx";            // 255 bytes, the most a name takes
+    const QString malayalam = QString(83, QChar(0x0D15)) + ".xlsx";  // 249 + 5 bytes in UTF-8
+    for (const QString& name : {QString(240, 'r') + ".xlsx", longest, malayalam}) {
+        SCOPED_TRACE(name.size());
+        const QString file = dir.filePath(name);
+        QString error;
+        EXPECT_TRUE(writeWorkbook(file, "H", "T", grid({{"Name"}, {"Asha"}}), &error)) << error.toStdString();
+        EXPECT_TRUE(openpyxlView(file).contains("A5 str Asha General"));
+        EXPECT_TRUE(QFile::remove(file));
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no temporary file is left";
 }
 
 // A cell too long for the format used to leave a workbook of the header and one cell in

@@ -3,12 +3,15 @@
 #include "platform/ui/TextNumbers.h"
 #include "testing/TestMain.h"
 
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTime>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -83,6 +86,37 @@ TEST(Layout, StatusBarKeysComeFromTheKeyScheme) {
     EXPECT_EQ(bar->objectName(), "StatusBar1");
     EXPECT_EQ(ui::KeyScheme::keyLabel(Qt::Key_F10, "Update"), "F10 - Update");
     EXPECT_EQ(ui::KeyScheme::keyLabel(Qt::Key_A), "");
+
+    // F2, F5 and F6 used to have no label, so their panels were blank; a panel may name
+    // its key's function as its window words it.
+    QStatusBar* named = ui::keyStatusBar(&window, {Qt::Key_F2, {Qt::Key_F4, "Exit"}, Qt::Key_F5, {Qt::Key_F5, "Load"},
+                                                   Qt::Key_F6},
+                                         "StatusBar2");
+    panels.clear();
+    for (QLabel* panel : named->findChildren<QLabel*>())
+        panels << panel->text();
+    EXPECT_EQ(panels, (QStringList{"F1 - Help", "F2 - Search", "F4 - Exit", "F5 - Process", "F5 - Load",
+                                   "F6 - Open Master Form"}));
+}
+
+// The time of day at the right end of a status bar, kept current.
+TEST(Layout, AClockPanelShowsTheTimeOfDayAndFollowsIt) {
+    QWidget window;
+    QStatusBar* bar = ui::keyStatusBar(&window, {Qt::Key_F4});
+    QLabel* clock = ui::addClockPanel(*bar);
+    EXPECT_EQ(clock->objectName(), "StatusBarTime");
+    EXPECT_EQ(clock->parent(), bar);
+    const auto now = [] { return ui::clockText(QTime::currentTime()); };
+    const QString before = now();
+    EXPECT_TRUE(clock->text() == before || clock->text() == ui::clockText(QTime::currentTime().addSecs(-1)))
+        << clock->text().toStdString();
+    EXPECT_EQ(ui::clockText(QTime(14, 5, 59)), "02:05 PM");
+    EXPECT_EQ(ui::clockText(QTime(0, 30)), "12:30 AM");
+    clock->setText("stale");
+    QEventLoop second;
+    QTimer::singleShot(1200, &second, &QEventLoop::quit);
+    second.exec();
+    EXPECT_TRUE(clock->text() == now() || clock->text() == before) << clock->text().toStdString();
 }
 
 TEST(TextNumbers, TheNumberATextBeginsWith) {

@@ -42,6 +42,7 @@ masters::MasterConfig frmInsChargesSetup::masterConfig() {
     c.msgSaveReferenced = QStringLiteral("This record is referred in some other place");
     c.msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Insurance Charges Setup");
     c.previewRecordsOnly = true;
+    c.statusClock = true;
     // The range shows as its two limits joined by "-".
     c.viewColumns = {QStringLiteral("Chargescode"), QStringLiteral("ChargesDesc"), QStringLiteral("ChargesType"),
                      QStringLiteral("CASE WHEN ChargesType = 'Range' THEN CAST(MinRange AS VARCHAR(20)) || '-' || "

@@ -67,6 +67,7 @@ masters::MasterConfig frmInsTestmaster::masterConfig() {
     c.msgSaveReferenced = QStringLiteral("This record is referred in some other place");
     c.msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Ins Test Details");
     c.previewRecordsOnly = true;
+    c.statusClock = true;
     c.previewNeedsRow = true;
     c.viewColumns = {QStringLiteral("Testcode"), QStringLiteral("Testname"), QStringLiteral("Testrate")};
     c.viewOrder = QStringLiteral("Testname, Testcode, Categorycode");

@@ -64,7 +64,9 @@ frmInsTestsetupDownload::frmInsTestsetupDownload(QWidget* parent) : ui::Form(par
     layout->addLayout(ui::sideBySide({ui::fieldLabel(this, QStringLiteral("Company category")), cboCategory, cmdLoad}, 1));
     layout->addWidget(sprDetails);
     layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"), {cmdSave, cmdClear, cmdExit}));
-    layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F10}));
+    QStatusBar* keys = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, {Qt::Key_F5, QStringLiteral("Load")}, Qt::Key_F10});
+    ui::addClockPanel(*keys);
+    layout->addWidget(keys);
 
     bindKey(Qt::Key_F3, cmdClear);
     connect(cmdLoad, &QPushButton::clicked, this, &frmInsTestsetupDownload::cmdLoad_Click);

@@ -96,7 +96,9 @@ StockQuestionDialog::StockQuestionDialog(const QString& formName, const QString&
     inner->addWidget(lvwDetails, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame, 1);
-    layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F2, Qt::Key_F4, Qt::Key_F6}));
+    QStatusBar* keys = ui::keyStatusBar(this, {Qt::Key_F2, {Qt::Key_F4, QStringLiteral("Exit")}, Qt::Key_F6});
+    ui::addClockPanel(*keys);
+    layout->addWidget(keys);
     resize(ui::twipsSize(std::min(width + 600, 13500), 6000, this));
     connect(lookup_, &ui::LookupField::picked, this, [this] {
         runtime::Handle(formName_, QStringLiteral("fnLoad"), runtime::OnFailure::LogOnly, [this] { fnLoad(); });

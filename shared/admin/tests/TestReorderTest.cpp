@@ -115,3 +115,14 @@ TEST_F(TestReorderTest, ARefusedTestOrARefusedRightLeavesEveryNumber) {
     EXPECT_EQ(messages.last().text, "Access Deneid ");
     EXPECT_EQ(numbers(), before);
 }
+
+// The order used to be a 16-bit column: past 32,767 tests PostgreSQL refused the save.
+TEST_F(TestReorderTest, AnOrderPastSixteenBitsIsStoredAndListedInItsPlace) {
+    db().exec("UPDATE LAB_TestMaster SET temp_testcode = ? WHERE TestCode = 10", {40000});
+    db().exec("UPDATE LAB_TestMaster SET temp_testcode = ? WHERE TestCode = 11", {32768});
+    EXPECT_EQ(numbers(), (QStringList{"10:40000", "11:32768", "12:1", "13:0", "14:-1"}));
+    admin::TestReorder form;
+    tt::FormDriver drive(form);
+    EXPECT_EQ(entries(drive.find<QListWidget>("targetList")),
+              (QStringList{"Glucose(Biochemistry)", "Glucose(Biochemistry)", "ESR(Haematology)", "Hb(Haematology)"}));
+}

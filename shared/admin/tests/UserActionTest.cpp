@@ -206,9 +206,14 @@ TEST_F(UserActionTest, TheExportWritesTheListedRowsAsWorkbookOrHtml) {
     EXPECT_EQ(text.count("<tr><td>"), 5) << "the same five rows";
     EXPECT_TRUE(text.contains("<td>2026-03-15 08:30:00</td><td>gone</td><td>City Master</td><td>d</td><td>Save</td>"));
 
+    // The user used to be told only the first line; the reason went to the log alone.
     exportAs(dir.filePath("no/such/folder/x.xlsx"), "Excel File (*.xlsx)");
-    EXPECT_TRUE(messages.saw("Unable To Export The Data's !!"));
-    EXPECT_EQ(exports(), 3) << "recorded whether or not the export succeeded";
+    EXPECT_EQ(messages.last().text, "Unable To Export The Data's !!\nThe workbook \"" + dir.filePath("no/such/folder/x.xlsx")
+                                        + "\" cannot be created: its folder does not exist.");
+    exportAs(dir.filePath("no/such/folder/x.htm"), "HTML File (*.htm)");
+    EXPECT_TRUE(messages.last().text.startsWith("Unable To Export The Data's !!\nThe file \""))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(exports(), 4) << "recorded whether or not the export succeeded";
 }
 
 TEST_F(UserActionTest, RightsRefuseProcessDeleteAndExport) {

@@ -30,6 +30,14 @@ TEST(FrmDrICChargeRules, EachBoxIsAnAmountAfterRsOrBeforePercent) {
         {"%10", " Doctor IC charges % Must at End", nullptr},
         {"10%5", " Doctor IC charges % Must at End", nullptr},
         {"abc", " Doctor IC charges Must  be Numeric(Only Rs.,%)", nullptr},
+        // Read as a double these used to pass; the laboratory options refuse them too.
+        {"1e5", " Doctor IC charges Must  be Numeric(Only Rs.,%)", nullptr},
+        {"inf", " Doctor IC charges Must  be Numeric(Only Rs.,%)", nullptr},
+        {"RS.nan", " Doctor IC charges Must  be Numeric(Only Rs.,%)", nullptr},
+        {"-5", " Doctor IC charges Must  be Numeric(Only Rs.,%)", nullptr},
+        {"+5%", " Doctor IC charges Must  be Numeric(Only Rs.,%)", nullptr},
+        {"1.2.3", " Doctor IC charges Must  be Numeric(Only Rs.,%)", nullptr},
+        {"0x1A", " Doctor IC charges Must  be Numeric(Only Rs.,%)", nullptr},
     };
     for (const Case& c : cases) {
         const FrmDrICCharge::Check check = FrmDrICCharge::checkCharge(c.typed);

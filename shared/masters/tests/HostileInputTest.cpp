@@ -69,6 +69,18 @@ TEST_P(HostileMasterTest, EveryHostileTextIsStoredAsShownOrRefused) {
     ASSERT_FALSE(messages.texts().isEmpty());
     EXPECT_TRUE(messages.texts().first().contains("control character"));
 
+    // Half of a UTF-16 pair is refused the same way, at the field, not as an engine
+    // failure ("UnHandled Error Occured" with the database layer's refusal).
+    messages.clear();
+    driver.click("btnNew");
+    driver.find<QLineEdit>("txtname").setText(QStringLiteral("HALF ") + QChar(0xD83D) + QStringLiteral(" PAIR"));
+    driver.click("btnSave");
+    EXPECT_EQ(rows(m.table), before);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts().first(), "A field holds a broken character (half of a UTF-16 pair), which cannot be "
+                                        "saved. Remove it and save again.");
+    EXPECT_EQ(driver.focused()->objectName(), "txtname");
+
     EXPECT_EQ(errors(), 0) << "an engine error reached the log";
 }
 

@@ -10,9 +10,13 @@
 #include "testing/TestMain.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace tervian;
 namespace tt = tervian::testing;
@@ -30,6 +34,13 @@ protected:
         QFile ini(database().programFolder() + "/dbconfig.ini");
         ASSERT_TRUE(ini.open(QIODevice::Append));
         ini.write("[Mail]\nPASSWORD=" + password + "\n");
+    }
+    // A plain server on the loopback, as the boxes name it.
+    static void typeServer(tt::FormDriver& driver, int port) {
+        driver.type("txtSmtpHost", "127.0.0.1");
+        driver.type("txtSmtpPort", QString::number(port));
+        driver.find<QComboBox>("cboSmtpSecurity").setCurrentIndex(0);
+        driver.type("txtSmtpSender", "lab@clinic.test");
     }
     QString stored() {
         return db().scalar("SELECT SmtpHost || '|' || SmtpPort || '|' || SmtpSecurity || '|' || SmtpLogin || '|' || "
@@ -100,11 +111,8 @@ TEST_F(MailSettingsTest, TheTestMessageGoesThroughTheShownServerAndReportsItsAns
     machinePassword("m4il-secret");
     printing::frmMailSettings form;
     tt::FormDriver driver(form);
-    driver.type("txtSmtpHost", "127.0.0.1");
-    driver.type("txtSmtpPort", QString::number(smtp.port()));
-    driver.find<QComboBox>("cboSmtpSecurity").setCurrentIndex(0);
+    typeServer(driver, smtp.port());
     driver.type("txtSmtpLogin", "clinic");
-    driver.type("txtSmtpSender", "lab@clinic.test");
 
     driver.click("cmdTest");
     EXPECT_EQ(messages.last().text, "Enter the address the test message goes to");
@@ -124,4 +132,44 @@ TEST_F(MailSettingsTest, TheTestMessageGoesThroughTheShownServerAndReportsItsAns
     EXPECT_TRUE(messages.last().text.startsWith("The test message was not sent.\n")) << messages.last().text.toStdString();
     EXPECT_FALSE(messages.last().text.contains("m4il-secret"));
     EXPECT_EQ(messages.last().icon, Icon::Critical);
+}
+
+// A stalled server used to freeze the window until its time-out: the test message goes
+// beside it, and Cancel gives the window back.
+TEST_F(MailSettingsTest, TheTestMessageGoesBesideTheWindowAndCancelStopsIt) {
+    TERVIAN_REQUIRE_ENGINE();
+    tt::SilentServer silent;
+    printing::frmMailSettings form;
+    form.show();
+    tt::FormDriver driver(form);
+    typeServer(driver, silent.port());
+    driver.type("txtTestTo", "office@clinic.test");
+
+    // Timers of the form's thread keep running while the server says nothing: one counts,
+    // one reads the progress window and presses its Cancel.
+    int ticks = 0;
+    QTimer counter;
+    QObject::connect(&counter, &QTimer::timeout, [&] { ++ticks; });
+    counter.start(10);
+    QStringList seen;
+    QTimer::singleShot(300, &form, [&] {
+        auto* progress = form.findChild<QDialog*>("dlgMailProgress");
+        ASSERT_TRUE(progress && progress->isVisible());
+        EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+        auto* label = progress->findChild<QLabel*>("lblProgress");
+        seen << label->text();
+        progress->findChild<QPushButton*>("cmdCancel")->click();
+        seen << label->text();
+    });
+    QElapsedTimer took;
+    took.start();
+    driver.click("cmdTest");
+    counter.stop();
+
+    EXPECT_LT(took.elapsed(), 5000) << "Cancel ends the wait, not the server's time-out";
+    EXPECT_GE(ticks, 20) << "the window kept running while the server said nothing";
+    EXPECT_EQ(seen, (QStringList{"Sending the test message to office@clinic.test", "Stopping the sending"}));
+    EXPECT_EQ(messages.last().text, "The test message was not sent.\nThe sending was cancelled.");
+    EXPECT_EQ(messages.last().icon, Icon::Critical);
+    EXPECT_FALSE(form.findChild<QDialog*>("dlgMailProgress")) << "the progress window is gone";
 }

@@ -120,8 +120,8 @@ TEST_F(ChargesTest, F11AsksThePreviewRightWithItsButtonHidden) {
     ASSERT_TRUE(driver.find<QPushButton>("btnPreview").isHidden());
     QStringList panels;
     for (QLabel* panel : driver.find("StatusBar1").findChildren<QLabel*>())
-        panels << panel->text();
-    EXPECT_EQ(panels, (QStringList{"F1 - Help", "F3 - New", "F4 - Close", "F7 - Search", "F10 - Save"}));
+        panels << (panel->objectName() == "StatusBarTime" ? QString("<time>") : panel->text());
+    EXPECT_EQ(panels, (QStringList{"F1 - Help", "F3 - New", "F4 - Close", "F7 - Search", "F10 - Save", "<time>"}));
     driver.press(Qt::Key_F11);
     EXPECT_EQ(messages.texts(), QStringList{runtime::AccessDenied});
     EXPECT_EQ(messages.last().title, "Insurance Charges Setup");

@@ -1,12 +1,15 @@
 // The captions, tool tips, headings and labels of the suite's windows, read from the
 // windows the programs build: a caption or tip changed by mistake fails here.
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/Layout.h"
+#include "programs/insurance/masters/InsuranceMasters.h"
 #include "programs/ip/IpShell.h"
 #include "programs/lab/shell/LabShell.h"
 #include "programs/op/OpShell.h"
 #include "programs/pharmacy/masters/frmSupplier.h"
 #include "programs/pharmacy/purchases/PurchaseForms.h"
 #include "programs/pharmacy/returns/frmSalesRet.h"
+#include "programs/pharmacy/sales/SalesLookups.h"
 #include "programs/pharmacy/sales/frmSales.h"
 #include "programs/setup/SetupShell.h"
 #include "shared/printing/frmEmail.h"
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTime>
 #include <QTreeWidget>
 #include <memory>
 
@@ -181,6 +185,16 @@ const WindowText Texts[] = {
     {"frmSalesRet", "Label5", "text", "INSERT -  New Drug"},
     {"frmSalesRet", "Label4", "text", "PAGEDOWN -- Grid --> DrugName"},
     {"frmSalesRet", "Label3", "text", "PAGEUP -- Grid --> DrugName"},
+    {"frmInsCmpCategory", "chkDefault", "toolTip", "Click Here to Set Default"},
+    {"frmInsCompany", "chkDefault", "toolTip", "Click Here to Set Default"},
+    {"frmInsTestsetupDownload", "StatusBar1", "panel", "F5 - Load"},
+    {"frmInsTestsetupDownload", "StatusBar1", "panel", "F10 - Save"},
+    {"frmGenerateApp", "StatusBar1", "panel", "F5 - Process"},
+    {"frmProductlkup", "StatusBar1", "panel", "F2 - Search"},
+    {"frmProductlkup", "StatusBar1", "panel", "F4 - Exit"},
+    {"frmProductlkup", "StatusBar1", "panel", "F6 - Open Master Form"},
+    {"frmBrandlist", "StatusBar1", "panel", "F2 - Search"},
+    {"frmBrandlist", "StatusBar1", "panel", "F6 - Open Master Form"},
 };
 
 QString joined(const QStringList& parts) { return parts.join(QLatin1Char('~')); }
@@ -265,6 +279,8 @@ TEST_F(WindowTextsTest, TheWindowsShowTheirOwnTexts) {
     lab::registerLabForms(lab::Edition::StandAlone);
     pharma::registerPurchaseForms();
     pharma::registerAccountMasters();
+    ins::registerInsuranceMasters();
+    pharma::registerSalesLookups();
     QString current;
     std::unique_ptr<QWidget> window;
     for (const WindowText& row : Texts) {
@@ -275,5 +291,32 @@ TEST_F(WindowTextsTest, TheWindowsShowTheirOwnTexts) {
         ASSERT_TRUE(window) << row.window << " is not registered";
         EXPECT_EQ(read(*window, row), QString::fromLatin1(row.expected))
             << row.window << " " << row.control << " " << row.property;
+    }
+}
+
+// The status bars their windows give the time of day show it; the others have no clock.
+TEST_F(WindowTextsTest, TheStatusBarsWithAClockShowTheTimeOfDay) {
+    ins::registerInsuranceMasters();
+    pharma::registerSalesLookups();
+    const struct {
+        const char* window;
+        bool clock;
+    } windows[] = {
+        {"frmInsChargesSetup", true}, {"frmInsTestmaster", true}, {"frmInsTestsetupDownload", true},
+        {"frmProductlkup", true},     {"frmBrandlist", true},     {"frmInsCmpCategory", false},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        const std::unique_ptr<QWidget> window = build(w.window);
+        ASSERT_TRUE(window);
+        auto* bar = window->findChild<QStatusBar*>("StatusBar1");
+        ASSERT_TRUE(bar);
+        auto* clock = bar->findChild<QLabel*>("StatusBarTime");
+        ASSERT_EQ(clock != nullptr, w.clock);
+        if (!clock)
+            continue;
+        const QTime now = QTime::currentTime();
+        EXPECT_TRUE(clock->text() == ui::clockText(now) || clock->text() == ui::clockText(now.addSecs(-60)))
+            << clock->text().toStdString();
     }
 }
