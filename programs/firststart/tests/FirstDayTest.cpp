@@ -12,6 +12,7 @@
 #include "runtime/FirstStart.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
+#include "shared/admin/SettingsForms.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/masters/frmdoctor.h"
 #include "shared/registration/Registration.h"
@@ -150,6 +151,20 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     ctx.ModuleCode = runtime::Module::Administration;
     admin::registerUserAdminForms();
     admin::registerMenuAdminForms();
+    admin::registerCompanyInformationForm();
+    {  // the hospital's name, on the company row the first start left empty
+        auto window = open("frmCompInf");
+        tt::FormDriver form(*window);
+        EXPECT_EQ(form.text("TxtCompName"), "");
+        messages.clear();
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{"Company Name is Mandatory"});
+        form.type("TxtCompName", "SUNRISE HOSPITAL");
+        messages.clear();
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{"Data Updated Successfully"});
+    }
+    EXPECT_EQ(db().scalar("SELECT Companyname FROM lab_Company WHERE Companycode = 1").toString(), "SUNRISE HOSPITAL");
     {
         auto window = open("frmUser");
         tt::FormDriver form(*window);
@@ -310,9 +325,14 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
         form.focus("txtBloodGrp");
         form.press(Qt::Key_F2);
         EXPECT_EQ(form.text("txtBloodGrp"), "O+");
-        pick = "Not Required";
+        pick = "Teacher";
         form.focus("txtOccup");
         form.press(Qt::Key_F2);
+        EXPECT_EQ(form.text("txtOccup"), "Teacher") << "the occupations of the first start";
+        pick = "Business";
+        form.focus("txtFoccup");
+        form.press(Qt::Key_F2);
+        EXPECT_EQ(form.text("txtFoccup"), "Business");
         EXPECT_EQ(form.text("TxtDrName"), "DR. MEERA") << "the default doctor";
         EXPECT_EQ(form.text("TxtDrDept"), "GENERAL MEDICINE");
         messages.clear();
