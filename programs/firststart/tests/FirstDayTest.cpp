@@ -318,6 +318,7 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
         EXPECT_EQ(form.text("cboTitle"), "Mr.");
         EXPECT_EQ(form.text("TxtFirstName").toUpper(), "RAJAN");
 
+        form.type("txtLastname", "KUMAR");
         form.type("TxtAge", "42");
         form.focus("CboMarital");
         QString pick = "O+";
@@ -383,8 +384,12 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     QFile printed(printerFile);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << "the bill went to the text printer";
     const QByteArray bill = printed.readAll();
-    for (const char* text : {"OP BILL", "RAJAN", "DR. MEERA", "CONSULTATION", "DRESSING", "450", "400"})
+    // The full name, and net, received and due.
+    for (const char* text : {"OP BILL", "RAJAN KUMAR", "DR. MEERA", "CONSULTATION", "DRESSING", "450", "400",
+                             "Due Amount :"})
         EXPECT_TRUE(bill.contains(text)) << text << "\n" << bill.toStdString();
+    const qsizetype due = bill.indexOf("Due Amount :");
+    EXPECT_TRUE(bill.mid(due, bill.indexOf("\r\n", due) - due).endsWith(" 50")) << bill.toStdString();
     EXPECT_TRUE(bill.contains("\x1b@")) << "the printer's control codes";
     EXPECT_TRUE(bill.contains("\r\n"));
 
