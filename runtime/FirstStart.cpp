@@ -66,6 +66,7 @@ void seedPatientMasters() {
     db::Transaction tx(db);
     tx.lockTable(QStringLiteral("Gen_Title"));
     tx.lockTable(QStringLiteral("Gen_BloodGroup"));
+    tx.lockTable(QStringLiteral("Gen_Occupation"));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Gen_Title")).toInt() == 0) {
         // The remark says which sex the registration gives the title.
         static const std::pair<const char*, const char*> titles[] = {
@@ -87,6 +88,18 @@ void seedPatientMasters() {
             db.exec(QStringLiteral("INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc, IsDefault, Createdby, "
                                    "Createddt) VALUES (?, ?, 0, 1, ?)"),
                     {++code, QString::fromLatin1(group), today});
+    }
+    // As with the blood groups, the code-0 "Not Required" row does not count. None is the
+    // default: the registration then asks for the patient's.
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Gen_Occupation WHERE Occupationcode <> 0")).toInt() == 0) {
+        int code = 0;
+        for (const char* occupation :
+             {"Agriculturist", "Business", "Daily Wage Labourer", "Doctor", "Driver", "Engineer", "Government Employee",
+              "Home Maker", "Lawyer", "Nurse", "Private Employee", "Retired", "Self Employed", "Student", "Teacher",
+              "Unemployed", "Others"})
+            db.exec(QStringLiteral("INSERT INTO Gen_Occupation (Occupationcode, Occupation, IsDefault, Createdby, "
+                                   "Createddt) VALUES (?, ?, 0, 1, ?)"),
+                    {++code, QString::fromLatin1(occupation), today});
     }
     tx.commit();
 }

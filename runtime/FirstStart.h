@@ -19,8 +19,9 @@ void ensureFirstYear();
 void ensureSettingsRow();
 // Gives a fresh database the usual titles (the registration takes the sex from the
 // title: "Mr." and "Master" male, "Mrs.", "Miss" and "Ms." female, "Baby" and "Dr."
-// either; "Mr." first) and the eight blood groups, so that a patient can be registered
-// on the first day. A master that holds rows of its own already is left alone.
+// either; "Mr." first), the eight blood groups and the usual occupations (none the
+// default), so that a patient can be registered on the first day. A master that holds
+// rows of its own already is left alone.
 void seedPatientMasters();
 
 }  // namespace tervian::runtime

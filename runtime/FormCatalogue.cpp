@@ -72,13 +72,58 @@ QHash<QString, Opened> openedWindows(const ProgramMenu& table) {
         opened.insert(name, {opening.rightsName.trimmed(), withoutMnemonic(caption).trimmed(),
                              opening.reportType != 0 ? qint16(3) : type});
     };
-    for (const MenuEntry& e : table.menu)
-        if (e.kind == MenuEntry::Kind::Item)
-            note(e.opening, e.caption, typeOfMenu(places.value(key(e.name)).topMenu));
+    // A window that several items open under captions of their own (a report window,
+    // one item a report) is named by the menu they sit in, or else by the menu of the bar
+    // they sit under, when they share one.
+    QHash<QString, QString> captions;  // menus by name, and the items' captions by window
+    QHash<QString, QStringList> parents, topMenus, itemCaptions;
+    for (const MenuEntry& e : table.menu) {
+        if (e.kind == MenuEntry::Kind::Menu)
+            captions.insert(key(e.name), withoutMnemonic(e.caption).trimmed());
+        if (e.kind != MenuEntry::Kind::Item)
+            continue;
+        note(e.opening, e.caption, typeOfMenu(places.value(key(e.name)).topMenu));
+        const QString name = e.opening.formName.trimmed().toLower();
+        parents[name] << key(e.parent);
+        topMenus[name] << places.value(key(e.name)).topMenu;
+        itemCaptions[name] << withoutMnemonic(e.caption).trimmed();
+    }
+    for (auto it = itemCaptions.begin(); it != itemCaptions.end(); ++it) {
+        it->removeDuplicates();
+        if (it->size() < 2)
+            continue;
+        for (QStringList menus : {parents.value(it.key()), topMenus.value(it.key())}) {
+            menus.removeDuplicates();
+            if (menus.size() == 1 && !captions.value(menus.first()).isEmpty()) {
+                opened[it.key()].caption = captions.value(menus.first());
+                break;
+            }
+        }
+    }
     for (const ToolEntry& t : table.toolbar)
         if (t.kind == ToolEntry::Kind::Opens)
             note(t.opening, t.tooltip, 0);
     return opened;
+}
+
+// Two captions that differ only in case, blanks and punctuation say the same.
+QString comparable(const QString& caption) {
+    QString letters;
+    for (const QChar c : caption)
+        if (c.isLetterOrNumber())
+            letters += c.toLower();
+    return letters;
+}
+
+// What the user opens the window by, and the window's own caption beside it where that
+// says something else and the two fit the stored length.
+QString displayNameOf(const QString& menuCaption, const QString& windowCaption) {
+    if (menuCaption.isEmpty())
+        return windowCaption;
+    if (windowCaption.isEmpty() || comparable(menuCaption) == comparable(windowCaption))
+        return menuCaption;
+    const QString both = QStringLiteral("%1 (%2)").arg(menuCaption, windowCaption);
+    return both.size() <= StoredLength ? both : menuCaption;
 }
 
 }  // namespace
@@ -109,7 +154,8 @@ QList<CatalogueMenu> menuCatalogue(const ProgramMenu& table) {
     return menus;
 }
 
-QList<CatalogueForm> formCatalogue(const ProgramMenu* table, qint32 moduleCode) {
+QList<CatalogueForm> formCatalogue(const ProgramMenu* table, qint32 moduleCode,
+                                   const std::function<void(const QString& registeredName, QWidget& window)>& inspect) {
     const QHash<QString, Opened> opened = table ? openedWindows(*table) : QHash<QString, Opened>{};
     QList<CatalogueForm> forms;
     QStringList names = ui::FormRegistry::names();
@@ -118,7 +164,7 @@ QList<CatalogueForm> formCatalogue(const ProgramMenu* table, qint32 moduleCode) 
     const ui::Messages::Unseen unseen;
     for (const QString& name : names) {
         const Opened menu = opened.value(name);
-        CatalogueForm form{menu.rightsName, menu.caption, menu.type, moduleCode};
+        CatalogueForm form{menu.rightsName, menu.caption, menu.type, moduleCode, name};
         try {
             // A window records its opening and may fill defaults as it is built: none of it
             // stays, and a statement that fails for one window leaves the next unharmed.
@@ -127,10 +173,11 @@ QList<CatalogueForm> formCatalogue(const ProgramMenu* table, qint32 moduleCode) 
             if (window) {
                 if (form.formName.isEmpty())
                     form.formName = window->objectName().trimmed();
-                if (!window->windowTitle().trimmed().isEmpty())
-                    form.displayName = window->windowTitle().trimmed();
+                form.displayName = displayNameOf(menu.caption, window->windowTitle().trimmed());
                 if (form.formType == 0 && window->inherits("tervian::masters::MasterForm"))
                     form.formType = 1;
+                if (inspect)
+                    inspect(name, *window);
             }
         } catch (...) {
             // Listed from what the menu says of it.

@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 namespace tervian::runtime {
 
@@ -13,6 +16,7 @@ struct CatalogueForm {
     QString displayName;  // the window's caption
     qint16 formType = 2;  // 1 master, 2 transaction entries, 3 reports
     qint32 moduleCode = 0;
+    QString registeredName;  // its name in the form registry
 };
 
 // One menu item or menu as MENUSMASTER lists it for the menu rights.
@@ -33,10 +37,13 @@ QList<CatalogueMenu> menuCatalogue(const ProgramMenu& table);
 
 // The windows registered with the form registry now, each under its rights name (the
 // menu's rights name where an item or button opens it, else the window's own name),
-// captioned as the window captions itself. Every window is built once, unshown, to be
-// read; what building them writes is rolled back. A window that fails to build is
-// listed under its menu caption or its name.
-QList<CatalogueForm> formCatalogue(const ProgramMenu* table, qint32 moduleCode);
+// named as the user opens it: the caption of the menu item (or button) that opens it,
+// with the window's own caption beside it in brackets where the two differ; a window no
+// item opens by its own caption. Every window is built once, unshown, to be read (and
+// handed to `inspect` when given); what building them writes is rolled back. A window
+// that fails to build is listed under its menu caption or its name.
+QList<CatalogueForm> formCatalogue(const ProgramMenu* table, qint32 moduleCode,
+                                   const std::function<void(const QString& registeredName, QWidget& window)>& inspect = {});
 
 // Writes the catalogue in one transaction: a window or menu item missing in its module
 // is added (forms as made by user 0, menus at the end of the menu order); a form row

@@ -35,12 +35,19 @@ install_missing_packages() {
   fi
 }
 
-# build_suite [build type] [cmake options...]
+# build_suite [--programs] [build type] [cmake options...]
+# With --programs only the programs and what they load are built (./run); without it
+# everything, the tests included (./test).
 build_suite() {
+  local target=()
+  if [ "${1:-}" = --programs ]; then
+    target=(--target programs)
+    shift
+  fi
   local type=${1:-RelWithDebInfo}
   shift || true
   cmake -S "$TERVIAN_ROOT" -B "$TERVIAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$TERVIAN_BUILD" -j "$(nproc)"
+  cmake --build "$TERVIAN_BUILD" -j "$(nproc)" "${target[@]}"
 }
 
 # Prepares the database of the program folder $1 (tables and, on a fresh database, the

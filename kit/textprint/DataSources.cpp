@@ -47,7 +47,8 @@ QVector<DocumentKind> buildKinds() {
                    col("Bill Date", "Billdate"), col("Patient Code", "Patientcode"), col("Patient Name", "PatientName"),
                    col("Doctor Name", "DoctorName"), footer("Total Amt", "TotalAmt"),
                    footer("Discount Amt", "DiscountAmount"), footer("Net Amount", "NetAmount"),
-                   footer("Amount Recd", "AmountRecvd"), body("Sno", "Sno"), body("Charges Desc", "ChargesDesc"),
+                   footer("Amount Recd", "AmountRecvd"), footer("Due Amount", "DueAmount"), body("Sno", "Sno"),
+                   body("Charges Desc", "ChargesDesc"),
                    body("Charges Amt", "ChargesAmt"), body("Line Amt", "LineAmount"), body("Title Desc", "TitleDesc")}});
     kinds.append({2, "OP Receipt", "Get_OPReceipt", "SP_RptOP_DueBillingdetail", companyYearAnd("@Entryno"),
                   {col("Company Name", "Companyname"), col("Company Address", "CmpAddress"), col("Entry No", "EntryNo"),

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -42,8 +43,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);  // sizes the box to its text
+        if (!event->spontaneous())
+            keepRoomForTitle();
+        QMessageBox::showEvent(event);  // sizes the box to its text and the room kept
         if (event->spontaneous())
+            return;
+        placeOnScreen(*this, over_.data());
+    }
+
+private:
+    // The box sizes itself to its layout again whenever that is asked to lay out anew (as
+    // when the window system maps it): the room for the title is kept in the layout, so
+    // that every sizing keeps it.
+    void keepRoomForTitle() {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!grid)
             return;
         QFont font = QApplication::font("QMdiSubWindowTitleBar");
         font.setBold(true);
@@ -51,13 +65,19 @@ protected:
         int titleWidth = QFontMetrics(font).horizontalAdvance(windowTitle()) + 160;
         if (const QScreen* screen = screenFor(*this, over_.data()))
             titleWidth = qMin(titleWidth, screen->availableGeometry().width() - frameMarginsOf(*this).left() * 2);
-        if (titleWidth > width())
-            setFixedWidth(titleWidth);
-        placeOnScreen(*this, over_.data());
+        const QMargins margins = grid->contentsMargins();
+        const int room = qMax(0, titleWidth - margins.left() - margins.right());
+        if (!titleRoom_ || grid->indexOf(titleRoom_) < 0) {
+            titleRoom_ = new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+            grid->addItem(titleRoom_, grid->rowCount(), 0, 1, grid->columnCount());
+        } else {
+            titleRoom_->changeSize(room, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        }
+        grid->invalidate();
     }
 
-private:
     QPointer<QWidget> over_;
+    QSpacerItem* titleRoom_ = nullptr;  // owned by the layout
 };
 
 Messages::Answer showBox(const Messages::Message& m) {

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLayout>
+#include <QPointer>
+#include <QTimer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QScreen>
@@ -52,6 +55,65 @@ void scrollWhenLarger(QWidget& window, const QSize& room) {
     outer->activate();
 }
 
+bool frameIsKnown(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle && !handle->frameMargins().isNull();
+}
+
+// Before the window system has mapped and framed a window, its frame is a guess. Once
+// the window is shown and framed (the frame may be taller than guessed), it is placed
+// again by its real frame, and again whenever it moves or changes its size while it
+// settles (its own loading, the window manager's placing); then it is left to the user.
+class PlaceByRealFrame : public QObject {
+public:
+    PlaceByRealFrame(QWidget& window, const QWidget* parent) : QObject(&window), parent_(parent) {
+        setObjectName(QStringLiteral("placeByRealFrame"));
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            break;
+        case QEvent::Hide:
+            framed_.invalidate();
+            return false;
+        default:
+            return false;
+        }
+        auto* window = qobject_cast<QWidget*>(parent());
+        if (watched != window || !window->isVisible() || !frameIsKnown(*window))
+            return false;
+        if (!framed_.isValid())
+            framed_.start();
+        if (framed_.elapsed() > SettlingMs) {
+            window->removeEventFilter(this);
+            deleteLater();
+            return false;
+        }
+        if (!pending_) {
+            pending_ = true;
+            // Not within the window's own event: the window system may still be telling it.
+            QTimer::singleShot(0, this, [this, window] {
+                pending_ = false;
+                if (window->isVisible())
+                    placeOnScreen(*window, parent_.data());
+            });
+        }
+        return false;
+    }
+
+private:
+    static constexpr qint64 SettlingMs = 1500;
+    QPointer<const QWidget> parent_;
+    QElapsedTimer framed_;
+    bool pending_ = false;
+};
+
 }  // namespace
 
 QScreen* screenFor(const QWidget& window, const QWidget* parent) {
@@ -84,6 +146,8 @@ void placeOnScreen(QWidget& window, const QWidget* parent) {
         return;
     const QRect area = screen->availableGeometry();
     const QMargins frame = frameMarginsOf(window);
+    if (!frameIsKnown(window) && !window.findChild<QObject*>(QStringLiteral("placeByRealFrame"), Qt::FindDirectChildrenOnly))
+        new PlaceByRealFrame(window, parent);
 
     // As large as the window wants, as small as the area needs, never below its minimum.
     const QSize room = area.size().shrunkBy(frame);

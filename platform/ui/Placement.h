@@ -20,7 +20,9 @@ QMargins frameMarginsOf(const QWidget& window);
 // smaller; one whose layout cannot be that small takes its contents into a scroll area
 // ("scrollWindow"; not below a minimum size its own code set); a window lying partly outside the area (or on another screen) is
 // centred on its parent, or on the screen, and then moved inside. A window that already
-// lies inside keeps its place. Maximised and full-screen windows are left alone.
+// lies inside keeps its place. Maximised and full-screen windows are left alone. While the
+// window system has not framed the window yet its frame is a guess: the window is placed
+// again by its real frame once it is shown and framed, and while it settles after that.
 // `parent` stands in for the window's own parent (a message box has none).
 void placeOnScreen(QWidget& window, const QWidget* parent = nullptr);
 

@@ -24,7 +24,9 @@ struct SuiteProgram {
 const std::vector<SuiteProgram>& suitePrograms();
 
 // Reads the programs' registries one after another (the registry is left empty) and
-// their menu tables.
+// their menu tables: of a program's windows those a user can reach from its menu and
+// toolbar (directly or through the windows they open), and its menus as one tree under a
+// level-0 row that names the program (its module's name, under the main window's name).
 SuiteCatalogue suiteCatalogue();
 
 // Writes the suite's catalogue into FORMMASTER and MENUSMASTER; the rows added.

@@ -1,6 +1,7 @@
 // Every window of every program, opened as its menu opens it on a counter's 1366x768
-// screen: it lies whole on the screen, no label shows a literal "&", and no button is
-// covered by another widget. Beside it, the placement on a second, larger screen and the
+// screen: its frame lies whole on the screen (also under a real window manager, whose
+// frame is known only once the window is mapped), no label shows a literal "&", and no
+// button is covered by another widget. Beside it, the placement on a second, larger screen and the
 // faults the counter staff met on the small one.
 #include "programs/gateway/frmTervianGateway.h"
 #include "programs/insurance/InsMenu.h"
@@ -35,6 +36,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -57,10 +59,15 @@ using runtime::loginContext;
 namespace {
 
 // The counter's screen, and a larger one to its right. The offscreen platform reads its
-// screens from a file named before the application starts.
+// screens from a file named before the application starts. Under a real X server with a
+// window manager (TERVIAN_TEST_WINDOW_MANAGER set, the counter's screen alone) the frames
+// are the window manager's, known only once a window is mapped.
 const QRect Counter(0, 0, 1366, 768);
 const QRect Wide(1366, 0, 1920, 1080);
+const bool underWindowManager = qEnvironmentVariableIsSet("TERVIAN_TEST_WINDOW_MANAGER");
 const bool screensConfigured = [] {
+    if (underWindowManager)
+        return true;
     const std::string path = (QDir::tempPath() + QStringLiteral("/tervian-screens-%1.json")
                                                      .arg(QCoreApplication::applicationPid()))
                                  .toStdString();
@@ -100,8 +107,24 @@ const Program Programs[] = {
     {"TervianPharma", pharma::registerPharmacyForms, pharma::pharmaMenu},
 };
 
+// Lets the window system show the window; a window manager maps and frames it, and the
+// window places itself by that frame.
+void settle(QWidget& window) {
+    QApplication::processEvents();
+    if (!underWindowManager)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 2000 && !(window.windowHandle() && !window.windowHandle()->frameMargins().isNull()))
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const qint64 framed = waited.elapsed();
+    while (waited.elapsed() < framed + 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // What is wrong with a shown window, one line a fault.
 QStringList faultsOf(QWidget& window, const QRect& screen) {
+    settle(window);
     QStringList faults;
     const QString name = window.objectName();
     if (!screen.contains(window.frameGeometry()))
@@ -168,7 +191,9 @@ protected:
             return;
         ASSERT_TRUE(screensConfigured);
         ASSERT_NE(screenAt(Counter), nullptr) << "the offscreen platform did not take the screens";
-        ASSERT_NE(screenAt(Wide), nullptr);
+        if (!underWindowManager) {
+            ASSERT_NE(screenAt(Wide), nullptr);
+        }
         loginContext().UserCode = 1;  // sees every item and holds every right
         loginContext().UserName = "Admin";
         loginContext().CompanyCode = 1;
@@ -378,22 +403,31 @@ TEST_F(ScreenFitTest, TypingIntoTheChargesAmountReplacesItsNumber) {
     closeShown(window);
 }
 
-// Message boxes were as narrow as their text, so the window system cut their titles.
+// Message boxes were as narrow as their text, so the window system cut their titles;
+// then a box laid itself out again once the window system had mapped it, narrow again
+// ("Tervian Set...", "New Registr...").
 TEST_F(ScreenFitTest, AMessageBoxIsWideEnoughForItsTitle) {
     ui::Messages::setHandler({});
-    const QString title = "Tervian Setup - Administration of the hospital";
-    int width = 0;
-    QRect frame;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        width = box->width();
-        frame = box->frameGeometry();
-        box->close();
-    });
-    ui::Messages::show("Saved", title, ui::Messages::Icon::Information);
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    EXPECT_GE(width, QFontMetrics(font).horizontalAdvance(title) + 100);
-    EXPECT_TRUE(Counter.contains(frame) || Wide.contains(frame)) << text(frame);
+    for (const QString& title : {QStringLiteral("Tervian Setup - Administration of the hospital"),
+                                QStringLiteral("Tervian Setup"), QStringLiteral("New Registration")}) {
+        int width = 0, widthLaidOutAgain = 0;
+        QRect frame;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            frame = box->frameGeometry();
+            QEvent again(QEvent::LayoutRequest);
+            QApplication::sendEvent(box, &again);
+            widthLaidOutAgain = box->width();
+            box->close();
+        });
+        ui::Messages::show("Saved", title, ui::Messages::Icon::Information);
+        const int needed = QFontMetrics(font).horizontalAdvance(title) + 100;
+        EXPECT_GE(width, needed) << title.toStdString();
+        EXPECT_GE(widthLaidOutAgain, needed) << title.toStdString();
+        EXPECT_TRUE(Counter.contains(frame) || Wide.contains(frame)) << text(frame);
+    }
 }

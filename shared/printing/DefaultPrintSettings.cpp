@@ -75,7 +75,8 @@ QList<StandardFormat> standardFormats() {
          "[Sno,5,L][Charges Desc,40,L][Line Amt,15,R]<BR>",
          rule()
              + "{Total Amount : ,45,R}[Total Amt,15,R]<BR>{Discount : ,45,R}[Discount Amt,15,R]<BR>"
-               "{Net Amount : ,45,R}[Net Amount,15,R]<BR>{Amount Received : ,45,R}[Amount Recd,15,R]<BR>",
+               "{Net Amount : ,45,R}[Net Amount,15,R]<BR>{Amount Received : ,45,R}[Amount Recd,15,R]<BR>"
+               "{Due Amount : ,45,R}[Due Amount,15,R]<BR>",
          10},
         dueReceipt(2, "OP Due Receipt", "DUE RECEIPT", "{Bill No   : ,12,L}[Bill No,18,L]{Bill Date : ,12,L}[Bill Date,18,L]<BR>"),
         {3, "IP Advance Receipt", companyLines("ADVANCE RECEIPT")
@@ -94,7 +95,8 @@ QList<StandardFormat> standardFormats() {
                                             + rule(),
          "[Sl No,5,L][Descriptions,35,L][Line Amount Due,10,R][Line Amount Recvd,10,R]<BR>",
          rule()
-             + "{Bill Amount : ,45,R}[Bill Amount,15,R]<BR>{Discount : ,45,R}[Discount,15,R]<BR>"
+             + "{Bill Amount : ,45,R}[Bill Amount,15,R]<BR>{Received Amount : ,45,R}[Received Amount,15,R]<BR>"
+               "{Discount : ,45,R}[Discount,15,R]<BR>"
                "{Net Amount : ,45,R}[NetAmount,15,R]<BR>{Amount Received : ,45,R}[Amount Received,15,R]<BR>"
                "{Due Amount : ,45,R}[Due Amount,15,R]<BR>",
          15},
@@ -105,17 +107,18 @@ QList<StandardFormat> standardFormats() {
                                  "{Patient   : ,12,L}[Salutation,6,L][Patient Name,42,L]<BR>"
                                  "{Age/Sex   : ,12,L}[Patient Age,8,L][Patient Sex,40,L]<BR>"
                                  "{Doctor    : ,12,L}[Doctor Name,48,L]<BR>"
-                               + rule() + "{Sno,5,L}{Test,40,L}{Amount,15,R}<BR>" + rule(),
-         "[Sl No,5,L][Test Name,40,L][Amount,15,R]<BR>",
+                               + rule() + "{Sno,5,L}{Test,25,L}{Qty,5,R}{Rate,10,R}{Amount,15,R}<BR>" + rule(),
+         "[Sl No,5,L][Test Name,25,L][Quantity,5,R][Test Rate,10,R][Amount,15,R]<BR>",
          rule()
-             + "{Total Amount : ,45,R}[Total Amount,15,R]<BR>{Concession : ,45,R}[Concession,15,R]<BR>"
+             + "{Other Charges : ,45,R}[Other Charge,15,R]<BR>"
+               "{Total Amount : ,45,R}[Total Amount,15,R]<BR>{Concession : ,45,R}[Concession,15,R]<BR>"
                "{Received : ,45,R}[Recvd Amount,15,R]<BR>{Due : ,45,R}[Due Amount,15,R]<BR>",
          10},
         {7, "Lab Due Receipt", "[Company Name,60,C]<BR>{LAB DUE RECEIPT,60,C}<BR>" + rule()
                                    + "{Entry No  : ,12,L}[Entry No,48,L]<BR>{Patient   : ,12,L}[Patient Name,48,L]<BR>"
                                    + rule() + "{Invoice No,15,L}{Date,15,L}{Due,15,R}{Received,15,R}<BR>" + rule(),
          "[Invoice No,15,L][Invoice Date,15,L][Due Amount,15,R][Recvd Amount,15,R]<BR>",
-         rule() + "{Paid by   : ,12,L}[Pay Mode,48,L]<BR>", 5},
+         rule() + "{Concession : ,45,R}[Total Concession,15,R]<BR>{Paid by   : ,12,L}[Pay Mode,48,L]<BR>", 5},
         {8, "Pharma Sales", "[Company Name,60,C]<BR>[Address,60,C]<BR>{DL No : ,8,L}[DL,22,L]{Phone : ,8,L}[Phone No,22,L]<BR>"
                             "{SALES BILL,60,C}<BR>"
                                 + rule()
@@ -125,14 +128,17 @@ QList<StandardFormat> standardFormats() {
                                 + rule() + "{Sno,4,L}{Item,18,L}{Batch,9,L}{Expiry,10,L}{Qty,4,R}{MRP,7,R}{Amount,8,R}<BR>"
                                 + rule(),
          "[Sl No,4,L][ItemName,18,L][Batch,9,L][ExpiryDate,10,L][Qty,4,R][MRP,7,R][Amount,8,R]<BR>",
-         rule() + "{Discount : ,45,R}[Discount Amount,15,R]<BR>{Net Amount : ,45,R}[NetAmount,15,R]<BR>", 10},
+         rule()
+             + "{Total : ,45,R}[Sub Total,15,R]<BR>{Discount : ,45,R}[Discount Amount,15,R]<BR>"
+               "{Net Amount : ,45,R}[NetAmount,15,R]<BR>",
+         10},
         {9, "Pharma Receipt", companyLines("RECEIPT")
                                   + "{Receipt No: ,12,L}[Receipt No,18,L]{Date : ,12,L}[Receipt Date,18,L]<BR>"
                                     "{Paid by   : ,12,L}[Payment Mode,18,L]{Cheque No : ,12,L}[Cheque No,18,L]<BR>"
                                     "{Bank      : ,12,L}[Bank Name,18,L]{Chq Date : ,12,L}[Cheque Date,18,L]<BR>"
                                   + rule() + "{Bill No,10,L}{Bill Date,12,L}{Patient,26,L}{Amount,12,R}<BR>" + rule(),
          "[Sales No,10,L][Bill Date,12,L][Patient Name,26,L][Amount Received,12,R]<BR>",
-         rule() + "{Remarks   : ,12,L}[Remarks,48,L]<BR>", 5},
+         rule() + "[Amount In Words,60,L]<BR>{Remarks   : ,12,L}[Remarks,48,L]<BR>", 5},
         {10, "Pharma Payment", companyLines("SUPPLIER PAYMENT")
                                    + "{Payment No: ,12,L}[Payment No,18,L]{Date : ,12,L}[Payment Date,18,L]<BR>"
                                      "{Supplier  : ,12,L}[Supplier Name,48,L]<BR>"

@@ -13,6 +13,7 @@
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -61,28 +62,44 @@ QString rightsNameOf(const runtime::ProgramMenu& menu, const QString& registered
 
 }  // namespace
 
-TEST_F(CatalogueTest, EveryRegisteredWindowAndGovernedMenuItemOfEveryProgramHasItsRow) {
+TEST_F(CatalogueTest, EveryWindowAProgramOpensAndEveryGovernedMenuItemHasItsRowNamedAsTheUserOpensIt) {
     TERVIAN_REQUIRE_ENGINE();
     firststart::prepareDatabase();
 
-    QSet<QString> forms, menus;
+    QSet<QString> registered, opened, menus;
     for (const firststart::SuiteProgram& program : firststart::suitePrograms()) {
-        const int module = program.menu.moduleCode;
+        const QString module = QString::number(program.menu.moduleCode);
         ui::FormRegistry::clear();
         program.registerForms();
         for (const QString& name : ui::FormRegistry::names())
-            forms.insert(rightsNameOf(program.menu, name).toLower() + "|" + QString::number(module));
+            registered.insert(rightsNameOf(program.menu, name).toLower() + "|" + module);
+        for (const QString& name : program.menu.formNames())
+            if (ui::FormRegistry::has(name))
+                opened.insert(rightsNameOf(program.menu, name).toLower() + "|" + module);
+        menus.insert(program.menu.formName.toLower() + "|" + module);
         for (const runtime::MenuEntry& e : program.menu.menu)
             if ((e.kind == runtime::MenuEntry::Kind::Menu || e.kind == runtime::MenuEntry::Kind::Item) && e.governed
                 && !e.hidden)
-                menus.insert(e.name.toLower() + "|" + QString::number(module));
+                menus.insert(e.name.toLower() + "|" + module);
     }
-    EXPECT_EQ(rows("SELECT FormName, ModuleType FROM FORMMASTER"), forms);
+    const QSet<QString> forms = rows("SELECT FormName, ModuleType FROM FORMMASTER");
+    EXPECT_EQ(QSet<QString>(forms).subtract(registered), QSet<QString>()) << "only windows the program registers";
+    EXPECT_EQ(QSet<QString>(opened).subtract(forms), QSet<QString>()) << "every window a menu item or button opens";
+    // A window that only a look-up's quick-add or another window opens is offered; one
+    // that nothing in the program opens is not (the in-patient program registers the
+    // department master with the clinical masters, but nothing there opens it).
+    for (const char* reached : {"frmoccupation|8", "frmarea|9", "frmmenumaster|4", "frmduesearch|5"})
+        EXPECT_TRUE(forms.contains(reached)) << reached;
+    for (const char* unreached : {"frmdepartment|2", "frmdoctordept|2", "frmbackup|3", "frmadmin|4"}) {
+        EXPECT_TRUE(registered.contains(unreached)) << unreached;
+        EXPECT_FALSE(forms.contains(unreached)) << unreached;
+    }
     EXPECT_EQ(rows("SELECT MenuName, ModuleCode FROM MENUSMASTER"), menus);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMMASTER").toInt(), forms.size()) << "one row per window and module";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MENUSMASTER").toInt(), menus.size());
 
-    // Captions as the windows and menus show them, types by the menu they sit in.
+    // Named by the menu item, the window's caption beside it where that differs; types by
+    // the menu the item sits in.
     const auto form = [&](const char* name, int module) {
         QSqlQuery q = db().exec("SELECT FormDescription, FormType, ActiveStatus, ModuleCode FROM FORMMASTER "
                                 "WHERE FormName = ? AND ModuleType = ?",
@@ -92,7 +109,12 @@ TEST_F(CatalogueTest, EveryRegisteredWindowAndGovernedMenuItemOfEveryProgramHasI
                         : QStringList{};
     };
     EXPECT_EQ(form("frmFormMaster", runtime::Module::Administration), (QStringList{"Form Master", "2", "1", "9"}));
-    EXPECT_EQ(form("frmReports", runtime::Module::OutPatient).value(1), "3");
+    EXPECT_EQ(form("frmDoctorDept", runtime::Module::OutPatient).value(0),
+              "Doctor Department Master (Dr.Department Details)");
+    EXPECT_EQ(form("frmReports", runtime::Module::OutPatient), (QStringList{"Reports (Report)", "3", "1", "3"}))
+        << "a window every report item opens is named by their menu";
+    EXPECT_EQ(form("frmOccupation", runtime::Module::Insurance).value(0), "Occupation Details")
+        << "no item opens it: its own caption";
     EXPECT_EQ(form("frmChargesSetup", runtime::Module::OutPatient).value(1), "1");
     EXPECT_EQ(form("frmOPBilling", runtime::Module::OutPatient).value(1), "2");
     const auto menu = [&](const char* name, int module) {
@@ -102,12 +124,43 @@ TEST_F(CatalogueTest, EveryRegisteredWindowAndGovernedMenuItemOfEveryProgramHasI
         return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}
                         : QStringList{};
     };
-    EXPECT_EQ(menu("mnuOpandIp", runtime::Module::Administration), (QStringList{"OP & Ip", "2", "0"}));
-    EXPECT_EQ(menu("mnuOPBilling", runtime::Module::OutPatient), (QStringList{"OP Billing", "2", "1"}));
-    EXPECT_EQ(menu("mnuDateWise", runtime::Module::OutPatient), (QStringList{"Date Wise", "3", "2"}));
-    EXPECT_EQ(menu("mnuTittleMaster", runtime::Module::OutPatient), (QStringList{"Tittle Master", "1", "1"}));
+    EXPECT_EQ(menu("mnuOpandIp", runtime::Module::Administration), (QStringList{"OP & Ip", "2", "1"}));
+    EXPECT_EQ(menu("mnuOPBilling", runtime::Module::OutPatient), (QStringList{"OP Billing", "2", "2"}));
+    EXPECT_EQ(menu("mnuDateWise", runtime::Module::OutPatient), (QStringList{"Date Wise", "3", "3"}));
+    EXPECT_EQ(menu("mnuTittleMaster", runtime::Module::OutPatient), (QStringList{"Tittle Master", "1", "2"}));
     EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT menuOrder) FROM MENUSMASTER").toInt(), menus.size())
         << "every item has a place of its own in the menu order";
+
+    // In the menu order each program is one tree: its level-0 row names it, and every
+    // entry of its menu table follows one level below its menu.
+    QSqlQuery ordered = db().exec("SELECT m.ModuleCode, m.menuSubOrder, m.MenuName, m.MenuDisplayName, a.ModuleName "
+                                  "FROM MENUSMASTER m JOIN Adm_Module a ON a.ModuleCode = m.ModuleCode "
+                                  "ORDER BY m.menuOrder");
+    QStringList trees;
+    int module = -1;
+    while (ordered.next()) {
+        const int level = ordered.value(1).toInt();
+        if (ordered.value(0).toInt() != module) {
+            module = ordered.value(0).toInt();
+            trees << QString("%1 %2 %3").arg(level).arg(ordered.value(3).toString(), ordered.value(4).toString());
+        } else {
+            EXPECT_GE(level, 1) << ordered.value(2).toString().toStdString();
+        }
+    }
+    EXPECT_EQ(trees, (QStringList{"0 Out-Patient Out-Patient", "0 In-Patient In-Patient", "0 Laboratory Laboratory",
+                                  "0 Administration Administration", "0 Insurance Insurance", "0 Pharmacy Pharmacy"}));
+    for (const firststart::SuiteProgram& program : firststart::suitePrograms()) {
+        QHash<QString, int> depth;
+        for (const runtime::MenuEntry& e : program.menu.menu) {
+            depth.insert(e.name.toLower(), e.parent.isEmpty() ? 1 : depth.value(e.parent.toLower()) + 1);
+            if ((e.kind == runtime::MenuEntry::Kind::Menu || e.kind == runtime::MenuEntry::Kind::Item) && e.governed
+                && !e.hidden) {
+                EXPECT_EQ(menu(e.name.toLatin1().constData(), program.menu.moduleCode).value(2).toInt(),
+                          depth.value(e.name.toLower()))
+                    << e.name.toStdString();
+            }
+        }
+    }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS").toInt(), 0) << "reading the windows records nothing";
 }
 
@@ -183,9 +236,20 @@ TEST_F(CatalogueTest, EveryDocumentGetsPrintSettingsWhoseTextFormatsReadOnlyThei
     EXPECT_EQ(printing::ensureDefaultPrintSettings(), 0) << "a second run adds nothing";
 }
 
-TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesWithTheirSexAndBloodGroupsOnce) {
+TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesBloodGroupsOccupationsAndAnEmptyCompanyRowOnce) {
     TERVIAN_REQUIRE_ENGINE();
     firststart::prepareDatabase();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Occupation WHERE Occupationcode <> 0").toInt(), 17);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Occupation WHERE IsDefault = 1").toInt(), 0)
+        << "registration asks for the occupation";
+    EXPECT_EQ(db().scalar("SELECT Occupation FROM Gen_Occupation WHERE Occupationcode = 1").toString(), "Agriculturist");
+    QSqlQuery company = db().exec("SELECT Companyname, Activeflag FROM lab_Company");
+    ASSERT_TRUE(company.next()) << "Company Information opens on row 1";
+    EXPECT_EQ(company.value(0).toString(), "");
+    EXPECT_EQ(company.value(1).toInt(), 1);
+    EXPECT_FALSE(company.next());
+    db().exec("UPDATE lab_Company SET Companyname = 'SUNRISE' WHERE Companycode = 1");
+    db().exec("DELETE FROM Gen_Occupation WHERE Occupationcode > 2");
     EXPECT_EQ(db().scalar("SELECT Titledesc FROM Gen_Title WHERE IsDefault = 1").toString(), "Mr.");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Title").toInt(), 7);
     EXPECT_EQ(db().scalar("SELECT Remarks FROM Gen_Title WHERE Titledesc = 'Mrs.'").toString(), "Female");
@@ -193,4 +257,7 @@ TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesWithTheirSexAndBloodGroupsOnce) {
     db().exec("DELETE FROM Gen_Title WHERE Titlecode > 1");
     firststart::prepareDatabase();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Title").toInt(), 1) << "titles the hospital keeps stay as they are";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Occupation WHERE Occupationcode <> 0").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT Companyname FROM lab_Company WHERE Companycode = 1").toString(), "SUNRISE");
 }
+

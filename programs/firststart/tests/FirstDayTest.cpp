@@ -12,6 +12,7 @@
 #include "runtime/FirstStart.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
+#include "shared/admin/SettingsForms.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/masters/frmdoctor.h"
 #include "shared/registration/Registration.h"
@@ -150,6 +151,20 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     ctx.ModuleCode = runtime::Module::Administration;
     admin::registerUserAdminForms();
     admin::registerMenuAdminForms();
+    admin::registerCompanyInformationForm();
+    {  // the hospital's name, on the company row the first start left empty
+        auto window = open("frmCompInf");
+        tt::FormDriver form(*window);
+        EXPECT_EQ(form.text("TxtCompName"), "");
+        messages.clear();
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{"Company Name is Mandatory"});
+        form.type("TxtCompName", "SUNRISE HOSPITAL");
+        messages.clear();
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{"Data Updated Successfully"});
+    }
+    EXPECT_EQ(db().scalar("SELECT Companyname FROM lab_Company WHERE Companycode = 1").toString(), "SUNRISE HOSPITAL");
     {
         auto window = open("frmUser");
         tt::FormDriver form(*window);
@@ -303,6 +318,7 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
         EXPECT_EQ(form.text("cboTitle"), "Mr.");
         EXPECT_EQ(form.text("TxtFirstName").toUpper(), "RAJAN");
 
+        form.type("txtLastname", "KUMAR");
         form.type("TxtAge", "42");
         form.focus("CboMarital");
         QString pick = "O+";
@@ -310,9 +326,14 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
         form.focus("txtBloodGrp");
         form.press(Qt::Key_F2);
         EXPECT_EQ(form.text("txtBloodGrp"), "O+");
-        pick = "Not Required";
+        pick = "Teacher";
         form.focus("txtOccup");
         form.press(Qt::Key_F2);
+        EXPECT_EQ(form.text("txtOccup"), "Teacher") << "the occupations of the first start";
+        pick = "Business";
+        form.focus("txtFoccup");
+        form.press(Qt::Key_F2);
+        EXPECT_EQ(form.text("txtFoccup"), "Business");
         EXPECT_EQ(form.text("TxtDrName"), "DR. MEERA") << "the default doctor";
         EXPECT_EQ(form.text("TxtDrDept"), "GENERAL MEDICINE");
         messages.clear();
@@ -363,8 +384,12 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     QFile printed(printerFile);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << "the bill went to the text printer";
     const QByteArray bill = printed.readAll();
-    for (const char* text : {"OP BILL", "RAJAN", "DR. MEERA", "CONSULTATION", "DRESSING", "450", "400"})
+    // The full name, and net, received and due.
+    for (const char* text : {"OP BILL", "RAJAN KUMAR", "DR. MEERA", "CONSULTATION", "DRESSING", "450", "400",
+                             "Due Amount :"})
         EXPECT_TRUE(bill.contains(text)) << text << "\n" << bill.toStdString();
+    const qsizetype due = bill.indexOf("Due Amount :");
+    EXPECT_TRUE(bill.mid(due, bill.indexOf("\r\n", due) - due).endsWith(" 50")) << bill.toStdString();
     EXPECT_TRUE(bill.contains("\x1b@")) << "the printer's control codes";
     EXPECT_TRUE(bill.contains("\r\n"));
 

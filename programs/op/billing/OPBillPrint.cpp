@@ -16,12 +16,15 @@ using db::Money;
 
 namespace {
 
+// The patient's full name, and what the bill leaves due when it is made.
 const QString BillLinesSql = QStringLiteral(
     "SELECT g.Companyname, "
     "TRIM(COALESCE(g.Doorno, '') || ' ' || COALESCE(g.Street, '') || ' ' || COALESCE(g.Area, '') || ' ' || "
     "COALESCE(g.City, '') || ' ' || COALESCE(g.Pincode, '')) AS cmpAddress, "
-    "b.Billno, b.Billdate, b.Patientcode, p.Patientname AS PatientName, d.Doctorname AS DoctorName, b.TotalAmt, "
-    "b.Discount, b.DiscountAmount, b.NetAmount, b.AmountRecvd, l.Sno, c.ChargesDesc, l.Chargesamt AS ChargesAmt, "
+    "b.Billno, b.Billdate, b.Patientcode, TRIM(COALESCE(p.Patientname, '') || ' ' || COALESCE(p.Lastname, '')) "
+    "AS PatientName, d.Doctorname AS DoctorName, b.TotalAmt, "
+    "b.Discount, b.DiscountAmount, b.NetAmount, b.AmountRecvd, b.NetAmount - b.AmountRecvd AS DueAmount, l.Sno, "
+    "c.ChargesDesc, l.Chargesamt AS ChargesAmt, "
     "l.Nooftimes, l.LineAmount, t.Titledesc AS TitleDesc "
     "FROM OP_Billing b "
     "INNER JOIN OP_Billingdtl l ON l.Companycode = b.CompanyCode AND l.Yearcode = b.Yearcode AND l.Billno = b.Billno "
