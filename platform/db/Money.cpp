@@ -1,5 +1,7 @@
 #include "platform/db/Money.h"
 
+#include "platform/db/DbError.h"
+
 #include <cmath>
 
 namespace tervian::db {
@@ -109,6 +111,19 @@ std::optional<Money> Money::sum(const std::vector<Money>& amounts) {
             return std::nullopt;
     }
     return ofWide(total);
+}
+
+std::optional<Money> Money::timesUnits(std::int64_t units) const {
+    return ofWide(static_cast<__int128>(paise_) * units);
+}
+
+Money Money::fromStored(const QVariant& value, const QString& column) {
+    bool ok = false;
+    const Money amount = fromVariant(value, &ok);
+    if (!ok)
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("The amount stored in %1 cannot be read as an amount").arg(column));
+    return amount;
 }
 
 Money Money::fromDouble(double value) { return Money(static_cast<std::int64_t>(std::llround(value * 100.0))); }

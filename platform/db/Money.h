@@ -32,6 +32,10 @@ public:
     // false for a value that is no amount or lies beyond MaxPaise either way; the result
     // is then 0, which the caller must not take.
     static Money fromVariant(const QVariant& value, bool* ok = nullptr);
+    // A stored amount that must be there to be right: what fromVariant reads, but a value
+    // that is no amount or lies beyond MaxPaise throws a DbError naming the column (an
+    // empty value reads as 0, as the column's default).
+    static Money fromStored(const QVariant& value, const QString& column);
     // Rounds half away from zero to the paisa.
     static Money fromDouble(double value);
 
@@ -55,6 +59,10 @@ public:
     // zero to the paisa.
     std::optional<Money> timesQuantity(Money quantity) const;
     static std::optional<Money> sum(const std::vector<Money>& amounts);
+    // A price times whole units, exactly; nothing when the result leaves MaxPaise.
+    std::optional<Money> timesUnits(std::int64_t units) const;
+    // True when the amount lies within MaxPaise either way (what arithmetic may leave).
+    constexpr bool inRange() const { return paise_ <= MaxPaise && paise_ >= -MaxPaise; }
     constexpr auto operator<=>(const Money&) const = default;
     constexpr bool isZero() const { return paise_ == 0; }
 

@@ -155,7 +155,8 @@ void DocumentForm::btnSave_Click() {
         if (const QString& told = adding ? config_.msgSaved : config_.msgUpdated; !told.isEmpty())
             Messages::show(told, loginContext().MsgTitle, Messages::Icon::Information);
         afterSave(adding);
-        if (adding && config_.printCode != 0 && !config_.msgPrintQuestion.isEmpty()) {
+        const bool asksToPrint = adding || config_.printQuestionAfterUpdate;
+        if (asksToPrint && config_.printCode != 0 && !config_.msgPrintQuestion.isEmpty()) {
             const bool print = Messages::show(config_.msgPrintQuestion, windowTitle(), Messages::Icon::Question,
                                               Messages::Buttons::YesNo)
                                == Messages::Answer::Yes;
@@ -179,7 +180,9 @@ void DocumentForm::btnDelete_Click() {
             != Messages::Answer::Yes) {
             Messages::show(config_.msgDeleteIgnored,
                            config_.deleteIgnoredUnderMessageTitle ? loginContext().MsgTitle : windowTitle(),
-                           Messages::Icon::Critical);
+                           config_.deleteIgnoredInformation ? Messages::Icon::Information : Messages::Icon::Critical);
+            if (config_.ignoredDeleteRecorded)
+                recordDeleteActions(documentNo_);
             btnNew_Click();
             return;
         }
@@ -206,10 +209,16 @@ void DocumentForm::btnDelete_Click() {
             btnNew_Click();
             return;
         }
-        Messages::show(config_.msgDeleted, loginContext().MsgTitle, Messages::Icon::Information);
-        Record_Action(config_.windowName, RightDelete, actionReference(number));
+        Messages::show(config_.msgDeleted, config_.deletedUnderCaption ? windowTitle() : loginContext().MsgTitle,
+                       Messages::Icon::Information);
+        recordDeleteActions(number);
         btnNew_Click();
     });
+}
+
+void DocumentForm::recordDeleteActions(qint32 number) {
+    for (int i = 0; i < config_.deleteActionRows; ++i)
+        Record_Action(config_.windowName, RightDelete, actionReference(number));
 }
 
 QVariant DocumentForm::actionReference(qint32 number) const {

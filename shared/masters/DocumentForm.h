@@ -39,6 +39,11 @@ struct DocumentConfig {
     QString msgDeleted = QStringLiteral("Data Deleted Successfully");
     QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
     bool deleteIgnoredUnderMessageTitle = false;  // else under the caption
+    bool deleteIgnoredInformation = false;        // "Deletion Ignored" with the information icon (else critical)
+    bool deletedUnderCaption = false;             // msgDeleted under the caption (else the message title)
+    bool printQuestionAfterUpdate = false;        // msgPrintQuestion after an update too
+    bool ignoredDeleteRecorded = false;           // a delete answered No records the delete action too
+    int deleteActionRows = 1;                     // delete actions a delete (or a recorded No) leaves
     QString msgNotFound = QStringLiteral("Record not found");
     bool newAfterRefusedSave = true;  // a refused right 2 or 3 starts a new document
     bool actionCarriesNumber = true;  // the user actions name the document number (else 0)
@@ -144,6 +149,7 @@ protected:
 private:
     bool handle(const QString& label, const std::function<void()>& work);
     QVariant actionReference(qint32 number) const;
+    void recordDeleteActions(qint32 number);
     void printOrPreview(bool toPrinter);
 
     DocumentConfig config_;

@@ -1,4 +1,5 @@
 #include "platform/db/Money.h"
+#include "platform/db/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -63,4 +64,19 @@ TEST(Money, SumsOfTenthsDoNotDrift) {
     EXPECT_EQ(Money::fromVariant(QVariant(0.1 + 0.2)).toString(), "0.30");
     EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("12.50"))).paise(), 1250);
     EXPECT_EQ(Money::fromString("200").percent(12.5).toString(), "25.00");
+}
+
+TEST(Money, WholeUnitsAndStoredAmountsStayWithinTheRange) {
+    const Money top = Money::fromPaise(Money::MaxPaise);
+    EXPECT_EQ(Money::fromString("12.50").timesUnits(3)->toString(), "37.50");
+    EXPECT_EQ(top.timesUnits(1), top);
+    EXPECT_FALSE(top.timesUnits(2)) << "a line beyond the range is nothing, never wrapped";
+    EXPECT_FALSE(Money::fromString("9999999999.98").timesUnits(999999)) << "well past 64 bits of paise";
+    EXPECT_FALSE((top + Money::fromPaise(1)).inRange());
+    EXPECT_TRUE((-top).inRange());
+
+    EXPECT_EQ(Money::fromStored(QVariant(QStringLiteral("80.25")), "NetAmt").toString(), "80.25");
+    EXPECT_EQ(Money::fromStored(QVariant(), "NetAmt").toString(), "0.00") << "an empty column is its default";
+    EXPECT_THROW(Money::fromStored(QVariant(QStringLiteral("99999999999999.00")), "NetAmt"), tervian::db::DbError);
+    EXPECT_THROW(Money::fromStored(QVariant(QStringLiteral("abc")), "NetAmt"), tervian::db::DbError);
 }

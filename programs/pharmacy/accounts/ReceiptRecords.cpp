@@ -1,6 +1,7 @@
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/ip/charges/StayAccount.h"
 #include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
@@ -25,15 +26,18 @@ const QString ReceiptKey = QStringLiteral("Receiptno = ? AND Yearcode = ? AND Co
 
 QString stored(const QString& text) { return masters::storedText(text); }
 
-// The bill's figures as they stand now (inside a transaction: after its locks).
-std::optional<ReceiptBill> readBill(qint32 salesCode, qint16 yearCode) {
-    QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT s.PatientName, s.Billdate, s.NetAmt, s.AmountReceived, s.DueReceived, "
-                       "(SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode "
-                       "AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode) "
-                       "FROM Phtr_Sales s WHERE s.SalesCode = ? AND s.Yearcode = ? AND s.Companycode = ? "
-                       "AND s.Active = 1"),
-        {salesCode, yearCode, loginContext().CompanyCode});
+// The bill's figures as they stand now (inside a transaction: after its locks), with
+// its standing (its stay, its returns).
+std::optional<ReceiptBill> readBill(qint32 salesCode, qint16 yearCode,
+                                    std::optional<BillStanding>* standing = nullptr) {
+    const std::optional<BillStanding> b = billStanding(salesCode, yearCode);
+    if (standing)
+        *standing = b;
+    if (!b)
+        return std::nullopt;
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT PatientName, Billdate FROM Phtr_Sales WHERE SalesCode = ? AND "
+                                                 "Yearcode = ? AND Companycode = ?"),
+                                  {salesCode, yearCode, loginContext().CompanyCode});
     if (!row.next())
         return std::nullopt;
     ReceiptBill bill;
@@ -41,9 +45,10 @@ std::optional<ReceiptBill> readBill(qint32 salesCode, qint16 yearCode) {
     bill.yearCode = yearCode;
     bill.patientName = textOf(row.value(0));
     bill.billDate = row.value(1).toDateTime();
-    bill.netAmt = Money::fromVariant(row.value(2));
-    bill.received = Money::fromVariant(row.value(3)) + Money::fromVariant(row.value(4));
-    bill.balance = bill.netAmt - bill.received - Money::fromVariant(row.value(5));
+    bill.netAmt = b->net;
+    bill.received = b->counter + b->dueReceived;
+    // What the returns paid back is no longer owed to the bill's customer.
+    bill.balance = b->open();
     return bill;
 }
 
@@ -58,6 +63,14 @@ std::vector<ReceiptLine> paidLines(const PharmaReceipt& r) {
 
 // Refuses what no receipt may store, before any lock is taken.
 void checkReceipt(const PharmaReceipt& r) {
+    std::vector<Money> amounts;
+    for (const ReceiptLine& line : r.lines) {
+        if (!line.amountReceived.inRange())
+            throw ReceiptRefused(Money::totalTooLargeMessage().toStdString());
+        amounts.push_back(line.amountReceived);
+    }
+    if (!Money::sum(amounts))
+        throw ReceiptRefused(Money::totalTooLargeMessage().toStdString());
     for (const ReceiptLine& line : r.lines)
         if (line.amountReceived < Money())
             throw ReceiptRefused(NothingReceived.toStdString());
@@ -86,10 +99,20 @@ std::map<std::pair<qint32, qint16>, Money> amountsByBill(const std::vector<Recei
 }
 
 // Raises each bill's DueReceived by its lines, each bill's balance read again first:
-// the bill must still be active and have that much open.
+// the bill must still be active and have that much open. A bill of an "IP" stay shares
+// the stay's row from here to the commit, as the sale does, and is refused once the
+// stay's final bill is made.
 void receiveOnBills(const std::vector<ReceiptLine>& lines) {
     for (const auto& [bill, amount] : amountsByBill(lines)) {
-        const std::optional<ReceiptBill> now = readBill(bill.first, bill.second);
+        std::optional<BillStanding> standing;
+        const std::optional<ReceiptBill> now = readBill(bill.first, bill.second, &standing);
+        if (now && standing->isInPatient()) {
+            try {
+                ip::StayAccounts::refuseClosedStay(standing->ipNo);
+            } catch (const ip::AccountRefused& e) {
+                throw ReceiptRefused(e.text().toStdString());
+            }
+        }
         if (!now || amount > now->balance)
             throw ReceiptRefused(OverBalance.toStdString());
         dbConn().exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) + "
@@ -117,7 +140,7 @@ void reverseStoredLines(qint32 receiptNo, qint16 yearCode) {
     std::vector<ReceiptLine> storedLines;
     while (rows.next())
         storedLines.push_back({rows.value(0).toInt(), static_cast<qint16>(rows.value(1).toInt()),
-                               Money::fromVariant(rows.value(2))});
+                               Money::fromStored(rows.value(2), QStringLiteral("Phtr_ReceiptDetail.AmountReceived"))});
     for (const auto& [bill, amount] : amountsByBill(storedLines))
         db.exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) - "
                                "CAST(? AS NUMERIC(18,2)) WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
@@ -279,7 +302,7 @@ std::optional<PharmaReceipt> Load_Receipt(qint32 receiptNo, qint16 yearCode) {
                               {receiptNo, yearCode, company});
     while (lines.next())
         r.lines.push_back({lines.value(0).toInt(), static_cast<qint16>(lines.value(1).toInt()),
-                           Money::fromVariant(lines.value(2))});
+                           Money::fromStored(lines.value(2), QStringLiteral("Phtr_ReceiptDetail.AmountReceived"))});
     return r;
 }
 

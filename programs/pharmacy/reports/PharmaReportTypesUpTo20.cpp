@@ -117,35 +117,49 @@ const QList<ListColumn> ReturnColumns = {
 
 const QString BillDay = dayOf(QStringLiteral("s.Billdate"));
 
-// The live bills of the company whose day falls in the range, with what is left due.
+// What the bill's active returns took off its due: their value less what they paid back.
+const QString ReturnedOffDue = QStringLiteral(
+    "COALESCE((SELECT SUM(r.Returnvalue - COALESCE(r.Refundvalue, 0)) FROM Phtr_SalesReturnMaster r WHERE "
+    "r.Companycode = s.Companycode AND r.SalesRefYearCode = s.Yearcode AND r.Salescode = s.SalesCode AND "
+    "r.Activeflag = 1), 0)");
+
+// The live bills of the company whose day falls in the range, with what is left due
+// after the receipts and the returns, as the receipt reads it.
 ReportStatement bills(bool dueOnly) {
     ReportStatement s = pharmaSelect();
     s.text(QStringLiteral(", s.SalesCode, s.Billdate, s.PatientName, s.SalesType, s.NetAmt, s.AmountReceived, "
-                          "s.DueAmt, s.DueReceived, s.DueAmt - s.DueReceived AS Balance "
-                          "FROM Phtr_Sales s WHERE s.Active = 1"))
+                          "s.DueAmt, s.DueReceived, s.DueAmt - s.DueReceived - %1 AS Balance "
+                          "FROM Phtr_Sales s WHERE s.Active = 1")
+               .arg(ReturnedOffDue))
         .company(QStringLiteral("s.Companycode"));
     if (dueOnly)
         s.equalsOrAll(QStringLiteral("s.Yearcode"), QStringLiteral("@Yearcode"))
-            .text(QStringLiteral(" AND s.DueAmt - s.DueReceived > 0"));
+            .text(QStringLiteral(" AND s.DueAmt - s.DueReceived - %1 > 0").arg(ReturnedOffDue));
     s.days(BillDay).text(QStringLiteral(" ORDER BY %1, s.SalesCode").arg(BillDay));
     return s;
 }
 
-// Each day's takings: what the bills took when made, and the dues received on receipts.
+// Each day's takings: what the bills took when made and the dues received on receipts,
+// less the value of the day's sales returns.
 ReportStatement dailyCollections() {
     ReportStatement s = pharmaSelect();
-    s.text(QStringLiteral(", c.Collectiondate, SUM(c.Sales) AS Sales, SUM(c.Due) AS Due, "
-                          "SUM(c.Sales + c.Due) AS Total FROM (SELECT %1 AS Collectiondate, "
-                          "s.AmountReceived AS Sales, 0 AS Due FROM Phtr_Sales s WHERE s.Active = 1")
+    s.text(QStringLiteral(", c.Collectiondate, SUM(c.Sales) AS Sales, SUM(c.Due) AS Due, SUM(c.Returned) AS "
+                          "Returned, SUM(c.Sales + c.Due - c.Returned) AS Total FROM (SELECT %1 AS Collectiondate, "
+                          "s.AmountReceived AS Sales, 0 AS Due, 0 AS Returned FROM Phtr_Sales s WHERE s.Active = 1")
                .arg(BillDay))
         .company(QStringLiteral("s.Companycode"))
         .equalsOrAll(QStringLiteral("s.Yearcode"), QStringLiteral("@Yearcode"))
         .days(BillDay)
-        .text(QStringLiteral(" UNION ALL SELECT r.Receiptdt, 0, r.TotalAmount FROM Phtr_ReceiptMaster r "
+        .text(QStringLiteral(" UNION ALL SELECT r.Receiptdt, 0, r.TotalAmount, 0 FROM Phtr_ReceiptMaster r "
                              "WHERE r.Activeflag = 1"))
         .company(QStringLiteral("r.Companycode"))
         .equalsOrAll(QStringLiteral("r.Yearcode"), QStringLiteral("@Yearcode"))
         .days(QStringLiteral("r.Receiptdt"))
+        .text(QStringLiteral(" UNION ALL SELECT t.Returndate, 0, 0, t.Returnvalue FROM Phtr_SalesReturnMaster t "
+                             "WHERE t.Activeflag = 1"))
+        .company(QStringLiteral("t.Companycode"))
+        .equalsOrAll(QStringLiteral("t.Yearcode"), QStringLiteral("@Yearcode"))
+        .days(QStringLiteral("t.Returndate"))
         .text(QStringLiteral(") c GROUP BY c.Collectiondate ORDER BY c.Collectiondate"));
     return s;
 }
@@ -288,9 +302,10 @@ QList<PharmaReportType> typesUpTo20() {
          .panels = {.dates = "Collection Date"}, .query = dailyCollections,
          .layout = listLayout("Collection Report", {},
                               {{"Date", "Collectiondate", 2400, Day},
-                               {"Sales", "Sales", 2600, Money, true},
-                               {"Due Collection", "Due", 2600, Money, true},
-                               {"Total", "Total", 2600, Money, true}})},
+                               {"Sales", "Sales", 2200, Money, true},
+                               {"Due Collection", "Due", 2200, Money, true},
+                               {"SALES RETURNS", "Returned", 2200, Money, true},
+                               {"Total", "Total", 2200, Money, true}})},
         {.type = 11, .title = "Expiry Stock Report - Datewise", .templateName = "crpPharmaExpiryStockReport",
          .procedure = "SP_Rpt_Expirystock",
          .parameters = {{"{?@companycode}", V::Company}, {"{?@Expirydate}", V::FromDay}},

@@ -1,13 +1,16 @@
 #include "programs/pharmacy/returns/ReturnRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/ip/charges/StayAccount.h"
 #include "programs/pharmacy/sales/DocumentRecords.h"
+#include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
 
 #include <QSqlQuery>
@@ -81,20 +84,25 @@ void checkAgainstBill(const SalesReturn& r) {
 }
 
 // Checks the return and works out what is stored: the lines with a quantity, the value
-// of a return against a bill.
+// of a return against a bill. Quantities beyond the stock columns' range and amounts
+// beyond Money's are refused, as nothing of them could be stored.
 void prepare(SalesReturn& r) {
     r.lines = linesToStore(r.lines);
     for (ReturnLine& line : r.lines) {
         line.batch = line.batch.trimmed();
         if (!r.againstBill())
             line.soldQty = line.returnQty;
+        if (line.returnQty > MaxUnits || line.soldQty > MaxUnits)
+            refuseDocument(unitsTooLargeMessage());
     }
-    if (r.againstBill()) {
-        const std::optional<Money> value = returnValueOf(r.lines);
-        if (!value)
-            refuseDocument(Money::totalTooLargeMessage());
+    for (const auto& [stockCode, units] : unitsByBatch(r.lines))
+        if (units > MaxUnits)
+            refuseDocument(unitsTooLargeMessage());
+    const std::optional<Money> value = returnValueOf(r.lines);
+    if (!value || !r.returnValue.inRange())
+        refuseDocument(Money::totalTooLargeMessage());
+    if (r.againstBill())
         r.returnValue = *value;
-    }
     if (r.lines.empty() || r.returnValue.isZero())
         refuseDocument(ReturnTexts::ZeroValue);
 }
@@ -147,17 +155,94 @@ void moveStock(const std::map<qint32, qint64>& change) {
     }
 }
 
-// Takes the return tables' locks in the one order and reads the bill the stored return
-// is against (number and year, 0 for none); nothing when the return is not there.
-std::optional<std::pair<qint32, qint16>> lockStoredReturn(db::Transaction& unit, qint32 returnNo, qint16 yearCode) {
+// The locks of every return write, in the one order: the returns, their lines, then the
+// receipts' lines (a receipt and a return on one bill both read what the other leaves
+// open), before the bill and its stay.
+void lockReturns(db::Transaction& unit) {
     unit.lockTable(Header);
     unit.lockTable(Lines);
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Salescode, SalesRefYearCode FROM Phtr_SalesReturnMaster WHERE "
-                                                 "Companycode = ? AND Yearcode = ? AND Returnno = ?"),
+    unit.lockTable(QStringLiteral("Phtr_ReceiptDetail"));
+}
+
+// A return as it stands stored, after the locks.
+struct StoredReturn {
+    qint32 salesCode = 0;
+    qint16 salesYearCode = 0;
+    qint32 vchNo = 0;
+};
+
+// Refuses units put back beyond what a batch row can hold (under the batches' locks).
+void checkStockRange(const std::map<qint32, qint64>& change) {
+    for (const auto& [stockCode, units] : change) {
+        if (units <= 0)
+            continue;
+        const qint64 now =
+            dbConn().scalar(QStringLiteral("SELECT Qty FROM Phtr_Stock WHERE StockCode = ?"), {stockCode}).toLongLong();
+        if (now > MaxUnits - units)
+            refuseDocument(unitsTooLargeMessage());
+    }
+}
+
+// Takes the return tables' locks in the one order and reads the bill the stored return
+// is against (number and year, 0 for none) and its voucher; nothing when the return is
+// not there.
+std::optional<StoredReturn> lockStoredReturn(db::Transaction& unit, qint32 returnNo, qint16 yearCode) {
+    lockReturns(unit);
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Salescode, SalesRefYearCode, Vchno FROM Phtr_SalesReturnMaster "
+                                                 "WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
                                   {loginContext().CompanyCode, yearCode, returnNo});
     if (!row.next())
         return std::nullopt;
-    return std::pair{row.value(0).toInt(), static_cast<qint16>(row.value(1).toInt())};
+    return StoredReturn{row.value(0).toInt(), static_cast<qint16>(row.value(1).toInt()), row.value(2).toInt()};
+}
+
+// Where the money of a return goes: the part paid back and the ledger it leaves (cash,
+// or the stay's of an "IP" bill); the rest lowers what the bill still owes.
+struct Refund {
+    Money amount;
+    qint32 ledger = Ledger::Cash;
+};
+
+// The refund of the return. A return against an "IP" bill first shares its stay's row,
+// as the sale does, and is refused once the stay's final bill is made.
+Refund refundOf(const SalesReturn& r) {
+    if (!r.againstBill())
+        return {r.returnValue, Ledger::Cash};
+    const std::optional<BillStanding> bill = billStanding(r.salesCode, r.salesYearCode, r.returnNo, r.yearCode);
+    if (!bill)
+        refuseDocument(ReturnTexts::NoBill);
+    Refund refund;
+    if (bill->isInPatient()) {
+        try {
+            ip::StayAccounts::refuseClosedStay(bill->ipNo);
+        } catch (const ip::AccountRefused& e) {
+            refuseDocument(e.text());
+        }
+        refund.ledger = ip::StayAccounts::ledgerOf(bill->ipNo);
+    }
+    const Money open = std::max(bill->open(), Money());
+    refund.amount = r.returnValue > open ? r.returnValue - open : Money();
+    if (refund.amount > Money() && refund.ledger <= 0)
+        refuseDocument(ip::StayAccounts::NoLedger);
+    return refund;
+}
+
+QString returnNarration(qint32 returnNo) {
+    return QStringLiteral("Sales Return - Return Number : ") + QString::number(returnNo);
+}
+
+std::vector<VoucherLine> refundLines(const Refund& refund) {
+    return {VoucherLine::debitTo(SalesLedger, refund.amount), VoucherLine::creditTo(refund.ledger, refund.amount)};
+}
+
+// Posts the voucher of a return whose header is written, and stores its number there.
+qint32 postRefund(const SalesReturn& r, const Refund& refund) {
+    runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales Return"), returnNarration(r.returnNo), refund.amount);
+    voucher.yearCode = r.yearCode;
+    voucher.lines = refundLines(refund);
+    return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"),
+                                          QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?"),
+                                          {loginContext().CompanyCode, r.yearCode, r.returnNo}});
 }
 
 }  // namespace
@@ -201,7 +286,7 @@ std::vector<ReturnableLine> returnableLines(qint32 salesCode, qint16 salesYearCo
         b.line.batch = textOf(rows.value(2)).trimmed();
         b.line.expiryDate = rows.value(3).toDate();
         b.line.soldQty = rows.value(4).toLongLong();
-        b.line.mrp = Money::fromVariant(rows.value(5));
+        b.line.mrp = Money::fromStored(rows.value(5), QStringLiteral("Phtr_SalesDtl.MRP"));
         b.line.stockCode = rows.value(6).toInt();
         lines.push_back(b);
     }
@@ -220,23 +305,27 @@ qint32 Save_NewReturn(SalesReturn& r) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
-    unit.lockTable(Header);
-    unit.lockTable(Lines);
+    lockReturns(unit);
     r.returnNo = Get_MaxNo(Header, QStringLiteral("Returnno"), 0);
     r.yearCode = ctx.YearCode;
     if (r.againstBill())
         checkAgainstBill(r);
+    const Refund refund = refundOf(r);
     r.returnDate = QDate::currentDate();
     const QVariant billYear = r.againstBill() ? QVariant(r.salesYearCode) : QVariant();
     db.exec(QStringLiteral("INSERT INTO Phtr_SalesReturnMaster (Companycode, Yearcode, Returnno, Returndate, Salescode, "
-                           "Returnvalue, Activeflag, Remarks, Createdby, Createddt, SalesRefYearCode) VALUES (?, ?, ?, "
-                           "?, ?, ?, 1, ?, ?, ?, ?)"),
+                           "Returnvalue, Activeflag, Remarks, Createdby, Createddt, SalesRefYearCode, Vchno, "
+                           "Refundvalue) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 0, ?)"),
             {ctx.CompanyCode, r.yearCode, r.returnNo, r.returnDate, r.againstBill() ? r.salesCode : 0,
-             r.returnValue.toVariant(), masters::storedText(r.remarks), documentCreator(), r.returnDate, billYear});
+             r.returnValue.toVariant(), masters::storedText(r.remarks), documentCreator(), r.returnDate, billYear,
+             refund.amount.toVariant()});
     const std::map<qint32, qint64> change = unitsByBatch(r.lines);
     lockBatches(change);
+    checkStockRange(change);
     insertLines(r);
     moveStock(change);
+    r.vchNo = refund.amount > Money() ? postRefund(r, refund) : 0;
+    r.refundValue = refund.amount;
     unit.commit();
     return r.returnNo;
 }
@@ -245,24 +334,43 @@ bool Update_Return(SalesReturn& r) {
     db::Database& db = dbConn();
     const qint16 company = loginContext().CompanyCode;
     db::Transaction unit(db);
-    const std::optional<std::pair<qint32, qint16>> bill = lockStoredReturn(unit, r.returnNo, r.yearCode);
-    if (!bill)
+    const std::optional<StoredReturn> stored = lockStoredReturn(unit, r.returnNo, r.yearCode);
+    if (!stored)
         return false;
     // A change keeps the bill the return was made against.
-    std::tie(r.salesCode, r.salesYearCode) = *bill;
+    r.salesCode = stored->salesCode;
+    r.salesYearCode = stored->salesYearCode;
     prepare(r);
     if (r.againstBill())
         checkAgainstBill(r);
+    const Refund refund = refundOf(r);
     const std::map<qint32, qint64> change = stockChange(storedUnits(r.returnNo, r.yearCode), unitsByBatch(r.lines));
     lockBatches(change);
-    db.exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Returnvalue = ?, Remarks = ?, Modifiedby = ?, "
-                           "Modifieddt = ? WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
-            {r.returnValue.toVariant(), masters::storedText(r.remarks), documentCreator(), QDate::currentDate(), company,
-             r.yearCode, r.returnNo});
+    checkStockRange(change);
+    db.exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Returnvalue = ?, Refundvalue = ?, Remarks = ?, "
+                           "Modifiedby = ?, Modifieddt = ? WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
+            {r.returnValue.toVariant(), refund.amount.toVariant(), masters::storedText(r.remarks), documentCreator(),
+             QDate::currentDate(), company, r.yearCode, r.returnNo});
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnDetail WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, r.yearCode, r.returnNo});
     insertLines(r);
     moveStock(change);
+    r.refundValue = refund.amount;
+    // The voucher follows the refund: changed, posted for a return that pays back now, or
+    // removed from one that no longer does.
+    r.vchNo = stored->vchNo;
+    if (refund.amount > Money() && r.vchNo > 0) {
+        Update_DocumentVoucher(company, r.yearCode, r.vchNo, returnNarration(r.returnNo), refund.amount,
+                               refundLines(refund));
+    } else if (refund.amount > Money()) {
+        r.vchNo = postRefund(r, refund);
+    } else if (r.vchNo > 0) {
+        Delete_DocumentVoucher(company, r.yearCode, r.vchNo);
+        r.vchNo = 0;
+        db.exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Vchno = 0 WHERE Companycode = ? AND Yearcode = ? AND "
+                               "Returnno = ?"),
+                {company, r.yearCode, r.returnNo});
+    }
     unit.commit();
     return true;
 }
@@ -271,8 +379,20 @@ bool Delete_Return(qint32 returnNo, qint16 yearCode) {
     db::Database& db = dbConn();
     const qint16 company = loginContext().CompanyCode;
     db::Transaction unit(db);
-    if (!lockStoredReturn(unit, returnNo, yearCode))
+    const std::optional<StoredReturn> stored = lockStoredReturn(unit, returnNo, yearCode);
+    if (!stored)
         return false;
+    if (stored->salesCode > 0) {
+        // A return on a stay whose final bill is made stays as the final bill counted it.
+        const std::optional<BillStanding> bill = billStanding(stored->salesCode, stored->salesYearCode);
+        if (bill && bill->isInPatient()) {
+            try {
+                ip::StayAccounts::refuseClosedStay(bill->ipNo);
+            } catch (const ip::AccountRefused& e) {
+                refuseDocument(e.text());
+            }
+        }
+    }
     const std::map<qint32, qint64> change = stockChange(storedUnits(returnNo, yearCode), {});
     lockBatches(change);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnDetail WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
@@ -280,6 +400,7 @@ bool Delete_Return(qint32 returnNo, qint16 yearCode) {
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnMaster WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, yearCode, returnNo});
     moveStock(change);
+    Delete_DocumentVoucher(company, yearCode, stored->vchNo);
     unit.commit();
     return true;
 }
@@ -287,9 +408,9 @@ bool Delete_Return(qint32 returnNo, qint16 yearCode) {
 std::optional<SalesReturn> Load_Return(qint32 returnNo, qint16 yearCode) {
     db::Database& db = dbConn();
     const qint16 company = loginContext().CompanyCode;
-    QSqlQuery row = db.exec(QStringLiteral("SELECT Returndate, Salescode, SalesRefYearCode, Returnvalue, Remarks FROM "
-                                           "Phtr_SalesReturnMaster WHERE Companycode = ? AND Yearcode = ? AND "
-                                           "Returnno = ?"),
+    QSqlQuery row = db.exec(QStringLiteral("SELECT Returndate, Salescode, SalesRefYearCode, Returnvalue, Remarks, Vchno, "
+                                           "Refundvalue FROM Phtr_SalesReturnMaster WHERE Companycode = ? AND "
+                                           "Yearcode = ? AND Returnno = ?"),
                             {company, yearCode, returnNo});
     if (!row.next())
         return std::nullopt;
@@ -299,8 +420,10 @@ std::optional<SalesReturn> Load_Return(qint32 returnNo, qint16 yearCode) {
     r.returnDate = row.value(0).toDate();
     r.salesCode = row.value(1).toInt();
     r.salesYearCode = static_cast<qint16>(row.value(2).toInt());
-    r.returnValue = Money::fromVariant(row.value(3));
+    r.returnValue = Money::fromStored(row.value(3), QStringLiteral("Phtr_SalesReturnMaster.Returnvalue"));
     r.remarks = textOf(row.value(4));
+    r.vchNo = row.value(5).toInt();
+    r.refundValue = Money::fromStored(row.value(6), QStringLiteral("Phtr_SalesReturnMaster.Refundvalue"));
     QSqlQuery lines = db.exec(
         QStringLiteral("SELECT d.Sno, d.Itemcode, i.Itemname, d.Batch, d.Expirydate, d.SoldQty, d.MRP, d.ReturnQty, "
                        "d.Stockcode FROM Phtr_SalesReturnDetail d LEFT JOIN Phma_Item i ON i.Itemcode = d.Itemcode "
@@ -314,7 +437,7 @@ std::optional<SalesReturn> Load_Return(qint32 returnNo, qint16 yearCode) {
         l.batch = textOf(lines.value(3));
         l.expiryDate = lines.value(4).toDate();
         l.soldQty = lines.value(5).toLongLong();
-        l.mrp = Money::fromVariant(lines.value(6));
+        l.mrp = Money::fromStored(lines.value(6), QStringLiteral("Phtr_SalesReturnDetail.MRP"));
         l.returnQty = lines.value(7).toLongLong();
         l.stockCode = lines.value(8).toInt();
         r.lines.push_back(l);

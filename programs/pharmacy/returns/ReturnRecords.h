@@ -34,6 +34,8 @@ struct SalesReturn {
     db::Money returnValue;  // without a bill: its net amount, as given
     QString remarks;        // without a bill: the patient's name
     std::vector<ReturnLine> lines;
+    qint32 vchNo = 0;         // the voucher of what was paid back; 0 for none
+    db::Money refundValue;    // the part of the value paid back; the rest lowered the bill's due
 
     bool againstBill() const { return salesCode > 0; }
 };
@@ -73,16 +75,22 @@ std::vector<ReturnableLine> returnableLines(qint32 salesCode, qint16 salesYearCo
 // Saves a new return in one transaction: its number under the lock, the header, its lines
 // with a quantity above 0 and the units put back into their batches. A return against a
 // bill is checked there against what was sold less the bill's other returns, and its
-// value is the sum of its lines. Refused (runtime::AppError with the text to show, or
-// StockRefused), nothing written. Returns the number.
+// value is the sum of its lines. What the bill no longer owes is lowered first; what is
+// left is paid back and posts a "Sales Return" voucher last (Dr sales 37, Cr cash 8, or
+// the stay's ledger of an "IP" bill). A return without a bill pays back its whole value.
+// Refused (runtime::AppError with the text to show, or StockRefused), nothing written:
+// a bill's stay with its final bill made, amounts beyond Money's range, quantities
+// beyond MaxUnits. Returns the number.
 qint32 Save_NewReturn(SalesReturn& salesReturn);
 
 // Writes a changed return back: value, remarks and modifier, its lines replaced, the
-// batches moved by the difference; checked as a new one. False when it is gone.
+// batches moved by the difference, its refund worked out again and its voucher changed,
+// posted or removed to match; checked as a new one. False when it is gone.
 bool Update_Return(SalesReturn& salesReturn);
 
-// Removes the return with its lines and takes its units out of the batches again
-// (StockRefused when a batch no longer holds them). False when it is not there.
+// Removes the return with its lines and voucher and takes its units out of the batches
+// again (StockRefused when a batch no longer holds them; AppError on a stay whose final
+// bill is made). False when it is not there.
 bool Delete_Return(qint32 returnNo, qint16 yearCode);
 
 // The return of the login's company in the year with its lines in order.

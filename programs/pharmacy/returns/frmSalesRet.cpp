@@ -8,6 +8,7 @@
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
+#include "programs/pharmacy/sales/KeyHints.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
@@ -175,6 +176,9 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
     layout->addWidget(fraEntry);
     layout->addLayout(middle, 1);
     layout->addWidget(fraAmounts);
+    layout->addLayout(keyHints(this, {{"Label5", "INSERT -  New Drug"},
+                                      {"Label4", "PAGEDOWN -- Grid --> DrugName"},
+                                      {"Label3", "PAGEUP -- Grid --> DrugName"}}));
     layout->addWidget(buttons);
     resize(ui::twipsSize(13500, 7800, this));
     setTabOrder(btnSave, btnNew);
@@ -257,7 +261,9 @@ void frmSalesRet::FetchDrugList(const QString& filter) {
             item->setText(0, textOf(rows.value(0)));
             item->setText(1, rows.value(1).toString());
             item->setText(2, textOf(rows.value(2)));
-            item->setText(3, rows.value(3).isNull() ? QString() : Money::fromVariant(rows.value(3)).toString());
+            item->setText(3, rows.value(3).isNull()
+                                 ? QString()
+                                 : Money::fromStored(rows.value(3), QStringLiteral("Phtr_Stock.MRP")).toString());
             item->setText(4, rows.value(4).toDate().toString(DateFormat));
             item->setText(5, rows.value(5).toString());
         }
@@ -353,6 +359,13 @@ void frmSalesRet::btnSave_Click() {
             txtItemName->setFocus();
             return;
         }
+        // The patient's name is what the return is found by: blanks are no name.
+        if (r.remarks.trimmed().isEmpty()) {
+            Messages::show(QStringLiteral("Enter patient name"), loginContext().MsgTitle, Messages::Icon::Information);
+            Txt_Pat_Name->setEnabled(true);
+            Txt_Pat_Name->setFocus();
+            return;
+        }
         const std::optional<WithoutBillAmounts> a = withoutBillAmounts(r.lines);
         if (!a) {
             Messages::show(Money::totalTooLargeMessage(), loginContext().MsgTitle, Messages::Icon::Information);
@@ -399,6 +412,11 @@ void frmSalesRet::btnDelete_Click() {
             }
         } catch (const StockRefused& e) {
             Messages::show(e.text(), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        } catch (const AppError& e) {
+            if (e.number() != AppError::InvalidCall)
+                throw;
+            Messages::show(e.description(), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
         Record_Action(FormName, RightDelete, 0);

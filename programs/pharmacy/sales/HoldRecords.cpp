@@ -72,7 +72,7 @@ std::vector<BatchEntry> FetchBatchList(qint32 itemCode, qint32 reservationNo) {
     std::vector<BatchEntry> batches;
     while (rows.next()) {
         BatchEntry b{rows.value(0).toInt(), textOf(rows.value(1)), wholeUnits(rows.value(2)),
-                     db::Money::fromVariant(rows.value(3)), rows.value(4).toDate()};
+                     db::Money::fromStored(rows.value(3), QStringLiteral("Phtr_Stock.MRP")), rows.value(4).toDate()};
         if (b.freeUnits > 0)
             batches.push_back(b);
     }

@@ -116,9 +116,34 @@ QVariantList headerValues(const PharmaSale& s) {
             s.discountAmount.toVariant(), stored(s.salesType), s.amountReceived.toVariant(), s.patientTypeCode};
 }
 
+// Refuses a bill whose lines, their sums or its amounts leave Money's range, or whose
+// quantities leave the stock columns': nothing of it could be stored as it stands.
+void checkRange(const PharmaSale& sale) {
+    std::vector<Money> amounts;
+    for (const SaleLine& line : sale.lines) {
+        if (line.qty > MaxUnits)
+            refuseDocument(unitsTooLargeMessage());
+        if (!lineAmountOf(line.mrp, line.qty) || !line.amount.inRange() || !line.vatAmount.inRange())
+            refuseDocument(Money::totalTooLargeMessage());
+        amounts.push_back(line.amount);
+    }
+    for (const auto& [stockCode, units] : unitsByBatch(sale.lines))
+        if (units > MaxUnits)
+            refuseDocument(unitsTooLargeMessage());
+    if (!Money::sum(amounts))
+        refuseDocument(Money::totalTooLargeMessage());
+    for (Money amount : {sale.totalAmt, sale.netAmt, sale.dueAmt, sale.disPrcnt, sale.discountAmount,
+                         sale.amountReceived})
+        if (!amount.inRange())
+            refuseDocument(Money::totalTooLargeMessage());
+    if (!Money::sum({sale.discountAmount, sale.amountReceived}) || !Money::sum({sale.dueAmt, sale.amountReceived}))
+        refuseDocument(Money::totalTooLargeMessage());
+}
+
 // Refuses a bill the form's checks refuse (a change is checked too) and clears what its
 // patient type does not store.
 void checkSale(PharmaSale& sale) {
+    checkRange(sale);
     const QString why = saleRefusal(sale);
     if (!why.isEmpty())
         throw AppError(AppError::InvalidCall, why);
@@ -146,7 +171,91 @@ std::optional<qint32> lockStoredSale(db::Transaction& unit, qint32 salesCode, qi
     return saved.value(0).toInt();
 }
 
+// What the bill's active returns took back, by batch and drug, with the drug's name and
+// the batch as the bill's line has them.
+struct Returned {
+    qint64 units = 0;
+    QString drug, batch;
+};
+std::map<std::pair<qint32, qint32>, Returned> returnedOfBill(qint32 salesCode, qint16 yearCode) {
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT d.Stockcode, d.Itemcode, SUM(d.ReturnQty), MAX(i.Itemname), MAX(d.Batch) FROM "
+                       "Phtr_SalesReturnMaster h JOIN Phtr_SalesReturnDetail d ON d.Companycode = h.Companycode AND "
+                       "d.Yearcode = h.Yearcode AND d.Returnno = h.Returnno LEFT JOIN Phma_Item i ON i.Itemcode = "
+                       "d.Itemcode WHERE h.Companycode = ? AND h.Salescode = ? AND h.SalesRefYearCode = ? AND "
+                       "h.Activeflag = 1 GROUP BY d.Stockcode, d.Itemcode"),
+        {loginContext().CompanyCode, salesCode, yearCode});
+    std::map<std::pair<qint32, qint32>, Returned> returned;
+    while (rows.next())
+        returned[{rows.value(0).toInt(), rows.value(1).toInt()}] = {rows.value(2).toLongLong(), textOf(rows.value(3)),
+                                                                    textOf(rows.value(4)).trimmed()};
+    return returned;
+}
+
+// Refuses a change that leaves the bill below what depends on it: fewer units of a batch
+// and drug than its returns took back (a line lowered, removed or moved to another batch),
+// or less than was received on it and returned. Under the returns' and receipts' locks.
+void checkAgainstReturnsAndReceipts(const PharmaSale& sale) {
+    std::map<std::pair<qint32, qint32>, qint64> sells;
+    for (const SaleLine& line : sale.lines)
+        sells[{line.stockCode, line.itemCode}] += line.qty;
+    for (const auto& [key, returned] : returnedOfBill(sale.salesCode, sale.yearCode))
+        if (returned.units > 0 && sells[key] < returned.units)
+            refuseDocument(SaleTexts::belowReturned(returned.units, returned.drug, returned.batch));
+    const std::optional<BillStanding> standing = billStanding(sale.salesCode, sale.yearCode);
+    if (!standing)
+        return;
+    const Money notPaidBack = standing->returned - standing->refunded;
+    if (sale.netAmt < standing->returned ||
+        sale.netAmt - sale.amountReceived - standing->dueReceived - notPaidBack < Money())
+        refuseDocument(SaleTexts::belowReceived(standing->dueReceived, standing->returned));
+}
+
 }  // namespace
+
+QString unitsTooLargeMessage() {
+    return QStringLiteral("The quantity is too large: at most %1 units can be stored").arg(MaxUnits);
+}
+
+std::optional<Money> lineAmountOf(Money mrp, qint64 units) { return mrp.timesUnits(units); }
+
+std::optional<BillStanding> billStanding(qint32 salesCode, qint16 yearCode, qint32 exceptReturnNo,
+                                         qint16 exceptReturnYear) {
+    QSqlQuery row = dbConn().exec(
+        QStringLiteral("SELECT s.Patienttype, s.IPno, s.NetAmt, s.AmountReceived, s.DueReceived, "
+                       "(SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode AND "
+                       "r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode AND r.Activeflag = 1 AND NOT "
+                       "(r.Yearcode = ? AND r.Returnno = ?)), "
+                       "(SELECT SUM(r.Refundvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode AND "
+                       "r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode AND r.Activeflag = 1 AND NOT "
+                       "(r.Yearcode = ? AND r.Returnno = ?)) "
+                       "FROM Phtr_Sales s WHERE s.SalesCode = ? AND s.Yearcode = ? AND s.Companycode = ? AND "
+                       "s.Active = 1"),
+        {exceptReturnYear, exceptReturnNo, exceptReturnYear, exceptReturnNo, salesCode, yearCode,
+         loginContext().CompanyCode});
+    if (!row.next())
+        return std::nullopt;
+    BillStanding b;
+    b.salesCode = salesCode;
+    b.yearCode = yearCode;
+    b.patientType = textOf(row.value(0)).trimmed();
+    b.ipNo = textOf(row.value(1)).trimmed();
+    b.net = Money::fromStored(row.value(2), QStringLiteral("Phtr_Sales.NetAmt"));
+    b.counter = Money::fromStored(row.value(3), QStringLiteral("Phtr_Sales.AmountReceived"));
+    b.dueReceived = Money::fromStored(row.value(4), QStringLiteral("Phtr_Sales.DueReceived"));
+    b.returned = Money::fromStored(row.value(5), QStringLiteral("Phtr_SalesReturnMaster.Returnvalue"));
+    b.refunded = Money::fromStored(row.value(6), QStringLiteral("Phtr_SalesReturnMaster.Refundvalue"));
+    return b;
+}
+
+QString SaleTexts::belowReturned(qint64 returned, const QString& drug, const QString& batch) {
+    return QStringLiteral("%1 of %2 batch %3 are returned: the bill cannot sell fewer").arg(returned).arg(drug, batch);
+}
+
+QString SaleTexts::belowReceived(Money received, Money returned) {
+    return QStringLiteral("This bill has %1 received and %2 returned: its net amount cannot be less")
+        .arg(received.toString(), returned.toString());
+}
 
 Money roundToUnit(Money amount) {
     const std::int64_t paise = amount.paise();
@@ -261,11 +370,16 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
+    // The returns and receipts on the bill are read under their tables' locks, taken
+    // before the bills as in their own saves and in the removal of a bill.
+    unit.lockTable(QStringLiteral("Phtr_SalesReturnMaster"));
+    unit.lockTable(QStringLiteral("Phtr_ReceiptDetail"));
     const std::optional<qint32> stored = lockStoredSale(unit, sale.salesCode, sale.yearCode);
     if (!stored)
         return false;
     sale.vchNo = *stored;
     sale.debitLedgerCode = debitLedgerOf(sale);
+    checkAgainstReturnsAndReceipts(sale);
     db.exec(QStringLiteral("UPDATE Phtr_Sales SET Patienttype = ?, PatientCode = ?, PatientName = ?, IPno = ?, "
                            "DoctorName = ?, Address = ?, TotalAmt = ?, NetAmt = ?, DueAmt = ?, DisPrcnt = ?, DisType = ?, "
                            "DicountAmount = ?, SalesType = ?, AmountReceived = ?, PatientTypeCode = ?, ModifiiedBy = ?, "
@@ -329,15 +443,15 @@ std::optional<PharmaSale> Load_Sale(qint32 salesCode, qint16 yearCode) {
     s.ipNo = textOf(row.value(3));
     s.doctorName = textOf(row.value(4));
     s.address = textOf(row.value(5));
-    s.totalAmt = Money::fromVariant(row.value(6));
-    s.netAmt = Money::fromVariant(row.value(7));
-    s.dueAmt = Money::fromVariant(row.value(8));
-    s.disPrcnt = Money::fromVariant(row.value(9));
+    s.totalAmt = Money::fromStored(row.value(6), QStringLiteral("Phtr_Sales"));
+    s.netAmt = Money::fromStored(row.value(7), QStringLiteral("Phtr_Sales"));
+    s.dueAmt = Money::fromStored(row.value(8), QStringLiteral("Phtr_Sales"));
+    s.disPrcnt = Money::fromStored(row.value(9), QStringLiteral("Phtr_Sales"));
     s.disType = textOf(row.value(10));
-    s.discountAmount = Money::fromVariant(row.value(11));
+    s.discountAmount = Money::fromStored(row.value(11), QStringLiteral("Phtr_Sales"));
     s.salesType = textOf(row.value(12));
-    s.amountReceived = Money::fromVariant(row.value(13));
-    s.dueReceived = Money::fromVariant(row.value(14));
+    s.amountReceived = Money::fromStored(row.value(13), QStringLiteral("Phtr_Sales"));
+    s.dueReceived = Money::fromStored(row.value(14), QStringLiteral("Phtr_Sales"));
     s.vchNo = row.value(15).toInt();
     s.patientTypeCode = static_cast<qint16>(row.value(16).toInt());
     s.billDate = row.value(17).toDateTime();
@@ -354,10 +468,10 @@ std::optional<PharmaSale> Load_Sale(qint32 salesCode, qint16 yearCode) {
         l.itemName = textOf(lines.value(1));
         l.batch = textOf(lines.value(2));
         l.qty = lines.value(3).toLongLong();
-        l.mrp = Money::fromVariant(lines.value(4));
-        l.amount = Money::fromVariant(lines.value(5));
-        l.vat = Money::fromVariant(lines.value(6));
-        l.vatAmount = Money::fromVariant(lines.value(7));
+        l.mrp = Money::fromStored(lines.value(4), QStringLiteral("Phtr_SalesDtl"));
+        l.amount = Money::fromStored(lines.value(5), QStringLiteral("Phtr_SalesDtl"));
+        l.vat = Money::fromStored(lines.value(6), QStringLiteral("Phtr_SalesDtl"));
+        l.vatAmount = Money::fromStored(lines.value(7), QStringLiteral("Phtr_SalesDtl"));
         l.expiryDate = lines.value(8).toDate();
         l.stockCode = lines.value(9).toInt();
         l.location = QStringList{textOf(lines.value(10)), textOf(lines.value(11)), textOf(lines.value(12))}.join('/');

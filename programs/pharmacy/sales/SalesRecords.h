@@ -48,6 +48,44 @@ struct PharmaSale {
     bool isInPatient() const { return patientType.trimmed() == QLatin1String("IP"); }
 };
 
+// The most units a line, a return or a batch can hold: the stock columns' range.
+constexpr qint64 MaxUnits = 2147483647;
+// The refusal of a quantity beyond MaxUnits.
+QString unitsTooLargeMessage();
+
+// The amount of a line: the price times its units, exactly; nothing beyond Money's range.
+std::optional<db::Money> lineAmountOf(db::Money mrp, qint64 units);
+
+// A stored bill as the documents on it see it, read inside a save under the returns'
+// and receipts' locks: what it came to, what was paid on it at the counter and by
+// receipts, and what its active returns took back and paid back (the rest of a return
+// lowered what the bill owes).
+struct BillStanding {
+    qint32 salesCode = 0;
+    qint16 yearCode = 0;
+    QString patientType, ipNo;
+    db::Money net, counter, dueReceived, returned, refunded;
+
+    bool isInPatient() const { return patientType.trimmed() == QLatin1String("IP"); }
+    // What is still owed on the bill: its net less what was paid and what was returned
+    // without being paid back.
+    db::Money open() const { return net - counter - dueReceived - (returned - refunded); }
+};
+
+// The active bill of the login's company with the sums of its active returns (the return
+// given by year and number left out); nothing when it is not there. A stored amount that
+// cannot be read is an error.
+std::optional<BillStanding> billStanding(qint32 salesCode, qint16 yearCode, qint32 exceptReturnNo = 0,
+                                         qint16 exceptReturnYear = 0);
+
+// The refusals of a changed bill that its returns and receipts hold to.
+namespace SaleTexts {
+// "3 of PARACETAMOL 500 batch P1 are returned: the bill cannot sell fewer"
+QString belowReturned(qint64 returned, const QString& drug, const QString& batch);
+// "This bill has 80.00 received and 0.00 returned: its net amount cannot be less"
+QString belowReceived(db::Money received, db::Money returned);
+}  // namespace SaleTexts
+
 // The amounts of a bill worked out from its total, its discount and the tender.
 struct SaleAmounts {
     db::Money total, discount, totalAfterDiscount, net, tendered, received, due, change;
@@ -80,14 +118,18 @@ std::vector<runtime::VoucherLine> saleVoucherLines(const PharmaSale& sale);
 
 // Saves a new bill in one transaction: its number under the lock, its header, lines and
 // stock, its "Sales" voucher last, and drops the bill's holds. Refused (nothing written)
-// when a batch has too few units or an "IP" stay may take no bill. Returns the number.
+// when a batch has too few units, an "IP" stay may take no bill, or a line, a sum or an
+// amount lies beyond Money's range (Money::totalTooLargeMessage()) or a quantity beyond
+// MaxUnits. Returns the number.
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo);
 // The same under a number taken inside the caller's transaction, which holds the
 // numbering lock of Phtr_Sales and nothing of the voucher table yet.
 void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo);
 
 // Writes a changed bill back with its lines and stock (the stored lines put back, the
-// new ones taken) and then its voucher. False when the bill is no longer there.
+// new ones taken) and then its voucher. False when the bill is no longer there. Refused
+// (runtime::AppError, nothing written) when the bill would sell less of a batch and drug
+// than its returns took back, or come to less than was received and returned on it.
 bool Update_Sale(PharmaSale& sale, qint32 reservationNo);
 
 // Removes the bill of the year with its lines, puts its stock back and removes its

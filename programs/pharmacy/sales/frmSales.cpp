@@ -8,6 +8,7 @@
 #include "platform/ui/Modal.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
+#include "programs/pharmacy/sales/KeyHints.h"
 #include "programs/pharmacy/sales/SalesLookups.h"
 #include "programs/pharmacy/sales/SalesPrint.h"
 #include "programs/pharmacy/sales/SalesSearch.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -83,7 +85,8 @@ Money vatRateOf(qint32 itemCode) {
     const QVariant rate = dbConn().scalar(QStringLiteral("SELECT t.TaxPercentage FROM Phma_Item i JOIN Phma_Tax t ON "
                                                          "t.Taxcode = i.Taxcode WHERE i.Itemcode = ?"),
                                           {itemCode});
-    return rate.isValid() && !rate.isNull() ? Money::fromVariant(rate) : Money::fromPaise(1250);
+    return rate.isValid() && !rate.isNull() ? Money::fromStored(rate, QStringLiteral("Phma_Tax.TaxPercentage"))
+                                            : Money::fromPaise(1250);
 }
 
 QString locationOf(qint32 itemCode) {
@@ -107,7 +110,12 @@ frmSales::frmSales(QWidget* parent)
                     .msgPrintQuestion = QStringLiteral(" Do You Want to Print"),
                     .msgDeleteQuestion = QStringLiteral("Do you want to delete"),
                     .msgDeleted = QStringLiteral("Record Deleted "),
-                    .msgDeleteIgnored = QStringLiteral("Deletion Ignored")},
+                    .msgDeleteIgnored = QStringLiteral("Deletion Ignored"),
+                    .deleteIgnoredInformation = true,
+                    .deletedUnderCaption = true,
+                    .printQuestionAfterUpdate = true,
+                    .ignoredDeleteRecorded = true,
+                    .deleteActionRows = 2},
                    parent) {
     setWindowTitle(Caption);
     setConfirmClose(false);  // Esc asks its own question; Close and F4 do not ask
@@ -159,6 +167,25 @@ frmSales::frmSales(QWidget* parent)
     itemGrid->addWidget(lstDrugs, 1, 0, 1, 2);
     itemGrid->addWidget(lstBatch, 1, 2, 1, 2);
     lstBatch->hide();
+    // The line being changed, as the grid holds it.
+    auto* fraDetails = new QWidget(fraItem);
+    fraDetails->setObjectName(QStringLiteral("fraDetails"));
+    auto* details = new QHBoxLayout(fraDetails);
+    details->setContentsMargins(0, 0, 0, 0);
+    txtBatch = box(fraDetails, "txtBatch", true);
+    txtMRP = box(fraDetails, "txtMRP", true);
+    txtAmt = box(fraDetails, "txtAmt", true);
+    txtVat = box(fraDetails, "txtVat", true);
+    txtVAmt = box(fraDetails, "txtVAmt", true);
+    txtExpiry = box(fraDetails, "txtExpiry", true);
+    txtLocation = box(fraDetails, "txtLocation", true);
+    for (QLineEdit* field : {txtBatch, txtMRP, txtAmt, txtVat, txtVAmt, txtExpiry, txtLocation})
+        details->addWidget(field);
+    itemGrid->addWidget(fraDetails, 2, 0, 1, 4);
+    itemGrid->addLayout(keyHints(fraItem, {{"Label5", "INSERT -  New Drug"},
+                                           {"Label4", "PAGEDown -- Grid --> DrugName"},
+                                           {"Label3", "PAGEUP -- Grid --> DrugName"}}),
+                        3, 0, 1, 4);
 
     Spr_SBill = new ui::EntryGrid(this, QStringLiteral("Spr_SBill"),
                                   {{.header = QStringLiteral("Sno"), .kind = ui::CellKind::Number, .widthTwips = 500,
@@ -197,9 +224,15 @@ frmSales::frmSales(QWidget* parent)
     Txt_Recd_Amt = box(fraAmount, "Txt_Recd_Amt", true);
     Txt_Due = box(fraAmount, "Txt_Due", true);
     Txt_Tot_Figure = box(fraAmount, "Txt_Tot_Figure", true);
+    txtRndoff = box(fraAmount, "txtRndoff", true);
+    txtRndoff->hide();
+    auto* Lbl_Minus = new QLabel(QStringLiteral("( - )"), fraAmount);
+    Lbl_Minus->setObjectName(QStringLiteral("Lbl_Minus"));
     amounts.add(QStringLiteral("Total"), Txt_Total);
-    amounts.add(QStringLiteral("Discount"), ui::sideBySide({Cbo_Dis, Txt_Dis_Per}, 1));
-    amounts.add(QStringLiteral("Dis. Amt"), Txt_Dis);
+    QLabel* Lbl_Dis = amounts.add(QStringLiteral("Discount"), ui::sideBySide({Cbo_Dis, Txt_Dis_Per}, 1));
+    Lbl_Dis->setObjectName(QStringLiteral("Lbl_Dis"));
+    QLabel* Lbl_DisAmt = amounts.add(QStringLiteral("Dis. Amt"), ui::sideBySide({Txt_Dis, Lbl_Minus}, 0));
+    Lbl_DisAmt->setObjectName(QStringLiteral("Lbl_DisAmt"));
     amounts.add(QStringLiteral("Total Amt"), Txt_Tot_Amt);
     amounts.add(QStringLiteral("Net Amt"), Txt_Net);
     amounts.add(QStringLiteral("Tendered Amt"), Txt_Ten_Amt);
@@ -214,9 +247,14 @@ frmSales::frmSales(QWidget* parent)
                      {Txt_Ten_Amt, QStringLiteral("Tendered Amount")},
                      {Txt_Recd_Amt, QStringLiteral("Received Amount")},
                      {Txt_Due, QStringLiteral("Due Amount")},
-                     {Txt_Tot_Figure, QStringLiteral("Change")}});
+                     {Txt_Tot_Figure, QStringLiteral("Change")},
+                     {Txt_Dis_Per, QStringLiteral("Enter Discount Percentage")},
+                     {Txt_Dis, QStringLiteral("Discount Value")},
+                     {Txt_Net, QStringLiteral("Net Amount")},
+                     {txtRndoff, QStringLiteral("Round Off Amount")}});
     for (QWidget* discount : {static_cast<QWidget*>(Cbo_Dis), static_cast<QWidget*>(Txt_Dis_Per),
-                              static_cast<QWidget*>(Txt_Dis)})
+                              static_cast<QWidget*>(Txt_Dis), static_cast<QWidget*>(Lbl_Dis),
+                              static_cast<QWidget*>(Lbl_DisAmt), static_cast<QWidget*>(Lbl_Minus)})
         discount->setVisible(loginContext().DiscountAllowed);
 
     QFrame* commands = buildCommandRow();
@@ -229,7 +267,12 @@ frmSales::frmSales(QWidget* parent)
         return ShownBill{documentNo(), BillYearCode ? BillYearCode : loginContext().YearCode};
     });
 
+    lblBilldeleted = new QLabel(QStringLiteral("Bill already Cancelled / Deleted"), this);
+    lblBilldeleted->setObjectName(QStringLiteral("lblBilldeleted"));
+    lblBilldeleted->hide();
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblBilldeleted);
     layout->addWidget(fraBill);
     layout->addWidget(fraItem);
     layout->addWidget(Spr_SBill, 1);
@@ -239,6 +282,10 @@ frmSales::frmSales(QWidget* parent)
     resize(ui::twipsSize(12000, 9500, this));
 
     connect(txtItemName, &QLineEdit::textEdited, this, [this](const QString& text) { FetchDrugList(text); });
+    connect(lstDrugs, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        lstDrugs->setCurrentItem(item);
+        chooseDrug();
+    });
     connect(CmdOpeningStock, &QPushButton::clicked, this, &frmSales::CmdOpeningStock_Click);
     btnSearch->setToolTip(QStringLiteral("Click Here to Search The Sales Details"));
     connect(btnSearch, &QPushButton::clicked, this, &frmSales::btnSearch_Click);
@@ -250,7 +297,8 @@ frmSales::frmSales(QWidget* parent)
     connect(Cbo_Dis, &QComboBox::currentIndexChanged, this, [this] { fnCalcNet(false); });
     connect(Txt_Dis_Per, &QLineEdit::editingFinished, this, [this] {
         tendered_.reset();
-        fnCalcNet();
+        // Leaving an empty discount moves on; a discount that is no valid one is told.
+        fnCalcNet(amountOf(Txt_Dis_Per) + amountOf(Txt_Dis) != Money());
     });
     connect(cboType, &QComboBox::currentIndexChanged, this, [this] {
         tendered_.reset();
@@ -496,7 +544,7 @@ void frmSales::FetchBatchList(qint32 itemCode) {
 
 void frmSales::ClearItemText() {
     for (QLineEdit* field : {txtItemName, txtQty, Txt_Dis, Txt_Dis_Per, Txt_Due, Txt_Net, Txt_Recd_Amt, Txt_Ten_Amt,
-                             Txt_Tot_Amt})
+                             Txt_Tot_Amt, txtBatch, txtMRP, txtAmt, txtVat, txtVAmt, txtExpiry, txtLocation})
         field->clear();
     tendered_.reset();
     editedRow_ = -1;
@@ -523,6 +571,11 @@ void frmSales::quantityEntered() {
         const qint64 wanted = txtQty->text().toLongLong();
         if (wanted <= 0)
             return;
+        // A quantity typed before a drug is chosen is read against none: the drug first.
+        if (CurrentItemCode <= 0 || txtItemName->text().trimmed().isEmpty()) {
+            focusItemName();
+            return;
+        }
         if (wanted > HoldRecords::drugFreeUnits(CurrentItemCode, QDate::currentDate())) {
             tell(NoStock, Caption);
             ClearItemText();
@@ -579,7 +632,12 @@ void frmSales::addLine(const BatchEntry& batch, qint64 units) {
     line.batch = batch.batch;
     line.qty = units;
     line.mrp = batch.mrp;
-    line.amount = batch.mrp.times(double(units));
+    const std::optional<Money> amount = lineAmountOf(batch.mrp, units);
+    if (!amount) {
+        tell(Money::totalTooLargeMessage(), Caption);
+        return;
+    }
+    line.amount = *amount;
     line.vat = vatRateOf(CurrentItemCode);
     line.vatAmount = vatOf(line.amount, line.vat);
     line.expiryDate = batch.expiryDate;
@@ -614,6 +672,13 @@ void frmSales::editLine(int row) {
     CurrentItemCode = qint32(Spr_SBill->number(row, ItemCode));
     txtItemName->setText(Spr_SBill->text(row, DrugName));
     txtQty->setText(QString::number(qint64(Spr_SBill->number(row, Qty))));
+    txtBatch->setText(Spr_SBill->text(row, Batch));
+    txtMRP->setText(Spr_SBill->money(row, Mrp).toString());
+    txtAmt->setText(Spr_SBill->money(row, Amount).toString());
+    txtVat->setText(Spr_SBill->money(row, Vat).toString());
+    txtVAmt->setText(Spr_SBill->money(row, VatAmt).toString());
+    txtExpiry->setText(Spr_SBill->text(row, Expiry));
+    txtLocation->setText(Spr_SBill->text(row, Location));
     txtQty->setEnabled(true);
     txtQty->setFocus(Qt::OtherFocusReason);
     txtQty->selectAll();
@@ -626,6 +691,12 @@ void frmSales::finishLineEdit() {
         if (units <= 0)
             return;
         const qint32 stockCode = qint32(Spr_SBill->number(row, StockCode));
+        const std::optional<Money> amount = lineAmountOf(Spr_SBill->money(row, Mrp), units);
+        if (!amount) {
+            tell(Money::totalTooLargeMessage(), Caption);
+            txtQty->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         const auto sold = storedUnits_.find(stockCode);
         qint64 most = 0;
         if (!HoldRecords::tmpStockEditUpdate(reservationNo_, stockCode, CurrentItemCode, units,
@@ -635,12 +706,14 @@ void frmSales::finishLineEdit() {
             return;
         }
         held_[stockCode] = units;
-        const Money amount = Spr_SBill->money(row, Mrp).times(double(units));
         Spr_SBill->setNumber(row, Qty, double(units));
-        Spr_SBill->setMoney(row, Amount, amount);
-        Spr_SBill->setMoney(row, VatAmt, vatOf(amount, Spr_SBill->money(row, Vat)));
+        Spr_SBill->setMoney(row, Amount, *amount);
+        Spr_SBill->setMoney(row, VatAmt, vatOf(*amount, Spr_SBill->money(row, Vat)));
         ClearItemText();
-        Spr_SBill->setFocus(Qt::OtherFocusReason);
+        // The discount entry was cleared with the line: a "%" bill is worked out without
+        // it and the clerk asked for it again.
+        if (fnCalcNet(true))
+            Spr_SBill->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -668,10 +741,14 @@ void frmSales::releaseRemovedLines() {
 // The amounts.
 
 void frmSales::fnCalcTotal() {
-    Money total;
+    std::vector<Money> amounts;
     for (int row = 0; row < Spr_SBill->filledRowCount(); ++row)
-        total += Spr_SBill->money(row, Amount);
-    Txt_Total->setText(total.toString());
+        amounts.push_back(Spr_SBill->money(row, Amount));
+    const std::optional<Money> total = Money::sum(amounts);
+    // A total beyond the range shows as no amount, which the save refuses.
+    Txt_Total->setText(total ? total->toString() : QString());
+    if (!total)
+        tell(Money::totalTooLargeMessage(), Caption);
 }
 
 bool frmSales::fnCalcNet(bool tellInvalid) {
@@ -681,6 +758,12 @@ bool frmSales::fnCalcNet(bool tellInvalid) {
                        discounts ? amountOf(Txt_Dis_Per) : Money(), cboType->currentText() == QLatin1String("Cash"),
                        tendered_);
     if (!a) {
+        // The amounts stand without the discount until a valid one is given.
+        const std::optional<SaleAmounts> plain =
+            workOutAmounts(amountOf(Txt_Total), QStringLiteral("Rs."), Money(),
+                           cboType->currentText() == QLatin1String("Cash"), tendered_);
+        if (plain)
+            showAmounts(*plain);
         if (tellInvalid && Spr_SBill->filledRowCount() > 0) {
             tell(QStringLiteral("Give valid Discount"), Caption);
             Txt_Dis_Per->setFocus(Qt::OtherFocusReason);
@@ -688,13 +771,17 @@ bool frmSales::fnCalcNet(bool tellInvalid) {
         return false;
     }
     Txt_Dis->setText(a->discount.toString());
-    Txt_Tot_Amt->setText(a->totalAfterDiscount.toString());
-    Txt_Net->setText(a->net.toString());
-    Txt_Ten_Amt->setText(a->tendered.toString());
-    Txt_Recd_Amt->setText(a->received.toString());
-    Txt_Due->setText(a->due.toString());
-    Txt_Tot_Figure->setText(a->change.toString());
+    showAmounts(*a);
     return true;
+}
+
+void frmSales::showAmounts(const SaleAmounts& a) {
+    Txt_Tot_Amt->setText(a.totalAfterDiscount.toString());
+    Txt_Net->setText(a.net.toString());
+    Txt_Ten_Amt->setText(a.tendered.toString());
+    Txt_Recd_Amt->setText(a.received.toString());
+    Txt_Due->setText(a.due.toString());
+    Txt_Tot_Figure->setText(a.change.toString());
 }
 
 // The bill on the form, its checks and its saving.
@@ -757,9 +844,41 @@ bool frmSales::fnValidation() {
     return false;
 }
 
+// Runs a save of the records code, keeping the text of a refusal to tell after the
+// rollback; false when refused.
+bool frmSales::refusedBy(const std::function<void()>& save) {
+    refusal_.clear();
+    try {
+        save();
+        return false;
+    } catch (const AppError& e) {
+        if (e.number() != AppError::InvalidCall)
+            throw;
+        refusal_ = e.description();
+    } catch (const StockRefused& e) {
+        refusal_ = e.text();
+    } catch (const ip::AccountRefused& e) {
+        refusal_ = e.text();
+    }
+    return true;
+}
+
+void frmSales::saveRefused() {
+    tell(refusal_, Caption);
+    refusal_.clear();
+}
+
+bool frmSales::updateRefused() {
+    if (refusal_.isEmpty())
+        return false;
+    saveRefused();
+    return true;
+}
+
 qint32 frmSales::saveDocument(db::Transaction&, qint32 number) {
     PharmaSale sale = saleOnForm();
-    Save_Sale(sale, number, reservationNo_);
+    if (refusedBy([&] { Save_Sale(sale, number, reservationNo_); }))
+        return SaveRefused;
     txtBillNo->setText(QString::number(number));
     Txt_Net->setText(sale.netAmt.toString());
     BillYearCode = sale.yearCode;
@@ -769,7 +888,10 @@ qint32 frmSales::saveDocument(db::Transaction&, qint32 number) {
 bool frmSales::updateDocument(db::Transaction&, qint32 number) {
     PharmaSale sale = saleOnForm();
     sale.salesCode = number;
-    return Update_Sale(sale, reservationNo_);
+    bool found = false;
+    if (refusedBy([&] { found = Update_Sale(sale, reservationNo_); }))
+        return false;
+    return found;
 }
 
 bool frmSales::deleteDocument(db::Transaction&, qint32 number) {

@@ -65,6 +65,8 @@ protected:
     qint32 saveDocument(db::Transaction& unit, qint32 number) override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
     bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    void saveRefused() override;
+    bool updateRefused() override;
     void clearDocument() override;
     void afterSave(bool added) override;
     runtime::ReportRun reportRun() const override;
@@ -84,6 +86,9 @@ private:
     void defaultDoctor();
     void focusItemName();
     void tell(const QString& text, const QString& title);
+    bool refusedBy(const std::function<void()>& save);
+    // The amounts below the total, as worked out (the discount box aside).
+    void showAmounts(const SaleAmounts& a);
     bool log(const QString& procedure, const std::function<void()>& work);
 
     QComboBox* cboPatienttype = nullptr;
@@ -111,6 +116,11 @@ private:
     QLineEdit* Txt_Recd_Amt = nullptr;
     QLineEdit* Txt_Due = nullptr;
     QLineEdit* Txt_Tot_Figure = nullptr;
+    QLineEdit* txtRndoff = nullptr;
+    QLineEdit *txtBatch = nullptr, *txtMRP = nullptr, *txtAmt = nullptr, *txtVat = nullptr, *txtVAmt = nullptr,
+              *txtExpiry = nullptr, *txtLocation = nullptr;
+    QLabel* lblBilldeleted = nullptr;
+    QString refusal_;
     QPushButton* CmdOpeningStock = nullptr;
     QPushButton* cmdSalesscreen = nullptr;
     QTimer* renewal_ = nullptr;

@@ -3,6 +3,7 @@
 #include "programs/pharmacy/accounts/tests/ReceiptFixture.h"
 
 #include "platform/db/DbError.h"
+#include "programs/ip/charges/StayAccount.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
@@ -239,6 +240,45 @@ TEST_F(ReceiptRecordsTest, AReceiptBesideABillChangePostingItsVoucherWaitsForIt)
     EXPECT_EQ(dueReceived(1), "50.00");
     EXPECT_EQ(db().scalar("SELECT DoctorName FROM Phtr_Sales WHERE SalesCode = 1").toString(), "DR. RAO");
     EXPECT_EQ(vouchers(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A receipt on an in-patient's bill while the stay's final bill is being made at another
+// counter used to be stored beside it: it now waits for the stay's row and is refused.
+TEST_F(ReceiptRecordsTest, AReceiptOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRefused) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, IPno, PatientName, NetAmt, "
+              "AmountReceived, DueAmt, DueReceived, Active, Billdate, SalesType) VALUES "
+              "(1, 24, 4, 'IP', ?, 'ASHA', 80, 0, 80, 0, 1, ?, 'Credit')",
+              {ipNo, QDateTime({2024, 6, 4}, {9, 0})});
+    const auto finalBill = finalBillAtAnotherDesk();
+    PharmaReceipt r = cashReceipt({{4, "30.00"}});
+    try {
+        Save_NewReceipt(r);
+        ADD_FAILURE() << "stored beside the final bill";
+    } catch (const ReceiptRefused& e) {
+        EXPECT_EQ(e.text(), ip::StayAccounts::FinalBillMade);
+    }
+    EXPECT_EQ(finalBill->finish(), "");
+    EXPECT_EQ(receipts(), 0);
+    EXPECT_EQ(dueReceived(4), "0.00");
+    EXPECT_EQ(vouchers(), 0);
+}
+
+// What a return paid back is no longer taken off the bill's balance: the balance is what
+// the customer still owes.
+TEST_F(ReceiptRecordsTest, AReturnPaidBackLeavesTheBalanceAsOwed) {
+    TERVIAN_REQUIRE_ENGINE();
+    // Bill 2: 100.00, 40.00 at the counter; a return of 70.00 of which 10.00 went back.
+    db().exec("INSERT INTO Phtr_SalesReturnMaster (Companycode, Yearcode, Returnno, Salescode, SalesRefYearCode, "
+              "Returnvalue, Refundvalue, Activeflag, Remarks) VALUES (1, 24, 2, 2, 24, 70, 10, 1, '')");
+    EXPECT_EQ(Load_ReceiptBill(2, 24)->balance.toString(), "0.00");
+    // An inactive return counts for nothing.
+    db().exec("UPDATE Phtr_SalesReturnMaster SET Activeflag = 0 WHERE Returnno = 2");
+    EXPECT_EQ(Load_ReceiptBill(2, 24)->balance.toString(), "60.00");
 }
 
 }  // namespace

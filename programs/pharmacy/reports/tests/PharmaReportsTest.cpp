@@ -104,6 +104,20 @@ void addFixture(db::Database& db) {
             {Day.addDays(1), Day});
 }
 
+// The filters a case types before F5: blank boxes, no detail, the fixture's two days.
+using Filters = tervian::testing::ReportFilters;
+
+// A report type run with its filters: the values its template gets, the texts its preview
+// shows and those it must not show.
+struct ReportCase {
+    qint16 type;
+    Filters filters;
+    QStringList values;
+    QStringList shows;
+    QStringList hides;
+    qint16 year = 1;
+};
+
 class PharmaReportsTest : public tervian::testing::ReportFormFixture {
 protected:
     PharmaReportsTest() : ReportFormFixture({"frmPharmaReports", "Pharmacy", Day, Day.addDays(1)}) {}
@@ -116,24 +130,27 @@ protected:
         registerReportForms();
         addFixture(db());
     }
+    // Runs the case's report by F5 on a new form and checks the preview, its columns read
+    // as single blanks.
+    void expectReport(const ReportCase& c);
 };
 
-// The filters a case types before F5: blank boxes, no detail, the fixture's two days.
-using Filters = tervian::testing::ReportFilters;
-
 }  // namespace
+
+void PharmaReportsTest::expectReport(const ReportCase& c) {
+    SCOPED_TRACE(c.type);
+    runtime::loginContext().YearCode = c.year;
+    runtime::programState().ReportType = c.type;
+    frmPharmaReports window;
+    FormDriver form(window);
+    fill(form, c.filters);
+    expectPreview(form, {c.values, c.shows, c.hides}, {.foldBlanks = true});
+}
 
 TEST_F(PharmaReportsTest, EachReportTypeGetsItsValuesByExactNameAndPreviewsItsRows) {
     const QString d0 = iso(Day), d1 = iso(Day.addDays(1));
     const QStringList blankLetters = {"{?@companycode}=[1]", "{?@StartLetter}=[0]", "{?@EndLetter}=[z]"};
-    const struct {
-        qint16 type;
-        Filters filters;
-        QStringList values;
-        QStringList shows;
-        QStringList hides;
-        qint16 year = 1;
-    } cases[] = {
+    const ReportCase cases[] = {
         {1, {}, blankLetters, {"Stock Report - Drug Wise", "CITY PHARMACY", "ASPIRIN", "BETADINE", "éTHER", "25.00"},
          {"B0", "Z9"}},
         {1, {.start = "b", .end = "B"}, {"{?@companycode}=[1]", "{?@StartLetter}=[b]", "{?@EndLetter}=[B]"},
@@ -181,16 +198,8 @@ TEST_F(PharmaReportsTest, EachReportTypeGetsItsValuesByExactNameAndPreviewsItsRo
         {20, {.start = "city"}, {"{?@Companycode}=[1]", "{?@StartLetter}=[city]", "{?@EndLetter}=[z]", "{?@Detail}=[0]"},
          {"CITY DISTRIBUTORS", "MEDI AGENCIES", "44.00", "66.00", "110.00"}, {"ASPIRIN"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
-        runtime::loginContext().YearCode = c.year;
-        runtime::programState().ReportType = c.type;
-        frmPharmaReports window;
-        FormDriver form(window);
-        fill(form, c.filters);
-        // The text's columns as single blanks.
-        expectPreview(form, {c.values, c.shows, c.hides}, {.foldBlanks = true});
-    }
+    for (const ReportCase& c : cases)
+        expectReport(c);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 }
 
@@ -423,4 +432,25 @@ TEST(PharmaReportTypes, EachTypeReadsARegisteredQueryAndDeclaresItsParameterName
     for (const qint16 type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 16, 19, 20})
         EXPECT_TRUE(types.contains(type)) << type;
     EXPECT_EQ(pharmaReportType(12), nullptr);
+}
+
+// A day with a sales return used to show its sales as the day's total, and the due
+// report the bill's due before its returns (which the receipt no longer takes).
+TEST_F(PharmaReportsTest, TheCollectionTakesOffTheDaysReturnsAndTheDueReportTheBillsReturns) {
+    const QString d0 = iso(Day), d1 = iso(Day.addDays(1));
+    // 40.00 back on BEENA's bill on the second day, 15.00 of it paid back; a removed return counts for nothing.
+    db().exec("INSERT INTO Phtr_SalesReturnMaster (Companycode, Yearcode, Returnno, Returndate, Salescode, "
+              "SalesRefYearCode, Returnvalue, Refundvalue, Activeflag, Remarks) VALUES (1, 1, 1, ?, 2, 1, 40, 15, 1, ''), "
+              "(1, 1, 2, ?, 2, 1, 500, 0, 0, '')",
+              {Day.addDays(1), Day.addDays(1)});
+    const ReportCase cases[] = {
+        {10, {}, {"{?@Companycode}=[1]", "{?@Yearcode}=[1]", "{?@Fromdate}=[" + d0 + "]", "{?@ToDate}=[" + d1 + "]"},
+         {"SALES RETURNS", "120.00", "70.00", "30.00", "40.00", "60.00", "180.00"}, {"220.00", "500.00"}},
+        {9, {.from = Day.addDays(-10)},
+         {"{?@Companycode}=[1]", "{?@Yearcode}=<empty>", "{?@Fromdate}=[" + iso(Day.addDays(-10)) + "]",
+          "{?@Todate}=[" + d1 + "]"},
+         {"BEENA", "CHANDRAN", "175.00", "555.00"}, {"ARUN", "160.00"}, 0},
+    };
+    for (const ReportCase& c : cases)
+        expectReport(c);
 }

@@ -4,10 +4,13 @@
 
 #include "kit/forms/EntryGrid.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
+#include "programs/pharmacy/sales/StockRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
+#include "runtime/Errors.h"
 #include "testing/FormDriver.h"
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 
 namespace tervian::pharma::testing {
@@ -68,6 +71,17 @@ protected:
             r.lines.push_back(l);
         }
         return r;
+    }
+    // The text of the refusal of a save; empty when it went through.
+    QString refusalOf(const std::function<void()>& save) {
+        try {
+            save();
+        } catch (const runtime::AppError& e) {
+            return e.description();
+        } catch (const StockRefused& e) {
+            return e.text();
+        }
+        return {};
     }
     // What the bill's readers subtract: the sum of its returns' values.
     QString returnedValue(qint32 salesCode = 1, qint16 salesYear = 24) {

@@ -29,16 +29,6 @@ protected:
                               rows.value(3).toString(), Money::fromVariant(rows.value(4)).toString());
         return lines;
     }
-    QString refusalOf(const std::function<void()>& save) {
-        try {
-            save();
-        } catch (const runtime::AppError& e) {
-            return e.description();
-        } catch (const StockRefused& e) {
-            return e.text();
-        }
-        return {};
-    }
     // The bill's rows and the vouchers, which no return changes.
     QString untouched() {
         return db().scalar("SELECT COUNT(*) || '/' || SUM(Qty) FROM Phtr_SalesDtl").toString() + " " +
@@ -82,7 +72,9 @@ TEST_F(ReturnRecordsTest, NumbersRunPerYearAndLinesKeepTheirRows) {
     EXPECT_EQ(shown->lines[0].itemName, "COUGH SYRUP");
     EXPECT_EQ(shown->lines[0].sno, 2);
     EXPECT_FALSE(Load_Return(3, 25));
-    EXPECT_EQ(untouched(), before) << "a return changes no bill and posts no voucher";
+    EXPECT_EQ(untouched().section(' ', 0, 1), before.section(' ', 0, 1)) << "a return changes no bill";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE Vchtype = 'Sales Return'"), 3)
+        << "each paid back in cash from a bill paid in full";
 }
 
 TEST_F(ReturnRecordsTest, StockFollowsTheSaveTheChangeAndTheDelete) {

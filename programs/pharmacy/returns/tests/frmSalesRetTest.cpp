@@ -184,3 +184,23 @@ TEST_F(frmSalesRetTest, ThePatientIsLookedUpByTheirType) {
 }
 
 }  // namespace
+
+namespace {
+
+// A return with nothing but blanks for the patient's name used to be saved.
+TEST_F(frmSalesRetTest, ABlankPatientNameIsAskedForAndNothingSaved) {
+    TERVIAN_REQUIRE_ENGINE();
+    driver->click("btnNew");
+    addLine("para", "P1", "2");
+    driver->type("Txt_Pat_Name", "   ");
+    messages.clear();
+    driver->click("btnSave");
+    EXPECT_EQ(messages.texts(), QStringList{"Enter patient name"});
+    EXPECT_EQ(messages.last().title, "Pharmacy");
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Information);
+    EXPECT_EQ(driver->focused()->objectName(), "Txt_Pat_Name");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_SalesReturnMaster"), 0);
+    EXPECT_EQ(stock(p1), 15);
+}
+
+}  // namespace

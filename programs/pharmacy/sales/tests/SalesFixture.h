@@ -6,10 +6,12 @@
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/ScriptedMessages.h"
+#include "testing/OtherDesk.h"
 #include "testing/TestDatabase.h"
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <memory>
 
 namespace tervian::pharma::testing {
 
@@ -102,6 +104,25 @@ protected:
         s.amountReceived = a.received;
         s.dueAmt = a.due;
         return s;
+    }
+    // A paid bill of the stay's patient (ipNo) of units of the batch.
+    PharmaSale inPatientBill(qint32 stockCode, qint64 qty) {
+        PharmaSale bill = cashBill({line(stockCode, qty)});
+        bill.patientType = QStringLiteral("IP");
+        bill.ipNo = ipNo;
+        bill.patientCode = 21;
+        return bill;
+    }
+    // Another counter making the stay's final bill: it holds the stay's row and has written
+    // the bill, and commits a while later.
+    std::unique_ptr<tervian::testing::OtherDesk> finalBillAtAnotherDesk() {
+        db().exec("DELETE FROM IP_FinalBill");
+        const QString stay = ipNo;
+        return std::make_unique<tervian::testing::OtherDesk>(database(), QStringList{}, [stay](db::Database& desk) {
+            desk.exec("SELECT 1 FROM IP_Admission WHERE IPNo = ? FOR UPDATE", {stay});
+            desk.exec("INSERT INTO IP_FinalBill (Companycode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 24, 1, ?, 1)",
+                      {stay});
+        });
     }
     // "ledger side debit credit" of each line of the voucher, in order.
     QStringList voucherLines(qint32 vchNo) {

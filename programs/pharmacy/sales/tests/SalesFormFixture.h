@@ -13,11 +13,13 @@
 
 namespace tervian::pharma::testing {
 
-class SalesFormTest : public SalesTest {
+// The window over a sales database fixture (SalesTest or one built on it).
+template <class Base>
+class SalesWindowOver : public Base {
 protected:
     void SetUp() override {
-        SalesTest::SetUp();
-        if (IsSkipped())
+        Base::SetUp();
+        if (Base::IsSkipped())
             return;
         runtime::loginContext().UserCode = 1;
     }
@@ -25,7 +27,7 @@ protected:
         driver.reset();
         form.reset();
         ui::FormRegistry::clear();
-        SalesTest::TearDown();
+        Base::TearDown();
     }
     void open() {
         driver.reset();
@@ -39,5 +41,7 @@ protected:
     std::unique_ptr<frmSales> form;
     std::unique_ptr<tervian::testing::FormDriver> driver;
 };
+
+class SalesFormTest : public SalesWindowOver<SalesTest> {};
 
 }  // namespace tervian::pharma::testing

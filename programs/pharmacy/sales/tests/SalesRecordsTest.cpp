@@ -337,14 +337,7 @@ TEST_F(SalesRecordsTest, CountersOnOtherBatchesDoNotWaitForEachOther) {
 TEST_F(SalesRecordsTest, ABillOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRefused) {
     TERVIAN_REQUIRE_CONCURRENT_SAVERS();
     const qint32 a = batch(Paracetamol, "P1", 20);
-    const auto inPatientBill = [&](qint64 qty) {
-        PharmaSale bill = cashBill({line(a, qty)});
-        bill.patientType = "IP";
-        bill.ipNo = ipNo;
-        bill.patientCode = 21;
-        return bill;
-    };
-    PharmaSale stayBill = inPatientBill(2);
+    PharmaSale stayBill = inPatientBill(a, 2);
     Save_NewSale(stayBill, 0);
     PharmaSale walkIn = cashBill({line(a, 1)});
     Save_NewSale(walkIn, 0);
@@ -354,7 +347,7 @@ TEST_F(SalesRecordsTest, ABillOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRefused)
     } cases[] = {
         {"a new bill",
          [&] {
-             PharmaSale bill = inPatientBill(1);
+             PharmaSale bill = inPatientBill(a, 1);
              Save_NewSale(bill, 0);
          }},
         {"a change of the stay's bill",
@@ -375,20 +368,14 @@ TEST_F(SalesRecordsTest, ABillOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        db().exec("DELETE FROM IP_FinalBill");
-        const QString stay = ipNo;
-        tervian::testing::OtherDesk finalBill(database(), {}, [stay](db::Database& desk) {
-            desk.exec("SELECT 1 FROM IP_Admission WHERE IPNo = ? FOR UPDATE", {stay});
-            desk.exec("INSERT INTO IP_FinalBill (Companycode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 24, 1, ?, 1)",
-                      {stay});
-        });
+        const auto finalBill = finalBillAtAnotherDesk();
         try {
             c.save();
             ADD_FAILURE() << "stored beside the final bill";
         } catch (const ip::AccountRefused& e) {
             EXPECT_EQ(e.text(), ip::StayAccounts::FinalBillMade);
         }
-        EXPECT_EQ(finalBill.finish(), "");
+        EXPECT_EQ(finalBill->finish(), "");
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales WHERE IPno = ?", {ipNo}), 1);

@@ -6,6 +6,8 @@
 #include "programs/op/OpShell.h"
 #include "programs/pharmacy/masters/frmSupplier.h"
 #include "programs/pharmacy/purchases/PurchaseForms.h"
+#include "programs/pharmacy/returns/frmSalesRet.h"
+#include "programs/pharmacy/sales/frmSales.h"
 #include "programs/setup/SetupShell.h"
 #include "shared/printing/frmEmail.h"
 
@@ -29,7 +31,7 @@ namespace {
 struct WindowText {
     const char* window;
     const char* control;   // empty: the window itself
-    const char* property;  // toolTip, windowTitle, title, headers, label, panel, labels
+    const char* property;  // toolTip, windowTitle, title, headers, label, labels, panel, text (a label's), hidden
     const char* expected;
 };
 
@@ -156,6 +158,29 @@ const WindowText Texts[] = {
     {"frmPOPurchase", "txtSRate", "toolTip", "Enter Sales Rate"},
     {"frmPOPurchase", "cmdAdd", "toolTip", "Click Here to Add"},
     {"frmBank", "btnNew", "toolTip", "Click Here To New"},
+    {"frmSales", "Label5", "text", "INSERT -  New Drug"},
+    {"frmSales", "Label4", "text", "PAGEDown -- Grid --> DrugName"},
+    {"frmSales", "Label3", "text", "PAGEUP -- Grid --> DrugName"},
+    {"frmSales", "Lbl_Minus", "text", "( - )"},
+    {"frmSales", "Lbl_Dis", "text", "Discount"},
+    {"frmSales", "Lbl_DisAmt", "text", "Dis. Amt"},
+    {"frmSales", "Txt_Dis_Per", "toolTip", "Enter Discount Percentage"},
+    {"frmSales", "Txt_Dis", "toolTip", "Discount Value"},
+    {"frmSales", "Txt_Net", "toolTip", "Net Amount"},
+    {"frmSales", "txtRndoff", "toolTip", "Round Off Amount"},
+    {"frmSales", "txtRndoff", "hidden", "hidden"},
+    {"frmSales", "lblBilldeleted", "text", "Bill already Cancelled / Deleted"},
+    {"frmSales", "lblBilldeleted", "hidden", "hidden"},
+    {"frmSales", "txtBatch", "hidden", "shown"},
+    {"frmSales", "txtMRP", "hidden", "shown"},
+    {"frmSales", "txtAmt", "hidden", "shown"},
+    {"frmSales", "txtVat", "hidden", "shown"},
+    {"frmSales", "txtVAmt", "hidden", "shown"},
+    {"frmSales", "txtExpiry", "hidden", "shown"},
+    {"frmSales", "txtLocation", "hidden", "shown"},
+    {"frmSalesRet", "Label5", "text", "INSERT -  New Drug"},
+    {"frmSalesRet", "Label4", "text", "PAGEDOWN -- Grid --> DrugName"},
+    {"frmSalesRet", "Label3", "text", "PAGEUP -- Grid --> DrugName"},
 };
 
 QString joined(const QStringList& parts) { return parts.join(QLatin1Char('~')); }
@@ -171,6 +196,13 @@ QString read(QWidget& window, const WindowText& row) {
         return QStringLiteral("<no control %1>").arg(QString::fromLatin1(row.control));
     if (property == QLatin1String("toolTip"))
         return control->toolTip();
+    if (property == QLatin1String("text")) {
+        if (auto* label = qobject_cast<QLabel*>(control))
+            return label->text();
+        return QStringLiteral("<no label>");
+    }
+    if (property == QLatin1String("hidden"))
+        return control->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown");
     if (property == QLatin1String("title"))
         return qobject_cast<QGroupBox*>(control) ? static_cast<QGroupBox*>(control)->title() : QString();
     if (property == QLatin1String("headers")) {
@@ -216,6 +248,11 @@ protected:
 std::unique_ptr<QWidget> build(const QString& name) {
     if (name == QLatin1String("frmEmail"))
         return std::make_unique<printing::frmEmail>();  // no menu opens it by name
+    // The pharmacy's windows, built alone: its program registers names the others share.
+    if (name == QLatin1String("frmSales"))
+        return std::make_unique<pharma::frmSales>();
+    if (name == QLatin1String("frmSalesRet"))
+        return std::make_unique<pharma::frmSalesRet>();
     return std::unique_ptr<QWidget>(ui::FormRegistry::create(name));
 }
 
