@@ -436,11 +436,19 @@ bool frmSalesReturn::confirmDelete() {
 }
 
 bool frmSalesReturn::deleteDocument(db::Transaction&, qint32 number) {
+    refusal_.clear();
     try {
         return Delete_Return(number, returnYear_);
+    } catch (const AppError& e) {
+        if (e.number() != AppError::InvalidCall)
+            throw;
+        refusal_ = e.description();
     } catch (const StockRefused& e) {
-        throw AppError(AppError::InvalidCall, e.text());
+        refusal_ = e.text();
     }
+    return false;
 }
+
+bool frmSalesReturn::deleteRefused() { return updateRefused(); }
 
 }  // namespace tervian::pharma

@@ -39,6 +39,7 @@ protected:
     void saveRefused() override;
     bool updateDocument(db::Transaction& unit, qint32 number) override;
     bool updateRefused() override;
+    bool deleteRefused() override;
     bool deleteDocument(db::Transaction& unit, qint32 number) override;
     void clearDocument() override;
     bool hasPrintableDocument() const override { return false; }

@@ -198,6 +198,24 @@ TEST_F(frmSalesReturnTest, DeleteAsksAndPutsTheStockBack) {
     EXPECT_EQ(stock(c1), 8);
 }
 
+// The units of a return sold again meanwhile: its removal used to be told as "UnHandled
+// Error Occured".
+TEST_F(frmSalesReturnTest, ARemovalTheStockNoLongerAllowsIsToldAsARefusal) {
+    TERVIAN_REQUIRE_ENGINE();
+    SalesReturn r = againstBill({0, 2});
+    Save_NewReturn(r);
+    db().exec("UPDATE Phtr_Stock SET Qty = 1 WHERE StockCode = ?", {c1});
+    openReturn(r.returnNo);
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Do you want to delete This Sales Return",
+                                             "Only 1 of COUGH SYRUP batch C1 left in stock"}));
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Information);
+    EXPECT_TRUE(Load_Return(r.returnNo, 24));
+    EXPECT_EQ(stock(c1), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+}
+
 class frmSearchSRTest : public frmSalesReturnTest {
 protected:
     QStringList listedFor(const QString& caller) {
