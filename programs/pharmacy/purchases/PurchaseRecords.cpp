@@ -1,6 +1,7 @@
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
 #include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
@@ -510,6 +511,8 @@ bool Update_Purchase(Purchase& p) {
     if (p.vchNo > 0)
         Update_DocumentVoucher(p.companyCode, p.yearCode, p.vchNo, purchaseNarration(p.purchaseNo), voucherAmountOf(p),
                                purchaseVoucherLines(p, payable));
+    // Its returns' vouchers follow the purchase, so its ledgers keep equal to its documents.
+    Repost_PurchaseReturnVouchers(p.purchaseNo, p.companyCode, p.yearCode, p.grossAmount, p.vatAmount, payable);
     unit.commit();
     return true;
 }

@@ -269,6 +269,21 @@ std::vector<VoucherLine> purchaseReturnVoucherLines(Money value, Money purchaseG
     return lines;
 }
 
+void Repost_PurchaseReturnVouchers(qint32 purchaseNo, qint16 companyCode, qint16 yearCode, Money purchaseGross,
+                                   Money purchaseVat, qint32 debitLedger) {
+    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT Yearcode, Returnno, Returnvalue, Vchno FROM "
+                                                  "Phtr_PurchaseReturnMaster WHERE Companycode = ? AND Purchaseno = ? "
+                                                  "AND RefPurchaseYearCode = ? AND Activeflag = 1 AND Vchno > 0 ORDER BY "
+                                                  "Yearcode, Returnno"),
+                                   {companyCode, purchaseNo, yearCode});
+    while (rows.next()) {
+        const Money value = storedAmount(rows.value(2));
+        Update_DocumentVoucher(companyCode, static_cast<qint16>(rows.value(0).toInt()), rows.value(3).toInt(),
+                               purchaseReturnNarration(rows.value(1).toInt()), value,
+                               purchaseReturnVoucherLines(value, purchaseGross, purchaseVat, debitLedger));
+    }
+}
+
 qint64 PurchaseReturnLine::purchasedUnits() const {
     return packing == 0 ? qint64(receivedQty) : qint64(packing) * receivedQty;
 }

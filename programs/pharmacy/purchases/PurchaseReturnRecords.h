@@ -86,6 +86,11 @@ QString purchaseReturnNarration(qint32 returnNo);
 std::vector<runtime::VoucherLine> purchaseReturnVoucherLines(db::Money value, db::Money purchaseGross,
                                                               db::Money purchaseVat, qint32 debitLedger);
 
+// Posts the vouchers of the purchase's active returns again for its changed figures: the
+// debit to the ledger it is now owed to, goods and VAT in the shares of its new gross and
+// VAT. Inside the purchase's change, as its last work (it takes the voucher table).
+void Repost_PurchaseReturnVouchers(qint32 purchaseNo, qint16 companyCode, qint16 yearCode, db::Money purchaseGross,
+                                   db::Money purchaseVat, qint32 debitLedger);
 // The discount option a return shows for the purchase's stored one: "Rs." or "%" as
 // stored; otherwise, for a discount above 0, "Rs." above 30 and "%" up to 30; else none.
 QString shownDiscountOption(const QString& stored, db::Money discount);

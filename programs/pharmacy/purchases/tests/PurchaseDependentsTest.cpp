@@ -218,6 +218,24 @@ TEST_F(PurchaseDependentsTest, AReturnPostsItsVoucherAndItsChangeAndRemovalFollo
     EXPECT_EQ(voucher(returnVoucher(cash.returnNo)), (QStringList{"8 Dr 30.00", "33 Cr 29.19", "55 Cr 0.81"}));
 }
 
+// Used to keep a return's voucher as the purchase stood when the goods went back: a change
+// of the purchase left the return's shares of goods and VAT, and a switch to credit its
+// debit to cash, apart from what the purchase now posts.
+TEST_F(PurchaseDependentsTest, AChangedPurchaseTakesItsReturnsVouchersAlong) {
+    TERVIAN_REQUIRE_ENGINE();
+    PurchaseReturn cash = returning({{2, 1}});
+    Save_NewPurchaseReturn(cash);
+    const qint32 vchNo = returnVoucher(cash.returnNo);
+    Purchase p = *Load_Purchase(purchaseNo, 1, 24);
+    p.paymentType = QStringLiteral("Credit");
+    p.lines[1].receivedQty = 10;  // five more bottles of the syrup, which bears no VAT
+    ASSERT_TRUE(Update_Purchase(p));
+    EXPECT_EQ(p.grossAmount.toString() + " " + p.vatAmount.toString(), "552.00 10.86");
+    EXPECT_EQ(returnVoucher(cash.returnNo), vchNo);
+    // 30.00 x 10.86 / 552 of VAT, owed now by the supplier.
+    EXPECT_EQ(voucher(vchNo), (QStringList{"70 Dr 30.00", "33 Cr 29.41", "55 Cr 0.59"}));
+}
+
 // Used to store or read back as 0 a total beyond what Money holds, and to hand units
 // beyond the stock column to the engines (refused on one, stored on the other).
 TEST_F(PurchaseDependentsTest, FiguresBeyondTheColumnsAreRefusedAndNothingIsWritten) {
