@@ -18,6 +18,10 @@ TERVIAN_PACKAGES=(
   python3-openpyxl unrtf pandoc python3-aiosmtpd openssl unzip
 )
 
+# What ./test needs beyond them: a private X server with a window manager, on which the
+# windows' real frames are checked.
+TERVIAN_TEST_PACKAGES=(xvfb openbox x11-utils)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
