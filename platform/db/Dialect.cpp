@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace tervian::db {
@@ -134,92 +135,329 @@ bool Dialect::isSingleClause(const QString& text) {
         && !text.contains(QLatin1String("/*"));
 }
 
-int Dialect::statementCount(const QString& text) {
-    int count = 0;
-    bool inStatement = false;  // something other than blanks and comments since the last ";"
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    const auto skipQuoted = [&](QChar close, bool backslashEscapes) {
-        ++i;
-        while (i < size) {
-            const QChar c = text.at(i);
-            if (backslashEscapes && c == QLatin1Char('\\')) {
-                i += 2;
+namespace {
+
+// Characters as both engines' lexers class them. A character outside ASCII reaches the
+// engine as bytes above 0x7F, which both read as a letter (a no-break space too).
+bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool startsName(char16_t c) { return isAsciiLetter(c) || c == u'_' || c >= 0x80; }
+// A "$" inside a name belongs to it on both engines (a$b$ is one name).
+bool continuesName(char16_t c) { return startsName(c) || isDigit(c) || c == u'$'; }
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+}
+
+// The pieces of a typed text, read as the engine's own lexer reads it, down to what
+// tells where a statement ends.
+class StatementLexer {
+public:
+    enum class Kind { End, Semicolon, Word, Other };
+
+    // backslashStrings: every '...' string reads a backslash as an escape, as a
+    // PostgreSQL server set to standard_conforming_strings = off does.
+    StatementLexer(const QString& text, Engine engine, bool backslashStrings)
+        : text_(text), postgres_(engine == Engine::Postgres), backslashStrings_(backslashStrings) {}
+
+    Kind next() {
+        for (;;) {
+            while (i_ < size() && isBlank(at(i_)))
+                ++i_;
+            if (i_ >= size())
+                return Kind::End;
+            const char16_t c = at(i_);
+            const char16_t after = at(i_ + 1);
+            if (c == u'-' && after == u'-') {
+                skipLineComment();
                 continue;
             }
-            ++i;
-            if (c == close) {
-                if (i < size && text.at(i) == close && close != QLatin1Char(']')) {
-                    ++i;  // a doubled quote stands for itself
+            if (c == u'/' && after == u'*') {
+                skipBlockComment();
+                continue;
+            }
+            start_ = i_;
+            if (c == u';') {
+                ++i_;
+                return Kind::Semicolon;
+            }
+            if (startsName(c)) {
+                while (i_ < size() && continuesName(at(i_)))
+                    ++i_;
+                // E'...' is PostgreSQL's string with backslash escapes; the E must stand alone.
+                if (postgres_ && i_ - start_ == 1 && (c == u'E' || c == u'e') && at(i_) == u'\'') {
+                    skipString(true);
+                    return Kind::Other;
+                }
+                return Kind::Word;
+            }
+            if (isDigit(c) || (c == u'.' && isDigit(after))) {
+                // A number with whatever letters the engine reads into it (PostgreSQL
+                // starts a new piece at a "$": 1$a$ opens a dollar quote there).
+                ++i_;
+                while (i_ < size() && ((postgres_ ? startsName(at(i_)) : continuesName(at(i_))) || isDigit(at(i_))
+                                       || at(i_) == u'.'))
+                    ++i_;
+                return Kind::Other;
+            }
+            if (c == u'\'') {
+                skipString(postgres_ && backslashStrings_);
+                return Kind::Other;
+            }
+            if (c == u'"') {
+                skipQuoted(u'"', true);
+                return Kind::Other;
+            }
+            if (postgres_) {
+                if (c == u'$')
+                    skipDollar();
+                else
+                    ++i_;
+                return Kind::Other;
+            }
+            if (c == u'`') {
+                skipQuoted(u'`', true);
+                return Kind::Other;
+            }
+            if (c == u'[') {
+                skipQuoted(u']', false);
+                return Kind::Other;
+            }
+            if (c == u'$' || c == u'@' || c == u':' || c == u'#') {
+                skipSqliteVariable();
+                return Kind::Other;
+            }
+            ++i_;
+            return Kind::Other;
+        }
+    }
+
+    // The text of the last word.
+    QStringView word() const { return QStringView(text_).mid(start_, i_ - start_); }
+
+private:
+    qsizetype size() const { return text_.size(); }
+    char16_t at(qsizetype i) const { return i < size() ? text_.at(i).unicode() : u'\0'; }
+
+    void skipLineComment() {
+        // PostgreSQL ends a comment at a carriage return as well; SQLite only at a new line.
+        while (i_ < size() && at(i_) != u'\n' && !(postgres_ && at(i_) == u'\r'))
+            ++i_;
+    }
+
+    void skipBlockComment() {
+        // PostgreSQL nests block comments, SQLite does not; one left open runs to the end.
+        int depth = 0;
+        while (i_ < size()) {
+            if (at(i_) == u'/' && at(i_ + 1) == u'*' && (postgres_ || depth == 0)) {
+                ++depth;
+                i_ += 2;
+            } else if (at(i_) == u'*' && at(i_ + 1) == u'/') {
+                i_ += 2;
+                if (--depth == 0)
+                    return;
+            } else {
+                ++i_;
+            }
+        }
+    }
+
+    // A quoted name or string whose closing character stands for itself when doubled.
+    void skipQuoted(char16_t close, bool doubling) {
+        ++i_;
+        while (i_ < size()) {
+            if (at(i_++) != close)
+                continue;
+            if (doubling && at(i_) == close) {
+                ++i_;
+                continue;
+            }
+            return;
+        }
+    }
+
+    // A '...' string, '' standing for a quote; with escapes a backslash takes the next
+    // character. PostgreSQL goes on with an escape string in the next '...' when only
+    // blanks and comments holding a new line stand between them.
+    void skipString(bool escapes) {
+        for (;;) {
+            ++i_;
+            bool closed = false;
+            while (i_ < size() && !closed) {
+                const char16_t c = at(i_);
+                if (escapes && c == u'\\') {
+                    i_ += 2;
                     continue;
                 }
-                return;
-            }
-        }
-    };
-    while (i < size) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < size ? text.at(i + 1) : QChar();
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            while (i < size && text.at(i) != QLatin1Char('\n'))
-                ++i;
-            continue;
-        }
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            int depth = 0;  // PostgreSQL nests block comments
-            while (i < size) {
-                if (text.at(i) == QLatin1Char('/') && i + 1 < size && text.at(i + 1) == QLatin1Char('*')) {
-                    ++depth;
-                    i += 2;
-                } else if (text.at(i) == QLatin1Char('*') && i + 1 < size && text.at(i + 1) == QLatin1Char('/')) {
-                    i += 2;
-                    if (--depth == 0)
-                        break;
-                } else {
-                    ++i;
+                ++i_;
+                if (c == u'\'') {
+                    if (at(i_) == u'\'')
+                        ++i_;
+                    else
+                        closed = true;
                 }
             }
-            continue;
+            if (!closed || !escapes || !postgres_)
+                return;
+            const qsizetype next = continuedString();
+            if (next < 0)
+                return;
+            i_ = next;
         }
-        if (c == QLatin1Char(';')) {
-            if (inStatement)
-                ++count;
-            inStatement = false;
-            ++i;
-            continue;
-        }
-        inStatement = true;
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            const bool escapes = c == QLatin1Char('\'') && i > 0 && (text.at(i - 1) == QLatin1Char('E') || text.at(i - 1) == QLatin1Char('e'))
-                && (i < 2 || !(text.at(i - 2).isLetterOrNumber() || text.at(i - 2) == QLatin1Char('_')));
-            skipQuoted(c, escapes);
-            continue;
-        }
-        if (c == QLatin1Char('[')) {
-            skipQuoted(QLatin1Char(']'), false);
-            continue;
-        }
-        if (c == QLatin1Char('$')) {
-            // $tag$ ... $tag$, the tag empty or a name.
-            qsizetype end = i + 1;
-            while (end < size && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
-                ++end;
-            if (end < size && text.at(end) == QLatin1Char('$') && !(end > i + 1 && text.at(i + 1).isDigit())) {
-                const QString tag = text.mid(i, end - i + 1);
-                const qsizetype close = text.indexOf(tag, end + 1);
-                i = close < 0 ? size : close + tag.size();
-                continue;
+    }
+
+    // Where a string closed just before i_ goes on (its next opening quote), or -1.
+    qsizetype continuedString() const {
+        qsizetype j = i_;
+        bool newLine = false;
+        while (j < size()) {
+            const char16_t c = at(j);
+            if (c == u'\n' || c == u'\r') {
+                newLine = true;
+                ++j;
+            } else if (isBlank(c)) {
+                ++j;
+            } else if (c == u'-' && at(j + 1) == u'-') {
+                while (j < size() && at(j) != u'\n' && at(j) != u'\r')
+                    ++j;
+            } else {
+                break;
             }
         }
-        ++i;
+        return newLine && at(j) == u'\'' ? j : -1;
     }
-    if (inStatement)
-        ++count;
-    return count;
+
+    // PostgreSQL: $1 is a parameter; $$ or $tag$ (the tag a name that holds no "$") opens
+    // a dollar quote that only the same $tag$ closes.
+    void skipDollar() {
+        qsizetype j = i_ + 1;
+        if (isDigit(at(j))) {
+            while (isDigit(at(j)))
+                ++j;
+            i_ = j;
+            return;
+        }
+        if (startsName(at(j)))
+            while (j < size() && (startsName(at(j)) || isDigit(at(j))))
+                ++j;
+        if (at(j) != u'$') {
+            ++i_;
+            return;
+        }
+        const QStringView tag = QStringView(text_).mid(i_, j - i_ + 1);
+        const qsizetype close = QStringView(text_).indexOf(tag, j + 1);
+        i_ = close < 0 ? size() : close + tag.size();
+    }
+
+    // SQLite: $name, @name, :name and #name are values to bind; $name(...) takes what
+    // stands in the brackets up to a blank, semicolons included.
+    void skipSqliteVariable() {
+        qsizetype j = i_ + 1;
+        int named = 0;
+        while (j < size()) {
+            const char16_t c = at(j);
+            if (continuesName(c)) {
+                ++named;
+                ++j;
+            } else if (c == u'(' && named > 0) {
+                do
+                    ++j;
+                while (j < size() && !isBlank(at(j)) && at(j) != u')');
+                if (at(j) == u')')
+                    ++j;
+                break;
+            } else if (c == u':' && at(j + 1) == u':') {
+                j += 2;
+            } else {
+                break;
+            }
+        }
+        i_ = j;
+    }
+
+    const QString& text_;
+    const bool postgres_;
+    const bool backslashStrings_;
+    qsizetype i_ = 0;
+    qsizetype start_ = 0;
+};
+
+int postgresStatements(const QString& text, bool backslashStrings) {
+    StatementLexer lexer(text, Engine::Postgres, backslashStrings);
+    int count = 0;
+    bool inStatement = false;  // something other than blanks and comments since the last ";"
+    for (StatementLexer::Kind kind; (kind = lexer.next()) != StatementLexer::Kind::End;) {
+        if (kind != StatementLexer::Kind::Semicolon) {
+            inStatement = true;
+        } else if (inStatement) {
+            ++count;
+            inStatement = false;
+        }
+    }
+    return count + (inStatement ? 1 : 0);
+}
+
+// SQLite reads CREATE [TEMP] TRIGGER ... BEGIN ...; ...; END as one statement: inside it a
+// semicolon ends the statement only when END and another semicolon follow it.
+int sqliteStatements(const QString& text) {
+    enum State { Start, Normal, Explain, Create, Trigger, Semi, End };
+    StatementLexer lexer(text, Engine::Sqlite, false);
+    int count = 0;
+    State state = Start;
+    const auto is = [&](const char* keyword) { return lexer.word().compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0; };
+    for (StatementLexer::Kind kind; (kind = lexer.next()) != StatementLexer::Kind::End;) {
+        if (kind == StatementLexer::Kind::Semicolon) {
+            if (state == Trigger || state == Semi) {
+                state = Semi;
+                continue;
+            }
+            if (state != Start)
+                ++count;
+            state = Start;
+            continue;
+        }
+        const bool word = kind == StatementLexer::Kind::Word;
+        switch (state) {
+        case Start:
+            state = word && is("EXPLAIN") ? Explain : word && is("CREATE") ? Create : Normal;
+            break;
+        case Explain:
+            if (word && is("CREATE"))
+                state = Create;
+            else if (word && (is("EXPLAIN") || is("TEMP") || is("TEMPORARY") || is("TRIGGER") || is("END")))
+                state = Normal;
+            break;
+        case Create:
+            state = word && (is("TEMP") || is("TEMPORARY")) ? Create : word && is("TRIGGER") ? Trigger : Normal;
+            break;
+        case Semi:
+            state = word && is("END") ? End : Trigger;
+            break;
+        case End:
+            state = Trigger;
+            break;
+        case Normal:
+        case Trigger:
+            break;
+        }
+    }
+    return count + (state != Start ? 1 : 0);
+}
+
+}  // namespace
+
+int Dialect::statementCount(const QString& text) const {
+    if (engine_ == Engine::Sqlite)
+        return sqliteStatements(text);
+    // A server may read backslashes in every string (standard_conforming_strings off):
+    // the text is read both ways and the larger count holds.
+    return std::max(postgresStatements(text, false), postgresStatements(text, true));
+}
+
+bool Dialect::refusedSeveralStatements(const DbError& error) const {
+    // The SQLite driver refuses a text with anything after its first statement, before
+    // running any of it, as a misuse (SQLITE_MISUSE) that the engine itself calls "not an
+    // error".
+    return engine_ == Engine::Sqlite && error.nativeCode() == QString::number(SQLITE_MISUSE);
 }
 
 }  // namespace tervian::db

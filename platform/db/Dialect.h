@@ -9,6 +9,8 @@ class QSqlDatabase;
 
 namespace tervian::db {
 
+class DbError;
+
 // A condition with the values it binds, in the order of its placeholders.
 struct Condition {
     QString sql;
@@ -65,10 +67,14 @@ public:
     // True for a piece of statement text from code that neither ends the statement nor
     // opens a comment.
     static bool isSingleClause(const QString& text);
-    // How many statements a typed text holds: semicolons inside quotes, quoted names,
-    // dollar quotes and comments do not count, nor one closing the last statement.
-    // Neither engine's driver is trusted with more than one (one runs the first alone).
-    static int statementCount(const QString& text);
+    // How many statements a typed text holds, read as this engine reads it: semicolons
+    // inside strings, quoted names, dollar quotes, comments and an SQLite trigger's body do
+    // not count, nor one closing the last statement. PostgreSQL runs every statement of a
+    // text sent whole, so no count may come out lower than the server's.
+    int statementCount(const QString& text) const;
+    // True when the engine's driver refused a text for holding more than one statement
+    // (or anything but blanks after the first one's semicolon); none of it ran.
+    bool refusedSeveralStatements(const DbError& error) const;
 
 private:
     Engine engine_;

@@ -4,6 +4,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
+#include <QMap>
+
 namespace tervian::admin {
 
 namespace {
@@ -124,6 +127,72 @@ std::vector<ClearingStep> build() {
     };
 }
 
+// The order a run takes the tables it changes in, every one of them before its first
+// delete: the suite's lock order (docs/forms.md), so that no save holding one of them
+// waits for another that the run holds. A document's own tables come first (a collection
+// or a return before the bills it settles, a header before its lines); then a stay's
+// admission and its beds, the final bill, the pharmacy's returns and receipts, its bills
+// and lines, payments, purchases and orders, the batch stock; then the masters that the
+// saves' rows refer to (a row that refers before the one it names, a master's header
+// before its own rows); the vouchers last.
+const QStringList& lockOrder() {
+    static const QStringList order = {
+        "Gen_Patient", "Gtr_Registration", "Gen_Appointment", "OP_Diagnosis", "OP_Diagnosisdtl", "OP_BillDueColl",
+        "OP_Billing", "OP_Billingdtl", "IP_BedTransfer", "IP_Receipt", "IP_Charges", "IP_Chargesdtl",
+        "IP_MedicalCertificate", "IP_DShdr", "IP_DSdtl", "IP_Diagnosis", "IP_Diagnosisdtl", "IP_FinalBillDueColl",
+        "LABDUEENTY", "lab_ResultEntry", "lab_ResultEntryDtl", "lab_TableTestResult", "LABInvoice", "labInvoiceDtl",
+        "LAB_DELIVERYDTL", "Lab_PaymentMaster", "Lab_PaymentDetail", "Phma_Prescription", "Phma_Prescriptiondtl",
+        // A stay, its beds and its final bill.
+        "IP_Admission", "IP_BedSetup", "IP_FinalBill", "IP_FinalBilldtl",
+        // The pharmacy's documents and its stock.
+        "Phtr_SalesReturnMaster", "Phtr_SalesReturnDetail", "Phtr_ReceiptMaster", "Phtr_ReceiptDetail", "Phtr_Sales",
+        "Phtr_SalesDtl", "Phtr_Paymentmaster", "Phtr_PaymentDetail", "Phtr_PurchaseReturnMaster",
+        "Phtr_PurchaseReturnDetail", "Phtr_PurchaseMaster", "Phtr_PurchaseDetail", "Phtr_POPurchaseMaster",
+        "Phtr_POPurchaseDetail", "Phtr_PurchaseOrder", "Phtr_PurchaseOrderDtl", "Phtr_Stock", "tmp_stock",
+        // The masters.
+        "Gen_Charges", "Gen_Doctor", "Gen_Doctor_Dept", "Gen_DrVisitingdays", "Gen_Diagnosis",
+        "Phma_PrescriptionProfile", "Gen_Title", "Gen_Area", "Gen_City", "Gen_State", "Gen_Occupation",
+        "Gen_Department", "Gen_DrDept", "Gen_BloodGroup", "IP_Wardsetup", "IP_DischrgSmryhdr", "IP_DischrgSmrydtl",
+        "Ins_Charges", "Ins_Company", "Ins_TestMaster", "Ins_CmpCategory", "Adm_user", "Adm_userModule",
+        "FORMRIGHTS", "USERMENURIGHTS", "USERACTIONS", "LAB_PROFILE", "LAB_PROFILEDETAIL", "LAB_PickListDtl",
+        "LAB_PropertyList", "lab_xrayscansetup", "lab_xrayscansetupdtl", "LAB_OtherLab", "Lab_OLTest",
+        "LAB_TestMaster", "LAB_SubTest", "lab_depart", "LAB_TestMethod", "lab_Sample", "Phma_Supplier", "Phma_Bank",
+        "Phma_Item", "Phma_Generic", "Phma_Manufacturer", "Phma_TypeofMedicine", "Phma_Tax", "Acc_Group",
+        "Acc_Ledger",
+        // The vouchers, which every billing counter takes as its save's last work.
+        "Acc_Voucher", "Acc_Voucherdtl",
+    };
+    return order;
+}
+
+// A table's place in the lock order, its name matched case-blind; -1 when it has none.
+qsizetype lockRank(const QString& table) {
+    static const QHash<QString, qsizetype> ranks = [] {
+        QHash<QString, qsizetype> byName;
+        for (qsizetype i = 0; i < lockOrder().size(); ++i)
+            byName.insert(lockOrder().at(i).toLower(), i);
+        return byName;
+    }();
+    return ranks.value(table.toLower(), -1);
+}
+
+// The tables the ticked steps change that the schema has, in the lock order.
+QStringList tablesToTake(const db::Database& db, const QSet<QString>& tickedBoxes) {
+    QMap<qsizetype, QString> ranked;
+    for (const ClearingStep& step : clearingSteps()) {
+        if (!tickedBoxes.contains(step.box))
+            continue;
+        for (const ClearingStatement& statement : step.statements) {
+            const qsizetype rank = lockRank(statement.table);
+            if (rank < 0)
+                throw ClearingFailed(step.box, QStringLiteral("%1 has no place in the lock order").arg(statement.table));
+            if (!ranked.contains(rank) && db.hasTable(statement.table))
+                ranked.insert(rank, lockOrder().at(rank));
+        }
+    }
+    return ranked.values();
+}
+
 void run(const db::Database& db, const ClearingStatement& statement) {
     switch (statement.kind) {
     case Kind::Empty:
@@ -155,6 +224,13 @@ ClearingFailed::ClearingFailed(QString step, QString reason)
 void clearData(db::Database& db, const QSet<QString>& tickedBoxes,
                const std::function<void(const ClearingStep&)>& progress) {
     db::Transaction transaction(db);
+    const QStringList tables = tablesToTake(db, tickedBoxes);
+    try {
+        for (const QString& table : tables)
+            transaction.lockTable(table);
+    } catch (const db::DbError& e) {
+        throw ClearingFailed({}, e.description());
+    }
     for (const ClearingStep& step : clearingSteps()) {
         if (!tickedBoxes.contains(step.box))
             continue;

@@ -49,9 +49,10 @@ private:
     QString reason_;
 };
 
-// Runs the steps whose boxes are ticked, in run order, as one transaction: any failure
-// undoes the whole run and throws ClearingFailed naming the step. A table the schema
-// does not have counts as empty. `progress` is told each step before it runs.
+// Runs the steps whose boxes are ticked, in run order, as one transaction that takes
+// every table it changes first, in the suite's lock order: any failure undoes the whole
+// run and throws ClearingFailed naming the step. A table the schema does not have counts
+// as empty. `progress` is told each step before it runs.
 void clearData(db::Database& db, const QSet<QString>& tickedBoxes,
                const std::function<void(const ClearingStep&)>& progress = {});
 

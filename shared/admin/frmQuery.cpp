@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 
 namespace tervian::admin {
 
@@ -72,8 +73,10 @@ void frmQuery::btnExecute_Click() {
         return;
     }
     const QString statement = txtQuery->toPlainText();
-    // One engine would run the first of two statements alone and report success.
-    if (db::Dialect::statementCount(statement) != 1) {
+    const db::Dialect dialect(dbConn().engine());
+    // PostgreSQL would run every statement of a text sent whole; SQLite's driver refuses
+    // the second. Either way the user is told before anything runs.
+    if (dialect.statementCount(statement) != 1) {
         Messages::show(QStringLiteral("Type one statement to execute; nothing was sent."), Caption,
                        Messages::Icon::Critical);
         return;
@@ -83,18 +86,38 @@ void frmQuery::btnExecute_Click() {
         // A connection of its own: a typed BEGIN or PRAGMA never reaches the program's saves.
         db::Database own(dbConn().settings());
         own.open();
-        affected = own.execute(statement);
+        QSqlQuery result = own.exec(statement);
+        if (result.isSelect()) {
+            // The rows a query returned; the engine's count of changed rows would be the
+            // last write's.
+            while (result.next())
+                ++affected;
+        } else {
+            affected = result.numRowsAffected();
+        }
+    } catch (const db::DbError& e) {
+        if (dialect.refusedSeveralStatements(e)) {
+            Messages::show(QStringLiteral("Only one statement runs at a time, and nothing may follow its closing "
+                                          "semicolon, not even a comment; nothing was run."),
+                           Caption, Messages::Icon::Critical);
+            return;
+        }
+        failed(ErrorInfo::from(e));
+        return;
     } catch (const std::exception& e) {
-        const ErrorInfo error = ErrorInfo::from(e);
-        Messages::show(QStringLiteral("Error Occured - Error No.:%1 %2")
-                           .arg(QString::number(error.number), withoutSecrets(error.description)),
-                       Caption, Messages::Icon::Critical);
-        Log_Error(FormName, QStringLiteral(" btnExecute_Click"), error);
+        failed(ErrorInfo::from(e));
         return;
     }
     lblMsg->setText(QString::number(affected) + QStringLiteral(" Rows Affected"));
     Messages::show(QStringLiteral("Successfully Executed the Query"), Caption, Messages::Icon::Information);
     lblMsg->clear();
+}
+
+void frmQuery::failed(const ErrorInfo& error) {
+    Messages::show(QStringLiteral("Error Occured - Error No.:%1 %2")
+                       .arg(QString::number(error.number), withoutSecrets(error.description)),
+                   Caption, Messages::Icon::Critical);
+    Log_Error(FormName, QStringLiteral(" btnExecute_Click"), error);
 }
 
 void frmQuery::btnClose_Click() {

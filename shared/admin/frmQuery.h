@@ -6,10 +6,14 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace tervian::runtime {
+struct ErrorInfo;
+}
+
 namespace tervian::admin {
 
 // Runs one statement that the built-in administrator types, on a connection of its own,
-// and tells how many rows it affected.
+// and tells how many rows it affected (a query: how many it returned).
 class frmQuery : public ui::Form {
     Q_OBJECT
 public:
@@ -22,6 +26,9 @@ public slots:
     void btnClose_Click();
 
 private:
+    // Tells and logs a failure of the statement.
+    void failed(const runtime::ErrorInfo& error);
+
     QPlainTextEdit* txtQuery;
     QLabel* lblMsg;
     QPushButton* btnExecute;

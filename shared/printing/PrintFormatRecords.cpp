@@ -16,18 +16,21 @@ qint32 PreformatNo_Add(db::Database& db, bool reserve) {
         own.emplace(db);
         own->lockTable(QStringLiteral("SETTINGS"));
     }
+    qint32 next = 0;
     QSqlQuery q = db.exec(QStringLiteral("SELECT PreFormatNo FROM SETTINGS"));
-    if (!q.next())
-        return 0;
-    qint32 next = q.value(0).toInt() + 1;
-    // A counter set back by hand must not give a number a stored format holds.
-    const qint32 highest = db.scalar(QStringLiteral("SELECT MAX(FormatNo) FROM PRINTINGPREFORMAT")).toInt();
-    if (next <= highest)
-        next = highest + 1;
-    if (reserve) {
-        db.exec(QStringLiteral("UPDATE SETTINGS SET PreFormatNo = ?"), {next});
-        own->commit();
+    if (q.next()) {
+        next = q.value(0).toInt() + 1;
+        // A counter set back by hand must not give a number a stored format holds.
+        const qint32 highest = db.scalar(QStringLiteral("SELECT MAX(FormatNo) FROM PRINTINGPREFORMAT")).toInt();
+        if (next <= highest)
+            next = highest + 1;
+        if (reserve)
+            db.exec(QStringLiteral("UPDATE SETTINGS SET PreFormatNo = ?"), {next});
     }
+    // Without a settings row nothing was written: the unit still ends cleanly, so the
+    // caller's own transaction goes on and commits.
+    if (own)
+        own->commit();
     return next;
 }
 
@@ -36,13 +39,12 @@ qint32 insertFormat(PrintFormat format) { return insertFormat(runtime::dbConn(),
 qint32 insertFormat(db::Database& db, const PrintFormat& format) {
     db::Transaction tx(db);
     const qint32 number = PreformatNo_Add(db, true);
-    if (number <= 0)
-        return 0;
-    db.exec(QStringLiteral("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatID, FormatName, PHeaderText, PBodyText, "
-                           "PFooterText, PBodyLines, FontName, FontSize, FormatCode, DefaultNumber, BranchCode) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-            {number, format.formatId, format.formatName, format.header, format.body, format.footer, format.bodyLines,
-             format.fontName, format.fontSize, format.formatCode});
+    if (number > 0)
+        db.exec(QStringLiteral("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatID, FormatName, PHeaderText, PBodyText, "
+                               "PFooterText, PBodyLines, FontName, FontSize, FormatCode, DefaultNumber, BranchCode) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                {number, format.formatId, format.formatName, format.header, format.body, format.footer,
+                 format.bodyLines, format.fontName, format.fontSize, format.formatCode});
     tx.commit();
     return number;
 }

@@ -29,7 +29,8 @@ qint32 PreformatNo_Add(bool reserve = false);
 qint32 PreformatNo_Add(db::Database& db, bool reserve);
 
 // Stores a new format under a number taken inside one transaction and returns it; 0
-// (nothing stored) when no number can be given. Throws DbError.
+// (nothing stored, and the transaction ended cleanly, so a caller's own goes on) when no
+// number can be given. Throws DbError, and the whole unit fails.
 qint32 insertFormat(PrintFormat format);
 qint32 insertFormat(db::Database& db, const PrintFormat& format);
 // Rewrites the stored format of format.formatNo (not its default mark or branch).

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QLibrary>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QElapsedTimer>
 #include <QThread>
@@ -14,6 +16,8 @@
 #include <iostream>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 using namespace tervian;
 using namespace tervian::db;
@@ -521,27 +525,133 @@ TEST_F(DbTest, EmptyingATableRemovesEveryRowAndStartsItsKeyAgainWithTheTransacti
     EXPECT_THROW(db->emptyTable("Gen_State; DROP TABLE Gen_City"), DbError);
 }
 
-TEST(Dialect, CountsTheStatementsOfATypedText) {
-    const std::pair<const char*, int> cases[] = {
-        {"", 0},
-        {"  ;  -- nothing\n", 0},
-        {"UPDATE Gen_State SET Statename = 'x'", 1},
-        {"UPDATE Gen_State SET Statename = 'x';  \n", 1},
-        {"DELETE FROM Gen_State; DELETE FROM Gen_City", 2},
-        {"DELETE FROM Gen_State;DELETE FROM Gen_City;", 2},
-        {"SELECT 'a;b', \"odd;name\", [other;name], `back;tick` FROM t", 1},
-        {"SELECT 'it''s; fine' FROM t", 1},
-        {"SELECT E'quote\\'; still one' FROM t", 1},
-        {"SELECT 'plain\\'; DELETE FROM t; --'", 2},
-        {"SELECT 1 -- a comment; DELETE FROM t\n", 1},
-        {"SELECT 1 /* a /* nested */ comment; */", 1},
-        {"SELECT 1 /* unclosed; DELETE", 1},
-        {"DO $$BEGIN PERFORM 1; PERFORM 2; END$$", 1},
-        {"DO $body$BEGIN PERFORM 1; END$body$; SELECT 2", 2},
-        {"BEGIN; DELETE FROM t", 2},
+namespace {
+
+// How many statements the engine itself reads in a text, or -1 where it cannot tell (the
+// text does not parse): SQLite prepares one statement after another; PostgreSQL refuses to
+// prepare several at once, so it tells one at most (1) from several (2). Nothing runs.
+int engineStatements(const Database& db, const QString& text) {
+    const QVariant handle = db.handle().driver()->handle();
+    const QByteArray sql = text.toUtf8();
+    if (db.engine() == Engine::Sqlite) {
+        sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+        int count = 0;
+        const char* rest = sql.constData();
+        while (rest && *rest) {
+            sqlite3_stmt* statement = nullptr;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(connection, rest, -1, &statement, &tail) != SQLITE_OK)
+                return -1;
+            if (statement) {
+                ++count;
+                sqlite3_finalize(statement);
+            }
+            rest = tail;
+        }
+        return count;
+    }
+    static QLibrary pq(QStringLiteral("pq"), 5);
+    using Prepare = decltype(&PQprepare);
+    using Status = decltype(&PQresultStatus);
+    using Message = decltype(&PQresultErrorMessage);
+    using Clear = decltype(&PQclear);
+    const auto prepare = reinterpret_cast<Prepare>(pq.resolve("PQprepare"));
+    const auto status = reinterpret_cast<Status>(pq.resolve("PQresultStatus"));
+    const auto message = reinterpret_cast<Message>(pq.resolve("PQresultErrorMessage"));
+    const auto clear = reinterpret_cast<Clear>(pq.resolve("PQclear"));
+    if (!prepare || !status || !message || !clear)
+        return -1;
+    PGresult* result = prepare(*static_cast<PGconn* const*>(handle.constData()), "", sql.constData(), 0, nullptr);
+    const QString why = QString::fromUtf8(message(result));
+    const bool prepared = status(result) == PGRES_COMMAND_OK;
+    clear(result);
+    if (prepared)
+        return 1;  // one at most
+    if (why.contains(QLatin1String("cannot insert multiple commands")))
+        return 2;  // several
+    return why.contains(QLatin1String("syntax error")) || why.contains(QLatin1String("unterminated")) ? -1 : 1;
+}
+
+}  // namespace
+
+// The query tool sends a typed text whole: PostgreSQL would run every statement in it, so
+// the count must never fall below the server's (it used to read the "$" of a$b$ as a
+// dollar quote and count three statements as one).
+TEST(Dialect, CountsTheStatementsOfATypedTextAsTheEngineReadsIt) {
+    struct Case {
+        const char* text;
+        int sqlite;
+        int postgres;
     };
-    for (const auto& [text, count] : cases)
-        EXPECT_EQ(Dialect::statementCount(QString::fromLatin1(text)), count) << text;
+    const Case cases[] = {
+        {"", 0, 0},
+        {"  ;  -- nothing\n", 0, 0},
+        {"UPDATE Gen_State SET Statename = 'x'", 1, 1},
+        {"UPDATE Gen_State SET Statename = 'x';  \n", 1, 1},
+        {"DELETE FROM Gen_State;DELETE FROM Gen_City;", 2, 2},
+        {"BEGIN; DELETE FROM Gen_State", 2, 2},
+        // A "$" after a letter, digit or underscore is part of the name.
+        {"SELECT 1 AS a$b$; DELETE FROM Gen_State; SELECT 2 AS c$b$", 3, 3},
+        {"SELECT 1 AS x9$z$; DELETE FROM Gen_State; SELECT 2 AS y_$z$", 3, 3},
+        {"SELECT 1 AS caf\u00e9$b$; DELETE FROM Gen_State; SELECT 2 AS c$b$", 3, 3},
+        {"SELECT 1 AS a\u00a0$b$; DELETE FROM Gen_State; SELECT 2 AS c$b$", 3, 3},
+        // Dollar quotes: the tag empty or a name not starting with a digit, without "$".
+        {"DO $$BEGIN PERFORM 1; PERFORM 2; END$$", 3, 1},
+        {"DO $body$BEGIN PERFORM 1; END$body$; SELECT 2", 3, 2},
+        {"SELECT $_t1$a;b$_t1$", 2, 1},
+        {"SELECT $a$b$; DELETE FROM Gen_State; SELECT $a$", 3, 1},
+        {"SELECT $1$; DELETE FROM Gen_State; SELECT $1$", 3, 3},
+        // Strings: '' doubles a quote; only PostgreSQL's E'' reads backslashes, and goes on
+        // in a string on a following line.
+        {"SELECT 'it''s; fine' FROM Gen_State", 1, 1},
+        {"SELECT E'it\\'s; one' FROM Gen_State", 2, 1},
+        {"SELECT 'plain\\'; DELETE FROM Gen_State; --'", 2, 2},
+        {"SELECT xe'a\\'; DELETE FROM Gen_State; SELECT 'b'", 3, 3},
+        {"SELECT e'x'\n'\\'; DELETE FROM Gen_State; SELECT '", 3, 1},
+        // Quoted names.
+        {"SELECT 1 AS \"odd;name\", 2 AS \"say \"\"a;b\"\"\" FROM Gen_State", 1, 1},
+        {"SELECT 1 AS [other;name], 2 AS `back;tick`", 1, 3},
+        // Comments: PostgreSQL nests block comments and ends a line comment at a return too.
+        {"SELECT 1 -- a comment; DELETE FROM Gen_State\n", 1, 1},
+        {"SELECT 1 -- a comment\r; DELETE FROM Gen_State", 1, 2},
+        {"SELECT 1 /* a /* nested */ comment; */", 2, 1},
+        {"SELECT 1 /* unclosed; DELETE FROM Gen_State", 1, 1},
+        // An SQLite trigger's body is part of its statement.
+        {"CREATE TRIGGER tv_t AFTER INSERT ON Gen_State BEGIN UPDATE Gen_State SET Statename = 'x'; "
+         "DELETE FROM Gen_City; END",
+         1, 3},
+        {"CREATE TEMP TRIGGER tv_t AFTER UPDATE ON Gen_State BEGIN UPDATE Gen_City SET Cityname = "
+         "CASE WHEN 1 THEN 'a' END; END; DELETE FROM Gen_State",
+         2, 3},
+        {"CREATE TABLE tv_trigger (x INTEGER); DELETE FROM Gen_State", 2, 2},
+        {"SELECT $a(;)", 1, 2},
+    };
+    const Dialect sqlite(Engine::Sqlite);
+    const Dialect postgres(Engine::Postgres);
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(sqlite.statementCount(text), c.sqlite) << "SQLite: " << c.text;
+        EXPECT_EQ(postgres.statementCount(text), c.postgres) << "PostgreSQL: " << c.text;
+    }
+
+    // The engine under test reads each text the same way, wherever it can read it.
+    TERVIAN_REQUIRE_ENGINE();
+    FreshDatabase fresh;
+    auto db = fresh.connect();
+    int judged = 0;
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const int expected = db->engine() == Engine::Sqlite ? c.sqlite : c.postgres;
+        const int read = engineStatements(*db, text);
+        if (read < 0)
+            continue;
+        ++judged;
+        EXPECT_EQ(read > 1, expected > 1) << c.text;
+        if (db->engine() == Engine::Sqlite) {
+            EXPECT_EQ(read, expected) << c.text;
+        }
+    }
+    EXPECT_GE(judged, 15);
 }
 
 TEST(Database, ASaveOnASqliteFileRestoredUnderItFailsAndSaysSo) {

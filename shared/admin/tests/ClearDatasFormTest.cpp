@@ -2,7 +2,9 @@
 
 #include "runtime/LoginContext.h"
 #include "shared/admin/DataClearing.h"
+#include "platform/db/Transaction.h"
 #include "testing/FormDriver.h"
+#include "testing/OtherDesk.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -315,4 +317,30 @@ TEST_F(ClearDatasTest, EveryStepHasItsBoxAndEmptiesATableBeforeTheTablesItRefers
         }
     }
     EXPECT_GT(checked, 10);
+}
+
+// A run used to empty the vouchers before it reached the bills: a counter that held its
+// bill's numbering then waited for the vouchers the run held, while the run waited for the
+// bill, and the server ended one of the two. Now the run takes every table first, the
+// bills before the vouchers, and waits for the counter's save.
+TEST_F(ClearDatasTest, ARunTakesItsTablesFirstAndWaitsForACounterSavingABill) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    tt::OtherDesk counter(
+        database(), {"OP_Billing"},
+        [](db::Database& c) {
+            c.exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Vchno) VALUES (1, 1, 1, 0)");
+        },
+        300,
+        [](db::Database& c) {
+            // The bill's voucher, its save's last work.
+            db::Transaction voucher(c);
+            voucher.lockTable("Acc_Voucher");
+            c.exec("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Amount) VALUES (1, 1, 1, 100)");
+            c.exec("UPDATE OP_Billing SET Vchno = 1 WHERE Billno = 1");
+            voucher.commit();
+        });
+    admin::clearData(db(), {"chkOPBilling", "chkAccountEntry"});
+    EXPECT_EQ(counter.finish(), "");
+    EXPECT_EQ(count("OP_Billing"), 0);
+    EXPECT_EQ(count("Acc_Voucher"), 0) << "no voucher is left without its bill";
 }

@@ -33,8 +33,21 @@ protected:
         drive.click("btnExecute");
     }
     int renamed() { return db().scalar("SELECT COUNT(*) FROM Gen_State WHERE Statename = 'x'").toInt(); }
+    // Keeps in shownBeside what lblMsg says while each box is up, until stopWatching().
+    void watchLabel(tt::FormDriver& drive) {
+        scripted_ = ui::Messages::handler();
+        ui::Messages::setHandler([this, &drive](const ui::Messages::Message& m) {
+            shownBeside << drive.text("lblMsg");
+            return scripted_(m);
+        });
+    }
+    void stopWatching() { ui::Messages::setHandler(scripted_); }
 
     tt::ScriptedMessages messages;
+    QStringList shownBeside;
+
+private:
+    ui::Messages::Handler scripted_;
 };
 
 }  // namespace
@@ -42,15 +55,10 @@ protected:
 TEST_F(QueryFormTest, TheAdministratorSeesTheRowsAffected) {
     admin::frmQuery form;
     tt::FormDriver drive(form);
-    QString shownBeside;
-    const ui::Messages::Handler scripted = ui::Messages::handler();
-    ui::Messages::setHandler([&](const ui::Messages::Message& m) {
-        shownBeside = drive.text("lblMsg");
-        return scripted(m);
-    });
+    watchLabel(drive);
     run(drive, "UPDATE Gen_State SET Statename = 'x'");
-    ui::Messages::setHandler(scripted);
-    EXPECT_EQ(shownBeside, "12 Rows Affected");
+    stopWatching();
+    EXPECT_EQ(shownBeside, QStringList{"12 Rows Affected"});
     EXPECT_EQ(messages.texts(), QStringList{"Successfully Executed the Query"});
     EXPECT_EQ(messages.last().title, "Query Execution Tool");
     EXPECT_EQ(drive.text("lblMsg"), "");
@@ -71,8 +79,10 @@ TEST_F(QueryFormTest, OtherUsersTwoStatementsAndFailuresSendNothing) {
     EXPECT_EQ(renamed(), 0);
 
     loginContext().UserCode = 1;
+    // Three statements hidden behind names holding "$" used to run as one on PostgreSQL.
     for (const char* twice : {"UPDATE Gen_State SET Statename = 'x'; DELETE FROM Gen_State",
-                              "UPDATE Gen_State SET Statename = 'x';;DELETE FROM Gen_State;", "  -- nothing\n"}) {
+                              "UPDATE Gen_State SET Statename = 'x';;DELETE FROM Gen_State;", "  -- nothing\n",
+                              "SELECT 1 AS a$b$; DELETE FROM Gen_State; SELECT 2 AS c$b$"}) {
         messages.clear();
         run(drive, twice);
         ASSERT_EQ(messages.shown().size(), 1u) << twice;
@@ -118,4 +128,44 @@ TEST_F(QueryFormTest, ATypedTransactionLeavesTheProgramsSavesCommitting) {
     EXPECT_EQ(messages.texts(), QStringList{"Are you sure to Exit"});
     EXPECT_EQ(messages.last().title, "Query Execution Tool");
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(QueryFormTest, AQueryShowsTheRowsItReturnedAndTheDriversRefusalIsToldPlainly) {
+    admin::frmQuery form;
+    tt::FormDriver drive(form);
+    watchLabel(drive);
+    run(drive, "UPDATE Gen_State SET Statename = 'x' WHERE Statecode > 2");
+    run(drive, "SELECT Statecode FROM Gen_State WHERE Statecode <= 3");
+    run(drive, "SELECT Statecode FROM Gen_State WHERE Statecode < 0");
+    EXPECT_EQ(shownBeside, (QStringList{"10 Rows Affected", "3 Rows Affected", "0 Rows Affected"}));
+    EXPECT_EQ(messages.texts(), QStringList(3, "Successfully Executed the Query"));
+
+    // SQLite's driver takes nothing after the closing semicolon; it used to be told as
+    // "Error Occured - Error No.:-2147217900 not an error".
+    shownBeside.clear();
+    messages.clear();
+    run(drive, "UPDATE Gen_State SET Statename = 'y'; -- all of them");
+    if (db().engine() == db::Engine::Sqlite) {
+        EXPECT_EQ(messages.texts(), QStringList{"Only one statement runs at a time, and nothing may follow its closing "
+                                                "semicolon, not even a comment; nothing was run."});
+        EXPECT_EQ(messages.last().icon, Icon::Critical);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State WHERE Statename = 'y'").toInt(), 0);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'frmQuery'").toInt(), 0);
+    } else {
+        EXPECT_EQ(shownBeside, QStringList{"12 Rows Affected"});
+    }
+    stopWatching();
+
+    // An SQLite trigger is one statement, its body's semicolons included.
+    messages.clear();
+    run(drive, "CREATE TRIGGER tv_renamed AFTER UPDATE ON Gen_State BEGIN UPDATE Gen_City SET Cityname = 'c'; "
+               "UPDATE Gen_Area SET Areaname = 'a'; END");
+    if (db().engine() == db::Engine::Sqlite) {
+        EXPECT_EQ(messages.texts(), QStringList{"Successfully Executed the Query"});
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name = 'tv_renamed'")
+                      .toInt(),
+                  1);
+    } else {
+        EXPECT_EQ(messages.texts(), QStringList{"Type one statement to execute; nothing was sent."});
+    }
 }

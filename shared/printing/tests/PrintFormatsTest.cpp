@@ -1,6 +1,7 @@
 // The print settings, the print format designer and its search on both engines, driven
 // by control names; the designer's catalogue against the engine's caption resolution.
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "kit/textprint/DataSources.h"
 #include "kit/textprint/PrintJob.h"
 #include "kit/textprint/PrintJobState.h"
@@ -8,6 +9,7 @@
 #include "platform/report/NamedQueries.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/LoginContext.h"
+#include "shared/printing/DefaultPrintSettings.h"
 #include "shared/printing/PrintFormatRecords.h"
 #include "shared/printing/frmPreFormat.h"
 #include "shared/printing/frmPreformatSearch.h"
@@ -215,6 +217,48 @@ TEST_F(PrintFormatsTest, NumbersTakenForGoodAreNeverGivenTwice) {
 }
 
 // Two designers at two stations save new formats at the same moment.
+// Without a settings row the number's own unit used to end without committing, so the
+// caller's transaction failed whole ("Part of the work failed"): the first start's print
+// settings were lost.
+TEST_F(PrintFormatsTest, WithoutTheSettingsRowNoFormatIsStoredAndTheRestCommits) {
+    db().exec("DELETE FROM SETTINGS");
+    ScriptedMessages messages;
+    frmPreFormat form;
+    FormDriver d(form);
+    d.find<QLineEdit>("txtFormatID").setText("OPB1");
+    d.find<QLineEdit>("txtFormatName").setText("Cash bill");
+    d.find<QPlainTextEdit>("txtPageBody").setPlainText("[Charges Desc,9,L]<BR>");
+    d.click("cmdSave");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"No format number can be given: the settings row is missing. Nothing was saved."});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTINGPREFORMAT").toInt(), 0);
+
+    PrintFormat f;
+    f.formatId = "A";
+    f.formatName = "A";
+    f.formatCode = 1;
+    {
+        db::Transaction caller(db());
+        db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (7, 'Goa')");
+        EXPECT_EQ(insertFormat(db(), f), 0);
+        EXPECT_NO_THROW(caller.commit());
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = 7").toInt(), 1);
+    db().exec("DELETE FROM PRINTSETTINGS");
+    EXPECT_GT(ensureDefaultPrintSettings(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTSETTINGS WHERE PrintType = 1").toInt(), 0)
+        << "no format could be numbered: the program's templates print";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTINGPREFORMAT").toInt(), 0);
+
+    // Once the general settings have their row, the same entry is saved under number 1.
+    db().exec("INSERT INTO SETTINGS (FocusColor) VALUES ('')");
+    messages.clear();
+    d.click("cmdSave");
+    EXPECT_EQ(messages.texts(), QStringList{" Information Saved Successfully "});
+    EXPECT_EQ(form.currentFormatNo(), 1);
+    EXPECT_EQ(db().scalar("SELECT PreFormatNo FROM SETTINGS").toInt(), 1);
+}
+
 TEST_F(PrintFormatsTest, TwoConnectionsAddingFormatsGetDistinctNumbers) {
     constexpr int PerStation = 15;
     QVector<qint32> numbers[2];
