@@ -552,7 +552,13 @@ bool checkBooks(const Options& o, const std::vector<qint64>& above, const std::v
                                     "v.Vchtype = 'Sales') OR (SELECT SUM(d.Debit) - SUM(d.Credit) FROM Acc_Voucherdtl d "
                                     "WHERE d.Vchno = h.Vchno AND d.Yearcode = h.Yearcode) <> 0"),
                      {SaleLines}));
-    c.report(QStringLiteral("no pharmacy hold left"), c.count(QStringLiteral("SELECT COUNT(*) FROM tmp_stock")));
+    // A counter killed between its holds and their release leaves its reservation's holds
+    // until they lapse, as a program killed at the counter does; any other hold is a fault.
+    if (slack)
+        c.report(QStringLiteral("no pharmacy hold left but a killed counter's (one reservation a kill at most)"),
+                 std::max<qint64>(0, c.count(QStringLiteral("SELECT COUNT(DISTINCT System) FROM tmp_stock")) - slack));
+    else
+        c.report(QStringLiteral("no pharmacy hold left"), c.count(QStringLiteral("SELECT COUNT(*) FROM tmp_stock")));
 
     struct Rows {
         std::vector<int> ops;
