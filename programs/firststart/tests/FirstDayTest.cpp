@@ -17,6 +17,7 @@
 #include "shared/masters/frmdoctor.h"
 #include "shared/registration/Registration.h"
 #include "testing/FormDriver.h"
+#include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -340,11 +341,19 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
         messages.answer(Answer::Yes);  // "Want to Register"
         messages.answer(Answer::Ok);
         messages.answer(Answer::Ok);
-        messages.answer(Answer::No);  // no slip
+        messages.answer(Answer::Yes);  // the slip, to a queue that refuses it
+        tt::RefusingPrinterStandIn printer(QStringLiteral("Unsupported document-format \"application/pdf\"."));
         form.click("btnSave");
-        EXPECT_EQ(messages.texts(), (QStringList{"Want to Register", " Patient registered, Day count = 1",
-                                                 "Information Saved Successfully ", "Do You Want Print"}));
+        const QStringList told = messages.texts();
+        ASSERT_EQ(told.size(), 5) << told.join('|').toStdString();
+        EXPECT_EQ(told.mid(0, 4), (QStringList{"Want to Register", " Patient registered, Day count = 1",
+                                               "Information Saved Successfully ", "Do You Want Print"}));
+        EXPECT_TRUE(told[4].contains("was not printed: \"slips\" refused it: Unsupported document-format"))
+            << told[4].toStdString();
+        EXPECT_EQ(printer.requests().size(), 1u) << "the slip went to the print system once";
     }
+    // The refusal is in the error log beside the patient, who stays registered.
+    EXPECT_EQ(errors().filter("PrintOut").size(), 1) << errors().join('|').toStdString();
     const int patient = count("SELECT Patientcode FROM Gen_Patient WHERE UPPER(Patientname) = 'RAJAN'");
     ASSERT_GT(patient, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ?", {patient}), 1);
@@ -428,5 +437,5 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     while (vouchers.next())
         EXPECT_EQ(Money::fromVariant(vouchers.value(1)), Money::fromVariant(vouchers.value(2)))
             << "voucher " << vouchers.value(0).toInt();
-    EXPECT_EQ(errors(), QStringList{});
+    EXPECT_EQ(errors().size(), 1) << "nothing failed but the refused slip: " << errors().join('|').toStdString();
 }
