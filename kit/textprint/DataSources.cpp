@@ -343,7 +343,7 @@ QString unresolvedCaption(const DocumentKind& kind, const QString& templateText)
         const QString caption = Get_Field(at, templateText);
         if (caption.isEmpty() && templateText.indexOf(QLatin1Char(','), at) < 0)
             continue;  // no field: the engine passes over it
-        if (!resolvesCaption(kind, caption))
+        if (!resolvesCaption(kind, captionOf(caption)))
             return caption.isEmpty() ? QStringLiteral("[") : caption;
     }
     return {};

@@ -65,7 +65,8 @@ bool resolvesCaption(const DocumentKind& kind, const QString& caption);
 
 // The caption of the first data field ("[Caption,...") of the template that the kind
 // does not resolve, as written ("[" for an empty one); empty when every one
-// resolves. Brackets inside a totals field ($...$) are positions, not captions.
+// resolves. An amount field's caption resolves without its mark ("[#Net Amount,...").
+// Brackets inside a totals field ($...$) are positions, not captions.
 QString unresolvedCaption(const DocumentKind& kind, const QString& templateText);
 
 // The text of a caption for the current document of PrintJobState: "PAGE NO" and

@@ -1,6 +1,7 @@
 #include "kit/textprint/Markup.h"
 
 #include "kit/textprint/PrintJobState.h"
+#include "platform/report/SelectionFormula.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/ReportLogon.h"
@@ -61,6 +62,26 @@ void checkLength(const QString& t) {
 }  // namespace
 
 QString Get_Field(qsizetype position, const QString& text) { return runtime::placeholderCaption(text, int(position)); }
+
+QString captionOf(const QString& content, bool* amount) {
+    const bool marked = content.startsWith(AmountMark);
+    if (amount)
+        *amount = marked;
+    return marked ? content.mid(1) : content;
+}
+
+QString amountText(const QString& value) {
+    const std::optional<report::Decimal> number = report::Decimal::parse(value);
+    if (!number)
+        return value;
+    QString text = number->rounded(2).toString();
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        text += QStringLiteral(".00");
+    else if (text.size() - point == 2)
+        text += QLatin1Char('0');
+    return text;
+}
 
 QString Arange(const QString& value, qint16 width, qint32 alignCode) {
     if (width < 0) {
@@ -175,7 +196,8 @@ void layoutSection(const QString& t, SectionMode mode, qint16 sectionFontSize, c
     // Lays out the data or text field opened at p; the next position to read, or -1
     // when a mark-up error ended the section.
     auto field = [&](qsizetype p, bool data, bool afterOpenTag) -> qsizetype {
-        const QString content = Get_Field(p, t);
+        bool amount = false;
+        const QString content = data ? captionOf(Get_Field(p, t), &amount) : Get_Field(p, t);
         int slice = 0;
         QString value = content;
         if (data) {
@@ -187,6 +209,8 @@ void layoutSection(const QString& t, SectionMode mode, qint16 sectionFontSize, c
             else if (upper == QLatin1String("ITEM NOTES LINE03"))
                 slice = 3;
             value = sink.dataField(content);
+            if (amount)
+                value = amountText(value);
         }
         qsizetype c1, c2;
         if (!fieldCommas(t, p, c1, c2))

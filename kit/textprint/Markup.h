@@ -8,6 +8,24 @@ namespace tervian::textprint {
 // The reading of the template mark-up: [Caption,width,align] data fields, {Text,width,
 // align} text fields, $expression,width,align totals fields, <BR> line ends and the
 // section tags; everything else is ignored text. Positions are 0-based here.
+//
+// An amount field is a data field whose caption begins with the amount mark "#":
+// [#Net Amount,15,R] prints its value with two decimals ("150.00", "2.50", "-0.25"),
+// rounded halves away from zero; a value that is no number prints as written, and the
+// rest of the field (width, letter, suffix) reads as in any data field. The caption is
+// looked up without the mark. No caption of any kind begins with "#", so a format
+// written without the mark prints exactly as before.
+
+// The mark that opens the caption of an amount field.
+inline constexpr QChar AmountMark = QLatin1Char('#');
+
+// The caption a data field's content names, without the amount mark; `amount` (when
+// given) tells whether the mark was there.
+QString captionOf(const QString& content, bool* amount = nullptr);
+
+// The text an amount field prints for a value: the number with exactly two decimals,
+// or the value itself when it is no number (blank, a word, a date).
+QString amountText(const QString& value);
 
 // The content of the field opened at the position: the text after it up to the first
 // comma at or after it; empty for a blank text or when no comma follows.

@@ -42,6 +42,9 @@ constexpr int SystemPrinter = 2;
 
 const char* const Rule = "{------------------------------------------------------------,60,L}<BR>";
 
+// A kind's standard text format. Every money field is an amount field ("[#Net Amount,
+// 15,R]"), so the page prints 150.00 and 2.50; a database that has a format of the kind
+// already keeps it as it stands.
 struct StandardFormat {
     int kind;
     const char* name;
@@ -61,7 +64,7 @@ StandardFormat dueReceipt(int kind, const char* name, const char* title, const c
     return {kind, name,
             companyLines(title) + "{Entry No  : ,12,L}[Entry No,18,L]{Date : ,12,L}[Entry Date,18,L]<BR>" + billLine
                 + "{Patient   : ,12,L}[Patient Code,8,L][Title Desc,6,L][Patient Name,34,L]<BR>" + rule(),
-            "{Received  : ,12,L}[Recvd Amt,18,L]{Mode : ,12,L}[Payment Mode,18,L]<BR>",
+            "{Received  : ,12,L}[#Recvd Amt,18,L]{Mode : ,12,L}[Payment Mode,18,L]<BR>",
             rule() + "{Remarks   : ,12,L}[Remarks,48,L]<BR>", 1};
 }
 
@@ -72,11 +75,11 @@ QList<StandardFormat> standardFormats() {
                              "{Patient   : ,12,L}[Patient Code,8,L][Title Desc,6,L][Patient Name,34,L]<BR>"
                              "{Doctor    : ,12,L}[Doctor Name,48,L]<BR>"
                            + rule() + "{Sno,5,L}{Description,40,L}{Amount,15,R}<BR>" + rule(),
-         "[Sno,5,L][Charges Desc,40,L][Line Amt,15,R]<BR>",
+         "[Sno,5,L][Charges Desc,40,L][#Line Amt,15,R]<BR>",
          rule()
-             + "{Total Amount : ,45,R}[Total Amt,15,R]<BR>{Discount : ,45,R}[Discount Amt,15,R]<BR>"
-               "{Net Amount : ,45,R}[Net Amount,15,R]<BR>{Amount Received : ,45,R}[Amount Recd,15,R]<BR>"
-               "{Due Amount : ,45,R}[Due Amount,15,R]<BR>",
+             + "{Total Amount : ,45,R}[#Total Amt,15,R]<BR>{Discount : ,45,R}[#Discount Amt,15,R]<BR>"
+               "{Net Amount : ,45,R}[#Net Amount,15,R]<BR>{Amount Received : ,45,R}[#Amount Recd,15,R]<BR>"
+               "{Due Amount : ,45,R}[#Due Amount,15,R]<BR>",
          10},
         dueReceipt(2, "OP Due Receipt", "DUE RECEIPT", "{Bill No   : ,12,L}[Bill No,18,L]{Bill Date : ,12,L}[Bill Date,18,L]<BR>"),
         {3, "IP Advance Receipt", companyLines("ADVANCE RECEIPT")
@@ -84,7 +87,7 @@ QList<StandardFormat> standardFormats() {
                                         "{IP No     : ,12,L}[IPNo,18,L]{Admitted : ,12,L}[DOA,18,L]<BR>"
                                         "{Patient   : ,12,L}[Patient Code,8,L][Title Desc,6,L][Patient Name,34,L]<BR>"
                                       + rule(),
-         "{Amount    : ,12,L}[Receipt Amount,18,L]{Paid by : ,12,L}[Pay Type,18,L]<BR>",
+         "{Amount    : ,12,L}[#Receipt Amount,18,L]{Paid by : ,12,L}[Pay Type,18,L]<BR>",
          rule() + "[Amount in Words,60,L]<BR>{Issued By : ,12,L}[Issued By,48,L]<BR>", 1},
         {4, "IP Final Bill Collection", companyLines("FINAL BILL")
                                             + "{Bill No   : ,12,L}[Bill No,18,L]{Bill Date : ,12,L}[Bill Date,18,L]<BR>"
@@ -93,12 +96,12 @@ QList<StandardFormat> standardFormats() {
                                               "{Doctor    : ,12,L}[Doctor Name,48,L]<BR>"
                                             + rule() + "{Sno,5,L}{Description,35,L}{Due,10,R}{Received,10,R}<BR>"
                                             + rule(),
-         "[Sl No,5,L][Descriptions,35,L][Line Amount Due,10,R][Line Amount Recvd,10,R]<BR>",
+         "[Sl No,5,L][Descriptions,35,L][#Line Amount Due,10,R][#Line Amount Recvd,10,R]<BR>",
          rule()
-             + "{Bill Amount : ,45,R}[Bill Amount,15,R]<BR>{Received Amount : ,45,R}[Received Amount,15,R]<BR>"
-               "{Discount : ,45,R}[Discount,15,R]<BR>"
-               "{Net Amount : ,45,R}[NetAmount,15,R]<BR>{Amount Received : ,45,R}[Amount Received,15,R]<BR>"
-               "{Due Amount : ,45,R}[Due Amount,15,R]<BR>",
+             + "{Bill Amount : ,45,R}[#Bill Amount,15,R]<BR>{Received Amount : ,45,R}[#Received Amount,15,R]<BR>"
+               "{Discount : ,45,R}[#Discount,15,R]<BR>"
+               "{Net Amount : ,45,R}[#NetAmount,15,R]<BR>{Amount Received : ,45,R}[#Amount Received,15,R]<BR>"
+               "{Due Amount : ,45,R}[#Due Amount,15,R]<BR>",
          15},
         dueReceipt(5, "IP Due Receipt", "IP DUE RECEIPT", "{Bill No   : ,12,L}[Bill No,18,L]{IP No : ,12,L}[IPNo,18,L]<BR>"),
         {6, "Lab Invoice", "[Company Name,60,C]<BR>[Door No,10,L][Street,25,L][Area,25,L]<BR>{LAB INVOICE,60,C}<BR>"
@@ -108,17 +111,17 @@ QList<StandardFormat> standardFormats() {
                                  "{Age/Sex   : ,12,L}[Patient Age,8,L][Patient Sex,40,L]<BR>"
                                  "{Doctor    : ,12,L}[Doctor Name,48,L]<BR>"
                                + rule() + "{Sno,5,L}{Test,25,L}{Qty,5,R}{Rate,10,R}{Amount,15,R}<BR>" + rule(),
-         "[Sl No,5,L][Test Name,25,L][Quantity,5,R][Test Rate,10,R][Amount,15,R]<BR>",
+         "[Sl No,5,L][Test Name,25,L][Quantity,5,R][#Test Rate,10,R][#Amount,15,R]<BR>",
          rule()
-             + "{Other Charges : ,45,R}[Other Charge,15,R]<BR>"
-               "{Total Amount : ,45,R}[Total Amount,15,R]<BR>{Concession : ,45,R}[Concession,15,R]<BR>"
-               "{Received : ,45,R}[Recvd Amount,15,R]<BR>{Due : ,45,R}[Due Amount,15,R]<BR>",
+             + "{Other Charges : ,45,R}[#Other Charge,15,R]<BR>"
+               "{Total Amount : ,45,R}[#Total Amount,15,R]<BR>{Concession : ,45,R}[#Concession,15,R]<BR>"
+               "{Received : ,45,R}[#Recvd Amount,15,R]<BR>{Due : ,45,R}[#Due Amount,15,R]<BR>",
          10},
         {7, "Lab Due Receipt", "[Company Name,60,C]<BR>{LAB DUE RECEIPT,60,C}<BR>" + rule()
                                    + "{Entry No  : ,12,L}[Entry No,48,L]<BR>{Patient   : ,12,L}[Patient Name,48,L]<BR>"
                                    + rule() + "{Invoice No,15,L}{Date,15,L}{Due,15,R}{Received,15,R}<BR>" + rule(),
-         "[Invoice No,15,L][Invoice Date,15,L][Due Amount,15,R][Recvd Amount,15,R]<BR>",
-         rule() + "{Concession : ,45,R}[Total Concession,15,R]<BR>{Paid by   : ,12,L}[Pay Mode,48,L]<BR>", 5},
+         "[Invoice No,15,L][Invoice Date,15,L][#Due Amount,15,R][#Recvd Amount,15,R]<BR>",
+         rule() + "{Concession : ,45,R}[#Total Concession,15,R]<BR>{Paid by   : ,12,L}[Pay Mode,48,L]<BR>", 5},
         {8, "Pharma Sales", "[Company Name,60,C]<BR>[Address,60,C]<BR>{DL No : ,8,L}[DL,22,L]{Phone : ,8,L}[Phone No,22,L]<BR>"
                             "{SALES BILL,60,C}<BR>"
                                 + rule()
@@ -127,17 +130,17 @@ QList<StandardFormat> standardFormats() {
                                   "{Doctor    : ,12,L}[DoctorName,48,L]<BR>"
                                 + rule() + "{Sno,4,L}{Item,18,L}{Batch,9,L}{Expiry,10,L}{Qty,4,R}{MRP,7,R}{Amount,8,R}<BR>"
                                 + rule(),
-         "[Sl No,4,L][ItemName,18,L][Batch,9,L][ExpiryDate,10,L][Qty,4,R][MRP,7,R][Amount,8,R]<BR>",
+         "[Sl No,4,L][ItemName,18,L][Batch,9,L][ExpiryDate,10,L][Qty,4,R][#MRP,7,R][#Amount,8,R]<BR>",
          rule()
-             + "{Total : ,45,R}[Sub Total,15,R]<BR>{Discount : ,45,R}[Discount Amount,15,R]<BR>"
-               "{Net Amount : ,45,R}[NetAmount,15,R]<BR>",
+             + "{Total : ,45,R}[#Sub Total,15,R]<BR>{Discount : ,45,R}[#Discount Amount,15,R]<BR>"
+               "{Net Amount : ,45,R}[#NetAmount,15,R]<BR>",
          10},
         {9, "Pharma Receipt", companyLines("RECEIPT")
                                   + "{Receipt No: ,12,L}[Receipt No,18,L]{Date : ,12,L}[Receipt Date,18,L]<BR>"
                                     "{Paid by   : ,12,L}[Payment Mode,18,L]{Cheque No : ,12,L}[Cheque No,18,L]<BR>"
                                     "{Bank      : ,12,L}[Bank Name,18,L]{Chq Date : ,12,L}[Cheque Date,18,L]<BR>"
                                   + rule() + "{Bill No,10,L}{Bill Date,12,L}{Patient,26,L}{Amount,12,R}<BR>" + rule(),
-         "[Sales No,10,L][Bill Date,12,L][Patient Name,26,L][Amount Received,12,R]<BR>",
+         "[Sales No,10,L][Bill Date,12,L][Patient Name,26,L][#Amount Received,12,R]<BR>",
          rule() + "[Amount In Words,60,L]<BR>{Remarks   : ,12,L}[Remarks,48,L]<BR>", 5},
         {10, "Pharma Payment", companyLines("SUPPLIER PAYMENT")
                                    + "{Payment No: ,12,L}[Payment No,18,L]{Date : ,12,L}[Payment Date,18,L]<BR>"
@@ -145,8 +148,8 @@ QList<StandardFormat> standardFormats() {
                                      "{Mode      : ,12,L}[Payment Mode,18,L]{Bank : ,12,L}[Bank Name,18,L]<BR>"
                                      "{Cheque No : ,12,L}[Cheque No,18,L]{Chq Date : ,12,L}[Cheque Date,18,L]<BR>"
                                    + rule() + "{Sno,5,L}{Purchase No,20,L}{Entry Date,20,L}{Amount,15,R}<BR>" + rule(),
-         "[Sl No,5,L][Purchase No,20,L][Entry Date,20,L][Amount Paid,15,R]<BR>",
-         rule() + "{Total Amount : ,45,R}[Total Amount,15,R]<BR>{Remarks   : ,12,L}[Remarks,48,L]<BR>", 10},
+         "[Sl No,5,L][Purchase No,20,L][Entry Date,20,L][#Amount Paid,15,R]<BR>",
+         rule() + "{Total Amount : ,45,R}[#Total Amount,15,R]<BR>{Remarks   : ,12,L}[Remarks,48,L]<BR>", 10},
     };
 }
 

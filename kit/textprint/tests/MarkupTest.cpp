@@ -282,4 +282,51 @@ TEST_F(MarkupTest, SampleMessagesNameTheTemplate) {
     }
 }
 
+// The amount mark: a field opts in to two decimals; the same field without it prints
+// the value exactly as the data gives it, as stored formats rely on.
+TEST_F(MarkupTest, AnAmountFieldPrintsTwoDecimalsAndAnUnmarkedOneAsBefore) {
+    struct Value {
+        const char* value;
+        const char* amount;
+    } values[] = {
+        {"150", "150.00"},       {"2.5", "2.50"},     {"-2.5", "-2.50"},     {"0", "0.00"},
+        {"-0.004", "0.00"},      {"0.005", "0.01"},   {"-0.005", "-0.01"},   {"1075.125", "1075.13"},
+        {"123456789012.75", "123456789012.75"},       {"99999999999999.99", "99999999999999.99"},
+        {"", ""},                {"CASH", "CASH"},    {"09/03/2026", "09/03/2026"}, {"1,500", "1,500"},
+    };
+    for (const Value& v : values) {
+        EXPECT_EQ(amountText(v.value), QString(v.amount)) << v.value;
+        const QHash<QString, QString> data{{"Net Amount", v.value}};
+        EXPECT_EQ(lay("[Net Amount,20,R]<BR>[#Net Amount,20,R]<BR>", SectionMode::Preview, data).lines,
+                  QStringList({Arange(v.value, 20, 2), Arange(v.amount, 20, 2)}))
+            << v.value;
+    }
+
+    bool amount = true;
+    EXPECT_EQ(captionOf("Net Amount", &amount), QString("Net Amount"));
+    EXPECT_FALSE(amount);
+    EXPECT_EQ(captionOf("#Net Amount", &amount), QString("Net Amount"));
+    EXPECT_TRUE(amount);
+    // Only the first "#" is the mark; the caption is then looked up as written.
+    EXPECT_EQ(captionOf("##Net Amount"), QString("#Net Amount"));
+
+    // The suffix, the port's codes, the printer's font and the slices read as in any field.
+    const QHash<QString, QString> data{{"Net Amount", "500"}};
+    EXPECT_EQ(lay("[#Net Amount,10,R,B,3]<BR>", SectionMode::Port, data).lines,
+              QStringList({Esc + "@" + Esc + "E\x12\x12" + "    500.00"}));
+    const Laid printer = lay("[#Net Amount,8,l,b,12]<BR>", SectionMode::Printer, data);
+    EXPECT_EQ(printer.lines, QStringList({"500.00  "}));
+    EXPECT_EQ(printer.bold, QList<bool>({true}));
+    EXPECT_EQ(printer.sizes, QList<int>({12}));
+    {
+        ScriptedMessages messages;
+        EXPECT_TRUE(lay("[#Net Amount,10,X]", SectionMode::Port, data).lines.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList({"Error on Coding"}));
+    }
+
+    // The blank row and the designer's sample page take a marked field as they take any.
+    EXPECT_EQ(emptyLineOf("{|,1,L}[#Net Amount,10,R]{|,1,L}<BR>"), QString("|          |"));
+    EXPECT_EQ(sample("", "[#Amount,6,R][Amount,4,R]<BR>", "", 2), QStringList({"XXXXXXXXXX", "XXXXXXXXXX"}));
+}
+
 }  // namespace

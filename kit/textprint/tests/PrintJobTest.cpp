@@ -449,6 +449,27 @@ TEST_F(PrintJobTest, PharmacyAmountsAddUpAndPaymentModesPrintAsWords) {
     EXPECT_EQ(logged("Get_DBField"), 1);
 }
 
+// Amounts as the database's exact numbers: a field without the mark prints them as
+// stored formats always did, its marked twin with two decimals; a text stays a text.
+TEST_F(PrintJobTest, AmountFieldsPrintTheDocumentsNumbersWithTwoDecimals) {
+    report::NamedQueries::add({"SP_RptIP_FinalBillDetails", {},
+                               "SELECT CAST('150' AS NUMERIC(18,2)) AS BillAmount, CAST('-2.5' AS NUMERIC(18,2)) AS Discount, "
+                               "CAST('123456789012.75' AS NUMERIC(18,2)) AS NetAmount, "
+                               "CAST('-1234567.5' AS NUMERIC(18,2)) AS DueAmount, CAST(NULL AS NUMERIC(18,2)) AS ReceivedAmt, "
+                               "CAST('B-7' AS VARCHAR(20)) AS BillNo"});
+    addFormat(1,
+              "[Bill Amount,8,R][#Bill Amount,8,R]<BR>[Discount,8,R][#Discount,8,R]<BR>"
+              "[NetAmount,16,R][#NetAmount,16,R]<BR>[Due Amount,12,R][#Due Amount,12,R]<BR>"
+              "{|,1,L}[#Received Amount,4,R]{|,1,L}[#Bill No,4,R]<BR>",
+              "", "", 1);
+    db().exec("UPDATE PRINTINGPREFORMAT SET FormatCode = 4");
+    Make_PreviewPreFormat("7", 1, "IP FINALBILL COLLECTION", 0, 0, "7");
+    EXPECT_EQ(previewLines().mid(0, 5), QStringList({"     150  150.00", "    -2.5   -2.50",
+                                                     " 123456789012.75 123456789012.75", "  -1234567.5 -1234567.50",
+                                                     "|    | B-7"}));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+}
+
 TEST_F(PrintJobTest, TotalsFieldsAreWorkedOutInDecimalFromTheDocumentsAmounts) {
     QString columns = "salesno VARCHAR(20), TotalPrice NUMERIC(18,2), PFCharges NUMERIC(18,2)";
     for (int i = 1; i <= 7; ++i)

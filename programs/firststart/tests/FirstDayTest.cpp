@@ -394,11 +394,11 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << "the bill went to the text printer";
     const QByteArray bill = printed.readAll();
     // The full name, and net, received and due.
-    for (const char* text : {"OP BILL", "RAJAN KUMAR", "DR. MEERA", "CONSULTATION", "DRESSING", "450", "400",
+    for (const char* text : {"OP BILL", "RAJAN KUMAR", "DR. MEERA", "CONSULTATION", "DRESSING", "450.00", "400.00",
                              "Due Amount :"})
         EXPECT_TRUE(bill.contains(text)) << text << "\n" << bill.toStdString();
     const qsizetype due = bill.indexOf("Due Amount :");
-    EXPECT_TRUE(bill.mid(due, bill.indexOf("\r\n", due) - due).endsWith(" 50")) << bill.toStdString();
+    EXPECT_TRUE(bill.mid(due, bill.indexOf("\r\n", due) - due).endsWith(" 50.00")) << bill.toStdString();
     EXPECT_TRUE(bill.contains("\x1b@")) << "the printer's control codes";
     EXPECT_TRUE(bill.contains("\r\n"));
 

@@ -107,6 +107,10 @@ TEST_F(PrintFormatsTest, TheCatalogueIsTheEnginesVocabulary) {
     EXPECT_TRUE(textprint::resolvesCaption(bills, "PAGE NO"));
     EXPECT_EQ(textprint::unresolvedCaption(bills, "{A,1,L}[Bill No,4,L]$[0]-[1],5,L$[Charges Desc,4,L]"), "");
     EXPECT_EQ(textprint::unresolvedCaption(bills, "[Bill No,4,L][Test Name,9,L]"), "Test Name");
+    // An amount field's caption is looked up without its mark and named as written.
+    EXPECT_EQ(textprint::unresolvedCaption(bills, "[#Net Amount,10,R,B,3][#Line Amt,8,R]"), "");
+    EXPECT_EQ(textprint::unresolvedCaption(bills, "[#Net Amount,10,R][#Test Name,9,L]"), "#Test Name");
+    EXPECT_EQ(textprint::unresolvedCaption(bills, "[#,4,R]"), "#");
 }
 
 // A caption goes into the box last clicked, at its caret; headings and no target insert nothing.
@@ -149,7 +153,8 @@ TEST_F(PrintFormatsTest, TheDesignerSavesReloadsPreviewsAndRefusesUnknownFields)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTINGPREFORMAT").toInt(), 0);
 
     messages.clear();
-    d.find<QPlainTextEdit>("txtPageBody").setPlainText("[Charges Desc,9,L]<BR>");
+    // An amount field ("#") is one of the kind's fields like its caption without the mark.
+    d.find<QPlainTextEdit>("txtPageBody").setPlainText("[Charges Desc,9,L][#Line Amt,3,R]<BR>");
     d.find<QLineEdit>("txtTotalLinesBody").setText("abc");
     d.click("cmdSave");
     EXPECT_EQ(messages.texts(), QStringList{" Information Saved Successfully "});
@@ -176,7 +181,7 @@ TEST_F(PrintFormatsTest, TheDesignerSavesReloadsPreviewsAndRefusesUnknownFields)
     d2.find<QLineEdit>("txtFormatID").setText("OPB1");
     d2.focus("txtFormatName");
     EXPECT_EQ(again.currentFormatNo(), no);
-    EXPECT_EQ(d2.find<QPlainTextEdit>("txtPageBody").toPlainText(), "[Charges Desc,9,L]<BR>");
+    EXPECT_EQ(d2.find<QPlainTextEdit>("txtPageBody").toPlainText(), "[Charges Desc,9,L][#Line Amt,3,R]<BR>");
     EXPECT_EQ(d2.find<QPushButton>("cmdSave").text(), "&Update");
     EXPECT_FALSE(d2.find<QComboBox>("cmbFormatType").isEnabled());
 
@@ -186,7 +191,7 @@ TEST_F(PrintFormatsTest, TheDesignerSavesReloadsPreviewsAndRefusesUnknownFields)
     d2.click("cmdPreview");
     QFile preview(textprint::previewFilePath());
     ASSERT_TRUE(preview.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(preview.readAll()), "BILL\r\nXXXXXXXXX\r\n");
+    EXPECT_EQ(QString::fromUtf8(preview.readAll()), "BILL\r\nXXXXXXXXXXXX\r\n");
 
     // Default mark, then delete: the counter keeps its number.
     messages.clear();

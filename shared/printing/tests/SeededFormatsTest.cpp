@@ -1,6 +1,6 @@
 // The text print formats a fresh database is given, each printed from a document of its
-// kind and compared with its golden page: every amount the document holds, and the
-// patient's full name.
+// kind and compared with its golden page: every amount the document holds, with two
+// decimals, and the patient's full name. A database that has its formats keeps them.
 #include "kit/textprint/DataSources.h"
 #include "kit/textprint/PrintJob.h"
 #include "kit/textprint/PrintJobState.h"
@@ -144,5 +144,33 @@ TEST_F(SeededFormatsTest, EverySeededFormatPrintsItsDocumentAsItsGoldenPage) {
     }
     EXPECT_EQ(printed, 10);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0) << "every caption read its value";
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+// An upgraded database keeps the format it has, and that format prints its amounts as
+// it always did: the two decimals come with the seeded formats' marks only.
+TEST_F(SeededFormatsTest, AStoredFormatIsKeptAndPrintsItsAmountsAsBefore) {
+    TERVIAN_REQUIRE_ENGINE();
+    runtime::loginContext().CompanyCode = 1;
+    runtime::loginContext().YearCode = 1;
+    textprint::PortMode() = false;
+    textprint::forgetDocumentData();
+    runtime::ensureSettingsRow();
+    const QString header = QStringLiteral("[Net Amount,10,R][Due Amount,10,R]<BR>");
+    db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatID, FormatName, PHeaderText, PBodyText, PFooterText, "
+              "PBodyLines, FontName, FontSize, FormatCode, DefaultNumber, BranchCode) "
+              "VALUES (1, 'OP BILL', 'OP Bill', ?, '', '', 1, 'Courier New', 10, 1, 1, 0)",
+              {header});
+    printing::ensureDefaultPrintSettings();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTINGPREFORMAT WHERE FormatCode = 1").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT PHeaderText FROM PRINTINGPREFORMAT WHERE FormatNo = 1").toString(), header);
+    EXPECT_EQ(db().scalar("SELECT PrintDesignCode FROM PRINTSETTINGS WHERE PrintFormCode = 5").toInt(), 1);
+
+    registerDocument(*textprint::documentKindOfCode(1));
+    QFile::remove(textprint::previewFilePath());
+    textprint::Make_PreviewPreFormat(QStringLiteral("7"), 1, QStringLiteral("OP BILLING"), 10, 0, QStringLiteral("7"));
+    QFile preview(textprint::previewFilePath());
+    ASSERT_TRUE(preview.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(preview.readAll().startsWith("       150       150\r\n"));
     EXPECT_EQ(messages.texts(), QStringList{});
 }
