@@ -9,9 +9,15 @@
 #include "programs/op/OpShell.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/frmMainOP.h"
+#include "programs/pharmacy/PharmaForms.h"
+#include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/shell/PharmaRoutines.h"
+#include "programs/pharmacy/shell/frmLoginPHARMA.h"
+#include "programs/pharmacy/shell/frmMainPHARMA.h"
 #include "runtime/FirstStart.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
+#include "runtime/Vouchers.h"
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/masters/frmdoctor.h"
@@ -19,6 +25,7 @@
 #include "testing/FormDriver.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
+#include "testing/SignIn.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
@@ -26,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -78,6 +86,45 @@ protected:
         QApplication::processEvents();
         return window;
     }
+    // A pharmacy window as its menu item opens it, modally: the steps are worked in the
+    // modal hook, and the one-column searches the window opens pick the row named `pick`.
+    void workIn(pharma::frmMainPHARMA& main, const char* item, const char* name,
+                const std::function<void(tt::FormDriver&)>& steps) {
+        bool worked = false;
+        modals.setHandler([&](QDialog& dialog) {
+            if (dialog.objectName() != QLatin1String(name))
+                return pickNamed(dialog, pick);
+            worked = true;
+            dialog.show();
+            QApplication::processEvents();
+            tt::FormDriver form(dialog);
+            steps(form);
+            return int(QDialog::Accepted);
+        });
+        messages.clear();
+        main.item(QString::fromLatin1(item))->trigger();
+        modals.setHandler({});
+        EXPECT_TRUE(worked) << item << " opened no " << name << ": "
+                            << (messages.texts() + errors()).join('|').toStdString();
+    }
+    // The administrator's form rights for the clerk on every window of one program.
+    void giveFormRights(int module) {
+        modals.setHandler([](QDialog& dialog) { return pickUser(dialog, "clerk"); });
+        auto window = open("frmFormRights");
+        tt::FormDriver form(*window);
+        auto& modules = form.find<QComboBox>("cmbModule");
+        modules.setCurrentIndex(modules.findData(module));
+        form.click("cmdSearchUserID");
+        auto& grid = form.find<QTableWidget>("FpFormRights");
+        EXPECT_EQ(grid.rowCount(), count("SELECT COUNT(*) FROM FORMMASTER WHERE ModuleType = ?", {module}))
+            << "every window of the program is offered: " << module;
+        EXPECT_GT(grid.rowCount(), 10) << module;
+        for (const char* column : {"ChkAccess", "chkSave", "chkUpdate", "chkPreview", "chkPrint"})
+            form.find<QCheckBox>(column).click();
+        messages.clear();
+        form.click("cmdSave");
+        EXPECT_TRUE(messages.saw("Save Successfully")) << messages.texts().join('|').toStdString();
+    }
     // The multi-column user search: the row of the typed login.
     static int pickUser(QDialog& dialog, const QString& login) {
         dialog.findChild<QLineEdit*>("txtId")->setText(login);
@@ -120,6 +167,7 @@ protected:
     }
 
     QString printerFile;
+    QString pick;
     tt::ScriptedMessages messages;
     tt::ScriptedModals modals;
 };
@@ -147,7 +195,7 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     ctx.FinYearCode = ctx.YearCode;
     ASSERT_EQ(ctx.YearCode, 1);
 
-    // ---- the administrator: a clerk with the out-patient program ----
+    // ---- the administrator: a clerk with the out-patient and pharmacy programs ----
     ctx.UserCode = 1;
     ctx.ModuleCode = runtime::Module::Administration;
     admin::registerUserAdminForms();
@@ -173,8 +221,9 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
         form.type("txtLogin", "clerk");
         form.type("txtPassword", "clerk-pass");
         auto& modules = form.find<QListWidget>("lstModule");
+        const QSet<int> programs{runtime::Module::OutPatient, runtime::Module::Pharmacy};
         for (int i = 0; i < modules.count(); ++i)
-            if (modules.item(i)->data(Qt::UserRole).toInt() == runtime::Module::OutPatient)
+            if (programs.contains(modules.item(i)->data(Qt::UserRole).toInt()))
                 modules.item(i)->setCheckState(Qt::Checked);
         form.click("btnSave");
         ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
@@ -182,38 +231,25 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     const int clerk = count("SELECT Usercode FROM Adm_user WHERE UPPER(Loginname) = 'CLERK'");
     ASSERT_GT(clerk, 1);
 
-    {
-        modals.setHandler([](QDialog& dialog) { return pickUser(dialog, "clerk"); });
-        auto window = open("frmFormRights");
-        tt::FormDriver form(*window);
-        auto& module = form.find<QComboBox>("cmbModule");
-        module.setCurrentIndex(module.findData(runtime::Module::OutPatient));
-        form.click("cmdSearchUserID");
-        auto& grid = form.find<QTableWidget>("FpFormRights");
-        EXPECT_EQ(grid.rowCount(), count("SELECT COUNT(*) FROM FORMMASTER WHERE ModuleType = 3"))
-            << "every window of the out-patient program is offered";
-        ASSERT_GT(grid.rowCount(), 10);
-        for (const char* column : {"ChkAccess", "chkSave", "chkUpdate", "chkPreview", "chkPrint"})
-            form.find<QCheckBox>(column).click();
-        messages.clear();
-        form.click("cmdSave");
-        EXPECT_TRUE(messages.saw("Save Successfully")) << messages.texts().join('|').toStdString();
-    }
+    giveFormRights(runtime::Module::OutPatient);
+    giveFormRights(runtime::Module::Pharmacy);
     {
         modals.setHandler([](QDialog& dialog) { return pickUser(dialog, "clerk"); });
         auto window = open("frmMenuRights");
         tt::FormDriver form(*window);
         form.click("cmdSearchUserID");
         auto& grid = form.find<QTableWidget>("grdAllForms");
-        QSet<QString> outPatient;
-        QSqlQuery items = db().exec("SELECT MenuCode FROM MENUSMASTER WHERE ModuleCode = 3");
+        QSet<QString> programs;
+        QSqlQuery items = db().exec("SELECT MenuCode FROM MENUSMASTER WHERE ModuleCode IN (?, ?)",
+                                    {runtime::Module::OutPatient, runtime::Module::Pharmacy});
         while (items.next())
-            outPatient.insert(items.value(0).toString());
-        ASSERT_GT(outPatient.size(), 10);
+            programs.insert(items.value(0).toString());
+        EXPECT_GT(count("SELECT COUNT(*) FROM MENUSMASTER WHERE ModuleCode = ?", {runtime::Module::Pharmacy}), 10);
+        ASSERT_GT(programs.size(), 20);
         grid.setCurrentCell(0, RDisplay);
         int ticked = 0;
         for (int row = 0; row < grid.rowCount(); ++row) {
-            if (!outPatient.contains(grid.item(row, RCode)->text()))
+            if (!programs.contains(grid.item(row, RCode)->text()))
                 continue;
             // Entering a switch's cell turns it.
             grid.setCurrentCell(row, RVisible);
@@ -221,7 +257,7 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
             grid.setCurrentCell(row, RDisplay);
             ticked += grid.item(row, RVisible)->text() == "1" && grid.item(row, REnabled)->text() == "1";
         }
-        EXPECT_EQ(ticked, outPatient.size());
+        EXPECT_EQ(ticked, programs.size());
         messages.clear();
         form.click("cmdSave");
         EXPECT_TRUE(messages.saw("Save Successfully")) << messages.texts().join('|').toStdString();
@@ -431,8 +467,160 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
         EXPECT_EQ(form.text("TxtPatientID"), QString::number(patient));
     }
 
+    // ---- the clerk signs in to the pharmacy, the program's own window ----
+    ui::FormRegistry::clear();
+    ctx.ModuleCode = runtime::Module::Pharmacy;
+    ctx.UserCode = 0;
+    ctx.MsgTitle = "Pharmacy";
+    pharma::resetPharmaContext();
+    pharma::pharmaContext().StandaloneMode = true;
+    pharma::Load_PharmaProperties();
+    {
+        pharma::frmLoginPHARMA login;
+        ASSERT_EQ(tt::signIn(login, "clerk", "clerk-pass"), int(QDialog::Accepted))
+            << messages.texts().join('|').toStdString();
+    }
+    ASSERT_EQ(ctx.UserCode, clerk);
+    pharma::Set_CreatedByText();
+    pharma::registerPharmacyForms();
+    pharma::frmMainPHARMA pharmacy;
+    pharmacy.show();
+    for (const char* item : {"mnuMaster", "mnuTransactions", "mnuItemDrugMaster", "mnuSupplierMaster",
+                             "mnuPurchase", "mnuSales"}) {
+        EXPECT_TRUE(pharmacy.item(item)->isVisible()) << item;
+        EXPECT_TRUE(pharmacy.item(item)->isEnabled()) << item;
+    }
+
+    // ---- the drug and what it is made of, and its supplier ----
+    struct Master {
+        const char *item, *window, *nameBox, *name;
+    };
+    for (const Master& m : {Master{"mnuTypeofMedicine", "frmKOM", "txtname", "TABLET"},
+                            Master{"mnuGenericMaster", "frmGeneric", "txtGenericname", "PARACETAMOL"},
+                            Master{"mnuManufacturerMaster", "frmManufacturer", "txtManufacturername", "CIPLA"},
+                            Master{"mnuTaxMaster", "frmTax", "txtDesc", "VAT"}})
+        workIn(pharmacy, m.item, m.window, [&](tt::FormDriver& form) {
+            form.type(m.nameBox, m.name);
+            if (form.has("txtPercentage"))
+                form.type("txtPercentage", "5");
+            messages.clear();
+            form.press(Qt::Key_F10);
+            EXPECT_EQ(messages.texts(), QStringList{"Data Saved Successfully"}) << m.window;
+        });
+    workIn(pharmacy, "mnuItemDrugMaster", "frmItem", [&](tt::FormDriver& form) {
+        form.type("txtname", "PARACETAMOL 500");
+        for (const auto& [search, name] : {std::pair{"cmdType", "TABLET"}, {"cmdGeneric", "PARACETAMOL"},
+                                           {"cmdManufacturer", "CIPLA"}, {"cmdTax", "VAT"}}) {
+            pick = name;
+            form.click(search);
+        }
+        EXPECT_EQ(form.text("txtType"), "TABLET");
+        EXPECT_EQ(form.text("txtTax"), "VAT - 5%");
+        messages.clear();
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{"Data Saved Successfully"}) << errors().join('|').toStdString();
+    });
+    const int drug = count("SELECT Itemcode FROM Phma_Item WHERE Itemname = 'PARACETAMOL 500'");
+    ASSERT_GT(drug, 0);
+    workIn(pharmacy, "mnuSupplierMaster", "frmSupplier", [&](tt::FormDriver& form) {
+        form.type("txtname", "MEDLINE AGENCIES");
+        form.type("txtContactperson", "SURESH");
+        form.type("txtMobileno", "9847012345");
+        messages.clear();
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{"Data Saved SuccessFully"}) << errors().join('|').toStdString();
+    });
+
+    // ---- a supplier's invoice on credit: ten strips of ten come into stock ----
+    workIn(pharmacy, "mnuPurchase", "frmPurchase", [&](tt::FormDriver& form) {
+        form.find<QComboBox>("cboPayment").setCurrentText("Credit");
+        form.focus("cboPayment");
+        form.press(Qt::Key_Return);
+        EXPECT_EQ(form.text("txtPurchaseno"), "1");
+        pick = "MEDLINE AGENCIES";
+        form.click("cmdSupp");
+        EXPECT_EQ(form.text("txtSupplier"), "MEDLINE AGENCIES");
+        form.type("txtInvoiceNo", "MA-0001");
+        form.type("txtDrug", "PARA");
+        form.press(Qt::Key_Return);
+        ASSERT_GT(form.find<QTreeWidget>("lvwDrug").topLevelItemCount(), 0);
+        form.press(Qt::Key_Return);
+        EXPECT_EQ(form.text("txtDrug"), "PARACETAMOL 500");
+        form.type("txtBatch", "PB001");
+        form.find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate().addYears(2));
+        for (const auto& [box, typed] : {std::pair{"txtPack", "10"}, {"txtPRate", "20"}, {"txtMRP", "30"},
+                                         {"txtRQty", "10"}, {"txtOVAT", "5"}})
+            form.type(box, typed);
+        EXPECT_EQ(form.text("txtIVAT"), "5") << "the drug's tax";
+        form.click("cmdAdd");
+        EXPECT_EQ(form.find<ui::EntryGrid>("spDetails").rowCount(), 1);
+        form.type("txtInvoiceAmt", form.text("txtNetAmount"));
+        messages.clear();
+        messages.answer(Answer::Yes);
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), (QStringList{"Do you want to add", "Data Saved"}))
+            << errors().join('|').toStdString();
+    });
+    EXPECT_EQ(count("SELECT SUM(Qty) FROM Phtr_Stock WHERE Itemcode = ? AND Batch = 'PB001'", {drug}), 100);
+    const int purchaseVoucher = count("SELECT Vchno FROM Phtr_PurchaseMaster WHERE Purchaseno = 1");
+    const int supplierLedger = count("SELECT Ledgercode FROM Phma_Supplier WHERE Suppliername = 'MEDLINE AGENCIES'");
+    EXPECT_GT(supplierLedger, 0) << "the supplier master opened the supplier's account";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = ? AND Ledgercode = ? AND Credit = "
+                    "(SELECT Netamount FROM Phtr_PurchaseMaster WHERE Purchaseno = 1)",
+                    {purchaseVoucher, supplierLedger}),
+              1)
+        << "the invoice is owed to the supplier";
+
+    // ---- the counter sells four, the drug chosen by a double-click on its row ----
+    QString saleNet;
+    workIn(pharmacy, "mnuSales", "frmSales", [&](tt::FormDriver& form) {
+        form.type("txtItemName", "par");
+        auto& drugs = form.find<QTreeWidget>("lstDrugs");
+        ASSERT_GT(drugs.topLevelItemCount(), 0);
+        EXPECT_EQ(drugs.topLevelItem(0)->text(2), "100") << "the stock the purchase brought";
+        const QPoint row = drugs.visualItemRect(drugs.topLevelItem(0)).center();
+        QTest::mouseClick(drugs.viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(drugs.viewport(), Qt::LeftButton, {}, row);
+        EXPECT_EQ(form.text("txtItemName"), "PARACETAMOL 500");
+        EXPECT_EQ(form.focused()->objectName(), "txtQty");
+        messages.clear();
+        form.type("txtQty", "4");
+        form.press(Qt::Key_Return);
+        form.press(Qt::Key_Return);  // its one batch
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        ASSERT_EQ(form.find<ui::EntryGrid>("Spr_SBill").filledRowCount(), 1);
+        form.type("Txt_Pat_Name", "RAJAN KUMAR");
+        saleNet = form.text("Txt_Net");
+        messages.answer(Answer::Ok);
+        messages.answer(Answer::No);  // no print
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), (QStringList{"Record Saved ", " Do You Want to Print"}))
+            << errors().join('|').toStdString();
+    });
+    EXPECT_EQ(count("SELECT SUM(Qty) FROM Phtr_Stock WHERE Itemcode = ?", {drug}), 96);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 0) << "the bill's holds end with its save";
+    QSqlQuery sale = db().exec("SELECT NetAmt, Vchno, Patientname FROM Phtr_Sales");
+    ASSERT_TRUE(sale.next());
+    const Money sold = Money::fromVariant(sale.value(0));
+    const int saleVoucher = sale.value(1).toInt();
+    EXPECT_EQ(sold, Money::fromString(saleNet));
+    EXPECT_EQ(sold, Money::fromString("12.00")) << "four at the strip's MRP of 30.00 for ten";
+    EXPECT_EQ(sale.value(2).toString(), "RAJAN KUMAR");
+    EXPECT_FALSE(sale.next()) << "one bill";
+    // The cash drawer is debited what the bill came to, the sales account credited it.
+    QStringList saleLines;
+    QSqlQuery lines = db().exec("SELECT Ledgercode, Debit, Credit FROM Acc_Voucherdtl WHERE Vchno = ? ORDER BY Sno",
+                                {saleVoucher});
+    while (lines.next())
+        saleLines << QString("%1 %2 %3").arg(lines.value(0).toString(), Money::fromVariant(lines.value(1)).toString(),
+                                             Money::fromVariant(lines.value(2)).toString());
+    EXPECT_EQ(saleLines, (QStringList{QString("%1 %2 0.00").arg(runtime::Ledger::Cash).arg(sold.toString()),
+                                      QString("%1 0.00 %2").arg(pharma::SalesLedger).arg(sold.toString())}));
+    EXPECT_NE(saleVoucher, purchaseVoucher);
+
     // Every voucher of the day balances, and nothing failed on the way.
-    EXPECT_EQ(count("SELECT COUNT(DISTINCT Vchno) FROM Acc_Voucherdtl"), 2);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Vchno) FROM Acc_Voucherdtl"), 4)
+        << "the bill, the due, the purchase and the sale";
     QSqlQuery vouchers = db().exec("SELECT Vchno, SUM(Debit), SUM(Credit) FROM Acc_Voucherdtl GROUP BY Vchno");
     while (vouchers.next())
         EXPECT_EQ(Money::fromVariant(vouchers.value(1)), Money::fromVariant(vouchers.value(2)))
