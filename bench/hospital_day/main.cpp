@@ -44,6 +44,8 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sched.h>
+#include <unistd.h>
 
 using namespace tervian;
 using namespace tervian::bench::day;
@@ -279,8 +281,18 @@ QString slug(const char* text) {
     return out;
 }
 
+// The cores this process may run on, when fewer than the machine's (taskset): 0 otherwise.
+int pinnedCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 0;
+    const int cores = CPU_COUNT(&set);
+    return cores < int(sysconf(_SC_NPROCESSORS_ONLN)) ? cores : 0;
+}
+
 // The goals on PostgreSQL: paced, every operation's p95 under the goal (25 ms by
-// default); as fast as the counters can go, the day's throughput at least half the bare
+// default) and the whole day's p95 within 1.25 times the bare engine's; as fast as the counters can go, the day's throughput at least half the bare
 // engine's. (Unpaced, the counters queue for the shared numbering, and their mean wait
 // is the counters over the throughput, whatever the code.) Every figure is printed as a
 // RESULT line, the goals checked only on PostgreSQL.
@@ -297,10 +309,13 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
     // An operation's ratios are the bare engine's median and mean time over the records
     // code's (the counters interleave the operations, so their throughputs share the
     // day's length); the whole day's is the throughput's.
-    const QString prefix = QStringLiteral("hospital-day.%1.c%2%3")
+    // A day played on fewer cores (the counters, and the server with them) has figures of its own.
+    const int cores = pinnedCores();
+    const QString prefix = QStringLiteral("hospital-day.%1.c%2%3%4")
                                .arg(QLatin1String(engine))
                                .arg(o.counters)
-                               .arg(paced ? QStringLiteral(".paced%1").arg(o.paceMs) : QString());
+                               .arg(paced ? QStringLiteral(".paced%1").arg(o.paceMs) : QString())
+                               .arg(cores ? QStringLiteral(".cores%1").arg(cores) : QString());
     const auto line = [&](const char* name, const Figures& s, const Figures* b, bool whole) {
         const double medianRatio = b && s.medianMs > 0 ? b->medianMs / s.medianMs : 0;
         const double meanRatio = b && s.meanMs > 0 ? b->meanMs / s.meanMs : 0;
@@ -316,6 +331,10 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
         const QString figure = prefix + QLatin1Char('.') + slug(name);
         if (paced && !whole)
             met = bench::result(figure + QStringLiteral(".p95"), s.p95Ms, "ms", "<", o.p95GoalMs) && met;
+        if (paced && whole && b)
+            met = bench::result(figure + QStringLiteral(".p95-over-bare"), b->p95Ms > 0 ? s.p95Ms / b->p95Ms : 0, "x",
+                                "<=", 1.25)
+                  && met;
         if (!paced && whole && b)
             met = bench::result(figure + QStringLiteral(".throughput-ratio"),
                                 b->perSecond > 0 ? s.perSecond / b->perSecond : 0, "x", ">=", 0.5)
