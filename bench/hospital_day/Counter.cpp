@@ -1035,12 +1035,16 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
         const qint64 paceNs = qint64(o.paceMs) * 1000000, phaseNs = paceNs * counter / o.counters;
         qint64 stepStartNs = 0;  // the first operation of a step is timed from when it was due
         std::string lines;
+        // A save's line: its step, operation, microseconds and the round trips it made to
+        // the server (those through the suite's connection: every one of the records code).
         const auto timed = [&](int step, Op op, const std::function<void()>& save) {
             const qint64 startNs = stepStartNs >= 0 ? stepStartNs : day.nsecsElapsed();
             stepStartNs = -1;
+            const qint64 tripsBefore = ctx.DbConn->roundTrips();
             save();
             lines += std::to_string(step) + ' ' + std::to_string(int(op)) + ' '
-                     + std::to_string((day.nsecsElapsed() - startNs) / 1000) + '\n';
+                     + std::to_string((day.nsecsElapsed() - startNs) / 1000) + ' '
+                     + std::to_string(ctx.DbConn->roundTrips() - tripsBefore) + '\n';
         };
         for (int s = from; s < int(steps.size()); ++s) {
             const Task& t = steps[s];
