@@ -6,7 +6,7 @@
 // to check). The suite goes
 // through PatientRecords, the bare side through the same statement texts with the same
 // values bound, prepared once; the ratio is
-// the records code's own cost and its goal is 0.9 or more on each engine.
+// the records code's own cost and its goal is 0.95 or more on PostgreSQL, 0.9 on SQLite.
 //
 //   tervian-bench-registration [--registrations N] [--patients P]
 //
@@ -162,11 +162,12 @@ bool runEngine(const char* name, const Options& o) {
     runtime::Create_DefaultMasters();
     db.exec(QStringLiteral("INSERT INTO Gen_Title (Titlecode, Titledesc, IsDefault) VALUES (1, 'Mr.', 1)"));
     generatePatients(db, o.patients);
+    const double goal = db.engine() == db::Engine::Postgres ? 0.95 : 0.9;
 
     const bench::Rates rates = bench::alternatedRates(
         o.registrations, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();
-    return bench::reportRates(name, "registrations", rates, 0.9, "registration");
+    return bench::reportRates(name, "registrations", rates, goal, "registration");
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // default), searched by the first letters of the name with instant search on, on SQLite
 // and on PostgreSQL. Both sides run over the same table with the suite's index on the
 // name's capitals (unicode_upper). The wizard's figure is the time from a change of the
-// search text until its grid holds the first page; the bare side runs the same condition
-// in the same order (the index's own, then every column) for the same page, row by row,
-// the two sides alternating prefix by prefix.
-// Goal: the wizard's first page within the bare page + 1 ms for prefixes of 1 to 5 letters.
-// The time until the grid is painted as well is printed beside it (the bare side paints
-// nothing).
+// search text until its grid shows the first page, painted: what the user waits for. The
+// bare side runs the same condition in the same order (the index's own, then every
+// column) for the same page, row by row, and paints it in a plain QTableView of the
+// wizard's grid's size; the two sides alternate prefix by prefix.
+// Goal: the wizard's painted first page within the bare one + 1 ms for prefixes of 1 to 5
+// letters. The time until the wizard's grid holds the page is printed beside it.
 //
 //   tervian-bench-search-wizard [--patients N] [--repeat R]
 
@@ -17,7 +17,7 @@
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 
-#include <QAbstractItemModel>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -72,6 +72,51 @@ void generatePatients(const db::Database& db, int patients) {
     db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE bench_Patient"));
 }
 
+// Tells when a widget has been painted: its paint events mark it, wait() clears the mark.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    // Runs the event loop until the widget has been painted (at most a second); false when
+    // it never was. A paint is done when the call that delivered it returns.
+    bool wait() {
+        QElapsedTimer waited;
+        waited.start();
+        while (!painted_ && waited.elapsed() < 1000)
+            QApplication::processEvents();
+        const bool painted = painted_;
+        painted_ = false;
+        return painted;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    bool painted_ = false;
+};
+
+// The bare side's page: the rows as read, shown as they are.
+class PageModel : public QAbstractTableModel {
+public:
+    void setRows(std::vector<QVariantList> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        return role == Qt::DisplayRole ? rows_[size_t(index.row())][index.column()] : QVariant();
+    }
+
+private:
+    std::vector<QVariantList> rows_;
+};
+
 const QString Query = QStringLiteral(
     "SELECT Patientcode, Patientname, Lastname, MobileNo FROM bench_Patient WHERE Activeflag = 1");
 
@@ -105,6 +150,7 @@ bool runOn(const char* engine, int patients, int repeat) {
     std::vector<int> pageRows(size_t(Prefixes.size()));
     double openMs = 0;
     bool pageLimited = true;
+    bool painted = true;  // every page timed was painted
 
     // The bare engine: the query's own condition and the prefix's, in the index's order
     // with every column after it, for the wizard's first page and its look-ahead row.
@@ -129,15 +175,20 @@ bool runOn(const char* engine, int patients, int repeat) {
         bareShapes.push_back(db->dialect().startsWith(QStringLiteral("Patientname"), prefix));
         bareQueries.push_back(prepared(bareShapes.back()));
     }
-    const auto runBare = [](QSqlQuery& bare, const db::Condition& shape) {
+    PageModel bareModel;
+    QTableView bareGrid;
+    bareGrid.setModel(&bareModel);
+    PaintWatch barePainted(bareGrid.viewport());
+    // The page read row by row and painted.
+    const auto runBare = [&](QSqlQuery& bare, const db::Condition& shape) {
         for (int v = 0; v < shape.values.size(); ++v)
             bare.bindValue(v, shape.values[v]);
         bare.exec();
-        int values = 0;
+        std::vector<QVariantList> rows;
         while (bare.next())
-            for (int c = 0; c < 4; ++c)
-                values += bare.value(c).isNull() ? 0 : 1;
-        return values;
+            rows.push_back({bare.value(0), bare.value(1), bare.value(2), bare.value(3)});
+        bareModel.setRows(std::move(rows));
+        painted = barePainted.wait() && painted;
     };
 
     // The two sides alternate prefix by prefix, each listing every name first (the
@@ -148,15 +199,19 @@ bool runOn(const char* engine, int patients, int repeat) {
         openMs = timer.nsecsElapsed() / 1e6;
         auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("TxtSearchValue"));
         auto* grid = dialog.findChild<QTableView*>(QStringLiteral("FpsList"));
+        PaintWatch wizardPainted(grid->viewport());
+        bareGrid.resize(grid->size());
+        bareGrid.show();
+        barePainted.wait();
         for (int r = 0; r < repeat; ++r) {
             for (qsizetype p = 0; p < Prefixes.size(); ++p) {
                 text->clear();  // instant search: this lists again too, untimed
-                QApplication::processEvents();
+                wizardPainted.wait();
                 QElapsedTimer one;
                 one.start();
                 text->setText(Prefixes[p]);
                 heldMs[size_t(p)].push_back(one.nsecsElapsed() / 1e6);  // the grid's model holds the page
-                QApplication::processEvents();
+                painted = wizardPainted.wait() && painted;
                 wizardMs[size_t(p)].push_back(one.nsecsElapsed() / 1e6);
                 pageRows[size_t(p)] = grid->model()->rowCount();
                 pageLimited = pageLimited && grid->model()->rowCount() <= 100;
@@ -185,25 +240,26 @@ bool runOn(const char* engine, int patients, int repeat) {
     const QString plan = planOf(*db, bareSql(sample.sql), sample.values);
 
     std::printf("opening the wizard (first list of the whole table): %.2f ms\n", openMs);
-    // "held": the grid holds the page, the figure checked; "painted": and it is drawn.
-    std::printf("%-12s %6s %12s %12s %12s\n", "prefix", "rows", "held ms", "painted ms", "bare ms");
+    // "held": the grid holds the page; "painted": and it is drawn, the figure checked.
+    std::printf("%-12s %6s %12s %12s %12s\n", "prefix", "rows", "held ms", "painted ms", "bare painted");
     bool within = true;
     for (qsizetype p = 0; p < Prefixes.size(); ++p) {
-        const double wizard = bench::median(heldMs[size_t(p)]);
+        const double wizard = bench::median(wizardMs[size_t(p)]);
         const double engine = bench::median(bareMs[size_t(p)]);
         const double goal = engine + AllowanceMs;
         const bool pass = wizard <= goal;
         within = within && pass;
         std::printf("%-12s %6d %12.2f %12.2f %12.2f\n", qPrintable(QLatin1Char('"') + Prefixes[p] + QLatin1Char('"')),
-                    pageRows[size_t(p)], wizard, bench::median(wizardMs[size_t(p)]), engine);
+                    pageRows[size_t(p)], bench::median(heldMs[size_t(p)]), wizard, engine);
         std::printf("RESULT search.%s.prefix%d.first_page_ms %.2f ms goal <=%.2f %s\n",
                     db->engine() == db::Engine::Sqlite ? "sqlite" : "pg", int(Prefixes[p].size()), wizard, goal,
                     pass ? "PASS" : "MISS");
     }
     std::printf("plan of the search: %s\n", qPrintable(plan));
     std::printf("first page of at most 100 rows: %s\n", pageLimited ? "yes" : "NO");
+    std::printf("every page painted: %s\n", painted ? "yes" : "NO");
     std::fflush(stdout);
-    return within && pageLimited;
+    return within && pageLimited && painted;
 }
 
 }  // namespace

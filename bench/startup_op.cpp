@@ -210,6 +210,15 @@ FirstWindow startOnce(const QString& program, const QStringList& arguments) {
     return shown;
 }
 
+// A program's figures that could not be measured: misses, as a goal left unmeasured is.
+void unmeasured(const QString& name) {
+    std::printf("RESULT startup.%s.first_window_ms - ms goal <%.0f MISS\n", qPrintable(name.toLower()),
+                FirstWindowGoalMs);
+    std::printf("RESULT startup.%s.peak_memory_mib - MiB goal <%.0f MISS\n", qPrintable(name.toLower()),
+                PeakMemoryGoalMiB);
+    std::fflush(stdout);
+}
+
 // The median of the program's starts; false when it missed a goal or never showed a window.
 bool measureProgram(const QString& name, const QString& program, const QStringList& arguments, bool checked) {
     std::vector<double> ms, mib;
@@ -219,8 +228,7 @@ bool measureProgram(const QString& name, const QString& program, const QStringLi
         const FirstWindow w = startOnce(program, arguments);
         if (w.ms < 0) {
             std::printf("%-16s showed no window\n", qPrintable(name));
-            std::printf("RESULT startup.%s.first_window_ms 0 ms goal <%.0f MISS\n", qPrintable(name.toLower()),
-                        FirstWindowGoalMs);
+            unmeasured(name);
             return false;
         }
         ms.push_back(w.ms);
@@ -279,7 +287,10 @@ int main(int argc, char** argv) {
         for (const char* name : Programs) {
             const QString program = QDir(folder).filePath(QString::fromLatin1(name));
             if (!QFileInfo(program).isExecutable()) {
+                // A program missing from the folder is a goal left unmeasured: a miss.
                 std::printf("%-16s not built\n", name);
+                unmeasured(QString::fromLatin1(name));
+                ok = false;
                 continue;
             }
             ok = measureProgram(QString::fromLatin1(name), program, {}, true) && ok;

@@ -98,9 +98,11 @@ stop_private_postgres() {
   rm -rf "$pg_dir"
 }
 
-# Builds the benchmarks (Release, in their own build folder).
+# Builds the benchmarks and the programs the start-up benchmark starts (Release, in their
+# own build folder; the target bench depends on both), on TERVIAN_BENCH_JOBS jobs (every
+# core by default).
 build_benchmarks() {
   TERVIAN_BUILD=${TERVIAN_BENCH_BUILD:-$TERVIAN_ROOT/build-bench}
   cmake -S "$TERVIAN_ROOT" -B "$TERVIAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERVIAN_BENCH=ON >/dev/null
-  cmake --build "$TERVIAN_BUILD" -j "$(nproc)" --target bench
+  cmake --build "$TERVIAN_BUILD" -j "${TERVIAN_BENCH_JOBS:-$(nproc)}" --target bench
 }

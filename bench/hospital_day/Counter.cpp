@@ -339,8 +339,11 @@ public:
         db::Transaction unit(db_);
         lock("Gen_Patient");
         const int code = next(maxPatient_, {});
-        run(insertPatient_, {code, p.firstName, p.age, p.gender, p.dob, p.mobile, p.fee.toVariant(), shiftDate(),
-                             user(), today()});
+        run(insertPatient_, {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
+                             p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,
+                             p.email, p.doctorCode, p.drDeptCode, Off, p.fee.toVariant(), p.bloodGroupCode,
+                             p.fatherOccupationCode, loginContext().ShiftCode, shiftDate(), Off, 0, p.category, user(),
+                             today(), p.ageType});
         visit(code, false, p.fee, false, true);
         unit.commit();
     }
@@ -375,26 +378,43 @@ public:
     }
     int labInvoice(int counter, int index) override {
         const lab::Invoice inv = day::labInvoice(counter, index);
+        const QString by = lab::labContext().CreatedByText;
         db::Transaction unit(db_);
         const int no = value(takeInvoiceNo_, {1, year(), 1, year(), year(), 101});
         Money total;
         for (const lab::InvoiceLine& l : inv.lines)
-            total += l.TestRate;
-        const Money due = total - inv.Rcvdamount;
-        run(insertInvoice_, {year(), no, no, today(), 0, inv.PatientName, inv.PatientAGE, inv.PatientSex,
-                             inv.DoctorName, total.toVariant(), total.toVariant(), inv.Rcvdamount.toVariant(),
-                             due.toVariant(), due.toVariant(), inv.Rcvdamount.toVariant(), today()});
+            total += l.TestRate.times(l.Quantity);
+        const Money net = total - inv.totalConcession + inv.OtherCharge;
+        const Money due = net - inv.Rcvdamount;
+        const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+        const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); };
+        run(insertInvoice_, {1, year(), no, no, date(inv.InvoiceDate), 0, text(inv.Salutation1), text(inv.PatientName),
+                             text(inv.PatientAGE), text(inv.PatientSex), text(inv.Add1), text(inv.Add2),
+                             text(inv.city), text(inv.state), text(inv.Phone), text(inv.MobileNo), inv.DoctorID,
+                             text(inv.DoctorName), inv.DoctorID, inv.LabCode, text(inv.LabName), inv.Concession,
+                             inv.totalConcession.toVariant(), total.toVariant(), net.toVariant(),
+                             inv.Rcvdamount.toVariant(), due.toVariant(), text(inv.payMode), text(inv.ChequeNo),
+                             date(inv.ChequeDate), date(inv.InvoiceResultDate), inv.Rcvdamount.toVariant(),
+                             text(inv.CreditCardNo), due.toVariant(), 1, today().month(), inv.OtherCharge.toVariant(),
+                             text(inv.Patienttype), text(inv.Ipno), QStringLiteral("Y"), by, today(), by, today()});
         int lineNo = 0;
-        for (const lab::InvoiceLine& l : inv.lines)
-            insertInvoiceLine_.add({year(), no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
-                                    l.Rate1.toVariant(), today()});
+        for (const lab::InvoiceLine& l : inv.lines) {
+            const bool profile = l.ProfileNo > 0;
+            insertInvoiceLine_.add({1, year(), no, l.Testcode, (profile ? Money() : l.TestRate).toVariant(),
+                                    l.Quantity, (profile ? Money() : l.TestRate.times(l.Quantity)).toVariant(),
+                                    l.SampleNo, l.DeptNo, l.ProfileNo, ++lineNo,
+                                    (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
+                                    l.rate2.toVariant(), by, today(), by, today()});
+        }
         insertInvoiceLine_.write();
         run(setSerial_, {no, year(), 101});
         // The new patient last, as the records write it.
         lock("Gen_Patient");
         const int patient = next(maxPatient_, {});
-        run(insertLabPatient_, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today(), today()});
-        run(invoicePatient_, {patient, year(), no});
+        run(insertLabPatient_, {patient, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
+                                inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
+                                inv.MobileNo.trimmed(), user(), today(), user(), today()});
+        run(invoicePatient_, {patient, 1, year(), no});
         unit.commit();
         return no;
     }
@@ -716,12 +736,17 @@ private:
     QSqlQuery maxPatient_ = prepare(
         "SELECT Patientcode FROM Gen_Patient "
         "WHERE Patientcode IS NOT NULL ORDER BY Patientcode DESC LIMIT 1");
+    // The rows the suite writes in its own statement texts, every value bound as it binds
+    // them: constants written into a bare text would do less work than the suite may.
+    static inline const QVariant Off = qint16(0);  // the flags, as the suite binds them
     QSqlQuery insertPatient_ = prepare(
-        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, MaritalStatus, DOB, "
-        "Occupationcode, Areacode, Mobileno, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
-        "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, Pat_Category, Createdby, "
-        "Createddt, AgeType) VALUES (?, 1, ?, 'FAMILY', ?, ?, 'Single', ?, 0, 0, ?, 1, 1, 0, ?, 0, 0, 1, ?, 0, 0, 1, "
-        "'C', ?, ?, 3)");
+        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
+        "MaritalStatus, DOB, Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, "
+        "Mobileno, Email, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
+        "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, "
+        "Pat_Category, Createdby, Createddt, AgeType) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
+        "?, ?, ?, ?)");
     QSqlQuery patientExists_ = prepare("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?");
     QSqlQuery visitOrStay_ = prepare(
         "SELECT Billno FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = ? AND Patientcode = ? AND "
@@ -762,22 +787,27 @@ private:
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
     QSqlQuery setSerial_ = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?");
     QSqlQuery insertLabPatient_ = prepare(
-        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, Areacode, Phoneno, "
-        "Mobileno, Activeflag, Createdby, Createddt, Modifiedby, Modifieddt, MaritalStatus, IsFree) "
-        "VALUES (?, 0, ?, ?, ?, '', 0, '', '', 1, 1, ?, 1, ?, '0', 0)");
+        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, "
+        "Areacode, Phoneno, Mobileno, Activeflag, Createdby, Createddt, Modifiedby, "
+        "Modifieddt, MaritalStatus, IsFree) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '0', 0)");
     QSqlQuery insertInvoice_ = prepare(
-        "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, PatientID, "
-        "PatientName, PatientAGE, PatientSex, DoctorName, TotalAmount, Netamount, Rcvdamount, DueAmount, BillDue, "
-        "ChequeAmt, Activeflag, isNewpatient, Createdby, CreatedDate) "
-        "VALUES (1, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Y', '3', ?)");
-    QSqlQuery invoicePatient_ =
-        prepare("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = 1 AND Yearcode = ? AND InvoiceNo = ?");
+        "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, "
+        "PatientID, Salutation1, PatientName, PatientAGE, PatientSex, Add1, Add2, city, state, Phone, MobileNo, "
+        "DoctorID, DoctorName, Ref_DrId, LabCode, LabName, InvrateType, Concession, totalConcession, "
+        "TotalAmount, Netamount, Rcvdamount, DueAmount, payMode, ChequeNo, ChequeDate, InvoiceResultDate, "
+        "ChequeAmt, CreditCardNo, BillDue, TempInvoiceNo, TempInvoiceMonth, OtherCharge, Patienttype, Ipno, "
+        "Activeflag, isNewpatient, Createdby, CreatedDate, ModifiedBy, ModifiedDate, duepayment, dueconcession) "
+        "VALUES (?, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0)");
+    QSqlQuery invoicePatient_ = prepare(
+        "UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
     bench::BareRows insertInvoiceLine_{
         db_,
-        "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, Amount, SampleNo, "
-        "DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, profilerate, Rate1, rate2, "
-        "createuser, createdate) VALUES ",
-        "(1, ?, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)"};
+        "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
+        "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
+        "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES ",
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"};
     QSqlQuery insertResult_ = prepare(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
@@ -1005,12 +1035,16 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
         const qint64 paceNs = qint64(o.paceMs) * 1000000, phaseNs = paceNs * counter / o.counters;
         qint64 stepStartNs = 0;  // the first operation of a step is timed from when it was due
         std::string lines;
+        // A save's line: its step, operation, microseconds and the round trips it made to
+        // the server (those through the suite's connection: every one of the records code).
         const auto timed = [&](int step, Op op, const std::function<void()>& save) {
             const qint64 startNs = stepStartNs >= 0 ? stepStartNs : day.nsecsElapsed();
             stepStartNs = -1;
+            const qint64 tripsBefore = ctx.DbConn->roundTrips();
             save();
             lines += std::to_string(step) + ' ' + std::to_string(int(op)) + ' '
-                     + std::to_string((day.nsecsElapsed() - startNs) / 1000) + '\n';
+                     + std::to_string((day.nsecsElapsed() - startNs) / 1000) + ' '
+                     + std::to_string(ctx.DbConn->roundTrips() - tripsBefore) + '\n';
         };
         for (int s = from; s < int(steps.size()); ++s) {
             const Task& t = steps[s];

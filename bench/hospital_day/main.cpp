@@ -44,6 +44,8 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sched.h>
+#include <unistd.h>
 
 using namespace tervian;
 using namespace tervian::bench::day;
@@ -64,6 +66,7 @@ struct DayRun {
     int kills = 0;
     Figures ops[OpCount];
     Figures total;
+    double trips[OpCount] = {};  // the suite's round trips a save, on the average
 };
 
 QString option(const QStringList& args, const char* name, const QString& fallback) {
@@ -97,7 +100,7 @@ public:
         int last = -1;
         for (const QByteArray& line : f.readAll().split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() == 3)
+            if (fields.size() == 4)
                 last = std::max(last, fields[0].toInt());
         }
         return last + 1;
@@ -165,22 +168,28 @@ public:
         return !failed;
     }
 
-    // Every latency the counters logged, per operation.
-    std::vector<std::vector<double>> latencies() const {
+    // Every latency the counters logged, per operation, and the mean of the round trips
+    // of its saves into `trips`.
+    std::vector<std::vector<double>> latencies(double (&trips)[OpCount]) const {
         std::vector<std::vector<double>> out(OpCount);
+        double sum[OpCount] = {};
         for (int k = 0; k < o_.counters; ++k) {
             QFile f(log(k));
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             for (const QByteArray& line : f.readAll().split('\n')) {
                 const QList<QByteArray> fields = line.split(' ');
-                if (fields.size() != 3)
+                if (fields.size() != 4)
                     continue;
                 const int op = fields[1].toInt();
-                if (op >= 0 && op < OpCount)
+                if (op >= 0 && op < OpCount) {
                     out[op].push_back(fields[2].toDouble() / 1000.0);
+                    sum[op] += fields[3].toDouble();
+                }
             }
         }
+        for (int op = 0; op < OpCount; ++op)
+            trips[op] = out[op].empty() ? 0 : sum[op] / double(out[op].size());
         return out;
     }
 
@@ -231,7 +240,7 @@ DayRun playDay(Side side, const Options& o, const char* engine, std::vector<std:
     QDir().mkpath(logs);
     Counters counters(side, o, logs);
     run.sound = counters.play(run);
-    ms = counters.latencies();
+    ms = counters.latencies(run.trips);
     std::vector<double> all;
     std::vector<int> expected(OpCount, 0);
     for (int op = 0; op < OpCount; ++op) {
@@ -258,6 +267,9 @@ DayRun pooled(const std::vector<DayRun>& runs, const std::vector<std::vector<std
         out.seconds += runs[r].seconds;
         out.kills += runs[r].kills;
         for (int op = 0; op < OpCount; ++op) {
+            if (const size_t n = ms[r][op].size(); n > 0)
+                out.trips[op] = (out.trips[op] * double(perOp[op].size()) + runs[r].trips[op] * double(n))
+                                / double(perOp[op].size() + n);
             perOp[op].insert(perOp[op].end(), ms[r][op].begin(), ms[r][op].end());
             all.insert(all.end(), ms[r][op].begin(), ms[r][op].end());
         }
@@ -279,8 +291,18 @@ QString slug(const char* text) {
     return out;
 }
 
+// The cores this process may run on, when fewer than the machine's (taskset): 0 otherwise.
+int pinnedCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 0;
+    const int cores = CPU_COUNT(&set);
+    return cores < int(sysconf(_SC_NPROCESSORS_ONLN)) ? cores : 0;
+}
+
 // The goals on PostgreSQL: paced, every operation's p95 under the goal (25 ms by
-// default); as fast as the counters can go, the day's throughput at least half the bare
+// default) and the whole day's p95 within 1.25 times the bare engine's; as fast as the counters can go, the day's throughput at least half the bare
 // engine's. (Unpaced, the counters queue for the shared numbering, and their mean wait
 // is the counters over the throughput, whatever the code.) Every figure is printed as a
 // RESULT line, the goals checked only on PostgreSQL.
@@ -292,30 +314,39 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
                 o.counters, paced ? qPrintable(QStringLiteral(" each starting a step every %1 ms").arg(o.paceMs)) : "",
                 o.rounds, suite.seconds,
                 bare ? qPrintable(QStringLiteral(", %1 s (bare engine)").arg(bare->seconds, 0, 'f', 1)) : "");
-    std::printf("%-28s %6s %8s %7s %7s %7s | %8s %7s %7s %7s | %6s %6s\n", "operation", "count", "docs/s", "mean",
-                "median", "p95", "bare/s", "mean", "median", "p95", "med x", "mean x");
+    // "trips": the records code's round trips to the server a save (PostgreSQL), what a
+    // save's locked stretch is made of.
+    std::printf("%-28s %6s %8s %7s %7s %7s %5s | %8s %7s %7s %7s | %6s %6s\n", "operation", "count", "docs/s", "mean",
+                "median", "p95", "trips", "bare/s", "mean", "median", "p95", "med x", "mean x");
+    // A day played on fewer cores (the counters, and the server with them) has figures of its own.
+    const int cores = pinnedCores();
+    const QString prefix = QStringLiteral("hospital-day.%1.c%2%3%4")
+                               .arg(QLatin1String(engine))
+                               .arg(o.counters)
+                               .arg(paced ? QStringLiteral(".paced%1").arg(o.paceMs) : QString())
+                               .arg(cores ? QStringLiteral(".cores%1").arg(cores) : QString());
     // An operation's ratios are the bare engine's median and mean time over the records
     // code's (the counters interleave the operations, so their throughputs share the
     // day's length); the whole day's is the throughput's.
-    const QString prefix = QStringLiteral("hospital-day.%1.c%2%3")
-                               .arg(QLatin1String(engine))
-                               .arg(o.counters)
-                               .arg(paced ? QStringLiteral(".paced%1").arg(o.paceMs) : QString());
-    const auto line = [&](const char* name, const Figures& s, const Figures* b, bool whole) {
+    const auto line = [&](const char* name, const Figures& s, const Figures* b, bool whole, double trips) {
         const double medianRatio = b && s.medianMs > 0 ? b->medianMs / s.medianMs : 0;
         const double meanRatio = b && s.meanMs > 0 ? b->meanMs / s.meanMs : 0;
         if (b)
-            std::printf("%-28s %6d %8.1f %5.1fms %5.1fms %5.1fms | %8.1f %5.1fms %5.1fms %5.1fms | %6.2f %6.2f\n", name,
-                        s.count, s.perSecond, s.meanMs, s.medianMs, s.p95Ms, b->perSecond, b->meanMs, b->medianMs,
-                        b->p95Ms, medianRatio, meanRatio);
+            std::printf("%-28s %6d %8.1f %5.1fms %5.1fms %5.1fms %5.1f | %8.1f %5.1fms %5.1fms %5.1fms | %6.2f %6.2f\n",
+                        name, s.count, s.perSecond, s.meanMs, s.medianMs, s.p95Ms, trips, b->perSecond, b->meanMs,
+                        b->medianMs, b->p95Ms, medianRatio, meanRatio);
         else
-            std::printf("%-28s %6d %8.1f %5.1fms %5.1fms %5.1fms\n", name, s.count, s.perSecond, s.meanMs, s.medianMs,
-                        s.p95Ms);
+            std::printf("%-28s %6d %8.1f %5.1fms %5.1fms %5.1fms %5.1f\n", name, s.count, s.perSecond, s.meanMs,
+                        s.medianMs, s.p95Ms, trips);
         if (!goals)
             return;
         const QString figure = prefix + QLatin1Char('.') + slug(name);
         if (paced && !whole)
             met = bench::result(figure + QStringLiteral(".p95"), s.p95Ms, "ms", "<", o.p95GoalMs) && met;
+        if (paced && whole && b)
+            met = bench::result(figure + QStringLiteral(".p95-over-bare"), b->p95Ms > 0 ? s.p95Ms / b->p95Ms : 0, "x",
+                                "<=", 1.25)
+                  && met;
         if (!paced && whole && b)
             met = bench::result(figure + QStringLiteral(".throughput-ratio"),
                                 b->perSecond > 0 ? s.perSecond / b->perSecond : 0, "x", ">=", 0.5)
@@ -323,8 +354,12 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
     };
     for (int op = 0; op < OpCount; ++op)
         if (suite.ops[op].count || (bare && bare->ops[op].count))
-            line(opName(op), suite.ops[op], bare ? &bare->ops[op] : nullptr, false);
-    line("the whole day", suite.total, bare ? &bare->total : nullptr, true);
+            line(opName(op), suite.ops[op], bare ? &bare->ops[op] : nullptr, false, suite.trips[op]);
+    double trips = 0;
+    for (int op = 0; op < OpCount; ++op)
+        trips += suite.trips[op] * suite.ops[op].count;
+    line("the whole day", suite.total, bare ? &bare->total : nullptr, true,
+         suite.total.count ? trips / suite.total.count : 0);
     met = bench::holds(prefix + QStringLiteral(".books"), suite.sound && (!bare || bare->sound)) && met;
     std::fflush(stdout);
     return met;

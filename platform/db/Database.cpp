@@ -516,27 +516,76 @@ int Database::execute(const QString& sql, const QVariantList& values) const {
 
 void Database::insertRows(const QString& insertHead, const QString& rowValues,
                           const std::vector<QVariantList>& rows) const {
+    std::vector<Statement> statements;
+    addRows(statements, insertHead, rowValues, rows);
+    for (const Statement& statement : statements)
+        exec(statement.sql, statement.values);
+}
+
+void Database::addRows(std::vector<Statement>& batch, const QString& insertHead, const QString& rowValues,
+                       const std::vector<QVariantList>& rows) {
     const qsizetype perRow = rowValues.count(QLatin1Char('?'));
     // SQLite builds older than 3.32 take 999 bound values a statement; keep under that.
     constexpr qsizetype MostValues = 900;
     const size_t rowsEach = size_t(std::max<qsizetype>(1, perRow > 0 ? MostValues / perRow : MostValues));
     for (size_t first = 0; first < rows.size(); first += rowsEach) {
         const size_t end = std::min(rows.size(), first + rowsEach);
-        QString sql = insertHead;
-        QVariantList values;
-        values.reserve(qsizetype(end - first) * perRow);
+        Statement statement{insertHead, {}};
+        statement.values.reserve(qsizetype(end - first) * perRow);
         for (size_t i = first; i < end; ++i) {
             if (rows[i].size() != perRow)
                 throw DbError(DbError::Kind::Other,
                               QStringLiteral("A row of %1 values for %2 places").arg(rows[i].size()).arg(perRow));
             if (i != first)
-                sql += QStringLiteral(", ");
-            sql += rowValues;
-            values += rows[i];
+                statement.sql += QStringLiteral(", ");
+            statement.sql += rowValues;
+            statement.values += rows[i];
         }
-        exec(sql, values);
+        batch.push_back(std::move(statement));
     }
 }
+
+std::vector<QSqlQuery> Database::execTogether(const std::vector<Statement>& statements) const {
+    ensureOpen();
+    for (const Statement& statement : statements)
+        refuseUnstorable(&statement.values, nullptr);
+    std::vector<QSqlQuery> results;
+    results.reserve(statements.size());
+    // Outside a transaction each statement commits on its own, as exec() would; sent
+    // together they would form one implicit transaction on the server.
+    if (settings_.engine == Engine::Postgres && transactionDepth_ > 0 && statements.size() > 1) {
+        if ((pg_ && pg_->connectionLost()) || reopenPending_) {
+            reopenPending_ = true;
+            throw lostDuringTransaction();
+        }
+        if (!pg_)
+            throw DbError::notOpen();
+        if (pg_->canSendTogether()) {
+            try {
+                return pg_->runTogether(statements);
+            } catch (const DbError&) {
+                if (!pg_->connectionLost())
+                    throw;
+                reopenPending_ = true;
+                throw lostDuringTransaction();
+            }
+        }
+    }
+    for (const Statement& statement : statements) {
+        QSqlQuery result = exec(statement.sql, statement.values);
+        if (settings_.engine == Engine::Sqlite && !result.isSelect()) {
+            // A write's result is the kept statement itself, which the same text later in
+            // the batch runs again: its count is taken off it now.
+            auto* counted = new SqliteRows(handle().driver());
+            counted->take(result);
+            result = QSqlQuery(counted);
+        }
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+qint64 Database::roundTrips() const { return pg_ ? pg_->roundTrips() : 0; }
 
 QVariant Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) const {
     if (!Dialect::isIdentifier(keyColumn))

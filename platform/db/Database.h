@@ -74,6 +74,27 @@ public:
     // and each of `rows` the bound values of one row, in order. Nothing for no rows.
     void insertRows(const QString& insertHead, const QString& rowValues, const std::vector<QVariantList>& rows) const;
 
+    // One statement of a batch for execTogether(): its text and its positional values.
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    // Runs a save's statements in order and hands back each one's result, as exec() would:
+    // the statements written after a series' number, while its lock is held. Inside a
+    // transaction on PostgreSQL they travel to the server together and their results come
+    // back together (one round trip, where exec() makes one a statement). The first that
+    // fails is thrown as exec() throws it, nothing after it runs, and the transaction must
+    // roll back whole; a value that cannot be stored is refused before any statement is
+    // sent. Outside a transaction, and on SQLite, they run one by one through exec().
+    // Each is a single statement, and a statement cannot use what an earlier one returned.
+    std::vector<QSqlQuery> execTogether(const std::vector<Statement>& statements) const;
+    // Adds to `batch` the statements insertRows() would run for these rows.
+    static void addRows(std::vector<Statement>& batch, const QString& insertHead, const QString& rowValues,
+                        const std::vector<QVariantList>& rows);
+    // The round trips this connection has made to the PostgreSQL server since it was
+    // opened (0 on SQLite): what a save's locked stretch is measured in.
+    qint64 roundTrips() const;
+
     // Runs one insert and returns the key the database generated for that row: the
     // row this connection inserted, never the table's largest key. The key column is a
     // name from code.

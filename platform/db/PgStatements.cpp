@@ -13,6 +13,7 @@
 #include <libpq-fe.h>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tervian::db {
 
@@ -58,6 +59,31 @@ const PqApi& pq() {
     if (!api.loaded)
         throw DbError(DbError::Kind::Other, QStringLiteral("The PostgreSQL client library (libpq.so.5) cannot be loaded"));
     return api;
+}
+
+// The calls that send statements together (pipeline mode), which libpq has from version
+// 14: without them a batch runs statement by statement.
+#define TERVIAN_PQ_PIPELINE_CALLS(X) \
+    X(PQenterPipelineMode) \
+    X(PQexitPipelineMode) \
+    X(PQgetResult) \
+    X(PQpipelineSync) \
+    X(PQsendQueryParams) \
+    X(PQsendQueryPrepared)
+
+struct PqPipelineApi {
+#define TERVIAN_PQ_MEMBER(name) decltype(&::name) name = nullptr;
+    TERVIAN_PQ_PIPELINE_CALLS(TERVIAN_PQ_MEMBER)
+#undef TERVIAN_PQ_MEMBER
+    bool loaded = false;
+};
+
+const PqPipelineApi& pipelineCalls() {
+    return loader::lateTable<PqPipelineApi>(QStringLiteral("pq"), 5, [](PqPipelineApi& table, const auto& resolve) {
+#define TERVIAN_PQ_RESOLVE(name) resolve(table.name, #name);
+        TERVIAN_PQ_PIPELINE_CALLS(TERVIAN_PQ_RESOLVE)
+#undef TERVIAN_PQ_RESOLVE
+    });
 }
 
 // Type ids of the server's catalogue that the results and parameters use.
@@ -349,6 +375,14 @@ struct PgStatements::Params {
     }
 };
 
+// A statement with its placeholders numbered, its values as text and the key it is kept
+// under.
+struct PgStatements::Bound {
+    QString text;
+    Params params;
+    QList<const char*> values;  // into params.texts, nullptr for NULL
+};
+
 PgStatements::PgStatements(const QSqlDriver* driver) : driver_(driver) {}
 
 PgStatements::~PgStatements() = default;
@@ -436,13 +470,18 @@ QString sqlState(const PGresult* result) {
 
 QString PgStatements::prepare(const QString& text, const Params& params, bool inTransaction) {
     auto* pg = static_cast<PGconn*>(connection());
+    const auto counted = [&](const char* sql) {
+        ++roundTrips_;
+        return simple(pg, sql);
+    };
     if (prepared_.size() >= MaxPrepared && pq().PQtransactionStatus(pg) == PQTRANS_IDLE) {
-        simple(pg, "DEALLOCATE ALL");
+        counted("DEALLOCATE ALL");
         prepared_.clear();
     }
     const QByteArray name = "tv_" + QByteArray::number(++counter_);
     const QByteArray statement = text.toUtf8();
     const auto attempt = [&](const QList<Oid>& types) {
+        ++roundTrips_;
         return ResultPtr(pq().PQprepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData()));
     };
     // A value left to the server sometimes has no type it can settle on ("SELECT ?",
@@ -450,12 +489,12 @@ QString PgStatements::prepare(const QString& text, const Params& params, bool in
     // a transaction a failed preparation would end it, so it is tried inside a savepoint.
     const bool untyped = params.types.contains(Oid(0));
     const bool guarded = inTransaction && untyped;
-    if (guarded && failed(simple(pg, "SAVEPOINT tv_prepare").get()))
+    if (guarded && failed(counted("SAVEPOINT tv_prepare").get()))
         throw errorOf(pg, nullptr);
     ResultPtr result = attempt(params.types);
     if (failed(result.get()) && untyped && sqlState(result.get()) == QLatin1String("42P18")) {
         if (guarded)
-            simple(pg, "ROLLBACK TO SAVEPOINT tv_prepare");
+            counted("ROLLBACK TO SAVEPOINT tv_prepare");
         QList<Oid> asText = params.types;
         for (Oid& type : asText)
             if (type == 0)
@@ -465,16 +504,28 @@ QString PgStatements::prepare(const QString& text, const Params& params, bool in
     if (failed(result.get())) {
         const DbError error = errorOf(pg, result.get());
         if (guarded) {
-            simple(pg, "ROLLBACK TO SAVEPOINT tv_prepare");
-            simple(pg, "RELEASE SAVEPOINT tv_prepare");
+            counted("ROLLBACK TO SAVEPOINT tv_prepare");
+            counted("RELEASE SAVEPOINT tv_prepare");
         }
         throw error;
     }
     if (guarded)
-        simple(pg, "RELEASE SAVEPOINT tv_prepare");
+        counted("RELEASE SAVEPOINT tv_prepare");
     const QString stored = QString::fromLatin1(name);
     prepared_.insert(params.key, stored);
     return stored;
+}
+
+PgStatements::Bound PgStatements::bind(const QString& sql, const QVariantList* positional,
+                                       const QVariantMap* named) const {
+    Bound bound;
+    bound.text = numberPlaceholders(sql, positional, named, [&](const QVariant& v) { bound.params.add(v); });
+    bound.params.key = bound.text;
+    for (Oid type : bound.params.types)
+        bound.params.key += QLatin1Char('\x1f') + QString::number(type);
+    for (qsizetype i = 0; i < bound.params.texts.size(); ++i)
+        bound.values << (bound.params.nulls.at(i) ? nullptr : bound.params.texts.at(i).constData());
+    return bound;
 }
 
 QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, const QVariantMap* named,
@@ -482,27 +533,20 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
     auto* pg = static_cast<PGconn*>(connection());
     const bool hasValues = (positional && !positional->isEmpty()) || (named && !named->isEmpty());
     if (!hasValues) {
+        ++roundTrips_;
         ResultPtr result = simple(pg, sql.toUtf8().constData());
         if (failed(result.get()))
             throw errorOf(pg, result.get());
         return QSqlQuery(new PgResult(driver_, result.release()));
     }
-    Params params;
-    const QString text = numberPlaceholders(sql, positional, named, [&](const QVariant& v) { params.add(v); });
-    params.key = text;
-    for (Oid type : params.types)
-        params.key += QLatin1Char('\x1f') + QString::number(type);
-
-    QList<const char*> values;
-    for (qsizetype i = 0; i < params.texts.size(); ++i)
-        values << (params.nulls.at(i) ? nullptr : params.texts.at(i).constData());
-
+    const Bound bound = bind(sql, positional, named);
     for (int round = 0;; ++round) {
-        QString name = prepared_.value(params.key);
+        QString name = prepared_.value(bound.params.key);
         if (name.isEmpty())
-            name = prepare(text, params, inTransaction);
-        ResultPtr result(pq().PQexecPrepared(pg, name.toLatin1().constData(), int(values.size()), values.constData(),
-                                        nullptr, nullptr, 0));
+            name = prepare(bound.text, bound.params, inTransaction);
+        ++roundTrips_;
+        ResultPtr result(pq().PQexecPrepared(pg, name.toLatin1().constData(), int(bound.values.size()),
+                                             bound.values.constData(), nullptr, nullptr, 0));
         if (!failed(result.get()))
             return QSqlQuery(new PgResult(driver_, result.release()));
         // The server forgot the statement, or a changed table changed what it returns:
@@ -510,10 +554,99 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
         const QString state = sqlState(result.get());
         const bool stale = state == QLatin1String("26000") || state == QLatin1String("0A000");
         if (stale)
-            prepared_.remove(params.key);
+            prepared_.remove(bound.params.key);
         if (!stale || round > 0 || pq().PQtransactionStatus(pg) != PQTRANS_IDLE)
             throw errorOf(pg, result.get());
     }
+}
+
+bool PgStatements::canSendTogether() const { return pipelineCalls().loaded; }
+
+std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Statement>& statements) {
+    auto* pg = static_cast<PGconn*>(connection());
+    const PqPipelineApi& line = pipelineCalls();
+    // Each text is prepared before the batch, the first time this connection sends it: a
+    // preparation may have to be tried again with other types, which needs its answer.
+    std::vector<Bound> bound;
+    std::vector<QByteArray> names;  // the prepared name, or the text of one without values
+    bound.reserve(statements.size());
+    names.reserve(statements.size());
+    for (const Database::Statement& statement : statements) {
+        if (statement.values.isEmpty()) {
+            bound.emplace_back();
+            names.push_back(statement.sql.toUtf8());
+            continue;
+        }
+        bound.push_back(bind(statement.sql, &statement.values, nullptr));
+        QString name = prepared_.value(bound.back().params.key);
+        if (name.isEmpty())
+            name = prepare(bound.back().text, bound.back().params, true);
+        names.push_back(name.toLatin1());
+    }
+
+    if (line.PQenterPipelineMode(pg) != 1)
+        throw errorOf(pg, nullptr);
+    ++roundTrips_;
+    size_t sent = 0;
+    for (; sent < statements.size(); ++sent) {
+        const Bound& b = bound[sent];
+        const int ok = statements[sent].values.isEmpty()
+                           ? line.PQsendQueryParams(pg, names[sent].constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+                           : line.PQsendQueryPrepared(pg, names[sent].constData(), int(b.values.size()),
+                                                      b.values.constData(), nullptr, nullptr, 0);
+        if (ok != 1)
+            break;
+    }
+    std::optional<DbError> failure;
+    if (sent < statements.size())
+        failure = errorOf(pg, nullptr);
+    if (line.PQpipelineSync(pg) != 1) {
+        // The connection broke while sending: nothing more comes back on it.
+        const DbError error = failure ? *failure : errorOf(pg, nullptr);
+        line.PQexitPipelineMode(pg);
+        throw error;
+    }
+    std::vector<QSqlQuery> results;
+    results.reserve(sent);
+    QString stale;
+    for (size_t i = 0; i < sent; ++i) {
+        ResultPtr result(line.PQgetResult(pg));
+        if (!result) {
+            if (pq().PQstatus(pg) != CONNECTION_OK)
+                throw failure ? *failure : errorOf(pg, nullptr);
+            if (!failure)
+                failure = DbError(DbError::Kind::Other, QStringLiteral("The server answered no result for a statement."));
+            continue;
+        }
+        // Each statement's result is followed by a null one.
+        while (ResultPtr rest{line.PQgetResult(pg)}) {
+        }
+        const ExecStatusType status = pq().PQresultStatus(result.get());
+        if (status == PGRES_PIPELINE_ABORTED)
+            continue;  // skipped by the server after an earlier failure
+        if (failed(result.get())) {
+            if (!failure) {
+                failure = errorOf(pg, result.get());
+                const QString state = sqlState(result.get());
+                if (state == QLatin1String("26000") || state == QLatin1String("0A000"))
+                    prepared_.remove(bound[i].params.key);
+            }
+            continue;
+        }
+        results.push_back(QSqlQuery(new PgResult(driver_, result.release())));
+    }
+    // Up to the end of the batch, which a result lost above may stand before.
+    for (size_t nulls = 0;;) {
+        ResultPtr sync(line.PQgetResult(pg));
+        if (sync && pq().PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC)
+            break;
+        if (!sync && (pq().PQstatus(pg) != CONNECTION_OK || ++nulls > statements.size()))
+            throw failure ? *failure : errorOf(pg, nullptr);
+    }
+    line.PQexitPipelineMode(pg);
+    if (failure)
+        throw *failure;
+    return results;
 }
 
 bool PgStatements::connectionLost() const {

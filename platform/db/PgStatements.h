@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/db/Database.h"
+
 #include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <vector>
 
 class QSqlDriver;
 
@@ -24,6 +27,15 @@ public:
     // Runs one statement; values by position ("?") or by name (":name"). inTransaction
     // tells whether a failed first preparation must be undone inside a savepoint.
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named, bool inTransaction);
+    // True when the client library can send statements together (pipeline mode, libpq 14
+    // and later).
+    bool canSendTogether() const;
+    // Runs the statements, inside the open transaction, in one round trip: those not yet
+    // prepared on this connection are prepared first, then all are sent and their results
+    // read. Throws the first failure; the server runs nothing after it.
+    std::vector<QSqlQuery> runTogether(const std::vector<Database::Statement>& statements);
+    // Round trips made on this connection.
+    qint64 roundTrips() const { return roundTrips_; }
     // Forgets the prepared statements (the connection closed or was replaced).
     void clear();
     int cachedCount() const { return int(prepared_.size()); }
@@ -35,12 +47,15 @@ public:
 
 private:
     struct Params;
+    struct Bound;
+    Bound bind(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     QString prepare(const QString& text, const Params& params, bool inTransaction);
     void* connection() const;
 
     const QSqlDriver* driver_;
     QHash<QString, QString> prepared_;  // statement text and types -> server-side name
     int counter_ = 0;
+    qint64 roundTrips_ = 0;
 };
 
 }  // namespace tervian::db

@@ -905,3 +905,130 @@ TEST(Database, AFailedStartSaysWhetherTheServerTheDatabaseTheUserOrThePasswordIs
     const QString away = failure([](ConnectionSettings& s) { s.server = serverAddress(s.server).host + ":1"; });
     EXPECT_TRUE(away.contains("cannot be reached")) << away.toStdString();
 }
+
+// execTogether(): a save's statements after its number, sent together.
+namespace {
+
+Database::Statement stateRow(int code, const QString& name) {
+    return {"INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {code, name}};
+}
+
+int count(const Database& db, const QString& table, const QString& condition) {
+    return db.scalar("SELECT COUNT(*) FROM " + table + " WHERE " + condition).toInt();
+}
+
+// The statements of a save after its number: inserts of several texts, the lines as
+// insertRows writes them, the same update twice (each result its own count), a read, a
+// statement without values and a value whose type the server must be told.
+std::vector<Database::Statement> saveAfterTheNumber(int code) {
+    std::vector<Database::Statement> batch{
+        {"INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {code, QStringLiteral("राज्य")}},
+        {"UPDATE Gen_State SET Statename = ? WHERE Statecode = ?", {"Goa", code}},
+        {"UPDATE Gen_State SET Statename = ? WHERE Statecode = ?", {"None", -1}},
+    };
+    std::vector<QVariantList> cities;
+    for (int i = 0; i < 3; ++i)
+        cities.push_back({code * 10 + i, QStringLiteral("City %1").arg(i), code});
+    Database::addRows(batch, "INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES ", "(?, ?, ?)", cities);
+    batch.push_back({"SELECT COUNT(*) FROM Gen_City WHERE Statecode = ?", {code}});
+    batch.push_back({"UPDATE Gen_City SET Cityname = 'Panaji' WHERE Citycode = " + QString::number(code * 10), {}});
+    batch.push_back({"SELECT ? IS NULL", {QVariant()}});
+    return batch;
+}
+
+}  // namespace
+
+TEST_F(DbTest, ABatchRunsInOrderInOneRoundTripAndHandsBackEachResult) {
+    for (int code : {2, 3}) {  // the first batch prepares its texts, the second finds them
+        Transaction tx(*db);
+        const qint64 before = db->roundTrips();
+        std::vector<QSqlQuery> results = db->execTogether(saveAfterTheNumber(code));
+        const qint64 trips = db->roundTrips() - before;
+        ASSERT_EQ(results.size(), 7u);
+        EXPECT_EQ(results[1].numRowsAffected(), 1);
+        EXPECT_EQ(results[2].numRowsAffected(), 0) << "the same text's second run has a count of its own";
+        EXPECT_EQ(results[3].numRowsAffected(), 3);
+        ASSERT_TRUE(results[4].next());
+        EXPECT_EQ(results[4].value(0).toInt(), 3) << "a read sees what the batch wrote before it";
+        EXPECT_EQ(results[5].numRowsAffected(), 1);
+        ASSERT_TRUE(results[6].next());
+        EXPECT_TRUE(results[6].value(0).toBool());
+        tx.commit();
+        if (code == 3) {
+            EXPECT_EQ(trips, db->engine() == Engine::Postgres ? 1 : 0) << "every statement prepared already";
+        }
+    }
+    EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 3").toString(), "Goa");
+    EXPECT_EQ(db->scalar("SELECT Cityname FROM Gen_City WHERE Citycode = 30").toString(), "Panaji");
+    EXPECT_EQ(count(*db, "Gen_City", "Statecode IN (2, 3)"), 6);
+}
+
+// A failure anywhere in the batch fails the save: what the transaction wrote before the
+// batch, the statements before the failure and those after it are all undone, and the
+// connection serves the next save.
+TEST_F(DbTest, ABatchFailingInTheMiddleRollsTheSaveBackWhole) {
+    const struct {
+        const char* what;
+        Database::Statement failing;
+        DbError::Kind kind;
+    } cases[] = {
+        {"a repeated key", stateRow(1, "Again"), DbError::Kind::UniqueViolation},
+        {"a missing reference", {"INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (?, ?, ?)", {9, "X", 99}},
+         DbError::Kind::IntegrityViolation},
+        {"a statement the server refuses", {"UPDATE Gen_State SET NoSuchColumn = ? WHERE Statecode = ?", {1, 1}},
+         DbError::Kind::Other},
+        {"a value that cannot be stored", stateRow(12, QStringLiteral("A") + QChar(0) + QStringLiteral("B")),
+         DbError::Kind::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Transaction tx(*db);
+            db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {10, "Before"});
+            db->execTogether({stateRow(11, "First"), c.failing, stateRow(13, "After")});
+            tx.commit();
+            ADD_FAILURE() << "the save went through";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(c.kind == DbError::Kind::Other || e.kind() == c.kind) << e.description().toStdString();
+        }
+        EXPECT_EQ(count(*db, "Gen_State", "Statecode >= 10"), 0);
+        {
+            Transaction tx(*db);
+            db->execTogether({stateRow(20, "Next"), stateRow(21, "Save")});
+            tx.commit();
+        }
+        EXPECT_EQ(count(*db, "Gen_State", "Statecode IN (20, 21)"), 2);
+        db->exec("DELETE FROM Gen_State WHERE Statecode >= 10");
+    }
+}
+
+// Outside a transaction each statement stands alone, as exec() runs it, on both engines.
+TEST_F(DbTest, ABatchOutsideATransactionCommitsEachStatementOnItsOwn) {
+    EXPECT_THROW(db->execTogether({stateRow(2, "Goa"), stateRow(1, "Again"), stateRow(3, "Assam")}), DbError);
+    EXPECT_EQ(count(*db, "Gen_State", "Statecode = 2"), 1);
+    EXPECT_EQ(count(*db, "Gen_State", "Statecode = 3"), 0);
+}
+
+// The server ending the connection under a batch fails the save with its message; the
+// next save runs on a new connection.
+TEST_F(DbTest, AConnectionLostUnderABatchFailsTheSaveWhole) {
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "a server connection";
+    const std::unique_ptr<Database> admin = fresh->connect(false);
+    try {
+        Transaction tx(*db);
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {2, "Goa"});
+        admin->scalar("SELECT pg_terminate_backend(?, 5000)", {db->scalar("SELECT pg_backend_pid()").toInt()});
+        db->execTogether({stateRow(3, "Assam"), stateRow(4, "Bihar")});
+        tx.commit();
+        ADD_FAILURE() << "the save went through";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains("nothing of it was stored")) << e.description().toStdString();
+    }
+    {
+        Transaction tx(*db);
+        db->execTogether({stateRow(5, "Sikkim"), stateRow(6, "Tripura")});
+        tx.commit();
+    }
+    EXPECT_EQ(admin->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 3) << "Kerala, Sikkim and Tripura";
+}
