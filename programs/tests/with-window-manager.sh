@@ -6,15 +6,19 @@
 set -u
 xvfb=$1 wm=$2
 shift 2
-display= themes= wpid=
-for n in $(seq 90 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-"$xvfb" ":$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+display= themes= wpid= xpid=
+# The X server picks a free display itself and writes its number (tests that run at the same
+# moment must never share one: two window managers on one display frame nothing).
+displayfile=$(mktemp)
+trap 'kill "$wpid" 2>/dev/null; kill "$xpid" 2>/dev/null; wait 2>/dev/null; rm -rf "$themes" "$displayfile"' EXIT
+"$xvfb" -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 xpid=$!
-trap 'kill "$wpid" 2>/dev/null; kill "$xpid" 2>/dev/null; wait 2>/dev/null; rm -rf "$themes"' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do
+  display=$(tr -dc '0-9' < "$displayfile")
+  [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "the X server gave no display" >&2; exit 1; }
 export DISPLAY=":$display"
 # The theme: a stock one with more room around the title.
 themes=$(mktemp -d)
