@@ -791,15 +791,7 @@ private:
         "Areacode, Phoneno, Mobileno, Activeflag, Createdby, Createddt, Modifiedby, "
         "Modifieddt, MaritalStatus, IsFree) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '0', 0)");
-    QSqlQuery insertInvoice_ = prepare(
-        "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, "
-        "PatientID, Salutation1, PatientName, PatientAGE, PatientSex, Add1, Add2, city, state, Phone, MobileNo, "
-        "DoctorID, DoctorName, Ref_DrId, LabCode, LabName, InvrateType, Concession, totalConcession, "
-        "TotalAmount, Netamount, Rcvdamount, DueAmount, payMode, ChequeNo, ChequeDate, InvoiceResultDate, "
-        "ChequeAmt, CreditCardNo, BillDue, TempInvoiceNo, TempInvoiceMonth, OtherCharge, Patienttype, Ipno, "
-        "Activeflag, isNewpatient, Createdby, CreatedDate, ModifiedBy, ModifiedDate, duepayment, dueconcession) "
-        "VALUES (?, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0)");
+    QSqlQuery insertInvoice_ = bench::prepared(db_, lab::newInvoiceStatement());
     QSqlQuery invoicePatient_ = prepare(
         "UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
     bench::BareRows insertInvoiceLine_{

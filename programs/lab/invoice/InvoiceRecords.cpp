@@ -14,6 +14,18 @@
 
 namespace tervian::lab {
 
+QString newInvoiceStatement() {
+    return QStringLiteral(
+                "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, "
+                "PatientID, Salutation1, PatientName, PatientAGE, PatientSex, Add1, Add2, city, state, Phone, MobileNo, "
+                "DoctorID, DoctorName, Ref_DrId, LabCode, LabName, InvrateType, Concession, totalConcession, "
+                "TotalAmount, Netamount, Rcvdamount, DueAmount, payMode, ChequeNo, ChequeDate, InvoiceResultDate, "
+                "ChequeAmt, CreditCardNo, BillDue, TempInvoiceNo, TempInvoiceMonth, OtherCharge, Patienttype, Ipno, "
+                "Activeflag, isNewpatient, Createdby, CreatedDate, ModifiedBy, ModifiedDate, duepayment, dueconcession) "
+                "VALUES (?, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0)");
+}
+
 using db::Money;
 using runtime::dbConn;
 using runtime::loginContext;
@@ -209,15 +221,7 @@ void saveNewInvoice(Invoice& inv) {
     work.InvoiceNo = Get_SerialKey(InvoiceSeries);
     refuseBilledStay(work.Patienttype, work.Ipno);
     const auto& ctx = loginContext();
-    db.exec(QStringLiteral(
-                "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, "
-                "PatientID, Salutation1, PatientName, PatientAGE, PatientSex, Add1, Add2, city, state, Phone, MobileNo, "
-                "DoctorID, DoctorName, Ref_DrId, LabCode, LabName, InvrateType, Concession, totalConcession, "
-                "TotalAmount, Netamount, Rcvdamount, DueAmount, payMode, ChequeNo, ChequeDate, InvoiceResultDate, "
-                "ChequeAmt, CreditCardNo, BillDue, TempInvoiceNo, TempInvoiceMonth, OtherCharge, Patienttype, Ipno, "
-                "Activeflag, isNewpatient, Createdby, CreatedDate, ModifiedBy, ModifiedDate, duepayment, dueconcession) "
-                "VALUES (?, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0)"),
+    db.exec(newInvoiceStatement(),
             {ctx.CompanyCode, ctx.YearCode, work.InvoiceNo, work.InvoiceNo, dateOrNull(work.InvoiceDate),
              work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
              stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),

@@ -147,6 +147,10 @@ struct InvoiceDelete {
 InvoiceDelete deleteInvoice(qint32 invoiceNo);
 
 // The message of a refused delete.
+// The statement a new invoice's header is written with (its values bound in the order of
+// its columns), which the benchmarks' bare side runs as well.
+QString newInvoiceStatement();
+
 QString integrityMessage();
 
 // An amount in words, Indian style: "Rupees One Thousand Two Hundred Only".
