@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a layer above its own. The first folder
-# of a path says the layer; every include points down (tests included), so a reader can
-# trust the folders. Usage: check-layers.sh [source root] | --self-test
+# Fails when an include breaks the layers (docs/architecture.md, Layers), in code or in a
+# test:
+#   - a file includes a header of a layer above its own (the first folder of a path says
+#     the layer; every include points down);
+#   - a program includes another program's header (programs/X of programs/Y), but for the
+#     two exceptions below;
+#   - records code (`*Records.h`, `*Records.cpp`) sees a widget or a window;
+#   - an include climbs out of its folder ("../"), which would pass by the folders.
+# Usage: check-layers.sh [source root] | --self-test
 set -euo pipefail
 
-# A layer's folder and the folders above it.
+# A layer's folder and the folders above it. shared/ holds every area that several
+# programs use (masters, registration, printing, admin, billing, accounts, reports, lab):
+# they are one layer, and may include each other.
 LAYERS=(
   "platform:schema runtime testing kit libraries shared programs"
   "schema:runtime testing kit libraries shared programs"
@@ -19,14 +27,47 @@ LAYERS=(
 # schema the test database is made with, whatever layer the tests belong to.
 TEST_SUPPORT="testing schema"
 
+# Programs that stand above every program and may include any of them: the first start
+# writes the catalogue from every program's menu table and windows, and the suite-wide
+# tests drive every program's windows at once.
+ABOVE_PROGRAMS="firststart tests"
+
+# What one program may include of another, by name: the in-patient windows that the
+# insurance program opens in insurance mode (admission and wards, charges, receipt, final
+# bill). These four headers and nothing else of the in-patient program: its records,
+# reports and other windows stay its own. The build gives the insurance program these
+# headers and the in-patient headers they include (cmake/Layers.cmake).
+PROGRAM_USES=(
+  "insurance:programs/ip/charges/frmIPChargesEntry.h programs/ip/finalbill/frmIPFinalBill.h
+             programs/ip/receipts/frmIPReceipt.h programs/ip/wards/WardMasters.h"
+)
+
+# Widgets and windows, which records code must not see, directly or through the suite's
+# headers it includes (followed down to the platform):
+#  - Qt's widget module: <QtWidgets...> and the headers of its classes (by the words the
+#    widget classes end in), included by records code or by a header above the runtime;
+#    the platform's and the runtime's headers may carry one (the login context keeps the
+#    main window), their window headers being refused by name;
+#  - the suite's window layers: kit/forms (look-up field, entry grid) and platform/ui,
+#    but for its text helpers, which hold no widget;
+#  - a window's header: the suite names its windows frm... or Frm....
+# Records code also names no widget class itself (no forward declaration of one either),
+# so it neither reads nor fills a control: a window shows the values records code gives.
+WIDGET_CLASS='Q(Widget[A-Za-z]*|[A-Za-z]*(Widget|WidgetItem|Edit|Box|Button|Dialog|Label|Menu|MenuBar|ToolBar|StatusBar|TabBar|ScrollBar|ProgressBar|Frame|Area|Splitter|Slider|MainWindow|SubWindow|Completer|Delegate|ItemView|HeaderView|TableView|TreeView|ListView|ColumnView|GraphicsView)|(H|V)?BoxLayout|GridLayout|FormLayout|StackedLayout|Layout|Application|SizePolicy)'
+KIT_WIDGETS='EntryGrid|LookupField'
+WIDGETLESS_UI="platform/ui/TextNumbers.h platform/ui/ControlCharacters.h"
+
 # The pattern of an include of any of the folders $@.
 include_of() {
   local IFS='|'
   printf '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](%s)/' "$*"
 }
 
+# An include line; its path is the first group.
+INCLUDE_LINE='^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">]'
+
 # Prints every upward include under the root $1; returns 1 when there is one.
-check() {
+check_upward() {
   local root=$1 found=0 rule layer folder
   for rule in "${LAYERS[@]}"; do
     layer=${rule%%:*}
@@ -36,44 +77,248 @@ check() {
       [[ " $TEST_SUPPORT " == *" $folder "* ]] || in_tests+=("$folder")
     done
     [ -d "$root/$layer" ] || continue
-    cd "$root"
-    grep -rnE --exclude-dir=tests --include='*.h' --include='*.cpp' "$(include_of "${above[@]}")" "$layer" && found=1
-    if [ ${#in_tests[@]} -gt 0 ]; then
-      grep -rnE --include='*.h' --include='*.cpp' "$(include_of "${in_tests[@]}")" "$layer" |
-        grep -E '^[^:]*/tests/' && found=1
-    fi
-    cd - >/dev/null
+    (
+      cd "$root"
+      found=0
+      grep -rnE --exclude-dir=tests --include='*.h' --include='*.cpp' "$(include_of "${above[@]}")" "$layer" && found=1
+      if [ ${#in_tests[@]} -gt 0 ]; then
+        grep -rnE --include='*.h' --include='*.cpp' "$(include_of "${in_tests[@]}")" "$layer" |
+          grep -E '^[^:]*/tests/' && found=1
+      fi
+      exit $found
+    ) || found=1
   done
-  if [ $found -ne 0 ]; then
-    echo "These includes point up a layer (docs/architecture.md, Layers)." >&2
+  [ $found -eq 0 ] || echo "These includes point up a layer." >&2
+  return $found
+}
+
+# The headers of programs/$2 that programs/$1 may include ("" for none, "*" for all).
+program_may_use() {
+  local from=$1 rule
+  if [[ " $ABOVE_PROGRAMS " == *" $from "* ]]; then
+    echo '*'
+    return
+  fi
+  for rule in "${PROGRAM_USES[@]}"; do
+    [ "${rule%%:*}" = "$from" ] && echo ${rule#*:}
+  done
+  return 0
+}
+
+# Prints every include of one program by another under the root $1; returns 1 when there
+# is one the exceptions do not name.
+check_programs() {
+  local root=$1 found=0 program from hit path allowed
+  [ -d "$root/programs" ] || return 0
+  for program in "$root"/programs/*/; do
+    from=$(basename "$program")
+    allowed=$(program_may_use "$from")
+    [ "$allowed" = '*' ] && continue
+    while IFS= read -r hit; do
+      [[ ${hit#*:*:} =~ $INCLUDE_LINE ]] || continue
+      path=${BASH_REMATCH[1]}
+      [[ $path == programs/"$from"/* ]] && continue
+      [[ " $(echo $allowed) " == *" $path "* ]] && continue
+      echo "$hit"
+      found=1
+    done < <(cd "$root" && grep -rnE --include='*.h' --include='*.cpp' "$(include_of programs)" "programs/$from" || true)
+  done
+  [ $found -eq 0 ] || echo "These includes reach into another program (what two programs share belongs in shared/)." >&2
+  return $found
+}
+
+# Prints every include that climbs out of its folder under the root $1.
+check_climbing() {
+  local root=$1
+  if (cd "$root" && grep -rnE --include='*.h' --include='*.cpp' \
+        '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?\.\./' \
+        $(ls -d platform schema runtime testing kit libraries shared programs bench 2>/dev/null)); then
+    echo "These includes climb out of their folder; name the header from the source root." >&2
     return 1
   fi
   return 0
 }
 
-# The check must see an upward include in a test as well as in code, and pass a tree
-# whose includes all point down.
+# The includes of the suite's file $1 under the root $2, one a line, kept in INCLUDES.
+declare -A INCLUDES
+read_includes() {
+  local file=$1 root=$2 line list=
+  if [ -z "${INCLUDES[$file]+known}" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+      [[ $line =~ $INCLUDE_LINE ]] &&
+        list+="${BASH_REMATCH[1]}"$'\n'
+    done <"$root/$file"
+    INCLUDES[$file]=$list
+  fi
+}
+
+# Sets WHY to what the include $2 of the file $1 is when it is a widget or a window, and
+# to nothing otherwise.
+widget_header() {
+  local file=$1 inc=$2
+  WHY=
+  if [[ $inc == QtWidgets* || $inc =~ ^${WIDGET_CLASS}$ ]]; then
+    [[ $file == platform/* || $file == runtime/* ]] || WHY="Qt widgets"
+  elif [[ $inc == kit/forms/* ]]; then
+    WHY="the kit's controls"
+  elif [[ $inc == platform/ui/* && " $WIDGETLESS_UI " != *" $inc "* ]]; then
+    WHY="the window layer"
+  elif [[ ${inc##*/} == frm* || ${inc##*/} == Frm* ]]; then
+    WHY="a window"
+  fi
+}
+
+# Sets NEXT to the suite's file that the include $2 of the file $1 names under the root
+# $3 (from the root, or beside the file), and to nothing for any other header.
+resolve() {
+  local file=$1 inc=$2 root=$3
+  NEXT=
+  if [ -f "$root/$inc" ]; then
+    NEXT=$inc
+  elif [ -f "$root/${file%/*}/$inc" ]; then
+    NEXT=${file%/*}/$inc
+  fi
+}
+
+# Prints what makes records code under the root $1 see a widget: a widget or window
+# header it includes, itself or through the suite's headers, and a widget class it names.
+check_records() {
+  local root=$1 found=0 records file inc queue line number
+  local -A via
+  INCLUDES=()
+  while IFS= read -r records; do
+    # Breadth first over the suite's headers, each with the chain that reached it.
+    via=([$records]=$records)
+    queue=("$records")
+    while [ ${#queue[@]} -gt 0 ]; do
+      file=${queue[0]}
+      queue=("${queue[@]:1}")
+      read_includes "$file" "$root"
+      while IFS= read -r inc; do
+        [ -n "$inc" ] || continue
+        widget_header "$file" "$inc"
+        if [ -n "$WHY" ]; then
+          if [ "$file" = "$records" ]; then
+            echo "$records: includes $inc ($WHY)"
+          else
+            echo "$records: sees $inc ($WHY) through ${via[$file]#"$records > "}"
+          fi
+          found=1
+          continue
+        fi
+        resolve "$file" "$inc" "$root"
+        if [ -n "$NEXT" ] && [ -z "${via[$NEXT]:-}" ]; then
+          via[$NEXT]="${via[$file]} > $NEXT"
+          queue+=("$NEXT")
+        fi
+      done <<<"${INCLUDES[$file]}"
+    done
+    # Widget classes named outside comments.
+    number=0
+    while IFS= read -r line || [ -n "$line" ]; do
+      number=$((number + 1))
+      line=${line%%//*}
+      [[ $line =~ $INCLUDE_LINE ]] && continue
+      if [[ $line =~ (^|[^A-Za-z0-9_])(${WIDGET_CLASS}|${KIT_WIDGETS})([^A-Za-z0-9_]|$) ]]; then
+        echo "$records:$number: names the widget ${BASH_REMATCH[2]}"
+        found=1
+      fi
+    done <"$root/$records"
+  done < <(cd "$root" && find . -path './build*' -prune -o \( -name '*Records.h' -o -name '*Records.cpp' \) -print |
+           sed 's|^\./||' | sort)
+  [ $found -eq 0 ] || echo "Records code sees widgets; a window fills its controls from the records' values." >&2
+  return $found
+}
+
+check() {
+  local root=$1 status=0
+  check_upward "$root" || status=1
+  check_programs "$root" || status=1
+  check_climbing "$root" || status=1
+  check_records "$root" || status=1
+  if [ $status -ne 0 ]; then
+    echo "See docs/architecture.md, Layers." >&2
+  fi
+  return $status
+}
+
+# The check must refuse each kind of include, in code and in tests, and pass a tree whose
+# includes all keep the layers, the two exceptions among them.
 self_test() {
   local tree
   tree=$(mktemp -d)
   trap 'rm -rf "$tree"' RETURN
-  mkdir -p "$tree/platform/ui/tests" "$tree/runtime" "$tree/kit/forms"
-  printf '#include "platform/db/Database.h"\n' >"$tree/platform/ui/Form.cpp"
-  printf '#include "platform/ui/Form.h"\n#include "testing/TestMain.h"\n' >"$tree/platform/ui/tests/FormTest.cpp"
-  printf '#include "platform/ui/Form.h"\n' >"$tree/runtime/Errors.cpp"
-  printf '#include "runtime/Errors.h"\n' >"$tree/kit/forms/EntryGrid.cpp"
-  check "$tree" >/dev/null 2>&1 || { echo "self-test: a sound tree was refused" >&2; return 1; }
-  local upward
-  for upward in 'platform/ui/Form.cpp:#include "runtime/Errors.h"' \
-                'platform/ui/tests/FormTest.cpp:#include <shared/masters/MasterForm.h>' \
-                'runtime/Errors.cpp:  #  include "kit/forms/EntryGrid.h"'; do
-    local file=${upward%%:*} line=${upward#*:}
+  mkdir -p "$tree/platform/ui/tests" "$tree/platform/db" "$tree/runtime" "$tree/kit/forms" "$tree/shared/billing" \
+           "$tree/programs/op/billing" "$tree/programs/ip/charges/tests" "$tree/programs/ip/finalbill" \
+           "$tree/programs/ip/receipts" "$tree/programs/ip/wards" "$tree/programs/insurance" \
+           "$tree/programs/firststart" "$tree/programs/tests" "$tree/programs/pharmacy/sales"
+  local sound=(
+    'platform/ui/Form.cpp:#include "platform/db/Database.h"'
+    'platform/ui/tests/FormTest.cpp:#include "platform/ui/Form.h"\n#include "testing/TestMain.h"'
+    'runtime/Errors.cpp:#include "platform/ui/Form.h"'
+    'runtime/LoginContext.h:#include <QWidget>'
+    'kit/forms/EntryGrid.h:#include <QTableWidget>'
+    'kit/forms/EntryGrid.cpp:#include "runtime/Errors.h"'
+    'shared/billing/BillLines.h:#include <QString>\n#include "platform/ui/TextNumbers.h"'
+    'programs/op/billing/frmOPBilling.h:#include <QWidget>\n#include "shared/billing/BillLines.h"'
+    'programs/op/billing/OPBillRecords.cpp:#include "shared/billing/BillLines.h"\n#include "runtime/LoginContext.h"\n#include <QSqlQuery>'
+    'programs/ip/charges/ChargeRecords.h:#include "platform/db/Money.h"\n#include <QDate>'
+    'programs/ip/charges/ChargeRecords.cpp:#include "programs/ip/charges/ChargeRecords.h"\n#include "shared/billing/BillLines.h"\n// fills no QTableWidget'
+    'programs/ip/charges/frmIPChargesEntry.h:#include "programs/ip/charges/ChargeRecords.h"\n#include "kit/forms/EntryGrid.h"'
+    'programs/ip/charges/tests/ChargesTest.cpp:#include "programs/ip/charges/frmIPChargesEntry.h"'
+    'programs/ip/finalbill/frmIPFinalBill.h:#include <QWidget>'
+    'programs/ip/receipts/frmIPReceipt.h:#include <QWidget>'
+    'programs/ip/wards/WardMasters.h:#include <QWidget>'
+    'programs/insurance/InsShell.cpp:#include "programs/ip/charges/frmIPChargesEntry.h"\n#include "programs/ip/finalbill/frmIPFinalBill.h"\n#include "programs/ip/receipts/frmIPReceipt.h"\n#include "programs/ip/wards/WardMasters.h"'
+    'programs/firststart/SuiteCatalogue.cpp:#include "programs/op/billing/frmOPBilling.h"\n#include <programs/ip/charges/ChargeRecords.h>'
+    'programs/tests/ScreenFitTest.cpp:#include "programs/pharmacy/sales/frmSales.h"\n#include "programs/insurance/InsShell.h"'
+    'programs/pharmacy/sales/frmSales.h:#include "shared/billing/BillLines.h"'
+  )
+  local entry file
+  for entry in "${sound[@]}"; do
+    file=${entry%%:*}
+    printf '%b\n' "${entry#*:}" >"$tree/$file"
+  done
+  if ! check "$tree" >/dev/null 2>&1; then
+    echo "self-test: a sound tree was refused:" >&2
+    check "$tree" >&2 || true
+    return 1
+  fi
+  echo "passed: a sound tree, the insurance program with its in-patient windows, the first start and the" \
+       "suite tests with every program"
+  # Each case: the file, the line added to it, and the refusal it must bring.
+  local broken file line expected output
+  for broken in \
+      'platform/ui/Form.cpp|#include "runtime/Errors.h"|up a layer' \
+      'platform/ui/tests/FormTest.cpp|#include <shared/masters/MasterForm.h>|up a layer' \
+      'runtime/Errors.cpp|  #  include "kit/forms/EntryGrid.h"|up a layer' \
+      'programs/ip/charges/ChargeRecords.cpp|#include "programs/op/billing/frmOPBilling.h"|another program' \
+      'programs/ip/charges/tests/ChargesTest.cpp|#include <programs/op/billing/OPBillRecords.h>|another program' \
+      'programs/pharmacy/sales/frmSales.h|#include "programs/ip/charges/ChargeRecords.h"|another program' \
+      'programs/insurance/InsShell.cpp|#include "programs/ip/charges/ChargeRecords.h"|another program' \
+      'programs/op/billing/frmOPBilling.h|#include "../../ip/charges/ChargeRecords.h"|climb out' \
+      'programs/ip/charges/ChargeRecords.h|#include <QTableWidget>|Records code sees widgets' \
+      'programs/ip/charges/ChargeRecords.cpp|#include <QtWidgets/QLineEdit>|Records code sees widgets' \
+      'programs/op/billing/OPBillRecords.cpp|#include "kit/forms/EntryGrid.h"|Records code sees widgets' \
+      'programs/op/billing/OPBillRecords.cpp|#include "platform/ui/Form.h"|Records code sees widgets' \
+      'programs/ip/charges/ChargeRecords.cpp|#include "programs/ip/charges/frmIPChargesEntry.h"|Records code sees widgets' \
+      'shared/billing/BillLines.h|#include "platform/ui/Layout.h"|Records code sees widgets' \
+      'shared/billing/BillLines.h|#include <QComboBox>|Records code sees widgets' \
+      'programs/ip/charges/ChargeRecords.h|class QLineEdit;|Records code sees widgets' \
+      'programs/ip/charges/ChargeRecords.cpp|void showLines(ui::EntryGrid& grid);|Records code sees widgets'; do
+    IFS='|' read -r file line expected <<<"$broken"
     cp "$tree/$file" "$tree/$file.kept"
     printf '%s\n' "$line" >>"$tree/$file"
-    if check "$tree" >/dev/null 2>&1; then
-      echo "self-test: not seen: $line in $file" >&2
+    if output=$(check "$tree" 2>&1); then
+      echo "self-test: not refused: $line in $file" >&2
       return 1
     fi
+    if [[ $output != *"$expected"* ]]; then
+      echo "self-test: $line in $file refused, but not as \"$expected\":" >&2
+      echo "$output" >&2
+      return 1
+    fi
+    echo "refused ($expected): $file: $line"
     mv "$tree/$file.kept" "$tree/$file"
   done
   echo "self-test passed"
