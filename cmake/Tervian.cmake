@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 # tervian_add_test(NAME name SOURCES ... LIBS ...)
 # Builds one GoogleTest executable and registers it twice with CTest: once on SQLite
 # and once on PostgreSQL. The PostgreSQL run skips itself when no server was given
@@ -5,6 +7,8 @@
 function(tervian_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  tervian_layer(${T_NAME})
+  set_property(TARGET ${T_NAME} PROPERTY TERVIAN_TEST TRUE)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE tervian_testing ${T_LIBS} GTest::gtest GTest::gtest_main)
   foreach(engine sqlite postgres)
@@ -19,6 +23,7 @@ endfunction()
 function(tervian_program)
   cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${P_NAME} ${P_SOURCES})
+  tervian_layer(${P_NAME})
   target_link_libraries(${P_NAME} PRIVATE tervian_runtime tervian_admin ${P_LIBS})
 endfunction()
 
