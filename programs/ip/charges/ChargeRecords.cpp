@@ -8,7 +8,7 @@
 #include "runtime/ProgramShell.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QSqlQuery>
 

@@ -4,7 +4,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/StayAccount.h"
-#include "programs/op/billing/BillingFormParts.h"
+#include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -20,7 +20,7 @@
 
 namespace tervian::ip {
 
-using op::billingBox;
+using billing::billingBox;
 
 StayBoxes StayBoxes::build(QWidget& owner, ui::FieldRows& rows, const char* nameBox, int codeLength) {
     StayBoxes b;
@@ -47,11 +47,11 @@ bool patientCodeKey(QKeyEvent* event, QLineEdit& txtcode, const std::function<vo
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     const bool noCode = txtcode.text().trimmed().toInt() <= 0;
-    if ((op::isEnterKey(key) && noCode) || key == Qt::Key_F2) {
+    if ((billing::isEnterKey(key) && noCode) || key == Qt::Key_F2) {
         search();
         return true;
     }
-    if (op::isEnterKey(key)) {
+    if (billing::isEnterKey(key)) {
         validate();
         return true;
     }

@@ -2,7 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "shared/billing/BillAmounts.h"
 #include "programs/ip/charges/StayAccount.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -10,7 +10,7 @@
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -174,8 +174,8 @@ void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines,
     for (const FinalBillLine& line : lines) {
         grid.setText(row, 0, line.dateText());
         grid.setText(row, 1, line.description);
-        grid.setText(row, 2, op::twoDecimalText(line.amountDue));
-        grid.setText(row, 3, op::twoDecimalText(line.amountReceived));
+        grid.setText(row, 2, billing::twoDecimalText(line.amountDue));
+        grid.setText(row, 3, billing::twoDecimalText(line.amountReceived));
         grid.setText(row, 4, QString::number(savedKinds ? std::max(line.kind, 0) : line.kind));
         ++row;
     }

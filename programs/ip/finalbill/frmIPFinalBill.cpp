@@ -9,8 +9,8 @@
 #include "programs/ip/charges/StayAccount.h"
 #include "programs/ip/charges/StayForms.h"
 #include "programs/ip/finalbill/FinalBillPrint.h"
-#include "programs/op/billing/BillingFormParts.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "shared/billing/BillAmounts.h"
+#include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -36,7 +36,7 @@ namespace tervian::ip {
 
 using namespace tervian::runtime;
 using db::Money;
-using op::billingBox;
+using billing::billingBox;
 using ui::Messages;
 
 namespace {
@@ -363,7 +363,7 @@ void frmIPFinalBill::pickService(int row) {
         sprDetails->setText(row, BillColumn::Description, textOf(service.value(1)));
         // The service's rate prices the line; the user may type over it.
         if (sprDetails->text(row, BillColumn::Due).trimmed().isEmpty())
-            sprDetails->setText(row, BillColumn::Due, op::twoDecimalText(Money::fromVariant(service.value(2))));
+            sprDetails->setText(row, BillColumn::Due, billing::twoDecimalText(Money::fromVariant(service.value(2))));
         sprDetails->moveTo(row, BillColumn::Description);
         fnCalcTotal();
     });
@@ -387,8 +387,8 @@ FinalBill frmIPFinalBill::billOnForm() const {
         line.transDate = dateOfText(date);
         line.hasTime = date.size() > DateFormat.size();
         line.description = sprDetails->text(row, BillColumn::Description);
-        line.amountDue = op::amountOfText(sprDetails->text(row, BillColumn::Due));
-        line.amountReceived = op::amountOfText(sprDetails->text(row, BillColumn::Received));
+        line.amountDue = billing::amountOfText(sprDetails->text(row, BillColumn::Due));
+        line.amountReceived = billing::amountOfText(sprDetails->text(row, BillColumn::Received));
         line.kind = sprDetails->text(row, BillColumn::Kind).trimmed().toInt();
         bill.lines.push_back(line);
     }
@@ -403,9 +403,9 @@ void frmIPFinalBill::fnCalcTotal() {
                 sprDetails->text(row, BillColumn::Date).trimmed().isEmpty())
                 sprDetails->setText(row, BillColumn::Date, QDate::currentDate().toString(DateFormat));
         const BillTotals totals = billTotals(billOnForm().lines);
-        txtTotalamt->setText(op::twoDecimalText(totals.billed));
-        txtTotalReceived->setText(op::twoDecimalText(totals.received));
-        txtBalance->setText(op::twoDecimalText(totals.balance));
+        txtTotalamt->setText(billing::twoDecimalText(totals.billed));
+        txtTotalReceived->setText(billing::twoDecimalText(totals.received));
+        txtBalance->setText(billing::twoDecimalText(totals.balance));
     });
 }
 

@@ -17,7 +17,7 @@
 #include "runtime/Rights.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/MasterForm.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -21,7 +21,7 @@
 #include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 #include "shared/printing/ReportEmail.h"
 #include "shared/printing/SmsSettings.h"
 
