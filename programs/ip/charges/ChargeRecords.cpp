@@ -1,7 +1,7 @@
 #include "programs/ip/charges/ChargeRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -15,7 +15,9 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
+using accounts::AccountRefused;
 using db::Money;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
@@ -21,6 +21,7 @@
 namespace tervian::ip {
 
 using billing::billingBox;
+namespace StayAccounts = accounts::StayAccounts;
 
 StayBoxes StayBoxes::build(QWidget& owner, ui::FieldRows& rows, const char* nameBox, int codeLength) {
     StayBoxes b;

@@ -3,7 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
 #include "shared/billing/BillAmounts.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -18,7 +18,9 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
+using accounts::AccountRefused;
 using db::Money;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/ip/billstatus/ChargeGathering.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -91,9 +91,9 @@ db::Money OPBalanceAmt(qint32 patientCode);
 QString opDuesText(db::Money owed);
 
 // A final bill refused for the patient's out-patient dues, found inside its save.
-class OPDuesRefused : public AccountRefused {
+class OPDuesRefused : public accounts::AccountRefused {
 public:
-    explicit OPDuesRefused(db::Money owed) : AccountRefused(opDuesText(owed).toStdString()) {}
+    explicit OPDuesRefused(db::Money owed) : accounts::AccountRefused(opDuesText(owed).toStdString()) {}
 };
 
 // The journal's amount: what is due on the lines billed by no document of their own.

@@ -6,7 +6,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/ip/charges/StayForms.h"
 #include "programs/ip/finalbill/FinalBillPrint.h"
 #include "shared/billing/BillAmounts.h"
@@ -35,9 +35,12 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
-using db::Money;
+using accounts::AccountRefused;
+using accounts::StayAccount;
 using billing::billingBox;
+using db::Money;
 using ui::Messages;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 

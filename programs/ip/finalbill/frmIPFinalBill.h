@@ -64,7 +64,7 @@ protected:
 
 private:
     void refreshLines();
-    void keepRefusal(const AccountRefused& refused);
+    void keepRefusal(const accounts::AccountRefused& refused);
     void showCompany(qint32 insuranceCompany);
     bool gatheredRow(int row);
     bool refusedCollected();

@@ -5,7 +5,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/ChargePrint.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/ip/charges/StayForms.h"
 #include "shared/billing/BillAmounts.h"
 #include "shared/billing/BillingFormParts.h"
@@ -29,10 +29,12 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
-using db::Money;
+using accounts::StayAccount;
 using billing::billingBox;
 using billing::isEnterKey;
+using db::Money;
 using ui::Messages;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 

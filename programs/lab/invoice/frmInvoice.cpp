@@ -637,7 +637,7 @@ void frmInvoice::btnSave_Click() {
                 saveNewInvoice(inv);
             else
                 updateInvoice(inv);
-        } catch (const StayBilled& refused) {
+        } catch (const accounts::AccountRefused& refused) {
             // The stay's final bill was made: nothing is kept, the entry stays.
             Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
             reachedSave = false;

@@ -4,7 +4,7 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "shared/billing/BillAmounts.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
@@ -505,7 +505,7 @@ void frmSalesRet::PicPatient_Click() {
             search.Execute();
             if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
                 return;
-            const std::optional<ip::StayAccount> stay = ip::StayAccounts::currentStay(search.Returnvalue());
+            const std::optional<accounts::StayAccount> stay = accounts::StayAccounts::currentStay(search.Returnvalue());
             if (!stay) {
                 Txt_Pat_Name->setProperty("tag", QStringLiteral("0"));
                 Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
