@@ -1,8 +1,6 @@
 #include "programs/ip/finalbill/FinalBillRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "kit/forms/EntryGrid.h"
-#include "shared/billing/BillAmounts.h"
 #include "shared/accounts/StayAccount.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -169,19 +167,6 @@ void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode) {
 }
 
 }  // namespace
-
-void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds) {
-    grid.resetRows(rows);
-    int row = 0;
-    for (const FinalBillLine& line : lines) {
-        grid.setText(row, 0, line.dateText());
-        grid.setText(row, 1, line.description);
-        grid.setText(row, 2, billing::twoDecimalText(line.amountDue));
-        grid.setText(row, 3, billing::twoDecimalText(line.amountReceived));
-        grid.setText(row, 4, QString::number(savedKinds ? std::max(line.kind, 0) : line.kind));
-        ++row;
-    }
-}
 
 Money OPBalanceAmt(qint32 patientCode) {
     QSqlQuery sums = dbConn().exec(QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM "

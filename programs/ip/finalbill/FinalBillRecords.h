@@ -11,16 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace tervian::ui {
-class EntryGrid;
-}
-
 namespace tervian::ip {
-
-// Writes bill lines into the five columns of a bill grid (date, description, due,
-// received, kind) on so many rows; a saved bill's grid shows 0 for a gathered line's
-// kind when `savedKinds`.
-void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds = false);
 
 // How the window gathered a stay's lines: a save gathers again the same way, under its
 // locks, and refuses the bill when the charges or receipts have changed meanwhile.

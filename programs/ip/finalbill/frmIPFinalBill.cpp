@@ -630,6 +630,19 @@ runtime::ReportRun frmIPFinalBill::reportRun() const {
     return run;
 }
 
+void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds) {
+    grid.resetRows(rows);
+    int row = 0;
+    for (const FinalBillLine& line : lines) {
+        grid.setText(row, 0, line.dateText());
+        grid.setText(row, 1, line.description);
+        grid.setText(row, 2, billing::twoDecimalText(line.amountDue));
+        grid.setText(row, 3, billing::twoDecimalText(line.amountReceived));
+        grid.setText(row, 4, QString::number(savedKinds ? std::max(line.kind, 0) : line.kind));
+        ++row;
+    }
+}
+
 void registerIPFinalBillForms() {
     masters::registerChargesMaster();
     registerFinalBillPrintQueries();

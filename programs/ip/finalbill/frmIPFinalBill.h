@@ -106,6 +106,11 @@ private:
     std::function<QDateTime()> clock_;
 };
 
+// Writes bill lines into the five columns of a bill grid (date, description, due,
+// received, kind) on so many rows; a saved bill's grid shows 0 for a gathered line's
+// kind when `savedKinds`.
+void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds = false);
+
 // The final bill window and its print queries, for the programs that carry it.
 void registerIPFinalBillForms();
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/StayForms.h"
 #include "programs/ip/finalbill/FinalBillPrint.h"
+#include "programs/ip/finalbill/frmIPFinalBill.h"
 #include "shared/billing/BillAmounts.h"
 #include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
