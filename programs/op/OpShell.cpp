@@ -13,7 +13,7 @@
 #include "programs/op/frmLoginOP.h"
 #include "programs/op/frmMainOP.h"
 #include "programs/op/frmSplashOP.h"
-#include "programs/op/reports/frmReports.h"
+#include "programs/op/reports/OpReports.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/masters/ClinicalMasters.h"

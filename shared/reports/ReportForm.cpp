@@ -1,4 +1,4 @@
-#include "programs/op/reports/ReportForm.h"
+#include "shared/reports/ReportForm.h"
 
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -17,7 +17,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace tervian::op {
+namespace tervian::reports {
 
 const QString ReportForm::Caption = QStringLiteral("Report");
 
@@ -118,4 +118,4 @@ qint32 ReportForm::chosenListCode(const QComboBox& list) {
     return index < 0 || list.count() == 0 ? 0 : list.itemData(index).toInt();
 }
 
-}  // namespace tervian::op
+}  // namespace tervian::reports

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace tervian::op {
+namespace tervian::reports {
 
 // The shift code a report receives for the text of the shift list: "First Shift" 1,
 // "Second Shift" 2, "Third Shift" 3, "General Shift" 0, "All" 4; any other text keeps
@@ -23,7 +23,7 @@ struct ReportChoice {
     bool detail = true;     // the "with Detail" box
 };
 
-// One out-patient report: its template, the named query that feeds it and the
+// One report of a report form: its template, the named query that feeds it and the
 // parameter values of the choice, by exact formula name.
 struct CatalogueEntry {
     QString templateName;
@@ -37,7 +37,4 @@ struct CatalogueEntry {
 // ("{?@Companycode}" is fetched as "@Companycode").
 runtime::ReportParameter catalogueParameter(const char* formula, const QVariant& value);
 
-// The report of a type; none for a type the out-patient report form does not run.
-std::optional<CatalogueEntry> catalogueEntry(qint16 reportType, const ReportChoice& choice);
-
-}  // namespace tervian::op
+}  // namespace tervian::reports

@@ -3,9 +3,8 @@
 #include "platform/report/Report.h"
 
 #include <QList>
-#include <memory>
 
-namespace tervian::op {
+namespace tervian::reports {
 
 struct CatalogueEntry;
 
@@ -33,17 +32,4 @@ struct ListGrouping {
 report::ReportDefinition listReportDefinition(const QString& title, const CatalogueEntry& entry,
                                               const ListGrouping& group, const QList<ListColumn>& columns);
 
-// The layout of an out-patient report type, built in code: the company and the title over
-// the date range, the columns of its query, its groups and totals. Its parameter fields
-// are the formula names of the type's catalogue row. Throws report::ReportError for a type
-// the report form does not run.
-report::ReportDefinition opReportDefinition(qint16 reportType);
-
-// The type's template carried in the program: made on first use and kept, so every run
-// reuses it (and clears what the last run left on it).
-std::shared_ptr<report::Report> opReport(qint16 reportType);
-
-// The report types the report form runs, in menu order.
-QList<qint16> opReportTypes();
-
-}  // namespace tervian::op
+}  // namespace tervian::reports

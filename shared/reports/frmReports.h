@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/report/Report.h"
-#include "programs/op/reports/ReportCatalogue.h"
-#include "programs/op/reports/ReportForm.h"
+#include "shared/reports/ReportCatalogue.h"
+#include "shared/reports/ReportForm.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 
-namespace tervian::op {
+namespace tervian::reports {
 
 // What the form shows for a report: its heading, the caption of the date frame (none: no
 // date frame), whether the shift list shows, and for the reports filtered by a list the
@@ -36,16 +36,12 @@ struct ReportBook {
     bool typedListText = false;  // the pick list takes typed text, which the run reads
 };
 
-// The out-patient program's reports.
-const ReportBook& opReportBook();
-
-// The out-patient report form: the heading and filters of the report the menu chose
+// The report form of the out-patient and in-patient programs: the heading and filters of the report the menu chose
 // (ProgramState::ReportType), and its run into the report viewer.
 class frmReports : public ReportForm {
     Q_OBJECT
 public:
     static const QString FormName;
-    explicit frmReports(QWidget* parent = nullptr);
     explicit frmReports(const ReportBook& book, QWidget* parent = nullptr);
 
     // The run: the preview right, the type's template over its named query with the
@@ -78,7 +74,4 @@ private:
     QComboBox* cboType;
 };
 
-// Registers the report form and the named queries of its reports.
-void registerReportForm();
-
-}  // namespace tervian::op
+}  // namespace tervian::reports

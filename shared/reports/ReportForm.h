@@ -11,7 +11,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-namespace tervian::op {
+namespace tervian::reports {
 
 // The frame every report form shares: the fixed "Report" dialog on its grey ground, the
 // heading band above the filters, the hidden-or-shown "with Detail" box, "&Execute" and
@@ -64,4 +64,4 @@ struct BusyPointer {
     ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
 
-}  // namespace tervian::op
+}  // namespace tervian::reports

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tervian::op {
+namespace tervian::reports {
 
 // A report query written piece by piece with the parameter each "?" binds, in order;
 // add() registers it as a named query.
@@ -61,4 +61,4 @@ private:
     QStringList binds_;
 };
 
-}  // namespace tervian::op
+}  // namespace tervian::reports
