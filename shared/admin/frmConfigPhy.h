@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace tervian::op {
+namespace tervian::admin {
 
 // The pharmacy options kept in Phma_property: discount, the patient types offered and
 // the default one, and the stored focus colour (passed through unchanged).
@@ -45,4 +45,4 @@ private:
     QColor focusColour_ = Qt::white;
 };
 
-}  // namespace tervian::op
+}  // namespace tervian::admin

@@ -1,8 +1,8 @@
-#include "programs/op/appointments/EnquiryRecords.h"
+#include "shared/registration/EnquiryRecords.h"
 
 #include <QSqlQuery>
 
-namespace tervian::op {
+namespace tervian::registration {
 
 std::optional<EnquiryPatient> findEnquiryPatient(db::Database& db, qint32 patientCode,
                                                  const std::optional<QDate>& workingDate) {
@@ -103,4 +103,4 @@ EnquiryAdmission findEnquiryAdmission(db::Database& db, qint32 patientCode) {
     return a;
 }
 
-}  // namespace tervian::op
+}  // namespace tervian::registration

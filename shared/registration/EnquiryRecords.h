@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace tervian::op {
+namespace tervian::registration {
 
 // What the enquiry window shows of a patient: the patient's own columns with the names
 // of the masters they name, and the doctor and department of the latest registration.
@@ -33,4 +33,4 @@ struct EnquiryAdmission {
 };
 EnquiryAdmission findEnquiryAdmission(db::Database& db, qint32 patientCode);
 
-}  // namespace tervian::op
+}  // namespace tervian::registration

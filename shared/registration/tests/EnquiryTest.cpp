@@ -1,5 +1,5 @@
-#include "programs/op/appointments/EnquiryRecords.h"
-#include "programs/op/appointments/FrmOPEnquiry.h"
+#include "shared/registration/EnquiryRecords.h"
+#include "shared/registration/FrmOPEnquiry.h"
 
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace tervian;
-using namespace tervian::op;
+using namespace tervian::registration;
 using tervian::testing::FormDriver;
 
 namespace {

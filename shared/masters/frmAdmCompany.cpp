@@ -1,4 +1,4 @@
-#include "programs/ip/frmAdmCompany.h"
+#include "shared/masters/frmAdmCompany.h"
 
 #include "platform/db/Dialect.h"
 
@@ -32,7 +32,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace tervian::ip {
+namespace tervian::masters {
 
 using runtime::dbConn;
 using runtime::loginContext;
@@ -570,9 +570,9 @@ void frmAdmCompany::insertCompany() {
     fnDisplayDetails();
 }
 
-void registerCompanyMaster() {
+void registerGeneralCompanyMaster() {
     masters::registerPatientMasters();
     ui::FormRegistry::add(frmAdmCompany::FormName, [](QWidget* parent) { return new frmAdmCompany(parent); });
 }
 
-}  // namespace tervian::ip
+}  // namespace tervian::masters

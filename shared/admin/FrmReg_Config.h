@@ -6,7 +6,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace tervian::op {
+namespace tervian::admin {
 
 // The registration options (Gen_RegConfig): which fields a new registration asks, the
 // free-treatment and barcode options, and the fixed registration fee.
@@ -38,4 +38,4 @@ private:
     QPushButton* cmdClose;
 };
 
-}  // namespace tervian::op
+}  // namespace tervian::admin

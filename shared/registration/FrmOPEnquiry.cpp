@@ -1,10 +1,10 @@
-#include "programs/op/appointments/FrmOPEnquiry.h"
+#include "shared/registration/FrmOPEnquiry.h"
 
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "programs/op/appointments/EnquiryRecords.h"
+#include "shared/registration/EnquiryRecords.h"
 #include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
@@ -23,7 +23,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace tervian::op {
+namespace tervian::registration {
 
 const QString FrmOPEnquiry::FormName = QStringLiteral("FrmOPEnquiry");
 
@@ -279,4 +279,4 @@ void registerEnquiryForm() {
     ui::FormRegistry::add(FrmOPEnquiry::FormName, [](QWidget* parent) { return new FrmOPEnquiry(parent); });
 }
 
-}  // namespace tervian::op
+}  // namespace tervian::registration

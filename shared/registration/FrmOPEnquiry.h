@@ -9,7 +9,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-namespace tervian::op {
+namespace tervian::registration {
 
 // A read-only look at one patient: personal and contact details, the doctor and
 // department of the latest registration, the current admission and the last discharge.
@@ -50,4 +50,4 @@ private:
 
 void registerEnquiryForm();
 
-}  // namespace tervian::op
+}  // namespace tervian::registration

@@ -1,4 +1,4 @@
-#include "programs/op/FrmReg_Config.h"
+#include "shared/admin/FrmReg_Config.h"
 
 #include "platform/ui/TextNumbers.h"
 
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tervian::op {
+namespace tervian::admin {
 
 using namespace tervian::runtime;
 using db::Money;
@@ -181,4 +181,4 @@ void FrmReg_Config::cmdUpdate_Click() {
 
 void FrmReg_Config::cmdClose_Click() { closeWithoutAsking(); }
 
-}  // namespace tervian::op
+}  // namespace tervian::admin

@@ -14,7 +14,7 @@ namespace tervian::ui {
 class LookupField;
 }
 
-namespace tervian::ip {
+namespace tervian::masters {
 
 // The hospital's own company record (Gen_Company, row 1 for the programs): opens on
 // company 1 in change mode, adds a company only when none of code 1 exists, and copies a
@@ -88,6 +88,6 @@ private:
 };
 
 // Adds frmAdmCompany and the area master it opens to the form registry.
-void registerCompanyMaster();
+void registerGeneralCompanyMaster();
 
-}  // namespace tervian::ip
+}  // namespace tervian::masters

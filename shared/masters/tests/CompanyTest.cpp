@@ -1,4 +1,4 @@
-#include "programs/ip/frmAdmCompany.h"
+#include "shared/masters/frmAdmCompany.h"
 
 #include "platform/db/Transaction.h"
 #include "runtime/LoginContext.h"
@@ -28,7 +28,7 @@ protected:
         tt::DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        ip::registerCompanyMaster();
+        masters::registerGeneralCompanyMaster();
         loginContext().UserCode = 1;
         loginContext().YearCode = 3;
         loginContext().MsgTitle = "Tervian";
@@ -68,7 +68,7 @@ protected:
 TEST_F(CompanyTest, TheFirstCompanyIsCodeOneAndStaysShownForChanges) {
     db().exec("INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (3, 802, 0)");
     db().exec("INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (3, 801, 0)");
-    ip::frmAdmCompany window;
+    masters::frmAdmCompany window;
     tt::FormDriver form(window);
     EXPECT_EQ(messages.texts(), QStringList{"Record not found"});
     EXPECT_EQ(window.mode(), "A");
@@ -127,7 +127,7 @@ TEST_F(CompanyTest, WhatASaveRefuses) {
         {"txtEmail", "ward#1@city.in", "Email should not contain invalid characters"},
         {"txtEmail", "ward(1)@city.in", "Email should not contain invalid characters"},
     };
-    ip::frmAdmCompany window;
+    masters::frmAdmCompany window;
     tt::FormDriver form(window);
     ASSERT_EQ(window.mode(), "C");
     for (const auto& c : cases) {
@@ -170,7 +170,7 @@ TEST_F(CompanyTest, WhatASaveRefuses) {
 TEST_F(CompanyTest, ACopyGoesOnlyWhereItsRowIsAndAllOrNothing) {
     company(1, "CITY HOSPITAL");
     company(1, "CITY HOSPITAL", "Lab_Company");
-    ip::frmAdmCompany window;
+    masters::frmAdmCompany window;
     tt::FormDriver form(window);
     form.find<QCheckBox>("chkLab").setChecked(true);
     form.find<QCheckBox>("chkPharma").setChecked(true);
@@ -207,7 +207,7 @@ TEST_F(CompanyTest, TheListAndTheCodeBox) {
     company(1, "CITY HOSPITAL");
     company(2, "LAKE CLINIC");
     company(3, "ÉLITE CARE");
-    ip::frmAdmCompany window;
+    masters::frmAdmCompany window;
     tt::FormDriver form(window);
     auto& list = form.find<QTableWidget>("flgSearch");
     EXPECT_EQ(list.rowCount(), 3);
@@ -257,7 +257,7 @@ TEST_F(CompanyTest, TheAreaComesFromTheWizardWithItsCityAndState) {
     // Listed first were it not for the typed letters, which the wizard narrows by.
     db().exec("INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode) VALUES (12, 'Aluva', '683101', 9)");
     company(1, "CITY HOSPITAL");
-    ip::frmAdmCompany window;
+    masters::frmAdmCompany window;
     tt::FormDriver form(window);
     bool accept = true;
     int listed = -1;
@@ -307,7 +307,7 @@ TEST_F(CompanyTest, TwoWorkstationsAddingCompaniesGetTwoCodes) {
     while (!locked)
         std::this_thread::yield();
     {
-        ip::frmAdmCompany window;  // opened while the other desk holds the table: no company 1 yet
+        masters::frmAdmCompany window;  // opened while the other desk holds the table: no company 1 yet
         tt::FormDriver form(window);
         EXPECT_EQ(window.mode(), "A");
         form.type("txtname", "THIS DESK");

@@ -1,4 +1,4 @@
-#include "programs/op/frmConfigPhy.h"
+#include "shared/admin/frmConfigPhy.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace tervian::op {
+namespace tervian::admin {
 
 using namespace tervian::runtime;
 using ui::Messages;
@@ -269,4 +269,4 @@ void frmConfigPhy::cmdUpdate_Click() {
 
 void frmConfigPhy::cmdClose_Click() { closeWithoutAsking(); }
 
-}  // namespace tervian::op
+}  // namespace tervian::admin

@@ -1,5 +1,5 @@
-#include "programs/op/FrmReg_Config.h"
-#include "programs/op/frmConfigPhy.h"
+#include "shared/admin/FrmReg_Config.h"
+#include "shared/admin/frmConfigPhy.h"
 
 #include "platform/db/Money.h"
 #include "runtime/LoginContext.h"
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(OptionsTest, RegistrationOptionsAreCreatedShownAndWrittenTogether) {
     {
-        op::FrmReg_Config form;
+        admin::FrmReg_Config form;
         tt::FormDriver drive(form);
         EXPECT_EQ(regConfig(), QStringList({"Barcode=0/0.00", "BloodGroup=1/0.00", "IsFree=1/0.00",
                                             "Occupation=1/0.00", "Occupation_Father=1/0.00", "RegFees=1/0.00"}));
@@ -93,7 +93,7 @@ TEST_F(OptionsTest, RegistrationOptionsAreCreatedShownAndWrittenTogether) {
     }
     {
         // Reopened: the stored fee shows; a fee without a number stores 0, unticked hides the box.
-        op::FrmReg_Config form;
+        admin::FrmReg_Config form;
         tt::FormDriver drive(form);
         EXPECT_EQ(drive.text("txtRegistrationFees"), "150.50");
         EXPECT_FALSE(drive.find<QCheckBox>("ChkFree").isChecked());
@@ -109,7 +109,7 @@ TEST_F(OptionsTest, RegistrationOptionsAreCreatedShownAndWrittenTogether) {
     refuseWrites("Gen_RegConfig", "Option_desc", "Barcode");
     const QStringList before = regConfig();
     messages.clear();
-    op::FrmReg_Config form;
+    admin::FrmReg_Config form;
     tt::FormDriver drive(form);
     drive.find<QCheckBox>("ChkRegBloodGrp").setChecked(false);
     drive.click("cmdUpdate");
@@ -121,7 +121,7 @@ TEST_F(OptionsTest, RegistrationOptionsAreCreatedShownAndWrittenTogether) {
 TEST_F(OptionsTest, UpdateNeedsTheRight) {
     addUser(5, "clerk", "pass5", {3});
     loginContext().UserCode = 5;
-    op::FrmReg_Config reg;
+    admin::FrmReg_Config reg;
     const QStringList before = regConfig();
     tt::FormDriver(reg).click("cmdUpdate");
     EXPECT_EQ(messages.texts(), QStringList{"Access Deneid "});
@@ -129,7 +129,7 @@ TEST_F(OptionsTest, UpdateNeedsTheRight) {
     EXPECT_EQ(regConfig(), before);
 
     messages.clear();
-    op::frmConfigPhy phy;
+    admin::frmConfigPhy phy;
     tt::FormDriver(phy).click("cmdUpdate");
     EXPECT_EQ(messages.texts(), QStringList{"Access Deneid "});
     EXPECT_TRUE(properties().isEmpty());
@@ -137,7 +137,7 @@ TEST_F(OptionsTest, UpdateNeedsTheRight) {
 
 TEST_F(OptionsTest, PharmacyOptionsLoadAndStore) {
     {
-        op::frmConfigPhy form;
+        admin::frmConfigPhy form;
         tt::FormDriver drive(form);
         EXPECT_EQ(form.focusColourNumber(), "16777215");
         drive.click("cmdUpdate");
@@ -147,7 +147,7 @@ TEST_F(OptionsTest, PharmacyOptionsLoadAndStore) {
                   QStringList({"Default Patient type=", "Discount=No", "FocusIn=16777215", "Patient type="}));
     }
     {
-        op::frmConfigPhy form;
+        admin::frmConfigPhy form;
         tt::FormDriver drive(form);
         drive.find<QCheckBox>("ChkDiscount").setChecked(true);
         drive.find<QCheckBox>("chkIP").setChecked(true);
@@ -159,7 +159,7 @@ TEST_F(OptionsTest, PharmacyOptionsLoadAndStore) {
         EXPECT_TRUE(loginContext().DiscountAllowed);
     }
     {
-        op::frmConfigPhy form;
+        admin::frmConfigPhy form;
         tt::FormDriver drive(form);
         EXPECT_TRUE(drive.find<QCheckBox>("chkIP").isChecked());
         EXPECT_TRUE(drive.find<QCheckBox>("chkOP").isChecked());
@@ -191,7 +191,7 @@ TEST_F(OptionsTest, PharmacyOptionsLoadAndStore) {
         db().exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES ('FOCUSIN', ?)", {QString(c.focus)});
         db().exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES ('default patient type', ?)",
                   {QString(c.defaultType)});
-        op::frmConfigPhy form;
+        admin::frmConfigPhy form;
         tt::FormDriver drive(form);
         for (const char* option : {"optIP", "optOP", "optGeneral"})
             EXPECT_EQ(drive.find<QRadioButton>(option).isChecked(), c.selected && QString(c.selected) == option)
@@ -200,7 +200,7 @@ TEST_F(OptionsTest, PharmacyOptionsLoadAndStore) {
     }
     // Existing rows keep their stored names.
     messages.clear();
-    op::frmConfigPhy form;
+    admin::frmConfigPhy form;
     tt::FormDriver(form).click("cmdUpdate");
     EXPECT_TRUE(properties().contains("FOCUSIN=255"));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Phma_property").toInt(), 4);
@@ -208,7 +208,7 @@ TEST_F(OptionsTest, PharmacyOptionsLoadAndStore) {
 
 TEST_F(OptionsTest, PharmacyOptionsRollBackWhole) {
     refuseWrites("Phma_property", "Propertyname", "Patient type");
-    op::frmConfigPhy form;
+    admin::frmConfigPhy form;
     tt::FormDriver drive(form);
     drive.find<QCheckBox>("ChkDiscount").setChecked(true);
     drive.click("cmdUpdate");
@@ -220,7 +220,7 @@ TEST_F(OptionsTest, PharmacyOptionsRollBackWhole) {
 
 // Used to store 100000000000000000 as -84467440737095520 and say "Updates complete".
 TEST_F(OptionsTest, AFeeTooLargeToStoreIsRefusedAndNothingIsWritten) {
-    op::FrmReg_Config form;
+    admin::FrmReg_Config form;
     tt::FormDriver drive(form);
     drive.find<QCheckBox>("ChkFree").setChecked(false);
     const QStringList before = regConfig();
@@ -245,8 +245,8 @@ TEST_F(OptionsTest, ADialogWhoseLoadFailedCannotSave) {
     db().exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES ('Discount', 'Yes')");
     db().exec("ALTER TABLE Phma_property RENAME COLUMN Propertyvalue TO Hidden");
     db().exec("ALTER TABLE Gen_RegConfig RENAME COLUMN RegistrationFees TO Hidden");
-    op::frmConfigPhy phy;
-    op::FrmReg_Config reg;
+    admin::frmConfigPhy phy;
+    admin::FrmReg_Config reg;
     for (ui::Form* form : std::initializer_list<ui::Form*>{&phy, &reg}) {
         tt::FormDriver drive(*form);
         EXPECT_FALSE(drive.find("cmdUpdate").isEnabled()) << form->objectName().toStdString();
@@ -261,8 +261,8 @@ TEST_F(OptionsTest, ADialogWhoseLoadFailedCannotSave) {
 TEST_F(OptionsTest, EmptyTextIsStoredAsEmptyText) {
     TERVIAN_REQUIRE_ENGINE();
     {
-        op::FrmReg_Config reg;
-        op::frmConfigPhy phy;
+        admin::FrmReg_Config reg;
+        admin::frmConfigPhy phy;
         tt::FormDriver(phy).click("cmdUpdate");  // no patient type, no default
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Phma_property WHERE Propertyvalue IS NULL").toInt(), 0);
