@@ -21,7 +21,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/FocusColour.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramMenu.h"
 #include "shared/masters/ClinicalMasters.h"

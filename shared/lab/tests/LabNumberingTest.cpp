@@ -3,6 +3,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
+#include "shared/lab/LabNumbering.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ TEST_F(LabNumberingTest, NextNumberIsTheCounterOrTheRecordsWhicheverIsAhead) {
     };
     for (const Case& c : cases) {
         c.arrange();
-        EXPECT_EQ(lab::Get_SerialKey(c.formId), c.expected) << c.what;
+        EXPECT_EQ(lab::Take_SerialKey(c.formId), c.expected) << c.what;
     }
     EXPECT_FALSE(counter(25, 5).isValid()) << "a number only shown writes no row";
 }
@@ -73,7 +74,7 @@ TEST_F(LabNumberingTest, NextNumberIsTheCounterOrTheRecordsWhicheverIsAhead) {
 TEST_F(LabNumberingTest, SavingCreatesTheMissingYearRowAndMovesIt) {
     {
         db::Transaction save(db());
-        const qint32 code = lab::Get_SerialKey(5);
+        const qint32 code = lab::Take_SerialKey(5);
         EXPECT_EQ(code, 1);
         EXPECT_EQ(counter(24, 5).toInt(), 1) << "the row appears under the lock with the number taken";
         addDepartment(code);
@@ -84,7 +85,7 @@ TEST_F(LabNumberingTest, SavingCreatesTheMissingYearRowAndMovesIt) {
     addDepartment(9);  // typed in past the counter
     {
         db::Transaction save(db());
-        EXPECT_EQ(lab::Get_SerialKey(5), 10) << "a saved number is never given again";
+        EXPECT_EQ(lab::Take_SerialKey(5), 10) << "a saved number is never given again";
         save.commit();
     }
     EXPECT_EQ(counter(24, 5).toInt(), 10);
@@ -97,7 +98,7 @@ TEST_F(LabNumberingTest, AFailedSaveLeavesTheCounterAndTakesTheSameNumberAgain) 
     db().exec("INSERT INTO Lab_Serialkey VALUES (24, 5, 41)");
     try {
         db::Transaction save(db());
-        const qint32 code = lab::Get_SerialKey(5);
+        const qint32 code = lab::Take_SerialKey(5);
         addDepartment(code);
         lab::Update_SerialKey(5, code);
         throw std::runtime_error("the save fails after its insert");
@@ -105,7 +106,7 @@ TEST_F(LabNumberingTest, AFailedSaveLeavesTheCounterAndTakesTheSameNumberAgain) 
     }
     EXPECT_EQ(counter(24, 5).toInt(), 41);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LAB_depart").toInt(), 0);
-    EXPECT_EQ(lab::Get_SerialKey(5), 42);
+    EXPECT_EQ(lab::Take_SerialKey(5), 42);
 }
 
 TEST_F(LabNumberingTest, PaymentIdsComeFromTheDatabase) {
@@ -165,7 +166,7 @@ TEST(LabNumberingWorker, SavesDepartments) {
     ctx.YearCode = 24;
     for (int i = 0; i < documents; ++i) {
         db::Transaction save(dbConn());
-        const qint32 code = lab::Get_SerialKey(5);
+        const qint32 code = lab::Take_SerialKey(5);
         dbConn().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (?, 'D', 1)", {code});
         lab::Update_SerialKey(5, code);
         save.commit();

@@ -1,4 +1,4 @@
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 
 #include "runtime/LoginContext.h"
 #include "runtime/SetupRoutines.h"

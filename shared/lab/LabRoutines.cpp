@@ -1,4 +1,4 @@
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 
 #include "platform/db/Dialect.h"
 #include "platform/report/Templates.h"
