@@ -85,17 +85,9 @@ ModalDrivers::Driver pickFirst(const QString& firstText) {
     };
 }
 
-class SetupTest : public tt::DatabaseTest {
+// The administrator's fixture above, and a sign-in through a login window.
+class SetupTest : public MenuAdminShellTest {
 protected:
-    void SetUp() override {
-        tt::DatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        setup::registerSetupForms();
-        addUser(1, "ADMIN", "admin-pass", {});
-        db().exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'City Hospital')");
-        loginContext().YearCode = 4;
-    }
     bool signInTo(runtime::LoginWindow& login, const QString& name, const QString& password) {
         bool accepted = false;
         QObject::connect(&login, &QDialog::finished, [&](int r) { accepted = r == QDialog::Accepted; });
@@ -106,7 +98,6 @@ protected:
         QObject::disconnect(&login, &QDialog::finished, nullptr, nullptr);
         return accepted;
     }
-    tt::ScriptedMessages messages;
 };
 
 }  // namespace
