@@ -12,10 +12,10 @@
 #include "bench/BenchSupport.h"
 #include "bench/ReportBench.h"
 #include "platform/db/Transaction.h"
+#include "programs/op/reports/OpReports.h"
 #include "programs/op/reports/ReportQueries.h"
 #include "runtime/LoginContext.h"
 #include "shared/reports/ReportCatalogue.h"
-#include "shared/reports/ReportTemplates.h"
 #include "testing/TestDatabase.h"
 
 #include <QApplication>
