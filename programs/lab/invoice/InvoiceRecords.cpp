@@ -3,7 +3,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/FormHelpers.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 
@@ -212,7 +213,7 @@ void saveNewInvoice(Invoice& inv) {
     // the patient's own statements, not for the whole invoice.
     if (work.SavePatient)
         work.PatientID = 0;
-    work.InvoiceNo = Get_SerialKey(InvoiceSeries);
+    work.InvoiceNo = Take_SerialKey(InvoiceSeries);
     refuseBilledStay(work.Patienttype, work.Ipno);
     const auto& ctx = loginContext();
     db.exec(newInvoiceStatement(),

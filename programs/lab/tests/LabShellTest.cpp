@@ -7,7 +7,7 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "runtime/CommandLine.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
