@@ -16,9 +16,15 @@ set(TERVIAN_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 function(_tervian_link root path)
   get_filename_component(parent ${root}/${path} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
-  if(NOT IS_SYMLINK ${root}/${path})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
+  # A link left by another source folder (a moved checkout) is made anew.
+  if(IS_SYMLINK ${root}/${path})
+    file(READ_SYMLINK ${root}/${path} target)
+    if(target STREQUAL "${CMAKE_SOURCE_DIR}/${path}")
+      return()
+    endif()
+    file(REMOVE ${root}/${path})
   endif()
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
 endfunction()
 
 # One root per layer below the programs, holding that layer's folder.
