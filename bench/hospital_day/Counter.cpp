@@ -337,8 +337,7 @@ public:
     void registerNew(int counter, int index) override {
         const registration::PatientParticulars p = newPatient(counter, index);
         db::Transaction unit(db_);
-        lock("Gen_Patient");
-        const int code = next(maxPatient_, {});
+        const int code = nextTogether({}, "Gen_Patient", maxPatient_, {});
         run(insertPatient_, {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
                              p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,
                              p.email, p.doctorCode, p.drDeptCode, Off, p.fee.toVariant(), p.bloodGroupCode,
@@ -357,23 +356,25 @@ public:
     void opBill(int patient) override {
         const op::OPBill b = day::opBill(patient);
         db::Transaction unit(db_);
-        lock("OP_Billing");
-        const int billNo = next(maxOPBill_, {year()});
+        const int billNo = nextTogether({}, "OP_Billing", maxOPBill_, {year()});
         Money total;
         for (const op::OPBillLine& l : b.lines)
             total += l.lineAmount;
         const Money amount = b.amountRecvd + b.discountAmount;
-        run(insertOPBill_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.discountAmount.toVariant(),
-                            (total - b.discountAmount).toVariant(), b.amountRecvd.toVariant(), shiftDate(), 0, user(),
-                            today()});
+        std::vector<db::Database::Statement> rows{
+            {insertOPBill_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.discountAmount.toVariant(),
+                             (total - b.discountAmount).toVariant(), b.amountRecvd.toVariant(), shiftDate(), 0,
+                             user(), today()}}};
+        std::vector<QVariantList> lines;
         int sno = 0;
         for (const op::OPBillLine& l : b.lines)
-            insertOPLine_.add({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
-                               l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
-        insertOPLine_.write();
-        const int vchNo = voucher(QStringLiteral("Receipt"), op::receiptNarration(billNo), amount,
-                                  {debitTo(8, b.amountRecvd), debitTo(11, b.discountAmount), creditTo(13, amount)});
-        run(opBillVoucher_, {vchNo, billNo, 1, year()});
+            lines.push_back({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                             l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        db::Database::addRows(rows, insertOPLineHead_, insertOPLineRow_, lines);
+        // The bill's row and lines travel with the voucher's lock and number.
+        documentVoucher(std::move(rows), QStringLiteral("Receipt"), op::receiptNarration(billNo), amount,
+                        {debitTo(8, b.amountRecvd), debitTo(11, b.discountAmount), creditTo(13, amount)},
+                        {opBillVoucher_, {billNo, 1, year()}});
         unit.commit();
     }
     int labInvoice(int counter, int index) override {
@@ -388,33 +389,35 @@ public:
         const Money due = net - inv.Rcvdamount;
         const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
         const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); };
-        run(insertInvoice_, {1, year(), no, no, date(inv.InvoiceDate), 0, text(inv.Salutation1), text(inv.PatientName),
-                             text(inv.PatientAGE), text(inv.PatientSex), text(inv.Add1), text(inv.Add2),
-                             text(inv.city), text(inv.state), text(inv.Phone), text(inv.MobileNo), inv.DoctorID,
-                             text(inv.DoctorName), inv.DoctorID, inv.LabCode, text(inv.LabName), inv.Concession,
-                             inv.totalConcession.toVariant(), total.toVariant(), net.toVariant(),
-                             inv.Rcvdamount.toVariant(), due.toVariant(), text(inv.payMode), text(inv.ChequeNo),
-                             date(inv.ChequeDate), date(inv.InvoiceResultDate), inv.Rcvdamount.toVariant(),
-                             text(inv.CreditCardNo), due.toVariant(), 1, today().month(), inv.OtherCharge.toVariant(),
-                             text(inv.Patienttype), text(inv.Ipno), QStringLiteral("Y"), by, today(), by, today()});
+        std::vector<db::Database::Statement> rows{
+            {lab::newInvoiceStatement(),
+             {1, year(), no, no, date(inv.InvoiceDate), 0, text(inv.Salutation1), text(inv.PatientName),
+              text(inv.PatientAGE), text(inv.PatientSex), text(inv.Add1), text(inv.Add2), text(inv.city),
+              text(inv.state), text(inv.Phone), text(inv.MobileNo), inv.DoctorID, text(inv.DoctorName), inv.DoctorID,
+              inv.LabCode, text(inv.LabName), inv.Concession, inv.totalConcession.toVariant(), total.toVariant(),
+              net.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(), text(inv.payMode), text(inv.ChequeNo),
+              date(inv.ChequeDate), date(inv.InvoiceResultDate), inv.Rcvdamount.toVariant(), text(inv.CreditCardNo),
+              due.toVariant(), 1, today().month(), inv.OtherCharge.toVariant(), text(inv.Patienttype),
+              text(inv.Ipno), QStringLiteral("Y"), by, today(), by, today()}}};
+        std::vector<QVariantList> lines;
         int lineNo = 0;
         for (const lab::InvoiceLine& l : inv.lines) {
             const bool profile = l.ProfileNo > 0;
-            insertInvoiceLine_.add({1, year(), no, l.Testcode, (profile ? Money() : l.TestRate).toVariant(),
-                                    l.Quantity, (profile ? Money() : l.TestRate.times(l.Quantity)).toVariant(),
-                                    l.SampleNo, l.DeptNo, l.ProfileNo, ++lineNo,
-                                    (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
-                                    l.rate2.toVariant(), by, today(), by, today()});
+            lines.push_back({1, year(), no, l.Testcode, (profile ? Money() : l.TestRate).toVariant(), l.Quantity,
+                             (profile ? Money() : l.TestRate.times(l.Quantity)).toVariant(), l.SampleNo, l.DeptNo,
+                             l.ProfileNo, ++lineNo, (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
+                             l.rate2.toVariant(), by, today(), by, today()});
         }
-        insertInvoiceLine_.write();
-        run(setSerial_, {no, year(), 101});
-        // The new patient last, as the records write it.
-        lock("Gen_Patient");
-        const int patient = next(maxPatient_, {});
-        run(insertLabPatient_, {patient, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
-                                inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
-                                inv.MobileNo.trimmed(), user(), today(), user(), today()});
-        run(invoicePatient_, {patient, 1, year(), no});
+        db::Database::addRows(rows, insertInvoiceLineHead_, insertInvoiceLineRow_, lines);
+        // The series' counter was moved on to the number as it was taken. The new patient
+        // last, as the records write it: the invoice's rows travel with the patient
+        // table's lock and number, the patient with the invoice's reference after them.
+        const int patient = nextTogether(std::move(rows), "Gen_Patient", maxPatient_, {});
+        db_.execTogether({{lab::newPatientStatement(),
+                           {patient, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
+                            inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
+                            inv.MobileNo.trimmed(), user(), today(), user(), today()}},
+                          {lab::invoicePatientStatement(), {patient, 1, year(), no}}});
         unit.commit();
         return no;
     }
@@ -474,8 +477,7 @@ public:
     void charge(const Stay& stay) override {
         const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
         db::Transaction unit(db_);
-        lock("IP_Charges");
-        const int billNo = next(maxCharge_, {year()});
+        const int billNo = nextTogether({}, "IP_Charges", maxCharge_, {year()});
         openStay(b.ipNo);
         const int ledger = value(stayLedger_, {b.ipNo});
         Money total;
@@ -488,24 +490,21 @@ public:
             insertChargeLine_.add({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType,
                                    l.chargesAmt.toVariant(), l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
         insertChargeLine_.write();
-        const int vchNo = voucher(QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
-                                  {debitTo(ledger, total), creditTo(14, total)});
-        run(chargeVoucher_, {vchNo, billNo, 1, year()});
+        documentVoucher({}, QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
+                        {debitTo(ledger, total), creditTo(14, total)}, {chargeVoucher_, {billNo, 1, year()}});
         unit.commit();
     }
     void receipt(const Stay& stay) override {
         const Money amount = Money::fromPaise(200000);
         db::Transaction unit(db_);
-        lock("IP_Receipt");
-        const int receiptNo = next(maxReceipt_, {year()});
+        const int receiptNo = nextTogether({}, "IP_Receipt", maxReceipt_, {year()});
         openStay(stay.ipNo);
         const int ledger = value(stayLedger_, {stay.ipNo});
         run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(), 0,
                              user(), today()});
-        const int vchNo = voucher(QStringLiteral("Receipt"),
-                                  QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo), amount,
-                                  {debitTo(8, amount), creditTo(ledger, amount)});
-        run(receiptVoucher_, {vchNo, receiptNo, 1, year()});
+        documentVoucher({}, QStringLiteral("Receipt"), QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo),
+                        amount, {debitTo(8, amount), creditTo(ledger, amount)},
+                        {receiptVoucher_, {receiptNo, 1, year()}});
         unit.commit();
     }
     BillState finalBill(const Stay& stay) override {
@@ -692,6 +691,17 @@ private:
         return v;
     }
     static int next(QSqlQuery& q, const QVariantList& values) { return value(q, values) + 1; }
+    // The next number as the suite's Get_MaxNo takes it inside a save: `before` (the
+    // save's statements still to go), the table's lock (none for a table the save holds
+    // already) and the read of its largest number, in one batch.
+    int nextTogether(std::vector<db::Database::Statement> before, const char* table, const QString& largest,
+                     const QVariantList& values) {
+        if (table && !locks_[QString::fromLatin1(table)].isEmpty())
+            before.push_back({locks_[QString::fromLatin1(table)], {}});
+        before.push_back({largest, values});
+        std::vector<QSqlQuery> read = db_.execTogether(before);
+        return (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
+    }
 
     // The visit inside a save holding Gen_Patient, as the records code writes it: for an
     // earlier patient the patient still there and no visit or stay today, then the
@@ -701,9 +711,7 @@ private:
         if (!newPatient &&
             (!exists(patientExists_, {patient}) || exists(visitOrStay_, {year(), patient, today(), year(), patient})))
             return;
-        if (!registrationsLocked)
-            lock("Gtr_Registration");
-        const int bill = next(maxVisit_, {year()});
+        const int bill = nextTogether({}, registrationsLocked ? nullptr : "Gtr_Registration", maxVisit_, {year()});
         const int dayCount = next(maxDay_, {year(), today()});
         run(insertVisit_, {year(), patient, bill, today(), dayCount, fee.toVariant(), shiftDate(), followUp ? 1 : 0,
                            user(), today()});
@@ -723,6 +731,14 @@ private:
                 const std::vector<runtime::VoucherLine>& lines) {
         return vouchers_.post(1, year(), type, narration, amount, lines, shiftDate(), user());
     }
+    // The voucher of a new suite document as Post_DocumentVoucher sends it, `before` (the
+    // document's own statements still to go) with its lock and number, the number then
+    // stored by `into` (bound with the number first).
+    int documentVoucher(std::vector<db::Database::Statement> before, const QString& type, const QString& narration,
+                        Money amount, const std::vector<runtime::VoucherLine>& lines, db::Database::Statement into) {
+        return vouchers_.postTogether(std::move(before), 1, year(), type, narration, amount, lines, shiftDate(),
+                                      user(), std::move(into));
+    }
     // A stay's document: the stay's row shared, then the stay still open (no live final bill).
     void openStay(const QString& ipNo) {
         run(shareStay_, {ipNo});
@@ -733,7 +749,7 @@ private:
 
     db::Database& db_;
     QHash<QString, QString> locks_;
-    QSqlQuery maxPatient_ = prepare(
+    const QString maxPatient_ = QStringLiteral(
         "SELECT Patientcode FROM Gen_Patient "
         "WHERE Patientcode IS NOT NULL ORDER BY Patientcode DESC LIMIT 1");
     // The rows the suite writes in its own statement texts, every value bound as it binds
@@ -753,7 +769,7 @@ private:
         "Regndate = ? UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "PatientCode = ? AND AdmissionStatus = 1");
     QSqlQuery readmissible_ = prepare("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?");
-    QSqlQuery maxVisit_ = prepare(
+    const QString maxVisit_ = QStringLiteral(
         "SELECT Billno FROM Gtr_Registration "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     QSqlQuery maxDay_ = prepare(
@@ -763,43 +779,34 @@ private:
         "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
         "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, 1, 0, ?, 1, ?, 0, 0, ?, ?, ?)");
-    QSqlQuery maxOPBill_ = prepare(
+    const QString maxOPBill_ = QStringLiteral(
         "SELECT Billno FROM OP_Billing "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     bench::BareVoucher vouchers_{db_, false};
     bench::BareVoucher pharmaVouchers_{db_, true};
     QSqlQuery shareStay_ = bench::preparedStayLock(db_, false);
     QSqlQuery takeStay_ = bench::preparedStayLock(db_, true);
-    QSqlQuery insertOPBill_ = prepare(
+    const QString insertOPBill_ = QStringLiteral(
         "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
         "DiscountAmount, NetAmount, AmountRecvd, DueRecvd, PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, "
         "Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, 0, ?, ?, ?, 0, 0, '', '', '', 1, "
         "1, ?, ?, ?, ?)");
-    QSqlQuery opBillVoucher_ =
-        prepare("UPDATE OP_Billing SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
-    bench::BareRows insertOPLine_{
-        db_,
+    const QString opBillVoucher_ =
+        QStringLiteral("UPDATE OP_Billing SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
+    const QString insertOPLineHead_ = QStringLiteral(
         "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
-        "Nooftimes, LineAmount, MinAmount) VALUES ",
-        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
+        "Nooftimes, LineAmount, MinAmount) VALUES ");
+    const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The series' numbers as the laboratory's Get_SerialKey and Update_SerialKey take and set them.
     QSqlQuery takeInvoiceNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo"));
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
     QSqlQuery setSerial_ = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?");
-    QSqlQuery insertLabPatient_ = prepare(
-        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, "
-        "Areacode, Phoneno, Mobileno, Activeflag, Createdby, Createddt, Modifiedby, "
-        "Modifieddt, MaritalStatus, IsFree) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '0', 0)");
-    QSqlQuery insertInvoice_ = bench::prepared(db_, lab::newInvoiceStatement());
-    QSqlQuery invoicePatient_ = prepare(
-        "UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
-    bench::BareRows insertInvoiceLine_{
-        db_,
+    const QString insertInvoiceLineHead_ = QStringLiteral(
         "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
         "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
-        "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES ",
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"};
+        "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES ");
+    const QString insertInvoiceLineRow_ =
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery insertResult_ = prepare(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
@@ -842,7 +849,7 @@ private:
         "INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Tr_FromDate, "
         "Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
         "VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, 1, '', 1, 1, ?, ?, ?)");
-    QSqlQuery maxCharge_ = prepare(
+    const QString maxCharge_ = QStringLiteral(
         "SELECT Billno FROM IP_Charges "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
@@ -851,8 +858,8 @@ private:
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "
         "?, ?, ?, ?)");
-    QSqlQuery chargeVoucher_ =
-        prepare("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
+    const QString chargeVoucher_ =
+        QStringLiteral("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
     bench::BareRows insertChargeLine_{
         db_,
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
@@ -930,15 +937,15 @@ private:
         "h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?");
     QSqlQuery takeUnits_ = prepare("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?");
     QSqlQuery release_ = prepare("DELETE FROM tmp_stock WHERE System = ?");
-    QSqlQuery maxReceipt_ = prepare(
+    const QString maxReceipt_ = QStringLiteral(
         "SELECT ReceiptNo FROM IP_Receipt "
         "WHERE ReceiptNo IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY ReceiptNo DESC LIMIT 1");
     QSqlQuery insertReceipt_ = prepare(
         "INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, Paytype, Amount, IPno, "
         "Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
         "VALUES (1, ?, ?, ?, ?, 'Cash', ?, ?, '', '', '', '', 1, 1, ?, ?, ?, ?)");
-    QSqlQuery receiptVoucher_ =
-        prepare("UPDATE IP_Receipt SET Vchno = ? WHERE ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?");
+    const QString receiptVoucher_ =
+        QStringLiteral("UPDATE IP_Receipt SET Vchno = ? WHERE ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?");
 };
 
 // The live final bill of a stay as it stands: what a restarted counter finds of the

@@ -146,11 +146,15 @@ struct InvoiceDelete {
 };
 InvoiceDelete deleteInvoice(qint32 invoiceNo);
 
-// The message of a refused delete.
-// The statement a new invoice's header is written with (its values bound in the order of
-// its columns), which the benchmarks' bare side runs as well.
+// The statements of a new invoice's save that the benchmarks' bare side runs as well,
+// their values bound in the order of their columns: the invoice's header, the new
+// patient's row, and the patient's code given to the invoice (bound: the code, then the
+// company, year and invoice number).
 QString newInvoiceStatement();
+QString newPatientStatement();
+QString invoicePatientStatement();
 
+// The message of a refused delete.
 QString integrityMessage();
 
 // An amount in words, Indian style: "Rupees One Thousand Two Hundred Only".

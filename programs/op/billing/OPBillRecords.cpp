@@ -53,7 +53,8 @@ void refuseUnless(const OPBill& bill) {
         throw AppError(AppError::InvalidCall, why);
 }
 
-void insertLines(const OPBill& bill) {
+// The bill's lines as statements of a batch.
+void addLines(std::vector<db::Database::Statement>& batch, const OPBill& bill) {
     const LoginContext& ctx = loginContext();
     std::vector<QVariantList> rows;
     qint16 sno = 0;
@@ -64,9 +65,17 @@ void insertLines(const OPBill& bill) {
                         line.chargesType, line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
                         line.lineAmount.toVariant(), line.minAmount.toVariant()});
     }
-    dbConn().insertRows(QStringLiteral("INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
-                                       "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES "),
-                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+    db::Database::addRows(batch,
+                          QStringLiteral("INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                         "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) "
+                                         "VALUES "),
+                          QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+}
+
+void insertLines(const OPBill& bill) {
+    std::vector<db::Database::Statement> batch;
+    addLines(batch, bill);
+    dbConn().execTogether(batch);
 }
 
 }  // namespace
@@ -147,21 +156,26 @@ void Save_OPBill(OPBill& bill, qint32 billNo) {
     bill.dueRecvd = Money();
     bill.vchNo = 0;
     const QDate today = QDate::currentDate();
-    dbConn().exec(QStringLiteral("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
-                                 "Doctorcode, TotalAmt, Discount, DiscountAmount, NetAmount, AmountRecvd, DueRecvd, "
-                                 "PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, Shift, Shiftdate, Vchno, "
-                                 "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, ?, "
-                                 "?, ?, ?, ?)"),
-                  {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.doctorCode,
-                   bill.totalAmt.toVariant(), bill.discountPercent.toVariant(), bill.discountAmount.toVariant(),
-                   bill.netAmount.toVariant(), bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo,
-                   bill.otherDetails, bill.remarks, ctx.ShiftCode, shiftDate(), bill.vchNo, ctx.UserCode, today});
-    insertLines(bill);
+    // The bill's row and lines go with the voucher table's lock and the read of the
+    // voucher's number, the voucher with the number in the bill's row after them: under
+    // the bill's numbering lock, two round trips for the whole bill.
+    std::vector<db::Database::Statement> rows{
+        {QStringLiteral("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
+                        "Doctorcode, TotalAmt, Discount, DiscountAmount, NetAmount, AmountRecvd, DueRecvd, "
+                        "PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, Shift, Shiftdate, Vchno, "
+                        "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, ?, "
+                        "?, ?, ?, ?)"),
+         {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.doctorCode,
+          bill.totalAmt.toVariant(), bill.discountPercent.toVariant(), bill.discountAmount.toVariant(),
+          bill.netAmount.toVariant(), bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo,
+          bill.otherDetails, bill.remarks, ctx.ShiftCode, shiftDate(), bill.vchNo, ctx.UserCode, today}}};
+    addLines(rows, bill);
     bill.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
                                        receiptNarration(billNo), receiptAmount(bill), receiptLines(bill)},
                                       {QStringLiteral("OP_Billing"), QStringLiteral("Vchno"),
                                        QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
-                                       {billNo, ctx.CompanyCode, ctx.YearCode}});
+                                       {billNo, ctx.CompanyCode, ctx.YearCode}},
+                                      std::move(rows));
 }
 
 qint32 Save_NewOPBill(OPBill& bill) {

@@ -257,6 +257,41 @@ TEST_F(InvoiceRecordsTest, AFailedSaveLeavesNothing) {
     EXPECT_EQ(inv.InvoiceNo, 0);
 }
 
+// Under the series' row lock, taken with the number, an invoice costs one round trip more
+// before its commit (its header and lines), and a new patient one more: the invoice's
+// rows travel with the patient table's lock and the read of its largest code, the
+// patient's row with the invoice's reference to it after them.
+TEST_F(InvoiceRecordsTest, UnderTheSeriesLockAnInvoiceTakesTwoRoundTripsAndANewPatientOneMore) {
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    db().exec("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (24, 101, 0)");
+    const struct {
+        const char* what;
+        bool newPatient;
+        qint64 trips;
+    } saves[] = {{"an invoice", false, 2}, {"an invoice with a new patient", true, 3}};
+    int invoices = 0;
+    for (const auto& s : saves) {
+        for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+            Invoice inv = invoice();
+            inv.SavePatient = s.newPatient;
+            db::Transaction save(db());
+            const qint64 before = db().roundTrips();
+            saveNewInvoice(inv);
+            if (round == 1) {
+                EXPECT_EQ(db().roundTrips() - before, s.trips) << s.what;
+            }
+            save.commit();
+            EXPECT_EQ(inv.InvoiceNo, ++invoices) << s.what;
+        }
+    }
+    EXPECT_EQ(count("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101"), invoices)
+        << "the counter stands at the last number taken";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LABInvoice i JOIN Gen_Patient p ON p.Patientcode = i.PatientID "
+                    "WHERE i.isNewpatient = 'Y' AND p.Patientname = i.PatientName"),
+              2);
+}
+
 TEST_F(InvoiceRecordsTest, AnEditKeepsTheDueCollectionsAndNumbersNewLinesOnwards) {
     Invoice inv = invoice();
     inv.lines = {single(10, "400"), single(11, "300"), single(14, "300")};
