@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -512,8 +513,7 @@ public:
         db::Transaction unit(db_);
         run(takeStay_, {stay.ipNo});  // the stay's row for update, before the bills' numbering
         takeStay_.finish();
-        lock("IP_FinalBill");
-        const int billNo = next(maxFinalBill_, {year()});
+        // What the suite reads of the held stay before the numbering.
         if (value(liveFinalBill_, {stay.ipNo}) > 0)
             throw ip::AccountRefused(ip::FinalBillRefusals::AlreadyBilled.toStdString());
         const int ledger = value(stayLedger_, {stay.ipNo});
@@ -521,20 +521,36 @@ public:
             throw ip::AccountRefused(ip::StayAccounts::NoLedger.toStdString());
         const ip::BillTotals totals = ip::billTotals(bill.lines);
         const Money journal = ip::journalAmount(bill.lines);
-        run(insertFinalBill_, {year(), billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo,
-                               bill.admittedAt, totals.billed.toVariant(), totals.received.toVariant(), shiftDate(), 0,
-                               user(), today()});
+        lock("IP_FinalBill");
+        const int billNo = next(maxFinalBill_, {1, year()});
+        run(shareOPBills_, {bill.patientCode});
+        shareOPBills_.finish();
+        // The out-patient dues, the bill and its lines in one batch, as the suite sends them.
+        std::vector<db::Database::Statement> batch{
+            {ip::opDuesStatement(), {bill.patientCode}},
+            {ip::newFinalBillStatement(),
+             {1, year(), billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo, bill.admittedAt,
+              totals.billed.toVariant(), totals.received.toVariant(), bill.remarks, 1, shiftDate(), 0, user(),
+              today()}}};
+        std::vector<QVariantList> lines;
         int sno = 0;
         for (const ip::FinalBillLine& l : bill.lines) {
             const QString description = l.description.trimmed();
             if (description.isEmpty())
                 continue;
-            insertFinalBillLine_.add({year(), billNo, bill.billDate, ++sno,
-                                      l.transDate.isValid() ? l.transDate : QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
-                                      std::max(l.kind, 0), description, l.amountDue.toVariant(),
-                                      l.amountReceived.toVariant(), std::min(l.kind, 0)});
+            lines.push_back({1, year(), billNo, bill.billDate, ++sno,
+                             l.transDate.isValid() ? l.transDate : QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+                             std::max(l.kind, 0), description, l.amountDue.toVariant(), l.amountReceived.toVariant(),
+                             std::min(l.kind, 0)});
         }
-        insertFinalBillLine_.write();
+        ip::addFinalBillLines(batch, lines);
+        std::vector<QSqlQuery> done = db_.execTogether(batch);
+        if (done.front().next()) {
+            const Money owed = Money::fromVariant(done.front().value(0)) - Money::fromVariant(done.front().value(1))
+                               - Money::fromVariant(done.front().value(2));
+            if (owed > Money())
+                throw ip::OPDuesRefused(owed);
+        }
         const QString narration = ip::finalBillNarration(billNo, totals.billed - totals.received, bill.remarks);
         const int vchNo =
             voucher(QStringLiteral("Journal"), narration, journal, {debitTo(ledger, journal), creditTo(14, journal)});
@@ -652,30 +668,46 @@ private:
             unit.commit();
         }
         db::Transaction unit(db_);
-        lock("Phtr_Sales");
-        const int billNo = next(maxSale_, {year()});
-        run(insertSale_, {year(), billNo, s.totalAmt.toVariant(), s.netAmt.toVariant(), s.disPrcnt.toVariant(),
-                          s.discountAmount.toVariant(), s.amountReceived.toVariant(), user(), 0});
-        lock("Phtr_SalesDtl");
-        std::set<qint32> batches;  // before the lines, as the records take them
-        for (const pharma::SaleLine& l : s.lines)
-            batches.insert(l.stockCode);
-        bench::gaveRow(saleBatches_, QVariantList(batches.begin(), batches.end()));
-        int code = value(maxSaleLine_, {}) + 1;
-        for (const pharma::SaleLine& l : s.lines)
-            insertSaleLine_.add({year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
-                                 l.amount.toVariant(), l.vat.toVariant(), l.vatAmount.toVariant(), l.expiryDate,
-                                 l.stockCode, QString::number(user())});
-        insertSaleLine_.write();
+        // The clock before the numbering, as the suite reads it.
         const qint64 since = pharma::StockRecords::databaseSeconds() - pharma::StockRecords::HoldLapseSeconds;
-        for (const pharma::SaleLine& l : s.lines) {
-            run(freeUnits_, {reservation, since, l.stockCode});
-            if (!freeUnits_.next() || freeUnits_.value(0).toLongLong() - freeUnits_.value(1).toLongLong() < l.qty)
+        lock("Phtr_Sales");
+        const int billNo = next(maxSale_, {1, year()});
+        lock("Phtr_SalesDtl");
+        std::map<qint32, qint64> units;  // by batch, locked before the lines as the records take them
+        for (const pharma::SaleLine& l : s.lines)
+            units[l.stockCode] += l.qty;
+        QVariantList batches;
+        for (const auto& [stockCode, taken] : units)
+            batches << stockCode;
+        bench::gaveRow(saleBatches_, batches);
+        int code = value(maxSaleLine_, {}) + 1;
+        // The bill, its lines, each batch read and lowered and the holds dropped in one batch,
+        // as the suite sends them.
+        const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+        std::vector<db::Database::Statement> batch{
+            {pharma::newSaleStatement(),
+             {1, year(), billNo, text(s.patientType), s.patientCode, text(s.patientName), text(s.ipNo),
+              text(s.doctorName), text(s.address), s.totalAmt.toVariant(), s.netAmt.toVariant(), s.dueAmt.toVariant(),
+              s.disPrcnt.toVariant(), text(s.disType), s.discountAmount.toVariant(), text(s.salesType),
+              s.amountReceived.toVariant(), s.patientTypeCode, user(), 0}}};
+        std::vector<QVariantList> lines;
+        for (const pharma::SaleLine& l : s.lines)
+            lines.push_back({1, year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
+                             l.amount.toVariant(), l.vat.toVariant(), l.vatAmount.toVariant(), l.expiryDate,
+                             l.stockCode, QString::number(user())});
+        pharma::addSaleLines(batch, lines);
+        const size_t firstStock = batch.size();
+        for (const auto& [stockCode, taken] : units)
+            pharma::StockRecords::addTakeUnits(batch, stockCode, taken, reservation, since);
+        batch.push_back({pharma::releaseHoldsStatement(), {reservation}});
+        std::vector<QSqlQuery> done = db_.execTogether(batch);
+        size_t read = firstStock;
+        for (const auto& [stockCode, taken] : units) {
+            QSqlQuery& free = done[read];
+            if (!free.next() || free.value(0).toLongLong() - free.value(1).toLongLong() < taken)
                 throw std::runtime_error("a pharmacy batch ran out");
-            freeUnits_.finish();
-            run(takeUnits_, {l.qty, l.stockCode});
+            read += 2;
         }
-        run(release_, {reservation});
         const int vchNo = pharmaVouchers_.post(1, year(), QStringLiteral("Sales"), pharma::saleNarration(billNo),
                                                s.amountReceived, pharma::saleVoucherLines(s), shiftDate(), user());
         run(saleVoucher_, {vchNo, billNo, year(), 1});
@@ -865,21 +897,15 @@ private:
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
         "Nooftimes, LineAmount, MinAmount) VALUES ",
         "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
-    QSqlQuery maxFinalBill_ = prepare(
-        "SELECT Billno FROM IP_FinalBill "
-        "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
+    QSqlQuery maxFinalBill_ = bench::preparedLargest(db_, "IP_FinalBill", "Billno", true);
     QSqlQuery liveFinalBill_ = prepare("SELECT COUNT(*) FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
-    QSqlQuery insertFinalBill_ = prepare(
-        "INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, IPno, DOA, "
-        "AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, Vchno1, Createdby, "
-        "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, ?, ?, ?, ?)");
     QSqlQuery finalBillVoucher_ = prepare(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
-    bench::BareRows insertFinalBillLine_{
-        db_,
-        "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, "
-        "Description, LineAmountDue, LineAmountRec, LineKind) VALUES ",
-        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
+    // The patient's out-patient bills shared, as the suite's dues check takes them
+    // (PostgreSQL; SQLite, one writer at a time, only reads them). Binds the patient.
+    QSqlQuery shareOPBills_ = prepare(db_.engine() == db::Engine::Postgres
+                                          ? "SELECT 1 FROM OP_Billing WHERE PatientCode = ? FOR SHARE"
+                                          : "SELECT 1 FROM OP_Billing WHERE PatientCode = ?");
     QSqlQuery billFigures_ = prepare(
         "SELECT BillAmount, ReceivedAmt, Vchno2, Yearcode FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = 1 AND "
         "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
@@ -914,29 +940,11 @@ private:
         "WHERE s.StockCode = ?");
     QSqlQuery hold_ = prepare("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
     QSqlQuery renew_ = prepare("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?");
-    QSqlQuery maxSale_ = prepare(
-        "SELECT SalesCode FROM Phtr_Sales WHERE SalesCode IS NOT NULL AND Yearcode = ? AND Companycode = 1 "
-        "ORDER BY SalesCode DESC LIMIT 1");
+    QSqlQuery maxSale_ = bench::preparedLargest(db_, "Phtr_Sales", "SalesCode", true);
     QSqlQuery saleVoucher_ =
         prepare("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
-    QSqlQuery insertSale_ = prepare(
-        "INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, PatientName, IPno, "
-        "DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, DisType, DicountAmount, SalesType, AmountReceived, "
-        "PatientTypeCode, Billflag, Billdate, Createdby, Createddt, Active, DueReceived, Vchno) VALUES (1, ?, ?, "
-        "'General', 0, 'WALK IN', '', '', '', ?, ?, 0, ?, 'Rs.', ?, 'Cash', ?, 3, 1, CURRENT_TIMESTAMP, ?, "
-        "CURRENT_TIMESTAMP, 1, 0, ?)");
-    QSqlQuery maxSaleLine_ = prepare(
-        "SELECT SalesDtlCode FROM Phtr_SalesDtl WHERE SalesDtlCode IS NOT NULL ORDER BY SalesDtlCode DESC LIMIT 1");
-    bench::BareRows insertSaleLine_{
-        db_,
-        "INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, MRP, Amount, "
-        "VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, Activeflag) VALUES ",
-        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, 1)"};
-    QSqlQuery freeUnits_ = prepare(
-        "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND h.System <> ? AND "
-        "h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?");
-    QSqlQuery takeUnits_ = prepare("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?");
-    QSqlQuery release_ = prepare("DELETE FROM tmp_stock WHERE System = ?");
+    QSqlQuery maxSaleLine_ = bench::preparedLargest(db_, "Phtr_SalesDtl", "SalesDtlCode", false);
+    QSqlQuery release_ = bench::prepared(db_, pharma::releaseHoldsStatement());
     const QString maxReceipt_ = QStringLiteral(
         "SELECT ReceiptNo FROM IP_Receipt "
         "WHERE ReceiptNo IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY ReceiptNo DESC LIMIT 1");

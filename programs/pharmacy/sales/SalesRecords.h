@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "runtime/Vouchers.h"
 
@@ -123,8 +124,19 @@ std::vector<runtime::VoucherLine> saleVoucherLines(const PharmaSale& sale);
 // MaxUnits. Returns the number.
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo);
 // The same under a number taken inside the caller's transaction, which holds the
-// numbering lock of Phtr_Sales and nothing of the voucher table yet.
+// numbering lock of Phtr_Sales and nothing of the voucher table yet. Under the locks of
+// the lines' table and the bill's batches, the bill's row, its lines, its stock and the
+// end of its holds go to the server in one batch of statements.
 void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo);
+
+// The statements a new bill writes in that batch, which the benchmarks' bare side sends
+// as well: the bill's row (its values bound in the order of its columns), its lines (added to `batch`, each
+// row's values in the order Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode,
+// Batch, Qty, MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby) and the end of
+// the bill's holds (binds the reservation).
+QString newSaleStatement();
+void addSaleLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows);
+QString releaseHoldsStatement();
 
 // Writes a changed bill back with its lines and stock (the stored lines put back, the
 // new ones taken) and then its voucher. False when the bill is no longer there. Refused

@@ -86,14 +86,27 @@ qint64 freeUnits(qint32 stockCode, qint32 exceptReservation) {
     return freeUnits(stockCode, exceptReservation, liveSince());
 }
 
-qint64 freeUnits(qint32 stockCode, qint32 exceptReservation, qint64 liveSince) {
-    QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND "
-                       "h.System <> ? AND h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?"),
-        {exceptReservation, liveSince, stockCode});
+QString freeUnitsStatement() {
+    return QStringLiteral("SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND "
+                          "h.System <> ? AND h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?");
+}
+
+QString takeUnitsStatement() { return QStringLiteral("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?"); }
+
+namespace {
+
+// The free units from the row of freeUnitsStatement() (0 for no row).
+qint64 freeOf(QSqlQuery& row) {
     if (!row.next())
         return 0;
     return wholeUnits(row.value(0)) - wholeUnits(row.value(1));
+}
+
+}  // namespace
+
+qint64 freeUnits(qint32 stockCode, qint32 exceptReservation, qint64 liveSince) {
+    QSqlQuery row = dbConn().exec(freeUnitsStatement(), {exceptReservation, liveSince, stockCode});
+    return freeOf(row);
 }
 
 QString shortText(qint64 left, const QString& drug, const QString& batch) {
@@ -107,21 +120,38 @@ void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation) {
     unit.commit();
 }
 
+namespace {
+
+void refuseShort(qint32 stockCode, qint64 free, qint64 units) {
+    if (free >= units)
+        return;
+    QSqlQuery named = dbConn().exec(QStringLiteral("SELECT i.Itemname, s.Batch FROM Phtr_Stock s LEFT JOIN Phma_Item i "
+                                                   "ON i.Itemcode = s.Itemcode WHERE s.StockCode = ?"),
+                                    {stockCode});
+    const bool found = named.next();
+    throw StockRefused(shortText(free, found ? runtime::textOf(named.value(0)) : QString(),
+                                 found ? runtime::textOf(named.value(1)) : QString::number(stockCode))
+                           .toStdString());
+}
+
+}  // namespace
+
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation, qint64 liveSince) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    const qint64 free = freeUnits(stockCode, forReservation, liveSince);
-    if (free < units) {
-        QSqlQuery named = db.exec(QStringLiteral("SELECT i.Itemname, s.Batch FROM Phtr_Stock s LEFT JOIN Phma_Item i "
-                                                 "ON i.Itemcode = s.Itemcode WHERE s.StockCode = ?"),
-                                  {stockCode});
-        const bool found = named.next();
-        throw StockRefused(shortText(free, found ? runtime::textOf(named.value(0)) : QString(),
-                                     found ? runtime::textOf(named.value(1)) : QString::number(stockCode))
-                               .toStdString());
-    }
-    db.exec(QStringLiteral("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?"), {units, stockCode});
+    refuseShort(stockCode, freeUnits(stockCode, forReservation, liveSince), units);
+    db.exec(takeUnitsStatement(), {units, stockCode});
     unit.commit();
+}
+
+void addTakeUnits(std::vector<db::Database::Statement>& batch, qint32 stockCode, qint64 units, qint32 forReservation,
+                  qint64 liveSince) {
+    batch.push_back({freeUnitsStatement(), {forReservation, liveSince, stockCode}});
+    batch.push_back({takeUnitsStatement(), {units, stockCode}});
+}
+
+void refuseUntaken(QSqlQuery& freeRead, qint32 stockCode, qint64 units) {
+    refuseShort(stockCode, freeOf(freeRead), units);
 }
 
 void putBackUnits(qint32 stockCode, qint64 units) {

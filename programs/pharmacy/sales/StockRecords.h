@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Database.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -92,6 +93,19 @@ qint64 liveSince();
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation, qint64 liveSince);
 // The same for a caller that takes one batch: locks it first.
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation = 0);
+// The statements of takeUnits() for a batch of a save's statements sent together
+// (Database::execTogether), under the batch's lock: the read of its free units, then its
+// relative update. Once the batch has run, refuseUntaken() reads the first one's result
+// and refuses as takeUnits() does: the units were taken all the same, and the save rolls
+// back whole.
+void addTakeUnits(std::vector<db::Database::Statement>& batch, qint32 stockCode, qint64 units, qint32 forReservation,
+                  qint64 liveSince);
+void refuseUntaken(QSqlQuery& freeRead, qint32 stockCode, qint64 units);
+// Their texts, which the benchmarks' bare side runs as well: the free units (binds the
+// reservation left out, the second from which a hold counts and the batch; gives the
+// stock and the units held) and the units taken (binds the units and the batch).
+QString freeUnitsStatement();
+QString takeUnitsStatement();
 
 // Puts units back into the batch (a changed or deleted bill, a return); the caller
 // holds the batch.
