@@ -546,8 +546,9 @@ TEST_F(FinalBillRecordsTest, TheBillsNumberingIsHeldForOneBatchAndTheJournal) {
                 bill = made();
             },
             [&] { Save_NewFinalBill(bill); });
-        // The number's read, the out-patient bills' rows, the batch, the journal, the commit.
-        EXPECT_EQ(locked, 1 + 1 + 1 + journalTrips + 1) << c.name << " (the journal takes " << journalTrips << ")";
+        // The out-patient bills' rows, the batch, the journal, the commit (the number's read
+        // travels with the lock).
+        EXPECT_EQ(locked, 1 + 1 + journalTrips + 1) << c.name << " (the journal takes " << journalTrips << ")";
         EXPECT_EQ(bill.billNo, 1) << c.name;
         Delete_FinalBill(1, ipNo);
     }

@@ -477,9 +477,9 @@ TEST_F(SalesRecordsTest, TheBillsNumberingIsHeldForItsLocksOneBatchAndTheVoucher
             db(), voucher, {QStringLiteral("Phtr_Sales"), QStringLiteral("Vchno"), QStringLiteral("SalesCode = ?"), {warm}});
         const qint64 locked = ::tervian::testing::tripsUnderTheLock(database(), db(), QStringLiteral("Phtr_Sales"), again,
                                                                     [&] { Save_NewSale(bill, reservation); });
-        // The number's read, the stay, the lines' table, the batches, the lines' number, the
-        // batch, the voucher, the commit.
-        EXPECT_EQ(locked, 1 + k.stayReads + 1 + 1 + 1 + 1 + voucherTrips + 1)
+        // The stay, the lines' table, the batches, the lines' number, the batch, the voucher,
+        // the commit (the number's read travels with the lock).
+        EXPECT_EQ(locked, k.stayReads + 1 + 1 + 1 + 1 + voucherTrips + 1)
             << k.name << " (the voucher takes " << voucherTrips << ")";
         EXPECT_EQ(bill.salesCode, warm + 1) << k.name;
         EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 0) << k.name;
