@@ -442,8 +442,7 @@ public:
             throw ip::StayRefused(ip::StayRecords::PatientAdmitted.toStdString());
         const int number = next(maxAdmission_, {year()});
         const QString ipNo = ip::ipNumber(number, year());
-        lock("Acc_Ledger");
-        const int ledger = next(maxLedger_, {});
+        const int ledger = nextTogether({}, "Acc_Ledger", maxLedger_, {});
         run(insertLedger_, {ledger, QStringLiteral("EARLIER PATIENT %1-%2").arg(patient).arg(ipNo),
                             QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), today()});
         const QDateTime at = QDateTime::currentDateTime().addSecs(-120);
@@ -451,7 +450,7 @@ public:
         run(takeBed_, {patient, bed});
         if (takeBed_.numRowsAffected() != 1)
             throw ip::StayRefused(ip::StayRecords::BedTaken.toStdString());
-        const int entry = next(maxEntry_, {year()});
+        const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
         run(insertHistory_, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()});
         unit.commit();
         return ipNo;
@@ -471,7 +470,7 @@ public:
         const QDateTime at = QDateTime::currentDateTime();
         run(freeBed_, {oldBed});
         run(closeHistory_, {at, year(), openEntry});
-        const int entry = next(maxEntry_, {year()});
+        const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
         run(insertHistory_, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()});
         unit.commit();
     }
@@ -855,7 +854,7 @@ private:
     QSqlQuery maxAdmission_ = prepare(
         "SELECT Admission_No FROM IP_Admission WHERE Admission_No IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 "
         "ORDER BY Admission_No DESC LIMIT 1");
-    QSqlQuery maxLedger_ = prepare(
+    const QString maxLedger_ = QStringLiteral(
         "SELECT Ledgercode FROM Acc_Ledger "
         "WHERE Ledgercode IS NOT NULL ORDER BY Ledgercode DESC LIMIT 1");
     QSqlQuery insertLedger_ = prepare(
@@ -874,7 +873,7 @@ private:
     QSqlQuery closeHistory_ = prepare(
         "UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "Entryno = ?");
-    QSqlQuery maxEntry_ = prepare(
+    const QString maxEntry_ = QStringLiteral(
         "SELECT Entryno FROM IP_BedTransfer "
         "WHERE Entryno IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY Entryno DESC LIMIT 1");
     QSqlQuery insertHistory_ = prepare(
