@@ -8,7 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "programs/ip/billstatus/ChargeGathering.h"
 #include "programs/ip/charges/ChargeRecords.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/ip/finalbill/FinalBillRecords.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
 #include "programs/ip/wards/StayRecords.h"
@@ -514,10 +514,10 @@ public:
         takeStay_.finish();
         // What the suite reads of the held stay before the numbering.
         if (value(liveFinalBill_, {stay.ipNo}) > 0)
-            throw ip::AccountRefused(ip::FinalBillRefusals::AlreadyBilled.toStdString());
+            throw accounts::AccountRefused(ip::FinalBillRefusals::AlreadyBilled.toStdString());
         const int ledger = value(stayLedger_, {stay.ipNo});
         if (ledger <= 0)
-            throw ip::AccountRefused(ip::StayAccounts::NoLedger.toStdString());
+            throw accounts::AccountRefused(accounts::StayAccounts::NoLedger.toStdString());
         const ip::BillTotals totals = ip::billTotals(bill.lines);
         const Money journal = ip::journalAmount(bill.lines);
         lock("IP_FinalBill");
@@ -566,14 +566,14 @@ public:
         lock("IP_FinalBill");
         run(billFigures_, {c.billNo, c.ipNo});
         if (!billFigures_.next())
-            throw ip::AccountRefused(ip::FinalBillRefusals::Gone.toStdString());
+            throw accounts::AccountRefused(ip::FinalBillRefusals::Gone.toStdString());
         const Money billed = Money::fromVariant(billFigures_.value(0)),
                     received = Money::fromVariant(billFigures_.value(1));
         const bool collected = billFigures_.value(2).toInt() > 0;
         const int billYear = billFigures_.value(3).toInt();
         billFigures_.finish();
         if (collected)
-            throw ip::AccountRefused(ip::FinalBillRefusals::AlreadyCollected.toStdString());
+            throw accounts::AccountRefused(ip::FinalBillRefusals::AlreadyCollected.toStdString());
         c.figures = ip::collectionFigures(billed, received, c.discountPercent, c.discount, c.amountReceived);
         const QString why = ip::collectionRefusal(c.figures, c.amountReceived);
         if (!why.isEmpty())
@@ -599,12 +599,12 @@ public:
         lock("IP_FinalBill");
         run(billDue_, {e.billNo, e.ipNo});
         if (!billDue_.next())
-            throw ip::AccountRefused(ip::FinalBillRefusals::Gone.toStdString());
+            throw accounts::AccountRefused(ip::FinalBillRefusals::Gone.toStdString());
         const QDate billDate = billDue_.value(0).toDate();
         const Money left = Money::fromVariant(billDue_.value(1));
         billDue_.finish();
         if (e.amount <= Money() || e.amount > left)
-            throw ip::AccountRefused(ip::FinalBillRefusals::OverDue.toStdString());
+            throw accounts::AccountRefused(ip::FinalBillRefusals::OverDue.toStdString());
         const int ledger = value(stayLedger_, {e.ipNo});
         const QString narration = QStringLiteral("Final bill due Entry no. -: %1-Bill no. %2,%3,,")
                                       .arg(entryNo)
@@ -775,7 +775,7 @@ private:
         run(shareStay_, {ipNo});
         shareStay_.finish();
         if (exists(finalBill_, {ipNo}))
-            throw ip::AccountRefused(ip::StayAccounts::FinalBillMade.toStdString());
+            throw accounts::AccountRefused(accounts::StayAccounts::FinalBillMade.toStdString());
     }
 
     db::Database& db_;

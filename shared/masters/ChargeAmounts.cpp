@@ -2,7 +2,7 @@
 
 #include "platform/ui/Layout.h"
 #include "shared/masters/EntryFields.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "runtime/Numbering.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/InsuranceMasters.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -7,8 +7,8 @@
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/charges/StayForms.h"
-#include "programs/op/billing/BillingFormParts.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "shared/billing/BillAmounts.h"
+#include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/Errors.h"
@@ -30,8 +30,8 @@ namespace tervian::ip {
 
 using namespace tervian::runtime;
 using db::Money;
-using op::billingBox;
-using op::isEnterKey;
+using billing::billingBox;
+using billing::isEnterKey;
 using ui::Messages;
 
 namespace {
@@ -213,8 +213,8 @@ void frmIPBillStatus::fnLoadLines() {
     for (const FinalBillLine& line : lines_) {
         sprDetails->setText(row, Column::Date, line.dateText());
         sprDetails->setText(row, Column::Description, line.description);
-        sprDetails->setText(row, Column::Due, op::twoDecimalText(line.amountDue));
-        sprDetails->setText(row, Column::Received, op::twoDecimalText(line.amountReceived));
+        sprDetails->setText(row, Column::Due, billing::twoDecimalText(line.amountDue));
+        sprDetails->setText(row, Column::Received, billing::twoDecimalText(line.amountReceived));
         sprDetails->setText(row, Column::Kind, QString::number(line.kind));
         ++row;
     }
@@ -223,9 +223,9 @@ void frmIPBillStatus::fnLoadLines() {
 void frmIPBillStatus::fnCalcTotal() {
     log(QStringLiteral("fnCalcTotal"), [&] {
         const BillTotals totals = billTotals(lines_);
-        txtTotalamt->setText(op::twoDecimalText(totals.billed));
-        txtTotalReceived->setText(op::twoDecimalText(totals.received));
-        txtBalance->setText(op::twoDecimalText(totals.balance));
+        txtTotalamt->setText(billing::twoDecimalText(totals.billed));
+        txtTotalReceived->setText(billing::twoDecimalText(totals.received));
+        txtBalance->setText(billing::twoDecimalText(totals.balance));
     });
 }
 

@@ -1,21 +1,23 @@
 #include "programs/ip/charges/ChargeRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/ProgramShell.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QSqlQuery>
 
 namespace tervian::ip {
 
 using namespace tervian::runtime;
+using accounts::AccountRefused;
 using db::Money;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 

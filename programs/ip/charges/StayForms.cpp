@@ -3,8 +3,8 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "programs/ip/charges/StayAccount.h"
-#include "programs/op/billing/BillingFormParts.h"
+#include "shared/accounts/StayAccount.h"
+#include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -20,7 +20,8 @@
 
 namespace tervian::ip {
 
-using op::billingBox;
+using billing::billingBox;
+namespace StayAccounts = accounts::StayAccounts;
 
 StayBoxes StayBoxes::build(QWidget& owner, ui::FieldRows& rows, const char* nameBox, int codeLength) {
     StayBoxes b;
@@ -47,11 +48,11 @@ bool patientCodeKey(QKeyEvent* event, QLineEdit& txtcode, const std::function<vo
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     const bool noCode = txtcode.text().trimmed().toInt() <= 0;
-    if ((op::isEnterKey(key) && noCode) || key == Qt::Key_F2) {
+    if ((billing::isEnterKey(key) && noCode) || key == Qt::Key_F2) {
         search();
         return true;
     }
-    if (op::isEnterKey(key)) {
+    if (billing::isEnterKey(key)) {
         validate();
         return true;
     }

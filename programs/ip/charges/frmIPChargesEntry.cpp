@@ -7,10 +7,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "programs/ip/charges/ChargePrint.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/ip/charges/StayForms.h"
-#include "programs/op/billing/BillingFormParts.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "shared/billing/BillAmounts.h"
+#include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -34,10 +34,12 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
+using accounts::StayAccount;
+using billing::billingBox;
+using billing::isEnterKey;
 using db::Money;
-using op::billingBox;
-using op::isEnterKey;
 using ui::Messages;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 
@@ -342,8 +344,8 @@ void frmIPChargesEntry::moveToRowStart(int row) {
 bool frmIPChargesEntry::nosEntered(int row) {
     log(QStringLiteral("sprDetails_KeyDown"), [&] {
         const LinePricing priced = priceByCount(sprDetails->text(row, ChargeColumn::Type),
-                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Nos)),
-                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Rate)));
+                                                billing::amountOfText(sprDetails->text(row, ChargeColumn::Nos)),
+                                                billing::amountOfText(sprDetails->text(row, ChargeColumn::Rate)));
         if (!priced.accepted) {
             Messages::show(priced.message, QString(), Messages::Icon::Information);
             sprDetails->setText(row, ChargeColumn::Nos, QString());
@@ -360,9 +362,9 @@ bool frmIPChargesEntry::nosEntered(int row) {
 bool frmIPChargesEntry::amountEntered(int row) {
     log(QStringLiteral("sprDetails_KeyDown"), [&] {
         const LinePricing checked = checkAmount(sprDetails->text(row, ChargeColumn::Type),
-                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Amount)),
-                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Minimum)),
-                                                op::amountOfText(sprDetails->text(row, ChargeColumn::Rate)));
+                                                billing::amountOfText(sprDetails->text(row, ChargeColumn::Amount)),
+                                                billing::amountOfText(sprDetails->text(row, ChargeColumn::Minimum)),
+                                                billing::amountOfText(sprDetails->text(row, ChargeColumn::Rate)));
         if (!checked.accepted) {
             Messages::show(checked.message, QString(), Messages::Icon::Information);
             sprDetails->setText(row, ChargeColumn::Amount, QString());
@@ -384,7 +386,7 @@ void frmIPChargesEntry::openChargesMaster() {
 // Only rows with a service count: a row without one is never saved, so its amount
 // would make the total differ from the saved lines.
 void frmIPChargesEntry::fnCalcTotal() {
-    log(QStringLiteral("fnCalcTotal"), [&] { txtTotalamt->setText(op::twoDecimalText(chargeTotal(billOnForm().lines))); });
+    log(QStringLiteral("fnCalcTotal"), [&] { txtTotalamt->setText(billing::twoDecimalText(chargeTotal(billOnForm().lines))); });
 }
 
 // The checks and the saving.
@@ -405,10 +407,10 @@ IPCharge frmIPChargesEntry::billOnForm() const {
         line.chargesCode = code;
         line.chargesDesc = sprDetails->text(row, ChargeColumn::Service);
         line.chargesType = sprDetails->text(row, ChargeColumn::Type);
-        line.minAmount = op::amountOfText(sprDetails->text(row, ChargeColumn::Minimum));
-        line.chargesAmt = op::amountOfText(sprDetails->text(row, ChargeColumn::Rate));
-        line.noOfTimes = op::amountOfText(sprDetails->text(row, ChargeColumn::Nos));
-        line.lineAmount = op::amountOfText(sprDetails->text(row, ChargeColumn::Amount));
+        line.minAmount = billing::amountOfText(sprDetails->text(row, ChargeColumn::Minimum));
+        line.chargesAmt = billing::amountOfText(sprDetails->text(row, ChargeColumn::Rate));
+        line.noOfTimes = billing::amountOfText(sprDetails->text(row, ChargeColumn::Nos));
+        line.lineAmount = billing::amountOfText(sprDetails->text(row, ChargeColumn::Amount));
         bill.lines.push_back(line);
     }
     return bill;
@@ -466,7 +468,7 @@ bool frmIPChargesEntry::previewKey(QKeyEvent* event) {
     if (focus == txtcode &&
         patientCodeKey(event, *txtcode, [this] { cmdPatientcode_Click(); }, [this] { txtcode_Validate(); }))
         return true;
-    if (op::apostropheAsBackquote(event, focus))
+    if (billing::apostropheAsBackquote(event, focus))
         return true;
     return DocumentForm::previewKey(event);
 }

@@ -11,9 +11,11 @@ namespace tervian::ui {
 class EntryGrid;
 }
 
-namespace tervian::ip {
-
+namespace tervian::accounts {
 struct StayAccount;
+}
+
+namespace tervian::ip {
 
 // Columns of the charge grid.
 namespace ChargeColumn {
@@ -54,7 +56,7 @@ protected:
     void firstShown() override;
 
 private:
-    void showStay(const StayAccount& stay);
+    void showStay(const accounts::StayAccount& stay);
     void showCompany(qint32 insuranceCompany);
     void pickService(int row);
     bool nosEntered(int row);

@@ -1,16 +1,14 @@
 #include "programs/ip/finalbill/FinalBillRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "kit/forms/EntryGrid.h"
-#include "programs/op/billing/frmOPBilling.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -18,7 +16,9 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
+using accounts::AccountRefused;
 using db::Money;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 
@@ -175,19 +175,6 @@ void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode) {
 }
 
 }  // namespace
-
-void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds) {
-    grid.resetRows(rows);
-    int row = 0;
-    for (const FinalBillLine& line : lines) {
-        grid.setText(row, 0, line.dateText());
-        grid.setText(row, 1, line.description);
-        grid.setText(row, 2, op::twoDecimalText(line.amountDue));
-        grid.setText(row, 3, op::twoDecimalText(line.amountReceived));
-        grid.setText(row, 4, QString::number(savedKinds ? std::max(line.kind, 0) : line.kind));
-        ++row;
-    }
-}
 
 QString opDuesStatement() {
     return QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM OP_Billing WHERE PatientCode = ? "

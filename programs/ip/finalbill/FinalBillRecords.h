@@ -2,7 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "programs/ip/billstatus/ChargeGathering.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,16 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace tervian::ui {
-class EntryGrid;
-}
-
 namespace tervian::ip {
-
-// Writes bill lines into the five columns of a bill grid (date, description, due,
-// received, kind) on so many rows; a saved bill's grid shows 0 for a gathered line's
-// kind when `savedKinds`.
-void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds = false);
 
 // How the window gathered a stay's lines: a save gathers again the same way, under its
 // locks, and refuses the bill when the charges or receipts have changed meanwhile.
@@ -92,9 +83,9 @@ db::Money OPBalanceAmt(qint32 patientCode);
 QString opDuesText(db::Money owed);
 
 // A final bill refused for the patient's out-patient dues, found inside its save.
-class OPDuesRefused : public AccountRefused {
+class OPDuesRefused : public accounts::AccountRefused {
 public:
-    explicit OPDuesRefused(db::Money owed) : AccountRefused(opDuesText(owed).toStdString()) {}
+    explicit OPDuesRefused(db::Money owed) : accounts::AccountRefused(opDuesText(owed).toStdString()) {}
 };
 
 // The journal's amount: what is due on the lines billed by no document of their own.

@@ -6,11 +6,11 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/ip/charges/StayForms.h"
 #include "programs/ip/finalbill/FinalBillPrint.h"
-#include "programs/op/billing/BillingFormParts.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "shared/billing/BillAmounts.h"
+#include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -35,9 +35,12 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
+using accounts::AccountRefused;
+using accounts::StayAccount;
+using billing::billingBox;
 using db::Money;
-using op::billingBox;
 using ui::Messages;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 
@@ -363,7 +366,7 @@ void frmIPFinalBill::pickService(int row) {
         sprDetails->setText(row, BillColumn::Description, textOf(service.value(1)));
         // The service's rate prices the line; the user may type over it.
         if (sprDetails->text(row, BillColumn::Due).trimmed().isEmpty())
-            sprDetails->setText(row, BillColumn::Due, op::twoDecimalText(Money::fromVariant(service.value(2))));
+            sprDetails->setText(row, BillColumn::Due, billing::twoDecimalText(Money::fromVariant(service.value(2))));
         sprDetails->moveTo(row, BillColumn::Description);
         fnCalcTotal();
     });
@@ -387,8 +390,8 @@ FinalBill frmIPFinalBill::billOnForm() const {
         line.transDate = dateOfText(date);
         line.hasTime = date.size() > DateFormat.size();
         line.description = sprDetails->text(row, BillColumn::Description);
-        line.amountDue = op::amountOfText(sprDetails->text(row, BillColumn::Due));
-        line.amountReceived = op::amountOfText(sprDetails->text(row, BillColumn::Received));
+        line.amountDue = billing::amountOfText(sprDetails->text(row, BillColumn::Due));
+        line.amountReceived = billing::amountOfText(sprDetails->text(row, BillColumn::Received));
         line.kind = sprDetails->text(row, BillColumn::Kind).trimmed().toInt();
         bill.lines.push_back(line);
     }
@@ -403,9 +406,9 @@ void frmIPFinalBill::fnCalcTotal() {
                 sprDetails->text(row, BillColumn::Date).trimmed().isEmpty())
                 sprDetails->setText(row, BillColumn::Date, QDate::currentDate().toString(DateFormat));
         const BillTotals totals = billTotals(billOnForm().lines);
-        txtTotalamt->setText(op::twoDecimalText(totals.billed));
-        txtTotalReceived->setText(op::twoDecimalText(totals.received));
-        txtBalance->setText(op::twoDecimalText(totals.balance));
+        txtTotalamt->setText(billing::twoDecimalText(totals.billed));
+        txtTotalReceived->setText(billing::twoDecimalText(totals.received));
+        txtBalance->setText(billing::twoDecimalText(totals.balance));
     });
 }
 
@@ -625,6 +628,19 @@ runtime::ReportRun frmIPFinalBill::reportRun() const {
     run.procedure = QStringLiteral("SP_RptIP_FinalBill");
     run.parameters = stayReportParameters(txtIPno->text(), "@Billno", txtBillno->text().trimmed().toInt());
     return run;
+}
+
+void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds) {
+    grid.resetRows(rows);
+    int row = 0;
+    for (const FinalBillLine& line : lines) {
+        grid.setText(row, 0, line.dateText());
+        grid.setText(row, 1, line.description);
+        grid.setText(row, 2, billing::twoDecimalText(line.amountDue));
+        grid.setText(row, 3, billing::twoDecimalText(line.amountReceived));
+        grid.setText(row, 4, QString::number(savedKinds ? std::max(line.kind, 0) : line.kind));
+        ++row;
+    }
 }
 
 void registerIPFinalBillForms() {

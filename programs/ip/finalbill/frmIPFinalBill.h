@@ -64,7 +64,7 @@ protected:
 
 private:
     void refreshLines();
-    void keepRefusal(const AccountRefused& refused);
+    void keepRefusal(const accounts::AccountRefused& refused);
     void showCompany(qint32 insuranceCompany);
     bool gatheredRow(int row);
     bool refusedCollected();
@@ -105,6 +105,11 @@ private:
     QString refusalTitle_;                    // its title; the message title when empty
     std::function<QDateTime()> clock_;
 };
+
+// Writes bill lines into the five columns of a bill grid (date, description, due,
+// received, kind) on so many rows; a saved bill's grid shows 0 for a gathered line's
+// kind when `savedKinds`.
+void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds = false);
 
 // The final bill window and its print queries, for the programs that carry it.
 void registerIPFinalBillForms();

@@ -7,14 +7,15 @@
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/StayForms.h"
 #include "programs/ip/finalbill/FinalBillPrint.h"
-#include "programs/op/billing/BillingFormParts.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "programs/ip/finalbill/frmIPFinalBill.h"
+#include "shared/billing/BillAmounts.h"
+#include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "runtime/Vouchers.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,7 +32,7 @@ namespace tervian::ip {
 
 using namespace tervian::runtime;
 using db::Money;
-using op::billingBox;
+using billing::billingBox;
 using ui::Messages;
 
 namespace {
@@ -41,7 +42,7 @@ const QString Caption = QStringLiteral("IP Final Bill Collection");
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 constexpr int ShownRows = 15;
 
-Money valueOf(const QLineEdit* box) { return op::amountOfText(box->text()); }
+Money valueOf(const QLineEdit* box) { return billing::amountOfText(box->text()); }
 
 bool discountShown() { return loginContext().DiscountSwitch == 1; }
 
@@ -213,8 +214,8 @@ bool frmIPFinalBillCollection::fnDisplayDetails(qint32 billNo, const QString& ip
         if (bill->collected()) {
             // A change starts from what the collection stored.
             txtDiscountPercentage->setText(masters::plainAmountText(bill->discountPercent));
-            txtDiscountAmt->setText(op::twoDecimalText(bill->discount));
-            txtAmountRec->setText(op::twoDecimalText(bill->amountReceived));
+            txtDiscountAmt->setText(billing::twoDecimalText(bill->discount));
+            txtAmountRec->setText(billing::twoDecimalText(bill->amountReceived));
             const int payType = CollectionPayTypes.indexOf(bill->billType.trimmed());
             cboPaytype->setCurrentIndex(payType >= 0 ? payType : 0);
             txtCard_Chqno->setText(bill->cardChequeNo);
@@ -316,9 +317,9 @@ void frmIPFinalBillCollection::fnCalcTotal() {
     log(QStringLiteral("fnCalcTotal"), [&] {
         const Money total = sprDetails->total(2);
         const Money received = sprDetails->total(3);
-        txtTotalamt->setText(op::twoDecimalText(total));
-        txtTotalReceived->setText(op::twoDecimalText(received));
-        txtBalance->setText(op::twoDecimalText(total - received));
+        txtTotalamt->setText(billing::twoDecimalText(total));
+        txtTotalReceived->setText(billing::twoDecimalText(received));
+        txtBalance->setText(billing::twoDecimalText(total - received));
     });
     fnCalcNet();
 }
@@ -330,8 +331,8 @@ void frmIPFinalBillCollection::fnCalcNet() {
                                                       valueOf(txtDiscountAmt), valueOf(txtAmountRec));
         if (percent > Money())
             txtDiscountAmt->setText(QString::number(f.discount.paise() / 100));
-        txtNetAmount->setText(op::twoDecimalText(f.net));
-        txtDueAmount->setText(op::twoDecimalText(f.due));
+        txtNetAmount->setText(billing::twoDecimalText(f.net));
+        txtDueAmount->setText(billing::twoDecimalText(f.due));
     });
 }
 

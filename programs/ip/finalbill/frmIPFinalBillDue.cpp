@@ -6,8 +6,8 @@
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/StayForms.h"
 #include "programs/ip/finalbill/FinalBillPrint.h"
-#include "programs/op/billing/BillingFormParts.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "shared/billing/BillAmounts.h"
+#include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -30,7 +30,7 @@ namespace tervian::ip {
 
 using namespace tervian::runtime;
 using db::Money;
-using op::billingBox;
+using billing::billingBox;
 using ui::Messages;
 
 namespace {
@@ -186,7 +186,7 @@ void frmIPFinalBillDue::cmdPatientcode_Click() {
         txtBilldate->setText(dateText(bill.value(1).toDate()));
         txtIPno->setText(textOf(bill.value(2)).trimmed());
         txtPatientname->setText(textOf(bill.value(3)));
-        txtDueAmount->setText(op::twoDecimalText(Money::fromVariant(bill.value(4))));
+        txtDueAmount->setText(billing::twoDecimalText(Money::fromVariant(bill.value(4))));
         if (!loadedEntry_)
             billNo_ = bill.value(0).toInt();
         cboPaymode->setCurrentIndex(0);
@@ -222,7 +222,7 @@ void frmIPFinalBillDue::btnSearch_Click() {
         const int mode = DuePayModes.indexOf(entry->payMode.trimmed());
         cboPaymode->setCurrentIndex(mode >= 0 ? mode : 0);
         cboPaymode_Click();
-        txtAmtRec->setText(op::twoDecimalText(entry->amount));
+        txtAmtRec->setText(billing::twoDecimalText(entry->amount));
         txtChqno->setText(entry->chequeNo);
         txtChqdate->setText(entry->chequeDate);
         txtBank->setText(entry->bankName);
@@ -238,7 +238,7 @@ DueEntry frmIPFinalBillDue::entryOnForm() const {
     DueEntry e;
     e.billNo = txtBillno->text().trimmed().toInt();
     e.ipNo = txtIPno->text().trimmed();
-    e.amount = op::amountOfText(txtAmtRec->text());
+    e.amount = billing::amountOfText(txtAmtRec->text());
     e.payMode = cboPaymode->currentText();
     e.chequeNo = txtChqno->text();
     e.chequeDate = txtChqdate->text();
@@ -253,7 +253,7 @@ DueEntry frmIPFinalBillDue::entryOnForm() const {
 bool frmIPFinalBillDue::fnValidation() {
     if (mode() == QLatin1String("C"))
         return true;
-    const DueCheck check = dueEntryCheck(entryOnForm(), txtBillno->text(), op::amountOfText(txtDueAmount->text()));
+    const DueCheck check = dueEntryCheck(entryOnForm(), txtBillno->text(), billing::amountOfText(txtDueAmount->text()));
     if (check.message.isEmpty())
         return true;
     Messages::show(check.message, check.underFormCaption ? windowTitle() : loginContext().MsgTitle,
@@ -293,7 +293,7 @@ bool frmIPFinalBillDue::deleteDocument(db::Transaction&, qint32 number) {
 bool frmIPFinalBillDue::previewKey(QKeyEvent* event) {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (focusWidget() == txtBillno && mods == Qt::NoModifier &&
-        (event->key() == Qt::Key_F2 || op::isEnterKey(event->key()))) {
+        (event->key() == Qt::Key_F2 || billing::isEnterKey(event->key()))) {
         cmdPatientcode_Click();
         return true;
     }

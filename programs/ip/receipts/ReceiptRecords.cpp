@@ -1,7 +1,7 @@
 #include "programs/ip/receipts/ReceiptRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "runtime/Errors.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
@@ -14,7 +14,9 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
+using accounts::AccountRefused;
 using db::Money;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 

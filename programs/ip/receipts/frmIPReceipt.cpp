@@ -5,17 +5,17 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "programs/ip/charges/ChargePrint.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/ip/charges/StayForms.h"
-#include "programs/op/billing/BillingFormParts.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "shared/billing/BillAmounts.h"
+#include "shared/billing/BillingFormParts.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/ProgramShell.h"
 #include "runtime/Rights.h"
 #include "runtime/Vouchers.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,10 +29,12 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
+using accounts::StayAccount;
+using billing::billingBox;
+using billing::isEnterKey;
 using db::Money;
-using op::billingBox;
-using op::isEnterKey;
 using ui::Messages;
+namespace StayAccounts = accounts::StayAccounts;
 
 namespace {
 
@@ -302,7 +304,7 @@ IPReceipt frmIPReceipt::receiptOnForm() const {
     r.receiptDate = QDate::fromString(txtReceiptdate->text().trimmed(), DateFormat);
     r.patientCode = txtcode->text().trimmed().toInt();
     r.payType = cboPaytype->currentText();
-    r.amount = op::amountOfText(txtAmountRec->text());
+    r.amount = billing::amountOfText(txtAmountRec->text());
     r.ipNo = mode() == QLatin1String("C") ? shownIPNo_ : txtIPno->text().trimmed();
     r.cardChequeNo = txtnumber->text().trimmed();
     r.chequeDate = txtdate->text().trimmed();
@@ -394,10 +396,10 @@ bool frmIPReceipt::previewKey(QKeyEvent* event) {
             btnReceiptSerch_Click();
             return true;
         }
-        if (focus == txtAmountRec && op::refusedAmountKey(event))
+        if (focus == txtAmountRec && billing::refusedAmountKey(event))
             return true;
     }
-    if (op::apostropheAsBackquote(event, focus))
+    if (billing::apostropheAsBackquote(event, focus))
         return true;
     return DocumentForm::previewKey(event);
 }

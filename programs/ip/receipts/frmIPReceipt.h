@@ -7,9 +7,11 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace tervian::ip {
-
+namespace tervian::accounts {
 struct StayAccount;
+}
+
+namespace tervian::ip {
 
 // The advance receipt of a current admission: cash, cheque or DD, or card, its receipt
 // voucher on the stay's ledger, and the receipts found again through the two searches.
@@ -47,7 +49,7 @@ protected:
     void firstShown() override;
 
 private:
-    void showStay(const StayAccount& stay, bool formattedDate);
+    void showStay(const accounts::StayAccount& stay, bool formattedDate);
     void searchReceipts(bool allYears);
     bool log(const QString& procedure, const std::function<void()>& work);
 

@@ -100,13 +100,13 @@ private:
 // dueconcession and NetAmount moved by its amounts, applied only while the stored due
 // still covers them; then the counter. Any failure leaves nothing. The number and year
 // go into the receipt. A receipt on an in-patient's invoice whose stay is finally billed
-// is refused (StayBilled, checked under the stay's row after the number).
+// is refused (accounts::AccountRefused, checked under the stay's row after the number).
 void saveDueReceipt(DueReceipt& receipt);
 
 // Deletes a saved receipt of the login's company in one transaction and gives its
 // amounts back to the invoice it settled (its RefLabInvoiceYearCode), with the amounts
 // stored in the receipt, not those a form shows. False when there is no such receipt;
-// StayBilled when its invoice is an in-patient's on a finally billed stay.
+// accounts::AccountRefused when its invoice is an in-patient's on a finally billed stay.
 bool deleteDueReceipt(qint32 entryNo, qint16 receiptYear);
 
 }  // namespace tervian::lab

@@ -17,7 +17,7 @@
 #include "runtime/Rights.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/MasterForm.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -349,7 +349,7 @@ void frmDueEntry::btnSave_Click() {
                     Messages::show(refused.message(), loginContext().MsgTitle, Messages::Icon::Information);
                     txtRecdAmt->setFocus();
                     return;
-                } catch (const StayBilled& refused) {
+                } catch (const accounts::AccountRefused& refused) {
                     // The stay's final bill was made meanwhile: it collects the due now.
                     Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
                     return;
@@ -428,7 +428,7 @@ void frmDueEntry::btnDelete_Click() {
                     throw;
                 Messages::show(masters::ReferencedRowRefusal, loginContext().MsgTitle, Messages::Icon::Critical);
                 return;
-            } catch (const StayBilled& refused) {
+            } catch (const accounts::AccountRefused& refused) {
                 Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
                 return;
             }

@@ -5,7 +5,7 @@
 #include "platform/report/ReportDefinition.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "runtime/LoginContext.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QSqlQuery>
 #include <QStringList>

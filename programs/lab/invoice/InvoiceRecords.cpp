@@ -233,13 +233,7 @@ InvoiceCheck checkInvoice(const Invoice& inv) {
 void refuseBilledStay(const QString& patientType, const QString& ipNo) {
     if (patientType.trimmed() != QLatin1String("IP") || ipNo.trimmed().isEmpty())
         return;
-    db::Transaction unit(dbConn());  // joins the caller's save
-    unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()},
-                  db::Transaction::RowLock::Share);
-    unit.commit();
-    if (runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
-                               {ipNo.trimmed()}))
-        throw StayBilled();
+    accounts::StayAccounts::refuseClosedStay(ipNo);
 }
 
 void saveNewInvoice(Invoice& inv) {
@@ -450,7 +444,7 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo) {
     if (const auto held = takeStoredInvoice(del, invoiceNo)) {
         try {
             refuseBilledStay(held->first, held->second);
-        } catch (const StayBilled& refused) {
+        } catch (const accounts::AccountRefused& refused) {
             return {refused.text(), 0};
         }
     }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "shared/accounts/StayAccount.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
 namespace tervian::lab {
 
@@ -75,22 +75,13 @@ struct Invoice {
     QList<InvoiceLine> lines;
 };
 
-// The documents of an in-patient's stay whose final bill is made: no invoice of the stay
-// is saved, changed or removed any more, nor a due receipt on one; the text is what the
-// user is told, as by every other document of the stay.
-inline const QString StayFinallyBilled =
-    QStringLiteral("The final bill of this admission is made: its bills and receipts cannot be changed");
-class StayBilled : public std::runtime_error {
-public:
-    StayBilled() : std::runtime_error(StayFinallyBilled.toStdString()) {}
-    QString text() const { return StayFinallyBilled; }
-};
-
-// Inside a save, for an in-patient's invoice (patient type "IP"): shares the stay's
-// admission row until the save ends, as every document of the stay does, and throws
-// StayBilled when the stay has a live final bill. The final bill takes that row first, so
-// it waits for a save in progress and gathers what it wrote, and a save that comes after
-// it waits for it and is refused. Taken after the document's own number.
+// Inside a save, for an in-patient's invoice (patient type "IP"): the stay's check that
+// every document of the stay makes (accounts::StayAccounts::refuseClosedStay). Once the
+// stay's final bill is made, no invoice of the stay is saved, changed or removed any
+// more, nor a due receipt on one: accounts::AccountRefused with FinalBillMade. The final
+// bill takes the stay's row first, so it waits for a save in progress and gathers what it
+// wrote, and a save that comes after it waits for it and is refused. Taken after the
+// document's own number.
 void refuseBilledStay(const QString& patientType, const QString& ipNo);
 
 // Half-to-even rounding to whole rupees.
@@ -117,7 +108,7 @@ InvoiceCheck checkInvoice(const Invoice& invoice);
 // Saves a new invoice in one transaction: the invoice number (series 101), the patient's
 // code and row when asked, the lines in force, the header and the counter. The number
 // and the patient code go into the invoice. Any failure leaves nothing and reaches the
-// caller; an in-patient's invoice on a finally billed stay throws StayBilled.
+// caller; an in-patient's invoice on a finally billed stay throws accounts::AccountRefused.
 void saveNewInvoice(Invoice& invoice);
 
 // Updates a saved invoice in one transaction: its header, the removal of the lines
@@ -125,7 +116,7 @@ void saveNewInvoice(Invoice& invoice);
 // The concession and received amount given include the due collections; the stored ones
 // do not, and the stored net and balance take the due columns as they stand, so an edit
 // changes the balance only by what it changes. The stored invoice of an in-patient
-// whose stay is finally billed is refused (StayBilled).
+// whose stay is finally billed is refused (accounts::AccountRefused).
 void updateInvoice(Invoice& invoice);
 
 // The invoice of the login's company and year with its lines in line order; nothing when

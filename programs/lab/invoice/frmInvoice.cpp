@@ -21,7 +21,7 @@
 #include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 #include "shared/printing/ReportEmail.h"
 #include "shared/printing/SmsSettings.h"
 
@@ -637,7 +637,7 @@ void frmInvoice::btnSave_Click() {
                 saveNewInvoice(inv);
             else
                 updateInvoice(inv);
-        } catch (const StayBilled& refused) {
+        } catch (const accounts::AccountRefused& refused) {
             // The stay's final bill was made: nothing is kept, the entry stays.
             Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
             reachedSave = false;

@@ -5,7 +5,7 @@
 #include "platform/report/Templates.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/masters/AmountText.h"
 
 #include <QDir>
 #include <cmath>

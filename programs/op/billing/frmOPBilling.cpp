@@ -1,6 +1,5 @@
 #include "programs/op/billing/frmOPBilling.h"
 
-#include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "kit/textprint/TextOutput.h"
 #include "platform/files/PrivateFile.h"
@@ -19,6 +18,9 @@
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
 #include "runtime/Vouchers.h"
+#include "shared/billing/BillAmounts.h"
+#include "shared/billing/BillingFormParts.h"
+#include "shared/masters/AmountText.h"
 #include "shared/masters/OnecolSearch.h"
 #include "shared/masters/frmChargesSetup.h"
 
@@ -39,6 +41,13 @@
 namespace tervian::op {
 
 using namespace tervian::runtime;
+using billing::amountOfText;
+using billing::apostropheAsBackquote;
+using billing::billingBox;
+using billing::isEnterKey;
+using billing::plainNumberText;
+using billing::refusedAmountKey;
+using billing::twoDecimalText;
 using db::Money;
 using ui::Messages;
 
@@ -52,19 +61,6 @@ QString textOf(const QVariant& value) { return value.isNull() ? QString() : valu
 
 
 }  // namespace
-
-QString twoDecimalText(Money amount) {
-    QString text = amount.toString();
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0.")))
-        text.remove(1, 1);
-    return text;
-}
-
-QString plainNumberText(Money amount) { return masters::plainAmountText(amount); }
-
-Money amountOfText(const QString& text) { return masters::requireAmount(text); }
 
 frmOPBilling::frmOPBilling(QWidget* parent)
     : DocumentForm({.windowName = WindowName,

@@ -122,13 +122,4 @@ private:
 // that carry them.
 void registerOPBillingForms();
 
-// A whole amount in the bill's two-decimal form: no thousands separators, a leading
-// minus, no zero before the point under 1 (".50").
-QString twoDecimalText(db::Money amount);
-// An amount as plain number text (1250, 12.5).
-QString plainNumberText(db::Money amount);
-// The amount a box or cell text begins with, 0 for none; one beyond the range raises
-// the error of masters::requireAmount.
-db::Money amountOfText(const QString& text);
-
 }  // namespace tervian::op

@@ -5,7 +5,6 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "programs/op/billing/BillingFormParts.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -13,7 +12,8 @@
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
 #include "runtime/Vouchers.h"
-#include "shared/masters/frmChargesSetup.h"
+#include "shared/billing/BillingFormParts.h"
+#include "shared/masters/AmountText.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -28,6 +28,10 @@
 namespace tervian::op {
 
 using namespace tervian::runtime;
+using billing::apostropheAsBackquote;
+using billing::billingBox;
+using billing::isEnterKey;
+using billing::refusedAmountKey;
 using db::Money;
 using ui::Messages;
 

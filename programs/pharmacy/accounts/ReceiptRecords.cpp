@@ -1,7 +1,7 @@
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
@@ -108,8 +108,8 @@ void receiveOnBills(const std::vector<ReceiptLine>& lines) {
         const std::optional<ReceiptBill> now = readBill(bill.first, bill.second, &standing);
         if (now && standing->isInPatient()) {
             try {
-                ip::StayAccounts::refuseClosedStay(standing->ipNo);
-            } catch (const ip::AccountRefused& e) {
+                accounts::StayAccounts::refuseClosedStay(standing->ipNo);
+            } catch (const accounts::AccountRefused& e) {
                 throw ReceiptRefused(e.text().toStdString());
             }
         }

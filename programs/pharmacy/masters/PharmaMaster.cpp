@@ -10,6 +10,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/masters/AmountText.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/reports/ListReport.h"
 
@@ -147,14 +148,7 @@ QList<masters::ColumnValue> PharmaMasterForm::ownValues() const {
 QString numberText(const QVariant& value) {
     if (value.isNull())
         return QString();
-    QString text = db::Money::fromVariant(value).toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
+    return masters::plainAmountText(db::Money::fromVariant(value));
 }
 
 void registerItemMasters() {

@@ -10,6 +10,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
+#include "shared/masters/AmountText.h"
 #include "shared/masters/OnecolSearch.h"
 
 #include <QApplication>
@@ -73,18 +74,6 @@ QLineEdit* shownBox(QWidget* parent, const char* name) {
 
 constexpr const char* Digits = "[0-9]*";
 constexpr const char* Decimal = "[0-9.]*";
-
-// A percentage as it is typed: 5, 12.5.
-QString plainNumber(const Money& amount) {
-    QString text = amount.toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
 
 qint32 wholeOf(const QLineEdit* field) { return ui::leadingWholeNumber(field->text()); }
 Money amountOf(const QLineEdit* field) { return fieldAmount(field->text()); }
@@ -283,7 +272,7 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
 void PurchaseLines::drugPicked() {
     const QVariant rate = drug->row().value(2);
     if (rate.isValid() && !rate.isNull())
-        txtIVAT->setText(plainNumber(Money::fromVariant(rate)));
+        txtIVAT->setText(masters::plainAmountText(Money::fromVariant(rate)));
     txtBatch->setFocus(Qt::OtherFocusReason);
 }
 
@@ -339,7 +328,7 @@ void PurchaseLines::pickOrderLine(QTreeWidgetItem* entry) {
     txtRQty->setText(QString::number(std::max<qint64>(pendingQty_, 0)));
     const QVariant rate = entry->data(2, Qt::UserRole);
     if (rate.isValid() && !rate.isNull())
-        txtIVAT->setText(plainNumber(Money::fromVariant(rate)));
+        txtIVAT->setText(masters::plainAmountText(Money::fromVariant(rate)));
     lvwDrug->hide();
     txtBatch->setEnabled(true);
     txtBatch->setFocus(Qt::OtherFocusReason);
@@ -382,7 +371,7 @@ void PurchaseLines::pickListedDrug(QTreeWidgetItem* entry) {
     drug->setValue(entry->text(1).toInt(), entry->text(0));
     const QVariant rate = entry->data(2, Qt::UserRole);
     if (rate.isValid() && !rate.isNull())
-        txtIVAT->setText(plainNumber(Money::fromVariant(rate)));
+        txtIVAT->setText(masters::plainAmountText(Money::fromVariant(rate)));
     txtBatch->setEnabled(true);
     txtBatch->setFocus(Qt::OtherFocusReason);
     lvwDrug->hide();

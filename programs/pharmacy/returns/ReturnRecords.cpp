@@ -1,7 +1,7 @@
 #include "programs/pharmacy/returns/ReturnRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/StockRecords.h"
@@ -214,16 +214,16 @@ Refund refundOf(const SalesReturn& r) {
     Refund refund;
     if (bill->isInPatient()) {
         try {
-            ip::StayAccounts::refuseClosedStay(bill->ipNo);
-        } catch (const ip::AccountRefused& e) {
+            accounts::StayAccounts::refuseClosedStay(bill->ipNo);
+        } catch (const accounts::AccountRefused& e) {
             refuseDocument(e.text());
         }
-        refund.ledger = ip::StayAccounts::ledgerOf(bill->ipNo);
+        refund.ledger = accounts::StayAccounts::ledgerOf(bill->ipNo);
     }
     const Money open = std::max(bill->open(), Money());
     refund.amount = r.returnValue > open ? r.returnValue - open : Money();
     if (refund.amount > Money() && refund.ledger <= 0)
-        refuseDocument(ip::StayAccounts::NoLedger);
+        refuseDocument(accounts::StayAccounts::NoLedger);
     return refund;
 }
 
@@ -387,8 +387,8 @@ bool Delete_Return(qint32 returnNo, qint16 yearCode) {
         const std::optional<BillStanding> bill = billStanding(stored->salesCode, stored->salesYearCode);
         if (bill && bill->isInPatient()) {
             try {
-                ip::StayAccounts::refuseClosedStay(bill->ipNo);
-            } catch (const ip::AccountRefused& e) {
+                accounts::StayAccounts::refuseClosedStay(bill->ipNo);
+            } catch (const accounts::AccountRefused& e) {
                 refuseDocument(e.text());
             }
         }

@@ -4,8 +4,8 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "programs/ip/charges/StayAccount.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "shared/accounts/StayAccount.h"
+#include "shared/billing/BillAmounts.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
 #include "programs/pharmacy/sales/KeyHints.h"
@@ -325,9 +325,9 @@ SalesReturn frmSalesRet::returnOnForm() const {
 void frmSalesRet::fnCalcNet() {
     const std::optional<WithoutBillAmounts> a = withoutBillAmounts(returnOnForm().lines);
     const WithoutBillAmounts shown = a.value_or(WithoutBillAmounts{});
-    Txt_Total->setText(op::twoDecimalText(shown.total));
-    txtRndoff->setText(shown.roundOff.isZero() ? QStringLiteral("0") : op::twoDecimalText(shown.roundOff));
-    Txt_Net->setText(op::twoDecimalText(shown.net));
+    Txt_Total->setText(billing::twoDecimalText(shown.total));
+    txtRndoff->setText(shown.roundOff.isZero() ? QStringLiteral("0") : billing::twoDecimalText(shown.roundOff));
+    Txt_Net->setText(billing::twoDecimalText(shown.net));
 }
 
 void frmSalesRet::btnNew_Click() {
@@ -485,8 +485,8 @@ void frmSalesRet::DisplaySales(qint32 returnNo) {
             Spr_SBill->setText(row, StockCode, QString::number(l.stockCode));
         }
         // The stored value stands until the lines are worked out again.
-        Txt_Total->setText(op::twoDecimalText(r->returnValue));
-        Txt_Net->setText(op::twoDecimalText(r->returnValue));
+        Txt_Total->setText(billing::twoDecimalText(r->returnValue));
+        Txt_Net->setText(billing::twoDecimalText(r->returnValue));
     });
 }
 
@@ -505,7 +505,7 @@ void frmSalesRet::PicPatient_Click() {
             search.Execute();
             if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
                 return;
-            const std::optional<ip::StayAccount> stay = ip::StayAccounts::currentStay(search.Returnvalue());
+            const std::optional<accounts::StayAccount> stay = accounts::StayAccounts::currentStay(search.Returnvalue());
             if (!stay) {
                 Txt_Pat_Name->setProperty("tag", QStringLiteral("0"));
                 Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);

@@ -6,7 +6,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
-#include "programs/op/billing/frmOPBilling.h"
+#include "shared/billing/BillAmounts.h"
 #include "programs/pharmacy/returns/frmSearchSR.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/StockRecords.h"
@@ -205,8 +205,8 @@ bool frmSalesReturn::showBill(qint32 salesCode, qint16 salesYear) {
     billYear_ = salesYear;
     billAmount_ = bill->totalAmt;
     txtBillNo->setText(QString::number(salesCode));
-    txtBillAmount->setText(op::twoDecimalText(bill->totalAmt));
-    txtDueAmt->setText(op::twoDecimalText(bill->dueAmt));
+    txtBillAmount->setText(billing::twoDecimalText(bill->totalAmt));
+    txtDueAmt->setText(billing::twoDecimalText(bill->dueAmt));
     dtpBilldate->setDate(bill->billDate.date());
     lblBillType->setText(bill->salesType + QStringLiteral(" Bill "));
     return true;
@@ -262,7 +262,7 @@ bool frmSalesReturn::fnReturnvalue() {
         chkReturnall->setChecked(all);
         returnAllEvent_ = true;
     }
-    lblReturnValueRs->setText(QStringLiteral("Rs. ") + op::twoDecimalText(returnValue_));
+    lblReturnValueRs->setText(QStringLiteral("Rs. ") + billing::twoDecimalText(returnValue_));
     return passed;
 }
 
@@ -280,7 +280,7 @@ void frmSalesReturn::chkReturnall_Click() {
         }
         returnValue_ = Money::sum(amounts).value_or(Money());
         txtReturnAmt->setText(returnValue_.toString());
-        lblReturnValueRs->setText(QStringLiteral("Rs. ") + op::twoDecimalText(returnValue_));
+        lblReturnValueRs->setText(QStringLiteral("Rs. ") + billing::twoDecimalText(returnValue_));
     });
 }
 

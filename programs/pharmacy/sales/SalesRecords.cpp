@@ -1,7 +1,7 @@
 #include "programs/pharmacy/sales/SalesRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/StockRecords.h"
@@ -44,10 +44,10 @@ Money shareOf(Money amount, Money rate) {
 qint32 debitLedgerOf(const PharmaSale& sale) {
     if (!sale.isInPatient())
         return Ledger::Cash;
-    ip::StayAccounts::refuseClosedStay(sale.ipNo.trimmed());
-    const qint32 ledger = ip::StayAccounts::ledgerOf(sale.ipNo.trimmed());
+    accounts::StayAccounts::refuseClosedStay(sale.ipNo.trimmed());
+    const qint32 ledger = accounts::StayAccounts::ledgerOf(sale.ipNo.trimmed());
     if (ledger <= 0)
-        throw ip::AccountRefused(ip::StayAccounts::NoLedger.toStdString());
+        throw accounts::AccountRefused(accounts::StayAccounts::NoLedger.toStdString());
     return ledger;
 }
 
@@ -172,7 +172,7 @@ std::optional<qint32> lockStoredSale(db::Transaction& unit, qint32 salesCode, qi
     if (!saved.next())
         return std::nullopt;
     if (textOf(saved.value(1)).trimmed() == QLatin1String("IP"))
-        ip::StayAccounts::refuseClosedStay(textOf(saved.value(2)).trimmed());
+        accounts::StayAccounts::refuseClosedStay(textOf(saved.value(2)).trimmed());
     return saved.value(0).toInt();
 }
 
@@ -503,7 +503,7 @@ std::optional<PharmaSale> Load_Sale(qint32 salesCode, qint16 yearCode) {
     s.vchNo = row.value(15).toInt();
     s.patientTypeCode = static_cast<qint16>(row.value(16).toInt());
     s.billDate = row.value(17).toDateTime();
-    s.debitLedgerCode = s.isInPatient() ? ip::StayAccounts::ledgerOf(s.ipNo.trimmed()) : Ledger::Cash;
+    s.debitLedgerCode = s.isInPatient() ? accounts::StayAccounts::ledgerOf(s.ipNo.trimmed()) : Ledger::Cash;
     QSqlQuery lines = db.exec(
         QStringLiteral("SELECT d.ItemCode, i.Itemname, d.Batch, d.Qty, d.MRP, d.Amount, d.VAT, d.VATAmount, "
                        "d.ExpiryDate, d.StockCode, i.Rack, i.Shelf, i.Box FROM Phtr_SalesDtl d LEFT JOIN Phma_Item i "

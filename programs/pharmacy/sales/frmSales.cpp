@@ -6,7 +6,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/KeyHints.h"
 #include "programs/pharmacy/sales/SalesLookups.h"
@@ -444,7 +444,7 @@ void frmSales::cmdPatient_Click() {
             search.Execute();
             if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
                 return;
-            const std::optional<ip::StayAccount> stay = ip::StayAccounts::currentStay(search.Returnvalue());
+            const std::optional<accounts::StayAccount> stay = accounts::StayAccounts::currentStay(search.Returnvalue());
             if (!stay) {
                 Txt_Pat_Name->setProperty("tag", QStringLiteral("0"));
                 tell(QStringLiteral("Invalid code"), title);
@@ -857,7 +857,7 @@ bool frmSales::refusedBy(const std::function<void()>& save) {
         refusal_ = e.description();
     } catch (const StockRefused& e) {
         refusal_ = e.text();
-    } catch (const ip::AccountRefused& e) {
+    } catch (const accounts::AccountRefused& e) {
         refusal_ = e.text();
     }
     return true;

@@ -13,6 +13,7 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ReportLogon.h"
+#include "shared/billing/BillAmounts.h"
 
 #include <QDate>
 #include <QDir>
@@ -64,16 +65,6 @@ const QString Title = QStringLiteral("Total Stock Report");
 
 // Half a blank goes to the even count, as the layout was drawn.
 int indentOf(int room, int length) { return int(std::nearbyint(double(room - length) / 2.0)); }
-
-// Two decimals, no grouping, no zero before the point (".50", "-.50").
-QString amountText(db::Money amount) {
-    QString text = amount.toString();
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0.")))
-        text.remove(1, 1);
-    return text;
-}
 
 // A whole number as the list writes it: its sign or a blank, the digits, a blank.
 QString numberText(qint64 number) {
@@ -170,8 +161,8 @@ private:
                 db::Money mrp, db::Money total) {
         const QString serial = QString::number(serial_);
         const QString digits = QString::number(quantity);
-        const QString mrpText = amountText(mrp);
-        const QString totalText = amountText(total);
+        const QString mrpText = billing::twoDecimalText(mrp);
+        const QString totalText = billing::twoDecimalText(total);
         lines_.line(serial + blanks(8 - int(serial.size())) + supplier + blanks(53 - int(supplier.size()))
                     + numberText(quantity) + blanks(7 - int(digits.size())) + batch + blanks(14 - int(batch.size()))
                     + expiry + blanks(14 - int(mrpText.size())) + mrpText + blanks(18 - int(totalText.size()))

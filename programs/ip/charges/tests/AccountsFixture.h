@@ -8,30 +8,12 @@
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QPushButton>
-#include <QTableView>
 #include <QSqlQuery>
 #include <functional>
 
 namespace tervian::ip::testing {
 
 inline db::Money rupees(const char* text) { return db::Money::fromString(QString::fromLatin1(text)); }
-
-// A search wizard that accepts the row whose first column is given.
-inline std::function<int(QDialog&)> wizardPicking(const QString& first) {
-    return [first](QDialog& dialog) {
-        dialog.show();
-        QApplication::processEvents();
-        auto* list = dialog.findChild<QTableView*>("FpsList");
-        for (int r = 0; r < list->model()->rowCount(); ++r)
-            if (list->model()->index(r, 0).data().toString() == first)
-                list->setCurrentIndex(list->model()->index(r, 0));
-        dialog.findChild<QPushButton*>("CmbSelect")->click();
-        return dialog.result();
-    };
-}
 
 // A ward with two beds and their day rates, three patients (one named in Devanagari), a
 // doctor, the services of each charge type, and patient 21 admitted into bed G1 on

@@ -4,7 +4,7 @@
 
 #include "programs/ip/charges/ChargeRecords.h"
 #include "runtime/Numbering.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestMain.h"
 
@@ -185,7 +185,7 @@ TEST_F(ChargeRecordsTest, AClosedStayTakesNoBillAndKeepsItsBills) {
     // A stay without a ledger would post its journal to ledger 0.
     db().exec("UPDATE IP_Admission SET Ledgercode = NULL WHERE IPNo = ?", {ipNo});
     IPCharge b = bill(ipNo);
-    EXPECT_EQ(refusal([&] { Save_NewIPCharge(b); }), StayAccounts::NoLedger);
+    EXPECT_EQ(refusal([&] { Save_NewIPCharge(b); }), accounts::StayAccounts::NoLedger);
     EXPECT_EQ(rows("IP_Charges") + rows("Acc_Voucher"), 0);
     db().exec("UPDATE IP_Admission SET Ledgercode = ? WHERE IPNo = ?", {ledger, ipNo});
 
@@ -193,13 +193,13 @@ TEST_F(ChargeRecordsTest, AClosedStayTakesNoBillAndKeepsItsBills) {
     finalBill(ipNo);
     // The final bill has gathered the bills: they can no longer change under it.
     IPCharge more = bill(ipNo);
-    EXPECT_EQ(refusal([&] { Save_NewIPCharge(more); }), StayAccounts::FinalBillMade);
+    EXPECT_EQ(refusal([&] { Save_NewIPCharge(more); }), accounts::StayAccounts::FinalBillMade);
     more.billNo = 1;
-    EXPECT_EQ(refusal([&] { Update_IPCharge(more); }), StayAccounts::FinalBillMade);
-    EXPECT_EQ(refusal([&] { Delete_IPCharge(1); }), StayAccounts::FinalBillMade);
+    EXPECT_EQ(refusal([&] { Update_IPCharge(more); }), accounts::StayAccounts::FinalBillMade);
+    EXPECT_EQ(refusal([&] { Delete_IPCharge(1); }), accounts::StayAccounts::FinalBillMade);
     EXPECT_EQ(rows("IP_Charges"), 1);
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT TotalAmt FROM IP_Charges")).toString(), "325.25");
-    EXPECT_FALSE(StayAccounts::openStayOfPatient(21).has_value());
+    EXPECT_FALSE(accounts::StayAccounts::openStayOfPatient(21).has_value());
 }
 
 TEST_F(ChargeRecordsTest, ALineWhoseServiceLeftTheMasterLoadsAndIsKept) {

@@ -6,8 +6,9 @@
 
 #include "kit/forms/EntryGrid.h"
 #include "runtime/ProgramShell.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "testing/FormDriver.h"
+#include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ protected:
         });
     }
     // The search wizard accepts the row whose first column is given.
-    void pickInWizard(const QString& first) { modals.setHandler(ip::testing::wizardPicking(first)); }
+    void pickInWizard(const QString& first) { modals.setHandler(tervian::testing::wizardPicking(first)); }
     void choosePatient(const QString& code) {
         driver->type("txtcode", code);
         driver->press(Qt::Key_Return);
@@ -171,7 +172,7 @@ TEST_F(frmIPChargesEntryTest, AShownBillIsChangedAndRemovedWithItsVoucher) {
     driver->click("btnSearch");
     messages.clear();
     driver->click("btnDelete");
-    EXPECT_EQ(messages.texts(), QStringList{ip::StayAccounts::FinalBillMade});
+    EXPECT_EQ(messages.texts(), QStringList{accounts::StayAccounts::FinalBillMade});
     db().exec("DELETE FROM IP_FinalBill");
 
     messages.clear();

@@ -11,6 +11,7 @@
 #include "programs/ip/finalbill/frmIPFinalBillDue.h"
 #include "runtime/ProgramShell.h"
 #include "testing/FormDriver.h"
+#include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ protected:
         QApplication::processEvents();
     }
     ui::EntryGrid& grid() { return driver->find<ui::EntryGrid>("sprDetails"); }
-    void pickInWizard(const QString& first) { modals.setHandler(ip::testing::wizardPicking(first)); }
+    void pickInWizard(const QString& first) { modals.setHandler(tervian::testing::wizardPicking(first)); }
     void pickService(const QString& code) {
         modals.setHandler([code](QDialog& window) {
             FormDriver dialog(window);

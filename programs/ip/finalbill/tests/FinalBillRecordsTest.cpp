@@ -3,7 +3,7 @@
 // failures inside the saves.
 #include "FinalBillFixture.h"
 
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "testing/LockedStretch.h"
 #include "testing/TestMain.h"
 
@@ -482,7 +482,7 @@ TEST_F(FinalBillRecordsTest, ADocumentOfTheStayWaitsForItsFinalBillAtAnotherCoun
                        "(1, 2024, 1, ?, 1)",
                        {ipNo});
             }));
-        EXPECT_EQ(refusal(c.work), StayAccounts::FinalBillMade) << c.name;
+        EXPECT_EQ(refusal(c.work), accounts::StayAccounts::FinalBillMade) << c.name;
         EXPECT_EQ(other.finish(), "") << c.name;
         db().exec("DELETE FROM IP_FinalBill");
     }

@@ -2,7 +2,7 @@
 // on its own stay's ledger and year, its removal and the refusals of a closed stay.
 #include "programs/ip/charges/tests/AccountsFixture.h"
 
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestMain.h"
@@ -133,10 +133,10 @@ TEST_F(ReceiptRecordsTest, AfterTheFinalBillReceiptsAreNeitherTakenNorChanged) {
     Save_NewIPReceipt(r);
     finalBill(ipNo);
     IPReceipt more = receipt("Cash");
-    EXPECT_EQ(refusal([&] { Save_NewIPReceipt(more); }), StayAccounts::FinalBillMade);
+    EXPECT_EQ(refusal([&] { Save_NewIPReceipt(more); }), accounts::StayAccounts::FinalBillMade);
     r.amount = rupees("1");
-    EXPECT_EQ(refusal([&] { Update_IPReceipt(r); }), StayAccounts::FinalBillMade);
-    EXPECT_EQ(refusal([&] { Delete_IPReceipt(1, 2024); }), StayAccounts::FinalBillMade);
+    EXPECT_EQ(refusal([&] { Update_IPReceipt(r); }), accounts::StayAccounts::FinalBillMade);
+    EXPECT_EQ(refusal([&] { Delete_IPReceipt(1, 2024); }), accounts::StayAccounts::FinalBillMade);
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amount FROM IP_Receipt")).toString(), "5000.00");
     EXPECT_EQ(rows("Acc_Voucher"), 1);
 }

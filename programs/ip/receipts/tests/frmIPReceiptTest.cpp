@@ -7,8 +7,9 @@
 #include "kit/textprint/TextOutput.h"
 #include "kit/textprint/TextPreview.h"
 #include "runtime/ProgramShell.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "testing/FormDriver.h"
+#include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ protected:
                 delete w;
         AccountsTest::TearDown();
     }
-    void pickInWizard(const QString& first) { modals.setHandler(ip::testing::wizardPicking(first)); }
+    void pickInWizard(const QString& first) { modals.setHandler(tervian::testing::wizardPicking(first)); }
     void choosePatient(const QString& code) {
         driver->type("txtcode", code);
         driver->press(Qt::Key_Return);
@@ -139,10 +140,10 @@ TEST_F(frmIPReceiptTest, AShownReceiptKeepsItsStayAndIsClosedByTheFinalBill) {
     driver->type("txtAmountRec", "10");
     messages.clear();
     driver->press(Qt::Key_F10);
-    EXPECT_EQ(messages.texts(), QStringList{ip::StayAccounts::FinalBillMade});
+    EXPECT_EQ(messages.texts(), QStringList{accounts::StayAccounts::FinalBillMade});
     messages.clear();
     driver->click("btnDelete");
-    EXPECT_EQ(messages.texts(), QStringList{ip::StayAccounts::FinalBillMade});
+    EXPECT_EQ(messages.texts(), QStringList{accounts::StayAccounts::FinalBillMade});
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amount FROM IP_Receipt")).toString(), "4500.00");
 }
 

@@ -293,7 +293,7 @@ TEST_F(DueEntryTest, AnInPatientsInvoiceOnAFinallyBilledStayTakesNoReceipt) {
     f.type("txtRecdAmt", "300");
     messages.clear();
     f.click("btnSave");
-    EXPECT_EQ(messages.texts(), QStringList{StayFinallyBilled});
+    EXPECT_EQ(messages.texts(), QStringList{accounts::StayAccounts::FinalBillMade});
     EXPECT_EQ(receipts(), 0);
     EXPECT_EQ(amounts(24, 5), (QStringList{"500.00", "0.00", "0.00", "1000.00"}));
     EXPECT_EQ(f.text("txtRecdAmt"), "300");

@@ -463,7 +463,7 @@ TEST_F(InvoiceRecordsTest, AnInPatientsDocumentsAreRefusedOnceTheStaysFinalBillI
     const auto refusal = [](const std::function<void()>& work) {
         try {
             work();
-        } catch (const StayBilled& refused) {
+        } catch (const accounts::AccountRefused& refused) {
             return refused.text();
         }
         return QString();
@@ -503,11 +503,11 @@ TEST_F(InvoiceRecordsTest, AnInPatientsDocumentsAreRefusedOnceTheStaysFinalBillI
                 unit.commit();
                 makeBill(d);
             });
-            EXPECT_EQ(c.work(), StayFinallyBilled) << c.name;
+            EXPECT_EQ(c.work(), accounts::StayAccounts::FinalBillMade) << c.name;
             EXPECT_EQ(billing.finish(), "") << c.name;
         } else {
             makeBill(db());
-            EXPECT_EQ(c.work(), StayFinallyBilled) << c.name;
+            EXPECT_EQ(c.work(), accounts::StayAccounts::FinalBillMade) << c.name;
         }
         EXPECT_EQ(figures(), before) << c.name;
         db().exec("DELETE FROM IP_FinalBill");

@@ -5,6 +5,7 @@
 #include "programs/op/billing/OPDueRecords.h"
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "runtime/Numbering.h"
+#include "shared/billing/BillAmounts.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 
 using namespace tervian;
 using namespace tervian::op;
+using billing::amountOfText;
+using billing::twoDecimalText;
 using db::Money;
 using tervian::testing::FormDriver;
 using tervian::testing::ScriptedModals;

@@ -6,12 +6,12 @@
 // and two banks: 1 "STATE BANK" (account 1234, default) with its ledger 60, 2 "CITY BANK"
 // without a ledger; the bank group's ledger 59.
 
-#include "programs/ip/charges/tests/AccountsFixture.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/accounts/frmReceipt.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 #include "platform/ui/FormRegistry.h"
 #include "testing/FormDriver.h"
+#include "testing/SearchWizard.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -113,7 +113,7 @@ protected:
     }
     // Shows the receipt of that number through the receipt search (F7).
     void findReceipt(qint32 receiptNo) {
-        modals.setHandler(ip::testing::wizardPicking(QString::number(receiptNo)));
+        modals.setHandler(tervian::testing::wizardPicking(QString::number(receiptNo)));
         driver->press(Qt::Key_F7);
         modals.setHandler({});
     }

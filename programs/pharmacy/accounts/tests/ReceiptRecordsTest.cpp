@@ -3,7 +3,7 @@
 #include "programs/pharmacy/accounts/tests/ReceiptFixture.h"
 
 #include "platform/db/DbError.h"
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
@@ -260,7 +260,7 @@ TEST_F(ReceiptRecordsTest, AReceiptOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRef
         Save_NewReceipt(r);
         ADD_FAILURE() << "stored beside the final bill";
     } catch (const ReceiptRefused& e) {
-        EXPECT_EQ(e.text(), ip::StayAccounts::FinalBillMade);
+        EXPECT_EQ(e.text(), accounts::StayAccounts::FinalBillMade);
     }
     EXPECT_EQ(finalBill->finish(), "");
     EXPECT_EQ(receipts(), 0);

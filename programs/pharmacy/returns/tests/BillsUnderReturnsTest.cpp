@@ -5,7 +5,7 @@
 #include "programs/pharmacy/returns/tests/ReturnFixture.h"
 #include "programs/pharmacy/sales/tests/SalesFormFixture.h"
 
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "programs/pharmacy/sales/frmSales.h"
 #include "platform/db/DbError.h"
@@ -249,7 +249,7 @@ TEST_F(BillsUnderReturnsTest, AReturnOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsR
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto finalBill = finalBillAtAnotherDesk();
-        EXPECT_EQ(refusalOf(c.save), ip::StayAccounts::FinalBillMade);
+        EXPECT_EQ(refusalOf(c.save), accounts::StayAccounts::FinalBillMade);
         EXPECT_EQ(finalBill->finish(), "");
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_SalesReturnMaster WHERE Salescode = ?", {stayBill}), 1);

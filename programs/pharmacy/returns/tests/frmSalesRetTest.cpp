@@ -3,9 +3,9 @@
 #include "programs/pharmacy/returns/tests/ReturnFixture.h"
 
 #include "kit/forms/EntryGrid.h"
-#include "programs/ip/charges/tests/AccountsFixture.h"
 #include "programs/pharmacy/returns/frmSalesRet.h"
 #include "testing/FormDriver.h"
+#include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -100,7 +100,7 @@ TEST_F(frmSalesRetTest, ARecalledReturnIsShownAndItsDeleteTakesTheUnitsOut) {
     EXPECT_EQ(messages.texts(), QStringList{"Record not found"});
     EXPECT_EQ(form->formMode(), "Search");
 
-    modals.setHandler(ip::testing::wizardPicking("1"));
+    modals.setHandler(tervian::testing::wizardPicking("1"));
     messages.clear();
     driver->click("btnSearch");
     EXPECT_TRUE(messages.texts().isEmpty());
@@ -148,7 +148,7 @@ TEST_F(frmSalesRetTest, ThePatientIsLookedUpByTheirType) {
         auto* list = dialog.findChild<QTableView*>("FpsList");
         for (int r = 0; r < list->model()->rowCount(); ++r)
             listed << list->model()->index(r, 0).data().toString();
-        return ip::testing::wizardPicking("23")(dialog);
+        return tervian::testing::wizardPicking("23")(dialog);
     });
     types.setCurrentText("OP");
     driver->click("PicPatient");

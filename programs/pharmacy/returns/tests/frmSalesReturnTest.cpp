@@ -4,10 +4,10 @@
 #include "programs/pharmacy/returns/tests/ReturnFixture.h"
 
 #include "kit/forms/EntryGrid.h"
-#include "programs/ip/charges/tests/AccountsFixture.h"
 #include "programs/pharmacy/returns/frmSalesReturn.h"
 #include "programs/pharmacy/returns/frmSearchSR.h"
 #include "testing/FormDriver.h"
+#include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ protected:
         modals.setHandler({});
     }
     void openReturn(qint32 returnNo) {
-        modals.setHandler(ip::testing::wizardPicking(QString::number(returnNo)));
+        modals.setHandler(tervian::testing::wizardPicking(QString::number(returnNo)));
         driver->click("btnSearch");
         modals.setHandler({});
     }

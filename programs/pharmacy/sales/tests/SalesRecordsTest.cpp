@@ -2,7 +2,7 @@
 // deleted with its voucher and the batch stock in one transaction.
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "runtime/Errors.h"
@@ -166,8 +166,8 @@ TEST_F(SalesRecordsTest, AnInPatientsBillNeedsAnOpenStayWithALedger) {
     try {
         Save_NewSale(bill, 0);
         FAIL() << "a stay without its ledger took a bill";
-    } catch (const ip::AccountRefused& e) {
-        EXPECT_EQ(e.text(), ip::StayAccounts::NoLedger);
+    } catch (const accounts::AccountRefused& e) {
+        EXPECT_EQ(e.text(), accounts::StayAccounts::NoLedger);
     }
     db().exec("UPDATE IP_Admission SET Ledgercode = ?", {AdmissionLedger});
     Save_NewSale(bill, 0);
@@ -176,8 +176,8 @@ TEST_F(SalesRecordsTest, AnInPatientsBillNeedsAnOpenStayWithALedger) {
     PharmaSale later = cashBill({line(a, 1)});
     later.patientType = "IP";
     later.ipNo = ipNo;
-    EXPECT_THROW(Save_NewSale(later, 0), ip::AccountRefused);
-    EXPECT_THROW(Delete_Sale(bill.salesCode, 24), ip::AccountRefused) << "the final bill counted it";
+    EXPECT_THROW(Save_NewSale(later, 0), accounts::AccountRefused);
+    EXPECT_THROW(Delete_Sale(bill.salesCode, 24), accounts::AccountRefused) << "the final bill counted it";
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales"), 1);
     EXPECT_EQ(stock(a), 18);
 }
@@ -373,8 +373,8 @@ TEST_F(SalesRecordsTest, ABillOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRefused)
         try {
             c.save();
             ADD_FAILURE() << "stored beside the final bill";
-        } catch (const ip::AccountRefused& e) {
-            EXPECT_EQ(e.text(), ip::StayAccounts::FinalBillMade);
+        } catch (const accounts::AccountRefused& e) {
+            EXPECT_EQ(e.text(), accounts::StayAccounts::FinalBillMade);
         }
         EXPECT_EQ(finalBill->finish(), "");
     }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace tervian::ip {
+namespace tervian::accounts {
 
 // A current admission as the charge and receipt windows show it.
 struct StayAccount {
@@ -55,4 +55,4 @@ void takeStayForFinalBill(const QString& ipNo);
 
 }  // namespace StayAccounts
 
-}  // namespace tervian::ip
+}  // namespace tervian::accounts

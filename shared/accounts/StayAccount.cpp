@@ -1,4 +1,4 @@
-#include "programs/ip/charges/StayAccount.h"
+#include "shared/accounts/StayAccount.h"
 
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
@@ -7,7 +7,7 @@
 
 #include <QSqlQuery>
 
-namespace tervian::ip::StayAccounts {
+namespace tervian::accounts::StayAccounts {
 
 using runtime::dbConn;
 using runtime::textOf;
@@ -81,4 +81,4 @@ void refuseClosedStay(const QString& ipNo) {
         throw AccountRefused(FinalBillMade.toStdString());
 }
 
-}  // namespace tervian::ip::StayAccounts
+}  // namespace tervian::accounts::StayAccounts

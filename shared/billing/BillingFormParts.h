@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QString>
 
-namespace tervian::op {
+namespace tervian::billing {
 
 // A named text box of a billing window, locked (read-only) when asked.
 inline QLineEdit* billingBox(QWidget* parent, const char* name, int maxLength = 0, bool locked = false) {
@@ -36,4 +36,4 @@ inline bool apostropheAsBackquote(const QKeyEvent* event, QWidget* focus) {
     return true;
 }
 
-}  // namespace tervian::op
+}  // namespace tervian::billing
