@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QTest>
 
 namespace tervian::testing {
@@ -22,6 +23,19 @@ std::unique_ptr<runtime::LoginWindow> ProgramLoginTest::freshLogin() {
     runtime::resetLoginContext();
     loginContext().DbConn = database().connect(false);
     return program().makeLogin();
+}
+
+bool ProgramLoginTest::handOver(qint32 user, const QString& name, bool withTicket) {
+    runtime::resetLoginContext();
+    loginContext().DbConn = database().connect(false);
+    const QString line = QString("%1 1 2 09/03/2026 %2").arg(user).arg(name);
+    const QString ticket =
+        withTicket ? runtime::issueSignInTicket({user, 1, 2, "09/03/2026", name}, program().module) : QString();
+    return runtime::acceptHandOver(line, ticket, program().handOverRules());
+}
+
+QString ProgramLoginTest::shiftDateText(const QDate& date) const {
+    return QDateTime(date, QTime(0, 0)).toString(program().shiftDateFormat);
 }
 
 namespace {
@@ -92,7 +106,8 @@ TEST_P(ProgramLoginTest, WhoMaySignIn) {
     EXPECT_EQ(loginContext().UserType, 1) << "an empty user type signs in as 1";
     EXPECT_EQ(loginContext().ShiftCode, 0);
     EXPECT_EQ(loginContext().ShiftName, "General Shift");
-    EXPECT_EQ(loginContext().ShiftDate, runtime::dateText(QDate::currentDate()));
+    EXPECT_EQ(loginContext().ShiftDate, shiftDateText(QDate::currentDate()));
+    EXPECT_EQ(loginContext().LoginDate, runtime::dateText(QDate::currentDate()));
 }
 
 TEST_P(ProgramLoginTest, ShiftAndWorkingDateComeWithTheSignIn) {
@@ -119,7 +134,7 @@ TEST_P(ProgramLoginTest, ShiftAndWorkingDateComeWithTheSignIn) {
         ASSERT_EQ(signIn(*login, "clerk", "pass5"), int(QDialog::Accepted));
         EXPECT_EQ(loginContext().ShiftCode, c.code);
         EXPECT_EQ(loginContext().ShiftName, c.shift);
-        EXPECT_EQ(loginContext().ShiftDate, c.date.toString("dd/MM/yyyy"));
+        EXPECT_EQ(loginContext().ShiftDate, shiftDateText(c.date));
         EXPECT_EQ(loginContext().LoginDate, c.date.toString("dd/MM/yyyy"));
         EXPECT_EQ(loginContext().UserName, "clerk");
         EXPECT_EQ(loginContext().LoginName, "clerk");
@@ -129,6 +144,7 @@ TEST_P(ProgramLoginTest, ShiftAndWorkingDateComeWithTheSignIn) {
 
 TEST_P(ProgramLoginTest, OnlyLoginIsAnAttemptAndTheThirdRefusalEndsTheProgram) {
     addUser(5, "clerk", "pass5", {program().module});
+    addUser(6, "other", "pass6", {program().otherModule});
     const struct {
         const char* what;
         bool byButton;  // Login, else Enter in the date
@@ -146,8 +162,10 @@ TEST_P(ProgramLoginTest, OnlyLoginIsAnAttemptAndTheThirdRefusalEndsTheProgram) {
         FormDriver form(*login);
         for (int attempt = 1; attempt <= 3; ++attempt) {
             const bool right = attempt == 3 && !run.third;
-            form.type("Txt_User", "clerk");
-            form.type("Txt_Pass", right ? "pass5" : "wrong");
+            // Another program's user is refused alike, and that counts too.
+            const bool other = attempt == 1 && run.third;
+            form.type("Txt_User", other ? "other" : "clerk");
+            form.type("Txt_Pass", right ? "pass5" : other ? "pass6" : "wrong");
             form.focus("dtpDate");
             for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_5, Qt::Key_Tab})
                 form.press(key);  // moving or typing the date is no attempt
@@ -206,29 +224,36 @@ TEST_P(ProgramLoginTest, EscAndCancelEndTheProgram) {
     EXPECT_TRUE(messages.shown().empty()) << "ending asks nothing";
 }
 
-TEST_P(ProgramLoginTest, TheHandOverTakesTheUserWithItsTicket) {
+TEST_P(ProgramLoginTest, TheHandOverTakesOnlyAnActiveUserOfTheModuleWithItsTicket) {
+    addUser(1, "admin", "boss", {});
     addUser(5, "clerk", "pass5", {program().module});
     addUser(6, "store", "pass6", {program().module});
+    addUser(7, "gone", "pass7", {program().module}, 0);
+    addUser(8, "other", "pass8", {program().otherModule});
     db().exec("UPDATE Adm_user SET Usertype = NULL WHERE Usercode = 5");
     db().exec("UPDATE Adm_user SET Usertype = 0 WHERE Usercode = 6");
     db().exec("INSERT INTO SETTINGS (DiscountRequired) VALUES (1)");
     const struct {
         qint32 user;
         const char* name;
+        bool taken;
         qint16 type;
-    } cases[] = {{5, "clerk", 1}, {6, "store", 0}};
+    } cases[] = {
+        {5, "clerk", true, 1}, {6, "store", true, 0}, {1, "admin", true, 1},  // user 1 needs no module row
+        {7, "gone", false, 0}, {8, "other", false, 0},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        runtime::resetLoginContext();
-        loginContext().DbConn = database().connect(false);
-        const QString line = QString("%1 1 2 09/03/2026 %2").arg(c.user).arg(c.name);
-        EXPECT_FALSE(runtime::acceptHandOver(line, QString(), program().handOverRules())) << "no ticket";
+        EXPECT_FALSE(handOver(c.user, c.name, false)) << "no ticket";
         EXPECT_EQ(loginContext().UserCode, 0);
-        const QString ticket = runtime::issueSignInTicket({c.user, 1, 2, "09/03/2026", c.name}, program().module);
-        ASSERT_TRUE(runtime::acceptHandOver(line, ticket, program().handOverRules()));
+        EXPECT_EQ(handOver(c.user, c.name), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(loginContext().UserCode, 0);
+            continue;
+        }
         EXPECT_EQ(loginContext().UserCode, c.user);
         EXPECT_EQ(loginContext().UserType, c.type) << "the stored type, an empty one as 1";
-        EXPECT_EQ(loginContext().ShiftDate, "09/03/2026");
+        EXPECT_EQ(loginContext().ShiftDate, "09/03/2026") << "as the tail carries it";
         EXPECT_EQ(loginContext().LoginDate, "09/03/2026");
         EXPECT_EQ(loginContext().DiscountSwitch, program().readsDiscount ? 1 : 0);
     }

@@ -6,6 +6,7 @@
 //   INSTANTIATE_TEST_SUITE_P(Op, ProgramLoginTest, ::testing::Values(opLogin()), tt::programName);
 
 #include "runtime/LoginWindow.h"
+#include "testing/ProgramName.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 
@@ -29,18 +30,22 @@ struct LoginProgram {
     QString mainWindow;      // its first window with one
     bool readsDiscount = false;       // DiscountSwitch follows SETTINGS.DiscountRequired
     bool escapeEndsAnywhere = false;  // else Esc ends the program in the name box only
+    QString shiftDateFormat = QStringLiteral("dd/MM/yyyy");  // how ShiftDate holds the working date
 };
 
 inline void PrintTo(const LoginProgram& program, std::ostream* os) { *os << program.name; }
 
-// A test's name for its program.
-inline std::string programName(const ::testing::TestParamInfo<LoginProgram>& info) { return info.param.name; }
 
 class ProgramLoginTest : public DatabaseTest, public ::testing::WithParamInterface<LoginProgram> {
 protected:
     const LoginProgram& program() const { return GetParam(); }
     // A new login window of the program, on a login context as the program starts it.
     std::unique_ptr<runtime::LoginWindow> freshLogin();
+    // The launcher's hand-over of the user (shift 2 of 09/03/2026, year 1) on a login
+    // context as the program starts it, with a ticket of the program's module or none.
+    bool handOver(qint32 user, const QString& name, bool withTicket = true);
+    // ShiftDate of a working date, as the program keeps it.
+    QString shiftDateText(const QDate& date) const;
 
     ScriptedMessages messages;
 };

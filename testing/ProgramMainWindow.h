@@ -8,6 +8,7 @@
 //   INSTANTIATE_TEST_SUITE_P(Op, ProgramMainWindowTest, ::testing::Values(opMain()), tt::programName);
 
 #include "runtime/ProgramMenu.h"
+#include "testing/ProgramName.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 
@@ -67,7 +68,6 @@ struct MainWindowProgram {
 };
 
 inline void PrintTo(const MainWindowProgram& program, std::ostream* os) { *os << program.name; }
-inline std::string programName(const ::testing::TestParamInfo<MainWindowProgram>& info) { return info.param.name; }
 
 class ProgramMainWindowTest : public DatabaseTest, public ::testing::WithParamInterface<MainWindowProgram> {
 protected:

@@ -1,7 +1,6 @@
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "programs/pharmacy/shell/frmLoginPHARMA.h"
 
-#include "runtime/CommandLine.h"
 #include "runtime/LoginContext.h"
 #include "testing/ProgramLogin.h"
 #include "testing/SignIn.h"
@@ -9,40 +8,41 @@
 
 using namespace tervian;
 namespace tt = tervian::testing;
-using runtime::loginContext;
 using tt::ProgramLoginTest;
-
-INSTANTIATE_TEST_SUITE_P(Pharmacy, ProgramLoginTest,
-                         ::testing::Values(tt::LoginProgram{
-                             .name = "pharmacy",
-                             .makeLogin = [] { return std::make_unique<pharma::frmLoginPHARMA>(); },
-                             .handOverRules = pharma::pharmaSignIn,
-                             .module = runtime::Module::Pharmacy,
-                             .otherModule = runtime::Module::InPatient,
-                             .executable = "TervianPharma",
-                             .loginWindow = "frmLoginPHARMA",
-                             .mainWindow = "frmMainPHARMA",
-                             .readsDiscount = false,
-                             .escapeEndsAnywhere = true,
-                         }),
-                         tt::programName);
 
 namespace {
 
-class PharmaLoginTest : public tt::DatabaseTest {
+tt::LoginProgram pharmacyLogin() {
+    return tt::LoginProgram{
+        .name = "pharmacy",
+        .makeLogin = [] { return std::make_unique<pharma::frmLoginPHARMA>(); },
+        .handOverRules = pharma::pharmaSignIn,
+        .module = runtime::Module::Pharmacy,
+        .otherModule = runtime::Module::InPatient,
+        .executable = "TervianPharma",
+        .loginWindow = "frmLoginPHARMA",
+        .mainWindow = "frmMainPHARMA",
+        .readsDiscount = false,
+        .escapeEndsAnywhere = true,
+    };
+}
+
+class PharmaLoginTest : public tt::ProgramLoginTest {
 protected:
     void SetUp() override {
-        tt::DatabaseTest::SetUp();
+        tt::ProgramLoginTest::SetUp();
         if (IsSkipped())
             return;
         pharma::resetPharmaContext();
     }
-    tt::ScriptedMessages messages;
 };
 
 }  // namespace
 
-TEST_F(PharmaLoginTest, TheCreatorTextIsTheSignedInUser) {
+INSTANTIATE_TEST_SUITE_P(Pharmacy, ProgramLoginTest, ::testing::Values(pharmacyLogin()), tt::programName);
+INSTANTIATE_TEST_SUITE_P(Pharmacy, PharmaLoginTest, ::testing::Values(pharmacyLogin()), tt::programName);
+
+TEST_P(PharmaLoginTest, TheCreatorTextIsTheSignedInUser) {
     addUser(5, "counter", "pass5", {4});
     pharma::frmLoginPHARMA login;
     ASSERT_EQ(tt::signIn(login, "counter", "pass5"), int(QDialog::Accepted));
@@ -50,7 +50,7 @@ TEST_F(PharmaLoginTest, TheCreatorTextIsTheSignedInUser) {
     EXPECT_EQ(pharma::pharmaContext().CreatedByText, "5");
 }
 
-TEST_F(PharmaLoginTest, TheLaunchersRoadTakesTheCreatorTextAndTheAdministratorsRights) {
+TEST_P(PharmaLoginTest, TheLaunchersRoadTakesTheCreatorTextAndTheAdministratorsRights) {
     addUser(5, "counter", "pass5", {4});
     addUser(6, "store", "pass6", {4});
     db().exec("UPDATE Adm_user SET Usertype = NULL WHERE Usercode = 5");
@@ -62,12 +62,8 @@ TEST_F(PharmaLoginTest, TheLaunchersRoadTakesTheCreatorTextAndTheAdministratorsR
     } cases[] = {{5, "counter", false}, {6, "store", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        runtime::resetLoginContext();
-        loginContext().DbConn = database().connect(false);
         pharma::resetPharmaContext();
-        const QString line = QString("%1 1 2 09/03/2026 %2").arg(c.user).arg(c.name);
-        const QString ticket = runtime::issueSignInTicket({c.user, 1, 2, "09/03/2026", c.name}, 4);
-        ASSERT_TRUE(runtime::acceptHandOver(line, ticket, pharma::pharmaSignIn()));
+        ASSERT_TRUE(handOver(c.user, c.name));
         pharma::Set_CreatedByText();
         EXPECT_EQ(pharma::pharmaContext().CreatedByText, QString::number(c.user));
         pharma::Set_AdminRights();
