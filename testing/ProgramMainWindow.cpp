@@ -22,6 +22,20 @@ using runtime::loginContext;
 using runtime::MenuEntry;
 using runtime::ToolEntry;
 
+void registerStandIns(const runtime::ProgramMenu& table, const std::function<void(ui::Form& form)>& madeAs) {
+    for (const QString& name : table.formNames()) {
+        if (name.isEmpty())
+            continue;
+        ui::FormRegistry::add(name, [name, madeAs](QWidget* parent) {
+            auto* form = new ui::Form(parent);
+            form->setObjectName(name);
+            if (madeAs)
+                madeAs(*form);
+            return form;
+        });
+    }
+}
+
 void ProgramMainWindowTest::SetUp() {
     DatabaseTest::SetUp();
     if (IsSkipped())

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace tervian::ui {
+class Form;
+}
+
 namespace tervian::testing {
 
 // A menu item's row in MENUSMASTER with a user's row for it in USERMENURIGHTS.
@@ -93,6 +97,10 @@ protected:
     ScriptedMessages messages;
     ScriptedModals modals;  // every modal window rejected at once, its name recorded
 };
+
+// Registers a plain form for every window the table opens, named as the window; madeAs
+// notes what the form saw of the program's values when it was made.
+void registerStandIns(const runtime::ProgramMenu& table, const std::function<void(ui::Form& form)>& madeAs = {});
 
 // Links the cases into every test program that includes this header.
 bool programMainWindowCases();

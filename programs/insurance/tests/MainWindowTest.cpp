@@ -2,7 +2,6 @@
 #include "programs/insurance/frmMainINS.h"
 
 #include "platform/ui/Form.h"
-#include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 #include "testing/ProgramMainWindow.h"
@@ -32,13 +31,8 @@ Seen& seen() {
 
 // Every window of the table as a plain form that notes the switches it was made under.
 void registerForms() {
-    for (const QString& name : ins::insMenu().formNames())
-        ui::FormRegistry::add(name, [name](QWidget* parent) {
-            auto* form = new ui::Form(parent);
-            form->setObjectName(name);
-            seen().state.insert(name, runtime::programState());
-            return form;
-        });
+    tt::registerStandIns(ins::insMenu(),
+                         [](ui::Form& form) { seen().state.insert(form.objectName(), runtime::programState()); });
 }
 
 struct Command {

@@ -2,7 +2,6 @@
 #include "programs/ip/frmMainIP.h"
 
 #include "platform/ui/Form.h"
-#include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 #include "testing/ProgramMainWindow.h"
@@ -32,15 +31,11 @@ Seen& seen() {
 
 // Every window of the table as a plain form that notes what it saw when it was made.
 void registerForms() {
-    for (const QString& name : ip::ipMenu().formNames())
-        ui::FormRegistry::add(name, [name](QWidget* parent) {
-            auto* form = new ui::Form(parent);
-            form->setObjectName(name);
-            if (name == "frmReports")
-                seen().reportType = runtime::programState().ReportType;
-            seen().insuranceMode.insert(name, runtime::programState().InsuranceMode);
-            return form;
-        });
+    tt::registerStandIns(ip::ipMenu(), [](ui::Form& form) {
+        if (form.objectName() == "frmReports")
+            seen().reportType = runtime::programState().ReportType;
+        seen().insuranceMode.insert(form.objectName(), runtime::programState().InsuranceMode);
+    });
 }
 
 tt::MainWindowProgram ipMain() {

@@ -3,7 +3,6 @@
 #include "programs/op/frmMainOP.h"
 
 #include "platform/ui/Form.h"
-#include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 #include "testing/MenuRights.h"
@@ -32,17 +31,12 @@ Seen& seen() {
 
 // Every window the main window opens, as a plain form that records what it saw.
 void registerForms() {
-    for (const QString& name : op::opMenu().formNames())
-        ui::FormRegistry::add(name, [name](QWidget* parent) {
-            auto* form = new ui::Form(parent);
-            form->setObjectName(name);
-            form->setConfirmClose(true);
-            if (name == "frmReports")
-                seen().reportType = runtime::programState().ReportType;
-            if (name == "FrmRegistration")
-                seen().registration = runtime::programState();
-            return form;
-        });
+    tt::registerStandIns(op::opMenu(), [](ui::Form& form) {
+        if (form.objectName() == "frmReports")
+            seen().reportType = runtime::programState().ReportType;
+        if (form.objectName() == "FrmRegistration")
+            seen().registration = runtime::programState();
+    });
 }
 
 tt::MainWindowProgram opMain() {

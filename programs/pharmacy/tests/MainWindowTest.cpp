@@ -4,7 +4,6 @@
 #include "programs/pharmacy/shell/frmMainPHARMA.h"
 
 #include "platform/ui/Form.h"
-#include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 #include "testing/ProgramMainWindow.h"
@@ -35,18 +34,11 @@ Seen& seen() {
 
 // Every window of the table as a plain form that notes what it saw when it was made.
 void registerStandIns() {
-    for (const QString& name : pharma::pharmaMenu().formNames()) {
-        if (name.isEmpty())
-            continue;
-        ui::FormRegistry::add(name, [name](QWidget* parent) {
-            auto* form = new ui::Form(parent);
-            form->setObjectName(name);
-            form->setConfirmClose(false);
-            seen().reportType = runtime::programState().ReportType;
-            seen().purchaseKind = pharmaContext().PurchaseKind;
-            return form;
-        });
-    }
+    tt::registerStandIns(pharma::pharmaMenu(), [](ui::Form& form) {
+        form.setConfirmClose(false);
+        seen().reportType = runtime::programState().ReportType;
+        seen().purchaseKind = pharmaContext().PurchaseKind;
+    });
 }
 
 tt::MainWindowProgram pharmacyMain() {

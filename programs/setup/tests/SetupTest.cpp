@@ -5,7 +5,6 @@
 #include "programs/setup/SetupShell.h"
 #include "programs/setup/frmLoginSetup.h"
 #include "programs/setup/frmMainSetup.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramMenu.h"
@@ -114,15 +113,7 @@ tt::MainWindowProgram setupMain() {
         .name = "setup",
         .makeMain = [] { return std::make_unique<setup::frmMainSetup>(); },
         .menu = setup::setupMenu,
-        .prepare =
-            [] {
-                for (const QString& name : setup::setupMenu().formNames())
-                    ui::FormRegistry::add(name, [name](QWidget* parent) {
-                        auto* form = new ui::Form(parent);
-                        form->setObjectName(name);
-                        return form;
-                    });
-            },
+        .prepare = [] { tt::registerStandIns(setup::setupMenu()); },
         .module = runtime::Module::Administration,
         .otherModule = runtime::Module::OutPatient,
         .mainWindow = "frmMainSetup",
