@@ -551,9 +551,8 @@ public:
                 throw ip::OPDuesRefused(owed);
         }
         const QString narration = ip::finalBillNarration(billNo, totals.billed - totals.received, bill.remarks);
-        const int vchNo =
-            voucher(QStringLiteral("Journal"), narration, journal, {debitTo(ledger, journal), creditTo(14, journal)});
-        run(finalBillVoucher_, {vchNo, billNo, 1, year(), bill.ipNo});
+        documentVoucher({}, QStringLiteral("Journal"), narration, journal, {debitTo(ledger, journal), creditTo(14, journal)},
+                        {finalBillVoucher_, {billNo, 1, year(), bill.ipNo}});
         unit.commit();
         BillState state;
         state.billNo = billNo;
@@ -586,8 +585,8 @@ public:
         run(writeCollection_, {c.payType, c.discountPercent.toVariant(), c.figures.discount.toVariant(),
                                c.figures.net.toVariant(), c.amountReceived.toVariant(), c.figures.due.toVariant(),
                                user(), today(), 0, c.billNo, billYear, c.ipNo});
-        c.vchNo = voucher(QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings);
-        run(collectionVoucher_, {c.vchNo, c.billNo, 1, billYear, c.ipNo});
+        c.vchNo = documentVoucher({}, QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings,
+                                  {collectionVoucher_, {c.billNo, 1, billYear, c.ipNo}});
         unit.commit();
         return c.figures.due;
     }
@@ -613,9 +612,8 @@ public:
         run(insertDueEntry_, {year(), entryNo, today(), e.billNo, billDate, e.ipNo, e.amount.toVariant(), e.payMode,
                               shiftDate(), 0, user(), today()});
         run(addDueReceived_, {e.amount.toVariant(), e.billNo, e.ipNo});
-        const int vchNo = voucher(QStringLiteral("Receipt"), narration, e.amount,
-                                  {debitTo(8, e.amount), creditTo(ledger, e.amount)});
-        run(dueEntryVoucher_, {vchNo, entryNo});
+        documentVoucher({}, QStringLiteral("Receipt"), narration, e.amount,
+                        {debitTo(8, e.amount), creditTo(ledger, e.amount)}, {dueEntryVoucher_, {entryNo}});
         unit.commit();
     }
 
@@ -707,9 +705,9 @@ private:
                 throw std::runtime_error("a pharmacy batch ran out");
             read += 2;
         }
-        const int vchNo = pharmaVouchers_.post(1, year(), QStringLiteral("Sales"), pharma::saleNarration(billNo),
-                                               s.amountReceived, pharma::saleVoucherLines(s), shiftDate(), user());
-        run(saleVoucher_, {vchNo, billNo, year(), 1});
+        pharmaVouchers_.postTogether({}, 1, year(), QStringLiteral("Sales"), pharma::saleNarration(billNo),
+                                     s.amountReceived, pharma::saleVoucherLines(s), shiftDate(), user(),
+                                     {saleVoucher_, {billNo, year(), 1}});
         unit.commit();
         run(release_, {reservation});
     }
@@ -754,13 +752,6 @@ private:
         const bool found = q.next();
         q.finish();
         return found;
-    }
-
-    // The voucher of a suite document, numbered within the company and year, as its
-    // save's last work.
-    int voucher(const QString& type, const QString& narration, Money amount,
-                const std::vector<runtime::VoucherLine>& lines) {
-        return vouchers_.post(1, year(), type, narration, amount, lines, shiftDate(), user());
     }
     // The voucher of a new suite document as Post_DocumentVoucher sends it, `before` (the
     // document's own statements still to go) with its lock and number, the number then
@@ -898,7 +889,7 @@ private:
         "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
     QSqlQuery maxFinalBill_ = bench::preparedLargest(db_, "IP_FinalBill", "Billno", true);
     QSqlQuery liveFinalBill_ = prepare("SELECT COUNT(*) FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
-    QSqlQuery finalBillVoucher_ = prepare(
+    const QString finalBillVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     // The patient's out-patient bills shared, as the suite's dues check takes them
     // (PostgreSQL; SQLite, one writer at a time, only reads them). Binds the patient.
@@ -912,7 +903,7 @@ private:
         "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = '', OtherInfo = '', DiscountPercent = ?, Discount = ?, "
         "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = '', Modifiedby = ?, Modifieddt = ?, Vchno2 = ? "
         "WHERE Billno = ? AND CompanyCode = 1 AND Yearcode = ? AND IPno = ?");
-    QSqlQuery collectionVoucher_ = prepare(
+    const QString collectionVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno2 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     QSqlQuery maxDueEntry_ = prepare(
         "SELECT Entryno FROM IP_FinalBillDueColl "
@@ -924,7 +915,7 @@ private:
         "INSERT INTO IP_FinalBillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, IPno, "
         "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Vchno, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', 1, 1, ?, '', ?, ?, ?)");
-    QSqlQuery dueEntryVoucher_ = prepare("UPDATE IP_FinalBillDueColl SET Vchno = ? WHERE Entryno = ?");
+    const QString dueEntryVoucher_ = QStringLiteral("UPDATE IP_FinalBillDueColl SET Vchno = ? WHERE Entryno = ?");
     QSqlQuery addDueReceived_ = prepare(
         "UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND IPno = ? AND "
         "Activeflag = 1");
@@ -940,8 +931,8 @@ private:
     QSqlQuery hold_ = prepare("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
     QSqlQuery renew_ = prepare("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?");
     QSqlQuery maxSale_ = bench::preparedLargest(db_, "Phtr_Sales", "SalesCode", true);
-    QSqlQuery saleVoucher_ =
-        prepare("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
+    const QString saleVoucher_ =
+        QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
     QSqlQuery maxSaleLine_ = bench::preparedLargest(db_, "Phtr_SalesDtl", "SalesDtlCode", false);
     QSqlQuery release_ = bench::prepared(db_, pharma::releaseHoldsStatement());
     const QString maxReceipt_ = QStringLiteral(
