@@ -55,7 +55,7 @@ OPBill bill(int i) {
         l.chargesType = QString::fromLatin1(type);
         l.chargesAmt = rate;
         l.noOfTimes = nos;
-        l.lineAmount = rate.times(nos.toDouble());
+        l.lineAmount = rate.timesQuantity(nos).value_or(Money());
         return l;
     };
     b.lines = {line(1, "FIXED", Money::fromPaise(30000), Money::fromPaise(100)),

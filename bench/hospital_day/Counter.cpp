@@ -385,7 +385,7 @@ public:
         const int no = value(takeInvoiceNo_, {1, year(), 1, year(), year(), 101});
         Money total;
         for (const lab::InvoiceLine& l : inv.lines)
-            total += l.TestRate.times(l.Quantity);
+            total += lab::testAmount(l.TestRate, l.Quantity).value_or(Money());
         const Money net = total - inv.totalConcession + inv.OtherCharge;
         const Money due = net - inv.Rcvdamount;
         const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
@@ -395,7 +395,7 @@ public:
              {1, year(), no, no, date(inv.InvoiceDate), 0, text(inv.Salutation1), text(inv.PatientName),
               text(inv.PatientAGE), text(inv.PatientSex), text(inv.Add1), text(inv.Add2), text(inv.city),
               text(inv.state), text(inv.Phone), text(inv.MobileNo), inv.DoctorID, text(inv.DoctorName), inv.DoctorID,
-              inv.LabCode, text(inv.LabName), inv.Concession, inv.totalConcession.toVariant(), total.toVariant(),
+              inv.LabCode, text(inv.LabName), inv.Concession.toVariant(), inv.totalConcession.toVariant(), total.toVariant(),
               net.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(), text(inv.payMode), text(inv.ChequeNo),
               date(inv.ChequeDate), date(inv.InvoiceResultDate), inv.Rcvdamount.toVariant(), text(inv.CreditCardNo),
               due.toVariant(), 1, today().month(), inv.OtherCharge.toVariant(), text(inv.Patienttype),
@@ -405,7 +405,7 @@ public:
         for (const lab::InvoiceLine& l : inv.lines) {
             const bool profile = l.ProfileNo > 0;
             lines.push_back({1, year(), no, l.Testcode, (profile ? Money() : l.TestRate).toVariant(), l.Quantity,
-                             (profile ? Money() : l.TestRate.times(l.Quantity)).toVariant(), l.SampleNo, l.DeptNo,
+                             (profile ? Money() : lab::testAmount(l.TestRate, l.Quantity).value_or(Money())).toVariant(), l.SampleNo, l.DeptNo,
                              l.ProfileNo, ++lineNo, (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
                              l.rate2.toVariant(), by, today(), by, today()});
         }

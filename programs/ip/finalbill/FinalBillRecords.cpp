@@ -437,19 +437,15 @@ std::optional<FinalBill> Load_FinalBill(qint32 billNo, const QString& ipNo) {
 
 // The collection.
 
+// A final bill's percentage discount is whole rupees, a half to the even rupee, as the
+// collection closes the stay's account in notes.
+constexpr Money::Rounding FinalDiscountRounding{Money::Half::ToEven, 100};
+
 Money percentDiscount(Money percent, Money total) {
-    // percent × total / 100 in paise is p × t / 10^4 paise; a whole amount is 100 paise.
-    const __int128 scaled = static_cast<__int128>(percent.paise()) * total.paise();
-    constexpr __int128 unit = 1000000;  // 10^4 × 100
-    __int128 whole = scaled / unit;
-    __int128 rest = scaled % unit;
-    if (rest < 0) {
-        rest += unit;
-        whole -= 1;
-    }
-    if (rest * 2 > unit || (rest * 2 == unit && whole % 2 != 0))
-        whole += 1;
-    return Money::fromPaise(static_cast<std::int64_t>(whole * 100));
+    // percent × total / 100 in paise is p × t / 10^4 paise; beyond the range it lies past
+    // the total on the total's side, which the collection refuses.
+    const Money beyond = total < Money() ? -Money::beyondRange() : Money::beyondRange();
+    return total.scaled(percent.paise(), 10000, FinalDiscountRounding).value_or(beyond);
 }
 
 CollectionFigures collectionFigures(Money total, Money received, Money percent, Money typedDiscount,

@@ -53,7 +53,12 @@ QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") 
 
 QVariant dateOrNull(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)); }
 
-Money lineAmount(const InvoiceLine& line) { return line.TestRate.times(line.Quantity); }
+// The invoice's own concession comes to the paisa, a half away from zero, before RS_ROUND
+// takes it to the rupee: the two steps every invoice has been worked out by.
+constexpr Money::Rounding ConcessionRounding{Money::Half::AwayFromZero, 1};
+
+// A line beyond the range reads 0 here; checkInvoice refuses such an invoice.
+Money lineAmount(const InvoiceLine& line) { return testAmount(line.TestRate, line.Quantity).value_or(Money()); }
 
 bool saved(const InvoiceLine& line) { return line.Testcode > 0; }
 
@@ -73,7 +78,7 @@ QVariantList newInvoiceValues(const Invoice& work, const QString& by, const QDat
             work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
             stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),
             stored(work.Phone), stored(work.MobileNo), work.DoctorID, stored(work.DoctorName), work.DoctorID,
-            work.LabCode, stored(work.LabName), work.Concession, work.totalConcession.toVariant(),
+            work.LabCode, stored(work.LabName), work.Concession.toVariant(), work.totalConcession.toVariant(),
             work.TotalAmount.toVariant(), work.Netamount.toVariant(), work.Rcvdamount.toVariant(),
             work.DueAmount.toVariant(), stored(work.payMode), stored(work.ChequeNo), dateOrNull(work.ChequeDate),
             dateOrNull(work.InvoiceResultDate), work.Rcvdamount.toVariant(), stored(work.CreditCardNo),
@@ -142,6 +147,11 @@ std::optional<std::pair<QString, QString>> takeStoredInvoice(db::Transaction& un
 
 }  // namespace
 
+std::optional<Money> testAmount(Money rate, double quantity) {
+    // The quantity's hundredths, exactly as they were stored or entered.
+    return rate.timesQuantity(Money::fromDouble(quantity));
+}
+
 Money RS_ROUND(Money amount) {
     const std::int64_t p = amount.paise();
     std::int64_t rupees = p / 100;
@@ -171,10 +181,10 @@ std::optional<Money> checkedTotal(const QList<InvoiceLine>& lines) {
                 amounts.push_back(line.Rate1);
             }
         } else {
-            const std::optional<Money> amount = line.TestRate.timesQuantity(Money::fromDouble(line.Quantity));
+            const std::optional<Money> amount = testAmount(line.TestRate, line.Quantity);
             if (!amount)
                 return std::nullopt;
-            amounts.push_back(lineAmount(line));
+            amounts.push_back(*amount);
         }
     }
     return Money::sum(amounts);
@@ -189,12 +199,13 @@ void computeAmounts(Invoice& inv) {
     for (InvoiceLine& line : inv.lines)
         line.Amount = line.ProfileNo > 0 ? Money() : lineAmount(line);
     inv.TotalAmount = invoiceTotal(inv.lines);
-    if (inv.Concession > 0) {
+    if (inv.Concession > Money()) {
         // The invoice's own share: rounding never takes it above the total (100 % of
         // 507.50 is 507.50, not 508); a percentage above 100 stays above, for the save to
         // refuse. The concessions of due collections come on top, as the form shows them.
-        Money own = RS_ROUND(inv.TotalAmount.percent(inv.Concession));
-        if (inv.Concession <= 100 && own > inv.TotalAmount)
+        Money own = RS_ROUND(
+            inv.TotalAmount.scaled(inv.Concession.paise(), 10000, ConcessionRounding).value_or(Money::beyondRange()));
+        if (inv.Concession <= Money::fromPaise(10000) && own > inv.TotalAmount)
             own = inv.TotalAmount;
         inv.totalConcession = own + inv.dueconcession;
     }
@@ -307,7 +318,7 @@ void updateInvoice(Invoice& inv) {
             {work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
              stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),
              stored(work.Phone), stored(work.MobileNo), work.DoctorID, stored(work.DoctorName), work.DoctorID,
-             work.Concession, ownConcession.toVariant(), work.TotalAmount.toVariant(), beforeDues.toVariant(),
+             work.Concession.toVariant(), ownConcession.toVariant(), work.TotalAmount.toVariant(), beforeDues.toVariant(),
              ownReceived.toVariant(), dueBeforeDues.toVariant(), stored(work.payMode), stored(work.ChequeNo),
              dateOrNull(work.ChequeDate), dateOrNull(work.InvoiceResultDate), ownReceived.toVariant(),
              stored(work.CreditCardNo), dueBeforeDues.toVariant(), work.OtherCharge.toVariant(), by, today,
@@ -364,7 +375,7 @@ std::optional<Invoice> loadInvoice(qint32 invoiceNo) {
     inv.DoctorName = textOf(next());
     inv.LabCode = next().toInt();
     inv.LabName = textOf(next());
-    inv.Concession = next().toDouble();
+    inv.Concession = Money::fromVariant(next());
     const Money concession = Money::fromVariant(next());
     inv.TotalAmount = Money::fromVariant(next());
     inv.Netamount = Money::fromVariant(next());

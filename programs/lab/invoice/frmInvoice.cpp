@@ -430,7 +430,7 @@ Invoice frmInvoice::entered() const {
     inv.Patienttype = cbopatienttype->currentText();
     inv.Ipno = txtIPno->text().trimmed();
     inv.SavePatient = chkSavePatient->isChecked();
-    inv.Concession = txtconcessionPercent->text().toDouble();
+    inv.Concession = amountOf(txtconcessionPercent);
     inv.totalConcession = amountOf(txtconcession);
     inv.OtherCharge = amountOf(txtOtherCharge);
     inv.Rcvdamount = amountOf(txtRecdAmt);
@@ -467,10 +467,12 @@ void frmInvoice::calculateTotalValue() {
     const Invoice inv = entered();
     for (int row = 0; row < fpsInvoiceGrid->filledRowCount(); ++row)
         if (fpsInvoiceGrid->number(row, Profile) == 0 && fpsInvoiceGrid->number(row, Test) > 0)
-            fpsInvoiceGrid->setMoney(row, Amount, fpsInvoiceGrid->money(row, Rate).times(
-                                                      fpsInvoiceGrid->number(row, Qty) > 0 ? fpsInvoiceGrid->number(row, Qty) : 1));
+            fpsInvoiceGrid->setMoney(row, Amount,
+                                     testAmount(fpsInvoiceGrid->money(row, Rate),
+                                                fpsInvoiceGrid->number(row, Qty) > 0 ? fpsInvoiceGrid->number(row, Qty) : 1)
+                                         .value_or(Money()));
     txtTotalAmt->setText(inv.TotalAmount.toString());
-    if (inv.Concession > 0)
+    if (inv.Concession > Money())
         txtconcession->setText(inv.totalConcession.toString());
     txtNetAmt->setText(inv.Netamount.toString());
     txtbalance->setText(inv.DueAmount.toString());
@@ -556,7 +558,7 @@ void frmInvoice::fill(const Invoice& inv) {
     setTag(txtLabname, inv.LabCode);
     txtLabname->setEnabled(false);
     cmdLab->setEnabled(false);
-    txtconcessionPercent->setText(QString::number(inv.Concession));
+    txtconcessionPercent->setText(masters::plainAmountText(inv.Concession));
     txtconcession->setText(inv.totalConcession.toString());
     txtOtherCharge->setText(inv.OtherCharge.toString());
     txtRecdAmt->setText(inv.Rcvdamount.toString());

@@ -17,18 +17,9 @@ namespace {
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-// n / d rounded to the nearest whole number, a half to the even neighbour (d > 0).
-std::int64_t roundHalfEven(__int128 n, __int128 d) {
-    __int128 q = n / d;
-    __int128 r = n % d;
-    if (r < 0) {
-        r += d;
-        q -= 1;
-    }
-    if (2 * r > d || (2 * r == d && (q % 2) != 0))
-        q += 1;
-    return static_cast<std::int64_t>(q);
-}
+// A percentage discount of an out-patient bill is whole rupees, a half to the even rupee,
+// as the counter collects it in notes.
+constexpr Money::Rounding DiscountRounding{Money::Half::ToEven, 100};
 
 // The voucher lines of a bill's receipt: the amount received to the cash (or bank)
 // ledger, the discount to ledger 11, both together to the out-patient income.
@@ -97,9 +88,8 @@ std::vector<Money> savedLineAmounts(const OPBill& bill) {
 NetFigures fnCalcNet(Money total, Money percent, Money typedDiscount, Money received) {
     NetFigures figures;
     if (percent > Money()) {
-        // percent in hundredths of a per cent, total in paise: whole units of the share.
-        const std::int64_t units = roundHalfEven(static_cast<__int128>(total.paise()) * percent.paise(), 1'000'000);
-        figures.discountAmount = Money::fromPaise(units * 100);
+        // percent in hundredths of a per cent; a share beyond the range is above the total.
+        figures.discountAmount = total.scaled(percent.paise(), 10000, DiscountRounding).value_or(Money::beyondRange());
         // Rounding never takes a share up to 100 % above the total (100 % of 11.50 is
         // 11.50, not 12); a larger percentage is refused by the checks.
         if (percent <= Money::fromPaise(10000) && figures.discountAmount > total)

@@ -29,12 +29,14 @@ const QString BillKey = QStringLiteral("SalesCode = ? AND Yearcode = ? AND Compa
 
 QString stored(const QString& text) { return masters::storedText(text); }
 
-// A share in per cent of an amount, to the paisa (half away from zero), exactly.
+// A sale's shares (VAT, a percentage discount) go to the paisa, a half away from zero,
+// as the counter bill has always printed them.
+constexpr Money::Rounding SaleShareRounding{Money::Half::AwayFromZero, 1};
+
+// A share in per cent (hundredths of one) of an amount, exactly; beyond the range it reads
+// as just past it, which the bill's checks refuse.
 Money shareOf(Money amount, Money rate) {
-    const __int128 product = static_cast<__int128>(amount.paise()) * rate.paise();
-    const __int128 magnitude = product < 0 ? -product : product;
-    const __int128 rounded = (magnitude + 5000) / 10000;
-    return Money::fromPaise(static_cast<std::int64_t>(product < 0 ? -rounded : rounded));
+    return amount.scaled(rate.paise(), 10000, SaleShareRounding).value_or(Money::beyondRange());
 }
 
 // The debit ledger of the bill: an "IP" bill goes to its stay's ledger, refused when the

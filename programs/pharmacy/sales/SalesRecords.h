@@ -104,7 +104,8 @@ std::optional<SaleAmounts> workOutAmounts(db::Money total, const QString& disTyp
 // The unit rounding of a net amount, half to the even unit.
 db::Money roundToUnit(db::Money amount);
 
-// The tax of a line: its amount times the rate in per cent, to the paisa.
+// The tax of a line: its amount times the rate in per cent, to the paisa; beyond the
+// range it reads as just past it, which the bill's checks refuse.
 db::Money vatOf(db::Money amount, db::Money rate);
 
 // Why a new bill may not be saved, in the order the form checks; empty when it may.

@@ -18,16 +18,9 @@ namespace {
 
 qint64 wholeUnits(const QVariant& value) { return value.isNull() ? 0 : std::llround(value.toDouble()); }
 
-// numerator / denominator (above 0) to the nearest whole number, half to even.
-std::int64_t halfEven(__int128 numerator, __int128 denominator) {
-    const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    __int128 quotient = magnitude / denominator;
-    const __int128 twice = 2 * (magnitude % denominator);
-    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
-        ++quotient;
-    return static_cast<std::int64_t>(negative ? -quotient : quotient);
-}
+// A batch's unit prices and sales rate go to the paisa, a half to even, so that the
+// halves of many batches do not all lean one way.
+constexpr db::Money::Rounding StockPriceRounding{db::Money::Half::ToEven, 1};
 
 QVariant supplierOf(qint32 supplierCode) { return supplierCode > 0 ? QVariant(supplierCode) : QVariant(); }
 
@@ -195,14 +188,13 @@ qint64 unitsOf(qint64 receivedPacks, qint64 freePacks, qint64 packing) {
 db::Money unitPrice(db::Money packPrice, qint64 packing) {
     if (packing == 0)
         return packPrice;
-    return db::Money::fromPaise(halfEven(packPrice.paise(), packing));
+    return packPrice.scaled(1, packing, StockPriceRounding).value_or(db::Money::beyondRange());
 }
 
 db::Money salesRateOf(db::Money mrp, db::Money outputVat, qint64 packing) {
     const qint64 divisor = packing == 0 ? 1 : packing;
     // The rate is in hundredths of a per cent: MRP x (10000 + rate) / 10000.
-    return db::Money::fromPaise(halfEven(static_cast<__int128>(mrp.paise()) * (10000 + outputVat.paise()),
-                                         static_cast<__int128>(10000) * divisor));
+    return mrp.scaled(10000 + outputVat.paise(), 10000 * divisor, StockPriceRounding).value_or(db::Money::beyondRange());
 }
 
 std::vector<BatchRow> listBatches(qint32 itemCode) {

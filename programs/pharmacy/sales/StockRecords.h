@@ -124,7 +124,8 @@ qint64 unitsOf(qint64 receivedPacks, qint64 freePacks, qint64 packing);
 db::Money unitPrice(db::Money packPrice, qint64 packing);
 
 // The sales rate: MRP plus its output VAT in per cent (the MRP for no VAT), divided by the
-// packing when it is given (not 0); to the paisa, half to even, rounded once.
+// packing when it is given (not 0); to the paisa, half to even, rounded once (beyond the
+// range, just past it).
 db::Money salesRateOf(db::Money mrp, db::Money outputVat, qint64 packing = 0);
 
 // The batch rows of the item whose quantity is not 0 (negative ones too, so that they can

@@ -122,7 +122,7 @@ TEST(InvoiceAmounts, RoundingTotalsAndWords) {
 TEST(InvoiceAmounts, ConcessionNetAndBalance) {
     Invoice inv;
     inv.lines = {single(10, "999")};
-    inv.Concession = 10;  // 99.90 rounds to 100
+    inv.Concession = rs("10");  // 99.90 rounds to 100
     inv.OtherCharge = rs("50");
     inv.Rcvdamount = rs("500");
     computeAmounts(inv);
@@ -130,6 +130,21 @@ TEST(InvoiceAmounts, ConcessionNetAndBalance) {
     EXPECT_EQ(inv.totalConcession, rs("100"));
     EXPECT_EQ(inv.Netamount, rs("949"));
     EXPECT_EQ(inv.DueAmount, rs("449"));
+}
+
+// Used to work the share out through a double: 17.5 % of 111.40 (19.495) came to 19.49
+// and so to 19 rupees, and 10.1 % of 5.00 (0.505) to 0.50 and so to nothing.
+TEST(InvoiceAmounts, AConcessionShareIsExactBeforeItGoesToTheRupee) {
+    const struct {
+        const char *rate, *percent, *concession;
+    } cases[] = {{"111.40", "17.5", "20"}, {"5", "10.1", "1"}, {"390", "7.05", "28"}, {"999", "10", "100"}};
+    for (const auto& c : cases) {
+        Invoice inv;
+        inv.lines = {single(10, c.rate)};
+        inv.Concession = rs(c.percent);
+        computeAmounts(inv);
+        EXPECT_EQ(inv.totalConcession, rs(c.concession)) << c.percent << " % of " << c.rate;
+    }
 }
 
 TEST_F(InvoiceRecordsTest, TheRulesOfTheEntries) {
@@ -578,7 +593,7 @@ TEST_F(InvoiceRecordsTest, AnEditChangesTheBalanceOnlyByWhatItChanges) {
     for (const auto& c : cases) {
         Invoice inv = invoice();
         inv.lines = {single(10, c.rate)};
-        inv.Concession = c.percent;
+        inv.Concession = Money::fromDouble(c.percent);
         inv.totalConcession = rs(c.typedConcession);
         inv.Rcvdamount = rs(c.received);
         computeAmounts(inv);
@@ -683,7 +698,7 @@ TEST_F(InvoiceRecordsTest, RandomInvoicesDuesAndEditsKeepTheirFigures) {
         inv.OtherCharge = pick(0, 3) == 0 ? paise(5000) : Money();
         computeAmounts(inv);
         if (pick(0, 1) == 0)
-            inv.Concession = pick(0, 10000) / 100.0;
+            inv.Concession = Money::fromPaise(pick(0, 10000));
         else
             inv.totalConcession = paise(int(inv.TotalAmount.paise()));
         computeAmounts(inv);
