@@ -7,8 +7,8 @@
 #include "bench/BenchSupport.h"
 #include "platform/report/Layout.h"
 #include "platform/report/NamedQueries.h"
-#include "programs/op/reports/ReportCatalogue.h"
 #include "runtime/LoginContext.h"
+#include "shared/reports/ReportCatalogue.h"
 #include "testing/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -33,7 +33,7 @@ struct ReportFigures {
     int pages = 0;
 };
 
-inline ReportFigures measureReport(db::Database& db, const op::CatalogueEntry& entry,
+inline ReportFigures measureReport(db::Database& db, const reports::CatalogueEntry& entry,
                                    const std::shared_ptr<report::Report>& report, int repeat) {
     const report::NamedQuery query = *report::NamedQueries::find(entry.procedure);
     QSqlQuery bare(db.handle());
@@ -110,7 +110,7 @@ inline bool reportFigures(const char* figure, const char* engine, const ReportFi
 // One engine's figure: a fresh database filled by generate, then the month from the given
 // first day run as its entry (shift "All") and template say.
 inline bool runMonthReport(const char* figure, const char* engine, const std::function<void(db::Database&)>& generate, const QDate& month,
-                           const std::function<op::CatalogueEntry(const op::ReportChoice&)>& entryOf,
+                           const std::function<reports::CatalogueEntry(const reports::ReportChoice&)>& entryOf,
                            const std::shared_ptr<report::Report>& report, int repeat, double minimumRatio) {
     runtime::resetLoginContext();
     tervian::testing::FreshDatabase fresh;
@@ -121,7 +121,7 @@ inline bool runMonthReport(const char* figure, const char* engine, const std::fu
     made.start();
     generate(*ctx.DbConn);
     const double generatedS = double(made.elapsed()) / 1000.0;
-    op::ReportChoice choice;
+    reports::ReportChoice choice;
     choice.shift = 4;
     choice.from = month;
     choice.to = month.addMonths(1).addDays(-1);

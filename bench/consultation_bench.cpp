@@ -25,6 +25,7 @@
 
 using namespace tervian;
 using namespace tervian::op;
+using namespace tervian::clinical;
 
 namespace {
 

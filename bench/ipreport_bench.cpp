@@ -66,7 +66,7 @@ void generate(db::Database& db, int billsADay) {
 bool runEngine(const char* engine, int billsADay, int repeat) {
     return bench::runMonthReport(
         "ipreport", engine, [&](db::Database& db) { generate(db, billsADay); }, March,
-        [](const op::ReportChoice& choice) { return *ip::ipCatalogueEntry(ChargesList, choice); },
+        [](const reports::ReportChoice& choice) { return *ip::ipCatalogueEntry(ChargesList, choice); },
         ip::ipReport(ChargesList), repeat, MinimumRatio);
 }
 

@@ -13,7 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "bench/BenchSupport.h"

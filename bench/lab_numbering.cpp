@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "shared/lab/LabNumbering.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ void saveWithTheSeries(int documents) {
     db::Database& db = runtime::dbConn();
     for (int i = 0; i < documents; ++i) {
         db::Transaction save(db);
-        const qint32 number = lab::Get_SerialKey(InvoiceSeries);
+        const qint32 number = lab::Take_SerialKey(InvoiceSeries);
         db.exec(InsertInvoice, {Year, number, number});
         lab::Update_SerialKey(InvoiceSeries, number);
         save.commit();

@@ -13,7 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "programs/lab/results/ResultRecords.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 

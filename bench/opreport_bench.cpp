@@ -12,10 +12,10 @@
 #include "bench/BenchSupport.h"
 #include "bench/ReportBench.h"
 #include "platform/db/Transaction.h"
-#include "programs/op/reports/ReportCatalogue.h"
+#include "programs/op/reports/OpReports.h"
 #include "programs/op/reports/ReportQueries.h"
-#include "programs/op/reports/ReportTemplates.h"
 #include "runtime/LoginContext.h"
+#include "shared/reports/ReportCatalogue.h"
 #include "testing/TestDatabase.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ void generate(db::Database& db, int visitsADay) {
 bool runEngine(const char* engine, int visitsADay, int repeat) {
     return bench::runMonthReport(
         "opreport", engine, [&](db::Database& db) { generate(db, visitsADay); }, March,
-        [](const op::ReportChoice& choice) { return *op::catalogueEntry(RegistrationsByDay, choice); },
+        [](const reports::ReportChoice& choice) { return *op::catalogueEntry(RegistrationsByDay, choice); },
         op::opReport(RegistrationsByDay), repeat, MinimumRatio);
 }
 

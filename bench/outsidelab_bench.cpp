@@ -16,7 +16,7 @@
 #include "bench/BenchSupport.h"
 #include "platform/db/Transaction.h"
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 

@@ -51,7 +51,7 @@ void generate(db::Database& db, int billsADay) {
     db.exec("ANALYZE");
 }
 
-op::CatalogueEntry collectionEntry(const op::ReportChoice& choice) {
+reports::CatalogueEntry collectionEntry(const reports::ReportChoice& choice) {
     const pharma::PharmaReportType& type = *pharma::pharmaReportType(CollectionReport);
     pharma::PharmaReportChoice values;
     values.companyCode = 1;

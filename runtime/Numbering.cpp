@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/NumberingParts.h"
 #include "runtime/SearchSettings.h"
 
 #include <QHash>
@@ -89,41 +90,6 @@ qint32 nextOf(qint64 largest) {
     return qint32(largest + 1);
 }
 
-// The records each laboratory series numbers: the tables whose column takes the
-// number, and whether the number runs within the company and year (documents) or over
-// the whole table (masters). The doctor series numbers both doctor tables.
-struct LabSeries {
-    qint32 formId;
-    QStringList tables;
-    QString column;
-    bool perYear;
-};
-
-const QList<LabSeries>& labSeries() {
-    static const QList<LabSeries> series = {
-        {5, {QStringLiteral("LAB_depart")}, QStringLiteral("DeptCode"), false},
-        {6, {QStringLiteral("LAB_SAMPLE")}, QStringLiteral("SampleCode"), false},
-        {10, {QStringLiteral("Gen_Doctor"), QStringLiteral("lab_Doctor")}, QStringLiteral("Doctorcode"), false},
-        {14, {QStringLiteral("LAB_TestMaster")}, QStringLiteral("TestCode"), false},
-        {16, {QStringLiteral("LAB_PROFILE")}, QStringLiteral("ProfileNo"), false},
-        {17, {QStringLiteral("LAB_OtherLab")}, QStringLiteral("OLabcode"), false},
-        {101, {QStringLiteral("LABInvoice")}, QStringLiteral("InvoiceNo"), true},
-        {103, {QStringLiteral("LABDUEENTY")}, QStringLiteral("EntryNo"), true},
-        {107, {QStringLiteral("lab_ResultEntry")}, QStringLiteral("EntryNo"), true},
-        {108, {QStringLiteral("LAB_PropertyList")}, QStringLiteral("DescriptionID"), false},
-        {109, {QStringLiteral("LAB_TestMethod")}, QStringLiteral("MethodCode"), false},
-        {802, {QStringLiteral("Lab_Company")}, QStringLiteral("Companycode"), false},
-    };
-    return series;
-}
-
-const LabSeries* findLabSeries(qint32 formId) {
-    for (const LabSeries& s : labSeries())
-        if (s.formId == formId)
-            return &s;
-    return nullptr;
-}
-
 // The largest value of the column (no row for none), within the login's company and
 // year or over the whole table, as the first row from the top of the column's key:
 // without statistics (a table just filled) the engine would otherwise read the whole
@@ -137,23 +103,6 @@ QString largestQuery(db::Database& db, const QString& table, const QString& colu
         values << ctx.CompanyCode << ctx.YearCode;
     }
     return sql + QStringLiteral(" ORDER BY %1 DESC").arg(column) + db.dialect().limit(1);
-}
-
-// The largest number the series' tables hold, as one expression (NULL for none). A
-// table another part of the suite has not created yet holds none.
-QString largestRecorded(db::Database& db, const LabSeries* series, QVariantList& values) {
-    if (!series)
-        return QStringLiteral("NULL");
-    QStringList parts;
-    for (const QString& table : series->tables)
-        if (knownName(db, table, series->column))
-            parts << QLatin1Char('(') + largestQuery(db, table, series->column, series->perYear, values)
-                         + QLatin1Char(')');
-    if (parts.isEmpty())
-        return QStringLiteral("NULL");
-    if (parts.size() == 1)
-        return parts.first();
-    return QStringLiteral("(SELECT MAX(n) FROM (SELECT %1 AS n) r)").arg(parts.join(QStringLiteral(" AS n UNION ALL SELECT ")));
 }
 
 }  // namespace
@@ -227,79 +176,6 @@ void Update_SerialKey(qint32 formId, qint32 value) {
 
 }  // namespace tervian::runtime
 
-namespace tervian::lab {
-
-using runtime::dbConn;
-using runtime::loginContext;
-
-namespace {
-
-// Moves the year's counter of the series on to the next number and returns it; nothing
-// when the year has no row. The row stays locked until the saving transaction ends.
-std::optional<qint64> takeNext(db::Database& db, qint32 formId, const runtime::LabSeries* series) {
-    QVariantList largestValues;
-    const QString largest = QStringLiteral("COALESCE(%1, 0)").arg(runtime::largestRecorded(db, series, largestValues));
-    const QString current = QStringLiteral("COALESCE(Currentvalue, 0)");
-    const QVariantList values = largestValues + largestValues + QVariantList{loginContext().YearCode, formId};
-    QSqlQuery taken = db.exec(QStringLiteral("UPDATE Lab_Serialkey SET Currentvalue = CASE WHEN %1 > %2 THEN %1 + 1 "
-                                             "ELSE %2 + 1 END WHERE Yearcode = ? AND Formid = ? RETURNING Currentvalue")
-                                  .arg(largest, current),
-                              values);
-    if (!taken.next())
-        return std::nullopt;
-    return runtime::wholeNumber(taken.value(0));
-}
-
-}  // namespace
-
-qint32 Get_SerialKey(qint32 formId) {
-    db::Database& db = dbConn();
-    const qint16 year = loginContext().YearCode;
-    const runtime::LabSeries* series = runtime::findLabSeries(formId);
-    if (db.transactionDepth() > 0) {
-        // Saving: one statement takes the number and moves the counter under the row's
-        // lock, so saves of other series go on meanwhile.
-        if (const std::optional<qint64> next = takeNext(db, formId, series))
-            return runtime::nextOf(*next - 1);
-        // A year without its row: the row is made once; a station that makes it at the
-        // same moment waits for the first one's save and then takes the next number. No
-        // table lock here: the update above already holds the table for writing, and two
-        // stations asking for the whole table from there would deadlock each other.
-        db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, 0) "
-                               "ON CONFLICT (Yearcode, Formid) DO NOTHING"),
-                {year, formId});
-        const std::optional<qint64> next = takeNext(db, formId, series);
-        if (!next)
-            throw db::DbError(db::DbError::Kind::Other,
-                              QStringLiteral("The serial number of series %1 could not be taken").arg(formId));
-        return runtime::nextOf(*next - 1);
-    }
-    // Shown only: read, nothing written.
-    QVariantList values{year, formId};
-    const QString largest = runtime::largestRecorded(db, series, values);
-    QSqlQuery read = db.exec(QStringLiteral("SELECT (SELECT COALESCE(Currentvalue, 0) FROM Lab_Serialkey WHERE "
-                                            "Yearcode = ? AND Formid = ?), COALESCE(%1, 0)")
-                                 .arg(largest),
-                             values);
-    read.next();
-    const qint64 next = std::max(runtime::wholeNumber(read.value(0)), runtime::wholeNumber(read.value(1))) + 1;
-    return runtime::nextOf(next - 1);
-}
-
-// The saving transaction holds the series' row from Get_SerialKey; the update itself
-// waits for any other holder.
-void Update_SerialKey(qint32 formId, qint32 value) {
-    db::Database& db = dbConn();
-    const qint16 year = loginContext().YearCode;
-    if (db.execute(QStringLiteral("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?"),
-                   {value, year, formId})
-        == 0)
-        db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, ?)"),
-                {year, formId, value});
-}
-
-}  // namespace tervian::lab
-
 namespace tervian::runtime {
 
 bool Record_Exists(const QString& sql, const QVariantList& values) {
@@ -334,3 +210,21 @@ bool CheckEntry_Exist() {
 }
 
 }  // namespace tervian::runtime
+
+namespace tervian::runtime::numbering {
+
+// The laboratory's series (shared/lab) read their records as Get_MaxNo does.
+bool knownName(db::Database& db, const QString& table, const QString& column) {
+    return runtime::knownName(db, table, column);
+}
+
+QString largestQuery(db::Database& db, const QString& table, const QString& column, bool perYear,
+                     QVariantList& values) {
+    return runtime::largestQuery(db, table, column, perYear, values);
+}
+
+qint64 wholeNumber(const QVariant& value) { return runtime::wholeNumber(value); }
+
+qint32 nextOf(qint64 largest) { return runtime::nextOf(largest); }
+
+}  // namespace tervian::runtime::numbering

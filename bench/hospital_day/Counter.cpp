@@ -20,7 +20,7 @@
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "runtime/Dates.h"
 #include "runtime/IniFile.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
@@ -819,7 +819,7 @@ private:
         "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
         "Nooftimes, LineAmount, MinAmount) VALUES ");
     const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
-    // The series' numbers as the laboratory's Get_SerialKey and Update_SerialKey take and set them.
+    // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
     QSqlQuery takeInvoiceNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo"));
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
     QSqlQuery setSerial_ = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?");

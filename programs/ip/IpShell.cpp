@@ -15,12 +15,12 @@
 #include "programs/ip/frmMainIP.h"
 #include "programs/ip/frmSplashIP.h"
 #include "programs/ip/wards/WardMasters.h"
-#include "programs/op/appointments/FrmOPEnquiry.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmBackup.h"
 #include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/frmChargesSetup.h"
 #include "shared/printing/SmsSettings.h"
+#include "shared/registration/FrmOPEnquiry.h"
 
 namespace tervian::ip {
 
@@ -38,7 +38,7 @@ void registerIpForms() {
     registerIPFinalBillForms();
     registerIPFinalBillCollectionForms();
     registerIPFinalBillDueForms();
-    op::registerEnquiryForm();  // the out-patient program's enquiry, shared
+    registration::registerEnquiryForm();
 }
 
 runtime::ProgramInfo ipProgramInfo() {

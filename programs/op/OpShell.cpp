@@ -1,21 +1,21 @@
 #include "programs/op/OpShell.h"
 
+#include "kit/textprint/PrintJob.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
-#include "programs/op/FrmReg_Config.h"
 #include "programs/op/appointments/frmGenerateApp.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/billing/frmOPDue.h"
-#include "kit/textprint/PrintJob.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
 #include "programs/op/consultation/frmPrescriptionProfile.h"
-#include "programs/op/frmConfigPhy.h"
 #include "programs/op/frmLoginOP.h"
 #include "programs/op/frmMainOP.h"
 #include "programs/op/frmSplashOP.h"
-#include "programs/op/reports/frmReports.h"
+#include "programs/op/reports/OpReports.h"
 #include "runtime/LoginContext.h"
+#include "shared/admin/FrmReg_Config.h"
 #include "shared/admin/frmBackup.h"
+#include "shared/admin/frmConfigPhy.h"
 #include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/MasterForm.h"
 #include "shared/masters/frmInsCompany.h"
@@ -26,8 +26,10 @@
 namespace tervian::op {
 
 void registerOpForms() {
-    ui::FormRegistry::add(FrmReg_Config::FormName, [](QWidget* parent) { return new FrmReg_Config(parent); });
-    ui::FormRegistry::add(frmConfigPhy::FormName, [](QWidget* parent) { return new frmConfigPhy(parent); });
+    ui::FormRegistry::add(admin::FrmReg_Config::FormName,
+                          [](QWidget* parent) { return new admin::FrmReg_Config(parent); });
+    ui::FormRegistry::add(admin::frmConfigPhy::FormName,
+                          [](QWidget* parent) { return new admin::frmConfigPhy(parent); });
     admin::registerBackupForm();
     masters::registerPatientMasters();
     masters::registerClinicalMasters();

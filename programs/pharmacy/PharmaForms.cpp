@@ -2,7 +2,6 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
-#include "programs/op/frmConfigPhy.h"
 #include "programs/pharmacy/accounts/AccountForms.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
 #include "programs/pharmacy/purchases/PurchaseForms.h"
@@ -20,6 +19,7 @@
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/admin/frmBackup.h"
+#include "shared/admin/frmConfigPhy.h"
 #include "shared/masters/frmLabCompany.h"
 #include "shared/masters/frmdoctor.h"
 #include "shared/printing/PrintFormatForms.h"
@@ -31,7 +31,8 @@ void registerPharmacyForms() {
     masters::setDoctorFormSetup({.splashFormName = pharmaContext().SplashFormName});
     masters::registerDoctorMaster();
     masters::registerCompanyMasters();
-    ui::FormRegistry::add(op::frmConfigPhy::FormName, [](QWidget* parent) { return new op::frmConfigPhy(parent); });
+    ui::FormRegistry::add(admin::frmConfigPhy::FormName,
+                          [](QWidget* parent) { return new admin::frmConfigPhy(parent); });
     admin::registerBackupForm();
     admin::registerUserAdminForms(false);  // the pharmacy's users work in the pharmacy alone
     admin::registerMenuAdminForms();

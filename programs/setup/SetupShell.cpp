@@ -3,17 +3,17 @@
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Modal.h"
-#include "programs/op/FrmReg_Config.h"
-#include "programs/op/frmConfigPhy.h"
-#include "programs/ip/frmAdmCompany.h"
 #include "programs/setup/frmLoginSetup.h"
 #include "programs/setup/frmMainSetup.h"
 #include "programs/setup/frmSplashSetup.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/DataTools.h"
+#include "shared/admin/FrmReg_Config.h"
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/UserAdmin.h"
 #include "shared/admin/frmBackup.h"
+#include "shared/admin/frmConfigPhy.h"
+#include "shared/masters/frmAdmCompany.h"
 #include "shared/printing/PatientCommunication.h"
 #include "shared/printing/PrintFormatForms.h"
 #include "shared/printing/SmsSettings.h"
@@ -21,14 +21,16 @@
 namespace tervian::setup {
 
 void registerSetupForms() {
-    ui::FormRegistry::add(op::FrmReg_Config::FormName, [](QWidget* parent) { return new op::FrmReg_Config(parent); });
-    ui::FormRegistry::add(op::frmConfigPhy::FormName, [](QWidget* parent) { return new op::frmConfigPhy(parent); });
+    ui::FormRegistry::add(admin::FrmReg_Config::FormName,
+                          [](QWidget* parent) { return new admin::FrmReg_Config(parent); });
+    ui::FormRegistry::add(admin::frmConfigPhy::FormName,
+                          [](QWidget* parent) { return new admin::frmConfigPhy(parent); });
     admin::registerBackupForm();
     admin::registerDataToolForms();
     admin::registerUserAdminForms();
     printing::registerPatientCommunicationForms();
     masters::registerCompanyMasters();
-    ip::registerCompanyMaster();
+    masters::registerGeneralCompanyMaster();
     printing::registerPrintSettingsForm();
     printing::registerPreFormatForm();
     admin::registerMenuAdminForms();

@@ -12,16 +12,16 @@
 #include "programs/lab/shell/LabShell.h"
 #include "programs/op/OpMenu.h"
 #include "programs/op/OpShell.h"
-#include "programs/op/appointments/FrmOPEnquiry.h"
 #include "programs/pharmacy/PharmaForms.h"
 #include "programs/pharmacy/shell/PharmaMenu.h"
 #include "programs/setup/SetupMenu.h"
 #include "programs/setup/SetupShell.h"
+#include "shared/registration/FrmOPEnquiry.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/FocusColour.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramMenu.h"
 #include "shared/masters/ClinicalMasters.h"
@@ -320,7 +320,7 @@ TEST_F(ScreenFitTest, EveryWindowOfEveryProgramFitsTheCounterScreen) {
 // showed the window that opened them.
 TEST_F(ScreenFitTest, AWindowOpensWholeOnTheScreenOfTheWindowThatOpensIt) {
     setup::registerSetupForms();
-    op::registerEnquiryForm();
+    registration::registerEnquiryForm();
     masters::registerDoctorMaster();
     for (const QRect& screen : {Counter, Wide}) {
         auto main = mainWindowOn(screen);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 
 class QLineEdit;
 class QPushButton;

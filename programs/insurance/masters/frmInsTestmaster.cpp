@@ -4,6 +4,7 @@
 #include "platform/ui/Layout.h"
 #include "runtime/Conversions.h"
 #include "runtime/Numbering.h"
+#include "shared/lab/LabNumbering.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/InsuranceMasters.h"
 #include "shared/masters/AmountText.h"
@@ -161,7 +162,7 @@ QList<ColumnValue> frmInsTestmaster::ownValues() const {
 // table and the laboratory's series, which moves on to the code given.
 qint32 frmInsTestmaster::nextCode() {
     const qint32 largest = MasterForm::nextCode();
-    const qint32 code = std::max(largest, lab::Get_SerialKey(LabTestSeries));
+    const qint32 code = std::max(largest, lab::Take_SerialKey(LabTestSeries));
     lab::Update_SerialKey(LabTestSeries, code);
     return code;
 }

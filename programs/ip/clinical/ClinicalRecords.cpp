@@ -52,7 +52,7 @@ QString longDateOf(const QString& shown) {
 
 QString attachmentText(const QStringList& paths) {
     // No attachment is stored as empty text, not as no value.
-    const QString stored = op::joinAttachments(paths);
+    const QString stored = clinical::joinAttachments(paths);
     return stored.isNull() ? QStringLiteral("") : stored;
 }
 

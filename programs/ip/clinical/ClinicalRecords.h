@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/op/consultation/ConsultationRecords.h"
+#include "shared/clinical/ConsultationLines.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,7 +34,7 @@ struct DiagnosisEntry {
 struct DiagnosisShown {
     DiagnosisEntry entry;
     QString patientName, age, gender, maritalStatus, doctorName, bloodGroup;
-    std::vector<op::ConsultationLine> lines;
+    std::vector<clinical::ConsultationLine> lines;
 };
 
 // A medical certificate of a discharged stay.

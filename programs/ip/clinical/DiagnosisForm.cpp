@@ -1,7 +1,7 @@
 #include "programs/ip/clinical/DiagnosisForm.h"
 
-#include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
+#include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include <QHBoxLayout>
@@ -11,11 +11,11 @@
 #include "programs/ip/clinical/ClinicalKeys.h"
 #include "programs/ip/discharge/ClinicalPrint.h"
 #include "programs/ip/wards/WardMasters.h"
-#include "programs/op/consultation/frmOPDiagnosis.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/clinical/DiagnosisGrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -82,10 +82,10 @@ void DiagnosisForm::buildPatientRows(QWidget* frame, ui::FieldRows& rows) {
 }
 
 void DiagnosisForm::buildGrid(QWidget* parent) {
-    sprDetails = op::diagnosisGrid(parent);
-    for (const int column : {op::DiagColumn::ICD, op::DiagColumn::Name}) {
+    sprDetails = clinical::diagnosisGrid(parent);
+    for (const int column : {clinical::DiagColumn::ICD, clinical::DiagColumn::Name}) {
         sprDetails->setLookup(column, [this](int row) {
-            log(QStringLiteral("SprDetails_KeyDown"), [&] { op::pickDiagnosisInto(*sprDetails, row); });
+            log(QStringLiteral("SprDetails_KeyDown"), [&] { clinical::pickDiagnosisInto(*sprDetails, row); });
         });
         sprDetails->setMaster(column, [this](int) { openDiagnosisMaster(); });
     }
@@ -270,12 +270,12 @@ bool DiagnosisForm::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
         txtEntryno->setText(QString::number(e.entryNo));
         txtEntrydate->setText(e.entryDate.toString(EntryDateFormat));
         showExtras(*found);
-        op::showDiagnosisLines(*sprDetails, found->lines);
+        clinical::showDiagnosisLines(*sprDetails, found->lines);
         yearCode_ = yearCode;
         showDocument(entryNo);
         const int lines = int(found->lines.size());
         if (lines >= 2 && lines < GridRows)
-            sprDetails->moveTo(lines, op::DiagColumn::ICD);
+            sprDetails->moveTo(lines, clinical::DiagColumn::ICD);
         else
             sprDetails->setFocus(Qt::OtherFocusReason);
         shown = true;
@@ -283,7 +283,7 @@ bool DiagnosisForm::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
     return shown;
 }
 
-bool DiagnosisForm::gridHasData() const { return !op::diagnosisLines(*sprDetails).empty(); }
+bool DiagnosisForm::gridHasData() const { return !clinical::diagnosisLines(*sprDetails).empty(); }
 
 bool DiagnosisForm::fnValidation() {
     const auto refuse = [](const QString& text, QWidget* field) {
@@ -318,7 +318,7 @@ DiagnosisEntry DiagnosisForm::entered() const {
     entry.patientCode = txtcode->text().trimmed().toInt();
     entry.doctorCode = doctorCode_;
     entry.ipNo = txtIPno->text().trimmed();
-    for (const op::ConsultationLine& line : op::diagnosisLines(*sprDetails))
+    for (const clinical::ConsultationLine& line : clinical::diagnosisLines(*sprDetails))
         entry.diagnoses.append(line.diagnosisCode);
     enterExtras(entry);
     return entry;

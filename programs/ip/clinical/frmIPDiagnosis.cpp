@@ -4,7 +4,7 @@
 #include "platform/ui/Layout.h"
 #include <QHBoxLayout>
 #include <QStatusBar>
-#include "programs/op/consultation/frmOPDiagnosis.h"
+#include "shared/clinical/DiagnosisGrid.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -51,6 +51,6 @@ frmIPDiagnosis::frmIPDiagnosis(QWidget* parent) : DiagnosisForm(documentConfig()
     clearDocument();
 }
 
-void frmIPDiagnosis::afterPatientPicked() { sprDetails->moveTo(0, op::DiagColumn::Name); }
+void frmIPDiagnosis::afterPatientPicked() { sprDetails->moveTo(0, clinical::DiagColumn::Name); }
 
 }  // namespace tervian::ip

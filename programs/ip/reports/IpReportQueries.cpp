@@ -1,10 +1,10 @@
 #include "programs/ip/reports/IpReportQueries.h"
 
-#include "programs/op/reports/ReportStatement.h"
+#include "shared/reports/ReportStatement.h"
 
 namespace tervian::ip {
 
-using op::ReportStatement;
+using reports::ReportStatement;
 
 namespace {
 

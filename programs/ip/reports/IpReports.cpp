@@ -4,14 +4,14 @@
 #include "platform/ui/FormRegistry.h"
 #include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/reports/IpReportQueries.h"
-#include "programs/op/reports/ReportTemplates.h"
+#include "shared/reports/ReportTemplates.h"
 
 #include <QHash>
 
 namespace tervian::ip {
 
-using op::ListColumn;
-using op::ListGrouping;
+using reports::ListColumn;
+using reports::ListGrouping;
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr qint16 OneAdmissionCharges = 22;
 
 const char* const MoneyFormat = "#,##0.00";
 
-const op::ReportSetup setups[] = {
+const reports::ReportSetup setups[] = {
     {10, "IP Admission Report - Datewise", "Admission Date"},
     {11, "IP Service Charges List Report - Datewise", "Service Charges Date"},
     {13, "IP Advance Receipt list Report - Datewise", "IP Receipt Date"},
@@ -33,8 +33,8 @@ const op::ReportSetup setups[] = {
      "SELECT Doctorcode, Doctorname FROM Gen_Doctor ORDER BY Doctorname, Doctorcode"},
 };
 
-const op::ReportSetup* setupOf(qint16 type) {
-    for (const op::ReportSetup& s : setups)
+const reports::ReportSetup* setupOf(qint16 type) {
+    for (const reports::ReportSetup& s : setups)
         if (s.type == type)
             return &s;
     return nullptr;
@@ -42,7 +42,7 @@ const op::ReportSetup* setupOf(qint16 type) {
 
 enum class Value { Company, Shift, From, To, Code, ListText, Detail };
 
-QVariant valueOf(Value v, const op::ReportChoice& c) {
+QVariant valueOf(Value v, const reports::ReportChoice& c) {
     switch (v) {
     case Value::Company:
         return runtime::reportValue(c.companyCode);
@@ -160,22 +160,23 @@ std::shared_ptr<report::Report> made(qint16 type) {
     for (const Layout& l : layouts()) {
         if (l.type != type)
             continue;
-        op::ReportChoice probe;  // every value set tells the parameter types
+        reports::ReportChoice probe;  // every value set tells the parameter types
         probe.from = probe.to = QDate(2000, 1, 1);
         probe.chosenCode = 1;
         return std::make_shared<report::Report>(
-            op::listReportDefinition(QString::fromUtf8(l.title), *ipCatalogueEntry(type, probe), l.group, l.columns));
+            reports::listReportDefinition(QString::fromUtf8(l.title), *ipCatalogueEntry(type, probe), l.group,
+                                          l.columns));
     }
     throw report::ReportError(QStringLiteral("The program carries no report of type %1.").arg(type));
 }
 
 }  // namespace
 
-std::optional<op::CatalogueEntry> ipCatalogueEntry(qint16 reportType, const op::ReportChoice& choice) {
+std::optional<reports::CatalogueEntry> ipCatalogueEntry(qint16 reportType, const reports::ReportChoice& choice) {
     for (const Row& row : rows()) {
         if (row.type != reportType)
             continue;
-        op::CatalogueEntry entry;
+        reports::CatalogueEntry entry;
         entry.templateName = QString::fromLatin1(row.templateName);
         entry.procedure = QString::fromLatin1(row.procedure);
         entry.readsShift = reportType != OneAdmissionCharges;
@@ -184,7 +185,7 @@ std::optional<op::CatalogueEntry> ipCatalogueEntry(qint16 reportType, const op::
         if (reportType == OneAdmissionCharges)
             entry.printCode = IPChargesDetailPrintCode;
         for (const auto& [formula, value] : row.parameters)
-            entry.parameters << op::catalogueParameter(formula, valueOf(value, choice));
+            entry.parameters << reports::catalogueParameter(formula, valueOf(value, choice));
         return entry;
     }
     return std::nullopt;
@@ -203,16 +204,16 @@ std::shared_ptr<report::Report> ipReport(qint16 reportType) {
 
 QList<qint16> ipReportTypes() { return {10, 11, 22, 13, 14, 52, 20, 53}; }
 
-const op::ReportBook& ipReportBook() {
-    static const op::ReportBook book{setupOf, ipCatalogueEntry, ipReport, true};
+const reports::ReportBook& ipReportBook() {
+    static const reports::ReportBook book{setupOf, ipCatalogueEntry, ipReport, true};
     return book;
 }
 
 void registerIPReportForm() {
     registerIPReportQueries();
     registerIPPrintQueries();  // the one admission's charges
-    ui::FormRegistry::add(op::frmReports::FormName,
-                          [](QWidget* parent) { return new op::frmReports(ipReportBook(), parent); });
+    ui::FormRegistry::add(reports::frmReports::FormName,
+                          [](QWidget* parent) { return new reports::frmReports(ipReportBook(), parent); });
 }
 
 }  // namespace tervian::ip

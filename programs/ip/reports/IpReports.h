@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/op/reports/frmReports.h"
+#include "shared/reports/frmReports.h"
 
 #include <QList>
 #include <optional>
@@ -12,7 +12,7 @@ constexpr qint16 IPChargesDetailPrintCode = 27;
 
 // The in-patient report of a number: its template, its named query and the values of the
 // form's choice by exact formula name; none for a number the form does not run.
-std::optional<op::CatalogueEntry> ipCatalogueEntry(qint16 reportType, const op::ReportChoice& choice);
+std::optional<reports::CatalogueEntry> ipCatalogueEntry(qint16 reportType, const reports::ReportChoice& choice);
 
 // The number's template carried in the program, made on first use and kept; number 22
 // shares the bed status board's template of one admission's charges.
@@ -22,7 +22,7 @@ std::shared_ptr<report::Report> ipReport(qint16 reportType);
 QList<qint16> ipReportTypes();
 
 // The in-patient program's reports for the shared report form.
-const op::ReportBook& ipReportBook();
+const reports::ReportBook& ipReportBook();
 
 // Registers "frmReports" with the in-patient reports, and their named queries.
 void registerIPReportForm();

@@ -9,7 +9,7 @@
 #include "programs/lab/catalogue/frmSample.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/OnecolSearch.h"
 

@@ -5,7 +5,8 @@
 #include "programs/lab/catalogue/frmProfile.h"
 #include "programs/lab/catalogue/frmSample.h"
 #include "programs/lab/catalogue/frmTestDept.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/Numbering.h"
 #include "shared/masters/reports/ListReport.h"
 
@@ -85,7 +86,7 @@ LabMasterForm::LabMasterForm(masters::MasterConfig config, qint32 serialFormId, 
     : MasterForm(std::move(config), parent), serialFormId_(serialFormId) {}
 
 qint32 LabMasterForm::nextCode() {
-    const qint32 code = Get_SerialKey(serialFormId_);
+    const qint32 code = Take_SerialKey(serialFormId_);
     Update_SerialKey(serialFormId_, code);
     return code;
 }

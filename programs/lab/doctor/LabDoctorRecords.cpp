@@ -5,6 +5,7 @@
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "shared/lab/LabNumbering.h"
 
 #include <QDate>
 
@@ -63,7 +64,7 @@ void saveNewLabDoctor(LabDoctor& doctor, const std::function<void()>& afterInser
     const QString by = labContext().CreatedByText;
     const QDate today = QDate::currentDate();
     db::Transaction save(db);
-    const qint32 code = Get_SerialKey(DoctorSeries);
+    const qint32 code = Take_SerialKey(DoctorSeries);
     db.exec(QStringLiteral("INSERT INTO lab_Doctor (Doctorcode, Doctorname, Department, Doorno, Street, Areacode, "
                            "Phoneno, Mobileno, Email, Remarks, IsDefault, Createdby, Createddt, Modifiedby, "
                            "Modifieddt, Normalcharge, scancharge, specialcharge, xraycharge) "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 
 #include <QString>
 #include <functional>

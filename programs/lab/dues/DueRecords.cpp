@@ -4,7 +4,8 @@
 
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 
@@ -154,7 +155,7 @@ void saveDueReceipt(DueReceipt& receipt) {
     work.Yearcode = ctx.YearCode;
 
     db::Transaction save(db);
-    work.EntryNo = Get_SerialKey(DueReceiptSeries);
+    work.EntryNo = Take_SerialKey(DueReceiptSeries);
     refuseBilledStayOf(work.RefLabInvoiceYearCode, work.InvoiceNo);
     db.exec(QStringLiteral("INSERT INTO LABDUEENTY (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, "
                            "InvoiceNo, InvoiceDate, DueAmount, totalConcession, Rcvdamount, BillDue, payMode, ChequeNo, "

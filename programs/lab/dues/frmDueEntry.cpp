@@ -11,7 +11,8 @@
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/search/LabPicks.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
@@ -237,7 +238,7 @@ void frmDueEntry::Form_Load() {
 
 void frmDueEntry::showNextNumber() {
     // Only shown: the save takes its own number inside its transaction.
-    txtEntryNo->setText(QString::number(Get_SerialKey(DueReceiptSeries)));
+    txtEntryNo->setText(QString::number(Take_SerialKey(DueReceiptSeries)));
 }
 
 void frmDueEntry::fnCleartext() {

@@ -3,7 +3,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/Conversions.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "shared/masters/reports/ListReport.h"
@@ -153,7 +154,7 @@ void saveImagingReport(ImagingReport& r) {
     const QString creator = labContext().CreatedByText;
     const QDate today = QDate::currentDate();
     db::Transaction unit(db);
-    const qint32 entryNo = Get_SerialKey(ResultSeries);
+    const qint32 entryNo = Take_SerialKey(ResultSeries);
     db.exec(QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, "
                            "InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, "
                            "ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, 0, '', 1, ?, ?, ?, ?)"),

@@ -2,7 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 
 #include <QDate>

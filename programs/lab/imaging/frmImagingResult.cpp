@@ -11,7 +11,8 @@
 #include "programs/lab/search/LabPicks.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/ReportLogon.h"
@@ -213,7 +214,7 @@ void frmImagingResult::formLoaded() {
 }
 
 // The next number of the series, shown only: the save takes its own.
-void frmImagingResult::showPreviewNumber() { txtBillno->setText(QString::number(Get_SerialKey(ResultSeries))); }
+void frmImagingResult::showPreviewNumber() { txtBillno->setText(QString::number(Take_SerialKey(ResultSeries))); }
 
 QString frmImagingResult::cell(int row, int column) const {
     const QTableWidgetItem* item = sprDetails->item(row, column);

@@ -12,7 +12,7 @@
 #include "programs/lab/imaging/frmImagingResult.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 

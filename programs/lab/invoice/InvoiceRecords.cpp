@@ -3,7 +3,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/FormHelpers.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 
@@ -259,7 +260,7 @@ void saveNewInvoice(Invoice& inv) {
     // the patient's own statements, not for the whole invoice.
     if (work.SavePatient)
         work.PatientID = 0;
-    work.InvoiceNo = Get_SerialKey(InvoiceSeries);
+    work.InvoiceNo = Take_SerialKey(InvoiceSeries);
     refuseBilledStay(work.Patienttype, work.Ipno);
     std::vector<db::Database::Statement> rows{{newInvoiceStatement(), newInvoiceValues(work, by, today)}};
     qint32 lineNo = 0;

@@ -15,7 +15,8 @@
 #include "runtime/Dates.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/ReportLogon.h"
@@ -521,7 +522,7 @@ void frmInvoice::btnNew_Click() {
         InvoiceMobileNo.clear();
         setMode(QStringLiteral("New"));
         fillTitles();
-        txtBillNo->setText(QString::number(Get_SerialKey(101)));
+        txtBillNo->setText(QString::number(Take_SerialKey(101)));
         setTag(txtreferedby, 0);
         RestoreDefaultDoctor();
         cbopatienttype->setFocus();

@@ -7,7 +7,7 @@
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
 #include "programs/lab/search/LabPickDialogs.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 

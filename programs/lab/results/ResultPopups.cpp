@@ -4,7 +4,7 @@
 #include "platform/ui/Messages.h"
 #include "programs/lab/results/ResultRecords.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/Rights.h"
 
 #include <QCheckBox>

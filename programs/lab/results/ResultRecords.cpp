@@ -5,7 +5,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/Conversions.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "shared/admin/LabOptions.h"
@@ -146,7 +147,7 @@ void saveNewResultEntry(ResultEntry& entry) {
     const QDate today = QDate::currentDate();
     ResultEntry work = entry;
     db::Transaction save(db);
-    work.EntryNo = Get_SerialKey(ResultSeries);
+    work.EntryNo = Take_SerialKey(ResultSeries);
     writeRemarks(db, work, false);
     // A new entry prints its method type as the report settings say now.
     db.exec(QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, "

@@ -20,7 +20,8 @@
 #include "runtime/DocumentPrint.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/ReportLogon.h"
@@ -295,7 +296,7 @@ void frmResultEntry::Form_Load() {
                    QString::number(ctx.YearCode) + QLatin1Char(']');
         setWindowTitle(caption_);
         mStrButton = QStringLiteral("View");
-        TxtEntryNo->setText(QString::number(Get_SerialKey(ResultSeries)));  // shown only; the save takes its own
+        TxtEntryNo->setText(QString::number(Take_SerialKey(ResultSeries)));  // shown only; the save takes its own
         btnDelete->setEnabled(false);
         btnPreview->setEnabled(false);
         runtime::Record_Action(FormName, runtime::RightAccess);

@@ -6,7 +6,7 @@
 #include "programs/lab/search/LabPicks.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 
 #include <QApplication>

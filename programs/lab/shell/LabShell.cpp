@@ -17,7 +17,7 @@
 #include "programs/lab/shell/frmMainLab.h"
 #include "programs/lab/shell/frmSplashLab.h"
 #include "programs/lab/vocabulary/VocabularyMasters.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/DataTools.h"
 #include "shared/admin/SettingsForms.h"

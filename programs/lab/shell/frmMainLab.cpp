@@ -5,7 +5,7 @@
 #include "programs/lab/shell/LabMenu.h"
 #include "runtime/CommandLine.h"
 #include "runtime/Errors.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramMenu.h"
 

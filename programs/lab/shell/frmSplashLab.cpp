@@ -1,6 +1,6 @@
 #include "programs/lab/shell/frmSplashLab.h"
 
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 
 #include <QGuiApplication>
 #include <QLabel>

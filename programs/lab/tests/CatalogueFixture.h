@@ -3,7 +3,7 @@
 #include "programs/lab/catalogue/LabMaster.h"
 #include "programs/lab/vocabulary/VocabularyMasters.h"
 #include "platform/ui/FormRegistry.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"

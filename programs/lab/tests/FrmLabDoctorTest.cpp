@@ -1,6 +1,6 @@
 #include "programs/lab/doctor/frmLabDoctor.h"
 
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/FrmDrICCharge.h"
 #include "testing/FormDriver.h"

@@ -6,7 +6,8 @@
 #include "programs/lab/shell/frmMainLab.h"
 
 #include "platform/ui/FormRegistry.h"
-#include "runtime/LabRoutines.h"
+#include "runtime/CommandLine.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ProgramLogin.h"

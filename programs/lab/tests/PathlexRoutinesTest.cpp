@@ -1,6 +1,6 @@
 #include "programs/lab/general/PathlexRoutines.h"
 
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 

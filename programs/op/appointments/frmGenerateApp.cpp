@@ -1,16 +1,16 @@
 #include "programs/op/appointments/frmGenerateApp.h"
 
+#include "kit/forms/LookupField.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
-#include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
 #include "programs/op/appointments/AppointmentRecords.h"
-#include "programs/op/appointments/FrmOPEnquiry.h"
 #include "programs/op/appointments/frmAppointment.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
+#include "shared/registration/FrmOPEnquiry.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -192,7 +192,7 @@ bool frmGenerateApp::fnLoadDetails(const QDate& from, const QDate& to) {
 void registerAppointmentForms() {
     ui::FormRegistry::add(frmGenerateApp::FormName, [](QWidget* parent) { return new frmGenerateApp(parent); });
     ui::FormRegistry::add(frmAppointment::FormName, [](QWidget* parent) { return new frmAppointment(parent); });
-    registerEnquiryForm();
+    registration::registerEnquiryForm();
 }
 
 }  // namespace tervian::op

@@ -13,6 +13,7 @@
 
 namespace tervian::op {
 
+using namespace tervian::clinical;
 using namespace tervian::runtime;
 using ui::Messages;
 

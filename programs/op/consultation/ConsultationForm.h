@@ -37,7 +37,7 @@ protected:
     void showNextNumber();
     // Shows the loaded lines; with two to six of them the cursor waits on the first
     // empty row's column, else the grid just takes the focus.
-    void showLoadedLines(const std::vector<ConsultationLine>& lines, int column);
+    void showLoadedLines(const std::vector<clinical::ConsultationLine>& lines, int column);
     bool log(const QString& procedure, const std::function<void()>& work);
 
     QLineEdit* txtcode = nullptr;
@@ -49,7 +49,4 @@ protected:
 
 // The entry date-time as the consultation forms show it.
 inline const QString ConsultationDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
-// The rows the diagnosis grid keeps at least.
-constexpr int DiagnosisGridRows = 7;
-
 }  // namespace tervian::op

@@ -9,6 +9,7 @@
 namespace tervian::op {
 
 using namespace tervian::runtime;
+using clinical::ConsultationLine;
 
 namespace {
 
@@ -36,21 +37,6 @@ int insertLines(const ConsultationEntry& entry, qint16 yearCode) {
 }
 
 }  // namespace
-
-QString joinAttachments(const QStringList& paths) {
-    QString stored;
-    for (const QString& path : paths)
-        if (!path.isEmpty())
-            stored += path + QLatin1Char('|');
-    return stored;
-}
-
-QStringList splitAttachments(const QString& stored) {
-    QStringList pieces = stored.split(QLatin1Char('|'));
-    pieces.removeLast();  // the text after the last bar is no attachment
-    pieces.removeAll(QString());
-    return pieces;
-}
 
 qint32 nextConsultationNo() { return Get_MaxNo(QStringLiteral("OP_Diagnosis"), QStringLiteral("Entryno"), 0); }
 

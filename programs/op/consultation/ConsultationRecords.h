@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/clinical/ConsultationLines.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -7,14 +9,6 @@
 #include <vector>
 
 namespace tervian::op {
-
-// One diagnosis of a consultation entry. Codes of 0 or less are rows without a pick
-// and are not written.
-struct ConsultationLine {
-    qint32 diagnosisCode = 0;
-    QString icdCode;        // read with the line, not stored
-    QString diagnosisName;  // read with the line, not stored
-};
 
 // A consultation entry: a diagnosis entry or a case sheet (isCasesheet), numbered in
 // one series per company and year.
@@ -34,16 +28,11 @@ struct ConsultationEntry {
     QString bp, weight, height, complaintHistory, investigationDone, treatmentGiven;
     QString filePath;  // each path followed by "|"
 
-    std::vector<ConsultationLine> lines;
+    std::vector<clinical::ConsultationLine> lines;
 
     // Read with the entry for its display.
     QString patientName, age, gender, doctorName, deptName, bloodGroup, category;
 };
-
-// The attachments as stored: each path followed by "|".
-QString joinAttachments(const QStringList& paths);
-// The attachments of a stored value: the pieces a bar closes, empty ones dropped.
-QStringList splitAttachments(const QString& stored);
 
 // The next entry number of the login's company and year (a preview outside a
 // transaction; inside the saving one it is the number taken under the lock).

@@ -29,6 +29,7 @@
 
 namespace tervian::op {
 
+using namespace tervian::clinical;
 using namespace tervian::runtime;
 using ui::Messages;
 

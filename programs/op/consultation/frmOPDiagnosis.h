@@ -2,21 +2,13 @@
 
 #include "programs/op/consultation/ConsultationRecords.h"
 #include "programs/op/consultation/ConsultationForm.h"
+#include "shared/clinical/DiagnosisGrid.h"
 
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-namespace tervian::ui {
-class EntryGrid;
-}
-
 namespace tervian::op {
-
-// Columns of the diagnosis grid of both consultation forms.
-namespace DiagColumn {
-enum : int { Code = 0, ICD, Name };
-}
 
 // The OP diagnosis entry: the diagnoses of a patient's visit of the working date and
 // the next consulting date, numbered with the case sheets.
@@ -57,15 +49,6 @@ private:
     qint32 patientCode_ = 0;  // of the loaded entry: an update keeps it
     qint16 entryYear_ = 0;
 };
-
-// The grid of a consultation form: hidden code, ICD code, diagnosis name.
-ui::EntryGrid* diagnosisGrid(QWidget* parent);
-// The grid's picked diagnoses in row order.
-std::vector<ConsultationLine> diagnosisLines(const ui::EntryGrid& grid);
-// Empties the grid and shows the lines, keeping every one (seven rows at least).
-void showDiagnosisLines(ui::EntryGrid& grid, const std::vector<ConsultationLine>& lines);
-// Runs the diagnosis search for the row and writes the pick into it.
-void pickDiagnosisInto(ui::EntryGrid& grid, int row);
 
 // The consultation forms and their report queries, for the programs that carry them.
 void registerConsultationForms();

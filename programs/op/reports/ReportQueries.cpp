@@ -1,10 +1,12 @@
 #include "programs/op/reports/ReportQueries.h"
 
-#include "programs/op/reports/ReportStatement.h"
+#include "shared/reports/ReportStatement.h"
 
 #include <QStringList>
 
 namespace tervian::op {
+
+using reports::ReportStatement;
 
 namespace {
 

@@ -8,7 +8,7 @@ namespace {
 
 const QString Company = QStringLiteral("@Companycode");
 
-void returnsFilter(op::ReportStatement& s, ReturnsBy by) {
+void returnsFilter(reports::ReportStatement& s, ReturnsBy by) {
     s.company(QStringLiteral("m.Companycode"), Company);
     if (by == ReturnsBy::Day)
         s.days(QStringLiteral("m.Returndate"));
@@ -18,7 +18,7 @@ void returnsFilter(op::ReportStatement& s, ReturnsBy by) {
 
 // A credit purchase of one kind with its supplier, returns and payments, of the filter:
 // the bills and settlements the supplier payment lists.
-void payableBills(op::ReportStatement& s, PayablesBy by, bool direct) {
+void payableBills(reports::ReportStatement& s, PayablesBy by, bool direct) {
     const QString kind = direct ? QStringLiteral("Direct") : QStringLiteral("PO");
     const QString number = direct ? QStringLiteral("m.Purchaseno") : QStringLiteral("m.POPurchaseno");
     s.text(
@@ -45,14 +45,14 @@ void payableBills(op::ReportStatement& s, PayablesBy by, bool direct) {
 
 }  // namespace
 
-void detailOnly(op::ReportStatement& s, bool withDetail) {
+void detailOnly(reports::ReportStatement& s, bool withDetail) {
     s.bound(withDetail ? QStringLiteral(" AND COALESCE(CAST(? AS INTEGER), 0) = 1")
                        : QStringLiteral(" AND COALESCE(CAST(? AS INTEGER), 0) <> 1"),
             {QStringLiteral("@Detail")});
 }
 
-op::ReportStatement salesReturns(ReturnsBy by) {
-    op::ReportStatement s;
+reports::ReportStatement salesReturns(ReturnsBy by) {
+    reports::ReportStatement s;
     const QString bill = QStringLiteral("CASE WHEN m.SalesRefYearCode IS NULL THEN NULL ELSE m.Salescode END");
     s.text(QStringLiteral("SELECT "));
     pharmaCompanyName(s);
@@ -77,8 +77,8 @@ op::ReportStatement salesReturns(ReturnsBy by) {
     return s;
 }
 
-op::ReportStatement expiredStock(ExpiryBy by) {
-    op::ReportStatement s = pharmaSelect();
+reports::ReportStatement expiredStock(ExpiryBy by) {
+    reports::ReportStatement s = pharmaSelect();
     s.text(
         QStringLiteral(", COALESCE(s.SupplierCode, 0) AS Suppliercode, COALESCE(sp.Suppliername, '') AS "
                        "Suppliername, COALESCE(i.Typecode, 0) AS Typecode, COALESCE(t.typename, '') AS Typename, "
@@ -99,8 +99,8 @@ op::ReportStatement expiredStock(ExpiryBy by) {
     return s;
 }
 
-op::ReportStatement reorderBySupplier() {
-    op::ReportStatement s = pharmaSelect();
+reports::ReportStatement reorderBySupplier() {
+    reports::ReportStatement s = pharmaSelect();
     s.text(
         QStringLiteral(", sp.Suppliercode, sp.Suppliername, i.Itemcode, i.Itemname, i.Reorderlevel, st.Stock "
                        "FROM (SELECT Itemcode, SupplierCode FROM Phtr_Stock WHERE SupplierCode IS NOT NULL"));
@@ -118,8 +118,8 @@ op::ReportStatement reorderBySupplier() {
     return s;
 }
 
-op::ReportStatement outstandingPayables(PayablesBy by) {
-    op::ReportStatement s = pharmaSelect();
+reports::ReportStatement outstandingPayables(PayablesBy by) {
+    reports::ReportStatement s = pharmaSelect();
     s.text(
         QStringLiteral(", b.Ptype, b.Companycode, b.Yearcode, b.Purchaseno, b.Entrydate, b.Invoiceno, b.Invoicedt, "
                        "b.Suppliercode, b.Suppliername, b.Netamount, b.Returned, b.Paid, "
@@ -135,8 +135,8 @@ op::ReportStatement outstandingPayables(PayablesBy by) {
     return s;
 }
 
-op::ReportStatement nonMovingDrugs() {
-    op::ReportStatement s = pharmaSelect();
+reports::ReportStatement nonMovingDrugs() {
+    reports::ReportStatement s = pharmaSelect();
     s.text(
         QStringLiteral(", i.Itemcode, i.Itemname, COUNT(*) AS Batches, SUM(s.Qty) AS Stock, "
                        "SUM(s.Qty * COALESCE(s.MRP, 0)) AS Stockvalue FROM Phtr_Stock s INNER JOIN Phma_Item i ON "
@@ -152,8 +152,8 @@ op::ReportStatement nonMovingDrugs() {
     return s;
 }
 
-op::ReportStatement profitByBill() {
-    op::ReportStatement s = pharmaSelect();
+reports::ReportStatement profitByBill() {
+    reports::ReportStatement s = pharmaSelect();
     s.text(QStringLiteral(", h.Companycode, h.Yearcode, h.SalesCode AS Billno, %1 AS Billday, h.PatientName, "
                           "SUM(COALESCE(d.Amount, 0)) AS Salesamount, COALESCE(h.DicountAmount, 0) AS Discount, "
                           "SUM(COALESCE(d.Qty, 0) * COALESCE(st.PRate, 0)) AS Cost, SUM(COALESCE(d.Amount, 0)) - "

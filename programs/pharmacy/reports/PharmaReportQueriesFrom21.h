@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/op/reports/ReportStatement.h"
+#include "shared/reports/ReportStatement.h"
 
 namespace tervian::pharma {
 
@@ -11,7 +11,7 @@ namespace tervian::pharma {
 // Keeps the rows of a statement part only with the detail flag "@Detail" ticked
 // (withDetail) or only without it: a report lists its lines with detail and one row per
 // document without.
-void detailOnly(op::ReportStatement& s, bool withDetail);
+void detailOnly(reports::ReportStatement& s, bool withDetail);
 
 // How a sales return report chooses its returns.
 enum class ReturnsBy {
@@ -19,17 +19,17 @@ enum class ReturnsBy {
     Number,  // numbered from "@Fromno" to "@Tono"
 };
 // The returns with their lines with "@Detail" 1, one row per return without.
-op::ReportStatement salesReturns(ReturnsBy by);
+reports::ReportStatement salesReturns(ReturnsBy by);
 
 // How the expired stock is grouped (and which name the letters choose).
 enum class ExpiryBy { Supplier, Type };
 // The batches on hand whose expiry day has come, by supplier or type of medicine named
 // within "@StartLetter" and "@EndLetter".
-op::ReportStatement expiredStock(ExpiryBy by);
+reports::ReportStatement expiredStock(ExpiryBy by);
 
 // The drugs at or below their reorder level, under each supplier that supplied a batch
 // of them, suppliers named within the letters.
-op::ReportStatement reorderBySupplier();
+reports::ReportStatement reorderBySupplier();
 
 // How the outstanding payables are chosen.
 enum class PayablesBy {
@@ -38,13 +38,13 @@ enum class PayablesBy {
 };
 // The credit purchases, direct and against an order, with something left to pay after
 // their returns and payments.
-op::ReportStatement outstandingPayables(PayablesBy by);
+reports::ReportStatement outstandingPayables(PayablesBy by);
 
 // The drugs within the letters with stock on hand that no sales bill has ever taken.
-op::ReportStatement nonMovingDrugs();
+reports::ReportStatement nonMovingDrugs();
 
 // Each sales bill between "@Fromdate" and "@ToDate" with its sales, discount, cost at
 // the batches' purchase rates and the profit left.
-op::ReportStatement profitByBill();
+reports::ReportStatement profitByBill();
 
 }  // namespace tervian::pharma

@@ -2,7 +2,7 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/report/ReportDefinition.h"
-#include "programs/op/reports/ReportCatalogue.h"
+#include "shared/reports/ReportCatalogue.h"
 
 #include <QHash>
 #include <algorithm>
@@ -110,11 +110,11 @@ QList<runtime::ReportParameter> pharmaReportParameters(const PharmaReportType& t
                                                        const PharmaReportChoice& choice) {
     QList<runtime::ReportParameter> parameters;
     for (const PharmaParameter& p : type.parameters)
-        parameters << op::catalogueParameter(p.formula, valueOf(p.value, choice));
+        parameters << reports::catalogueParameter(p.formula, valueOf(p.value, choice));
     return parameters;
 }
 
-PharmaLayout listLayout(const char* title, op::ListGrouping group, QList<op::ListColumn> columns) {
+PharmaLayout listLayout(const char* title, reports::ListGrouping group, QList<reports::ListColumn> columns) {
     return [title, group, columns](const PharmaReportType& type) {
         // A choice with every value set, so each parameter field gets the type of its value.
         PharmaReportChoice probe;
@@ -122,28 +122,28 @@ PharmaLayout listLayout(const char* title, op::ListGrouping group, QList<op::Lis
         probe.startNo = probe.endNo = 1;
         probe.chosenCode = 1;
         probe.from = probe.to = QDate(2000, 1, 1);
-        op::CatalogueEntry entry{QString::fromLatin1(type.templateName), QString::fromLatin1(type.procedure),
+        reports::CatalogueEntry entry{QString::fromLatin1(type.templateName), QString::fromLatin1(type.procedure),
                                  pharmaReportParameters(type, probe), false, std::nullopt};
-        report::ReportDefinition d = op::listReportDefinition(QString::fromUtf8(title), entry, group, columns);
+        report::ReportDefinition d = reports::listReportDefinition(QString::fromUtf8(title), entry, group, columns);
         showDays(d, type);
         return d;
     };
 }
 
-op::ReportStatement& pharmaCompanyName(op::ReportStatement& statement, const QString& company) {
+reports::ReportStatement& pharmaCompanyName(reports::ReportStatement& statement, const QString& company) {
     return statement.bound(QStringLiteral("(SELECT pc.Companyname FROM Pharma_Company pc "
                                           "WHERE pc.Companycode = COALESCE(CAST(? AS INTEGER), 1)) AS Companyname"),
                            {company});
 }
 
-op::ReportStatement pharmaSelect(const QString& company) {
-    op::ReportStatement s;
+reports::ReportStatement pharmaSelect(const QString& company) {
+    reports::ReportStatement s;
     s.text(QStringLiteral("SELECT "));
     pharmaCompanyName(s, company);
     return s;
 }
 
-op::ReportStatement& nameLetters(op::ReportStatement& statement, const QString& nameColumn) {
+reports::ReportStatement& nameLetters(reports::ReportStatement& statement, const QString& nameColumn) {
     const QString name = db::Dialect::caseKey(nameColumn);
     const QString typed = db::Dialect::caseKey(QStringLiteral("CAST(? AS VARCHAR(15))"));
     const QString start = QStringLiteral("@StartLetter"), end = QStringLiteral("@EndLetter");
@@ -156,7 +156,7 @@ op::ReportStatement& nameLetters(op::ReportStatement& statement, const QString& 
                {end, end, end});
 }
 
-op::ReportStatement& numberRange(op::ReportStatement& statement, const QString& numberColumn) {
+reports::ReportStatement& numberRange(reports::ReportStatement& statement, const QString& numberColumn) {
     return statement.bound(QStringLiteral(" AND (CAST(? AS NUMERIC(18,2)) IS NULL OR (%1 >= CAST(? AS NUMERIC(18,2)) "
                                           "AND %1 <= CAST(? AS NUMERIC(18,2))))")
                                .arg(numberColumn),

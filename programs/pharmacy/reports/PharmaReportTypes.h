@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/report/Report.h"
-#include "programs/op/reports/ReportStatement.h"
-#include "programs/op/reports/ReportTemplates.h"
 #include "runtime/ReportLogon.h"
+#include "shared/reports/ReportStatement.h"
+#include "shared/reports/ReportTemplates.h"
 
 #include <QDate>
 #include <QList>
@@ -85,7 +85,7 @@ struct PharmaReportType {
     bool purchaseKindTitle = false;
     // The named query registered under `procedure`; none where another type registers
     // the same procedure.
-    std::function<op::ReportStatement()> query;
+    std::function<reports::ReportStatement()> query;
     PharmaLayout layout;
 };
 
@@ -107,21 +107,21 @@ QList<runtime::ReportParameter> pharmaReportParameters(const PharmaReportType& t
 
 // A list layout over the type's query: the company and the title, the columns, an
 // optional grouping and the totals; the template's parameter fields are the row's.
-PharmaLayout listLayout(const char* title, op::ListGrouping group, QList<op::ListColumn> columns);
+PharmaLayout listLayout(const char* title, reports::ListGrouping group, QList<reports::ListColumn> columns);
 
 // Pieces of the types' queries, each value bound by the parameter's short name (matched
 // without regard to case, so "@companycode" binds the value of "{?@Companycode}" too).
 // The heading's company: the pharmacy's firm of the company given, company 1 for none.
-op::ReportStatement& pharmaCompanyName(op::ReportStatement& statement,
+reports::ReportStatement& pharmaCompanyName(reports::ReportStatement& statement,
                                        const QString& company = QStringLiteral("@Companycode"));
 // A statement begun as "SELECT <the heading's company>": its columns follow after a comma.
-op::ReportStatement pharmaSelect(const QString& company = QStringLiteral("@Companycode"));
+reports::ReportStatement pharmaSelect(const QString& company = QStringLiteral("@Companycode"));
 // The name from the start letters to the end letters, compared in capitals; a name that
 // begins with the end letters counts. The blank boxes' "0" and "z" leave that end open,
 // so names in every script are listed.
-op::ReportStatement& nameLetters(op::ReportStatement& statement, const QString& nameColumn);
+reports::ReportStatement& nameLetters(reports::ReportStatement& statement, const QString& nameColumn);
 // The number from the start number to the end number; every number for an empty start.
-op::ReportStatement& numberRange(op::ReportStatement& statement, const QString& numberColumn);
+reports::ReportStatement& numberRange(reports::ReportStatement& statement, const QString& numberColumn);
 // The calendar day of a date or moment column: an expression served by a day index.
 QString dayOf(const QString& column);
 

@@ -7,8 +7,8 @@ namespace tervian::pharma {
 namespace {
 
 using V = PharmaValue;
-using op::ListColumn;
-using op::ListGrouping;
+using reports::ListColumn;
+using reports::ListGrouping;
 
 const char* const MoneyFormat = "#,##0.00";
 const char* const UnitsFormat = "0";
@@ -95,7 +95,7 @@ PharmaPanels dates(const char* caption, bool detail = false) {
     return p;
 }
 
-std::function<op::ReportStatement()> movementQuery(MovementChoice choice) {
+std::function<reports::ReportStatement()> movementQuery(MovementChoice choice) {
     return [choice] { return salesMovement(choice); };
 }
 

@@ -6,9 +6,9 @@ namespace tervian::pharma {
 
 namespace {
 
-using op::ListColumn;
-using op::ListGrouping;
-using op::ReportStatement;
+using reports::ListColumn;
+using reports::ListGrouping;
+using reports::ReportStatement;
 using V = PharmaValue;
 
 const char* const Money = "#,##0.00";

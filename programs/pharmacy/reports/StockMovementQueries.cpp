@@ -60,7 +60,7 @@ const QList<Mover>& movers() {
 
 // The stock movements as rows (Itemcode, Txnday, Kind, Txntype, Docyear, Docno, Sno,
 // Inqty, Outqty) of the company, within the reach.
-void movements(op::ReportStatement& s, const Reach& reach) {
+void movements(reports::ReportStatement& s, const Reach& reach) {
     for (const Mover& m : movers()) {
         if (m.kind > 1)
             s.text(QStringLiteral(" UNION ALL "));
@@ -82,7 +82,7 @@ void movements(op::ReportStatement& s, const Reach& reach) {
 }
 
 // Each item's stock on hand over its batches (rows Itemcode, Onhand).
-void onHand(op::ReportStatement& s, bool oneItem) {
+void onHand(reports::ReportStatement& s, bool oneItem) {
     s.text(QStringLiteral("SELECT s.Itemcode, SUM(COALESCE(s.Qty, 0)) AS Onhand FROM Phtr_Stock s WHERE 1 = 1"));
     s.company(QStringLiteral("s.Companycode"), Company);
     if (oneItem)
@@ -92,8 +92,8 @@ void onHand(op::ReportStatement& s, bool oneItem) {
 
 }  // namespace
 
-op::ReportStatement salesMovement(const MovementChoice& choice) {
-    op::ReportStatement s;
+reports::ReportStatement salesMovement(const MovementChoice& choice) {
+    reports::ReportStatement s;
     // One row per batch of the company's drugs with what it sold and took back in the range.
     s.text(
         QStringLiteral("WITH b AS (SELECT s.StockCode, s.Itemcode, i.Itemname, s.Batch, "
@@ -157,8 +157,8 @@ op::ReportStatement salesMovement(const MovementChoice& choice) {
     return s;
 }
 
-op::ReportStatement stockLedger() {
-    op::ReportStatement s;
+reports::ReportStatement stockLedger() {
+    reports::ReportStatement s;
     s.text(QStringLiteral("WITH mv AS ("));
     movements(s, {true, false});
     s.text(QStringLiteral("), oh AS ("));
@@ -182,8 +182,8 @@ op::ReportStatement stockLedger() {
     return s;
 }
 
-op::ReportStatement totalStockLedger() {
-    op::ReportStatement s;
+reports::ReportStatement totalStockLedger() {
+    reports::ReportStatement s;
     s.text(QStringLiteral("WITH mv AS ("));
     movements(s, {false, true});
     s.text(QStringLiteral("), oh AS ("));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/op/reports/ReportStatement.h"
+#include "shared/reports/ReportStatement.h"
 
 namespace tervian::pharma {
 
@@ -17,16 +17,16 @@ struct MovementChoice {
 
 // Each drug's (or batch's) units sold and returned between "@Fromdate" and "@Todate", the
 // value sold, and its stock on hand, for the company "@Companycode".
-op::ReportStatement salesMovement(const MovementChoice& choice);
+reports::ReportStatement salesMovement(const MovementChoice& choice);
 
 // Every stock movement of the item "@Item" (every item for the empty value) in order of
 // day, with the balance after each: the stock no document explains (opening stock)
 // first, then purchases, sales returns and purchase returns, and sales, so the last
 // balance is the stock on hand.
-op::ReportStatement stockLedger();
+reports::ReportStatement stockLedger();
 
 // Each drug's stock at the start and end of the day "@Fromdate", with the units received
 // and issued that day, worked back from the stock on hand through the movements since.
-op::ReportStatement totalStockLedger();
+reports::ReportStatement totalStockLedger();
 
 }  // namespace tervian::pharma

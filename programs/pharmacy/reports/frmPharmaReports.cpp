@@ -160,7 +160,7 @@ void frmPharmaReports::fnShow() {
         }
         chkDetail->setVisible(p.detail);
         if (p.listQuery) {
-            op::BusyPointer busy;
+            reports::BusyPointer busy;
             fraType->show();
             lblType->setText(QString::fromUtf8(p.listLabel));
             runtime::Fill_Combo(QString::fromLatin1(p.listQuery), *cboType);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "programs/op/reports/ReportForm.h"
 #include "programs/pharmacy/reports/PharmaReportTypes.h"
+#include "shared/reports/ReportForm.h"
 
 class QComboBox;
 class QDateEdit;
@@ -14,7 +14,7 @@ namespace tervian::pharma {
 // The pharmacy's report form: the report type the menu chose (ProgramState::ReportType)
 // decides its heading, the one or two filter panels it offers, the check "&Execute"
 // makes and the report it runs into the viewer.
-class frmPharmaReports : public op::ReportForm {
+class frmPharmaReports : public reports::ReportForm {
     Q_OBJECT
 public:
     static const QString FormName;

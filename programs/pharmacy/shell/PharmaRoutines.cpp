@@ -5,7 +5,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/Dates.h"
 #include "runtime/IniFile.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/StartUp.h"

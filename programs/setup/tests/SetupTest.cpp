@@ -1,6 +1,3 @@
-#include "programs/op/OpShell.h"
-#include "programs/op/frmLoginOP.h"
-#include "programs/op/frmMainOP.h"
 #include "programs/setup/SetupMenu.h"
 #include "programs/setup/SetupShell.h"
 #include "programs/setup/frmLoginSetup.h"
@@ -147,97 +144,6 @@ tt::MainWindowProgram setupMain() {
 using tt::ProgramMainWindowTest;
 INSTANTIATE_TEST_SUITE_P(Setup, ProgramMainWindowTest, ::testing::Values(setupMain()), tt::programName);
 
-TEST_F(SetupTest, AUserMadeInSetupOpensOnlyTheFormsGrantedInTheOutPatientProgram) {
-    ModalDrivers modals;
-    // The administrator signs in to the administration program.
-    setup::frmLoginSetup adminLogin;
-    ASSERT_TRUE(signInTo(adminLogin, "admin", "admin-pass"));
-    EXPECT_EQ(loginContext().UserCode, 1);
-    setup::frmMainSetup main;
-    EXPECT_EQ(main.panelText(1), "City Hospital");
-
-    // A user with the out-patient module.
-    modals.on("frmUser", [](QDialog& dialog) {
-        tt::FormDriver user(dialog);
-        user.type("txtName", "Nurse Mary");
-        user.type("txtLogin", "mary");
-        user.type("txtPassword", "m-secret");
-        auto& modules = user.find<QListWidget>("lstModule");
-        for (int i = 0; i < modules.count(); ++i)
-            if (modules.item(i)->data(Qt::UserRole).toInt() == 3)
-                modules.item(i)->setCheckState(Qt::Checked);
-        user.click("btnSave");
-        return int(QDialog::Accepted);
-    });
-    main.item("mnuUserMaster")->trigger();
-    ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join(" | ").toStdString();
-    const qint32 mary = db().scalar("SELECT Usercode FROM Adm_user WHERE Loginname = 'mary'").toInt();
-    ASSERT_GT(mary, 1);
-
-    // The out-patient masters in the form master.
-    modals.on("frmFormMaster", [](QDialog& dialog) {
-        tt::FormDriver forms(dialog);
-        auto& module = forms.find<QComboBox>("cmbModule");
-        for (const auto& [name, description] : {std::pair{"frmState", "State Master"}, {"frmCity", "City Master"}}) {
-            forms.type("txtDescription", description);
-            forms.type("txtFormName", name);
-            module.setCurrentIndex(module.findData(3));
-            forms.click("btnSave");
-        }
-        return int(QDialog::Accepted);
-    });
-    main.item("mnuFormMaster")->trigger();
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMMASTER WHERE ModuleType = 3").toInt(), 2);
-
-    // Right 1 of the State master only.
-    modals.on("frmSearch1", pickFirst("mary"));
-    modals.on("frmFormRights", [](QDialog& dialog) {
-        tt::FormDriver rights(dialog);
-        auto& module = rights.find<QComboBox>("cmbModule");
-        module.setCurrentIndex(module.findData(3));
-        rights.click("cmdSearchUserID");
-        auto& grid = rights.find<QTableWidget>("FpFormRights");
-        for (int row = 0; row < grid.rowCount(); ++row)
-            if (grid.item(row, 2)->text() == "frmState")
-                grid.item(row, 4)->setCheckState(Qt::Checked);
-        rights.click("cmdSave");
-        return int(QDialog::Accepted);
-    });
-    main.item("mnuUserRights")->trigger();
-    ASSERT_TRUE(messages.saw("Save Successfully")) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(db().scalar("SELECT DataAccess FROM FORMRIGHTS WHERE UserCode = ? AND DataFormName = 'frmState' "
-                          "AND ModuleCode = 3", {mary}).toInt(), 1);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS WHERE UserCode = ? AND DataAccess = 1", {mary}).toInt(), 1);
-
-    // The user signs in to the out-patient program and opens the State master only.
-    runtime::resetLoginContext();
-    loginContext().DbConn = database().connect();
-    loginContext().CompanyCode = 1;
-    op::registerOpForms();
-    op::frmLoginOP opLogin;
-    ASSERT_TRUE(signInTo(opLogin, "MARY", "m-secret"));
-    EXPECT_EQ(loginContext().UserCode, mary);
-    op::frmMainOP opMain;
-    messages.clear();
-    opMain.item("mnuStateMaster")->trigger();
-    EXPECT_FALSE(messages.saw(runtime::AccessDeniedMenu));
-    QWidget* state = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmState" && w->isVisible())
-            state = w;
-    EXPECT_NE(state, nullptr) << "the State master is open";
-    opMain.item("mnuCityMaster")->trigger();
-    EXPECT_TRUE(messages.saw(runtime::AccessDeniedMenu)) << "no right on the City master";
-    if (state)
-        state->deleteLater();
-
-    // Without module 9 the administration program refuses the user.
-    messages.clear();
-    setup::frmLoginSetup maryInSetup;
-    EXPECT_FALSE(signInTo(maryInSetup, "mary", "m-secret"));
-    EXPECT_TRUE(messages.saw("Invalid login and password "));
-}
-
 TEST_F(SetupTest, EveryWindowOfTheMenuIsRegisteredOrItsItemDisabled) {
     loginContext().UserCode = 1;
     setup::frmMainSetup main;
@@ -262,4 +168,15 @@ TEST_F(SetupTest, TheBackupItemAndButtonAskTheSameRightInEitherSpelling) {
     EXPECT_TRUE(runtime::Get_UserRights("frmBackUp", runtime::RightAccess));
     EXPECT_TRUE(runtime::Get_UserRights("frmBackup", runtime::RightAccess));
     EXPECT_FALSE(runtime::Get_UserRights("frmUser", runtime::RightAccess));
+}
+
+TEST_F(SetupTest, TheUserActionReportItemAsksTheReportsOwnRight) {
+    addUser(7, "auditor", "p7", {9});
+    db().exec("INSERT INTO FORMRIGHTS (UserCode, DataFormName, DataAccess, ModuleCode) VALUES (7, 'frmFormRights', 1, 9)");
+    loginContext().UserCode = 7;
+    loginContext().ModuleCode = 9;
+    tt::ScriptedModals modals;
+    setup::frmMainSetup main;
+    main.item("mnuUserActionReport")->trigger();
+    EXPECT_TRUE(messages.saw("Access Deneid")) << "the form-rights right alone does not open it";
 }

@@ -2,7 +2,7 @@
 #include "shared/admin/frmLabAdmin.h"
 #include "shared/admin/frmReportSetting.h"
 
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"

@@ -1,6 +1,7 @@
 #include "programs/insurance/masters/tests/InsuranceFixture.h"
 
 #include "runtime/Numbering.h"
+#include "shared/lab/LabNumbering.h"
 #include "testing/TestMain.h"
 
 #include <QLabel>
@@ -254,7 +255,7 @@ TEST_F(TestRatesTest, AHandAddedTestTakesACodeNoLaboratoryTestGets) {
     EXPECT_EQ(count("SELECT Testcode FROM Ins_TestMaster WHERE Testname = 'HB' AND Categorycode = 2"), 41);
     EXPECT_EQ(count("SELECT Testrate FROM Ins_TestMaster WHERE Testcode = 41"), 0);
     EXPECT_EQ(count("SELECT Testcode FROM Ins_TestMaster WHERE Testname = 'LIPID-PROFILE, FULL.'"), 42);
-    EXPECT_EQ(lab::Get_SerialKey(14), 43);
+    EXPECT_EQ(lab::Take_SerialKey(14), 43);
 
     // Only digits reach the rate box.
     driver.type("txtTestRate", "1a2.5");

@@ -20,7 +20,7 @@
 
 using namespace tervian;
 using tervian::ip::ipReportBook;
-using tervian::op::frmReports;
+using tervian::reports::frmReports;
 using tervian::testing::FormDriver;
 using tervian::testing::ScriptedModals;
 
@@ -336,7 +336,7 @@ TEST_F(IpReportFormTest, FieldsMatchByExactNameAndTheSharedTemplateIsRepointed) 
                              {"{?@shift}", report::ParameterType::Number},
                              {"{?@Shift}", report::ParameterType::Number}};
     auto odd = std::make_shared<report::Report>(definition);
-    op::ReportChoice choice;
+    reports::ReportChoice choice;
     choice.shift = 2;
     choice.from = choice.to = Day;
     runtime::ReportRun run;

@@ -10,7 +10,7 @@
 #include "platform/report/ReportViewer.h"
 #include "kit/textprint/TextPreview.h"
 #include "platform/ui/FormRegistry.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"

@@ -8,7 +8,7 @@
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "programs/lab/search/LabPicks.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/OnecolSearch.h"
 #include "testing/FormDriver.h"

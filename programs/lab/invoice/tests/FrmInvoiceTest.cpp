@@ -2,7 +2,7 @@
 #include "programs/lab/invoice/tests/InvoiceFixture.h"
 
 #include "kit/forms/EntryGrid.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/lab/invoice/InvoiceRecords.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "testing/TestDatabase.h"

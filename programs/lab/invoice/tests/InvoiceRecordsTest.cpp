@@ -4,7 +4,7 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
 #include "testing/OtherDesk.h"

@@ -5,7 +5,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/ReportViewer.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"

@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/IniFile.h"
 #include "runtime/Numbering.h"
+#include "shared/lab/LabNumbering.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -244,7 +245,7 @@ TEST(ResultEntryWorker, SavesEntries) {
         } else {
             // An imaging report writes its header the same way, from the same series.
             db::Transaction save(runtime::dbConn());
-            const qint32 no = lab::Get_SerialKey(ResultSeries);
+            const qint32 no = lab::Take_SerialKey(ResultSeries);
             runtime::dbConn().exec("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, "
                                    "EntryNo, EntryDate, InvoiceNo, LabInchargeID, LabInchargeName, Activeflag) "
                                    "VALUES (1, 24, 24, ?, ?, ?, 0, ' ', 1)",

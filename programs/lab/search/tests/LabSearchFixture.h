@@ -6,7 +6,7 @@
 
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/search/LabPicks.h"
-#include "runtime/LabRoutines.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"

@@ -35,6 +35,7 @@
 
 using namespace tervian;
 using namespace tervian::op;
+using namespace tervian::clinical;
 using tervian::testing::FormDriver;
 using tervian::testing::ScriptedModals;
 using Answer = ui::Messages::Answer;
@@ -216,12 +217,6 @@ TEST_F(ConsultationTest, ARefusedLineRollsTheWholeSaveOrUpdateBack) {
         unit.commit();
     });
     EXPECT_EQ(lines(number), (QStringList{"1:1", "2:2"})) << "a failed update keeps the old lines";
-}
-
-TEST_F(ConsultationTest, AttachmentsAreStoredWithATrailingBar) {
-    EXPECT_EQ(joinAttachments({"a", "", "b"}), "a|b|");
-    EXPECT_EQ(splitAttachments("a|b|"), (QStringList{"a", "b"}));
-    EXPECT_TRUE(splitAttachments("").isEmpty());
 }
 
 // The form, driven by its controls.

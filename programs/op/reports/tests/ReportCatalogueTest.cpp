@@ -1,9 +1,10 @@
-#include "programs/op/reports/ReportCatalogue.h"
+#include "programs/op/reports/OpReports.h"
 
 #include <gtest/gtest.h>
 
 using namespace tervian;
 using namespace tervian::op;
+using namespace tervian::reports;
 
 namespace {
 

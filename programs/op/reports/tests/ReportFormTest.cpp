@@ -1,9 +1,7 @@
-#include "programs/op/reports/frmReports.h"
+#include "programs/op/reports/OpReports.h"
 
 #include "platform/report/NamedQueries.h"
 #include "platform/report/ReportViewer.h"
-#include "programs/op/reports/ReportCatalogue.h"
-#include "programs/op/reports/ReportTemplates.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramShell.h"
 #include "testing/FormDriver.h"
@@ -20,6 +18,7 @@
 
 using namespace tervian;
 using namespace tervian::op;
+using namespace tervian::reports;
 using tervian::testing::FormDriver;
 using tervian::testing::ScriptedModals;
 
@@ -160,7 +159,7 @@ TEST_F(ReportFormTest, EachReportTypeGetsItsValuesAndPreviewsItsRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         runtime::programState().ReportType = c.type;
-        frmReports window;
+        frmReports window(opReportBook());
         FormDriver form(window);
         fill(form, {.from = c.from, .to = c.to, .code = c.code});
         if (c.type == 9)
@@ -172,7 +171,7 @@ TEST_F(ReportFormTest, EachReportTypeGetsItsValuesAndPreviewsItsRows) {
 
 TEST_F(ReportFormTest, TheShiftListGivesItsCodeAndTheAppointmentReportReadsNone) {
     runtime::programState().ReportType = 1;
-    frmReports window;
+    frmReports window(opReportBook());
     FormDriver form(window);
     form.find<QDateEdit>("dtpFromdate").setDate(Day);
     form.find<QDateEdit>("dtpTodate").setDate(Day.addDays(1));
@@ -194,7 +193,7 @@ TEST_F(ReportFormTest, TheShiftListGivesItsCodeAndTheAppointmentReportReadsNone)
     EXPECT_FALSE(general.text.contains("ARUN KUMAR")) << "the second run's values replace the first's";
 
     runtime::programState().ReportType = 21;
-    frmReports appointments;
+    frmReports appointments(opReportBook());
     FormDriver second(appointments);
     EXPECT_TRUE(second.find<QComboBox>("cboDateShift").isHidden());
     EXPECT_TRUE(second.find<QLabel>("lblShift").isHidden());
@@ -224,7 +223,7 @@ TEST_F(ReportFormTest, TheSetUpShowsTheHeadingAndOnlyTheFiltersOfTheReport) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         runtime::programState().ReportType = c.type;
-        frmReports window;
+        frmReports window(opReportBook());
         FormDriver form(window);
         EXPECT_EQ(window.windowTitle(), "Report");
         EXPECT_EQ(form.text("lblHeading"), c.heading);
@@ -246,7 +245,7 @@ TEST_F(ReportFormTest, TheSetUpShowsTheHeadingAndOnlyTheFiltersOfTheReport) {
     }
     // The doctors of the appointment report come by name.
     runtime::programState().ReportType = 21;
-    frmReports doctors;
+    frmReports doctors(opReportBook());
     EXPECT_EQ(doctors.findChild<QComboBox*>("cboType")->itemText(0), "DR. MEENA");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmReports' AND UserAction = 1").toInt(),
               int(std::size(cases)) + 1);
@@ -255,7 +254,7 @@ TEST_F(ReportFormTest, TheSetUpShowsTheHeadingAndOnlyTheFiltersOfTheReport) {
 TEST_F(ReportFormTest, AnUnknownTypeOrARefusedRightRunsNothing) {
     runtime::programState().ReportType = 0;
     {
-        frmReports window;
+        frmReports window(opReportBook());
         FormDriver form(window);
         EXPECT_EQ(form.text("lblHeading"), "Heading");
         EXPECT_TRUE(form.find<QWidget>("fraDate").isHidden());
@@ -269,7 +268,7 @@ TEST_F(ReportFormTest, AnUnknownTypeOrARefusedRightRunsNothing) {
     addUser(5, "clerk", "secret", {1});
     runtime::loginContext().UserCode = 5;
     runtime::programState().ReportType = 1;
-    frmReports window;
+    frmReports window(opReportBook());
     FormDriver form(window);
     const Shown shown = run(form);
     EXPECT_TRUE(shown.modals.isEmpty());
@@ -281,7 +280,7 @@ TEST_F(ReportFormTest, AnUnknownTypeOrARefusedRightRunsNothing) {
 
 TEST_F(ReportFormTest, AFailedRunIsShownNotLoggedAndRecordsNoPreview) {
     runtime::programState().ReportType = 2;
-    frmReports window;
+    frmReports window(opReportBook());
     FormDriver form(window);
     ScriptedModals modals([](QDialog&) -> int { throw std::runtime_error("The viewer could not be opened"); });
     form.click("cmdExecute");
@@ -295,7 +294,7 @@ TEST_F(ReportFormTest, AFailedRunIsShownNotLoggedAndRecordsNoPreview) {
 
 TEST_F(ReportFormTest, TheListFollowsTheChoiceAndEscapeClosesAtOnce) {
     runtime::programState().ReportType = 4;
-    frmReports window;
+    frmReports window(opReportBook());
     FormDriver form(window);
     choose(form, 3);
     EXPECT_EQ(window.chosenCode(), 3);
