@@ -28,33 +28,6 @@ using ui::Messages;
 
 namespace {
 
-// Answers each modal window by its name; windows without a driver are closed.
-class ModalDrivers {
-public:
-    using Driver = std::function<int(QDialog&)>;
-    ModalDrivers()
-        : modals_([this](QDialog& dialog) {
-              const auto it = drivers_.find(dialog.objectName());
-              return it == drivers_.end() ? int(QDialog::Rejected) : it->second(dialog);
-          }) {}
-    void on(const QString& name, Driver driver) { drivers_[name] = std::move(driver); }
-    const QStringList& shown() const { return modals_.shown(); }
-
-private:
-    std::map<QString, Driver> drivers_;
-    tt::ScriptedModals modals_;
-};
-
-// Picks the first row the multi-column search lists for the texts.
-ModalDrivers::Driver pickFirst(const QString& firstText) {
-    return [firstText](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>("txtId")->setText(firstText);
-        tt::FormDriver search(dialog);
-        search.click("cmdOk");
-        return dialog.result();
-    };
-}
-
 class SetupTest : public tt::DatabaseTest {
 protected:
     void SetUp() override {
@@ -65,16 +38,6 @@ protected:
         addUser(1, "ADMIN", "admin-pass", {});
         db().exec("INSERT INTO Gen_Company (Companycode, Companyname) VALUES (1, 'City Hospital')");
         loginContext().YearCode = 4;
-    }
-    bool signInTo(runtime::LoginWindow& login, const QString& name, const QString& password) {
-        bool accepted = false;
-        QObject::connect(&login, &QDialog::finished, [&](int r) { accepted = r == QDialog::Accepted; });
-        tt::FormDriver form(login);
-        form.type("Txt_User", name);
-        form.type("Txt_Pass", password);
-        form.click("cmdLogin");
-        QObject::disconnect(&login, &QDialog::finished, nullptr, nullptr);
-        return accepted;
     }
     void menuRow(int code, const QString& name, QVariant visible, QVariant enabled, int user = 5) {
         db().exec("INSERT INTO MENUSMASTER (MenuCode, MenuName, MenuDisplayName, MenuType, ModuleCode, menuOrder) "
