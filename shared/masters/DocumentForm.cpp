@@ -131,10 +131,10 @@ void DocumentForm::btnSave_Click() {
                 const qint32 number = config_.numberTable.isEmpty()
                                           ? 0
                                           : Get_MaxNo(config_.numberTable, config_.numberColumn, config_.numberFlag);
-                saved = saveDocument(unit, number);
+                saved = saveDocument(number);
                 found = saved != SaveRefused;
             } else {
-                found = updateDocument(unit, documentNo_);
+                found = updateDocument(documentNo_);
             }
             if (found)
                 unit.commit();
@@ -190,7 +190,7 @@ void DocumentForm::btnDelete_Click() {
         bool found = true;
         try {
             db::Transaction unit(dbConn());
-            found = deleteDocument(unit, number);
+            found = deleteDocument(number);
             if (found)
                 unit.commit();
             else

@@ -11,10 +11,6 @@ class QFrame;
 class QPushButton;
 class QStatusBar;
 
-namespace tervian::db {
-class Transaction;
-}
-
 namespace tervian::masters {
 
 // What makes one document form: its window, numbering, messages and print code.
@@ -101,24 +97,26 @@ protected:
     virtual bool confirmSave() { return true; }
     // Checks of a delete after the entry checks and before its question; false stops it.
     virtual bool confirmDelete() { return true; }
-    // Writes a new document inside the transaction; number is the one taken for it (0
+    // The hooks run inside the save's transaction: the records code's statements run on
+    // the program's connection, which holds it.
+    // Writes a new document; number is the one taken for it (0
     // when the document numbers itself). Returns the number it was saved under, or
     // SaveRefused when a rule checked under the transaction's lock refuses the document:
     // everything rolls back and saveRefused() tells the user, the entry kept.
-    virtual qint32 saveDocument(db::Transaction& unit, qint32 number) = 0;
+    virtual qint32 saveDocument(qint32 number) = 0;
     static constexpr qint32 SaveRefused = -1;
     virtual void saveRefused() {}
     // Writes the shown document back; false when it is no longer there, or when a rule
     // checked under the transaction's lock refused it (then updateRefused() tells the user
     // and answers true).
-    virtual bool updateDocument(db::Transaction& unit, qint32 number) { return false; }
+    virtual bool updateDocument(qint32 number) { return false; }
     virtual bool updateRefused() { return false; }
     // Removes the shown document inside the transaction; false when it is no longer there
     // (removed at another counter meanwhile: msgNotFound is told instead of the deleted
     // message), or when a rule checked under the transaction's lock refused it (then
     // deleteRefused() tells the user and answers true). A db::DbError of the kind
     // IntegrityViolation (other records still hold it) removes nothing and is told.
-    virtual bool deleteDocument(db::Transaction& unit, qint32 number) { return true; }
+    virtual bool deleteDocument(qint32 number) { return true; }
     virtual bool deleteRefused() { return false; }
     // Empties the fields for a new document.
     virtual void clearDocument() {}

@@ -818,12 +818,12 @@ bool FrmRegistration::confirmSave() {
 
 // A failure rolls back both the patient and its visit and is told; the typed
 // particulars stay for another try.
-qint32 FrmRegistration::saveDocument(db::Transaction&, qint32) {
+qint32 FrmRegistration::saveDocument(qint32) {
     saved_ = PatientRecords::saveNewPatient(particulars(), IsInsuranceRegistration(), visit_);
     return saved_.patientCode;
 }
 
-bool FrmRegistration::updateDocument(db::Transaction&, qint32 number) {
+bool FrmRegistration::updateDocument(qint32 number) {
     // False when removed at another counter since it was shown: nothing was written.
     return PatientRecords::updatePatient(number, particulars());
 }
@@ -910,7 +910,7 @@ void FrmRegistration::ChkFreePatient_Click() {
 
 // ---- deleting and the registration print ----
 
-bool FrmRegistration::deleteDocument(db::Transaction&, qint32 number) {
+bool FrmRegistration::deleteDocument(qint32 number) {
     if (PatientRecords::deletePatient(number) == DeleteOutcome::Refused)
         throw db::DbError(db::DbError::Kind::IntegrityViolation, QStringLiteral("the patient has other records"));
     return true;

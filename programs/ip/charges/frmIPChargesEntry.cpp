@@ -444,20 +444,20 @@ bool frmIPChargesEntry::saveChecks() {
 
 bool frmIPChargesEntry::confirmDelete() { return !tellClosedStay(shownIPNo_, false); }
 
-qint32 frmIPChargesEntry::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmIPChargesEntry::saveDocument(qint32 number) {
     IPCharge bill = billOnForm();
     Save_IPCharge(bill, number);
     txtBillno->setText(QString::number(number));
     return number;
 }
 
-bool frmIPChargesEntry::updateDocument(db::Transaction&, qint32 number) {
+bool frmIPChargesEntry::updateDocument(qint32 number) {
     IPCharge bill = billOnForm();
     bill.billNo = number;
     return Update_IPCharge(bill);
 }
 
-bool frmIPChargesEntry::deleteDocument(db::Transaction&, qint32 number) { return Delete_IPCharge(number); }
+bool frmIPChargesEntry::deleteDocument(qint32 number) { return Delete_IPCharge(number); }
 
 // Keys and focus.
 

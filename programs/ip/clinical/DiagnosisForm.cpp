@@ -324,7 +324,7 @@ DiagnosisEntry DiagnosisForm::entered() const {
     return entry;
 }
 
-qint32 DiagnosisForm::saveDocument(db::Transaction&, qint32 number) {
+qint32 DiagnosisForm::saveDocument(qint32 number) {
     DiagnosisEntry entry = entered();
     entry.entryNo = number;
     entry.yearCode = loginContext().YearCode;
@@ -333,14 +333,14 @@ qint32 DiagnosisForm::saveDocument(db::Transaction&, qint32 number) {
     return number;
 }
 
-bool DiagnosisForm::updateDocument(db::Transaction&, qint32 number) {
+bool DiagnosisForm::updateDocument(qint32 number) {
     DiagnosisEntry entry = entered();
     entry.entryNo = number;
     entry.yearCode = yearCode_;
     return ClinicalRecords::updateEntry(entry);
 }
 
-bool DiagnosisForm::deleteDocument(db::Transaction&, qint32 number) {
+bool DiagnosisForm::deleteDocument(qint32 number) {
     return ClinicalRecords::deleteEntry(number, yearCode_);
 }
 

@@ -358,7 +358,7 @@ Certificate frmMedicalCertificate::entered() const {
     return c;
 }
 
-qint32 frmMedicalCertificate::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmMedicalCertificate::saveDocument(qint32 number) {
     Certificate c = entered();
     c.entryNo = number;
     if (!ClinicalRecords::insertCertificate(c))
@@ -371,7 +371,7 @@ void frmMedicalCertificate::saveRefused() {
     Messages::show(ClinicalRecords::PatientHasCertificate, loginContext().MsgTitle, Messages::Icon::Information);
 }
 
-bool frmMedicalCertificate::updateDocument(db::Transaction&, qint32 number) {
+bool frmMedicalCertificate::updateDocument(qint32 number) {
     Certificate c = entered();
     c.entryNo = number;
     return ClinicalRecords::updateCertificate(c);
@@ -384,7 +384,7 @@ bool frmMedicalCertificate::confirmDelete() {
     return false;
 }
 
-bool frmMedicalCertificate::deleteDocument(db::Transaction&, qint32 number) {
+bool frmMedicalCertificate::deleteDocument(qint32 number) {
     return ClinicalRecords::deleteCertificate(number);
 }
 

@@ -413,7 +413,7 @@ SummaryEntry frmIPDischargeSmry::entered() const {
     return entry;
 }
 
-qint32 frmIPDischargeSmry::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmIPDischargeSmry::saveDocument(qint32 number) {
     SummaryEntry entry = entered();
     entry.entryNo = number;
     entry.yearCode = loginContext().YearCode;
@@ -421,14 +421,14 @@ qint32 frmIPDischargeSmry::saveDocument(db::Transaction&, qint32 number) {
     return number;
 }
 
-bool frmIPDischargeSmry::updateDocument(db::Transaction&, qint32 number) {
+bool frmIPDischargeSmry::updateDocument(qint32 number) {
     SummaryEntry entry = entered();
     entry.entryNo = number;
     entry.yearCode = yearCode_;
     return DischargeRecords::updateSummary(entry);
 }
 
-bool frmIPDischargeSmry::deleteDocument(db::Transaction&, qint32 number) {
+bool frmIPDischargeSmry::deleteDocument(qint32 number) {
     DischargeRecords::deleteSummary(number, yearCode_);
     return true;
 }

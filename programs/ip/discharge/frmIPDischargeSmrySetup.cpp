@@ -255,20 +255,20 @@ bool frmIPDischargeSmrySetup::fnValidation() {
     return true;
 }
 
-qint32 frmIPDischargeSmrySetup::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmIPDischargeSmrySetup::saveDocument(qint32 number) {
     SummaryTemplate entry = entered();
     entry.code = number;
     DischargeRecords::insertTemplate(entry);
     return number;
 }
 
-bool frmIPDischargeSmrySetup::updateDocument(db::Transaction&, qint32 number) {
+bool frmIPDischargeSmrySetup::updateDocument(qint32 number) {
     SummaryTemplate entry = entered();
     entry.code = number;
     return DischargeRecords::updateTemplate(entry);
 }
 
-bool frmIPDischargeSmrySetup::deleteDocument(db::Transaction&, qint32 number) {
+bool frmIPDischargeSmrySetup::deleteDocument(qint32 number) {
     DischargeRecords::deleteTemplate(number);
     return true;
 }

@@ -485,7 +485,7 @@ bool frmIPFinalBill::confirmDelete() {
     return true;
 }
 
-qint32 frmIPFinalBill::saveDocument(db::Transaction&, qint32) {
+qint32 frmIPFinalBill::saveDocument(qint32) {
     FinalBill bill = billOnForm();
     try {
         const qint32 number = Save_NewFinalBill(bill);
@@ -514,7 +514,7 @@ void frmIPFinalBill::saveRefused() {
     refusalTitle_.clear();
 }
 
-bool frmIPFinalBill::updateDocument(db::Transaction&, qint32 number) {
+bool frmIPFinalBill::updateDocument(qint32 number) {
     FinalBill bill = billOnForm();
     bill.billNo = number;
     try {
@@ -533,7 +533,7 @@ bool frmIPFinalBill::updateRefused() {
     return true;
 }
 
-bool frmIPFinalBill::deleteDocument(db::Transaction&, qint32 number) {
+bool frmIPFinalBill::deleteDocument(qint32 number) {
     Delete_FinalBill(number, ipNo_);
     return true;
 }

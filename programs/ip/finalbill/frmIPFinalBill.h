@@ -51,11 +51,11 @@ protected:
     bool fnValidation() override;
     bool saveChecks() override;
     bool confirmDelete() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
+    qint32 saveDocument(qint32 number) override;
     void saveRefused() override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
+    bool updateDocument(qint32 number) override;
     bool updateRefused() override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
 

@@ -396,13 +396,13 @@ bool frmIPFinalBillCollection::saveChecks() {
     return true;
 }
 
-qint32 frmIPFinalBillCollection::saveDocument(db::Transaction&, qint32) {
+qint32 frmIPFinalBillCollection::saveDocument(qint32) {
     FinalBillCollection c = collectionOnForm();
     Save_Collection(c);
     return c.billNo;
 }
 
-bool frmIPFinalBillCollection::updateDocument(db::Transaction&, qint32) {
+bool frmIPFinalBillCollection::updateDocument(qint32) {
     FinalBillCollection c = collectionOnForm();
     Update_Collection(c);
     return true;

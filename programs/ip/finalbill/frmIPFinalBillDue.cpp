@@ -271,7 +271,7 @@ bool frmIPFinalBillDue::saveChecks() {
     return true;
 }
 
-qint32 frmIPFinalBillDue::saveDocument(db::Transaction&, qint32) {
+qint32 frmIPFinalBillDue::saveDocument(qint32) {
     DueEntry e = entryOnForm();
     const qint32 number = Save_DueEntry(e);
     txtEntryno->setText(QString::number(number));
@@ -279,11 +279,11 @@ qint32 frmIPFinalBillDue::saveDocument(db::Transaction&, qint32) {
 }
 
 // A saved entry is never changed: the update writes nothing.
-bool frmIPFinalBillDue::updateDocument(db::Transaction&, qint32) { return true; }
+bool frmIPFinalBillDue::updateDocument(qint32) { return true; }
 
 void frmIPFinalBillDue::afterSave(bool) {}
 
-bool frmIPFinalBillDue::deleteDocument(db::Transaction&, qint32 number) {
+bool frmIPFinalBillDue::deleteDocument(qint32 number) {
     Delete_DueEntry(loadedEntry_ ? loadedEntry_->entryNo : number);
     return true;
 }

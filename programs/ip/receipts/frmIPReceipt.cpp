@@ -358,7 +358,7 @@ bool frmIPReceipt::confirmSave() {
 
 bool frmIPReceipt::confirmDelete() { return !tellClosedStay(shownIPNo_, false); }
 
-qint32 frmIPReceipt::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmIPReceipt::saveDocument(qint32 number) {
     IPReceipt receipt = receiptOnForm();
     Save_IPReceipt(receipt, number);
     txtReceiptno->setText(QString::number(number));
@@ -366,13 +366,13 @@ qint32 frmIPReceipt::saveDocument(db::Transaction&, qint32 number) {
     return number;
 }
 
-bool frmIPReceipt::updateDocument(db::Transaction&, qint32 number) {
+bool frmIPReceipt::updateDocument(qint32 number) {
     IPReceipt receipt = receiptOnForm();
     receipt.receiptNo = number;
     return Update_IPReceipt(receipt);
 }
 
-bool frmIPReceipt::deleteDocument(db::Transaction&, qint32 number) {
+bool frmIPReceipt::deleteDocument(qint32 number) {
     return Delete_IPReceipt(number, shownYear_ ? shownYear_ : loginContext().YearCode);
 }
 

@@ -472,7 +472,7 @@ bool FrmIPAdmission::fnValidation() {
     return true;
 }
 
-qint32 FrmIPAdmission::saveDocument(db::Transaction&, qint32) {
+qint32 FrmIPAdmission::saveDocument(qint32) {
     AdmissionEntry entry;
     entry.patientCode = TxtPatientID->text().trimmed().toInt();
     entry.patientName = TxtFirstName->text();

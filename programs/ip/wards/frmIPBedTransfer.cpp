@@ -337,7 +337,7 @@ bool frmIPBedTransfer::saveChecks() {
     return true;
 }
 
-qint32 frmIPBedTransfer::saveDocument(db::Transaction&, qint32) {
+qint32 frmIPBedTransfer::saveDocument(qint32) {
     TransferEntry entry;
     entry.ipNo = txtIPno->text().trimmed();
     entry.patientCode = patient_;
@@ -348,7 +348,7 @@ qint32 frmIPBedTransfer::saveDocument(db::Transaction&, qint32) {
     return StayRecords::transfer(entry);
 }
 
-bool frmIPBedTransfer::deleteDocument(db::Transaction&, qint32) {
+bool frmIPBedTransfer::deleteDocument(qint32) {
     StayRecords::undoLatestTransfer(txtIPno->text());
     return true;
 }

@@ -612,14 +612,14 @@ QString frmOPBilling::linesFault() const {
     return {};
 }
 
-qint32 frmOPBilling::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmOPBilling::saveDocument(qint32 number) {
     OPBill bill = billOnForm();
     Save_OPBill(bill, number);
     txtBillno->setText(QString::number(number));
     return number;
 }
 
-bool frmOPBilling::updateDocument(db::Transaction&, qint32 number) {
+bool frmOPBilling::updateDocument(qint32 number) {
     OPBill bill = billOnForm();
     bill.billNo = number;
     return unlessDues([&] { return Update_OPBill(bill); });
@@ -653,7 +653,7 @@ bool frmOPBilling::confirmDelete() {
     return false;
 }
 
-bool frmOPBilling::deleteDocument(db::Transaction&, qint32 number) {
+bool frmOPBilling::deleteDocument(qint32 number) {
     return unlessDues([number] { return Delete_OPBill(number); });
 }
 

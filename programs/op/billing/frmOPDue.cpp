@@ -307,7 +307,7 @@ bool frmOPDue::confirmSave() {
     return true;
 }
 
-qint32 frmOPDue::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmOPDue::saveDocument(qint32 number) {
     OPDueEntry entry;
     entry.billNo = txtBillno->text().trimmed().toInt();
     entry.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
@@ -324,7 +324,7 @@ qint32 frmOPDue::saveDocument(db::Transaction&, qint32 number) {
     return number;
 }
 
-bool frmOPDue::deleteDocument(db::Transaction&, qint32 number) { return Delete_OPDue(number); }
+bool frmOPDue::deleteDocument(qint32 number) { return Delete_OPDue(number); }
 
 runtime::ReportRun frmOPDue::reportRun() const {
     ReportRun run;

@@ -84,20 +84,20 @@ bool ConsultationForm::confirmSave() {
     return true;
 }
 
-qint32 ConsultationForm::saveDocument(db::Transaction&, qint32 number) {
+qint32 ConsultationForm::saveDocument(qint32 number) {
     ConsultationEntry entry = entryOnForm();
     Save_Consultation(entry, number);
     txtEntryno->setText(QString::number(number));
     return number;
 }
 
-bool ConsultationForm::updateDocument(db::Transaction&, qint32 number) {
+bool ConsultationForm::updateDocument(qint32 number) {
     ConsultationEntry entry = entryOnForm();
     entry.entryNo = number;
     return Update_Consultation(entry);
 }
 
-bool ConsultationForm::deleteDocument(db::Transaction&, qint32 number) {
+bool ConsultationForm::deleteDocument(qint32 number) {
     Delete_Consultation(number);
     return true;
 }

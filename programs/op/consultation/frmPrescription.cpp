@@ -297,20 +297,20 @@ bool frmPrescription::fnValidation() {
     return passed;
 }
 
-qint32 frmPrescription::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmPrescription::saveDocument(qint32 number) {
     Prescription prescription = prescriptionOnForm();
     Save_Prescription(prescription, number);
     txtEntryno->setText(QString::number(number));
     return number;
 }
 
-bool frmPrescription::updateDocument(db::Transaction&, qint32 number) {
+bool frmPrescription::updateDocument(qint32 number) {
     Prescription prescription = prescriptionOnForm();
     prescription.entryNo = number;
     return Update_Prescription(prescription);
 }
 
-bool frmPrescription::deleteDocument(db::Transaction&, qint32 number) {
+bool frmPrescription::deleteDocument(qint32 number) {
     Delete_Prescription(number);
     return true;
 }

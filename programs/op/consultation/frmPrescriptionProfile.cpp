@@ -276,17 +276,17 @@ bool frmPrescriptionProfile::fnValidation() {
     return passed;
 }
 
-qint32 frmPrescriptionProfile::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmPrescriptionProfile::saveDocument(qint32 number) {
     Save_Profile(profileOnForm(number));
     return number;
 }
 
-bool frmPrescriptionProfile::updateDocument(db::Transaction&, qint32 number) {
+bool frmPrescriptionProfile::updateDocument(qint32 number) {
     Save_Profile(profileOnForm(number));
     return true;
 }
 
-bool frmPrescriptionProfile::deleteDocument(db::Transaction&, qint32 number) {
+bool frmPrescriptionProfile::deleteDocument(qint32 number) {
     Delete_Profile(number);
     return true;
 }

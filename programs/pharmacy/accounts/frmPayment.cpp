@@ -507,7 +507,7 @@ bool frmPayment::confirmSave() {
     return true;
 }
 
-qint32 frmPayment::saveDocument(db::Transaction&, qint32) {
+qint32 frmPayment::saveDocument(qint32) {
     SupplierPayment p = paymentOnForm();
     if (refusedBy<PaymentRefused>([&] { Save_NewPayment(p); }))
         return SaveRefused;
@@ -517,7 +517,7 @@ qint32 frmPayment::saveDocument(db::Transaction&, qint32) {
     return p.paymentNo;
 }
 
-bool frmPayment::updateDocument(db::Transaction&, qint32) {
+bool frmPayment::updateDocument(qint32) {
     SupplierPayment p = paymentOnForm();
     bool found = false;
     return !refusedBy<PaymentRefused>([&] { found = Update_Payment(p); }) && found;
@@ -535,7 +535,7 @@ void frmPayment::btnDeleteClicked() {
     }
 }
 
-bool frmPayment::deleteDocument(db::Transaction&, qint32 number) {
+bool frmPayment::deleteDocument(qint32 number) {
     if (!Delete_Payment(number))
         throw AppError(AppError::InvalidCall, QStringLiteral("Record not found"));
     return true;

@@ -455,7 +455,7 @@ PharmaReceipt frmReceipt::receiptOnForm() const {
     return r;
 }
 
-qint32 frmReceipt::saveDocument(db::Transaction&, qint32) {
+qint32 frmReceipt::saveDocument(qint32) {
     PharmaReceipt r = receiptOnForm();
     try {
         const qint32 number = Save_NewReceipt(r);
@@ -467,7 +467,7 @@ qint32 frmReceipt::saveDocument(db::Transaction&, qint32) {
     }
 }
 
-bool frmReceipt::updateDocument(db::Transaction&, qint32) {
+bool frmReceipt::updateDocument(qint32) {
     refusal_.clear();
     PharmaReceipt r = receiptOnForm();
     try {
@@ -489,7 +489,7 @@ void frmReceipt::btnDeleteClicked() {
     }
 }
 
-bool frmReceipt::deleteDocument(db::Transaction&, qint32 number) {
+bool frmReceipt::deleteDocument(qint32 number) {
     if (!Delete_Receipt(number, receiptYear_))
         throw ReceiptRefused(QStringLiteral("Record not found").toStdString());
     return true;

@@ -161,13 +161,13 @@ POPurchase frmPOPurchase::purchaseOnForm() const {
     return p;
 }
 
-qint32 frmPOPurchase::saveDocument(db::Transaction&, qint32) {
+qint32 frmPOPurchase::saveDocument(qint32) {
     POPurchase p = purchaseOnForm();
     qint32 number = SaveRefused;
     return refusedBy<PurchaseRefused, StockRefused>([&] { number = Save_NewPOPurchase(p); }) ? SaveRefused : number;
 }
 
-bool frmPOPurchase::updateDocument(db::Transaction&, qint32) {
+bool frmPOPurchase::updateDocument(qint32) {
     POPurchase p = purchaseOnForm();
     bool found = false;
     return !refusedBy<PurchaseRefused, StockRefused>([&] { found = Update_POPurchase(p); }) && found;
@@ -186,7 +186,7 @@ bool frmPOPurchase::confirmDelete() {
     return true;
 }
 
-bool frmPOPurchase::deleteDocument(db::Transaction&, qint32) {
+bool frmPOPurchase::deleteDocument(qint32) {
     bool found = false;
     if (refusedBy<PurchaseRefused, StockRefused>(
             [&] { found = Delete_POPurchase(mlngPurchaseno, mintCompanycode, mintYearcode); }))

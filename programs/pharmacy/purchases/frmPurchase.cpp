@@ -109,13 +109,13 @@ Purchase frmPurchase::purchaseOnForm() const {
     return p;
 }
 
-qint32 frmPurchase::saveDocument(db::Transaction&, qint32) {
+qint32 frmPurchase::saveDocument(qint32) {
     Purchase p = purchaseOnForm();
     qint32 number = SaveRefused;
     return refusedBy<PurchaseRefused, StockRefused>([&] { number = Save_NewPurchase(p); }) ? SaveRefused : number;
 }
 
-bool frmPurchase::updateDocument(db::Transaction&, qint32) {
+bool frmPurchase::updateDocument(qint32) {
     Purchase p = purchaseOnForm();
     bool found = false;
     return !refusedBy<PurchaseRefused, StockRefused>([&] { found = Update_Purchase(p); }) && found;
@@ -128,7 +128,7 @@ bool frmPurchase::confirmDelete() {
     return true;
 }
 
-bool frmPurchase::deleteDocument(db::Transaction&, qint32 number) {
+bool frmPurchase::deleteDocument(qint32 number) {
     bool found = false;
     if (refusedBy<PurchaseRefused, StockRefused>([&] { found = Delete_Purchase(number, mintCompanycode, mintYearcode); }))
         return false;

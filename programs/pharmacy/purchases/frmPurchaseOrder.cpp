@@ -482,13 +482,13 @@ bool frmPurchaseOrder::confirmSave() {
     return mode() != QLatin1String("A") || askToAdd(Messages::Icon::None);
 }
 
-qint32 frmPurchaseOrder::saveDocument(db::Transaction&, qint32) {
+qint32 frmPurchaseOrder::saveDocument(qint32) {
     PurchaseOrder o = orderOnForm();
     qint32 number = SaveRefused;
     return refusedBy<PurchaseRefused>([&] { number = Save_NewOrder(o); }) ? SaveRefused : number;
 }
 
-bool frmPurchaseOrder::updateDocument(db::Transaction&, qint32) {
+bool frmPurchaseOrder::updateDocument(qint32) {
     PurchaseOrder o = orderOnForm();
     bool found = false;
     return !refusedBy<PurchaseRefused>([&] { found = Update_Order(o); }) && found;
@@ -522,7 +522,7 @@ bool frmPurchaseOrder::confirmDelete() {
     return true;
 }
 
-bool frmPurchaseOrder::deleteDocument(db::Transaction&, qint32) {
+bool frmPurchaseOrder::deleteDocument(qint32) {
     try {
         if (!Delete_Order(mlngOrderno, mintOrderCompanycode, mintOrderYearcode))
             throw db::DbError(db::DbError::Kind::IntegrityViolation, QStringLiteral("Nothing to delete"));

@@ -491,13 +491,13 @@ bool frmPurchaseRet::confirmSave() {
     return mode() != QLatin1String("A") || askToAdd();
 }
 
-qint32 frmPurchaseRet::saveDocument(db::Transaction&, qint32) {
+qint32 frmPurchaseRet::saveDocument(qint32) {
     PurchaseReturn r = returnOnForm();
     qint32 number = SaveRefused;
     return refusedBy<AppError, StockRefused>([&] { number = Save_NewPurchaseReturn(r); }) ? SaveRefused : number;
 }
 
-bool frmPurchaseRet::updateDocument(db::Transaction&, qint32) {
+bool frmPurchaseRet::updateDocument(qint32) {
     PurchaseReturn r = returnOnForm();
     bool found = false;
     return !refusedBy<AppError, StockRefused>([&] { found = Update_PurchaseReturn(r); }) && found;
@@ -524,7 +524,7 @@ bool frmPurchaseRet::confirmDelete() {
     return true;
 }
 
-bool frmPurchaseRet::deleteDocument(db::Transaction&, qint32 number) {
+bool frmPurchaseRet::deleteDocument(qint32 number) {
     if (!Delete_PurchaseReturn(number, mintRecYearcode))
         throw AppError(AppError::InvalidCall, QStringLiteral("Nothing to delete"));
     return true;

@@ -390,7 +390,7 @@ bool frmSalesReturn::saveChecks() {
     return true;
 }
 
-qint32 frmSalesReturn::saveDocument(db::Transaction&, qint32) {
+qint32 frmSalesReturn::saveDocument(qint32) {
     SalesReturn r = returnOnForm();
     try {
         return Save_NewReturn(r);
@@ -407,7 +407,7 @@ void frmSalesReturn::saveRefused() {
     refusal_.clear();
 }
 
-bool frmSalesReturn::updateDocument(db::Transaction&, qint32) {
+bool frmSalesReturn::updateDocument(qint32) {
     SalesReturn r = returnOnForm();
     try {
         return Update_Return(r);
@@ -435,7 +435,7 @@ bool frmSalesReturn::confirmDelete() {
     return true;
 }
 
-bool frmSalesReturn::deleteDocument(db::Transaction&, qint32 number) {
+bool frmSalesReturn::deleteDocument(qint32 number) {
     refusal_.clear();
     try {
         return Delete_Return(number, returnYear_);

@@ -35,12 +35,12 @@ protected:
     void firstShown() override;
     bool saveChecks() override;
     bool confirmDelete() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
+    qint32 saveDocument(qint32 number) override;
     void saveRefused() override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
+    bool updateDocument(qint32 number) override;
     bool updateRefused() override;
     bool deleteRefused() override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    bool deleteDocument(qint32 number) override;
     void clearDocument() override;
     bool hasPrintableDocument() const override { return false; }
 

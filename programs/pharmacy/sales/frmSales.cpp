@@ -875,7 +875,7 @@ bool frmSales::updateRefused() {
     return true;
 }
 
-qint32 frmSales::saveDocument(db::Transaction&, qint32 number) {
+qint32 frmSales::saveDocument(qint32 number) {
     PharmaSale sale = saleOnForm();
     if (refusedBy([&] { Save_Sale(sale, number, reservationNo_); }))
         return SaveRefused;
@@ -885,7 +885,7 @@ qint32 frmSales::saveDocument(db::Transaction&, qint32 number) {
     return number;
 }
 
-bool frmSales::updateDocument(db::Transaction&, qint32 number) {
+bool frmSales::updateDocument(qint32 number) {
     PharmaSale sale = saleOnForm();
     sale.salesCode = number;
     bool found = false;
@@ -894,7 +894,7 @@ bool frmSales::updateDocument(db::Transaction&, qint32 number) {
     return found;
 }
 
-bool frmSales::deleteDocument(db::Transaction&, qint32 number) {
+bool frmSales::deleteDocument(qint32 number) {
     return Delete_Sale(number, BillYearCode ? BillYearCode : loginContext().YearCode);
 }
 

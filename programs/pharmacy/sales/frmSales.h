@@ -62,9 +62,9 @@ public:
 
 protected:
     bool fnValidation() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    qint32 saveDocument(qint32 number) override;
+    bool updateDocument(qint32 number) override;
+    bool deleteDocument(qint32 number) override;
     void saveRefused() override;
     bool updateRefused() override;
     void clearDocument() override;

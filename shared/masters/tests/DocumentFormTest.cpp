@@ -102,7 +102,7 @@ protected:
         depthAtQuestion = dbConn().transactionDepth();
         return ui::Messages::ask("Save this slip");
     }
-    qint32 saveDocument(db::Transaction&, qint32 number) override {
+    qint32 saveDocument(qint32 number) override {
         dbConn().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode, Regnfees) "
                       "VALUES (1, 1, ?, ?, ?)",
                       {number, txtPatientcode->text().toInt(), txtFees->text()});
@@ -110,13 +110,13 @@ protected:
             throw AppError(3021, "the lines could not be written");
         return number;
     }
-    bool updateDocument(db::Transaction&, qint32 number) override {
+    bool updateDocument(qint32 number) override {
         return dbConn().execute("UPDATE Gtr_Registration SET Regnfees = ? WHERE Companycode = 1 AND Yearcode = 1 "
                                 "AND Billno = ?",
                                 {txtFees->text(), number})
                > 0;
     }
-    bool deleteDocument(db::Transaction&, qint32 number) override {
+    bool deleteDocument(qint32 number) override {
         if (heldElsewhere)
             throw db::DbError(db::DbError::Kind::IntegrityViolation, "held by a bill");
         return dbConn().execute("DELETE FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND Billno = ?",
