@@ -91,7 +91,7 @@ void pickDiagnosisInto(ui::EntryGrid& grid, int row) {
     search.IsMulticondition(false);
     search.SearchValue(QString());
     search.Execute();
-    if (search.ReturnStatus() == QLatin1String("True") && search.Returnvalue() != QLatin1String("0")) {
+    if (search.picked() && search.Returnvalue() != QLatin1String("0")) {
         QSqlQuery found = dbConn().exec(QStringLiteral("SELECT Diagnosiscode, ICDcode, Diagnosisname FROM "
                                                        "Gen_Diagnosis WHERE Diagnosiscode = ?"),
                                         {search.Returnvalue().toInt()});
@@ -215,7 +215,7 @@ bool frmOPDiagnosis::readVisit(qint32 patientCode) {
 void frmOPDiagnosis::txtcode_Validate() {
     log(QStringLiteral("txtCode_Validate"), [&] {
         const QString code = txtcode->text().trimmed();
-        if (code.isEmpty() || mode() == QLatin1String("C"))
+        if (code.isEmpty() || !adding())
             return;
         if (code.toInt() == patientCode_ && patientCode_ > 0)
             return;
@@ -235,7 +235,7 @@ void frmOPDiagnosis::txtcode_Validate() {
 
 void frmOPDiagnosis::cmdPatientcode_Click() {
     log(QStringLiteral("cmdPatientcode_Click"), [&] {
-        if (mode() == QLatin1String("C"))
+        if (!adding())
             return;  // a loaded entry keeps its patient
         const qint32 picked = pickTodaysVisit();
         if (picked == 0)

@@ -34,9 +34,9 @@ public:
 
 protected:
     bool fnValidation() override;
-    qint32 saveDocument(qint32 number) override;
-    bool updateDocument(qint32 number) override;
-    bool deleteDocument(qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
 

@@ -52,9 +52,9 @@ protected:
     bool fnValidation() override;
     bool confirmSave() override;
     bool confirmDelete() override;
-    qint32 saveDocument(qint32 number) override;
-    bool updateDocument(qint32 number) override;
-    bool deleteDocument(qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     void afterSave(bool added) override;
     bool hasPrintableDocument() const override { return false; }

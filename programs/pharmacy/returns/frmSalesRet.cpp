@@ -503,7 +503,7 @@ void frmSalesRet::PicPatient_Click() {
                                             "IP.Patientcode AND IP.AdmissionStatus = 1"));
             search.SearchValue(Txt_Pat_Name->text());
             search.Execute();
-            if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+            if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
                 return;
             const std::optional<ip::StayAccount> stay = ip::StayAccounts::currentStay(search.Returnvalue());
             if (!stay) {

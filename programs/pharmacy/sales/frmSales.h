@@ -20,6 +20,14 @@ class EntryGrid;
 
 namespace tervian::pharma {
 
+// The patient types of a bill, by the codes it stores beside their text; None for a text
+// that is none of them.
+enum class SalePatientType { None = 0, InPatient = 1, OutPatient = 2, General = 3 };
+// True for the types whose patient is picked from the hospital's records.
+inline bool registeredPatient(SalePatientType type) {
+    return type == SalePatientType::InPatient || type == SalePatientType::OutPatient;
+}
+
 // The counter's sales bill: drugs picked batch by batch from the stock no other bill in
 // progress holds, the picks held for the bill until it is saved or dropped, its amounts
 // with discount and tender, its customer and doctor, and the bill saved, changed or
@@ -38,7 +46,7 @@ public:
     // The bill as the form holds it.
     PharmaSale saleOnForm() const;
     qint32 reservationNo() const { return reservationNo_; }
-    // "New" or "Edit", as the kit's modes "A" and "C".
+    // "New" or "Edit", as the kit's modes Add and Change.
     QString salesMode() const;
 
     // Procedures of the window, named as it has them.
@@ -47,7 +55,8 @@ public:
     void ClearItemText();
     void fnCalcTotal();
     bool fnCalcNet(bool tell = true);
-    static int patientTypeCode(const QString& type);
+    // The patient type of the text a bill stores and shows ("IP", "OP", "General").
+    static SalePatientType patientTypeOf(const QString& type);
     void fnPatienttype();
     void cboPatienttype_Validate();
     void cmdPatient_Click();
@@ -62,13 +71,10 @@ public:
 
 protected:
     bool fnValidation() override;
-    qint32 saveDocument(qint32 number) override;
-    bool updateDocument(qint32 number) override;
-    bool deleteDocument(qint32 number) override;
-    void saveRefused() override;
-    bool updateRefused() override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
-    void afterSave(bool added) override;
     runtime::ReportRun reportRun() const override;
     void firstShown() override;
     void closeEvent(QCloseEvent* event) override;
@@ -86,7 +92,10 @@ private:
     void defaultDoctor();
     void focusItemName();
     void tell(const QString& text, const QString& title);
-    bool refusedBy(const std::function<void()>& save);
+    SaveResult unlessRefusedSale(const std::function<SaveResult()>& save);
+    static Notice savedNotice();
+    // The field that takes the entry a check refused.
+    QWidget* entryField(SaleEntry entry) const;
     // The amounts below the total, as worked out (the discount box aside).
     void showAmounts(const SaleAmounts& a);
     bool log(const QString& procedure, const std::function<void()>& work);
@@ -120,7 +129,6 @@ private:
     QLineEdit *txtBatch = nullptr, *txtMRP = nullptr, *txtAmt = nullptr, *txtVat = nullptr, *txtVAmt = nullptr,
               *txtExpiry = nullptr, *txtLocation = nullptr;
     QLabel* lblBilldeleted = nullptr;
-    QString refusal_;
     QPushButton* CmdOpeningStock = nullptr;
     QPushButton* cmdSalesscreen = nullptr;
     QTimer* renewal_ = nullptr;
