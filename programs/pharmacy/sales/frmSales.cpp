@@ -372,16 +372,6 @@ void frmSales::focusItemName() {
 
 // The patient type.
 
-SalePatientType frmSales::patientTypeOf(const QString& type) {
-    if (type == QLatin1String("IP"))
-        return SalePatientType::InPatient;
-    if (type == QLatin1String("OP"))
-        return SalePatientType::OutPatient;
-    if (type == QLatin1String("General"))
-        return SalePatientType::General;
-    return SalePatientType::None;
-}
-
 void frmSales::fnPatienttype() {
     log(QStringLiteral("fnPatienttype"), [&] {
         cboPatienttype->clear();
@@ -392,7 +382,7 @@ void frmSales::fnPatienttype() {
             cboPatienttype->addItem(QStringLiteral("General"), 0);
         } else {
             for (const QString& piece : textOf(types).trimmed().split(QLatin1Char(','))) {
-                const int code = int(patientTypeOf(piece));
+                const int code = int(salePatientTypeOf(piece));
                 if (code > 0)
                     cboPatienttype->addItem(piece, code);
             }
@@ -403,7 +393,7 @@ void frmSales::fnPatienttype() {
             wanted = QStringLiteral("General");
         } else {
             const QString value = textOf(chosen).trimmed();
-            if (registeredPatient(patientTypeOf(value)))
+            if (registeredPatient(salePatientTypeOf(value)))
                 wanted = value;
             else if (value == QLatin1String("GENERAL"))
                 wanted = QStringLiteral("General");
@@ -415,7 +405,7 @@ void frmSales::fnPatienttype() {
 }
 
 void frmSales::cboPatienttype_Validate() {
-    const SalePatientType type = patientTypeOf(cboPatienttype->currentText());
+    const SalePatientType type = salePatientTypeOf(cboPatienttype->currentText());
     const bool picked = registeredPatient(type);
     cboType->setCurrentText(type == SalePatientType::InPatient ? QStringLiteral("Credit") : QStringLiteral("Cash"));
     Lbl_Pat_Add->setText(type == SalePatientType::InPatient    ? QStringLiteral("IP Number ")
@@ -427,7 +417,7 @@ void frmSales::cboPatienttype_Validate() {
 
 void frmSales::cmdPatient_Click() {
     log(QStringLiteral("PicPatient_Click"), [&] {
-        const SalePatientType type = patientTypeOf(cboPatienttype->currentText());
+        const SalePatientType type = salePatientTypeOf(cboPatienttype->currentText());
         const QString title = loginContext().MsgTitle;
         if (type == SalePatientType::InPatient) {
             masters::clsOnecolSearch search;
@@ -788,7 +778,7 @@ PharmaSale frmSales::saleOnForm() const {
     s.yearCode = BillYearCode;
     s.patientType = cboPatienttype->currentText().trimmed();
     s.patientTypeCode = qint16(cboPatienttype->currentData().toInt());
-    const bool picked = registeredPatient(patientTypeOf(s.patientType));
+    const bool picked = registeredPatient(salePatientTypeOf(s.patientType));
     s.patientCode = picked ? Txt_Pat_Name->property("tag").toString().toInt() : 0;
     s.patientName = Txt_Pat_Name->text();
     s.ipNo = picked ? Txt_Pat_Add->text() : QString();
@@ -927,7 +917,7 @@ void frmSales::showSale(qint32 salesCode, qint16 yearCode) {
         }
         // A bill keeps its own type, also one the hospital's list no longer offers, so
         // that its change keeps its patient and ledger.
-        const SalePatientType type = patientTypeOf(sale->patientType);
+        const SalePatientType type = salePatientTypeOf(sale->patientType);
         if (cboPatienttype->findText(sale->patientType) < 0 && type != SalePatientType::None)
             cboPatienttype->addItem(sale->patientType, int(type));
         cboPatienttype->setCurrentText(sale->patientType);
@@ -1069,7 +1059,7 @@ bool frmSales::previewKey(QKeyEvent* event) {
         return true;
     }
     if (focus == Txt_Pat_Name && (isEnter(key) || key == Qt::Key_F2)) {
-        const bool picked = registeredPatient(patientTypeOf(cboPatienttype->currentText()));
+        const bool picked = registeredPatient(salePatientTypeOf(cboPatienttype->currentText()));
         if ((isEnter(key) && Txt_Pat_Name->text().trimmed().isEmpty() && amountOf(Txt_Due) > Money()) || picked)
             cmdPatient_Click();
         else if (isEnter(key))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/sales/HoldRecords.h"
+#include "programs/pharmacy/sales/SalePatientType.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/TextBillCommands.h"
 #include "shared/masters/DocumentForm.h"
@@ -19,14 +20,6 @@ class EntryGrid;
 }
 
 namespace tervian::pharma {
-
-// The patient types of a bill, by the codes it stores beside their text; None for a text
-// that is none of them.
-enum class SalePatientType { None = 0, InPatient = 1, OutPatient = 2, General = 3 };
-// True for the types whose patient is picked from the hospital's records.
-inline bool registeredPatient(SalePatientType type) {
-    return type == SalePatientType::InPatient || type == SalePatientType::OutPatient;
-}
 
 // The counter's sales bill: drugs picked batch by batch from the stock no other bill in
 // progress holds, the picks held for the bill until it is saved or dropped, its amounts
@@ -55,8 +48,6 @@ public:
     void ClearItemText();
     void fnCalcTotal();
     bool fnCalcNet(bool tell = true);
-    // The patient type of the text a bill stores and shows ("IP", "OP", "General").
-    static SalePatientType patientTypeOf(const QString& type);
     void fnPatienttype();
     void cboPatienttype_Validate();
     void cmdPatient_Click();
