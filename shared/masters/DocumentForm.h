@@ -76,7 +76,8 @@ struct DocumentConfig {
     qint16 printCode = 0;  // its PRINTSETTINGS row; 0: the document does not print
     QString documentKind;  // text print format kind, in capitals ("OP BILLING")
 
-    // Empty saved or updated text: the form tells the user itself in afterSave.
+    // Empty saved or updated text: the form tells the user itself in afterSave. A saved
+    // result's own notice is told in its place.
     QString msgSaved = QStringLiteral("Data Saved Successfully");
     QString msgUpdated = QStringLiteral("Data Updated Successfully");
     QString msgUpdateQuestion;  // asked before an update; empty: none
@@ -85,9 +86,9 @@ struct DocumentConfig {
     QString msgDeleted = QStringLiteral("Data Deleted Successfully");
     // Told when the delete question is answered No.
     Notice deleteIgnored{QStringLiteral("Deletion Ignored"), Notice::Title::Caption, ui::Messages::Icon::Critical};
-    bool printQuestionAfterUpdate = false;        // msgPrintQuestion after an update too
-    bool ignoredDeleteRecorded = false;           // a delete answered No records the delete action too
-    int deleteActionRows = 1;                     // delete actions a delete (or a recorded No) leaves
+    bool printQuestionAfterUpdate = false;  // msgPrintQuestion after an update too
+    bool ignoredDeleteRecorded = false;     // a delete answered No records the delete action too
+    int deleteActionRows = 1;               // delete actions a delete (or a recorded No) leaves
     QString msgNotFound = QStringLiteral("Record not found");
     bool newAfterRefusedSave = true;  // a refused right 2 or 3 starts a new document
     bool actionCarriesNumber = true;  // the user actions name the document number (else 0)
