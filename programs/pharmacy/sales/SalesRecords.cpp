@@ -306,19 +306,24 @@ std::optional<SaleAmounts> workOutAmounts(Money total, const QString& disType, M
     return a;
 }
 
-QString saleRefusal(const PharmaSale& s) {
+std::optional<SaleRefusal> saleCheck(const PharmaSale& s) {
     if (s.lines.empty())
-        return QStringLiteral(" Enter drugs");
+        return SaleRefusal{QStringLiteral(" Enter drugs"), SaleEntry::Lines};
     if (s.totalAmt.isZero())
-        return QStringLiteral("Total amount should not be zero");
+        return SaleRefusal{QStringLiteral("Total amount should not be zero"), SaleEntry::Lines};
     const Money gap = (s.totalAmt - s.discountAmount) - (s.dueAmt + s.amountReceived);
     if (gap > Money::fromPaise(100) || gap < Money::fromPaise(-100))
-        return QStringLiteral("Difference in tendered amt and total amt ");
+        return SaleRefusal{QStringLiteral("Difference in tendered amt and total amt "), SaleEntry::Tender};
     if (s.patientName.trimmed().isEmpty())
-        return QStringLiteral("Patient name should not be empty ");
+        return SaleRefusal{QStringLiteral("Patient name should not be empty "), SaleEntry::PatientName};
     if ((s.disPrcnt.isZero() && s.discountAmount > Money()) || (s.disPrcnt > Money() && s.discountAmount.isZero()))
-        return QStringLiteral("Discount mismatch");
-    return {};
+        return SaleRefusal{QStringLiteral("Discount mismatch"), SaleEntry::Discount};
+    return std::nullopt;
+}
+
+QString saleRefusal(const PharmaSale& s) {
+    const std::optional<SaleRefusal> why = saleCheck(s);
+    return why ? why->text : QString();
 }
 
 QString saleNarration(qint32 salesCode) {

@@ -108,7 +108,17 @@ db::Money roundToUnit(db::Money amount);
 // range it reads as just past it, which the bill's checks refuse.
 db::Money vatOf(db::Money amount, db::Money rate);
 
-// Why a new bill may not be saved, in the order the form checks; empty when it may.
+// The entry of the bill a check refuses: its lines, the tender, the patient's name, the
+// discount.
+enum class SaleEntry { Lines, Tender, PatientName, Discount };
+struct SaleRefusal {
+    QString text;
+    SaleEntry entry = SaleEntry::Lines;
+};
+// The first check a new bill fails, in the order the form checks, with the entry to
+// correct; nothing when it may be saved.
+std::optional<SaleRefusal> saleCheck(const PharmaSale& sale);
+// Why a new bill may not be saved (saleCheck's text); empty when it may.
 QString saleRefusal(const PharmaSale& sale);
 
 // The narration of a bill's voucher.
