@@ -293,10 +293,9 @@ public:
         : db_(db),
           wholeTable_(wholeTable),
           lock_(db.dialect().lockTable(QStringLiteral("Acc_Voucher"))),
-          largest_(preparedLargest(db, "Acc_Voucher", "VchNo", !wholeTable)),
-          header_(prepared(db, "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, "
-                               "Narration, IssysPosted, Amount, Activeflag, Createdby, Createddt) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)")),
+          largestSql_(largestNumberSql(db, "Acc_Voucher", "VchNo", !wholeTable)),
+          largest_(prepared(db, largestSql_)),
+          header_(prepared(db, HeaderSql)),
           dropLines_(prepared(db, "DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?")) {}
 
     // The voucher table taken, as a change or a delete takes it just before its voucher
@@ -318,6 +317,35 @@ public:
         return vchNo;
     }
 
+    // post() as the suite's Post_DocumentVoucher sends it, with the number then stored in
+    // the document's row: `before` (the save's own statements still to go), the voucher
+    // table's lock and the read of the number together, then the header, the lines and
+    // `into` (bound with the number first, then its values) together.
+    int postTogether(std::vector<db::Database::Statement> before, int company, int year, const QString& type,
+                     const QString& narration, db::Money amount, const std::vector<runtime::VoucherLine>& lines,
+                     const QDate& date, int user, db::Database::Statement into) {
+        std::vector<db::Database::Statement> batch = std::move(before);
+        if (!lock_.isEmpty())
+            batch.push_back({lock_, {}});
+        batch.push_back({largestSql_, wholeTable_ ? QVariantList{} : QVariantList{company, year}});
+        std::vector<QSqlQuery> read = db_.execTogether(batch);
+        const int vchNo = (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
+        std::vector<db::Database::Statement> voucher{
+            {QString::fromLatin1(HeaderSql),
+             {company, year, vchNo, date, type, narration, amount.toVariant(), user, QDate::currentDate()}}};
+        std::vector<QVariantList> rows;
+        int sno = 0;
+        for (const runtime::VoucherLine& l : lines)
+            rows.push_back({company, year, vchNo, ++sno, l.ledgerCode, l.lineType, l.debit.toVariant(),
+                            l.credit.toVariant()});
+        db::Database::addRows(voucher, QString::fromLatin1(LinesHead), QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"),
+                              rows);
+        into.values.prepend(vchNo);
+        voucher.push_back(std::move(into));
+        db_.execTogether(voucher);
+        return vchNo;
+    }
+
     // A saved voucher's lines replaced: the old ones deleted, the new ones written.
     void repost(int company, int year, int vchNo, const std::vector<runtime::VoucherLine>& lines) {
         runBound(dropLines_, {vchNo, company, year});
@@ -329,8 +357,7 @@ private:
     void writeLines(int company, int year, int vchNo, const std::vector<runtime::VoucherLine>& lines) {
         auto statement = lines_.find(lines.size());
         if (statement == lines_.end()) {
-            QString sql = QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
-                                         "Linetype, Debit, Credit) VALUES ");
+            QString sql = QString::fromLatin1(LinesHead);
             for (size_t i = 0; i < lines.size(); ++i)
                 sql += QLatin1String(i == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?)");
             statement = lines_.emplace(lines.size(), prepared(db_, sql)).first;
@@ -343,9 +370,16 @@ private:
         runBound(statement->second, values);
     }
 
+    static constexpr const char* HeaderSql =
+        "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
+        "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)";
+    static constexpr const char* LinesHead =
+        "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) VALUES ";
+
     db::Database& db_;
     bool wholeTable_;
     QString lock_;
+    QString largestSql_;
     QSqlQuery largest_, header_, dropLines_;
     std::map<size_t, QSqlQuery> lines_;
 };

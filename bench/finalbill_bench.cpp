@@ -186,12 +186,13 @@ double bareRate(db::Database& db, int bills) {
             insertLine.add({billNo, today, ++sno, l.at, l.text, Money::fromDouble(l.due).toVariant(),
                             Money::fromDouble(l.received).toVariant()});
         insertLine.write();
-        const int vchNo = voucher.post(1, 1, QStringLiteral("Journal"), finalBillNarration(billNo, total, QString()),
-                                       total,
-                                       {runtime::VoucherLine::debitTo(ledgerCode, total),
-                                        runtime::VoucherLine::creditTo(14, total)},
-                                       today, 1);
-        runBound(billVoucher, {vchNo, billNo, 1, 1, Stay});
+        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
+        // and the number stored in the document together.
+        voucher.postTogether({}, 1, 1, QStringLiteral("Journal"), finalBillNarration(billNo, total, QString()),
+                             total,
+                             {runtime::VoucherLine::debitTo(ledgerCode, total),
+                              runtime::VoucherLine::creditTo(14, total)},
+                             today, 1, {billVoucher.lastQuery(), {billNo, 1, 1, Stay}});
         unit.commit();
         db.exec(QStringLiteral("UPDATE IP_FinalBill SET Activeflag = 0 WHERE IPno = ? AND Activeflag = 1"), {Stay});
     }

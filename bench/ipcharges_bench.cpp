@@ -186,12 +186,13 @@ double bareBillRate(db::Database& db, int bills) {
             insertLine.add({billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
                             l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
         insertLine.write();
-        const int vchNo = voucher.post(1, 1, QStringLiteral("Journal"), chargeNarration(billNo, b.ipNo, b.remarks),
-                                       total,
-                                       {runtime::VoucherLine::debitTo(ledgerCode, total),
-                                        runtime::VoucherLine::creditTo(14, total)},
-                                       today, 1);
-        run(billVoucher, {vchNo, billNo, 1, 1});
+        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
+        // and the number stored in the document together.
+        voucher.postTogether({}, 1, 1, QStringLiteral("Journal"), chargeNarration(billNo, b.ipNo, b.remarks),
+                             total,
+                             {runtime::VoucherLine::debitTo(ledgerCode, total),
+                              runtime::VoucherLine::creditTo(14, total)},
+                             today, 1, {billVoucher.lastQuery(), {billNo, 1, 1}});
         unit.commit();
     }
     return bench::perSecond(bills, timer);

@@ -55,7 +55,7 @@ OPBill bill(int i) {
         l.chargesType = QString::fromLatin1(type);
         l.chargesAmt = rate;
         l.noOfTimes = nos;
-        l.lineAmount = rate.times(nos.toDouble());
+        l.lineAmount = rate.timesQuantity(nos).value_or(Money());
         return l;
     };
     b.lines = {line(1, "FIXED", Money::fromPaise(30000), Money::fromPaise(100)),
@@ -329,12 +329,13 @@ double bareRate(db::Database& db, int bills, Saved& saved) {
             insertLine.add({billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
                             l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
         insertLine.write();
-        const int vchNo = voucher.post(1, 1, QStringLiteral("Receipt"), receiptNarration(billNo), amount,
-                                       {runtime::VoucherLine::debitTo(8, b.amountRecvd),
-                                        runtime::VoucherLine::debitTo(11, b.discountAmount),
-                                        runtime::VoucherLine::creditTo(13, amount)},
-                                       today, 1);
-        run(billVoucher, {vchNo, billNo, 1, 1});
+        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
+        // and the number stored in the document together.
+        voucher.postTogether({}, 1, 1, QStringLiteral("Receipt"), receiptNarration(billNo), amount,
+                             {runtime::VoucherLine::debitTo(8, b.amountRecvd),
+                              runtime::VoucherLine::debitTo(11, b.discountAmount),
+                              runtime::VoucherLine::creditTo(13, amount)},
+                             today, 1, {billVoucher.lastQuery(), {billNo, 1, 1}});
         unit.commit();
         saved.bills.push_back(billNo);
     }

@@ -116,12 +116,13 @@ double bareRate(db::Database& db, int count) {
             throw std::runtime_error("the bill no longer owes the collection");
         runBound(insertEntry, {1, 1, entryNo, today, e.billNo, e.billDate, e.patientCode, amount, e.paymode, none,
                                none, none, 1, today, none, 1, today, 0});
-        const int vchNo = voucher.post(1, 1, QStringLiteral("Receipt"), dueReceiptNarration(entryNo, e.billNo),
-                                       e.recvAmount,
-                                       {runtime::VoucherLine::debitTo(e.receiptLedger, e.recvAmount),
-                                        runtime::VoucherLine::creditTo(runtime::Ledger::OPBillIncome, e.recvAmount)},
-                                       today, 1);
-        runBound(entryVoucher, {vchNo, entryNo});
+        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
+        // and the number stored in the document together.
+        voucher.postTogether({}, 1, 1, QStringLiteral("Receipt"), dueReceiptNarration(entryNo, e.billNo),
+                             e.recvAmount,
+                             {runtime::VoucherLine::debitTo(e.receiptLedger, e.recvAmount),
+                              runtime::VoucherLine::creditTo(runtime::Ledger::OPBillIncome, e.recvAmount)},
+                             today, 1, {entryVoucher.lastQuery(), {entryNo}});
         unit.commit();
     }
     return bench::perSecond(count, timer);

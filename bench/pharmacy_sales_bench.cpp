@@ -198,11 +198,12 @@ struct BareSale {
             bench::runBound(take, {1, stockCode});
         }
         bench::runBound(release, {reservation});
-        const int vchNo = voucher.post(1, 1, QStringLiteral("Sales"),
-                                       QStringLiteral("Sales Entry - Bill Number : %1").arg(number), total,
-                                       {runtime::VoucherLine::debitTo(8, total), runtime::VoucherLine::creditTo(37, total)},
-                                       today, 1);
-        bench::runBound(billVoucher, {vchNo, number, 1, 1});
+        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
+        // and the number stored in the document together.
+        voucher.postTogether({}, 1, 1, QStringLiteral("Sales"),
+                             QStringLiteral("Sales Entry - Bill Number : %1").arg(number), total,
+                             {runtime::VoucherLine::debitTo(8, total), runtime::VoucherLine::creditTo(37, total)},
+                             today, 1, {billVoucher.lastQuery(), {number, 1, 1}});
         unit.commit();
     }
 

@@ -5,7 +5,8 @@
 // search text until its grid shows the first page, painted: what the user waits for. The
 // bare side runs the same condition in the same order (the index's own, then every
 // column) for the same page, row by row, and paints it in a plain QTableView of the
-// wizard's grid's size; the two sides alternate prefix by prefix.
+// wizard's grid's size, font and row height (the same page drawn the same way); the two
+// sides alternate prefix by prefix.
 // Goal: the wizard's painted first page within the bare one + 1 ms for prefixes of 1 to 5
 // letters. The time until the wizard's grid holds the page is printed beside it.
 //
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QHeaderView>
 #include <QTableView>
 #include <cstdio>
 #include <memory>
@@ -200,7 +202,10 @@ bool runOn(const char* engine, int patients, int repeat) {
         auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("TxtSearchValue"));
         auto* grid = dialog.findChild<QTableView*>(QStringLiteral("FpsList"));
         PaintWatch wizardPainted(grid->viewport());
+        // The same page as the wizard draws it: its grid's size, font and row height.
         bareGrid.resize(grid->size());
+        bareGrid.setFont(grid->font());
+        bareGrid.verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
         bareGrid.show();
         barePainted.wait();
         for (int r = 0; r < repeat; ++r) {

@@ -107,22 +107,51 @@ QString largestQuery(db::Database& db, const QString& table, const QString& colu
 
 }  // namespace
 
-qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableFlag) {
-    db::Database& db = dbConn();
+namespace {
+
+// The statement reading the largest number of the column, once its names are checked.
+QString checkedLargestQuery(db::Database& db, const QString& table, const QString& column, qint16 wholeTableFlag,
+                            QVariantList& values) {
     checkSchemaName(db, table, column);
     const bool withinYear = wholeTableFlag != WholeTable;
     if (withinYear
         && (!knownName(db, table, QStringLiteral("Yearcode")) || !knownName(db, table, QStringLiteral("Companycode"))))
         throw invalidName(QStringLiteral("Year or company column of"), table);
-    QVariantList values;
-    const QString sql = largestQuery(db, table, column, withinYear, values);
-    if (db.transactionDepth() == 0)
-        return nextOf(wholeNumber(db.scalar(sql, values)));  // provisional: shown, not saved
+    return largestQuery(db, table, column, withinYear, values);
+}
 
-    // Joins the caller's saving transaction; the lock lasts until that one ends.
+}  // namespace
+
+qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableFlag) {
+    db::Database& db = dbConn();
+    if (db.transactionDepth() > 0)
+        return Get_MaxNo({}, table, column, wholeTableFlag);
+    QVariantList values;
+    const QString sql = checkedLargestQuery(db, table, column, wholeTableFlag, values);
+    return nextOf(wholeNumber(db.scalar(sql, values)));  // provisional: shown, not saved
+}
+
+qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& table, const QString& column,
+                 qint16 wholeTableFlag) {
+    db::Database& db = dbConn();
+    QVariantList values;
+    const QString sql = checkedLargestQuery(db, table, column, wholeTableFlag, values);
+    // Joins the caller's saving transaction; the lock lasts until that one ends. The lock
+    // and the read travel together, the lock first: the server takes them in order.
     db::Transaction unit(db);
-    unit.lockTable(table);
-    const qint32 next = nextOf(wholeNumber(db.scalar(sql, values)));
+    std::vector<db::Database::Statement> batch = std::move(before);
+    unit.addTableLock(batch, table);
+    QVariant largest;
+    if (batch.empty()) {
+        largest = db.scalar(sql, values);
+    } else {
+        batch.push_back({sql, values});
+        std::vector<QSqlQuery> results = db.execTogether(batch);
+        QSqlQuery& read = results.back();
+        if (read.next())
+            largest = read.value(0);
+    }
+    const qint32 next = nextOf(wholeNumber(largest));
     unit.commit();
     return next;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/Database.h"
+
 #include <QString>
 #include <QVariantList>
+#include <vector>
 
 namespace tervian::runtime {
 
@@ -15,6 +18,12 @@ constexpr qint16 WholeTable = -1;
 // number is only provisional. Table and column must be names of the schema (from
 // code); anything else is refused.
 qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableFlag);
+// Get_MaxNo inside the caller's saving transaction, sending in the same round trip the
+// save's statements that are still to go before the lock (its own rows and lines, which
+// need no answer): they run first, then the table's lock, then the read of the largest
+// number, in that order. A failure of any of them is thrown and the save must roll back.
+qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& table, const QString& column,
+                 qint16 wholeTableFlag);
 
 // The next value of a serial-key series of the current year (Currentvalue plus one),
 // read under the table lock; 0 when the year has no row for the form id.

@@ -8,8 +8,11 @@
 #include "runtime/Numbering.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 namespace tervian::runtime {
 
@@ -53,9 +56,23 @@ QDate bookDate() {
     return working.isValid() ? working : QDate::currentDate();
 }
 
+QString headerInsert() {
+    return QStringLiteral("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, "
+                          "IssysPosted, Amount, Activeflag, Createdby, Createddt) "
+                          "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)");
+}
+
+db::Database::Statement headerStatement(qint16 companyCode, qint16 yearCode, qint32 number,
+                                        const QString& voucherType, const QString& narration, db::Money amount) {
+    return {headerInsert(),
+            {companyCode, yearCode, number, bookDate(), voucherType, narration.trimmed(), amount.toVariant(),
+             loginContext().UserCode, QDate::currentDate()}};
+}
+
 // The lines go in as few statements as the engines take: a voucher is written while the
 // voucher table is held, so every round trip saved there is saved for every counter.
-void insertLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines) {
+void addLines(std::vector<db::Database::Statement>& batch, qint16 companyCode, qint16 yearCode, qint32 voucherNo,
+              const std::vector<VoucherLine>& lines) {
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -64,9 +81,41 @@ void insertLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const st
         rows.push_back({companyCode, yearCode, voucherNo, qint16(i + 1), line.ledgerCode, line.lineType,
                         line.debit.toVariant(), line.credit.toVariant()});
     }
-    dbConn().insertRows(QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
-                                       "Linetype, Debit, Credit) VALUES "),
-                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+    db::Database::addRows(batch,
+                          QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
+                                         "Linetype, Debit, Credit) VALUES "),
+                          QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+}
+
+qint16 numberingFlag(VoucherNumbering numbering) { return numbering == VoucherNumbering::WholeTable ? WholeTable : 0; }
+
+// The voucher numbered and written with its lines, the statements before it (the
+// document's own, still to be sent) travelling with the voucher table's lock and the read
+// of its number, then the header, the lines and the statements after it (the number in
+// the document's row) together; the results of those after it, in order.
+struct Posted {
+    qint32 number = 0;
+    std::vector<QSqlQuery> after;
+};
+Posted postVoucher(const Voucher& voucher, std::vector<db::Database::Statement> before,
+                   const std::function<std::vector<db::Database::Statement>(qint32)>& after) {
+    db::Transaction unit(dbConn());
+    Posted posted;
+    posted.number = Get_MaxNo(std::move(before), QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo"),
+                              numberingFlag(voucher.numbering));
+    std::vector<db::Database::Statement> batch{headerStatement(voucher.companyCode, voucher.yearCode, posted.number,
+                                                               voucher.type, voucher.narration, voucher.amount)};
+    addLines(batch, voucher.companyCode, voucher.yearCode, posted.number, voucher.lines);
+    const size_t ownStatements = batch.size();
+    if (after) {
+        std::vector<db::Database::Statement> more = after(posted.number);
+        batch.insert(batch.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    std::vector<QSqlQuery> results = dbConn().execTogether(batch);
+    posted.after.assign(std::make_move_iterator(results.begin() + qsizetype(ownStatements)),
+                        std::make_move_iterator(results.end()));
+    unit.commit();
+    return posted;
 }
 
 }  // namespace
@@ -94,13 +143,9 @@ qint32 Post_Voucher(qint16 companyCode, qint16 yearCode, const QString& voucherT
                     db::Money amount, VoucherNumbering numbering) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    const qint32 number = Get_MaxNo(QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo"),
-                                    numbering == VoucherNumbering::WholeTable ? WholeTable : 0);
-    db.exec(QStringLiteral("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, "
-                           "IssysPosted, Amount, Activeflag, Createdby, Createddt) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)"),
-            {companyCode, yearCode, number, bookDate(), voucherType, narration.trimmed(), amount.toVariant(),
-             loginContext().UserCode, QDate::currentDate()});
+    const qint32 number = Get_MaxNo(QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo"), numberingFlag(numbering));
+    const db::Database::Statement header = headerStatement(companyCode, yearCode, number, voucherType, narration, amount);
+    db.exec(header.sql, header.values);
     unit.commit();
     return number;
 }
@@ -116,36 +161,39 @@ void Post_VoucherLine(qint16 companyCode, qint16 yearCode, qint32 voucherNo, qin
 
 qint32 Post_BalancedVoucher(const Voucher& voucher) {
     checkBalanced(voucher.lines);
-    db::Transaction unit(dbConn());
-    const qint32 number = Post_Voucher(voucher.companyCode, voucher.yearCode, voucher.type, voucher.narration,
-                                       voucher.amount, voucher.numbering);
-    insertLines(voucher.companyCode, voucher.yearCode, number, voucher.lines);
-    unit.commit();
-    return number;
+    return postVoucher(voucher, {}, {}).number;
 }
 
 qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into) {
+    return Post_DocumentVoucher(voucher, into, {});
+}
+
+qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
+                            std::vector<db::Database::Statement> documentRows) {
     if (!db::Dialect::isIdentifier(into.table) || !db::Dialect::isIdentifier(into.column))
         throw refused(QStringLiteral("Not a table and column name: %1.%2").arg(into.table, into.column));
-    db::Database& db = dbConn();
-    db::Transaction unit(db);
-    const qint32 number = Post_BalancedVoucher(voucher);
-    const int rows = db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(into.table, into.column,
-                                                                                     into.keyCondition),
-                                QVariantList{number} + into.keyValues);
-    if (rows != 1)
+    db::Transaction unit(dbConn());
+    checkBalanced(voucher.lines);
+    const Posted posted = postVoucher(voucher, std::move(documentRows), [&](qint32 number) {
+        return std::vector<db::Database::Statement>{
+            {QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(into.table, into.column, into.keyCondition),
+             QVariantList{number} + into.keyValues}};
+    });
+    if (posted.after.front().numRowsAffected() != 1)
         throw refused(QStringLiteral("The document of the voucher was not found in %1.").arg(into.table));
     unit.commit();
-    return number;
+    return posted.number;
 }
 
 void Repost_VoucherLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines) {
     checkBalanced(lines);
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-            {voucherNo, companyCode, yearCode});
-    insertLines(companyCode, yearCode, voucherNo, lines);
+    std::vector<db::Database::Statement> batch{
+        {QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+         {voucherNo, companyCode, yearCode}}};
+    addLines(batch, companyCode, yearCode, voucherNo, lines);
+    db.execTogether(batch);
     unit.commit();
 }
 

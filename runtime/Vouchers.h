@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Database.h"
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -91,6 +92,12 @@ struct VoucherColumn {
 // and numbers the voucher table, writes the voucher with its lines and stores the number
 // in the document's row, which the save wrote before; returns the number.
 qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into);
+// The same for a save whose own rows are not sent yet (its row and lines, which need no
+// answer): they go first, in the round trip that takes the voucher table and reads the
+// voucher's number, so the table is taken after them as ever. The voucher's header, its
+// lines and the number in the document's row then go together: two round trips in all.
+qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
+                            std::vector<db::Database::Statement> documentRows);
 
 // Replaces the lines of a saved voucher of the company and year its header was written
 // under (a changed document, which knows them): the same checks, then the old lines are

@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -337,8 +338,7 @@ public:
     void registerNew(int counter, int index) override {
         const registration::PatientParticulars p = newPatient(counter, index);
         db::Transaction unit(db_);
-        lock("Gen_Patient");
-        const int code = next(maxPatient_, {});
+        const int code = nextTogether({}, "Gen_Patient", maxPatient_, {});
         run(insertPatient_, {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
                              p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,
                              p.email, p.doctorCode, p.drDeptCode, Off, p.fee.toVariant(), p.bloodGroupCode,
@@ -357,23 +357,25 @@ public:
     void opBill(int patient) override {
         const op::OPBill b = day::opBill(patient);
         db::Transaction unit(db_);
-        lock("OP_Billing");
-        const int billNo = next(maxOPBill_, {year()});
+        const int billNo = nextTogether({}, "OP_Billing", maxOPBill_, {year()});
         Money total;
         for (const op::OPBillLine& l : b.lines)
             total += l.lineAmount;
         const Money amount = b.amountRecvd + b.discountAmount;
-        run(insertOPBill_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.discountAmount.toVariant(),
-                            (total - b.discountAmount).toVariant(), b.amountRecvd.toVariant(), shiftDate(), 0, user(),
-                            today()});
+        std::vector<db::Database::Statement> rows{
+            {insertOPBill_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.discountAmount.toVariant(),
+                             (total - b.discountAmount).toVariant(), b.amountRecvd.toVariant(), shiftDate(), 0,
+                             user(), today()}}};
+        std::vector<QVariantList> lines;
         int sno = 0;
         for (const op::OPBillLine& l : b.lines)
-            insertOPLine_.add({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
-                               l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
-        insertOPLine_.write();
-        const int vchNo = voucher(QStringLiteral("Receipt"), op::receiptNarration(billNo), amount,
-                                  {debitTo(8, b.amountRecvd), debitTo(11, b.discountAmount), creditTo(13, amount)});
-        run(opBillVoucher_, {vchNo, billNo, 1, year()});
+            lines.push_back({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                             l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        db::Database::addRows(rows, insertOPLineHead_, insertOPLineRow_, lines);
+        // The bill's row and lines travel with the voucher's lock and number.
+        documentVoucher(std::move(rows), QStringLiteral("Receipt"), op::receiptNarration(billNo), amount,
+                        {debitTo(8, b.amountRecvd), debitTo(11, b.discountAmount), creditTo(13, amount)},
+                        {opBillVoucher_, {billNo, 1, year()}});
         unit.commit();
     }
     int labInvoice(int counter, int index) override {
@@ -383,38 +385,40 @@ public:
         const int no = value(takeInvoiceNo_, {1, year(), 1, year(), year(), 101});
         Money total;
         for (const lab::InvoiceLine& l : inv.lines)
-            total += l.TestRate.times(l.Quantity);
+            total += lab::testAmount(l.TestRate, l.Quantity).value_or(Money());
         const Money net = total - inv.totalConcession + inv.OtherCharge;
         const Money due = net - inv.Rcvdamount;
         const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
         const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); };
-        run(insertInvoice_, {1, year(), no, no, date(inv.InvoiceDate), 0, text(inv.Salutation1), text(inv.PatientName),
-                             text(inv.PatientAGE), text(inv.PatientSex), text(inv.Add1), text(inv.Add2),
-                             text(inv.city), text(inv.state), text(inv.Phone), text(inv.MobileNo), inv.DoctorID,
-                             text(inv.DoctorName), inv.DoctorID, inv.LabCode, text(inv.LabName), inv.Concession,
-                             inv.totalConcession.toVariant(), total.toVariant(), net.toVariant(),
-                             inv.Rcvdamount.toVariant(), due.toVariant(), text(inv.payMode), text(inv.ChequeNo),
-                             date(inv.ChequeDate), date(inv.InvoiceResultDate), inv.Rcvdamount.toVariant(),
-                             text(inv.CreditCardNo), due.toVariant(), 1, today().month(), inv.OtherCharge.toVariant(),
-                             text(inv.Patienttype), text(inv.Ipno), QStringLiteral("Y"), by, today(), by, today()});
+        std::vector<db::Database::Statement> rows{
+            {lab::newInvoiceStatement(),
+             {1, year(), no, no, date(inv.InvoiceDate), 0, text(inv.Salutation1), text(inv.PatientName),
+              text(inv.PatientAGE), text(inv.PatientSex), text(inv.Add1), text(inv.Add2), text(inv.city),
+              text(inv.state), text(inv.Phone), text(inv.MobileNo), inv.DoctorID, text(inv.DoctorName), inv.DoctorID,
+              inv.LabCode, text(inv.LabName), inv.Concession.toVariant(), inv.totalConcession.toVariant(), total.toVariant(),
+              net.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(), text(inv.payMode), text(inv.ChequeNo),
+              date(inv.ChequeDate), date(inv.InvoiceResultDate), inv.Rcvdamount.toVariant(), text(inv.CreditCardNo),
+              due.toVariant(), 1, today().month(), inv.OtherCharge.toVariant(), text(inv.Patienttype),
+              text(inv.Ipno), QStringLiteral("Y"), by, today(), by, today()}}};
+        std::vector<QVariantList> lines;
         int lineNo = 0;
         for (const lab::InvoiceLine& l : inv.lines) {
             const bool profile = l.ProfileNo > 0;
-            insertInvoiceLine_.add({1, year(), no, l.Testcode, (profile ? Money() : l.TestRate).toVariant(),
-                                    l.Quantity, (profile ? Money() : l.TestRate.times(l.Quantity)).toVariant(),
-                                    l.SampleNo, l.DeptNo, l.ProfileNo, ++lineNo,
-                                    (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
-                                    l.rate2.toVariant(), by, today(), by, today()});
+            lines.push_back({1, year(), no, l.Testcode, (profile ? Money() : l.TestRate).toVariant(), l.Quantity,
+                             (profile ? Money() : lab::testAmount(l.TestRate, l.Quantity).value_or(Money())).toVariant(), l.SampleNo, l.DeptNo,
+                             l.ProfileNo, ++lineNo, (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
+                             l.rate2.toVariant(), by, today(), by, today()});
         }
-        insertInvoiceLine_.write();
-        run(setSerial_, {no, year(), 101});
-        // The new patient last, as the records write it.
-        lock("Gen_Patient");
-        const int patient = next(maxPatient_, {});
-        run(insertLabPatient_, {patient, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
-                                inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
-                                inv.MobileNo.trimmed(), user(), today(), user(), today()});
-        run(invoicePatient_, {patient, 1, year(), no});
+        db::Database::addRows(rows, insertInvoiceLineHead_, insertInvoiceLineRow_, lines);
+        // The series' counter was moved on to the number as it was taken. The new patient
+        // last, as the records write it: the invoice's rows travel with the patient
+        // table's lock and number, the patient with the invoice's reference after them.
+        const int patient = nextTogether(std::move(rows), "Gen_Patient", maxPatient_, {});
+        db_.execTogether({{lab::newPatientStatement(),
+                           {patient, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
+                            inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
+                            inv.MobileNo.trimmed(), user(), today(), user(), today()}},
+                          {lab::invoicePatientStatement(), {patient, 1, year(), no}}});
         unit.commit();
         return no;
     }
@@ -438,8 +442,7 @@ public:
             throw ip::StayRefused(ip::StayRecords::PatientAdmitted.toStdString());
         const int number = next(maxAdmission_, {year()});
         const QString ipNo = ip::ipNumber(number, year());
-        lock("Acc_Ledger");
-        const int ledger = next(maxLedger_, {});
+        const int ledger = nextTogether({}, "Acc_Ledger", maxLedger_, {});
         run(insertLedger_, {ledger, QStringLiteral("EARLIER PATIENT %1-%2").arg(patient).arg(ipNo),
                             QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), today()});
         const QDateTime at = QDateTime::currentDateTime().addSecs(-120);
@@ -447,7 +450,7 @@ public:
         run(takeBed_, {patient, bed});
         if (takeBed_.numRowsAffected() != 1)
             throw ip::StayRefused(ip::StayRecords::BedTaken.toStdString());
-        const int entry = next(maxEntry_, {year()});
+        const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
         run(insertHistory_, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()});
         unit.commit();
         return ipNo;
@@ -467,15 +470,14 @@ public:
         const QDateTime at = QDateTime::currentDateTime();
         run(freeBed_, {oldBed});
         run(closeHistory_, {at, year(), openEntry});
-        const int entry = next(maxEntry_, {year()});
+        const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
         run(insertHistory_, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()});
         unit.commit();
     }
     void charge(const Stay& stay) override {
         const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
         db::Transaction unit(db_);
-        lock("IP_Charges");
-        const int billNo = next(maxCharge_, {year()});
+        const int billNo = nextTogether({}, "IP_Charges", maxCharge_, {year()});
         openStay(b.ipNo);
         const int ledger = value(stayLedger_, {b.ipNo});
         Money total;
@@ -488,24 +490,21 @@ public:
             insertChargeLine_.add({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType,
                                    l.chargesAmt.toVariant(), l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
         insertChargeLine_.write();
-        const int vchNo = voucher(QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
-                                  {debitTo(ledger, total), creditTo(14, total)});
-        run(chargeVoucher_, {vchNo, billNo, 1, year()});
+        documentVoucher({}, QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
+                        {debitTo(ledger, total), creditTo(14, total)}, {chargeVoucher_, {billNo, 1, year()}});
         unit.commit();
     }
     void receipt(const Stay& stay) override {
         const Money amount = Money::fromPaise(200000);
         db::Transaction unit(db_);
-        lock("IP_Receipt");
-        const int receiptNo = next(maxReceipt_, {year()});
+        const int receiptNo = nextTogether({}, "IP_Receipt", maxReceipt_, {year()});
         openStay(stay.ipNo);
         const int ledger = value(stayLedger_, {stay.ipNo});
         run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(), 0,
                              user(), today()});
-        const int vchNo = voucher(QStringLiteral("Receipt"),
-                                  QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo), amount,
-                                  {debitTo(8, amount), creditTo(ledger, amount)});
-        run(receiptVoucher_, {vchNo, receiptNo, 1, year()});
+        documentVoucher({}, QStringLiteral("Receipt"), QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo),
+                        amount, {debitTo(8, amount), creditTo(ledger, amount)},
+                        {receiptVoucher_, {receiptNo, 1, year()}});
         unit.commit();
     }
     BillState finalBill(const Stay& stay) override {
@@ -513,8 +512,7 @@ public:
         db::Transaction unit(db_);
         run(takeStay_, {stay.ipNo});  // the stay's row for update, before the bills' numbering
         takeStay_.finish();
-        lock("IP_FinalBill");
-        const int billNo = next(maxFinalBill_, {year()});
+        // What the suite reads of the held stay before the numbering.
         if (value(liveFinalBill_, {stay.ipNo}) > 0)
             throw accounts::AccountRefused(ip::FinalBillRefusals::AlreadyBilled.toStdString());
         const int ledger = value(stayLedger_, {stay.ipNo});
@@ -522,24 +520,39 @@ public:
             throw accounts::AccountRefused(accounts::StayAccounts::NoLedger.toStdString());
         const ip::BillTotals totals = ip::billTotals(bill.lines);
         const Money journal = ip::journalAmount(bill.lines);
-        run(insertFinalBill_, {year(), billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo,
-                               bill.admittedAt, totals.billed.toVariant(), totals.received.toVariant(), shiftDate(), 0,
-                               user(), today()});
+        lock("IP_FinalBill");
+        const int billNo = next(maxFinalBill_, {1, year()});
+        run(shareOPBills_, {bill.patientCode});
+        shareOPBills_.finish();
+        // The out-patient dues, the bill and its lines in one batch, as the suite sends them.
+        std::vector<db::Database::Statement> batch{
+            {ip::opDuesStatement(), {bill.patientCode}},
+            {ip::newFinalBillStatement(),
+             {1, year(), billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo, bill.admittedAt,
+              totals.billed.toVariant(), totals.received.toVariant(), bill.remarks, 1, shiftDate(), 0, user(),
+              today()}}};
+        std::vector<QVariantList> lines;
         int sno = 0;
         for (const ip::FinalBillLine& l : bill.lines) {
             const QString description = l.description.trimmed();
             if (description.isEmpty())
                 continue;
-            insertFinalBillLine_.add({year(), billNo, bill.billDate, ++sno,
-                                      l.transDate.isValid() ? l.transDate : QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
-                                      std::max(l.kind, 0), description, l.amountDue.toVariant(),
-                                      l.amountReceived.toVariant(), std::min(l.kind, 0)});
+            lines.push_back({1, year(), billNo, bill.billDate, ++sno,
+                             l.transDate.isValid() ? l.transDate : QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+                             std::max(l.kind, 0), description, l.amountDue.toVariant(), l.amountReceived.toVariant(),
+                             std::min(l.kind, 0)});
         }
-        insertFinalBillLine_.write();
+        ip::addFinalBillLines(batch, lines);
+        std::vector<QSqlQuery> done = db_.execTogether(batch);
+        if (done.front().next()) {
+            const Money owed = Money::fromVariant(done.front().value(0)) - Money::fromVariant(done.front().value(1))
+                               - Money::fromVariant(done.front().value(2));
+            if (owed > Money())
+                throw ip::OPDuesRefused(owed);
+        }
         const QString narration = ip::finalBillNarration(billNo, totals.billed - totals.received, bill.remarks);
-        const int vchNo =
-            voucher(QStringLiteral("Journal"), narration, journal, {debitTo(ledger, journal), creditTo(14, journal)});
-        run(finalBillVoucher_, {vchNo, billNo, 1, year(), bill.ipNo});
+        documentVoucher({}, QStringLiteral("Journal"), narration, journal, {debitTo(ledger, journal), creditTo(14, journal)},
+                        {finalBillVoucher_, {billNo, 1, year(), bill.ipNo}});
         unit.commit();
         BillState state;
         state.billNo = billNo;
@@ -572,8 +585,8 @@ public:
         run(writeCollection_, {c.payType, c.discountPercent.toVariant(), c.figures.discount.toVariant(),
                                c.figures.net.toVariant(), c.amountReceived.toVariant(), c.figures.due.toVariant(),
                                user(), today(), 0, c.billNo, billYear, c.ipNo});
-        c.vchNo = voucher(QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings);
-        run(collectionVoucher_, {c.vchNo, c.billNo, 1, billYear, c.ipNo});
+        c.vchNo = documentVoucher({}, QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings,
+                                  {collectionVoucher_, {c.billNo, 1, billYear, c.ipNo}});
         unit.commit();
         return c.figures.due;
     }
@@ -599,9 +612,8 @@ public:
         run(insertDueEntry_, {year(), entryNo, today(), e.billNo, billDate, e.ipNo, e.amount.toVariant(), e.payMode,
                               shiftDate(), 0, user(), today()});
         run(addDueReceived_, {e.amount.toVariant(), e.billNo, e.ipNo});
-        const int vchNo = voucher(QStringLiteral("Receipt"), narration, e.amount,
-                                  {debitTo(8, e.amount), creditTo(ledger, e.amount)});
-        run(dueEntryVoucher_, {vchNo, entryNo});
+        documentVoucher({}, QStringLiteral("Receipt"), narration, e.amount,
+                        {debitTo(8, e.amount), creditTo(ledger, e.amount)}, {dueEntryVoucher_, {entryNo}});
         unit.commit();
     }
 
@@ -653,33 +665,49 @@ private:
             unit.commit();
         }
         db::Transaction unit(db_);
-        lock("Phtr_Sales");
-        const int billNo = next(maxSale_, {year()});
-        run(insertSale_, {year(), billNo, s.totalAmt.toVariant(), s.netAmt.toVariant(), s.disPrcnt.toVariant(),
-                          s.discountAmount.toVariant(), s.amountReceived.toVariant(), user(), 0});
-        lock("Phtr_SalesDtl");
-        std::set<qint32> batches;  // before the lines, as the records take them
-        for (const pharma::SaleLine& l : s.lines)
-            batches.insert(l.stockCode);
-        bench::gaveRow(saleBatches_, QVariantList(batches.begin(), batches.end()));
-        int code = value(maxSaleLine_, {}) + 1;
-        for (const pharma::SaleLine& l : s.lines)
-            insertSaleLine_.add({year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
-                                 l.amount.toVariant(), l.vat.toVariant(), l.vatAmount.toVariant(), l.expiryDate,
-                                 l.stockCode, QString::number(user())});
-        insertSaleLine_.write();
+        // The clock before the numbering, as the suite reads it.
         const qint64 since = pharma::StockRecords::databaseSeconds() - pharma::StockRecords::HoldLapseSeconds;
-        for (const pharma::SaleLine& l : s.lines) {
-            run(freeUnits_, {reservation, since, l.stockCode});
-            if (!freeUnits_.next() || freeUnits_.value(0).toLongLong() - freeUnits_.value(1).toLongLong() < l.qty)
+        lock("Phtr_Sales");
+        const int billNo = next(maxSale_, {1, year()});
+        lock("Phtr_SalesDtl");
+        std::map<qint32, qint64> units;  // by batch, locked before the lines as the records take them
+        for (const pharma::SaleLine& l : s.lines)
+            units[l.stockCode] += l.qty;
+        QVariantList batches;
+        for (const auto& [stockCode, taken] : units)
+            batches << stockCode;
+        bench::gaveRow(saleBatches_, batches);
+        int code = value(maxSaleLine_, {}) + 1;
+        // The bill, its lines, each batch read and lowered and the holds dropped in one batch,
+        // as the suite sends them.
+        const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+        std::vector<db::Database::Statement> batch{
+            {pharma::newSaleStatement(),
+             {1, year(), billNo, text(s.patientType), s.patientCode, text(s.patientName), text(s.ipNo),
+              text(s.doctorName), text(s.address), s.totalAmt.toVariant(), s.netAmt.toVariant(), s.dueAmt.toVariant(),
+              s.disPrcnt.toVariant(), text(s.disType), s.discountAmount.toVariant(), text(s.salesType),
+              s.amountReceived.toVariant(), s.patientTypeCode, user(), 0}}};
+        std::vector<QVariantList> lines;
+        for (const pharma::SaleLine& l : s.lines)
+            lines.push_back({1, year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
+                             l.amount.toVariant(), l.vat.toVariant(), l.vatAmount.toVariant(), l.expiryDate,
+                             l.stockCode, QString::number(user())});
+        pharma::addSaleLines(batch, lines);
+        const size_t firstStock = batch.size();
+        for (const auto& [stockCode, taken] : units)
+            pharma::StockRecords::addTakeUnits(batch, stockCode, taken, reservation, since);
+        batch.push_back({pharma::releaseHoldsStatement(), {reservation}});
+        std::vector<QSqlQuery> done = db_.execTogether(batch);
+        size_t read = firstStock;
+        for (const auto& [stockCode, taken] : units) {
+            QSqlQuery& free = done[read];
+            if (!free.next() || free.value(0).toLongLong() - free.value(1).toLongLong() < taken)
                 throw std::runtime_error("a pharmacy batch ran out");
-            freeUnits_.finish();
-            run(takeUnits_, {l.qty, l.stockCode});
+            read += 2;
         }
-        run(release_, {reservation});
-        const int vchNo = pharmaVouchers_.post(1, year(), QStringLiteral("Sales"), pharma::saleNarration(billNo),
-                                               s.amountReceived, pharma::saleVoucherLines(s), shiftDate(), user());
-        run(saleVoucher_, {vchNo, billNo, year(), 1});
+        pharmaVouchers_.postTogether({}, 1, year(), QStringLiteral("Sales"), pharma::saleNarration(billNo),
+                                     s.amountReceived, pharma::saleVoucherLines(s), shiftDate(), user(),
+                                     {saleVoucher_, {billNo, year(), 1}});
         unit.commit();
         run(release_, {reservation});
     }
@@ -692,6 +720,17 @@ private:
         return v;
     }
     static int next(QSqlQuery& q, const QVariantList& values) { return value(q, values) + 1; }
+    // The next number as the suite's Get_MaxNo takes it inside a save: `before` (the
+    // save's statements still to go), the table's lock (none for a table the save holds
+    // already) and the read of its largest number, in one batch.
+    int nextTogether(std::vector<db::Database::Statement> before, const char* table, const QString& largest,
+                     const QVariantList& values) {
+        if (table && !locks_[QString::fromLatin1(table)].isEmpty())
+            before.push_back({locks_[QString::fromLatin1(table)], {}});
+        before.push_back({largest, values});
+        std::vector<QSqlQuery> read = db_.execTogether(before);
+        return (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
+    }
 
     // The visit inside a save holding Gen_Patient, as the records code writes it: for an
     // earlier patient the patient still there and no visit or stay today, then the
@@ -701,9 +740,7 @@ private:
         if (!newPatient &&
             (!exists(patientExists_, {patient}) || exists(visitOrStay_, {year(), patient, today(), year(), patient})))
             return;
-        if (!registrationsLocked)
-            lock("Gtr_Registration");
-        const int bill = next(maxVisit_, {year()});
+        const int bill = nextTogether({}, registrationsLocked ? nullptr : "Gtr_Registration", maxVisit_, {year()});
         const int dayCount = next(maxDay_, {year(), today()});
         run(insertVisit_, {year(), patient, bill, today(), dayCount, fee.toVariant(), shiftDate(), followUp ? 1 : 0,
                            user(), today()});
@@ -716,12 +753,13 @@ private:
         q.finish();
         return found;
     }
-
-    // The voucher of a suite document, numbered within the company and year, as its
-    // save's last work.
-    int voucher(const QString& type, const QString& narration, Money amount,
-                const std::vector<runtime::VoucherLine>& lines) {
-        return vouchers_.post(1, year(), type, narration, amount, lines, shiftDate(), user());
+    // The voucher of a new suite document as Post_DocumentVoucher sends it, `before` (the
+    // document's own statements still to go) with its lock and number, the number then
+    // stored by `into` (bound with the number first).
+    int documentVoucher(std::vector<db::Database::Statement> before, const QString& type, const QString& narration,
+                        Money amount, const std::vector<runtime::VoucherLine>& lines, db::Database::Statement into) {
+        return vouchers_.postTogether(std::move(before), 1, year(), type, narration, amount, lines, shiftDate(),
+                                      user(), std::move(into));
     }
     // A stay's document: the stay's row shared, then the stay still open (no live final bill).
     void openStay(const QString& ipNo) {
@@ -733,7 +771,7 @@ private:
 
     db::Database& db_;
     QHash<QString, QString> locks_;
-    QSqlQuery maxPatient_ = prepare(
+    const QString maxPatient_ = QStringLiteral(
         "SELECT Patientcode FROM Gen_Patient "
         "WHERE Patientcode IS NOT NULL ORDER BY Patientcode DESC LIMIT 1");
     // The rows the suite writes in its own statement texts, every value bound as it binds
@@ -753,7 +791,7 @@ private:
         "Regndate = ? UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "PatientCode = ? AND AdmissionStatus = 1");
     QSqlQuery readmissible_ = prepare("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?");
-    QSqlQuery maxVisit_ = prepare(
+    const QString maxVisit_ = QStringLiteral(
         "SELECT Billno FROM Gtr_Registration "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     QSqlQuery maxDay_ = prepare(
@@ -763,43 +801,34 @@ private:
         "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
         "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, 1, 0, ?, 1, ?, 0, 0, ?, ?, ?)");
-    QSqlQuery maxOPBill_ = prepare(
+    const QString maxOPBill_ = QStringLiteral(
         "SELECT Billno FROM OP_Billing "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     bench::BareVoucher vouchers_{db_, false};
     bench::BareVoucher pharmaVouchers_{db_, true};
     QSqlQuery shareStay_ = bench::preparedStayLock(db_, false);
     QSqlQuery takeStay_ = bench::preparedStayLock(db_, true);
-    QSqlQuery insertOPBill_ = prepare(
+    const QString insertOPBill_ = QStringLiteral(
         "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
         "DiscountAmount, NetAmount, AmountRecvd, DueRecvd, PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, "
         "Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, 0, ?, ?, ?, 0, 0, '', '', '', 1, "
         "1, ?, ?, ?, ?)");
-    QSqlQuery opBillVoucher_ =
-        prepare("UPDATE OP_Billing SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
-    bench::BareRows insertOPLine_{
-        db_,
+    const QString opBillVoucher_ =
+        QStringLiteral("UPDATE OP_Billing SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
+    const QString insertOPLineHead_ = QStringLiteral(
         "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
-        "Nooftimes, LineAmount, MinAmount) VALUES ",
-        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
+        "Nooftimes, LineAmount, MinAmount) VALUES ");
+    const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
     QSqlQuery takeInvoiceNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo"));
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
     QSqlQuery setSerial_ = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?");
-    QSqlQuery insertLabPatient_ = prepare(
-        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, "
-        "Areacode, Phoneno, Mobileno, Activeflag, Createdby, Createddt, Modifiedby, "
-        "Modifieddt, MaritalStatus, IsFree) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '0', 0)");
-    QSqlQuery insertInvoice_ = bench::prepared(db_, lab::newInvoiceStatement());
-    QSqlQuery invoicePatient_ = prepare(
-        "UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
-    bench::BareRows insertInvoiceLine_{
-        db_,
+    const QString insertInvoiceLineHead_ = QStringLiteral(
         "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
         "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
-        "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES ",
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"};
+        "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES ");
+    const QString insertInvoiceLineRow_ =
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery insertResult_ = prepare(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
@@ -816,7 +845,7 @@ private:
     QSqlQuery maxAdmission_ = prepare(
         "SELECT Admission_No FROM IP_Admission WHERE Admission_No IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 "
         "ORDER BY Admission_No DESC LIMIT 1");
-    QSqlQuery maxLedger_ = prepare(
+    const QString maxLedger_ = QStringLiteral(
         "SELECT Ledgercode FROM Acc_Ledger "
         "WHERE Ledgercode IS NOT NULL ORDER BY Ledgercode DESC LIMIT 1");
     QSqlQuery insertLedger_ = prepare(
@@ -835,14 +864,14 @@ private:
     QSqlQuery closeHistory_ = prepare(
         "UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "Entryno = ?");
-    QSqlQuery maxEntry_ = prepare(
+    const QString maxEntry_ = QStringLiteral(
         "SELECT Entryno FROM IP_BedTransfer "
         "WHERE Entryno IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY Entryno DESC LIMIT 1");
     QSqlQuery insertHistory_ = prepare(
         "INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Tr_FromDate, "
         "Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
         "VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, 1, '', 1, 1, ?, ?, ?)");
-    QSqlQuery maxCharge_ = prepare(
+    const QString maxCharge_ = QStringLiteral(
         "SELECT Billno FROM IP_Charges "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
@@ -851,28 +880,22 @@ private:
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "
         "?, ?, ?, ?)");
-    QSqlQuery chargeVoucher_ =
-        prepare("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
+    const QString chargeVoucher_ =
+        QStringLiteral("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
     bench::BareRows insertChargeLine_{
         db_,
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
         "Nooftimes, LineAmount, MinAmount) VALUES ",
         "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
-    QSqlQuery maxFinalBill_ = prepare(
-        "SELECT Billno FROM IP_FinalBill "
-        "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
+    QSqlQuery maxFinalBill_ = bench::preparedLargest(db_, "IP_FinalBill", "Billno", true);
     QSqlQuery liveFinalBill_ = prepare("SELECT COUNT(*) FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
-    QSqlQuery insertFinalBill_ = prepare(
-        "INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, IPno, DOA, "
-        "AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, Vchno1, Createdby, "
-        "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, ?, ?, ?, ?)");
-    QSqlQuery finalBillVoucher_ = prepare(
+    const QString finalBillVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
-    bench::BareRows insertFinalBillLine_{
-        db_,
-        "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, "
-        "Description, LineAmountDue, LineAmountRec, LineKind) VALUES ",
-        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
+    // The patient's out-patient bills shared, as the suite's dues check takes them
+    // (PostgreSQL; SQLite, one writer at a time, only reads them). Binds the patient.
+    QSqlQuery shareOPBills_ = prepare(db_.engine() == db::Engine::Postgres
+                                          ? "SELECT 1 FROM OP_Billing WHERE PatientCode = ? FOR SHARE"
+                                          : "SELECT 1 FROM OP_Billing WHERE PatientCode = ?");
     QSqlQuery billFigures_ = prepare(
         "SELECT BillAmount, ReceivedAmt, Vchno2, Yearcode FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = 1 AND "
         "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
@@ -880,7 +903,7 @@ private:
         "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = '', OtherInfo = '', DiscountPercent = ?, Discount = ?, "
         "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = '', Modifiedby = ?, Modifieddt = ?, Vchno2 = ? "
         "WHERE Billno = ? AND CompanyCode = 1 AND Yearcode = ? AND IPno = ?");
-    QSqlQuery collectionVoucher_ = prepare(
+    const QString collectionVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno2 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     QSqlQuery maxDueEntry_ = prepare(
         "SELECT Entryno FROM IP_FinalBillDueColl "
@@ -892,7 +915,7 @@ private:
         "INSERT INTO IP_FinalBillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, IPno, "
         "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Vchno, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', 1, 1, ?, '', ?, ?, ?)");
-    QSqlQuery dueEntryVoucher_ = prepare("UPDATE IP_FinalBillDueColl SET Vchno = ? WHERE Entryno = ?");
+    const QString dueEntryVoucher_ = QStringLiteral("UPDATE IP_FinalBillDueColl SET Vchno = ? WHERE Entryno = ?");
     QSqlQuery addDueReceived_ = prepare(
         "UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND IPno = ? AND "
         "Activeflag = 1");
@@ -907,38 +930,20 @@ private:
         "WHERE s.StockCode = ?");
     QSqlQuery hold_ = prepare("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
     QSqlQuery renew_ = prepare("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?");
-    QSqlQuery maxSale_ = prepare(
-        "SELECT SalesCode FROM Phtr_Sales WHERE SalesCode IS NOT NULL AND Yearcode = ? AND Companycode = 1 "
-        "ORDER BY SalesCode DESC LIMIT 1");
-    QSqlQuery saleVoucher_ =
-        prepare("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
-    QSqlQuery insertSale_ = prepare(
-        "INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, PatientName, IPno, "
-        "DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, DisType, DicountAmount, SalesType, AmountReceived, "
-        "PatientTypeCode, Billflag, Billdate, Createdby, Createddt, Active, DueReceived, Vchno) VALUES (1, ?, ?, "
-        "'General', 0, 'WALK IN', '', '', '', ?, ?, 0, ?, 'Rs.', ?, 'Cash', ?, 3, 1, CURRENT_TIMESTAMP, ?, "
-        "CURRENT_TIMESTAMP, 1, 0, ?)");
-    QSqlQuery maxSaleLine_ = prepare(
-        "SELECT SalesDtlCode FROM Phtr_SalesDtl WHERE SalesDtlCode IS NOT NULL ORDER BY SalesDtlCode DESC LIMIT 1");
-    bench::BareRows insertSaleLine_{
-        db_,
-        "INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, MRP, Amount, "
-        "VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, Activeflag) VALUES ",
-        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, 1)"};
-    QSqlQuery freeUnits_ = prepare(
-        "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND h.System <> ? AND "
-        "h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?");
-    QSqlQuery takeUnits_ = prepare("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?");
-    QSqlQuery release_ = prepare("DELETE FROM tmp_stock WHERE System = ?");
-    QSqlQuery maxReceipt_ = prepare(
+    QSqlQuery maxSale_ = bench::preparedLargest(db_, "Phtr_Sales", "SalesCode", true);
+    const QString saleVoucher_ =
+        QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
+    QSqlQuery maxSaleLine_ = bench::preparedLargest(db_, "Phtr_SalesDtl", "SalesDtlCode", false);
+    QSqlQuery release_ = bench::prepared(db_, pharma::releaseHoldsStatement());
+    const QString maxReceipt_ = QStringLiteral(
         "SELECT ReceiptNo FROM IP_Receipt "
         "WHERE ReceiptNo IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY ReceiptNo DESC LIMIT 1");
     QSqlQuery insertReceipt_ = prepare(
         "INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, Paytype, Amount, IPno, "
         "Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
         "VALUES (1, ?, ?, ?, ?, 'Cash', ?, ?, '', '', '', '', 1, 1, ?, ?, ?, ?)");
-    QSqlQuery receiptVoucher_ =
-        prepare("UPDATE IP_Receipt SET Vchno = ? WHERE ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?");
+    const QString receiptVoucher_ =
+        QStringLiteral("UPDATE IP_Receipt SET Vchno = ? WHERE ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?");
 };
 
 // The live final bill of a stay as it stands: what a restarted counter finds of the

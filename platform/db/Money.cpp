@@ -93,13 +93,41 @@ std::optional<Money> Money::plus(Money other) const {
     return ofWide(static_cast<__int128>(paise_) + other.paise_);
 }
 
+std::optional<Money> Money::scaled(std::int64_t numerator, std::int64_t denominator, Rounding rounding,
+                                  Money less) const {
+    if (denominator == 0 || rounding.step < 1 || !less.inRange())
+        return std::nullopt;
+    // Each product is below 2^126 and the less one below 2^113, so nothing here wraps.
+    __int128 n = static_cast<__int128>(paise_) * numerator - static_cast<__int128>(less.paise_) * denominator;
+    __int128 d = static_cast<__int128>(denominator) * rounding.step;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    // The quotient rounded down and a remainder 0 <= r < d, then the half decided.
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0) {
+        r += d;
+        q -= 1;
+    }
+    const __int128 above = d - r;  // r against d / 2 without doubling r
+    if (r > above)
+        q += 1;
+    else if (r == above && (rounding.half == Half::AwayFromZero ? q >= 0 : q % 2 != 0))
+        q += 1;
+    if (q > MaxPaise || q < -MaxPaise)
+        return std::nullopt;
+    return ofWide(q * rounding.step);
+}
+
+std::optional<Money> Money::scaled(std::int64_t numerator, std::int64_t denominator, Rounding rounding) const {
+    return scaled(numerator, denominator, rounding, Money());
+}
+
 std::optional<Money> Money::timesQuantity(Money quantity) const {
-    // Paise times hundredths of a unit: dividing by 100 gives paise, a half rounded away
-    // from zero.
-    const __int128 product = static_cast<__int128>(paise_) * quantity.paise_;
-    const __int128 magnitude = product < 0 ? -product : product;
-    const __int128 rounded = (magnitude + 50) / 100;
-    return ofWide(product < 0 ? -rounded : rounded);
+    // Paise times hundredths of a unit: dividing by 100 gives paise.
+    return scaled(quantity.paise_, 100, {Half::AwayFromZero, 1});
 }
 
 std::optional<Money> Money::sum(const std::vector<Money>& amounts) {
@@ -113,9 +141,7 @@ std::optional<Money> Money::sum(const std::vector<Money>& amounts) {
     return ofWide(total);
 }
 
-std::optional<Money> Money::timesUnits(std::int64_t units) const {
-    return ofWide(static_cast<__int128>(paise_) * units);
-}
+std::optional<Money> Money::timesUnits(std::int64_t units) const { return scaled(units, 1, {}); }
 
 Money Money::fromStored(const QVariant& value, const QString& column) {
     bool ok = false;
@@ -168,12 +194,6 @@ QString Money::toString() const {
         .arg(paise_ < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 100)
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-}
-
-Money Money::percent(double rate) const { return times(rate / 100.0); }
-
-Money Money::times(double factor) const {
-    return Money(static_cast<std::int64_t>(std::llround(static_cast<double>(paise_) * factor)));
 }
 
 }  // namespace tervian::db

@@ -49,9 +49,22 @@ public:
     constexpr Money operator-() const { return Money(-paise_); }
     Money& operator+=(Money o) { paise_ += o.paise_; return *this; }
     Money& operator-=(Money o) { paise_ -= o.paise_; return *this; }
-    // A share of an amount, e.g. a percentage: rounds half away from zero.
-    Money percent(double rate) const;
-    Money times(double factor) const;
+    // How an exact share is rounded: to a multiple of step paise (1 the paisa, 100 the
+    // rupee), a half going away from zero or to the even multiple.
+    enum class Half { AwayFromZero, ToEven };
+    struct Rounding {
+        Half half = Half::AwayFromZero;
+        std::int64_t step = 1;
+    };
+    // The one scaling of an amount: amount x numerator / denominator, less an amount,
+    // worked out exactly and rounded once. Nothing for a denominator 0, a step below 1 or
+    // a less beyond MaxPaise, and nothing when the result leaves MaxPaise either way.
+    std::optional<Money> scaled(std::int64_t numerator, std::int64_t denominator, Rounding rounding,
+                                Money less) const;
+    std::optional<Money> scaled(std::int64_t numerator, std::int64_t denominator, Rounding rounding) const;
+    // An amount just past MaxPaise: what a share beyond the range reads as where a later
+    // check refuses it (inRange is false, and it is larger than any amount within).
+    static constexpr Money beyondRange() { return Money(MaxPaise + 1); }
     // Amounts made by arithmetic, each within MaxPaise either way; nothing when the
     // result leaves that range (it is never wrapped or cut).
     std::optional<Money> plus(Money other) const;

@@ -68,6 +68,7 @@ const PqApi& pq() {
     X(PQexitPipelineMode) \
     X(PQgetResult) \
     X(PQpipelineSync) \
+    X(PQsendPrepare) \
     X(PQsendQueryParams) \
     X(PQsendQueryPrepared)
 
@@ -466,6 +467,40 @@ QString sqlState(const PGresult* result) {
     return result ? QString::fromLatin1(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
 }
 
+// Prepares the statement inside a savepoint, with the savepoint and its release sent
+// together with the preparation: one round trip. Hands back the preparation's result;
+// where it failed, the release did not run and the savepoint is left for the caller to
+// roll back to. A savepoint that failed, or a connection that broke, is thrown.
+ResultPtr prepareInSavepoint(PGconn* pg, const QByteArray& name, const QByteArray& statement, const QList<Oid>& types) {
+    const PqPipelineApi& line = pipelineCalls();
+    if (line.PQenterPipelineMode(pg) != 1)
+        throw errorOf(pg, nullptr);
+    const bool sent =
+        line.PQsendQueryParams(pg, "SAVEPOINT tv_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
+        && line.PQsendPrepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData()) == 1
+        && line.PQsendQueryParams(pg, "RELEASE SAVEPOINT tv_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (!sent || line.PQpipelineSync(pg) != 1) {
+        const DbError error = errorOf(pg, nullptr);
+        line.PQexitPipelineMode(pg);
+        throw error;
+    }
+    ResultPtr results[3];
+    for (ResultPtr& result : results) {
+        result.reset(line.PQgetResult(pg));
+        if (!result)
+            throw errorOf(pg, nullptr);
+        while (ResultPtr rest{line.PQgetResult(pg)}) {
+        }
+    }
+    ResultPtr sync(line.PQgetResult(pg));
+    if (!sync || pq().PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)
+        throw errorOf(pg, nullptr);
+    line.PQexitPipelineMode(pg);
+    if (failed(results[0].get()))
+        throw errorOf(pg, results[0].get());
+    return std::move(results[1]);
+}
+
 }  // namespace
 
 QString PgStatements::prepare(const QString& text, const Params& params, bool inTransaction) {
@@ -486,12 +521,22 @@ QString PgStatements::prepare(const QString& text, const Params& params, bool in
     };
     // A value left to the server sometimes has no type it can settle on ("SELECT ?",
     // "? IS NULL"); such a statement is prepared again with those values as text. Inside
-    // a transaction a failed preparation would end it, so it is tried inside a savepoint.
+    // a transaction a failed preparation would end it, so it is tried inside a savepoint,
+    // sent with the preparation and its release in one round trip where the client
+    // library sends statements together (a NULL or a text is such a value).
     const bool untyped = params.types.contains(Oid(0));
     const bool guarded = inTransaction && untyped;
-    if (guarded && failed(counted("SAVEPOINT tv_prepare").get()))
-        throw errorOf(pg, nullptr);
-    ResultPtr result = attempt(params.types);
+    bool released = false;  // the savepoint, where the preparation went through with it
+    ResultPtr result;
+    if (guarded && pipelineCalls().loaded) {
+        ++roundTrips_;
+        result = prepareInSavepoint(pg, name, statement, params.types);
+        released = !failed(result.get());
+    } else {
+        if (guarded && failed(counted("SAVEPOINT tv_prepare").get()))
+            throw errorOf(pg, nullptr);
+        result = attempt(params.types);
+    }
     if (failed(result.get()) && untyped && sqlState(result.get()) == QLatin1String("42P18")) {
         if (guarded)
             counted("ROLLBACK TO SAVEPOINT tv_prepare");
@@ -509,7 +554,7 @@ QString PgStatements::prepare(const QString& text, const Params& params, bool in
         }
         throw error;
     }
-    if (guarded)
+    if (guarded && !released)
         counted("RELEASE SAVEPOINT tv_prepare");
     const QString stored = QString::fromLatin1(name);
     prepared_.insert(params.key, stored);

@@ -33,6 +33,18 @@ Transaction::~Transaction() {
 }
 
 void Transaction::lockTable(const QString& table) {
+    std::vector<Database::Statement> lock;
+    addTableLock(lock, table);
+    try {
+        for (const Database::Statement& statement : lock)
+            db_.exec(statement.sql, statement.values);
+    } catch (...) {
+        db_.lockedTables_.remove(table.toLower());
+        throw;
+    }
+}
+
+void Transaction::addTableLock(std::vector<Database::Statement>& batch, const QString& table) {
     if (!Dialect::isIdentifier(table))
         throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
     // A table the transaction holds already is not asked for again (a save that took the
@@ -42,7 +54,7 @@ void Transaction::lockTable(const QString& table) {
         return;
     const QString sql = db_.dialect().lockTable(table);
     if (!sql.isEmpty())
-        db_.exec(sql);
+        batch.push_back({sql, {}});
     db_.lockedTables_.insert(key);
 }
 

@@ -18,6 +18,12 @@ public:
     // (on PostgreSQL lockRows waits for it, and it for them). The table name comes from
     // code only; a table the transaction holds already costs nothing.
     void lockTable(const QString& table);
+    // The same lock as a statement of a batch the caller sends next with
+    // Database::execTogether, ahead of the statements that need it (the read of a series'
+    // largest number): the server takes it there, in order, in the same round trip.
+    // Nothing is added where lockTable() would send nothing. The table counts as held
+    // from here on, so a batch that fails must take the whole transaction back with it.
+    void addTableLock(std::vector<Database::Statement>& batch, const QString& table);
     // Locks the rows of the table that the condition finds until the transaction ends and
     // tells whether there were any: Share lets other savers share them (two counters
     // posting on one stay) while keeping out a writer that takes them for Update (the

@@ -1,21 +1,23 @@
 #include "platform/sheet/Sheet.h"
 
+#include "platform/sheet/SheetCells.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTime>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <dlfcn.h>
 
 namespace tervian::sheet {
 
@@ -28,68 +30,34 @@ int Table::columnCount() const {
 
 namespace {
 
-// Colour 41 of the spreadsheet's 56-colour palette.
-constexpr lxw_color_t HeaderBlue = 0x3366FF;
-constexpr int MaxNumberDigits = 15;  // what a sheet's number keeps exactly
+using namespace detail;
 
-struct WorkbookCloser {
-    void operator()(lxw_workbook* book) const {
-        if (book)
-            workbook_close(book);
-    }
+struct Writer {
+    WriteBook write = nullptr;
+    QString why;  // why the module could not be loaded
 };
 
-QString commas(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char(',')); }
-
-// A number as a grid shows it: a sign, digits (in groups of three with commas, or none),
-// decimals; no leading zeros, so codes such as "007" stay text.
-const QRegularExpression& numberPattern() {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^-?(0|[1-9][0-9]{0,2}(,[0-9]{3})+|[1-9][0-9]*)(\.([0-9]+))?$)"));
-    return pattern;
+// The folder this library was loaded from: the writer module lies beside it.
+QString ownFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&markColumnKinds), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
-const QRegularExpression& datePattern() {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^([0-9]{2})/([0-9]{2})/([0-9]{4})( ([0-9]{2}):([0-9]{2})(:([0-9]{2}))?)?$)"));
-    return pattern;
-}
-
-// The value of a number text and the sheet's format that shows it the same way.
-bool readNumber(const QString& text, double* value, QByteArray* format) {
-    const QRegularExpressionMatch match = numberPattern().match(text);
-    if (!match.hasMatch())
-        return false;
-    QString digits = text;
-    digits.remove(QLatin1Char(','));
-    if (digits.count(QRegularExpression(QStringLiteral("[0-9]"))) > MaxNumberDigits)
-        return false;
-    bool ok = false;
-    *value = digits.toDouble(&ok);
-    if (!ok)
-        return false;
-    const qsizetype decimals = match.captured(4).size();
-    *format = (text.contains(QLatin1Char(',')) ? "#,##0" : "0")
-              + (decimals > 0 ? '.' + QByteArray(decimals, '0') : QByteArray());
-    return true;
-}
-
-bool readDate(const QString& text, lxw_datetime* value, QByteArray* format) {
-    const QRegularExpressionMatch match = datePattern().match(text);
-    if (!match.hasMatch())
-        return false;
-    const QDate date(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
-    const bool hasTime = match.hasCaptured(4);
-    const bool hasSeconds = match.hasCaptured(7);
-    const QTime time(hasTime ? match.captured(5).toInt() : 0, hasTime ? match.captured(6).toInt() : 0,
-                     hasSeconds ? match.captured(8).toInt() : 0);
-    // A sheet's dates begin on 01/01/1900: an earlier one would be a serial of 0 or less,
-    // which readers show as a time of day or a negative number. Such a date stays text.
-    if (!date.isValid() || !time.isValid() || date < QDate(1900, 1, 1))
-        return false;
-    *value = lxw_datetime{date.year(), date.month(), date.day(), time.hour(), time.minute(), double(time.second())};
-    *format = QByteArray("dd/mm/yyyy") + (hasSeconds ? " hh:mm:ss" : hasTime ? " hh:mm" : "");
-    return true;
+// The workbook writer module, loaded once, with the first export.
+const Writer& workbookWriter() {
+    static const Writer loaded = [] {
+        Writer out;
+        QLibrary module(QDir(ownFolder()).filePath(QStringLiteral("libtervian_xlsx.so")));
+        using Entry = WriteBook (*)();
+        if (auto entry = reinterpret_cast<Entry>(module.resolve("tervianXlsxWriter")))
+            out.write = entry();
+        else
+            out.why = module.errorString();
+        return out;  // the module stays loaded for the process
+    }();
+    return loaded;
 }
 
 // The hidden name the workbook is written under before it replaces the target: the target's
@@ -164,87 +132,13 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
     partial.close();
     const QByteArray path = QFile::encodeName(partial.fileName());
 
-    lxw_workbook* book = workbook_new(path.constData());
-    if (!book)
-        return fail(QStringLiteral("The workbook \"%1\" cannot be created.").arg(fileName));
-    std::unique_ptr<lxw_workbook, WorkbookCloser> guard(book);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-
-    QHash<QByteArray, lxw_format*> formats;
-    const auto font = [&](bool bold, bool header, bool centre, const QByteArray& numberFormat = {}) {
-        const QByteArray key = QByteArray::number(bold) + QByteArray::number(header) + QByteArray::number(centre)
-                               + numberFormat;
-        if (lxw_format* known = formats.value(key))
-            return known;
-        lxw_format* format = workbook_add_format(book);
-        format_set_font_name(format, "Tahoma");
-        format_set_font_size(format, 10);
-        if (bold)
-            format_set_bold(format);
-        if (header)
-            format_set_font_color(format, HeaderBlue);
-        if (centre)
-            format_set_align(format, LXW_ALIGN_CENTER);
-        if (!numberFormat.isEmpty())
-            format_set_num_format(format, numberFormat.constData());
-        formats.insert(key, format);
-        return format;
-    };
-    lxw_format* plain = font(false, false, false);
-    lxw_format* header = font(true, true, false);
-    lxw_format* banner = font(true, false, true);
-
-    const int lastBannerColumn = std::min(table.columnCount(), MaxSheetColumns - 1);
-    const QString banners[] = {QString(), heading, title};
-    for (int row = 0; row < 3; ++row) {
-        const QByteArray text = banners[row].toUtf8();
-        if (worksheet_merge_range(sheet, lxw_row_t(row), 0, lxw_row_t(row), lxw_col_t(lastBannerColumn),
-                                  text.constData(), banner)
-            != LXW_NO_ERROR)
-            return fail(QStringLiteral("The title rows cannot be written."));
-    }
-
-    QList<int> widths;
-    for (qsizetype r = 0; r < table.rows.size(); ++r) {
-        const QList<Cell>& cells = table.rows[r];
-        int sheetColumn = 0;
-        for (qsizetype c = 0; c < cells.size(); ++c) {
-            if (c < table.hidden.size() && table.hidden[c])
-                continue;
-            const Cell& cell = cells[c];
-            const QString text = commas(cell.text);
-            const lxw_row_t row = lxw_row_t(3 + r);
-            const lxw_col_t column = lxw_col_t(sheetColumn);
-            double number = 0;
-            lxw_datetime date{};
-            QByteArray numberFormat;
-            lxw_error written;
-            if (r > 0 && cell.kind == CellKind::Number && readNumber(text.trimmed(), &number, &numberFormat)) {
-                written = worksheet_write_number(sheet, row, column, number, font(cell.bold, false, false, numberFormat));
-            } else if (r > 0 && cell.kind == CellKind::Date && readDate(text.trimmed(), &date, &numberFormat)) {
-                written = worksheet_write_datetime(sheet, row, column, &date, font(cell.bold, false, false, numberFormat));
-            } else {
-                const QByteArray utf8 = text.toUtf8();
-                written = worksheet_write_string(sheet, row, column, utf8.constData(),
-                                                 r == 0 ? header : font(cell.bold, false, false));
-            }
-            if (written != LXW_NO_ERROR)
-                return fail(QStringLiteral("Row %1 cannot be written: %2").arg(r + 1).arg(QString::fromUtf8(lxw_strerror(written))));
-            if (widths.size() <= sheetColumn)
-                widths.resize(sheetColumn + 1);
-            int longest = 0;
-            for (const QString& line : text.split(QLatin1Char('\n')))
-                longest = std::max(longest, int(line.size()));
-            widths[sheetColumn] = std::max(widths[sheetColumn], longest);
-            ++sheetColumn;
-        }
-    }
-    for (qsizetype c = 0; c < widths.size(); ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(8.43, widths[c] * 1.1 + 1), plain);
-
-    const lxw_error closed = workbook_close(guard.release());
-    if (closed != LXW_NO_ERROR)
-        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, QString::fromUtf8(lxw_strerror(closed))));
+    const Writer& writer = workbookWriter();
+    if (!writer.write)
+        return fail(QStringLiteral("The workbook \"%1\" cannot be created: the spreadsheet writer cannot be loaded (%2)")
+                        .arg(fileName, writer.why));
+    QString why;
+    if (!writer.write(path, fileName, heading, title, table, &why))
+        return fail(why);
     if (::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2")
                         .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));

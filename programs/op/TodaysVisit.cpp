@@ -58,7 +58,7 @@ qint32 pickTodaysVisit() {
                                {shiftDate()});
     search.SearchValue(QString());
     search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+    if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
         return 0;
     return search.Returnvalue().toInt();
 }

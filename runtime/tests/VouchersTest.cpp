@@ -1,11 +1,13 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace tervian;
 using namespace tervian::runtime;
@@ -203,4 +205,61 @@ TEST_F(VouchersTest, BankLedgerFallsBackToCashAfterSayingSo) {
         db().exec("UPDATE Acc_Ledger SET Ledgername = Ledgername WHERE Ledgercode = 42");  // move it on disk
     }
     EXPECT_EQ(Get_BankLedger(), 42);
+}
+
+// The voucher table is held by every billing counter: under its lock a voucher costs two
+// round trips (the lock with the read of the number, then the header, the lines and the
+// document's number together) and the save's commit. Measured inside the caller's save,
+// on the second save of each kind (the first prepares the statements).
+TEST_F(VouchersTest, UnderTheVoucherLockAVoucherTakesTwoRoundTrips) {
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    const auto documentRow = [](int billNo) {
+        return db::Database::Statement{"INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Vchno) VALUES (1, 24, ?, 0)",
+                                       {billNo}};
+    };
+    const auto into = [](int billNo) {
+        return VoucherColumn{"OP_Billing", "Vchno", "Billno = ? AND CompanyCode = 1 AND Yearcode = 24", {billNo}};
+    };
+    int billNo = 0;
+    const std::function<void()> nothing = [] {};
+    const std::function<void()> writeDocument = [&] {
+        const db::Database::Statement row = documentRow(++billNo);
+        db().exec(row.sql, row.values);
+    };
+    const struct {
+        const char* what;
+        qint64 trips;
+        const std::function<void()>& before;  // in the save, not counted
+        std::function<void()> save;
+    } saves[] = {
+        {"a number alone", 1, nothing, [] { Get_MaxNo("Acc_Voucher", "VchNo", 0); }},
+        {"a balanced voucher", 2, nothing,
+         [&] { Post_BalancedVoucher(billReceipt(rupees("10.00"), rupees("1.00"))); }},
+        {"a document's voucher", 2, writeDocument,
+         [&] { Post_DocumentVoucher(billReceipt(rupees("10.00"), {}), into(billNo)); }},
+        {"a document's voucher with the document's rows", 2, nothing,
+         [&] {
+             ++billNo;
+             Post_DocumentVoucher(billReceipt(rupees("10.00"), rupees("2.00")), into(billNo), {documentRow(billNo)});
+         }},
+    };
+    for (const auto& s : saves) {
+        for (int round = 0; round < 2; ++round) {
+            db::Transaction save(db());
+            s.before();
+            const qint64 before = db().roundTrips();
+            s.save();
+            if (round == 1) {
+                EXPECT_EQ(db().roundTrips() - before, s.trips) << s.what;
+            }
+            save.commit();
+        }
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Billing b JOIN Acc_Voucher v ON v.VchNo = b.Vchno AND "
+                          "v.CompanyCode = 1 AND v.Yearcode = 24")
+                  .toInt(),
+              4)
+        << "every document holds its own voucher's number";
+    EXPECT_EQ(count("Acc_Voucher"), 6);
 }

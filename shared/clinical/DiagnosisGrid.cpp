@@ -71,7 +71,7 @@ void pickDiagnosisInto(ui::EntryGrid& grid, int row) {
     search.IsMulticondition(false);
     search.SearchValue(QString());
     search.Execute();
-    if (search.ReturnStatus() == QLatin1String("True") && search.Returnvalue() != QLatin1String("0")) {
+    if (search.picked() && search.Returnvalue() != QLatin1String("0")) {
         QSqlQuery found = dbConn().exec(QStringLiteral("SELECT Diagnosiscode, ICDcode, Diagnosisname FROM "
                                                        "Gen_Diagnosis WHERE Diagnosiscode = ?"),
                                         {search.Returnvalue().toInt()});

@@ -74,7 +74,7 @@ bool DocumentForm::askRight(int right) {
 }
 
 void DocumentForm::showDocument(qint32 number) {
-    mode_ = QStringLiteral("C");
+    mode_ = DocumentMode::Change;
     documentNo_ = number;
     if (btnSave)
         btnSave->setText(QStringLiteral("&Update"));
@@ -93,7 +93,7 @@ void DocumentForm::showEvent(QShowEvent* event) {
 
 void DocumentForm::btnNew_Click() {
     handle(QStringLiteral("btnNew_Click"), [this] {
-        mode_ = QStringLiteral("A");
+        mode_ = DocumentMode::Add;
         documentNo_ = 0;
         if (btnSave)
             btnSave->setText(QStringLiteral("&Save"));
@@ -108,7 +108,7 @@ void DocumentForm::btnSave_Click() {
     handle(QStringLiteral("btnSave_Click"), [this] {
         if (refuseControlCharacters() || !fnValidation() || !saveChecks())
             return;
-        const bool adding = mode_ == QLatin1String("A");
+        const bool adding = this->adding();
         if (!askRight(adding ? RightSave : RightUpdate)) {
             if (config_.newAfterRefusedSave)
                 btnNew_Click();
@@ -121,8 +121,7 @@ void DocumentForm::btnSave_Click() {
             return;
         if (!confirmSave())
             return;
-        qint32 saved = documentNo_;
-        bool found = true;
+        std::optional<SaveResult> result;
         {
             // A failure anywhere in here rolls the whole document back and is told to the
             // user; the fields keep the entry for another try.
@@ -131,29 +130,23 @@ void DocumentForm::btnSave_Click() {
                 const qint32 number = config_.numberTable.isEmpty()
                                           ? 0
                                           : Get_MaxNo(config_.numberTable, config_.numberColumn, config_.numberFlag);
-                saved = saveDocument(unit, number);
-                found = saved != SaveRefused;
+                result = saveDocument(number);
             } else {
-                found = updateDocument(unit, documentNo_);
+                result = updateDocument(documentNo_);
             }
-            if (found)
+            if (result->isSaved())
                 unit.commit();
             else
                 unit.rollback();
         }
-        if (!found && adding) {
-            saveRefused();
+        if (told(*result))
             return;
-        }
-        if (!found && updateRefused())
-            return;
-        if (!found) {
-            Messages::show(config_.msgNotFound, loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
+        const qint32 saved = adding ? result->number() : documentNo_;
         documentNo_ = saved;
-        if (const QString& told = adding ? config_.msgSaved : config_.msgUpdated; !told.isEmpty())
-            Messages::show(told, loginContext().MsgTitle, Messages::Icon::Information);
+        if (result->notice())
+            notify(*result->notice());
+        else if (const QString& text = adding ? config_.msgSaved : config_.msgUpdated; !text.isEmpty())
+            Messages::show(text, loginContext().MsgTitle, Messages::Icon::Information);
         afterSave(adding);
         const bool asksToPrint = adding || config_.printQuestionAfterUpdate;
         if (asksToPrint && config_.printCode != 0 && !config_.msgPrintQuestion.isEmpty()) {
@@ -178,20 +171,18 @@ void DocumentForm::btnDelete_Click() {
         if (Messages::show(config_.msgDeleteQuestion, loginContext().MsgTitle, Messages::Icon::Question,
                            Messages::Buttons::YesNo, Messages::Answer::No)
             != Messages::Answer::Yes) {
-            Messages::show(config_.msgDeleteIgnored,
-                           config_.deleteIgnoredUnderMessageTitle ? loginContext().MsgTitle : windowTitle(),
-                           config_.deleteIgnoredInformation ? Messages::Icon::Information : Messages::Icon::Critical);
+            notify(config_.deleteIgnored);
             if (config_.ignoredDeleteRecorded)
                 recordDeleteActions(documentNo_);
             btnNew_Click();
             return;
         }
         const qint32 number = documentNo_;
-        bool found = true;
+        std::optional<SaveResult> result;
         try {
             db::Transaction unit(dbConn());
-            found = deleteDocument(unit, number);
-            if (found)
+            result = deleteDocument(number);
+            if (result->isSaved())
                 unit.commit();
             else
                 unit.rollback();
@@ -201,19 +192,49 @@ void DocumentForm::btnDelete_Click() {
             Messages::show(ReferencedRowRefusal, loginContext().MsgTitle, Messages::Icon::Critical);
             return;
         }
-        if (!found && deleteRefused())
-            return;
-        if (!found) {
+        if (result->kind() == SaveResult::Kind::NotFound) {
             // Removed at another counter first: nothing of the shown document is left to act on.
-            Messages::show(config_.msgNotFound, loginContext().MsgTitle, Messages::Icon::Information);
+            told(*result);
             btnNew_Click();
             return;
         }
-        Messages::show(config_.msgDeleted, config_.deletedUnderCaption ? windowTitle() : loginContext().MsgTitle,
-                       Messages::Icon::Information);
+        if (told(*result))
+            return;
+        if (result->notice())
+            notify(*result->notice());
+        else
+            Messages::show(config_.msgDeleted, loginContext().MsgTitle, Messages::Icon::Information);
         recordDeleteActions(number);
         btnNew_Click();
     });
+}
+
+bool DocumentForm::told(const SaveResult& result) {
+    switch (result.kind()) {
+    case SaveResult::Kind::Saved:
+        return false;
+    case SaveResult::Kind::NotFound:
+        Messages::show(config_.msgNotFound, loginContext().MsgTitle, Messages::Icon::Information);
+        return true;
+    case SaveResult::Kind::Refused:
+        if (result.notice())
+            notify(*result.notice());
+        if (QWidget* field = result.field()) {
+            field->setEnabled(true);
+            field->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    return true;
+}
+
+void DocumentForm::notify(const Notice& notice) const {
+    Messages::show(notice.text, notice.title == Notice::Title::Caption ? windowTitle() : loginContext().MsgTitle,
+                   notice.icon);
+}
+
+QString DocumentForm::mode() const {
+    return mode_ == DocumentMode::Add ? QStringLiteral("A") : QStringLiteral("C");
 }
 
 void DocumentForm::recordDeleteActions(qint32 number) {

@@ -5,17 +5,63 @@
 #include "runtime/DocumentPrint.h"
 #include "runtime/ReportLogon.h"
 
+#include <QPointer>
 #include <QString>
+#include <optional>
 
 class QFrame;
 class QPushButton;
 class QStatusBar;
 
-namespace tervian::db {
-class Transaction;
-}
-
 namespace tervian::masters {
+
+// A message as a document form tells it: its text, under the login's message title or the
+// window's caption, with its icon.
+struct Notice {
+    enum class Title { Message, Caption };
+    QString text;
+    Title title = Title::Message;
+    ui::Messages::Icon icon = ui::Messages::Icon::Information;
+};
+
+// What a save, change or delete of the records code came to: saved (with the number a new
+// document was saved under, and a notice that replaces the configured one), not found (the
+// document is no longer there), or refused by a rule checked under the save's locks (with
+// the notice that says why and the field the entry goes back to).
+class SaveResult {
+public:
+    enum class Kind { Saved, NotFound, Refused };
+
+    static SaveResult saved(qint32 number = 0) { return SaveResult(Kind::Saved, number); }
+    static SaveResult notFound() { return SaveResult(Kind::NotFound, 0); }
+    // Saved when the document was found, else NotFound.
+    static SaveResult savedIf(bool found, qint32 number = 0) { return found ? saved(number) : notFound(); }
+    static SaveResult refused(Notice why, QWidget* field = nullptr) {
+        SaveResult result(Kind::Refused, 0);
+        result.notice_ = std::move(why);
+        result.field_ = field;
+        return result;
+    }
+    // The result told with this notice (a saved document's own message).
+    SaveResult toldAs(Notice notice) && {
+        notice_ = std::move(notice);
+        return std::move(*this);
+    }
+
+    Kind kind() const { return kind_; }
+    bool isSaved() const { return kind_ == Kind::Saved; }
+    qint32 number() const { return number_; }
+    const std::optional<Notice>& notice() const { return notice_; }
+    QWidget* field() const { return field_; }
+
+private:
+    SaveResult(Kind kind, qint32 number) : kind_(kind), number_(number) {}
+
+    Kind kind_;
+    qint32 number_;
+    std::optional<Notice> notice_;
+    QPointer<QWidget> field_;
+};
 
 // What makes one document form: its window, numbering, messages and print code.
 struct DocumentConfig {
@@ -30,20 +76,19 @@ struct DocumentConfig {
     qint16 printCode = 0;  // its PRINTSETTINGS row; 0: the document does not print
     QString documentKind;  // text print format kind, in capitals ("OP BILLING")
 
-    // Empty saved or updated text: the form tells the user itself in afterSave.
+    // Empty saved or updated text: the form tells the user itself in afterSave. A saved
+    // result's own notice is told in its place.
     QString msgSaved = QStringLiteral("Data Saved Successfully");
     QString msgUpdated = QStringLiteral("Data Updated Successfully");
     QString msgUpdateQuestion;  // asked before an update; empty: none
     QString msgPrintQuestion = QStringLiteral("Do You Want Print");  // after a new document; empty: none
     QString msgDeleteQuestion = QStringLiteral("Are You Sure To Delete");
     QString msgDeleted = QStringLiteral("Data Deleted Successfully");
-    QString msgDeleteIgnored = QStringLiteral("Deletion Ignored");
-    bool deleteIgnoredUnderMessageTitle = false;  // else under the caption
-    bool deleteIgnoredInformation = false;        // "Deletion Ignored" with the information icon (else critical)
-    bool deletedUnderCaption = false;             // msgDeleted under the caption (else the message title)
-    bool printQuestionAfterUpdate = false;        // msgPrintQuestion after an update too
-    bool ignoredDeleteRecorded = false;           // a delete answered No records the delete action too
-    int deleteActionRows = 1;                     // delete actions a delete (or a recorded No) leaves
+    // Told when the delete question is answered No.
+    Notice deleteIgnored{QStringLiteral("Deletion Ignored"), Notice::Title::Caption, ui::Messages::Icon::Critical};
+    bool printQuestionAfterUpdate = false;  // msgPrintQuestion after an update too
+    bool ignoredDeleteRecorded = false;     // a delete answered No records the delete action too
+    int deleteActionRows = 1;               // delete actions a delete (or a recorded No) leaves
     QString msgNotFound = QStringLiteral("Record not found");
     bool newAfterRefusedSave = true;  // a refused right 2 or 3 starts a new document
     bool actionCarriesNumber = true;  // the user actions name the document number (else 0)
@@ -51,7 +96,10 @@ struct DocumentConfig {
     bool tellPrintFailures = false;   // a failed Preview or Print is shown besides logged
 };
 
-// The document form: modes "A" (new) and "C" (a shown document), the command buttons
+// The mode of a document form: a new document entered, or a saved one shown.
+enum class DocumentMode { Add, Change };
+
+// The document form: modes Add and Change (a shown document), the command buttons
 // New, Save/Update, Delete, Search, Preview, Print and Close with rights 2, 3, 4, 8 and
 // 6, every save one transaction with its number taken inside it, the user actions,
 // questions asked before the transaction starts, a failed save told to the user with
@@ -61,12 +109,17 @@ struct DocumentConfig {
 class DocumentForm : public ui::Form {
     Q_OBJECT
 public:
+    using SaveResult = masters::SaveResult;
+    using Notice = masters::Notice;
+
     explicit DocumentForm(DocumentConfig config, QWidget* parent = nullptr);
 
     const DocumentConfig& config() const { return config_; }
-    // "A" while a new document is entered, "C" while a saved one is shown.
-    QString mode() const { return mode_; }
-    // The number of the document shown (0 in mode "A" before a save).
+    DocumentMode documentMode() const { return mode_; }
+    bool adding() const { return mode_ == DocumentMode::Add; }
+    // The mode by its letter, as the window has always named it: "A" or "C".
+    QString mode() const;
+    // The number of the document shown (0 in mode Add before a save).
     qint32 documentNo() const { return documentNo_; }
 
 public slots:
@@ -82,10 +135,10 @@ protected:
     QFrame* buildCommandRow(bool withSearch = true);
     // The status bar naming the keys of the buttons built.
     QStatusBar* buildStatusBar();
-    // Shows a saved document: mode "C", Update caption, Delete, Preview and Print on.
+    // Shows a saved document: mode Change, Update caption, Delete, Preview and Print on.
     void showDocument(qint32 number);
     // Changes the mode or the number alone (a document that turned out not to exist).
-    void setMode(const QString& mode) { mode_ = mode; }
+    void setMode(DocumentMode mode) { mode_ = mode; }
     void setDocumentNo(qint32 number) { documentNo_ = number; }
 
     // Runs once, when the form is first shown: where a form loads its lists and rights.
@@ -101,25 +154,20 @@ protected:
     virtual bool confirmSave() { return true; }
     // Checks of a delete after the entry checks and before its question; false stops it.
     virtual bool confirmDelete() { return true; }
-    // Writes a new document inside the transaction; number is the one taken for it (0
-    // when the document numbers itself). Returns the number it was saved under, or
-    // SaveRefused when a rule checked under the transaction's lock refuses the document:
-    // everything rolls back and saveRefused() tells the user, the entry kept.
-    virtual qint32 saveDocument(db::Transaction& unit, qint32 number) = 0;
-    static constexpr qint32 SaveRefused = -1;
-    virtual void saveRefused() {}
-    // Writes the shown document back; false when it is no longer there, or when a rule
-    // checked under the transaction's lock refused it (then updateRefused() tells the user
-    // and answers true).
-    virtual bool updateDocument(db::Transaction& unit, qint32 number) { return false; }
-    virtual bool updateRefused() { return false; }
-    // Removes the shown document inside the transaction; false when it is no longer there
-    // (removed at another counter meanwhile: msgNotFound is told instead of the deleted
-    // message), or when a rule checked under the transaction's lock refused it (then
-    // deleteRefused() tells the user and answers true). A db::DbError of the kind
-    // IntegrityViolation (other records still hold it) removes nothing and is told.
-    virtual bool deleteDocument(db::Transaction& unit, qint32 number) { return true; }
-    virtual bool deleteRefused() { return false; }
+    // The hooks below run inside the save's transaction (the records code's statements run
+    // on the program's connection, which holds it). A result other than Saved rolls it back
+    // whole; a refusal is told after the locks are gone and the entry stays on the form.
+    // Writes a new document; number is the one taken for it (0 when the document numbers
+    // itself). Saved carries the number it was saved under.
+    virtual SaveResult saveDocument(qint32 number) = 0;
+    // Writes the shown document back; NotFound when it is no longer there (msgNotFound is
+    // told).
+    virtual SaveResult updateDocument(qint32 number) { return SaveResult::notFound(); }
+    // Removes the shown document; NotFound when it is no longer there (removed at another
+    // counter meanwhile: msgNotFound is told instead of the deleted message). A db::DbError
+    // of the kind IntegrityViolation (other records still hold it) removes nothing and is
+    // told.
+    virtual SaveResult deleteDocument(qint32 number) { return SaveResult::saved(number); }
     // Empties the fields for a new document.
     virtual void clearDocument() {}
     // After the saved or updated message (the print question follows a new document).
@@ -134,6 +182,9 @@ protected:
     // The request of the text print format (print type 1).
     virtual runtime::TextPrintRequest textPrint() const;
 
+    // Tells a result other than Saved (and puts the entry back to a refusal's field); false
+    // for Saved.
+    bool told(const SaveResult& result);
     // Shows the refusal of a right under the window's title; false when refused.
     bool askRight(int right);
 
@@ -153,7 +204,10 @@ private:
     void printOrPreview(bool toPrinter);
 
     DocumentConfig config_;
-    QString mode_ = QStringLiteral("A");
+    // Shows a notice under its title.
+    void notify(const Notice& notice) const;
+
+    DocumentMode mode_ = DocumentMode::Add;
     qint32 documentNo_ = 0;
     bool shown_ = false;
 };

@@ -109,9 +109,9 @@ void clsOnecolSearch::Returnfield(const QString& field) { searchSettings().retur
 void clsOnecolSearch::SearchField(const QString& field) { searchSettings().searchField = field; }
 void clsOnecolSearch::Tablename(const QString& table) { searchSettings().table = table; }
 
-QString clsOnecolSearch::ReturnStatus() const {
-    return onecolSearchState().returnStatus ? QStringLiteral("True") : QStringLiteral("False");
-}
+bool clsOnecolSearch::picked() const { return onecolSearchState().returnStatus; }
+
+QString clsOnecolSearch::ReturnStatus() const { return picked() ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString clsOnecolSearch::Returnvalue() const { return onecolSearchState().returnValue; }
 
@@ -373,7 +373,7 @@ std::optional<QString> oneColumnLookup(const ui::LookupSpec& spec, const QString
     search.SearchValue(typed);
     search.IsMulticondition(false);
     search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True"))
+    if (!search.picked())
         return std::nullopt;
     return search.Returnvalue();
 }

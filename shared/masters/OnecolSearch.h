@@ -52,7 +52,9 @@ public:
     void SearchField(const QString& field);
     void Tablename(const QString& table);
 
-    // "True" when the last search ended with a pick, else "False".
+    // True when the last search ended with a pick.
+    bool picked() const;
+    // The same as the search has always said it: "True" or "False".
     QString ReturnStatus() const;
     // The picked row's return field as text; "0" without a pick.
     QString Returnvalue() const;

@@ -400,7 +400,7 @@ void FrmRegistration::Form_Load() {
         fnShortRegistration();
         setFixedSize(ui::twipsSize(13650, 4940, this));
     }
-    setMode(QStringLiteral("A"));
+    setMode(masters::DocumentMode::Add);
     Record_Action(FormName, RightAccess);
     applyModeDefaults();
     RegistrationFess();
@@ -696,12 +696,10 @@ bool FrmRegistration::checksPass() {
     if (IsInsuranceRegistration() && txtInsCompany->text().trimmed().isEmpty())
         return refuse(txtInsCompany, QStringLiteral("Select The Insurance Company"), int(Messages::Icon::Critical),
                       true, false);
-    if (mode() == QLatin1String("C"))
+    if (!adding())
         return Record_Exists(QStringLiteral("SELECT Patientcode FROM Gen_Patient WHERE Patientcode = ?"),
                              {leadingWholeNumber(TxtPatientID->text())})
                || refuse(TxtPatientID, QStringLiteral("Invalid patient code"), info, true);
-    if (mode() != QLatin1String("A"))
-        return true;
     const QString phoneChars = QStringLiteral(" ,-/");
     if (cboTitle->currentText().trimmed().isEmpty())
         return refuse(cboTitle, QStringLiteral("Title should not be blank"), info, true);
@@ -805,7 +803,7 @@ PatientParticulars FrmRegistration::particulars() const {
 
 // Asked before the save: no counter waits on a question while the tables are locked.
 bool FrmRegistration::confirmSave() {
-    if (mode() == QLatin1String("C"))
+    if (!adding())
         return Messages::show(QStringLiteral("Update   (Y/N)"), loginContext().MsgTitle, Messages::Icon::None,
                               Messages::Buttons::YesNo)
                == Messages::Answer::Yes;
@@ -818,14 +816,14 @@ bool FrmRegistration::confirmSave() {
 
 // A failure rolls back both the patient and its visit and is told; the typed
 // particulars stay for another try.
-qint32 FrmRegistration::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult FrmRegistration::saveDocument(qint32) {
     saved_ = PatientRecords::saveNewPatient(particulars(), IsInsuranceRegistration(), visit_);
-    return saved_.patientCode;
+    return SaveResult::saved(saved_.patientCode);
 }
 
-bool FrmRegistration::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult FrmRegistration::updateDocument(qint32 number) {
     // False when removed at another counter since it was shown: nothing was written.
-    return PatientRecords::updatePatient(number, particulars());
+    return SaveResult::savedIf(PatientRecords::updatePatient(number, particulars()));
 }
 
 void FrmRegistration::afterSave(bool added) {
@@ -882,7 +880,7 @@ void FrmRegistration::cmdRegister_Click() {
             return;
         }
         // Only the patient loaded on the form, whose code the box still shows, is registered.
-        const bool loaded = mode() == QLatin1String("C") && documentNo() > 0
+        const bool loaded = !adding() && documentNo() > 0
             && documentNo() == leadingWholeNumber(TxtPatientID->text());
         if (loaded) {
             // A failed registration is told and logged; the patient stays on the form.
@@ -910,10 +908,10 @@ void FrmRegistration::ChkFreePatient_Click() {
 
 // ---- deleting and the registration print ----
 
-bool FrmRegistration::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult FrmRegistration::deleteDocument(qint32 number) {
     if (PatientRecords::deletePatient(number) == DeleteOutcome::Refused)
         throw db::DbError(db::DbError::Kind::IntegrityViolation, QStringLiteral("the patient has other records"));
-    return true;
+    return SaveResult::saved();
 }
 
 runtime::ReportRun FrmRegistration::reportRun() const {

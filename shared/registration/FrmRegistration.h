@@ -48,9 +48,9 @@ protected:
     bool fnValidation() override;
     bool saveChecks() override;
     bool confirmSave() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     void afterSave(bool added) override;
     runtime::ReportRun reportRun() const override;

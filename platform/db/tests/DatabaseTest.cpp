@@ -938,6 +938,33 @@ std::vector<Database::Statement> saveAfterTheNumber(int code) {
 
 }  // namespace
 
+// A value whose type the server settles (a NULL, a text) is prepared inside a savepoint
+// in a save: the savepoint and its release travel with the preparation, so a statement's
+// first run costs one round trip more than the next, and one the server cannot type is
+// prepared again with text and leaves the save whole.
+TEST_F(DbTest, AFirstRunWithAValueLeftToTheServerCostsOneRoundTripMoreInASave) {
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    Transaction tx(*db);
+    db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {40, "Before"});
+    qint64 before = db->roundTrips();
+    db->exec("INSERT INTO Gen_State (Statename, Statecode) VALUES (?, ?)", {QVariant(), 41});
+    EXPECT_EQ(db->roundTrips() - before, 2) << "the preparation with its savepoint, then the run";
+    before = db->roundTrips();
+    db->exec("INSERT INTO Gen_State (Statename, Statecode) VALUES (?, ?)", {QVariant(), 42});
+    EXPECT_EQ(db->roundTrips() - before, 1);
+    QSqlQuery untyped = db->exec("SELECT ? IS NULL, ? IS NULL", {QVariant(), QVariant()});
+    ASSERT_TRUE(untyped.next());
+    EXPECT_TRUE(untyped.value(0).toBool());
+    // A statement the server refuses to prepare is undone to its savepoint: the save goes on.
+    EXPECT_THROW(db->exec("UPDATE Gen_State SET NoSuchColumn = ? WHERE Statecode = 40", {QVariant()}), DbError);
+    db->exec("UPDATE Gen_State SET Statename = ? WHERE Statecode = ?", {"After", 40});
+    tx.commit();
+    EXPECT_EQ(count(*db, "Gen_State", "Statecode IN (40, 41, 42)"), 3);
+    EXPECT_TRUE(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 41").isNull());
+    EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 40").toString(), "After");
+}
+
 TEST_F(DbTest, ABatchRunsInOrderInOneRoundTripAndHandsBackEachResult) {
     for (int code : {2, 3}) {  // the first batch prepares its texts, the second finds them
         Transaction tx(*db);

@@ -63,7 +63,56 @@ TEST(Money, SumsOfTenthsDoNotDrift) {
     EXPECT_EQ(total.toString(), "100.00");
     EXPECT_EQ(Money::fromVariant(QVariant(0.1 + 0.2)).toString(), "0.30");
     EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("12.50"))).paise(), 1250);
-    EXPECT_EQ(Money::fromString("200").percent(12.5).toString(), "25.00");
+    EXPECT_EQ(Money::fromString("200").scaled(1250, 10000, {})->toString(), "25.00");
+}
+
+TEST(Money, ScalesExactlyAndRoundsOnceByTheRuleNamed) {
+    using Half = Money::Half;
+    constexpr std::int64_t top = Money::MaxPaise;
+    const struct {
+        std::int64_t paise, numerator, denominator;
+        Half half;
+        std::int64_t step, less;
+        std::optional<std::int64_t> expected;  // nothing: refused
+    } cases[] = {
+        // Halves: away from zero, or to the even neighbour, on both sides of zero.
+        {25, 1, 10, Half::AwayFromZero, 1, 0, 3},    {25, 1, 10, Half::ToEven, 1, 0, 2},
+        {35, 1, 10, Half::ToEven, 1, 0, 4},          {-25, 1, 10, Half::AwayFromZero, 1, 0, -3},
+        {-25, 1, 10, Half::ToEven, 1, 0, -2},        {-35, 1, 10, Half::ToEven, 1, 0, -4},
+        {25, -1, 10, Half::AwayFromZero, 1, 0, -3},  {25, 1, -10, Half::ToEven, 1, 0, -2},
+        // Off the half both rules go to the nearest.
+        {26, 1, 10, Half::ToEven, 1, 0, 3},          {-24, 1, 10, Half::AwayFromZero, 1, 0, -2},
+        {1, 1, 3, Half::AwayFromZero, 1, 0, 0},      {-2, 1, 3, Half::ToEven, 1, 0, -1},
+        // 12.5 % of 37.50 is 4.6875; 5 % VAT of 19.99 is 0.9995.
+        {3750, 1250, 10000, Half::AwayFromZero, 1, 0, 469}, {1999, 500, 10000, Half::ToEven, 1, 0, 100},
+        // To the rupee: 10 % of 1005.00 is 100.50, 10 % of 1015.00 is 101.50.
+        {100500, 1000, 10000, Half::ToEven, 100, 0, 10000},  {101500, 1000, 10000, Half::ToEven, 100, 0, 10200},
+        {100500, 1000, 10000, Half::AwayFromZero, 100, 0, 10100}, {-100500, 1000, 10000, Half::ToEven, 100, 0, -10000},
+        // Less an amount before the one rounding: 0.5 - 1 is -0.5, away from zero -1, not 0.
+        {5, 1, 10, Half::AwayFromZero, 1, 1, -1},    {15, 1, 10, Half::ToEven, 1, 1, 0},
+        // The range either way, wide products that come back within it, and what leaves it.
+        {top, 1, 1, Half::AwayFromZero, 1, 0, top},  {-top, 1, 1, Half::ToEven, 1, 0, -top},
+        {top, 2, 2, Half::AwayFromZero, 1, 0, top},  {top, 3, 1, Half::AwayFromZero, 1, 0, std::nullopt},
+        {top, -2, 1, Half::ToEven, 1, 0, std::nullopt}, {top, 1000001, 1000000, Half::AwayFromZero, 1, 0, std::nullopt},
+        {top, INT64_MAX, INT64_MAX, Half::ToEven, 1, 0, top},
+        {INT64_MIN, INT64_MIN, INT64_MAX, Half::AwayFromZero, 1, 0, std::nullopt},
+        {INT64_MIN, 1, INT64_MIN, Half::AwayFromZero, 1, 0, 1},
+        {top, 1, 1, Half::AwayFromZero, 100, 0, std::nullopt},  // rounded up to the rupee it leaves
+        {top, 1, 1, Half::AwayFromZero, 1, -1, std::nullopt},
+        // What no scaling is.
+        {100, 1, 0, Half::AwayFromZero, 1, 0, std::nullopt}, {100, 1, 1, Half::ToEven, 0, 0, std::nullopt},
+        {100, 1, 1, Half::ToEven, 1, top + 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Money> got = Money::fromPaise(c.paise).scaled(
+            c.numerator, c.denominator, {c.half, c.step}, Money::fromPaise(c.less));
+        const std::optional<Money> expected =
+            c.expected ? std::optional<Money>(Money::fromPaise(*c.expected)) : std::nullopt;
+        EXPECT_EQ(got, expected) << c.paise << " x " << c.numerator << " / " << c.denominator << " step " << c.step
+                                 << " less " << c.less;
+    }
+    EXPECT_FALSE(Money::beyondRange().inRange());
+    EXPECT_GT(Money::beyondRange(), Money::fromPaise(top));
 }
 
 TEST(Money, WholeUnitsAndStoredAmountsStayWithinTheRange) {

@@ -1,5 +1,6 @@
 #include "programs/ip/billstatus/ChargeGathering.h"
 
+#include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/wards/StayRecords.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -18,9 +19,13 @@ using runtime::textOf;
 
 namespace {
 
+// A bed charge for its days, priced as every IP charge by count; beyond the range the
+// bill cannot be totalled.
 Money days(Money rate, Money dayCount) {
-    const __int128 n = static_cast<__int128>(rate.paise()) * dayCount.paise();
-    return Money::fromPaise(static_cast<std::int64_t>((n + (n >= 0 ? 50 : -50)) / 100));
+    const std::optional<Money> amount = chargeByCount(rate, dayCount);
+    if (!amount)
+        throw AppError(AppError::InvalidCall, Money::totalTooLargeMessage());
+    return *amount;
 }
 
 QDateTime cutToHour(const QDateTime& at) { return QDateTime(at.date(), QTime(at.time().hour(), 0)); }

@@ -25,12 +25,9 @@ constexpr qint32 ChargesLedger = 14;
 // A bill's row: its number, company and year.
 const QString BillKey = QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?");
 
-// count × rate to the nearest paisa, a half away from zero.
-Money product(Money count, Money rate) {
-    const __int128 n = static_cast<__int128>(count.paise()) * rate.paise();
-    const __int128 half = n >= 0 ? 50 : -50;
-    return Money::fromPaise(static_cast<std::int64_t>((n + half) / 100));
-}
+// An IP charge by count goes to the paisa, a half away from zero, as the ward's charge
+// sheets have always priced it.
+constexpr Money::Rounding ChargeRounding{Money::Half::AwayFromZero, 1};
 
 std::vector<VoucherLine> journalLines(qint32 ledger, Money total) {
     return {VoucherLine::debitTo(ledger, total), VoucherLine::creditTo(ChargesLedger, total)};
@@ -61,11 +58,16 @@ qint32 requireLedger(const QString& ipNo) {
 
 }  // namespace
 
+std::optional<Money> chargeByCount(Money rate, Money count) { return rate.scaled(count.paise(), 100, ChargeRounding); }
+
 LinePricing priceByCount(const QString& type, Money count, Money rate) {
     const QString kind = type.trimmed().toUpper();
     if (kind == QLatin1String("INPUT") || kind == QLatin1String("RANGE"))
         return {false, {}, QStringLiteral("Selected type is ") + kind + QStringLiteral(", So Please use Amount column")};
-    return {true, product(count, rate), {}};
+    const std::optional<Money> amount = chargeByCount(rate, count);
+    if (!amount)
+        return {false, {}, Money::tooLargeMessage()};
+    return {true, *amount, {}};
 }
 
 LinePricing checkAmount(const QString& type, Money amount, Money minimum, Money maximum) {

@@ -47,8 +47,13 @@ struct LinePricing {
     QString message;   // told to the user when refused
 };
 
+// A charge by count (times, hours, days of two decimals): rate × count to the paisa, a
+// half away from zero; nothing beyond the range.
+std::optional<db::Money> chargeByCount(db::Money rate, db::Money count);
+
 // Enter on the count: FIXED and HOURLY lines (and rows of no known type) are priced
-// count × rate; INPUT and RANGE lines take their amount in the Amount column instead.
+// count × rate, refused beyond the range; INPUT and RANGE lines take their amount in the
+// Amount column instead.
 LinePricing priceByCount(const QString& type, db::Money count, db::Money rate);
 // Enter on the amount: INPUT lines (and rows of no known type) keep it; RANGE lines keep
 // it between their bounds, both included; FIXED and HOURLY lines are priced by count.

@@ -313,7 +313,7 @@ void frmIPChargesEntry::pickService(int row) {
             search.MulticonditionValue(QStringLiteral(" and Chargesnature <> ?"), {QStringLiteral("OP")});
         search.SearchValue(QString());
         search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
             return;
         QSqlQuery service = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
                                                          "MinRange, MaxRange FROM ") +
@@ -441,25 +441,27 @@ bool frmIPChargesEntry::fnValidation() {
 }
 
 bool frmIPChargesEntry::saveChecks() {
-    return !tellClosedStay(mode() == QLatin1String("C") ? shownIPNo_ : txtIPno->text().trimmed(), true);
+    return !tellClosedStay(adding() ? txtIPno->text().trimmed() : shownIPNo_, true);
 }
 
 bool frmIPChargesEntry::confirmDelete() { return !tellClosedStay(shownIPNo_, false); }
 
-qint32 frmIPChargesEntry::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPChargesEntry::saveDocument(qint32 number) {
     IPCharge bill = billOnForm();
     Save_IPCharge(bill, number);
     txtBillno->setText(QString::number(number));
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool frmIPChargesEntry::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPChargesEntry::updateDocument(qint32 number) {
     IPCharge bill = billOnForm();
     bill.billNo = number;
-    return Update_IPCharge(bill);
+    return SaveResult::savedIf(Update_IPCharge(bill));
 }
 
-bool frmIPChargesEntry::deleteDocument(db::Transaction&, qint32 number) { return Delete_IPCharge(number); }
+masters::SaveResult frmIPChargesEntry::deleteDocument(qint32 number) {
+    return SaveResult::savedIf(Delete_IPCharge(number));
+}
 
 // Keys and focus.
 

@@ -175,7 +175,7 @@ void DiagnosisForm::txtcode_Validate() {
         const QPointer<QWidget> leavingFor = QApplication::focusWidget();
         // Another patient while an entry is shown starts a new entry for him: the shown
         // entry's update would otherwise go out under this patient's name.
-        if (mode() == QLatin1String("C"))
+        if (!adding())
             btnNew_Click();
         else
             clearDocument();
@@ -213,7 +213,7 @@ void DiagnosisForm::cmdPatientcode_Click() {
             return;
         const QString ipNo = search.Returnvalue(1).trimmed();
         // As with a typed code: another patient while an entry is shown is a new entry.
-        if (mode() == QLatin1String("C") && search.Returnvalue(2).trimmed() != shownCode_)
+        if (!adding() && search.Returnvalue(2).trimmed() != shownCode_)
             btnNew_Click();
         if (!fnDisplay(QStringLiteral("a.IPNo = ?"), ipNo)) {
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
@@ -324,24 +324,24 @@ DiagnosisEntry DiagnosisForm::entered() const {
     return entry;
 }
 
-qint32 DiagnosisForm::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult DiagnosisForm::saveDocument(qint32 number) {
     DiagnosisEntry entry = entered();
     entry.entryNo = number;
     entry.yearCode = loginContext().YearCode;
     ClinicalRecords::insertEntry(entry);
     txtEntryno->setText(QString::number(number));
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool DiagnosisForm::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult DiagnosisForm::updateDocument(qint32 number) {
     DiagnosisEntry entry = entered();
     entry.entryNo = number;
     entry.yearCode = yearCode_;
-    return ClinicalRecords::updateEntry(entry);
+    return SaveResult::savedIf(ClinicalRecords::updateEntry(entry));
 }
 
-bool DiagnosisForm::deleteDocument(db::Transaction&, qint32 number) {
-    return ClinicalRecords::deleteEntry(number, yearCode_);
+masters::SaveResult DiagnosisForm::deleteDocument(qint32 number) {
+    return SaveResult::savedIf(ClinicalRecords::deleteEntry(number, yearCode_));
 }
 
 void DiagnosisForm::afterSave(bool added) {

@@ -178,7 +178,7 @@ void frmMedicalCertificate::txtcode_Validate() {
         if (code.isEmpty() || code == shownCode_)
             return;
         // Another patient while a certificate is shown starts a new one.
-        if (mode() == QLatin1String("C"))
+        if (!adding())
             btnNew_Click();
         fnCleartext();
         // A discharged stay of a patient who has no certificate yet.
@@ -228,7 +228,7 @@ void frmMedicalCertificate::cmdPatientcode_Click() {
         search.Execute();
         if (!search.Returnstatus())
             return;
-        if (mode() == QLatin1String("C") && search.Returnvalue(2).trimmed() != shownCode_)
+        if (!adding() && search.Returnvalue(2).trimmed() != shownCode_)
             btnNew_Click();
         if (!fnDisplay(search.Returnvalue(1)))
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
@@ -358,23 +358,19 @@ Certificate frmMedicalCertificate::entered() const {
     return c;
 }
 
-qint32 frmMedicalCertificate::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmMedicalCertificate::saveDocument(qint32 number) {
     Certificate c = entered();
     c.entryNo = number;
     if (!ClinicalRecords::insertCertificate(c))
-        return SaveRefused;
+        return SaveResult::refused({ClinicalRecords::PatientHasCertificate});
     txtEntryno->setText(QString::number(number));
-    return number;
+    return SaveResult::saved(number);
 }
 
-void frmMedicalCertificate::saveRefused() {
-    Messages::show(ClinicalRecords::PatientHasCertificate, loginContext().MsgTitle, Messages::Icon::Information);
-}
-
-bool frmMedicalCertificate::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmMedicalCertificate::updateDocument(qint32 number) {
     Certificate c = entered();
     c.entryNo = number;
-    return ClinicalRecords::updateCertificate(c);
+    return SaveResult::savedIf(ClinicalRecords::updateCertificate(c));
 }
 
 bool frmMedicalCertificate::confirmDelete() {
@@ -384,8 +380,8 @@ bool frmMedicalCertificate::confirmDelete() {
     return false;
 }
 
-bool frmMedicalCertificate::deleteDocument(db::Transaction&, qint32 number) {
-    return ClinicalRecords::deleteCertificate(number);
+masters::SaveResult frmMedicalCertificate::deleteDocument(qint32 number) {
+    return SaveResult::savedIf(ClinicalRecords::deleteCertificate(number));
 }
 
 bool frmMedicalCertificate::hasPrintableDocument() const {

@@ -30,10 +30,9 @@ public slots:
 protected:
     bool fnValidation() override;
     bool confirmDelete() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    void saveRefused() override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     bool hasPrintableDocument() const override;
     runtime::ReportRun reportRun() const override;

@@ -264,7 +264,7 @@ void frmIPDischargeSmry::clearDocument() {
 
 void frmIPDischargeSmry::showStay(const Stay& stay) {
     // Another patient while a summary is shown starts a new summary for him.
-    if (mode() == QLatin1String("C") && stay.patientCode != txtcode->property("shownPatient").toInt())
+    if (!adding() && stay.patientCode != txtcode->property("shownPatient").toInt())
         btnNew_Click();
     txtIPno->setText(stay.ipNo);
     txtcode->setText(QString::number(stay.patientCode));
@@ -386,7 +386,7 @@ bool frmIPDischargeSmry::fnValidation() {
         return refuse(QStringLiteral("Patient Code Is Empty"), txtcode);
     if (txtname->text().trimmed().isEmpty() || txtIPno->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Patient Name Is Empty"), txtcode);
-    if (mode() == QLatin1String("A") && cboHeader->currentIndex() < 0) {
+    if (adding() && cboHeader->currentIndex() < 0) {
         Messages::show(QStringLiteral("Header Type Is Empty"), loginContext().MsgTitle, Messages::Icon::Critical);
         cboHeader->setFocus();
         return false;
@@ -413,24 +413,24 @@ SummaryEntry frmIPDischargeSmry::entered() const {
     return entry;
 }
 
-qint32 frmIPDischargeSmry::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPDischargeSmry::saveDocument(qint32 number) {
     SummaryEntry entry = entered();
     entry.entryNo = number;
     entry.yearCode = loginContext().YearCode;
     DischargeRecords::insertSummary(entry);
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool frmIPDischargeSmry::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPDischargeSmry::updateDocument(qint32 number) {
     SummaryEntry entry = entered();
     entry.entryNo = number;
     entry.yearCode = yearCode_;
-    return DischargeRecords::updateSummary(entry);
+    return SaveResult::savedIf(DischargeRecords::updateSummary(entry));
 }
 
-bool frmIPDischargeSmry::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPDischargeSmry::deleteDocument(qint32 number) {
     DischargeRecords::deleteSummary(number, yearCode_);
-    return true;
+    return SaveResult::saved();
 }
 
 void frmIPDischargeSmry::afterSave(bool added) {

@@ -255,22 +255,22 @@ bool frmIPDischargeSmrySetup::fnValidation() {
     return true;
 }
 
-qint32 frmIPDischargeSmrySetup::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPDischargeSmrySetup::saveDocument(qint32 number) {
     SummaryTemplate entry = entered();
     entry.code = number;
     DischargeRecords::insertTemplate(entry);
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool frmIPDischargeSmrySetup::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPDischargeSmrySetup::updateDocument(qint32 number) {
     SummaryTemplate entry = entered();
     entry.code = number;
-    return DischargeRecords::updateTemplate(entry);
+    return SaveResult::savedIf(DischargeRecords::updateTemplate(entry));
 }
 
-bool frmIPDischargeSmrySetup::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPDischargeSmrySetup::deleteDocument(qint32 number) {
     DischargeRecords::deleteTemplate(number);
-    return true;
+    return SaveResult::saved();
 }
 
 void frmIPDischargeSmrySetup::btnSearch_Click() {

@@ -51,13 +51,17 @@ bool sameLine(const FinalBillLine& a, const FinalBillLine& b) {
 
 // Inside the save's transaction, after its locks: the stay gathered again as the window
 // gathered it must give the very lines the user saw.
-void refuseChangedGathering(const FinalBill& bill) {
+bool gatheringChanged(const FinalBill& bill) {
     if (!bill.gathered)
-        return;
+        return false;
     const std::vector<FinalBillLine> now =
         gatherStay(bill.ipNo, bill.gathered->withBedDays, GatheringHost::FinalBill, bill.gathered->at);
     const std::vector<FinalBillLine>& shown = bill.gathered->lines;
-    if (!std::equal(now.begin(), now.end(), shown.begin(), shown.end(), sameLine))
+    return !std::equal(now.begin(), now.end(), shown.begin(), shown.end(), sameLine);
+}
+
+void refuseChangedGathering(const FinalBill& bill) {
+    if (gatheringChanged(bill))
         refuse(FinalBillRefusals::GatherAgain);
 }
 
@@ -69,7 +73,7 @@ void totalUp(FinalBill& bill) {
 
 // The rows with a description, numbered 1 upward. A gathered line keeps 0 as its
 // service code and its kind in LineKind; a typed line keeps its service code.
-void insertLines(const FinalBill& bill) {
+std::vector<QVariantList> lineRows(const FinalBill& bill) {
     const LoginContext& ctx = loginContext();
     std::vector<QVariantList> rows;
     int sno = 0;
@@ -81,10 +85,14 @@ void insertLines(const FinalBill& bill) {
                         line.transDate.isValid() ? line.transDate : ZeroDate, std::max(line.kind, 0), description,
                         line.amountDue.toVariant(), line.amountReceived.toVariant(), std::min(line.kind, 0)});
     }
-    dbConn().insertRows(QStringLiteral("INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, "
-                                       "Transdate, Chargescode, Description, LineAmountDue, LineAmountRec, LineKind) "
-                                       "VALUES "),
-                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+    return rows;
+}
+
+void insertLines(const FinalBill& bill) {
+    std::vector<db::Database::Statement> statements;
+    addFinalBillLines(statements, lineRows(bill));
+    for (const db::Database::Statement& statement : statements)
+        dbConn().exec(statement.sql, statement.values);
 }
 
 struct SavedBill {
@@ -168,15 +176,27 @@ void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode) {
 
 }  // namespace
 
-Money OPBalanceAmt(qint32 patientCode) {
-    QSqlQuery sums = dbConn().exec(QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM "
-                                                  "OP_Billing WHERE PatientCode = ? AND Activeflag = 1"),
-                                   {patientCode});
+QString opDuesStatement() {
+    return QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM OP_Billing WHERE PatientCode = ? "
+                          "AND Activeflag = 1");
+}
+
+namespace {
+
+// What the patient owes, from the row of opDuesStatement().
+Money owedOn(QSqlQuery& sums) {
     if (!sums.next())
         return {};
     const Money owed = Money::fromVariant(sums.value(0)) - Money::fromVariant(sums.value(1)) -
                        Money::fromVariant(sums.value(2));
     return owed > Money() ? owed : Money();
+}
+
+}  // namespace
+
+Money OPBalanceAmt(qint32 patientCode) {
+    QSqlQuery sums = dbConn().exec(opDuesStatement(), {patientCode});
+    return owedOn(sums);
 }
 
 QString opDuesText(Money owed) {
@@ -189,14 +209,21 @@ namespace {
 // collected, changed or removed on one of them at another counter (which writes the
 // bill's row) is waited for and counted, and one started later waits for this save; a
 // new out-patient bill holds the bills' numbering lock and is waited for as well.
-void refuseOPDues(qint32 patientCode) {
+void shareOPBills(qint32 patientCode) {
     db::Transaction unit(dbConn());  // joins the caller's save
     unit.lockRows(QStringLiteral("OP_Billing"), QStringLiteral("PatientCode = ?"), {patientCode},
                   db::Transaction::RowLock::Share);
     unit.commit();
-    const Money owed = OPBalanceAmt(patientCode);
+}
+
+void refuseOwed(Money owed) {
     if (owed > Money())
         throw OPDuesRefused(owed);
+}
+
+void refuseOPDues(qint32 patientCode) {
+    shareOPBills(patientCode);
+    refuseOwed(OPBalanceAmt(patientCode));
 }
 
 }  // namespace
@@ -214,46 +241,71 @@ QString finalBillNarration(qint32 billNo, Money balance, const QString& remarks)
            QStringLiteral("-Balance amount") + masters::plainAmountText(balance) + QStringLiteral(",") + remarks;
 }
 
+QString newFinalBillStatement() {
+    return QStringLiteral("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, IPno, "
+                          "DOA, AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, Vchno1, "
+                          "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 1, ?, ?, ?, ?, ?)");
+}
+
+void addFinalBillLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows) {
+    db::Database::addRows(batch,
+                          QStringLiteral("INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                         "Transdate, Chargescode, Description, LineAmountDue, LineAmountRec, LineKind) "
+                                         "VALUES "),
+                          QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+}
+
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const LoginContext& ctx = loginContext();
     bill.ipNo = bill.ipNo.trimmed();
-    // The stay first: its charges, receipts and sales saved at other counters meanwhile
-    // are waited for and gathered again below, and later ones see this bill and refuse.
+    // The stay first, held until the save ends: its charges, receipts and sales saved at
+    // other counters meanwhile are waited for, later ones see this bill and refuse, and a
+    // second counter billing it waits here, then sees this one. What is read of the stay
+    // (its bill, its ledger, its documents gathered again) stands until the commit, so it is
+    // read before the bills' numbering lock, which is then held for the writing alone.
     StayAccounts::takeStayForFinalBill(bill.ipNo);
-    // The number locks the table: a second counter billing the stay waits, then sees it.
-    const qint32 billNo = Get_MaxNo(QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0);
     if (StayAccounts::hasLiveFinalBill(bill.ipNo))
         refuse(FinalBillRefusals::AlreadyBilled);
     bill.ledgerCode = requireLedger(bill.ipNo);
-    refuseOPDues(bill.patientCode);
-    refuseChangedGathering(bill);
-    bill.billNo = billNo;
-    bill.yearCode = ctx.YearCode;
-    if (!bill.billDate.isValid())
-        bill.billDate = QDate::currentDate();
-    totalUp(bill);
-    bill.vchNo1 = 0;  // given with the journal, the save's last work
-    db.exec(QStringLiteral("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, "
-                           "IPno, DOA, AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, "
-                           "Vchno1, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-            {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo,
-             bill.admittedAt.isValid() ? QVariant(bill.admittedAt) : QVariant(), bill.billAmount.toVariant(),
-             bill.receivedAmt.toVariant(), stored(bill.remarks), ctx.ShiftCode, shiftDate(), bill.vchNo1, ctx.UserCode,
-             QDate::currentDate()});
-    insertLines(bill);
-    const Money journal = journalAmount(bill.lines);
-    bill.vchNo1 = Post_DocumentVoucher(
-        {ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
-         finalBillNarration(billNo, bill.billAmount - bill.receivedAmt, bill.remarks), journal,
-         journalLines(bill.ledgerCode, journal)},
+    const bool gatheredOtherwise = gatheringChanged(bill);
+    FinalBill made = bill;  // handed back once saved
+    made.yearCode = ctx.YearCode;
+    if (!made.billDate.isValid())
+        made.billDate = QDate::currentDate();
+    totalUp(made);
+    made.vchNo1 = 0;  // given with the journal, the save's last work
+
+    made.billNo = Get_MaxNo(QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0);
+    // The out-patient dues are read under the bills' rows, after the numbering as in a
+    // change of the bill, in one batch with the bill's row and lines: a refusal rolls
+    // those back with the number.
+    shareOPBills(made.patientCode);
+    std::vector<db::Database::Statement> batch{
+        {opDuesStatement(), {made.patientCode}},
+        {newFinalBillStatement(),
+         {ctx.CompanyCode, made.yearCode, made.billNo, made.billDate, made.patientCode, made.bedCode, made.ipNo,
+          made.admittedAt.isValid() ? QVariant(made.admittedAt) : QVariant(), made.billAmount.toVariant(),
+          made.receivedAmt.toVariant(), stored(made.remarks), ctx.ShiftCode, shiftDate(), made.vchNo1, ctx.UserCode,
+          QDate::currentDate()}}};
+    addFinalBillLines(batch, lineRows(made));
+    std::vector<QSqlQuery> written = db.execTogether(batch);
+    refuseOwed(owedOn(written.front()));
+    if (gatheredOtherwise)
+        refuse(FinalBillRefusals::GatherAgain);
+    const Money journal = journalAmount(made.lines);
+    made.vchNo1 = Post_DocumentVoucher(
+        {ctx.CompanyCode, made.yearCode, QStringLiteral("Journal"),
+         finalBillNarration(made.billNo, made.billAmount - made.receivedAmt, made.remarks), journal,
+         journalLines(made.ledgerCode, journal)},
         {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno1"), BillKey,
-         {billNo, ctx.CompanyCode, ctx.YearCode, bill.ipNo}});
+         {made.billNo, ctx.CompanyCode, made.yearCode, made.ipNo}});
+    bill = std::move(made);
     if (afterLines)
         afterLines();
     unit.commit();
-    return billNo;
+    return bill.billNo;
 }
 
 bool Update_FinalBill(FinalBill& bill) {
@@ -385,19 +437,15 @@ std::optional<FinalBill> Load_FinalBill(qint32 billNo, const QString& ipNo) {
 
 // The collection.
 
+// A final bill's percentage discount is whole rupees, a half to the even rupee, as the
+// collection closes the stay's account in notes.
+constexpr Money::Rounding FinalDiscountRounding{Money::Half::ToEven, 100};
+
 Money percentDiscount(Money percent, Money total) {
-    // percent × total / 100 in paise is p × t / 10^4 paise; a whole amount is 100 paise.
-    const __int128 scaled = static_cast<__int128>(percent.paise()) * total.paise();
-    constexpr __int128 unit = 1000000;  // 10^4 × 100
-    __int128 whole = scaled / unit;
-    __int128 rest = scaled % unit;
-    if (rest < 0) {
-        rest += unit;
-        whole -= 1;
-    }
-    if (rest * 2 > unit || (rest * 2 == unit && whole % 2 != 0))
-        whole += 1;
-    return Money::fromPaise(static_cast<std::int64_t>(whole * 100));
+    // percent × total / 100 in paise is p × t / 10^4 paise; beyond the range it lies past
+    // the total on the total's side, which the collection refuses.
+    const Money beyond = total < Money() ? -Money::beyondRange() : Money::beyondRange();
+    return total.scaled(percent.paise(), 10000, FinalDiscountRounding).value_or(beyond);
 }
 
 CollectionFigures collectionFigures(Money total, Money received, Money percent, Money typedDiscount,

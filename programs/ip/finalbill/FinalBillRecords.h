@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Database.h"
 #include "programs/ip/billstatus/ChargeGathering.h"
 #include "shared/accounts/StayAccount.h"
 
@@ -96,13 +97,26 @@ QString finalBillNarration(qint32 billNo, db::Money balance, const QString& rema
 // Takes the next number and saves a new final bill in one transaction: the row, its lines
 // and, last, the journal (the stay's ledger debited, ledger 14 credited). The stay is
 // taken first, so its documents saved at other counters are waited for and gathered
-// again, and none is saved on it until this save ends. Refused (AccountRefused) when the
-// admission already has a live final bill or no ledger, when the patient owes on
-// out-patient bills (OPDuesRefused: read under the bills' rows, which a due collection
-// at another counter takes, so one in progress is waited for), or when its gathering no
-// longer gives the lines gathered (GatherAgain). `afterLines` runs inside the transaction once
-// the lines and the journal are written.
+// again, and none is saved on it until this save ends; what the save reads of the stay
+// is read then, before the bills' numbering lock. Under that lock the out-patient dues
+// are read with the bill's row and lines in one batch of statements. Refused
+// (AccountRefused) when the admission already has a live final bill or no ledger, when
+// the patient owes on out-patient bills (OPDuesRefused: read under the bills' rows, which
+// a due collection at another counter takes, so one in progress is waited for), or when
+// its gathering no longer gives the lines gathered (GatherAgain). `afterLines` runs inside
+// the transaction once the lines and the journal are written.
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines = {});
+
+// The statements a new final bill writes after its number, which the benchmarks' bare
+// side sends as well: the read of the patient's out-patient dues (binds the patient's
+// code; SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd)), the bill's row (its values
+// bound in the order of its columns) and its lines .
+QString opDuesStatement();
+QString newFinalBillStatement();
+// Adds to `batch` the statements of a bill's lines, each row's values in the order
+// Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, Description,
+// LineAmountDue, LineAmountRec, LineKind.
+void addFinalBillLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows);
 
 // Writes a changed bill of the login's year back: amounts, remarks, lines and its
 // journal. A collected bill is refused, and out-patient dues and a changed gathering as

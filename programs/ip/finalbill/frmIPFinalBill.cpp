@@ -283,7 +283,7 @@ void frmIPFinalBill::refreshLines() {
 
 // A patient picked while a saved bill is shown starts a new bill for that patient.
 void frmIPFinalBill::startNewBillIfShown() {
-    if (mode() == QLatin1String("C"))
+    if (!adding())
         btnNew_Click();
 }
 
@@ -353,7 +353,7 @@ void frmIPFinalBill::pickService(int row) {
             search.MulticonditionValue(QStringLiteral(" and Chargesnature <> ?"), {QStringLiteral("OP")});
         search.SearchValue(QString());
         search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
             return;
         QSqlQuery service = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, ChargesAmount FROM ") + master +
                                               QStringLiteral(" WHERE ChargesCode = ?"),
@@ -457,7 +457,7 @@ bool frmIPFinalBill::saveChecks() {
                        Messages::Icon::Critical);
         return false;
     }
-    if (mode() == QLatin1String("A")) {
+    if (adding()) {
         if (StayAccounts::hasLiveFinalBill(billOnForm().ipNo)) {
             Messages::show(FinalBillRefusals::AlreadyBilled, title, Messages::Icon::Critical);
             return false;
@@ -488,57 +488,44 @@ bool frmIPFinalBill::confirmDelete() {
     return true;
 }
 
-qint32 frmIPFinalBill::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmIPFinalBill::saveDocument(qint32) {
     FinalBill bill = billOnForm();
     try {
         const qint32 number = Save_NewFinalBill(bill);
         txtBillno->setText(QString::number(number));
-        return number;
+        return SaveResult::saved(number);
     } catch (const AccountRefused& refused) {
         // Checked under the save's locks (another counter billed the stay, changed what
         // was gathered or reopened an out-patient due): nothing is kept, the entry stays
         // for another try.
-        keepRefusal(refused);
-        return SaveRefused;
+        return refusal(refused);
     }
 }
 
 // The out-patient dues are told under the window's caption, as the check before the save
 // tells them; the rest under the message title.
-void frmIPFinalBill::keepRefusal(const AccountRefused& refused) {
-    refusal_ = refused.text();
-    refusalTitle_ = dynamic_cast<const OPDuesRefused*>(&refused) ? windowTitle() : QString();
+// The out-patient dues are told under the window's caption, as the check before the save
+// tells them; the rest under the message title.
+masters::SaveResult frmIPFinalBill::refusal(const AccountRefused& refused) {
+    const bool dues = dynamic_cast<const OPDuesRefused*>(&refused);
+    return SaveResult::refused(
+        {refused.text(), dues ? Notice::Title::Caption : Notice::Title::Message, Messages::Icon::Critical});
 }
 
-void frmIPFinalBill::saveRefused() {
-    Messages::show(refusal_, refusalTitle_.isEmpty() ? loginContext().MsgTitle : refusalTitle_,
-                   Messages::Icon::Critical);
-    refusal_.clear();
-    refusalTitle_.clear();
-}
-
-bool frmIPFinalBill::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPFinalBill::updateDocument(qint32 number) {
     FinalBill bill = billOnForm();
     bill.billNo = number;
     try {
-        return Update_FinalBill(bill);
+        return SaveResult::savedIf(Update_FinalBill(bill));
     } catch (const AccountRefused& refused) {
         // As a new bill's save: refused under the locks, nothing kept, the entry stays.
-        keepRefusal(refused);
-        return false;
+        return refusal(refused);
     }
 }
 
-bool frmIPFinalBill::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
-}
-
-bool frmIPFinalBill::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPFinalBill::deleteDocument(qint32 number) {
     Delete_FinalBill(number, ipNo_);
-    return true;
+    return SaveResult::saved();
 }
 
 // A saved bill.

@@ -51,11 +51,9 @@ protected:
     bool fnValidation() override;
     bool saveChecks() override;
     bool confirmDelete() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    void saveRefused() override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool updateRefused() override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
 
@@ -64,7 +62,8 @@ protected:
 
 private:
     void refreshLines();
-    void keepRefusal(const accounts::AccountRefused& refused);
+    // The refusal of the save under its locks, told as the window tells it.
+    SaveResult refusal(const accounts::AccountRefused& refused);
     void showCompany(qint32 insuranceCompany);
     bool gatheredRow(int row);
     bool refusedCollected();
@@ -101,8 +100,6 @@ private:
     QDateTime admittedAt_;
     bool gatheringFailed_ = false;
     std::optional<StayGathering> gathering_;  // the lines last gathered for the stay on show
-    QString refusal_;                         // why the save's own checks refused it
-    QString refusalTitle_;                    // its title; the message title when empty
     std::function<QDateTime()> clock_;
 };
 

@@ -261,7 +261,7 @@ void frmIPFinalBillCollection::pickBill(bool collected) {
     const qint32 billNo = search.Returnvalue(1).trimmed().toInt();
     const QString ipNo = search.Returnvalue(3).trimmed();
     // An uncollected bill picked while a collection is shown starts a new collection.
-    if (!collected && mode() == QLatin1String("C"))
+    if (!collected && !adding())
         btnNew_Click();
     fnCleartext();
     if (!fnDisplayDetails(billNo, ipNo, !collected))
@@ -290,7 +290,7 @@ void frmIPFinalBillCollection::txtcode_Validate() {
         const QString code = txtcode->text().trimmed();
         if (code.isEmpty())
             return;
-        if (mode() == QLatin1String("C"))
+        if (!adding())
             btnNew_Click();
         fnCleartext();
         txtcode->setText(code);
@@ -377,7 +377,7 @@ bool frmIPFinalBillCollection::fnValidation() {
         return refuse(QStringLiteral("Cheque No Is Empty"), txtCard_Chqno);
     if (cboPaytype->currentIndex() == 1 && txtOtherinfo->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Other Info Is Empty"), txtOtherinfo);
-    if (!discountShown() && mode() == QLatin1String("A")) {
+    if (!discountShown() && adding()) {
         txtDiscountPercentage->setText(QStringLiteral("0"));
         txtDiscountAmt->clear();
     }
@@ -397,16 +397,16 @@ bool frmIPFinalBillCollection::saveChecks() {
     return true;
 }
 
-qint32 frmIPFinalBillCollection::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmIPFinalBillCollection::saveDocument(qint32) {
     FinalBillCollection c = collectionOnForm();
     Save_Collection(c);
-    return c.billNo;
+    return SaveResult::saved(c.billNo);
 }
 
-bool frmIPFinalBillCollection::updateDocument(db::Transaction&, qint32) {
+masters::SaveResult frmIPFinalBillCollection::updateDocument(qint32) {
     FinalBillCollection c = collectionOnForm();
     Update_Collection(c);
-    return true;
+    return SaveResult::saved();
 }
 
 // Keys and focus.

@@ -39,8 +39,8 @@ public:
 protected:
     bool fnValidation() override;
     bool saveChecks() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
     runtime::TextPrintRequest textPrint() const override;

@@ -251,7 +251,7 @@ DueEntry frmIPFinalBillDue::entryOnForm() const {
 // A shown entry is never written again, and Delete acts on the entry as it was loaded:
 // the checks are for a new entry.
 bool frmIPFinalBillDue::fnValidation() {
-    if (mode() == QLatin1String("C"))
+    if (!adding())
         return true;
     const DueCheck check = dueEntryCheck(entryOnForm(), txtBillno->text(), billing::amountOfText(txtDueAmount->text()));
     if (check.message.isEmpty())
@@ -271,21 +271,21 @@ bool frmIPFinalBillDue::saveChecks() {
     return true;
 }
 
-qint32 frmIPFinalBillDue::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmIPFinalBillDue::saveDocument(qint32) {
     DueEntry e = entryOnForm();
     const qint32 number = Save_DueEntry(e);
     txtEntryno->setText(QString::number(number));
-    return number;
+    return SaveResult::saved(number);
 }
 
 // A saved entry is never changed: the update writes nothing.
-bool frmIPFinalBillDue::updateDocument(db::Transaction&, qint32) { return true; }
+masters::SaveResult frmIPFinalBillDue::updateDocument(qint32) { return SaveResult::saved(); }
 
 void frmIPFinalBillDue::afterSave(bool) {}
 
-bool frmIPFinalBillDue::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPFinalBillDue::deleteDocument(qint32 number) {
     Delete_DueEntry(loadedEntry_ ? loadedEntry_->entryNo : number);
-    return true;
+    return SaveResult::saved();
 }
 
 // Keys and focus.

@@ -184,7 +184,7 @@ void frmIPReceipt::txtcode_Validate() {
         const QString code = txtcode->text().trimmed();
         if (code.isEmpty())
             return;
-        if (mode() == QLatin1String("A")) {
+        if (adding()) {
             fnCleartext();
             txtcode->setText(code);
         }
@@ -305,7 +305,7 @@ IPReceipt frmIPReceipt::receiptOnForm() const {
     r.patientCode = txtcode->text().trimmed().toInt();
     r.payType = cboPaytype->currentText();
     r.amount = billing::amountOfText(txtAmountRec->text());
-    r.ipNo = mode() == QLatin1String("C") ? shownIPNo_ : txtIPno->text().trimmed();
+    r.ipNo = adding() ? txtIPno->text().trimmed() : shownIPNo_;
     r.cardChequeNo = txtnumber->text().trimmed();
     r.chequeDate = txtdate->text().trimmed();
     r.issuedBy = txtIssuedby->text().trimmed();
@@ -318,7 +318,7 @@ bool frmIPReceipt::fnValidation() {
     for (QLineEdit* field : {txtnumber, txtdate, txtIssuedby})
         field->setText(field->text().trimmed());
     const QString title = loginContext().MsgTitle;
-    if (mode() == QLatin1String("C") &&
+    if (!adding() &&
         !Record_Exists(QStringLiteral("SELECT 1 FROM IP_Receipt WHERE ReceiptNo = ?"), {txtReceiptno->text().trimmed().toInt()})) {
         Messages::show(QStringLiteral("Invalid receipt number"), title, Messages::Icon::Information);
         txtReceiptno->setFocus(Qt::OtherFocusReason);
@@ -349,7 +349,7 @@ bool frmIPReceipt::fnValidation() {
 }
 
 bool frmIPReceipt::saveChecks() {
-    return !tellClosedStay(mode() == QLatin1String("C") ? shownIPNo_ : txtIPno->text().trimmed(), true);
+    return !tellClosedStay(adding() ? txtIPno->text().trimmed() : shownIPNo_, true);
 }
 
 // The bank ledger may tell the user something: asked before the transaction.
@@ -360,22 +360,22 @@ bool frmIPReceipt::confirmSave() {
 
 bool frmIPReceipt::confirmDelete() { return !tellClosedStay(shownIPNo_, false); }
 
-qint32 frmIPReceipt::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPReceipt::saveDocument(qint32 number) {
     IPReceipt receipt = receiptOnForm();
     Save_IPReceipt(receipt, number);
     txtReceiptno->setText(QString::number(number));
     shownIPNo_ = receipt.ipNo;
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool frmIPReceipt::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmIPReceipt::updateDocument(qint32 number) {
     IPReceipt receipt = receiptOnForm();
     receipt.receiptNo = number;
-    return Update_IPReceipt(receipt);
+    return SaveResult::savedIf(Update_IPReceipt(receipt));
 }
 
-bool frmIPReceipt::deleteDocument(db::Transaction&, qint32 number) {
-    return Delete_IPReceipt(number, shownYear_ ? shownYear_ : loginContext().YearCode);
+masters::SaveResult frmIPReceipt::deleteDocument(qint32 number) {
+    return SaveResult::savedIf(Delete_IPReceipt(number, shownYear_ ? shownYear_ : loginContext().YearCode));
 }
 
 // Keys and focus.

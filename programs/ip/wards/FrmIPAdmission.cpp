@@ -276,7 +276,7 @@ void FrmIPAdmission::cmdPatient_Click() {
         search.MulticonditionValue(condition, {workingDate()});
         search.SearchValue(QString());
         search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
             return;
         if (fnDisplayPatient(search.Returnvalue().toInt()))
             ward_->nameBox()->setFocus();
@@ -439,7 +439,7 @@ bool FrmIPAdmission::eventFilter(QObject* watched, QEvent* event) {
 // A saved admission is shown for its print only: past the checks and right 3, Update
 // says so, writes nothing and a new admission follows.
 bool FrmIPAdmission::confirmSave() {
-    if (mode() != QLatin1String("C"))
+    if (adding())
         return true;
     ui::Messages::show(QStringLiteral("Edit Temporairly Disabled "), loginContext().MsgTitle,
                        ui::Messages::Icon::Information);
@@ -472,7 +472,7 @@ bool FrmIPAdmission::fnValidation() {
     return true;
 }
 
-qint32 FrmIPAdmission::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult FrmIPAdmission::saveDocument(qint32) {
     AdmissionEntry entry;
     entry.patientCode = TxtPatientID->text().trimmed().toInt();
     entry.patientName = TxtFirstName->text();
@@ -486,7 +486,7 @@ qint32 FrmIPAdmission::saveDocument(db::Transaction&, qint32) {
     txtAdmissionno->setText(QString::number(saved.admissionNo));
     txtIPNo->setText(saved.ipNo);
     currentIPNo_ = saved.ipNo;
-    return saved.admissionNo;
+    return SaveResult::saved(saved.admissionNo);
 }
 
 void FrmIPAdmission::afterSave(bool added) {

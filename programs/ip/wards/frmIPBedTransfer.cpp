@@ -318,7 +318,7 @@ bool frmIPBedTransfer::fnValidation() {
 
 // The new bed and the date matter only to a save; Delete asks fnValidation alone.
 bool frmIPBedTransfer::saveChecks() {
-    if (mode() != QLatin1String("A"))
+    if (!adding())
         return false;
     if (dtpTrDate->date() > QDate::currentDate().addDays(1))
         return refuseEntry(QStringLiteral("Enter valid date "), dtpTrDate);
@@ -337,7 +337,7 @@ bool frmIPBedTransfer::saveChecks() {
     return true;
 }
 
-qint32 frmIPBedTransfer::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmIPBedTransfer::saveDocument(qint32) {
     TransferEntry entry;
     entry.ipNo = txtIPno->text().trimmed();
     entry.patientCode = patient_;
@@ -345,12 +345,12 @@ qint32 frmIPBedTransfer::saveDocument(db::Transaction&, qint32) {
     entry.movedAt = QDateTime(dtpTrDate->date(), QTime(dtpTrTime->time().hour(), dtpTrTime->time().minute()));
     entry.entryDate = QDate::currentDate();
     entry.remarks = txtRemarks->text().trimmed();
-    return StayRecords::transfer(entry);
+    return SaveResult::saved(StayRecords::transfer(entry));
 }
 
-bool frmIPBedTransfer::deleteDocument(db::Transaction&, qint32) {
+masters::SaveResult frmIPBedTransfer::deleteDocument(qint32) {
     StayRecords::undoLatestTransfer(txtIPno->text());
-    return true;
+    return SaveResult::saved();
 }
 
 runtime::ReportRun frmIPBedTransfer::reportRun() const {

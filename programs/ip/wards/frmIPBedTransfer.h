@@ -35,8 +35,8 @@ public:
 protected:
     bool fnValidation() override;
     bool saveChecks() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
 

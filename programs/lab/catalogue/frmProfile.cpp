@@ -112,7 +112,7 @@ std::optional<QString> frmProfile::testNameSearch(const QString& typed, int row)
                                                : QStringLiteral(" and TestCode NOT IN (%1)").arg(marks.join(QStringLiteral(", "))),
                                codes);
     search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True"))
+    if (!search.picked())
         return std::nullopt;
     return search.Returnvalue();
 }

@@ -27,6 +27,18 @@ QString newInvoiceStatement() {
                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0)");
 }
 
+QString newPatientStatement() {
+    return QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, "
+                          "Areacode, Phoneno, Mobileno, Activeflag, Createdby, Createddt, Modifiedby, "
+                          "Modifieddt, MaritalStatus, IsFree) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '0', 0)");
+}
+
+QString invoicePatientStatement() {
+    return QStringLiteral("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND "
+                          "InvoiceNo = ?");
+}
+
 using db::Money;
 using runtime::dbConn;
 using runtime::loginContext;
@@ -42,7 +54,12 @@ QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") 
 
 QVariant dateOrNull(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)); }
 
-Money lineAmount(const InvoiceLine& line) { return line.TestRate.times(line.Quantity); }
+// The invoice's own concession comes to the paisa, a half away from zero, before RS_ROUND
+// takes it to the rupee: the two steps every invoice has been worked out by.
+constexpr Money::Rounding ConcessionRounding{Money::Half::AwayFromZero, 1};
+
+// A line beyond the range reads 0 here; checkInvoice refuses such an invoice.
+Money lineAmount(const InvoiceLine& line) { return testAmount(line.TestRate, line.Quantity).value_or(Money()); }
 
 bool saved(const InvoiceLine& line) { return line.Testcode > 0; }
 
@@ -53,6 +70,22 @@ int leadingNumber(const QString& text) {
     while (n < t.size() && t.at(n).isDigit() && n < 9)
         ++n;
     return n == 0 ? 0 : t.left(n).toInt();
+}
+
+// The values of newInvoiceStatement() for the invoice as worked out.
+QVariantList newInvoiceValues(const Invoice& work, const QString& by, const QDate& today) {
+    const auto& ctx = loginContext();
+    return {ctx.CompanyCode, ctx.YearCode, work.InvoiceNo, work.InvoiceNo, dateOrNull(work.InvoiceDate),
+            work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
+            stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),
+            stored(work.Phone), stored(work.MobileNo), work.DoctorID, stored(work.DoctorName), work.DoctorID,
+            work.LabCode, stored(work.LabName), work.Concession.toVariant(), work.totalConcession.toVariant(),
+            work.TotalAmount.toVariant(), work.Netamount.toVariant(), work.Rcvdamount.toVariant(),
+            work.DueAmount.toVariant(), stored(work.payMode), stored(work.ChequeNo), dateOrNull(work.ChequeDate),
+            dateOrNull(work.InvoiceResultDate), work.Rcvdamount.toVariant(), stored(work.CreditCardNo),
+            work.DueAmount.toVariant(), ctx.CompanyCode, today.month(), work.OtherCharge.toVariant(),
+            stored(work.Patienttype), stored(work.Ipno), work.SavePatient ? QStringLiteral("Y") : QStringLiteral("N"),
+            by, today, by, today};
 }
 
 // The stored values of an invoice line.
@@ -67,28 +100,36 @@ QVariantList lineRow(const Invoice& inv, const InvoiceLine& line, qint32 lineNo)
             by, today};
 }
 
-void insertLines(const std::vector<QVariantList>& rows) {
-    dbConn().insertRows(
+void addLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows) {
+    db::Database::addRows(
+        batch,
         QStringLiteral("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
                        "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
                        "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES "),
         QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
 }
 
-// Creates the patient's row under the next patient code, inside the caller's save.
-void savePatient(Invoice& inv) {
-    const qint32 code = runtime::Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"),
-                                           runtime::WholeTable);
+void insertLines(const std::vector<QVariantList>& rows) {
+    std::vector<db::Database::Statement> batch;
+    addLines(batch, rows);
+    dbConn().execTogether(batch);
+}
+
+// Creates the patient's row under the next patient code, inside the caller's save, and
+// gives the invoice the code. The invoice's own statements still to be sent go first, in
+// the round trip that takes the patient table and reads its largest code; the patient's
+// row and the invoice's reference to it then go together.
+void savePatient(Invoice& inv, std::vector<db::Database::Statement> invoiceRows) {
+    const qint32 code = runtime::Get_MaxNo(std::move(invoiceRows), QStringLiteral("Gen_Patient"),
+                                           QStringLiteral("Patientcode"), runtime::WholeTable);
     const QDate today = QDate::currentDate();
     const qint32 user = loginContext().UserCode;
-    dbConn().exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, "
-                                 "Areacode, Phoneno, Mobileno, Activeflag, Createdby, Createddt, Modifiedby, "
-                                 "Modifieddt, MaritalStatus, IsFree) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '0', 0)"),
-                  {code, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(), inv.PatientSex.trimmed(),
-                   inv.Add1.trimmed(),
-                   inv.AreaCode,
-                   inv.Phone.trimmed(), inv.MobileNo.trimmed(), user, today, user, today});
+    const auto& ctx = loginContext();
+    dbConn().execTogether(
+        {{newPatientStatement(),
+          {code, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(), inv.PatientSex.trimmed(),
+           inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(), inv.MobileNo.trimmed(), user, today, user, today}},
+         {invoicePatientStatement(), {code, ctx.CompanyCode, ctx.YearCode, inv.InvoiceNo}}});
     inv.PatientID = code;
 }
 
@@ -106,6 +147,11 @@ std::optional<std::pair<QString, QString>> takeStoredInvoice(db::Transaction& un
 }
 
 }  // namespace
+
+std::optional<Money> testAmount(Money rate, double quantity) {
+    // The quantity's hundredths, exactly as they were stored or entered.
+    return rate.timesQuantity(Money::fromDouble(quantity));
+}
 
 Money RS_ROUND(Money amount) {
     const std::int64_t p = amount.paise();
@@ -136,10 +182,10 @@ std::optional<Money> checkedTotal(const QList<InvoiceLine>& lines) {
                 amounts.push_back(line.Rate1);
             }
         } else {
-            const std::optional<Money> amount = line.TestRate.timesQuantity(Money::fromDouble(line.Quantity));
+            const std::optional<Money> amount = testAmount(line.TestRate, line.Quantity);
             if (!amount)
                 return std::nullopt;
-            amounts.push_back(lineAmount(line));
+            amounts.push_back(*amount);
         }
     }
     return Money::sum(amounts);
@@ -154,12 +200,13 @@ void computeAmounts(Invoice& inv) {
     for (InvoiceLine& line : inv.lines)
         line.Amount = line.ProfileNo > 0 ? Money() : lineAmount(line);
     inv.TotalAmount = invoiceTotal(inv.lines);
-    if (inv.Concession > 0) {
+    if (inv.Concession > Money()) {
         // The invoice's own share: rounding never takes it above the total (100 % of
         // 507.50 is 507.50, not 508); a percentage above 100 stays above, for the save to
         // refuse. The concessions of due collections come on top, as the form shows them.
-        Money own = RS_ROUND(inv.TotalAmount.percent(inv.Concession));
-        if (inv.Concession <= 100 && own > inv.TotalAmount)
+        Money own = RS_ROUND(
+            inv.TotalAmount.scaled(inv.Concession.paise(), 10000, ConcessionRounding).value_or(Money::beyondRange()));
+        if (inv.Concession <= Money::fromPaise(10000) && own > inv.TotalAmount)
             own = inv.TotalAmount;
         inv.totalConcession = own + inv.dueconcession;
     }
@@ -215,35 +262,21 @@ void saveNewInvoice(Invoice& inv) {
         work.PatientID = 0;
     work.InvoiceNo = Take_SerialKey(InvoiceSeries);
     refuseBilledStay(work.Patienttype, work.Ipno);
-    const auto& ctx = loginContext();
-    db.exec(newInvoiceStatement(),
-            {ctx.CompanyCode, ctx.YearCode, work.InvoiceNo, work.InvoiceNo, dateOrNull(work.InvoiceDate),
-             work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
-             stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),
-             stored(work.Phone), stored(work.MobileNo), work.DoctorID, stored(work.DoctorName), work.DoctorID,
-             work.LabCode, stored(work.LabName), work.Concession, work.totalConcession.toVariant(),
-             work.TotalAmount.toVariant(), work.Netamount.toVariant(), work.Rcvdamount.toVariant(),
-             work.DueAmount.toVariant(), stored(work.payMode), stored(work.ChequeNo), dateOrNull(work.ChequeDate),
-             dateOrNull(work.InvoiceResultDate), work.Rcvdamount.toVariant(), stored(work.CreditCardNo),
-             work.DueAmount.toVariant(), ctx.CompanyCode, today.month(), work.OtherCharge.toVariant(),
-             stored(work.Patienttype), stored(work.Ipno), work.SavePatient ? QStringLiteral("Y") : QStringLiteral("N"),
-             by, today, by, today});
+    std::vector<db::Database::Statement> rows{{newInvoiceStatement(), newInvoiceValues(work, by, today)}};
     qint32 lineNo = 0;
-    std::vector<QVariantList> rows;
+    std::vector<QVariantList> lines;
     for (InvoiceLine& line : work.lines) {
         if (!line.Active || !saved(line))
             continue;
         line.LineNo = ++lineNo;
-        rows.push_back(lineRow(work, line, line.LineNo));
+        lines.push_back(lineRow(work, line, line.LineNo));
     }
-    insertLines(rows);
-    Update_SerialKey(InvoiceSeries, work.InvoiceNo);
-    if (work.SavePatient) {
-        savePatient(work);
-        db.exec(QStringLiteral("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND "
-                               "InvoiceNo = ?"),
-                {work.PatientID, ctx.CompanyCode, ctx.YearCode, work.InvoiceNo});
-    }
+    addLines(rows, lines);
+    // The counter was moved on to the number as it was taken: nothing is left to set.
+    if (work.SavePatient)
+        savePatient(work, std::move(rows));
+    else
+        db.execTogether(rows);
     save.commit();
     inv = work;
 }
@@ -286,7 +319,7 @@ void updateInvoice(Invoice& inv) {
             {work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
              stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),
              stored(work.Phone), stored(work.MobileNo), work.DoctorID, stored(work.DoctorName), work.DoctorID,
-             work.Concession, ownConcession.toVariant(), work.TotalAmount.toVariant(), beforeDues.toVariant(),
+             work.Concession.toVariant(), ownConcession.toVariant(), work.TotalAmount.toVariant(), beforeDues.toVariant(),
              ownReceived.toVariant(), dueBeforeDues.toVariant(), stored(work.payMode), stored(work.ChequeNo),
              dateOrNull(work.ChequeDate), dateOrNull(work.InvoiceResultDate), ownReceived.toVariant(),
              stored(work.CreditCardNo), dueBeforeDues.toVariant(), work.OtherCharge.toVariant(), by, today,
@@ -343,7 +376,7 @@ std::optional<Invoice> loadInvoice(qint32 invoiceNo) {
     inv.DoctorName = textOf(next());
     inv.LabCode = next().toInt();
     inv.LabName = textOf(next());
-    inv.Concession = next().toDouble();
+    inv.Concession = Money::fromVariant(next());
     const Money concession = Money::fromVariant(next());
     inv.TotalAmount = Money::fromVariant(next());
     inv.Netamount = Money::fromVariant(next());

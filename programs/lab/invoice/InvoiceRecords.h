@@ -50,7 +50,7 @@ struct Invoice {
     QString DoctorName;
     qint32 LabCode = 0;
     QString LabName;
-    double Concession = 0;  // per cent
+    db::Money Concession;  // per cent, to the hundredth as stored
     db::Money totalConcession;
     db::Money TotalAmount;
     db::Money Netamount;
@@ -86,6 +86,10 @@ void refuseBilledStay(const QString& patientType, const QString& ipNo);
 
 // Half-to-even rounding to whole rupees.
 db::Money RS_ROUND(db::Money amount);
+
+// A single test's amount: its rate times its quantity (a whole number of the grid, stored
+// with two decimals), to the paisa, a half away from zero; nothing beyond the range.
+std::optional<db::Money> testAmount(db::Money rate, double quantity);
 
 // The total of the lines in force: each single test's quantity times its rate, and each
 // profile once at its first rate.
@@ -137,11 +141,15 @@ struct InvoiceDelete {
 };
 InvoiceDelete deleteInvoice(qint32 invoiceNo);
 
-// The message of a refused delete.
-// The statement a new invoice's header is written with (its values bound in the order of
-// its columns), which the benchmarks' bare side runs as well.
+// The statements of a new invoice's save that the benchmarks' bare side runs as well,
+// their values bound in the order of their columns: the invoice's header, the new
+// patient's row, and the patient's code given to the invoice (bound: the code, then the
+// company, year and invoice number).
 QString newInvoiceStatement();
+QString newPatientStatement();
+QString invoicePatientStatement();
 
+// The message of a refused delete.
 QString integrityMessage();
 
 // An amount in words, Indian style: "Rupees One Thousand Two Hundred Only".

@@ -54,6 +54,17 @@ namespace {
 
 const QString Caption = QStringLiteral("Invoice");
 const QString NewPatient = QStringLiteral("New Patient");
+
+// The patient types of an invoice as the window compares them: the hospital's in- and
+// out-patients, whom the pick finds in its records, and every other text.
+enum class InvoicePatient { InPatient, OutPatient, Other };
+InvoicePatient invoicePatientOf(const QString& type) {
+    if (type == QLatin1String("IP"))
+        return InvoicePatient::InPatient;
+    if (type == QLatin1String("OP"))
+        return InvoicePatient::OutPatient;
+    return InvoicePatient::Other;
+}
 const QColor RemovedColour(255, 0, 0);
 
 template <typename W>
@@ -93,7 +104,7 @@ std::optional<QString> labSearch(const QString& returnField, const QString& sear
     search.SearchValue(start);
     search.wherecondtion(condition, values);
     search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+    if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
         return std::nullopt;
     return search.Returnvalue();
 }
@@ -431,7 +442,7 @@ Invoice frmInvoice::entered() const {
     inv.Patienttype = cbopatienttype->currentText();
     inv.Ipno = txtIPno->text().trimmed();
     inv.SavePatient = chkSavePatient->isChecked();
-    inv.Concession = txtconcessionPercent->text().toDouble();
+    inv.Concession = amountOf(txtconcessionPercent);
     inv.totalConcession = amountOf(txtconcession);
     inv.OtherCharge = amountOf(txtOtherCharge);
     inv.Rcvdamount = amountOf(txtRecdAmt);
@@ -468,10 +479,12 @@ void frmInvoice::calculateTotalValue() {
     const Invoice inv = entered();
     for (int row = 0; row < fpsInvoiceGrid->filledRowCount(); ++row)
         if (fpsInvoiceGrid->number(row, Profile) == 0 && fpsInvoiceGrid->number(row, Test) > 0)
-            fpsInvoiceGrid->setMoney(row, Amount, fpsInvoiceGrid->money(row, Rate).times(
-                                                      fpsInvoiceGrid->number(row, Qty) > 0 ? fpsInvoiceGrid->number(row, Qty) : 1));
+            fpsInvoiceGrid->setMoney(row, Amount,
+                                     testAmount(fpsInvoiceGrid->money(row, Rate),
+                                                fpsInvoiceGrid->number(row, Qty) > 0 ? fpsInvoiceGrid->number(row, Qty) : 1)
+                                         .value_or(Money()));
     txtTotalAmt->setText(inv.TotalAmount.toString());
-    if (inv.Concession > 0)
+    if (inv.Concession > Money())
         txtconcession->setText(inv.totalConcession.toString());
     txtNetAmt->setText(inv.Netamount.toString());
     txtbalance->setText(inv.DueAmount.toString());
@@ -530,7 +543,7 @@ void frmInvoice::btnNew_Click() {
 void frmInvoice::fill(const Invoice& inv) {
     txtBillNo->setText(QString::number(inv.InvoiceNo));
     dtpbilldate->setDate(inv.InvoiceDate);
-    if (inv.Patienttype == NewPatient || inv.Patienttype == QLatin1String("IP"))
+    if (inv.Patienttype == NewPatient || invoicePatientOf(inv.Patienttype) == InvoicePatient::InPatient)
         cbopatienttype->setCurrentIndex(0);
     else if (cbopatienttype->count() > 1)
         cbopatienttype->setCurrentIndex(1);
@@ -557,7 +570,7 @@ void frmInvoice::fill(const Invoice& inv) {
     setTag(txtLabname, inv.LabCode);
     txtLabname->setEnabled(false);
     cmdLab->setEnabled(false);
-    txtconcessionPercent->setText(QString::number(inv.Concession));
+    txtconcessionPercent->setText(masters::plainAmountText(inv.Concession));
     txtconcession->setText(inv.totalConcession.toString());
     txtOtherCharge->setText(inv.OtherCharge.toString());
     txtRecdAmt->setText(inv.Rcvdamount.toString());
@@ -905,12 +918,13 @@ void frmInvoice::patientTypeLeft() {
         box->setFocusPolicy(isNew ? Qt::StrongFocus : Qt::NoFocus);
     }
     cbosex->setFocusPolicy(isNew ? Qt::StrongFocus : Qt::NoFocus);
-    cboBillType->setCurrentIndex(cbopatienttype->currentText() == QLatin1String("IP") ? 3 : 0);
+    const bool inPatient = invoicePatientOf(cbopatienttype->currentText()) == InvoicePatient::InPatient;
+    cboBillType->setCurrentIndex(inPatient ? 3 : 0);
 }
 
 void frmInvoice::PicPatient_Click() {
     Handle(FormName, QStringLiteral("PicPatient_Click"), OnFailure::LogOnly, [this] {
-        const QString type = cbopatienttype->currentText();
+        const InvoicePatient type = invoicePatientOf(cbopatienttype->currentText());
         // Every patient pick starts from the laboratory's own rates.
         TestPick& pick = testPick();
         pick.IsInsured = 0;
@@ -920,7 +934,7 @@ void frmInvoice::PicPatient_Click() {
             "INNER JOIN Gen_State s ON s.Statecode = c.Statecode ");
         QString sql;
         QVariantList values;
-        if (type == QLatin1String("OP")) {
+        if (type == InvoicePatient::OutPatient) {
             const QDate day = runtime::parseDateText(loginContext().ShiftDate).isValid()
                                   ? runtime::parseDateText(loginContext().ShiftDate)
                                   : QDate::currentDate();
@@ -939,7 +953,7 @@ void frmInvoice::PicPatient_Click() {
                                  "p.Patientcode AND r.Regndate = ?")
                   + masters + QStringLiteral("WHERE p.Patientcode = ?");
             values = {day, code->toInt()};
-        } else if (type == QLatin1String("IP")) {
+        } else if (type == InvoicePatient::InPatient) {
             const auto ipNo = labSearch(QStringLiteral("Adm.IPNo"), QStringLiteral("Pat.Patientname"),
                                         QStringLiteral("IP_Admission Adm INNER JOIN Gen_Patient Pat ON "
                                                        "Pat.Patientcode = Adm.Patientcode"),
@@ -966,14 +980,14 @@ void frmInvoice::PicPatient_Click() {
         }
         QSqlQuery row = runtime::dbConn().exec(sql, values);
         if (!row.next()) {
-            if (type != QLatin1String("OP") && type != QLatin1String("IP"))
+            if (type == InvoicePatient::Other)
                 Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
         const auto text = [&](int i) { return row.value(i).isNull() ? QString() : row.value(i).toString(); };
-        const bool registered = type == QLatin1String("OP") || type == QLatin1String("IP");
+        const bool registered = type != InvoicePatient::Other;
         txtpatientID->setText(text(0));
-        if (type == QLatin1String("IP"))
+        if (type == InvoicePatient::InPatient)
             txtIPno->setText(text(1));
         txtpatientname->setText(text(2));
         txtage->setText(text(3));
@@ -985,7 +999,7 @@ void frmInvoice::PicPatient_Click() {
         txtState->setText(text(10));
         txtTeleNo->setText(text(11));
         txtMobileno->setText(text(12));
-        if (type == QLatin1String("IP")) {
+        if (type == InvoicePatient::InPatient) {
             txtreferedby->setText(text(15));
             setTag(txtreferedby, row.value(14).toInt());
             if (row.value(16).toInt() == 1) {

@@ -97,7 +97,7 @@ std::optional<qint32> pickOutsideLab(const QString& typed) {
     search.Tablename(QStringLiteral("LAB_OtherLab"));
     search.SearchValue(typed);
     search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+    if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
         return std::nullopt;
     return search.Returnvalue().toInt();
 }

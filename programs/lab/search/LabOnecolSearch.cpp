@@ -92,7 +92,7 @@ std::optional<QString> labOneColumnLookup(const ui::LookupSpec& spec, const QStr
     search.SearchValue(typed);
     search.wherecondtion(QString());
     search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True"))
+    if (!search.picked())
         return std::nullopt;
     return search.Returnvalue();
 }

@@ -10,6 +10,7 @@
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
+#include "testing/ProgramLogin.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -57,56 +58,35 @@ protected:
 
 }  // namespace
 
-TEST_F(LabShellTest, TheHandOverTakesOnlyAnActiveLaboratoryUserWithItsTicket) {
-    struct Case {
-        const char* what;
-        qint32 user;
-        const char* name;
-        bool ticket;
-        bool taken;
-    };
-    const Case cases[] = {
-        {"a laboratory user with the ticket", 6, "lab", true, true},
-        {"the same tail without a ticket", 6, "lab", false, false},
-        {"an inactive user", 7, "gone", true, false},
-        {"a user without the laboratory module", 5, "clerk", true, false},
-        {"user 1 needs no module row", 1, "admin", true, true},
-    };
-    for (const Case& c : cases) {
-        loginContext().UserCode = 0;
-        const QString tail = QString("%1 3 2 09/03/2026 %2").arg(c.user).arg(c.name);
-        const QString ticket =
-            c.ticket ? runtime::issueSignInTicket({c.user, 3, 2, "09/03/2026", c.name}, Laboratory) : QString();
-        EXPECT_EQ(runtime::acceptHandOver(tail, ticket, lab::labSignIn()), c.taken) << c.what;
-        EXPECT_EQ(loginContext().UserCode, c.taken ? c.user : 0) << c.what;
-    }
-}
+using tt::ProgramLoginTest;
+INSTANTIATE_TEST_SUITE_P(Lab, ProgramLoginTest,
+                         ::testing::Values(tt::LoginProgram{
+                             .name = "lab",
+                             .makeLogin = [] { return std::make_unique<lab::frmLoginLab>(); },
+                             .handOverRules = lab::labSignIn,
+                             .module = Laboratory,
+                             .otherModule = runtime::Module::OutPatient,
+                             .executable = "TervianLab",
+                             .loginWindow = "frmLoginLab",
+                             .mainWindow = "frmMainLab",
+                             .readsDiscount = false,
+                             .escapeEndsAnywhere = false,
+                             .shiftDateFormat = "dd/MM/yyyy HH:mm:ss",
+                         }),
+                         tt::programName);
 
-TEST_F(LabShellTest, TheSignInAllowsThreeTriesAndKeepsTheDateWithItsTime) {
-    {
-        lab::frmLoginLab login;
-        tt::FormDriver form(login);
-        form.type("Txt_User", "LAB");
-        form.type("Txt_Pass", "pass6");
-        form.focus("dtpDate");
-        form.press(Qt::Key_Return);
-        EXPECT_EQ(loginContext().UserCode, 6) << "the login name matches in any case";
-        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
-        EXPECT_EQ(loginContext().ShiftDate, today + " 00:00:00");
-        EXPECT_EQ(loginContext().LoginDate, today);
-        EXPECT_EQ(lab::countingDate(), QDate::currentDate());
-    }
+TEST_F(LabShellTest, TheSignInKeepsTheDateWithItsTimeAndSetsTheCountingDate) {
     lab::frmLoginLab login;
-    int ended = -1;
-    QObject::connect(&login, &QDialog::finished, [&](int r) { ended = r; });
     tt::FormDriver form(login);
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        form.type("Txt_User", attempt == 1 ? "clerk" : "lab");
-        form.type("Txt_Pass", attempt == 1 ? "pass5" : "wrong");
-        form.click("cmdLogin");
-        EXPECT_EQ(ended, attempt < 3 ? -1 : int(QDialog::Rejected)) << "attempt " << attempt;
-    }
-    EXPECT_EQ(messages.texts().count("Invalid login and password "), 3) << "no module 5 is refused alike";
+    form.type("Txt_User", "LAB");
+    form.type("Txt_Pass", "pass6");
+    form.focus("dtpDate");
+    form.press(Qt::Key_Return);
+    EXPECT_EQ(loginContext().UserCode, 6) << "the login name matches in any case";
+    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+    EXPECT_EQ(loginContext().ShiftDate, today + " 00:00:00");
+    EXPECT_EQ(loginContext().LoginDate, today);
+    EXPECT_EQ(lab::countingDate(), QDate::currentDate());
 }
 
 TEST_F(LabShellTest, MenuRightsAndTheEditionDecideWhatShows) {

@@ -23,7 +23,7 @@ std::optional<QString> labPick(const QString& table, const QString& searchField,
     search.SearchValue(typed);
     search.wherecondtion(condition, values, order);
     search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True"))
+    if (!search.picked())
         return std::nullopt;
     return search.Returnvalue();
 }

@@ -235,7 +235,7 @@ void frmAppointment::PatientSearch() {
         search.SearchValue(QString());
         search.Execute();
         const QString picked = search.Returnvalue();
-        if (search.ReturnStatus() != QLatin1String("True") || picked.trimmed().isEmpty() || picked == "0")
+        if (!search.picked() || picked.trimmed().isEmpty() || picked == "0")
             return;
         QSqlQuery q = database().exec(
             "SELECT Pat.Patientcode, Pat.Patientname, Pat.Mobileno, Pat.Age, Pat.Gender, Reg.Doctorcode, "

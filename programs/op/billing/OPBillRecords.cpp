@@ -17,18 +17,9 @@ namespace {
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-// n / d rounded to the nearest whole number, a half to the even neighbour (d > 0).
-std::int64_t roundHalfEven(__int128 n, __int128 d) {
-    __int128 q = n / d;
-    __int128 r = n % d;
-    if (r < 0) {
-        r += d;
-        q -= 1;
-    }
-    if (2 * r > d || (2 * r == d && (q % 2) != 0))
-        q += 1;
-    return static_cast<std::int64_t>(q);
-}
+// A percentage discount of an out-patient bill is whole rupees, a half to the even rupee,
+// as the counter collects it in notes.
+constexpr Money::Rounding DiscountRounding{Money::Half::ToEven, 100};
 
 // The voucher lines of a bill's receipt: the amount received to the cash (or bank)
 // ledger, the discount to ledger 11, both together to the out-patient income.
@@ -53,7 +44,8 @@ void refuseUnless(const OPBill& bill) {
         throw AppError(AppError::InvalidCall, why);
 }
 
-void insertLines(const OPBill& bill) {
+// The bill's lines as statements of a batch.
+void addLines(std::vector<db::Database::Statement>& batch, const OPBill& bill) {
     const LoginContext& ctx = loginContext();
     std::vector<QVariantList> rows;
     qint16 sno = 0;
@@ -64,9 +56,17 @@ void insertLines(const OPBill& bill) {
                         line.chargesType, line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
                         line.lineAmount.toVariant(), line.minAmount.toVariant()});
     }
-    dbConn().insertRows(QStringLiteral("INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
-                                       "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES "),
-                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+    db::Database::addRows(batch,
+                          QStringLiteral("INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                         "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) "
+                                         "VALUES "),
+                          QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+}
+
+void insertLines(const OPBill& bill) {
+    std::vector<db::Database::Statement> batch;
+    addLines(batch, bill);
+    dbConn().execTogether(batch);
 }
 
 }  // namespace
@@ -88,9 +88,8 @@ std::vector<Money> savedLineAmounts(const OPBill& bill) {
 NetFigures fnCalcNet(Money total, Money percent, Money typedDiscount, Money received) {
     NetFigures figures;
     if (percent > Money()) {
-        // percent in hundredths of a per cent, total in paise: whole units of the share.
-        const std::int64_t units = roundHalfEven(static_cast<__int128>(total.paise()) * percent.paise(), 1'000'000);
-        figures.discountAmount = Money::fromPaise(units * 100);
+        // percent in hundredths of a per cent; a share beyond the range is above the total.
+        figures.discountAmount = total.scaled(percent.paise(), 10000, DiscountRounding).value_or(Money::beyondRange());
         // Rounding never takes a share up to 100 % above the total (100 % of 11.50 is
         // 11.50, not 12); a larger percentage is refused by the checks.
         if (percent <= Money::fromPaise(10000) && figures.discountAmount > total)
@@ -147,21 +146,26 @@ void Save_OPBill(OPBill& bill, qint32 billNo) {
     bill.dueRecvd = Money();
     bill.vchNo = 0;
     const QDate today = QDate::currentDate();
-    dbConn().exec(QStringLiteral("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
-                                 "Doctorcode, TotalAmt, Discount, DiscountAmount, NetAmount, AmountRecvd, DueRecvd, "
-                                 "PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, Shift, Shiftdate, Vchno, "
-                                 "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, ?, "
-                                 "?, ?, ?, ?)"),
-                  {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.doctorCode,
-                   bill.totalAmt.toVariant(), bill.discountPercent.toVariant(), bill.discountAmount.toVariant(),
-                   bill.netAmount.toVariant(), bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo,
-                   bill.otherDetails, bill.remarks, ctx.ShiftCode, shiftDate(), bill.vchNo, ctx.UserCode, today});
-    insertLines(bill);
+    // The bill's row and lines go with the voucher table's lock and the read of the
+    // voucher's number, the voucher with the number in the bill's row after them: under
+    // the bill's numbering lock, two round trips for the whole bill.
+    std::vector<db::Database::Statement> rows{
+        {QStringLiteral("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
+                        "Doctorcode, TotalAmt, Discount, DiscountAmount, NetAmount, AmountRecvd, DueRecvd, "
+                        "PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, Shift, Shiftdate, Vchno, "
+                        "Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, ?, "
+                        "?, ?, ?, ?)"),
+         {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.doctorCode,
+          bill.totalAmt.toVariant(), bill.discountPercent.toVariant(), bill.discountAmount.toVariant(),
+          bill.netAmount.toVariant(), bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo,
+          bill.otherDetails, bill.remarks, ctx.ShiftCode, shiftDate(), bill.vchNo, ctx.UserCode, today}}};
+    addLines(rows, bill);
     bill.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
                                        receiptNarration(billNo), receiptAmount(bill), receiptLines(bill)},
                                       {QStringLiteral("OP_Billing"), QStringLiteral("Vchno"),
                                        QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
-                                       {billNo, ctx.CompanyCode, ctx.YearCode}});
+                                       {billNo, ctx.CompanyCode, ctx.YearCode}},
+                                      std::move(rows));
 }
 
 qint32 Save_NewOPBill(OPBill& bill) {

@@ -70,7 +70,8 @@ frmOPBilling::frmOPBilling(QWidget* parent)
                     .printCode = 5,
                     .documentKind = QStringLiteral("OP Billing"),
                     .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Bill"),
-                    .deleteIgnoredUnderMessageTitle = true,
+                    .deleteIgnored = {QStringLiteral("Deletion Ignored"), masters::Notice::Title::Message,
+                                      Messages::Icon::Critical},
                     .actionCarriesNumber = false},
                    parent) {
     buildFields();
@@ -410,7 +411,7 @@ void frmOPBilling::pickService(int row) {
         search.MulticonditionValue(QStringLiteral(" and Chargesnature <> ?"), {QStringLiteral("IP")});
         search.SearchValue(QString());
         search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
             return;
         QSqlQuery service = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
                                                          "MinRange, MaxRange FROM Gen_Charges WHERE ChargesCode = ?"),
@@ -547,10 +548,6 @@ OPBill frmOPBilling::billOnForm() const {
 bool frmOPBilling::fnValidation() {
     bool passed = false;
     log(QStringLiteral("fnValidation"), [&] {
-        if (mode() != QLatin1String("A") && mode() != QLatin1String("C")) {
-            passed = true;
-            return;
-        }
         if (txtname->text().trimmed().isEmpty()) {
             Messages::show(QStringLiteral("Patient should not be blank"), loginContext().MsgTitle,
                            Messages::Icon::Information);
@@ -608,39 +605,28 @@ QString frmOPBilling::linesFault() const {
     return {};
 }
 
-qint32 frmOPBilling::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmOPBilling::saveDocument(qint32 number) {
     OPBill bill = billOnForm();
     Save_OPBill(bill, number);
     txtBillno->setText(QString::number(number));
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool frmOPBilling::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmOPBilling::updateDocument(qint32 number) {
     OPBill bill = billOnForm();
     bill.billNo = number;
     return unlessDues([&] { return Update_OPBill(bill); });
 }
 
-bool frmOPBilling::unlessDues(const std::function<bool()>& write) {
-    refusal_.clear();
+// Dues collected at another counter after the bill was opened, found under the bill's
+// lock, refuse the change or removal: told plainly, the entry kept.
+masters::SaveResult frmOPBilling::unlessDues(const std::function<bool()>& write) {
     try {
-        return write();
+        return SaveResult::savedIf(write());
     } catch (const BillHasDues& refused) {
-        refusal_ = refused.description();
-        return false;
+        return SaveResult::refused({refused.description(), Notice::Title::Caption, Messages::Icon::Critical});
     }
 }
-
-// Dues collected at another counter after the bill was opened, found under the bill's
-// lock: told plainly, the entry kept.
-bool frmOPBilling::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    Messages::show(refusal_, Caption, Messages::Icon::Critical);
-    return true;
-}
-
-bool frmOPBilling::deleteRefused() { return updateRefused(); }
 
 bool frmOPBilling::confirmDelete() {
     if (!OPBill_HasDues(documentNo(), openedBillDate_, true))
@@ -649,7 +635,7 @@ bool frmOPBilling::confirmDelete() {
     return false;
 }
 
-bool frmOPBilling::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmOPBilling::deleteDocument(qint32 number) {
     return unlessDues([number] { return Delete_OPBill(number); });
 }
 

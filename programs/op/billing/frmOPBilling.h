@@ -53,11 +53,9 @@ protected:
     bool fnValidation() override;
     bool confirmSave() override;
     bool confirmDelete() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool updateRefused() override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
-    bool deleteRefused() override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
 
@@ -111,9 +109,8 @@ private:
 
     qint32 firstListedBill_ = 0;
     QDate openedBillDate_;
-    // Runs the change or removal; false, with refusal_ set, when dues refuse it.
-    bool unlessDues(const std::function<bool()>& write);
-    QString refusal_;  // why the save under way refused the change or removal
+    // Runs the change or removal (false: the bill is gone); Refused when dues refuse it.
+    SaveResult unlessDues(const std::function<bool()>& write);
     db::Money openedDueRecvd_;  // the dues collected on the opened bill
     qint32 receiptLedger_ = 8;
 };

@@ -130,7 +130,7 @@ void frmOPDue::firstShown() {
     Handle(WindowName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
         fnLocktext(false);
         fnCleartext();
-        setMode(QStringLiteral("A"));
+        setMode(masters::DocumentMode::Add);
         cmdPatientcode->setEnabled(true);
         showNextNumber();
         Record_Action(WindowName, RightAccess, QString());
@@ -288,7 +288,7 @@ bool frmOPDue::fnValidation() {
         }
         if (cboPaymode->currentText().trimmed().isEmpty())
             return void(refuse(QStringLiteral("Payment mode should not be blank"), cboPaymode));
-        if (mode() == QLatin1String("A") && masters::requireAmount(txtDueAmount->text()) < amount) {
+        if (adding() && masters::requireAmount(txtDueAmount->text()) < amount) {
             txtAmtRec->setReadOnly(false);
             return void(refuse(overCollectionMessage(), txtAmtRec));
         }
@@ -311,7 +311,7 @@ bool frmOPDue::confirmSave() {
     return true;
 }
 
-qint32 frmOPDue::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmOPDue::saveDocument(qint32 number) {
     OPDueEntry entry;
     entry.billNo = txtBillno->text().trimmed().toInt();
     entry.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
@@ -325,10 +325,10 @@ qint32 frmOPDue::saveDocument(db::Transaction&, qint32 number) {
     entry.receiptLedger = receiptLedger_;
     Save_OPDue(entry, number);
     txtEntryno->setText(QString::number(number));
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool frmOPDue::deleteDocument(db::Transaction&, qint32 number) { return Delete_OPDue(number); }
+masters::SaveResult frmOPDue::deleteDocument(qint32 number) { return SaveResult::savedIf(Delete_OPDue(number)); }
 
 runtime::ReportRun frmOPDue::reportRun() const {
     ReportRun run;
@@ -362,7 +362,7 @@ bool frmOPDue::previewKey(QKeyEvent* event) {
         }
         if (focus == cmdPatientcode && isEnterKey(key))
             return true;
-        if (key == Qt::Key_F10 && mode() == QLatin1String("C")) {
+        if (key == Qt::Key_F10 && !adding()) {
             // A shown entry is never changed: F10 only starts a new one.
             if (fnValidation())
                 btnNew_Click();

@@ -85,22 +85,22 @@ bool ConsultationForm::confirmSave() {
     return true;
 }
 
-qint32 ConsultationForm::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult ConsultationForm::saveDocument(qint32 number) {
     ConsultationEntry entry = entryOnForm();
     Save_Consultation(entry, number);
     txtEntryno->setText(QString::number(number));
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool ConsultationForm::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult ConsultationForm::updateDocument(qint32 number) {
     ConsultationEntry entry = entryOnForm();
     entry.entryNo = number;
-    return Update_Consultation(entry);
+    return SaveResult::savedIf(Update_Consultation(entry));
 }
 
-bool ConsultationForm::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult ConsultationForm::deleteDocument(qint32 number) {
     Delete_Consultation(number);
-    return true;
+    return SaveResult::saved();
 }
 
 }  // namespace tervian::op

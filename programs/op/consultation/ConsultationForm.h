@@ -25,9 +25,9 @@ public:
 protected:
     bool fnValidation() override;
     bool confirmSave() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void firstShown() override;
 
     // Makes the diagnosis grid: Enter in the ICD code or name picks a diagnosis, F6 opens

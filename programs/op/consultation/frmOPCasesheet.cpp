@@ -202,7 +202,7 @@ void frmOPCasesheet::txtcode_Validate() {
     log(QStringLiteral("txtCode_Validate"), [&] {
         const QString code = txtcode->text().trimmed();
         // A shown case sheet keeps its patient.
-        if (code.isEmpty() || mode() == QLatin1String("C"))
+        if (code.isEmpty() || !adding())
             return;
         if (code.toInt() == patientCode_ && patientCode_ > 0)
             return;
@@ -220,7 +220,7 @@ void frmOPCasesheet::txtcode_Validate() {
 
 void frmOPCasesheet::cmdPatientcode_Click() {
     log(QStringLiteral("cmdPatientcode_Click"), [&] {
-        if (mode() == QLatin1String("C"))
+        if (!adding())
             return;  // a shown case sheet keeps its patient
         const qint32 picked = pickTodaysVisit();
         if (picked == 0)

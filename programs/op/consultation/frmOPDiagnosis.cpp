@@ -145,7 +145,7 @@ bool frmOPDiagnosis::readVisit(qint32 patientCode) {
 void frmOPDiagnosis::txtcode_Validate() {
     log(QStringLiteral("txtCode_Validate"), [&] {
         const QString code = txtcode->text().trimmed();
-        if (code.isEmpty() || mode() == QLatin1String("C"))
+        if (code.isEmpty() || !adding())
             return;
         if (code.toInt() == patientCode_ && patientCode_ > 0)
             return;
@@ -165,7 +165,7 @@ void frmOPDiagnosis::txtcode_Validate() {
 
 void frmOPDiagnosis::cmdPatientcode_Click() {
     log(QStringLiteral("cmdPatientcode_Click"), [&] {
-        if (mode() == QLatin1String("C"))
+        if (!adding())
             return;  // a loaded entry keeps its patient
         const qint32 picked = pickTodaysVisit();
         if (picked == 0)

@@ -203,7 +203,7 @@ void frmPrescription::cmdDoctor_Click() {
         search.IsMulticondition(false);
         search.SearchValue(txtDoctorname->text());
         search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
             return;
         QSqlQuery found = dbConn().exec(
             QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"),
@@ -297,22 +297,22 @@ bool frmPrescription::fnValidation() {
     return passed;
 }
 
-qint32 frmPrescription::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmPrescription::saveDocument(qint32 number) {
     Prescription prescription = prescriptionOnForm();
     Save_Prescription(prescription, number);
     txtEntryno->setText(QString::number(number));
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool frmPrescription::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmPrescription::updateDocument(qint32 number) {
     Prescription prescription = prescriptionOnForm();
     prescription.entryNo = number;
-    return Update_Prescription(prescription);
+    return SaveResult::savedIf(Update_Prescription(prescription));
 }
 
-bool frmPrescription::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmPrescription::deleteDocument(qint32 number) {
     Delete_Prescription(number);
-    return true;
+    return SaveResult::saved();
 }
 
 runtime::ReportRun frmPrescription::reportRun() const {

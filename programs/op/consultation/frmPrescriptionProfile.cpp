@@ -53,7 +53,7 @@ qint32 pickCode(const QString& table, const QString& searchField, const QString&
         search.MulticonditionValue(condition, values);
     search.SearchValue(QString());
     search.Execute();
-    if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+    if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
         return 0;
     return search.Returnvalue().toInt();
 }
@@ -276,19 +276,19 @@ bool frmPrescriptionProfile::fnValidation() {
     return passed;
 }
 
-qint32 frmPrescriptionProfile::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmPrescriptionProfile::saveDocument(qint32 number) {
     Save_Profile(profileOnForm(number));
-    return number;
+    return SaveResult::saved(number);
 }
 
-bool frmPrescriptionProfile::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmPrescriptionProfile::updateDocument(qint32 number) {
     Save_Profile(profileOnForm(number));
-    return true;
+    return SaveResult::saved();
 }
 
-bool frmPrescriptionProfile::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmPrescriptionProfile::deleteDocument(qint32 number) {
     Delete_Profile(number);
-    return true;
+    return SaveResult::saved();
 }
 
 void frmPrescriptionProfile::fnLoadDetail(qint32 entryNo) {

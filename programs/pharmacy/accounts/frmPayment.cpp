@@ -507,20 +507,20 @@ bool frmPayment::confirmSave() {
     return true;
 }
 
-qint32 frmPayment::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPayment::saveDocument(qint32) {
     SupplierPayment p = paymentOnForm();
-    if (refusedBy<PaymentRefused>([&] { Save_NewPayment(p); }))
-        return SaveRefused;
-    PaymentNo = p.paymentNo;
-    VoucherNo = p.vchNo;
-    txtPaymentno->setText(QString::number(p.paymentNo));
-    return p.paymentNo;
+    return unlessRefused<PaymentRefused>([&] {
+        Save_NewPayment(p);
+        PaymentNo = p.paymentNo;
+        VoucherNo = p.vchNo;
+        txtPaymentno->setText(QString::number(p.paymentNo));
+        return SaveResult::saved(p.paymentNo);
+    });
 }
 
-bool frmPayment::updateDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPayment::updateDocument(qint32) {
     SupplierPayment p = paymentOnForm();
-    bool found = false;
-    return !refusedBy<PaymentRefused>([&] { found = Update_Payment(p); }) && found;
+    return unlessRefused<PaymentRefused>([&] { return SaveResult::savedIf(Update_Payment(p)); });
 }
 
 void frmPayment::btnDeleteClicked() {
@@ -535,10 +535,10 @@ void frmPayment::btnDeleteClicked() {
     }
 }
 
-bool frmPayment::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmPayment::deleteDocument(qint32 number) {
     if (!Delete_Payment(number))
         throw AppError(AppError::InvalidCall, QStringLiteral("Record not found"));
-    return true;
+    return SaveResult::saved();
 }
 
 bool frmPayment::fnShowPaymentmaster(qint32 paymentNo) {

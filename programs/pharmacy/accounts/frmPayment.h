@@ -62,9 +62,9 @@ protected:
     // The entry checks: true when the entry may be saved.
     bool fnValidation() override;
     bool confirmSave() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
     runtime::TextPrintRequest textPrint() const override;

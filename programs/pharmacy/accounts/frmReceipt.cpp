@@ -428,7 +428,7 @@ bool frmReceipt::fnValidation() {
 }
 
 bool frmReceipt::confirmSave() {
-    if (mode() == QLatin1String("A") && !askToAdd())
+    if (adding() && !askToAdd())
         return false;
     // Asked here, before the save's locks: a bank without its account may tell the user.
     debitLedger_ = receiptDebitLedger(cboPaymode->currentText(), bankCode_);
@@ -455,27 +455,18 @@ PharmaReceipt frmReceipt::receiptOnForm() const {
     return r;
 }
 
-qint32 frmReceipt::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmReceipt::saveDocument(qint32) {
     PharmaReceipt r = receiptOnForm();
-    try {
+    return unlessRefused<ReceiptRefused>([&] {
         const qint32 number = Save_NewReceipt(r);
         txtReceiptno->setText(QString::number(number));
-        return number;
-    } catch (const ReceiptRefused& refused) {
-        refusal_ = refused.text();
-        return SaveRefused;
-    }
+        return SaveResult::saved(number);
+    });
 }
 
-bool frmReceipt::updateDocument(db::Transaction&, qint32) {
-    refusal_.clear();
+masters::SaveResult frmReceipt::updateDocument(qint32) {
     PharmaReceipt r = receiptOnForm();
-    try {
-        return Update_Receipt(r);
-    } catch (const ReceiptRefused& refused) {
-        refusal_ = refused.text();
-        return false;
-    }
+    return unlessRefused<ReceiptRefused>([&] { return SaveResult::savedIf(Update_Receipt(r)); });
 }
 
 void frmReceipt::btnDeleteClicked() {
@@ -489,10 +480,10 @@ void frmReceipt::btnDeleteClicked() {
     }
 }
 
-bool frmReceipt::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmReceipt::deleteDocument(qint32 number) {
     if (!Delete_Receipt(number, receiptYear_))
         throw ReceiptRefused(QStringLiteral("Record not found").toStdString());
-    return true;
+    return SaveResult::saved();
 }
 
 void frmReceipt::btnSearch_Click() {

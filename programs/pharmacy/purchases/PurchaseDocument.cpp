@@ -151,7 +151,7 @@ bool PurchaseDocument::fnValidation() {
 }
 
 bool PurchaseDocument::confirmSave() {
-    return mode() != QLatin1String("A") || askToAdd();
+    return !adding() || askToAdd();
 }
 
 void PurchaseDocument::deleteInMode() {

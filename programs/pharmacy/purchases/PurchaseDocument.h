@@ -57,8 +57,6 @@ protected:
 
     bool fnValidation() override;
     bool confirmSave() override;
-    // A removal the records code refused (payments or returns stand on it) is told.
-    bool deleteRefused() override { return updateRefused(); }
     bool hasPrintableDocument() const override { return false; }
 
     // The form's own keys, seen before the shared ones; true when taken.

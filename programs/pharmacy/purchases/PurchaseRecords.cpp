@@ -53,19 +53,10 @@ PurchasedBatch stockLine(const PurchaseLine& l, qint32 supplierCode) {
     return b;
 }
 
-// numerator / denominator (above 0) to the nearest whole number, half away from zero.
-__int128 halfAway(__int128 numerator, __int128 denominator) {
-    const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    const __int128 rounded = (2 * magnitude + denominator) / (2 * denominator);
-    return negative ? -rounded : rounded;
-}
-
-bool withinMoney(__int128 paise) { return paise <= Money::MaxPaise && paise >= -Money::MaxPaise; }
-
-// The units of a line worked out wide, so that no product of 32-bit figures wraps.
-__int128 wideUnits(const PurchaseLine& l) {
-    const __int128 packs = static_cast<__int128>(l.receivedQty) + l.freeQty;
+// The units of a line worked out in 64 bits, so that no product of 32-bit figures wraps
+// (the checks before it leave none of them below 0).
+qint64 wideUnits(const PurchaseLine& l) {
+    const qint64 packs = qint64(l.receivedQty) + l.freeQty;
     return l.packing == 0 ? packs : packs * l.packing;
 }
 
@@ -349,25 +340,27 @@ QVariantList purchaseHeaderValues(const Purchase& p) {
 
 LineFigures lineFigures(qint64 qty, Money rate, Money mrp, Money inputVat, Money outputVat, qint64 packing) {
     LineFigures f;
-    const __int128 value = static_cast<__int128>(rate.paise()) * qty;     // Q x R in paise
-    const __int128 mrpValue = static_cast<__int128>(mrp.paise()) * qty;   // M x Q in paise
-    const __int128 vatBase = 10000 + static_cast<__int128>(inputVat.paise());
-    if (!withinMoney(value) || !withinMoney(mrpValue) || vatBase <= 0) {
+    const std::optional<Money> value = rate.timesUnits(qty);     // Q x R
+    const std::optional<Money> mrpValue = mrp.timesUnits(qty);   // M x Q
+    const std::int64_t vatBase = 10000 + inputVat.paise();
+    if (!value || !mrpValue || vatBase <= 0) {
         f.withinRange = false;
         return f;
     }
-    const __int128 vatValue = halfAway(value * inputVat.paise(), 10000);
+    const std::optional<Money> vatValue = value->scaled(inputVat.paise(), 10000, PurchaseRounding);
     // M x Q - M x Q / (1 + i / 100) - V, rounded once: (M x Q x i / (100 + i)) - V.
-    const __int128 payable = halfAway(mrpValue * inputVat.paise() - vatValue * vatBase, vatBase);
-    if (!withinMoney(vatValue) || !withinMoney(value + vatValue) || !withinMoney(payable)) {
+    const std::optional<Money> payable =
+        vatValue ? mrpValue->scaled(inputVat.paise(), vatBase, PurchaseRounding, *vatValue) : std::nullopt;
+    const std::optional<Money> itemTotal = vatValue ? value->plus(*vatValue) : std::nullopt;
+    if (!vatValue || !itemTotal || !payable) {
         f.withinRange = false;
         return f;
     }
-    f.inputVatValue = Money::fromPaise(static_cast<std::int64_t>(vatValue));
-    f.itemTotal = Money::fromPaise(static_cast<std::int64_t>(value + vatValue));
-    f.vatPayable = Money::fromPaise(static_cast<std::int64_t>(payable));
+    f.inputVatValue = *vatValue;
+    f.itemTotal = *itemTotal;
+    f.vatPayable = *payable;
     if (qty != 0 && packing != 0) {
-        f.outputVatValue = shareOf(Money::fromPaise(static_cast<std::int64_t>(mrpValue)), outputVat);
+        f.outputVatValue = shareOf(*mrpValue, outputVat);
         f.salesRate = StockRecords::salesRateOf(mrp, outputVat, packing);
     }
     return f;

@@ -36,6 +36,10 @@ struct LineFigures {
     bool withinRange = true;  // false when a figure lies beyond Money's range (it is then 0)
 };
 
+// A purchase's and its returns' VAT figures and values go to the paisa, a half away from
+// zero, as the supplier's invoice works them out.
+constexpr db::Money::Rounding PurchaseRounding{db::Money::Half::AwayFromZero, 1};
+
 // The most units a batch row holds: the stock column is a 32-bit integer on both engines.
 constexpr qint64 MaxStockUnits = 2'147'483'647;
 

@@ -31,14 +31,6 @@ const QString Lines = QStringLiteral("Phtr_PurchaseReturnDetail");
 using BatchKey = std::pair<qint32, QString>;
 BatchKey keyOf(const PurchaseReturnLine& l) { return {l.itemCode, l.batch.trimmed().toUpper()}; }
 
-// numerator / denominator (above 0) to the nearest whole number, half away from zero.
-__int128 halfAway(__int128 numerator, __int128 denominator) {
-    const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    const __int128 rounded = (2 * magnitude + denominator) / (2 * denominator);
-    return negative ? -rounded : rounded;
-}
-
 // The lines a statement reads: Sno, Itemcode, Itemname, Batchno, Expirydate, Packing,
 // ReceivedQty, FreeQty, Prate, InputVat, MRP and, for a return's lines, ReturnQty.
 std::vector<PurchaseReturnLine> readLines(const QString& sql, const QVariantList& values) {
@@ -257,11 +249,11 @@ QString purchaseReturnNarration(qint32 returnNo) {
 std::vector<VoucherLine> purchaseReturnVoucherLines(Money value, Money purchaseGross, Money purchaseVat,
                                                     qint32 debitLedger) {
     const Money vat = purchaseVat > Money() ? purchaseVat : Money();
-    __int128 vatShare = 0;
+    // A share beyond the range lies beyond the value as well, so it is clamped as the value.
+    Money vatShare;
     if (purchaseGross > Money() && vat > Money())
-        vatShare = halfAway(static_cast<__int128>(value.paise()) * vat.paise(), purchaseGross.paise());
-    vatShare = std::clamp<__int128>(vatShare, 0, value.paise());
-    const Money vatPart = Money::fromPaise(static_cast<std::int64_t>(vatShare));
+        vatShare = value.scaled(vat.paise(), purchaseGross.paise(), PurchaseRounding).value_or(value);
+    const Money vatPart = std::clamp(vatShare, Money(), value);
     std::vector<VoucherLine> lines{VoucherLine::debitTo(debitLedger, value),
                                    VoucherLine::creditTo(PurchaseLedger::Goods, value - vatPart)};
     if (vatPart > Money())
@@ -289,13 +281,12 @@ qint64 PurchaseReturnLine::purchasedUnits() const {
 }
 
 std::optional<Money> returnValueOf(const PurchaseReturnLine& l, qint64 units) {
-    // Paise x units x (100 + VAT) / 100 / packing, the VAT in hundredths of a per cent.
-    const __int128 numerator =
-        static_cast<__int128>(l.purchaseRate.paise()) * units * (10000 + static_cast<__int128>(l.inputVat.paise()));
-    const __int128 value = halfAway(numerator, static_cast<__int128>(10000) * (l.packing == 0 ? 1 : l.packing));
-    if (value > Money::MaxPaise || value < -Money::MaxPaise)
+    // Paise x units x (100 + VAT) / 100 / packing, the VAT in hundredths of a per cent; units
+    // and VAT whose product leaves 64 bits are far beyond any amount stored.
+    std::int64_t numerator = 0;
+    if (__builtin_mul_overflow(units, 10000 + l.inputVat.paise(), &numerator))
         return std::nullopt;
-    return Money::fromPaise(static_cast<std::int64_t>(value));
+    return l.purchaseRate.scaled(numerator, 10000 * std::int64_t(l.packing == 0 ? 1 : l.packing), PurchaseRounding);
 }
 
 Money purchaseAmountOf(const PurchaseReturnLine& l) {

@@ -161,16 +161,14 @@ POPurchase frmPOPurchase::purchaseOnForm() const {
     return p;
 }
 
-qint32 frmPOPurchase::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPOPurchase::saveDocument(qint32) {
     POPurchase p = purchaseOnForm();
-    qint32 number = SaveRefused;
-    return refusedBy<PurchaseRefused, StockRefused>([&] { number = Save_NewPOPurchase(p); }) ? SaveRefused : number;
+    return unlessRefused<PurchaseRefused, StockRefused>([&] { return SaveResult::saved(Save_NewPOPurchase(p)); });
 }
 
-bool frmPOPurchase::updateDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPOPurchase::updateDocument(qint32) {
     POPurchase p = purchaseOnForm();
-    bool found = false;
-    return !refusedBy<PurchaseRefused, StockRefused>([&] { found = Update_POPurchase(p); }) && found;
+    return unlessRefused<PurchaseRefused, StockRefused>([&] { return SaveResult::savedIf(Update_POPurchase(p)); });
 }
 
 void frmPOPurchase::btnDeleteClicked() {
@@ -186,14 +184,12 @@ bool frmPOPurchase::confirmDelete() {
     return true;
 }
 
-bool frmPOPurchase::deleteDocument(db::Transaction&, qint32) {
-    bool found = false;
-    if (refusedBy<PurchaseRefused, StockRefused>(
-            [&] { found = Delete_POPurchase(mlngPurchaseno, mintCompanycode, mintYearcode); }))
-        return false;
-    if (!found)
+masters::SaveResult frmPOPurchase::deleteDocument(qint32) {
+    SaveResult removed = unlessRefused<PurchaseRefused, StockRefused>(
+        [&] { return SaveResult::savedIf(Delete_POPurchase(mlngPurchaseno, mintCompanycode, mintYearcode)); });
+    if (removed.kind() == SaveResult::Kind::NotFound)
         throw PurchaseRefused("Nothing to delete");
-    return true;
+    return removed;
 }
 
 void frmPOPurchase::btnPreviewClicked() {

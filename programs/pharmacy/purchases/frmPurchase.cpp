@@ -109,16 +109,14 @@ Purchase frmPurchase::purchaseOnForm() const {
     return p;
 }
 
-qint32 frmPurchase::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPurchase::saveDocument(qint32) {
     Purchase p = purchaseOnForm();
-    qint32 number = SaveRefused;
-    return refusedBy<PurchaseRefused, StockRefused>([&] { number = Save_NewPurchase(p); }) ? SaveRefused : number;
+    return unlessRefused<PurchaseRefused, StockRefused>([&] { return SaveResult::saved(Save_NewPurchase(p)); });
 }
 
-bool frmPurchase::updateDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPurchase::updateDocument(qint32) {
     Purchase p = purchaseOnForm();
-    bool found = false;
-    return !refusedBy<PurchaseRefused, StockRefused>([&] { found = Update_Purchase(p); }) && found;
+    return unlessRefused<PurchaseRefused, StockRefused>([&] { return SaveResult::savedIf(Update_Purchase(p)); });
 }
 
 bool frmPurchase::confirmDelete() {
@@ -128,13 +126,12 @@ bool frmPurchase::confirmDelete() {
     return true;
 }
 
-bool frmPurchase::deleteDocument(db::Transaction&, qint32 number) {
-    bool found = false;
-    if (refusedBy<PurchaseRefused, StockRefused>([&] { found = Delete_Purchase(number, mintCompanycode, mintYearcode); }))
-        return false;
-    if (!found)
+masters::SaveResult frmPurchase::deleteDocument(qint32 number) {
+    SaveResult removed = unlessRefused<PurchaseRefused, StockRefused>(
+        [&] { return SaveResult::savedIf(Delete_Purchase(number, mintCompanycode, mintYearcode)); });
+    if (removed.kind() == SaveResult::Kind::NotFound)
         throw PurchaseRefused("Nothing to delete");
-    return true;
+    return removed;
 }
 
 bool frmPurchase::showPurchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {

@@ -23,9 +23,9 @@ public:
 
 protected:
     bool confirmDelete() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     void firstShown() override;
     bool ownKey(QWidget* focus, int key) override;

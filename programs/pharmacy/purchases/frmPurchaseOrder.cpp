@@ -479,19 +479,17 @@ bool frmPurchaseOrder::fnValidation() {
 }
 
 bool frmPurchaseOrder::confirmSave() {
-    return mode() != QLatin1String("A") || askToAdd(Messages::Icon::None);
+    return !adding() || askToAdd(Messages::Icon::None);
 }
 
-qint32 frmPurchaseOrder::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPurchaseOrder::saveDocument(qint32) {
     PurchaseOrder o = orderOnForm();
-    qint32 number = SaveRefused;
-    return refusedBy<PurchaseRefused>([&] { number = Save_NewOrder(o); }) ? SaveRefused : number;
+    return unlessRefused<PurchaseRefused>([&] { return SaveResult::saved(Save_NewOrder(o)); });
 }
 
-bool frmPurchaseOrder::updateDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPurchaseOrder::updateDocument(qint32) {
     PurchaseOrder o = orderOnForm();
-    bool found = false;
-    return !refusedBy<PurchaseRefused>([&] { found = Update_Order(o); }) && found;
+    return unlessRefused<PurchaseRefused>([&] { return SaveResult::savedIf(Update_Order(o)); });
 }
 
 void frmPurchaseOrder::btnDeleteClicked() {
@@ -522,12 +520,12 @@ bool frmPurchaseOrder::confirmDelete() {
     return true;
 }
 
-bool frmPurchaseOrder::deleteDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPurchaseOrder::deleteDocument(qint32) {
     try {
         if (!Delete_Order(mlngOrderno, mintOrderCompanycode, mintOrderYearcode))
             throw db::DbError(db::DbError::Kind::IntegrityViolation, QStringLiteral("Nothing to delete"));
         restAfterSave_ = true;  // the form rests after the delete as after a save
-        return true;
+        return SaveResult::saved();
     } catch (const PurchaseRefused& refused) {
         // Goods received since the question: the order is kept, as a referenced row is.
         throw db::DbError(db::DbError::Kind::IntegrityViolation, refused.text());

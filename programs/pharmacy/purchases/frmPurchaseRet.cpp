@@ -209,7 +209,6 @@ void frmPurchaseRet::fnClear() {
     glngPurchaseno = 0;
     gintPurchaseYearcode = 0;
     returnValue_ = discount_ = otherCharges_ = roundedOff_ = Money();
-    refusal_.clear();
 }
 
 void frmPurchaseRet::clearDocument() {
@@ -488,19 +487,17 @@ bool frmPurchaseRet::saveChecks() {
 }
 
 bool frmPurchaseRet::confirmSave() {
-    return mode() != QLatin1String("A") || askToAdd();
+    return !adding() || askToAdd();
 }
 
-qint32 frmPurchaseRet::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPurchaseRet::saveDocument(qint32) {
     PurchaseReturn r = returnOnForm();
-    qint32 number = SaveRefused;
-    return refusedBy<AppError, StockRefused>([&] { number = Save_NewPurchaseReturn(r); }) ? SaveRefused : number;
+    return unlessRefused<AppError, StockRefused>([&] { return SaveResult::saved(Save_NewPurchaseReturn(r)); });
 }
 
-bool frmPurchaseRet::updateDocument(db::Transaction&, qint32) {
+masters::SaveResult frmPurchaseRet::updateDocument(qint32) {
     PurchaseReturn r = returnOnForm();
-    bool found = false;
-    return !refusedBy<AppError, StockRefused>([&] { found = Update_PurchaseReturn(r); }) && found;
+    return unlessRefused<AppError, StockRefused>([&] { return SaveResult::savedIf(Update_PurchaseReturn(r)); });
 }
 
 void frmPurchaseRet::btnDeleteClicked() {
@@ -515,7 +512,7 @@ void frmPurchaseRet::btnDeleteClicked() {
 
 bool frmPurchaseRet::confirmDelete() {
     const bool typedOther = !deleteFromSave_ && txtReturnno->text().trimmed().toInt() != mlngReturnno;
-    if (mode() != QLatin1String("C") || typedOther || loginContext().YearCode == 0 ||
+    if (adding() || typedOther || loginContext().YearCode == 0 ||
         loginContext().CompanyCode == 0) {
         // The mode stays "Delete": a following Save deletes the return opened.
         Messages::show(QStringLiteral("Nothing to delete"), loginContext().MsgTitle, Messages::Icon::Information);
@@ -524,10 +521,10 @@ bool frmPurchaseRet::confirmDelete() {
     return true;
 }
 
-bool frmPurchaseRet::deleteDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmPurchaseRet::deleteDocument(qint32 number) {
     if (!Delete_PurchaseReturn(number, mintRecYearcode))
         throw AppError(AppError::InvalidCall, QStringLiteral("Nothing to delete"));
-    return true;
+    return SaveResult::saved();
 }
 
 // The grid shows its focus colour on its label; a cell's editor keeps it there. Tabbed

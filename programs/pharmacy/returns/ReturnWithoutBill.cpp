@@ -1,6 +1,7 @@
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
 
 #include "programs/pharmacy/returns/ReturnRecords.h"
+#include "programs/pharmacy/sales/SalePatientType.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 
@@ -46,7 +47,7 @@ PatientTypes patientTypes() {
         if (known.contains(piece))
             types.offered << piece;
     const QString preset = runtime::textOf(dbConn().scalar(byName, {QStringLiteral("DEFAULT PATIENT TYPE")})).trimmed();
-    if (preset == QLatin1String("IP") || preset == QLatin1String("OP"))
+    if (registeredPatient(salePatientTypeOf(preset)))
         types.preselected = preset;
     else if (preset.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         types.preselected = QStringLiteral("General");

@@ -4,6 +4,7 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "programs/pharmacy/sales/SalePatientType.h"
 #include "shared/accounts/StayAccount.h"
 #include "shared/billing/BillAmounts.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
@@ -492,8 +493,8 @@ void frmSalesRet::DisplaySales(qint32 returnNo) {
 
 void frmSalesRet::PicPatient_Click() {
     log(QStringLiteral("PicPatient_Click"), [&] {
-        const QString type = cboPatienttype->currentText();
-        if (type == QLatin1String("IP")) {
+        const SalePatientType type = salePatientTypeOf(cboPatienttype->currentText());
+        if (type == SalePatientType::InPatient) {
             // A patient admitted now, by name.
             masters::clsOnecolSearch search;
             search.ConnectionString(dbConn());
@@ -503,7 +504,7 @@ void frmSalesRet::PicPatient_Click() {
                                             "IP.Patientcode AND IP.AdmissionStatus = 1"));
             search.SearchValue(Txt_Pat_Name->text());
             search.Execute();
-            if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+            if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
                 return;
             const std::optional<accounts::StayAccount> stay = accounts::StayAccounts::currentStay(search.Returnvalue());
             if (!stay) {
@@ -513,7 +514,7 @@ void frmSalesRet::PicPatient_Click() {
             }
             Txt_Pat_Name->setProperty("tag", QString::number(stay->patientCode));
             Txt_Pat_Name->setText(stay->patientName);
-        } else if (type == QLatin1String("OP")) {
+        } else if (type == SalePatientType::OutPatient) {
             // An out-patient registered on the working date who is not admitted.
             QDate day = QDate::fromString(loginContext().ShiftDate.left(10), DateFormat);
             if (!day.isValid())

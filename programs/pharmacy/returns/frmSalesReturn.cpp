@@ -72,7 +72,7 @@ masters::DocumentConfig frmSalesReturn::documentConfig() {
     c.msgPrintQuestion.clear();
     c.msgDeleteQuestion = QStringLiteral("Do you want to delete This Sales Return");
     c.msgDeleted = QStringLiteral("Deleted successfully");
-    c.msgDeleteIgnored = QStringLiteral("Deletion Igonered");
+    c.deleteIgnored.text = QStringLiteral("Deletion Igonered");
     c.textPrintFormat = false;
     return c;
 }
@@ -182,7 +182,6 @@ void frmSalesReturn::fnClear() {
     billYear_ = 0;
     billAmount_ = Money();
     returnValue_ = Money();
-    refusal_.clear();
 }
 
 void frmSalesReturn::clearDocument() {
@@ -381,7 +380,7 @@ bool frmSalesReturn::saveChecks() {
         btnNew_Click();
         return false;
     }
-    if (mode() == QLatin1String("A") && !fnReturnvalue())
+    if (adding() && !fnReturnvalue())
         return false;
     if (returnValue_ <= Money()) {
         Messages::show(ReturnTexts::ZeroValue, loginContext().MsgTitle, Messages::Icon::Information);
@@ -390,44 +389,18 @@ bool frmSalesReturn::saveChecks() {
     return true;
 }
 
-qint32 frmSalesReturn::saveDocument(db::Transaction&, qint32) {
+masters::SaveResult frmSalesReturn::saveDocument(qint32) {
     SalesReturn r = returnOnForm();
-    try {
-        return Save_NewReturn(r);
-    } catch (const AppError& e) {
-        refusal_ = e.description();
-    } catch (const StockRefused& e) {
-        refusal_ = e.text();
-    }
-    return SaveRefused;
+    return unlessRefused<AppError, StockRefused>([&] { return SaveResult::saved(Save_NewReturn(r)); });
 }
 
-void frmSalesReturn::saveRefused() {
-    Messages::show(refusal_, loginContext().MsgTitle, Messages::Icon::Information);
-    refusal_.clear();
-}
-
-bool frmSalesReturn::updateDocument(db::Transaction&, qint32) {
+masters::SaveResult frmSalesReturn::updateDocument(qint32) {
     SalesReturn r = returnOnForm();
-    try {
-        return Update_Return(r);
-    } catch (const AppError& e) {
-        refusal_ = e.description();
-    } catch (const StockRefused& e) {
-        refusal_ = e.text();
-    }
-    return false;
-}
-
-bool frmSalesReturn::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
+    return unlessRefused<AppError, StockRefused>([&] { return SaveResult::savedIf(Update_Return(r)); });
 }
 
 bool frmSalesReturn::confirmDelete() {
-    if (mode() != QLatin1String("C") || txtReturnno->text().trimmed() != QString::number(documentNo()) ||
+    if (adding() || txtReturnno->text().trimmed() != QString::number(documentNo()) ||
         loginContext().YearCode == 0 || loginContext().CompanyCode == 0) {
         Messages::show(QStringLiteral("Nothing to delete"), loginContext().MsgTitle, Messages::Icon::Information);
         return false;
@@ -435,20 +408,9 @@ bool frmSalesReturn::confirmDelete() {
     return true;
 }
 
-bool frmSalesReturn::deleteDocument(db::Transaction&, qint32 number) {
-    refusal_.clear();
-    try {
-        return Delete_Return(number, returnYear_);
-    } catch (const AppError& e) {
-        if (e.number() != AppError::InvalidCall)
-            throw;
-        refusal_ = e.description();
-    } catch (const StockRefused& e) {
-        refusal_ = e.text();
-    }
-    return false;
+masters::SaveResult frmSalesReturn::deleteDocument(qint32 number) {
+    return unlessRefused<InvalidCallRefusal, StockRefused>(
+        [&] { return SaveResult::savedIf(Delete_Return(number, returnYear_)); });
 }
-
-bool frmSalesReturn::deleteRefused() { return updateRefused(); }
 
 }  // namespace tervian::pharma

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/returns/ReturnRecords.h"
+#include "programs/pharmacy/sales/PharmaDocumentForm.h"
 #include "shared/masters/DocumentForm.h"
 
 class QCheckBox;
@@ -35,12 +36,9 @@ protected:
     void firstShown() override;
     bool saveChecks() override;
     bool confirmDelete() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    void saveRefused() override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool updateRefused() override;
-    bool deleteRefused() override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     bool hasPrintableDocument() const override { return false; }
 
@@ -78,7 +76,6 @@ private:
     qint16 returnYear_ = 0;
     db::Money billAmount_;
     db::Money returnValue_;
-    QString refusal_;
 };
 
 // A typed quantity as whole units: the number rounded to the nearest whole, halves to

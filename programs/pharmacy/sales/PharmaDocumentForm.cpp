@@ -12,8 +12,7 @@ masters::DocumentConfig pharmacyMessages(masters::DocumentConfig config) {
     config.msgUpdateQuestion = QStringLiteral("Do you want to update");
     config.msgDeleteQuestion = QStringLiteral("Do you want to delete");
     config.msgDeleted = QStringLiteral("Deleted successfully");
-    config.msgDeleteIgnored = QStringLiteral("Deletion Ignored");
-    config.deleteIgnoredUnderMessageTitle = true;
+    config.deleteIgnored.title = masters::Notice::Title::Message;
     return config;
 }
 
@@ -29,15 +28,6 @@ bool PharmaDocumentForm::askToAdd(ui::Messages::Icon icon) {
     return ui::Messages::show(QStringLiteral("Do you want to add"), runtime::loginContext().MsgTitle, icon,
                               ui::Messages::Buttons::YesNo)
            == ui::Messages::Answer::Yes;
-}
-
-void PharmaDocumentForm::saveRefused() { tell(refusal_); }
-
-bool PharmaDocumentForm::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
 }
 
 }  // namespace tervian::pharma

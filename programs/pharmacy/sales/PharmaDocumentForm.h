@@ -1,22 +1,70 @@
 #pragma once
 
 #include "platform/ui/Messages.h"
+#include "runtime/Errors.h"
 #include "shared/masters/DocumentForm.h"
 
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace tervian::pharma {
 
-// A pharmacy document window: a document form whose failures are logged under its
-// window's name and whose records code's refusals are told under the message title, the
-// entry kept.
+// Names, among the refusals of unlessRefused, an AppError of the number InvalidCall alone
+// (the records code's own checks): an AppError of another number is no refusal.
+struct InvalidCallRefusal {};
+
+// The text of the thrown exception when it is a Refusal; nothing otherwise.
+template <class Refusal>
+std::optional<QString> refusalText(const std::exception_ptr& thrown) {
+    constexpr bool invalidCall = std::is_same_v<Refusal, InvalidCallRefusal>;
+    using Caught = std::conditional_t<invalidCall, runtime::AppError, Refusal>;
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const Caught& refused) {
+        if constexpr (invalidCall) {
+            if (refused.number() != runtime::AppError::InvalidCall)
+                return std::nullopt;
+        }
+        if constexpr (requires { refused.text(); })
+            return refused.text();
+        else
+            return refused.description();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+// Runs a save, change or removal of the pharmacy's records code and gives its result. One
+// of the Refusals thrown by it (tried in their order) gives Refused with its text, told
+// as `told` says (under the message title with the information icon unless given);
+// anything else goes on.
+template <class... Refusals>
+masters::SaveResult unlessRefused(const std::function<masters::SaveResult()>& work, masters::Notice told = {}) {
+    try {
+        return work();
+    } catch (...) {
+        const std::exception_ptr thrown = std::current_exception();
+        std::optional<QString> text;
+        for (auto textOf : {&refusalText<Refusals>...})
+            if (!text)
+                text = textOf(thrown);
+        if (!text)
+            throw;
+        told.text = *text;
+        return masters::SaveResult::refused(std::move(told));
+    }
+}
+
 // The messages the pharmacy's purchase, order, receipt and payment documents share ("Data
 // Saved", "Do you want to update", "Do you want to delete", "Deleted successfully",
 // "Deletion Ignored" under the message title), set on the rest of their configuration.
 masters::DocumentConfig pharmacyMessages(masters::DocumentConfig config);
 
+// A pharmacy document window: a document form whose failures are logged under its
+// window's name.
 class PharmaDocumentForm : public masters::DocumentForm {
     Q_OBJECT
 public:
@@ -29,44 +77,6 @@ protected:
     static void tell(const QString& text);
     // Asks "Do you want to add" under the message title; true when answered Yes.
     static bool askToAdd(ui::Messages::Icon icon = ui::Messages::Icon::Question);
-
-    // Runs a save or change of the records code; true when it refused with one of the
-    // Refusals, tried in their order (refusal_ then says why). Anything else goes on.
-    template <class... Refusals>
-    bool refusedBy(const std::function<void()>& work) {
-        refusal_.clear();
-        try {
-            work();
-        } catch (...) {
-            refusal_ = refusalText<Refusals...>(std::current_exception());
-        }
-        return !refusal_.isEmpty();
-    }
-    // Tells why the records code refused the save (refusal_).
-    void saveRefused() override;
-    // Tells a refusal of the change; false when there was none.
-    bool updateRefused() override;
-
-    QString refusal_;  // why the records code refused the last save or change
-
-private:
-    // The text of the thrown refusal, the first of the Refusals it is; rethrows any other.
-    template <class Refusal, class... Others>
-    static QString refusalText(const std::exception_ptr& thrown) {
-        try {
-            std::rethrow_exception(thrown);
-        } catch (const Refusal& refused) {
-            if constexpr (requires { refused.text(); })
-                return refused.text();
-            else
-                return refused.description();
-        } catch (...) {
-            if constexpr (sizeof...(Others) > 0)
-                return refusalText<Others...>(thrown);
-            else
-                throw;
-        }
-    }
 };
 
 }  // namespace tervian::pharma

@@ -29,12 +29,14 @@ const QString BillKey = QStringLiteral("SalesCode = ? AND Yearcode = ? AND Compa
 
 QString stored(const QString& text) { return masters::storedText(text); }
 
-// A share in per cent of an amount, to the paisa (half away from zero), exactly.
+// A sale's shares (VAT, a percentage discount) go to the paisa, a half away from zero,
+// as the counter bill has always printed them.
+constexpr Money::Rounding SaleShareRounding{Money::Half::AwayFromZero, 1};
+
+// A share in per cent (hundredths of one) of an amount, exactly; beyond the range it reads
+// as just past it, which the bill's checks refuse.
 Money shareOf(Money amount, Money rate) {
-    const __int128 product = static_cast<__int128>(amount.paise()) * rate.paise();
-    const __int128 magnitude = product < 0 ? -product : product;
-    const __int128 rounded = (magnitude + 5000) / 10000;
-    return Money::fromPaise(static_cast<std::int64_t>(product < 0 ? -rounded : rounded));
+    return amount.scaled(rate.paise(), 10000, SaleShareRounding).value_or(Money::beyondRange());
 }
 
 // The debit ledger of the bill: an "IP" bill goes to its stay's ledger, refused when the
@@ -81,8 +83,9 @@ std::map<qint32, qint64> storedUnits(qint32 salesCode, qint16 yearCode) {
     return units;
 }
 
-void insertLines(const PharmaSale& sale) {
-    db::Database& db = dbConn();
+// The rows of the bill's lines, numbered over the whole table from the next line code
+// (the caller holds the lines' table).
+std::vector<QVariantList> lineRows(const PharmaSale& sale) {
     const LoginContext& ctx = loginContext();
     const QString creator = documentCreator();
     qint32 code = Get_MaxNo(Lines, QStringLiteral("SalesDtlCode"), WholeTable);
@@ -91,10 +94,14 @@ void insertLines(const PharmaSale& sale) {
         rows.push_back({ctx.CompanyCode, sale.yearCode, code++, sale.salesCode, line.itemCode, stored(line.batch),
                         line.qty, line.mrp.toVariant(), line.amount.toVariant(), line.vat.toVariant(),
                         line.vatAmount.toVariant(), line.expiryDate, line.stockCode, creator});
-    db.insertRows(QStringLiteral("INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, "
-                                 "Batch, Qty, MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, "
-                                 "Modifiedby, Modifieddt, Activeflag) VALUES "),
-                  QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, NULL, NULL, 1)"), rows);
+    return rows;
+}
+
+void insertLines(const PharmaSale& sale) {
+    std::vector<db::Database::Statement> statements;
+    addSaleLines(statements, lineRows(sale));
+    for (const db::Database::Statement& statement : statements)
+        dbConn().exec(statement.sql, statement.values);
 }
 
 // The stock of the bill: what a stored bill sold goes back, what it sells now is taken
@@ -106,7 +113,7 @@ void moveStock(const std::map<qint32, qint64>& putBack, const std::vector<SaleLi
     for (const auto& [stockCode, units] : unitsByBatch(lines))
         StockRecords::takeUnits(stockCode, units, reservationNo, liveSince);
     if (reservationNo != 0)
-        dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE System = ?"), {reservationNo});
+        dbConn().exec(releaseHoldsStatement(), {reservationNo});
 }
 
 QVariantList headerValues(const PharmaSale& s) {
@@ -299,19 +306,24 @@ std::optional<SaleAmounts> workOutAmounts(Money total, const QString& disType, M
     return a;
 }
 
-QString saleRefusal(const PharmaSale& s) {
+std::optional<SaleRefusal> saleCheck(const PharmaSale& s) {
     if (s.lines.empty())
-        return QStringLiteral(" Enter drugs");
+        return SaleRefusal{QStringLiteral(" Enter drugs"), SaleEntry::Lines};
     if (s.totalAmt.isZero())
-        return QStringLiteral("Total amount should not be zero");
+        return SaleRefusal{QStringLiteral("Total amount should not be zero"), SaleEntry::Lines};
     const Money gap = (s.totalAmt - s.discountAmount) - (s.dueAmt + s.amountReceived);
     if (gap > Money::fromPaise(100) || gap < Money::fromPaise(-100))
-        return QStringLiteral("Difference in tendered amt and total amt ");
+        return SaleRefusal{QStringLiteral("Difference in tendered amt and total amt "), SaleEntry::Tender};
     if (s.patientName.trimmed().isEmpty())
-        return QStringLiteral("Patient name should not be empty ");
+        return SaleRefusal{QStringLiteral("Patient name should not be empty "), SaleEntry::PatientName};
     if ((s.disPrcnt.isZero() && s.discountAmount > Money()) || (s.disPrcnt > Money() && s.discountAmount.isZero()))
-        return QStringLiteral("Discount mismatch");
-    return {};
+        return SaleRefusal{QStringLiteral("Discount mismatch"), SaleEntry::Discount};
+    return std::nullopt;
+}
+
+QString saleRefusal(const PharmaSale& s) {
+    const std::optional<SaleRefusal> why = saleCheck(s);
+    return why ? why->text : QString();
 }
 
 QString saleNarration(qint32 salesCode) {
@@ -326,16 +338,30 @@ std::vector<VoucherLine> saleVoucherLines(const PharmaSale& s) {
     return lines;
 }
 
-qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
-    checkSale(sale);
-    db::Transaction unit(dbConn());
-    const qint32 number = Get_MaxNo(Header, QStringLiteral("SalesCode"), 0);
-    Save_Sale(sale, number, reservationNo);
-    unit.commit();
-    return number;
+QString newSaleStatement() {
+    return QStringLiteral("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, "
+                          "PatientName, IPno, DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, DisType, "
+                          "DicountAmount, SalesType, AmountReceived, PatientTypeCode, Billflag, Billdate, Createdby, "
+                          "Createddt, ModifiiedBy, ModifiedDate, Active, DueReceived, Vchno) VALUES (?, ?, ?, ?, ?, ?, "
+                          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, CURRENT_TIMESTAMP, ?, CURRENT_TIMESTAMP, NULL, NULL, "
+                          "1, 0, ?)");
 }
 
-void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
+void addSaleLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows) {
+    db::Database::addRows(batch,
+                          QStringLiteral("INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, "
+                                         "ItemCode, Batch, Qty, MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, "
+                                         "Createdby, Createddt, Modifiedby, Modifieddt, Activeflag) VALUES "),
+                          QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, NULL, NULL, 1)"),
+                          rows);
+}
+
+QString releaseHoldsStatement() { return QStringLiteral("DELETE FROM tmp_stock WHERE System = ?"); }
+
+namespace {
+
+// Save_Sale with the second from which other bills' holds count, read by the caller.
+void saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qint64 liveSince) {
     checkSale(sale);
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
@@ -348,21 +374,50 @@ void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
     voucher.lines = saleVoucherLines(sale);
     // The bill is numbered with its voucher at the end (Vchno 0 until then).
     sale.vchNo = 0;
-    db.exec(QStringLiteral("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, "
-                           "PatientName, IPno, DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, DisType, "
-                           "DicountAmount, SalesType, AmountReceived, PatientTypeCode, Billflag, Billdate, Createdby, "
-                           "Createddt, ModifiiedBy, ModifiedDate, Active, DueReceived, Vchno) VALUES (?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, CURRENT_TIMESTAMP, ?, CURRENT_TIMESTAMP, NULL, NULL, "
-                           "1, 0, ?)"),
-            QVariantList{ctx.CompanyCode, ctx.YearCode, sale.salesCode} + headerValues(sale) +
-                QVariantList{ctx.UserCode, sale.vchNo});
     unit.lockTable(Lines);
+    const std::map<qint32, qint64> units = unitsByBatch(sale.lines);
     lockBatchesOf({}, sale.lines);
-    insertLines(sale);
-    moveStock({}, sale.lines, reservationNo);
+    // Under the locks, what follows goes to the server in one batch: the bill's row, its
+    // lines, each batch's free units read and its units taken, the bill's holds dropped.
+    // A batch found short refuses the bill once the batch has run, which rolls it back.
+    std::vector<db::Database::Statement> batch{
+        {newSaleStatement(),
+         QVariantList{ctx.CompanyCode, ctx.YearCode, sale.salesCode} + headerValues(sale) +
+             QVariantList{ctx.UserCode, sale.vchNo}}};
+    addSaleLines(batch, lineRows(sale));
+    const size_t firstStock = batch.size();
+    for (const auto& [stockCode, taken] : units)
+        StockRecords::addTakeUnits(batch, stockCode, taken, reservationNo, liveSince);
+    if (reservationNo != 0)
+        batch.push_back({releaseHoldsStatement(), {reservationNo}});
+    std::vector<QSqlQuery> done = db.execTogether(batch);
+    size_t read = firstStock;
+    for (const auto& [stockCode, taken] : units) {
+        StockRecords::refuseUntaken(done[read], stockCode, taken);
+        read += 2;
+    }
     sale.vchNo = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), BillKey,
                                                 {sale.salesCode, sale.yearCode, ctx.CompanyCode}});
     unit.commit();
+}
+
+}  // namespace
+
+qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
+    checkSale(sale);
+    db::Transaction unit(dbConn());
+    // The clock before the numbering: inside the transaction it reads what it would read
+    // under the lock (PostgreSQL gives the transaction's start; SQLite's write lock is
+    // already held).
+    const qint64 liveSince = StockRecords::liveSince();
+    const qint32 number = Get_MaxNo(Header, QStringLiteral("SalesCode"), 0);
+    saveSale(sale, number, reservationNo, liveSince);
+    unit.commit();
+    return number;
+}
+
+void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
+    saveSale(sale, number, reservationNo, StockRecords::liveSince());
 }
 
 bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {

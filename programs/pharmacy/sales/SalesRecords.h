@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "runtime/Vouchers.h"
 
@@ -103,10 +104,21 @@ std::optional<SaleAmounts> workOutAmounts(db::Money total, const QString& disTyp
 // The unit rounding of a net amount, half to the even unit.
 db::Money roundToUnit(db::Money amount);
 
-// The tax of a line: its amount times the rate in per cent, to the paisa.
+// The tax of a line: its amount times the rate in per cent, to the paisa; beyond the
+// range it reads as just past it, which the bill's checks refuse.
 db::Money vatOf(db::Money amount, db::Money rate);
 
-// Why a new bill may not be saved, in the order the form checks; empty when it may.
+// The entry of the bill a check refuses: its lines, the tender, the patient's name, the
+// discount.
+enum class SaleEntry { Lines, Tender, PatientName, Discount };
+struct SaleRefusal {
+    QString text;
+    SaleEntry entry = SaleEntry::Lines;
+};
+// The first check a new bill fails, in the order the form checks, with the entry to
+// correct; nothing when it may be saved.
+std::optional<SaleRefusal> saleCheck(const PharmaSale& sale);
+// Why a new bill may not be saved (saleCheck's text); empty when it may.
 QString saleRefusal(const PharmaSale& sale);
 
 // The narration of a bill's voucher.
@@ -123,8 +135,19 @@ std::vector<runtime::VoucherLine> saleVoucherLines(const PharmaSale& sale);
 // MaxUnits. Returns the number.
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo);
 // The same under a number taken inside the caller's transaction, which holds the
-// numbering lock of Phtr_Sales and nothing of the voucher table yet.
+// numbering lock of Phtr_Sales and nothing of the voucher table yet. Under the locks of
+// the lines' table and the bill's batches, the bill's row, its lines, its stock and the
+// end of its holds go to the server in one batch of statements.
 void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo);
+
+// The statements a new bill writes in that batch, which the benchmarks' bare side sends
+// as well: the bill's row (its values bound in the order of its columns), its lines (added to `batch`, each
+// row's values in the order Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode,
+// Batch, Qty, MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby) and the end of
+// the bill's holds (binds the reservation).
+QString newSaleStatement();
+void addSaleLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows);
+QString releaseHoldsStatement();
 
 // Writes a changed bill back with its lines and stock (the stored lines put back, the
 // new ones taken) and then its voucher. False when the bill is no longer there. Refused

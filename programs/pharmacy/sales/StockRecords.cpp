@@ -18,16 +18,9 @@ namespace {
 
 qint64 wholeUnits(const QVariant& value) { return value.isNull() ? 0 : std::llround(value.toDouble()); }
 
-// numerator / denominator (above 0) to the nearest whole number, half to even.
-std::int64_t halfEven(__int128 numerator, __int128 denominator) {
-    const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    __int128 quotient = magnitude / denominator;
-    const __int128 twice = 2 * (magnitude % denominator);
-    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
-        ++quotient;
-    return static_cast<std::int64_t>(negative ? -quotient : quotient);
-}
+// A batch's unit prices and sales rate go to the paisa, a half to even, so that the
+// halves of many batches do not all lean one way.
+constexpr db::Money::Rounding StockPriceRounding{db::Money::Half::ToEven, 1};
 
 QVariant supplierOf(qint32 supplierCode) { return supplierCode > 0 ? QVariant(supplierCode) : QVariant(); }
 
@@ -86,14 +79,27 @@ qint64 freeUnits(qint32 stockCode, qint32 exceptReservation) {
     return freeUnits(stockCode, exceptReservation, liveSince());
 }
 
-qint64 freeUnits(qint32 stockCode, qint32 exceptReservation, qint64 liveSince) {
-    QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND "
-                       "h.System <> ? AND h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?"),
-        {exceptReservation, liveSince, stockCode});
+QString freeUnitsStatement() {
+    return QStringLiteral("SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND "
+                          "h.System <> ? AND h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?");
+}
+
+QString takeUnitsStatement() { return QStringLiteral("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?"); }
+
+namespace {
+
+// The free units from the row of freeUnitsStatement() (0 for no row).
+qint64 freeOf(QSqlQuery& row) {
     if (!row.next())
         return 0;
     return wholeUnits(row.value(0)) - wholeUnits(row.value(1));
+}
+
+}  // namespace
+
+qint64 freeUnits(qint32 stockCode, qint32 exceptReservation, qint64 liveSince) {
+    QSqlQuery row = dbConn().exec(freeUnitsStatement(), {exceptReservation, liveSince, stockCode});
+    return freeOf(row);
 }
 
 QString shortText(qint64 left, const QString& drug, const QString& batch) {
@@ -107,21 +113,38 @@ void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation) {
     unit.commit();
 }
 
+namespace {
+
+void refuseShort(qint32 stockCode, qint64 free, qint64 units) {
+    if (free >= units)
+        return;
+    QSqlQuery named = dbConn().exec(QStringLiteral("SELECT i.Itemname, s.Batch FROM Phtr_Stock s LEFT JOIN Phma_Item i "
+                                                   "ON i.Itemcode = s.Itemcode WHERE s.StockCode = ?"),
+                                    {stockCode});
+    const bool found = named.next();
+    throw StockRefused(shortText(free, found ? runtime::textOf(named.value(0)) : QString(),
+                                 found ? runtime::textOf(named.value(1)) : QString::number(stockCode))
+                           .toStdString());
+}
+
+}  // namespace
+
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation, qint64 liveSince) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    const qint64 free = freeUnits(stockCode, forReservation, liveSince);
-    if (free < units) {
-        QSqlQuery named = db.exec(QStringLiteral("SELECT i.Itemname, s.Batch FROM Phtr_Stock s LEFT JOIN Phma_Item i "
-                                                 "ON i.Itemcode = s.Itemcode WHERE s.StockCode = ?"),
-                                  {stockCode});
-        const bool found = named.next();
-        throw StockRefused(shortText(free, found ? runtime::textOf(named.value(0)) : QString(),
-                                     found ? runtime::textOf(named.value(1)) : QString::number(stockCode))
-                               .toStdString());
-    }
-    db.exec(QStringLiteral("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?"), {units, stockCode});
+    refuseShort(stockCode, freeUnits(stockCode, forReservation, liveSince), units);
+    db.exec(takeUnitsStatement(), {units, stockCode});
     unit.commit();
+}
+
+void addTakeUnits(std::vector<db::Database::Statement>& batch, qint32 stockCode, qint64 units, qint32 forReservation,
+                  qint64 liveSince) {
+    batch.push_back({freeUnitsStatement(), {forReservation, liveSince, stockCode}});
+    batch.push_back({takeUnitsStatement(), {units, stockCode}});
+}
+
+void refuseUntaken(QSqlQuery& freeRead, qint32 stockCode, qint64 units) {
+    refuseShort(stockCode, freeOf(freeRead), units);
 }
 
 void putBackUnits(qint32 stockCode, qint64 units) {
@@ -165,14 +188,13 @@ qint64 unitsOf(qint64 receivedPacks, qint64 freePacks, qint64 packing) {
 db::Money unitPrice(db::Money packPrice, qint64 packing) {
     if (packing == 0)
         return packPrice;
-    return db::Money::fromPaise(halfEven(packPrice.paise(), packing));
+    return packPrice.scaled(1, packing, StockPriceRounding).value_or(db::Money::beyondRange());
 }
 
 db::Money salesRateOf(db::Money mrp, db::Money outputVat, qint64 packing) {
     const qint64 divisor = packing == 0 ? 1 : packing;
     // The rate is in hundredths of a per cent: MRP x (10000 + rate) / 10000.
-    return db::Money::fromPaise(halfEven(static_cast<__int128>(mrp.paise()) * (10000 + outputVat.paise()),
-                                         static_cast<__int128>(10000) * divisor));
+    return mrp.scaled(10000 + outputVat.paise(), 10000 * divisor, StockPriceRounding).value_or(db::Money::beyondRange());
 }
 
 std::vector<BatchRow> listBatches(qint32 itemCode) {

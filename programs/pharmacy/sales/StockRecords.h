@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Database.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -92,6 +93,19 @@ qint64 liveSince();
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation, qint64 liveSince);
 // The same for a caller that takes one batch: locks it first.
 void takeUnits(qint32 stockCode, qint64 units, qint32 forReservation = 0);
+// The statements of takeUnits() for a batch of a save's statements sent together
+// (Database::execTogether), under the batch's lock: the read of its free units, then its
+// relative update. Once the batch has run, refuseUntaken() reads the first one's result
+// and refuses as takeUnits() does: the units were taken all the same, and the save rolls
+// back whole.
+void addTakeUnits(std::vector<db::Database::Statement>& batch, qint32 stockCode, qint64 units, qint32 forReservation,
+                  qint64 liveSince);
+void refuseUntaken(QSqlQuery& freeRead, qint32 stockCode, qint64 units);
+// Their texts, which the benchmarks' bare side runs as well: the free units (binds the
+// reservation left out, the second from which a hold counts and the batch; gives the
+// stock and the units held) and the units taken (binds the units and the batch).
+QString freeUnitsStatement();
+QString takeUnitsStatement();
 
 // Puts units back into the batch (a changed or deleted bill, a return); the caller
 // holds the batch.
@@ -110,7 +124,8 @@ qint64 unitsOf(qint64 receivedPacks, qint64 freePacks, qint64 packing);
 db::Money unitPrice(db::Money packPrice, qint64 packing);
 
 // The sales rate: MRP plus its output VAT in per cent (the MRP for no VAT), divided by the
-// packing when it is given (not 0); to the paisa, half to even, rounded once.
+// packing when it is given (not 0); to the paisa, half to even, rounded once (beyond the
+// range, just past it).
 db::Money salesRateOf(db::Money mrp, db::Money outputVat, qint64 packing = 0);
 
 // The batch rows of the item whose quantity is not 0 (negative ones too, so that they can

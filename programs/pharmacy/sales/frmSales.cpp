@@ -9,6 +9,7 @@
 #include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/KeyHints.h"
+#include "programs/pharmacy/sales/PharmaDocumentForm.h"
 #include "programs/pharmacy/sales/SalesLookups.h"
 #include "programs/pharmacy/sales/SalesPrint.h"
 #include "programs/pharmacy/sales/SalesSearch.h"
@@ -105,14 +106,10 @@ frmSales::frmSales(QWidget* parent)
                     .numberColumn = QStringLiteral("SalesCode"),
                     .printCode = 25,
                     .documentKind = QStringLiteral("PHARMA SALES"),
-                    .msgSaved = QString(),
-                    .msgUpdated = QString(),
                     .msgPrintQuestion = QStringLiteral(" Do You Want to Print"),
                     .msgDeleteQuestion = QStringLiteral("Do you want to delete"),
-                    .msgDeleted = QStringLiteral("Record Deleted "),
-                    .msgDeleteIgnored = QStringLiteral("Deletion Ignored"),
-                    .deleteIgnoredInformation = true,
-                    .deletedUnderCaption = true,
+                    .deleteIgnored = {QStringLiteral("Deletion Ignored"), masters::Notice::Title::Caption,
+                                      Messages::Icon::Information},
                     .printQuestionAfterUpdate = true,
                     .ignoredDeleteRecorded = true,
                     .deleteActionRows = 2},
@@ -330,7 +327,7 @@ bool frmSales::log(const QString& procedure, const std::function<void()>& work) 
 void frmSales::tell(const QString& text, const QString& title) { Messages::show(text, title, Messages::Icon::Information); }
 
 QString frmSales::salesMode() const {
-    return mode() == QLatin1String("C") ? QStringLiteral("Edit") : QStringLiteral("New");
+    return adding() ? QStringLiteral("New") : QStringLiteral("Edit");
 }
 
 void frmSales::closeEvent(QCloseEvent* event) {
@@ -375,17 +372,6 @@ void frmSales::focusItemName() {
 
 // The patient type.
 
-// The patient types a bill can have and their codes; 0 for none.
-int frmSales::patientTypeCode(const QString& type) {
-    if (type == QLatin1String("IP"))
-        return 1;
-    if (type == QLatin1String("OP"))
-        return 2;
-    if (type == QLatin1String("General"))
-        return 3;
-    return 0;
-}
-
 void frmSales::fnPatienttype() {
     log(QStringLiteral("fnPatienttype"), [&] {
         cboPatienttype->clear();
@@ -396,7 +382,7 @@ void frmSales::fnPatienttype() {
             cboPatienttype->addItem(QStringLiteral("General"), 0);
         } else {
             for (const QString& piece : textOf(types).trimmed().split(QLatin1Char(','))) {
-                const int code = patientTypeCode(piece);
+                const int code = int(salePatientTypeOf(piece));
                 if (code > 0)
                     cboPatienttype->addItem(piece, code);
             }
@@ -407,7 +393,7 @@ void frmSales::fnPatienttype() {
             wanted = QStringLiteral("General");
         } else {
             const QString value = textOf(chosen).trimmed();
-            if (value == QLatin1String("IP") || value == QLatin1String("OP"))
+            if (registeredPatient(salePatientTypeOf(value)))
                 wanted = value;
             else if (value == QLatin1String("GENERAL"))
                 wanted = QStringLiteral("General");
@@ -419,21 +405,21 @@ void frmSales::fnPatienttype() {
 }
 
 void frmSales::cboPatienttype_Validate() {
-    const QString type = cboPatienttype->currentText();
-    const bool picked = type == QLatin1String("IP") || type == QLatin1String("OP");
-    cboType->setCurrentText(type == QLatin1String("IP") ? QStringLiteral("Credit") : QStringLiteral("Cash"));
-    Lbl_Pat_Add->setText(type == QLatin1String("IP")   ? QStringLiteral("IP Number ")
-                         : type == QLatin1String("OP") ? QStringLiteral("OP Number ")
-                                                       : QStringLiteral("Address "));
+    const SalePatientType type = salePatientTypeOf(cboPatienttype->currentText());
+    const bool picked = registeredPatient(type);
+    cboType->setCurrentText(type == SalePatientType::InPatient ? QStringLiteral("Credit") : QStringLiteral("Cash"));
+    Lbl_Pat_Add->setText(type == SalePatientType::InPatient    ? QStringLiteral("IP Number ")
+                         : type == SalePatientType::OutPatient ? QStringLiteral("OP Number ")
+                                                               : QStringLiteral("Address "));
     for (QWidget* field : {static_cast<QWidget*>(Txt_Pat_Add), static_cast<QWidget*>(txtDrName)})
         field->setFocusPolicy(picked ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 void frmSales::cmdPatient_Click() {
     log(QStringLiteral("PicPatient_Click"), [&] {
-        const QString type = cboPatienttype->currentText();
+        const SalePatientType type = salePatientTypeOf(cboPatienttype->currentText());
         const QString title = loginContext().MsgTitle;
-        if (type == QLatin1String("IP")) {
+        if (type == SalePatientType::InPatient) {
             masters::clsOnecolSearch search;
             search.ConnectionString(dbConn());
             search.Tablename(QStringLiteral("IP_Admission IP Inner join Gen_Patient Pat on Pat.Patientcode=IP.Patientcode "
@@ -442,7 +428,7 @@ void frmSales::cmdPatient_Click() {
             search.Returnfield(QStringLiteral("IPno"));
             search.SearchValue(Txt_Pat_Name->text());
             search.Execute();
-            if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+            if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
                 return;
             const std::optional<accounts::StayAccount> stay = accounts::StayAccounts::currentStay(search.Returnvalue());
             if (!stay) {
@@ -456,7 +442,7 @@ void frmSales::cmdPatient_Click() {
             txtDrName->setText(stay->doctorName);
             DebitLedgerCode = stay->ledgerCode;
             btnSave->setFocus(Qt::OtherFocusReason);
-        } else if (type == QLatin1String("OP")) {
+        } else if (type == SalePatientType::OutPatient) {
             simplesearch::clsSimpleSearch search;
             search.ConnectionString(dbConn());
             search.SearchQuery(QStringLiteral("SELECT Reg.Patientcode, Pat.Patientname FROM Gtr_Registration Reg INNER JOIN "
@@ -494,7 +480,7 @@ void frmSales::cmdDoctor_Click() {
         search.Returnfield(QStringLiteral("Doctorcode"));
         search.SearchValue(txtDrName->text());
         search.Execute();
-        if (search.ReturnStatus() != QLatin1String("True") || search.Returnvalue() == QLatin1String("0"))
+        if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
             return;
         QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"),
                                       {search.Returnvalue().toInt()});
@@ -792,7 +778,7 @@ PharmaSale frmSales::saleOnForm() const {
     s.yearCode = BillYearCode;
     s.patientType = cboPatienttype->currentText().trimmed();
     s.patientTypeCode = qint16(cboPatienttype->currentData().toInt());
-    const bool picked = s.patientType == QLatin1String("IP") || s.patientType == QLatin1String("OP");
+    const bool picked = registeredPatient(salePatientTypeOf(s.patientType));
     s.patientCode = picked ? Txt_Pat_Name->property("tag").toString().toInt() : 0;
     s.patientName = Txt_Pat_Name->text();
     s.ipNo = picked ? Txt_Pat_Add->text() : QString();
@@ -826,83 +812,69 @@ PharmaSale frmSales::saleOnForm() const {
 }
 
 bool frmSales::fnValidation() {
-    if (mode() == QLatin1String("A") && !fnCalcNet())
+    if (adding() && !fnCalcNet())
         return false;
-    const QString why = saleRefusal(saleOnForm());
-    if (why.isEmpty())
+    const std::optional<SaleRefusal> why = saleCheck(saleOnForm());
+    if (!why)
         return true;
-    tell(why, loginContext().MsgTitle);
-    QWidget* field = txtItemName;
-    if (why.startsWith(QLatin1String("Difference")))
-        field = Txt_Ten_Amt;
-    else if (why.startsWith(QLatin1String("Patient name")))
-        field = Txt_Pat_Name;
-    else if (why == QLatin1String("Discount mismatch"))
-        field = Txt_Dis_Per;
-    field->setEnabled(true);
-    field->setFocus(Qt::OtherFocusReason);
+    told(SaveResult::refused({why->text}, entryField(why->entry)));
     return false;
 }
 
-// Runs a save of the records code, keeping the text of a refusal to tell after the
-// rollback; false when refused.
-bool frmSales::refusedBy(const std::function<void()>& save) {
-    refusal_.clear();
-    try {
-        save();
-        return false;
-    } catch (const AppError& e) {
-        if (e.number() != AppError::InvalidCall)
-            throw;
-        refusal_ = e.description();
-    } catch (const StockRefused& e) {
-        refusal_ = e.text();
-    } catch (const accounts::AccountRefused& e) {
-        refusal_ = e.text();
+QWidget* frmSales::entryField(SaleEntry entry) const {
+    switch (entry) {
+    case SaleEntry::Tender:
+        return Txt_Ten_Amt;
+    case SaleEntry::PatientName:
+        return Txt_Pat_Name;
+    case SaleEntry::Discount:
+        return Txt_Dis_Per;
+    case SaleEntry::Lines:
+        break;
     }
-    return true;
+    return txtItemName;
 }
 
-void frmSales::saveRefused() {
-    tell(refusal_, Caption);
-    refusal_.clear();
-}
-
-bool frmSales::updateRefused() {
-    if (refusal_.isEmpty())
-        return false;
-    saveRefused();
-    return true;
-}
-
-qint32 frmSales::saveDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmSales::saveDocument(qint32 number) {
     PharmaSale sale = saleOnForm();
-    if (refusedBy([&] { Save_Sale(sale, number, reservationNo_); }))
-        return SaveRefused;
-    txtBillNo->setText(QString::number(number));
-    Txt_Net->setText(sale.netAmt.toString());
-    BillYearCode = sale.yearCode;
-    return number;
+    return unlessRefusedSale([&] {
+        Save_Sale(sale, number, reservationNo_);
+        txtBillNo->setText(QString::number(number));
+        Txt_Net->setText(sale.netAmt.toString());
+        BillYearCode = sale.yearCode;
+        return SaveResult::saved(number).toldAs(savedNotice());
+    });
 }
 
-bool frmSales::updateDocument(db::Transaction&, qint32 number) {
+masters::SaveResult frmSales::updateDocument(qint32 number) {
     PharmaSale sale = saleOnForm();
     sale.salesCode = number;
-    bool found = false;
-    if (refusedBy([&] { found = Update_Sale(sale, reservationNo_); }))
-        return false;
-    return found;
+    return unlessRefusedSale([&] {
+        return Update_Sale(sale, reservationNo_) ? SaveResult::saved(number).toldAs(savedNotice())
+                                                 : SaveResult::notFound();
+    });
 }
 
-bool frmSales::deleteDocument(db::Transaction&, qint32 number) {
-    return Delete_Sale(number, BillYearCode ? BillYearCode : loginContext().YearCode);
+masters::SaveResult frmSales::deleteDocument(qint32 number) {
+    if (!Delete_Sale(number, BillYearCode ? BillYearCode : loginContext().YearCode))
+        return SaveResult::notFound();
+    return SaveResult::saved(number).toldAs({QStringLiteral("Record Deleted "), Notice::Title::Caption});
+}
+
+// The refusals of the records code (its own checks, the stock, a closed stay), told under
+// the caption after the rollback.
+masters::SaveResult frmSales::unlessRefusedSale(const std::function<SaveResult()>& save) {
+    return unlessRefused<InvalidCallRefusal, StockRefused, accounts::AccountRefused>(save, {.title = Notice::Title::Caption});
+}
+
+// A saved or changed bill is told under the caption.
+masters::Notice frmSales::savedNotice() {
+    return {QStringLiteral("Record Saved "), Notice::Title::Caption};
 }
 
 runtime::ReportRun frmSales::reportRun() const {
     return salesBillReportRun(QString::number(documentNo()), BillYearCode ? BillYearCode : loginContext().YearCode);
 }
-
-void frmSales::afterSave(bool) { tell(QStringLiteral("Record Saved "), Caption); }
 
 void frmSales::tmpStockCancel() {
     HoldRecords::tmpStockCancel(reservationNo_);
@@ -945,14 +917,13 @@ void frmSales::showSale(qint32 salesCode, qint16 yearCode) {
         }
         // A bill keeps its own type, also one the hospital's list no longer offers, so
         // that its change keeps its patient and ledger.
-        if (cboPatienttype->findText(sale->patientType) < 0 && patientTypeCode(sale->patientType) > 0)
-            cboPatienttype->addItem(sale->patientType, patientTypeCode(sale->patientType));
+        const SalePatientType type = salePatientTypeOf(sale->patientType);
+        if (cboPatienttype->findText(sale->patientType) < 0 && type != SalePatientType::None)
+            cboPatienttype->addItem(sale->patientType, int(type));
         cboPatienttype->setCurrentText(sale->patientType);
         Txt_Pat_Name->setText(sale->patientName);
         Txt_Pat_Name->setProperty("tag", QString::number(sale->patientCode));
-        Txt_Pat_Add->setText(sale->patientType == QLatin1String("IP") || sale->patientType == QLatin1String("OP")
-                                 ? sale->ipNo
-                                 : sale->address);
+        Txt_Pat_Add->setText(registeredPatient(type) ? sale->ipNo : sale->address);
         txtDrName->setText(sale->doctorName);
         cboType->setCurrentText(sale->salesType);
         Cbo_Dis->setCurrentText(sale->disType);
@@ -1088,8 +1059,7 @@ bool frmSales::previewKey(QKeyEvent* event) {
         return true;
     }
     if (focus == Txt_Pat_Name && (isEnter(key) || key == Qt::Key_F2)) {
-        const QString type = cboPatienttype->currentText();
-        const bool picked = type == QLatin1String("IP") || type == QLatin1String("OP");
+        const bool picked = registeredPatient(salePatientTypeOf(cboPatienttype->currentText()));
         if ((isEnter(key) && Txt_Pat_Name->text().trimmed().isEmpty() && amountOf(Txt_Due) > Money()) || picked)
             cmdPatient_Click();
         else if (isEnter(key))

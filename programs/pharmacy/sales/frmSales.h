@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/sales/HoldRecords.h"
+#include "programs/pharmacy/sales/SalePatientType.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/TextBillCommands.h"
 #include "shared/masters/DocumentForm.h"
@@ -38,7 +39,7 @@ public:
     // The bill as the form holds it.
     PharmaSale saleOnForm() const;
     qint32 reservationNo() const { return reservationNo_; }
-    // "New" or "Edit", as the kit's modes "A" and "C".
+    // "New" or "Edit", as the kit's modes Add and Change.
     QString salesMode() const;
 
     // Procedures of the window, named as it has them.
@@ -47,7 +48,6 @@ public:
     void ClearItemText();
     void fnCalcTotal();
     bool fnCalcNet(bool tell = true);
-    static int patientTypeCode(const QString& type);
     void fnPatienttype();
     void cboPatienttype_Validate();
     void cmdPatient_Click();
@@ -62,13 +62,10 @@ public:
 
 protected:
     bool fnValidation() override;
-    qint32 saveDocument(db::Transaction& unit, qint32 number) override;
-    bool updateDocument(db::Transaction& unit, qint32 number) override;
-    bool deleteDocument(db::Transaction& unit, qint32 number) override;
-    void saveRefused() override;
-    bool updateRefused() override;
+    SaveResult saveDocument(qint32 number) override;
+    SaveResult updateDocument(qint32 number) override;
+    SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
-    void afterSave(bool added) override;
     runtime::ReportRun reportRun() const override;
     void firstShown() override;
     void closeEvent(QCloseEvent* event) override;
@@ -86,7 +83,10 @@ private:
     void defaultDoctor();
     void focusItemName();
     void tell(const QString& text, const QString& title);
-    bool refusedBy(const std::function<void()>& save);
+    SaveResult unlessRefusedSale(const std::function<SaveResult()>& save);
+    static Notice savedNotice();
+    // The field that takes the entry a check refused.
+    QWidget* entryField(SaleEntry entry) const;
     // The amounts below the total, as worked out (the discount box aside).
     void showAmounts(const SaleAmounts& a);
     bool log(const QString& procedure, const std::function<void()>& work);
@@ -120,7 +120,6 @@ private:
     QLineEdit *txtBatch = nullptr, *txtMRP = nullptr, *txtAmt = nullptr, *txtVat = nullptr, *txtVAmt = nullptr,
               *txtExpiry = nullptr, *txtLocation = nullptr;
     QLabel* lblBilldeleted = nullptr;
-    QString refusal_;
     QPushButton* CmdOpeningStock = nullptr;
     QPushButton* cmdSalesscreen = nullptr;
     QTimer* renewal_ = nullptr;

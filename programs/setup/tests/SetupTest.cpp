@@ -1,13 +1,14 @@
+#include "programs/setup/SetupMenu.h"
 #include "programs/setup/SetupShell.h"
 #include "programs/setup/frmLoginSetup.h"
 #include "programs/setup/frmMainSetup.h"
 #include "platform/ui/FormRegistry.h"
-#include "runtime/CommandLine.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramMenu.h"
 #include "runtime/Rights.h"
 #include "testing/FormDriver.h"
-#include "testing/ProgramRun.h"
+#include "testing/ProgramLogin.h"
+#include "testing/ProgramMainWindow.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -50,54 +51,61 @@ protected:
 
 }  // namespace
 
-TEST_F(SetupTest, MenuRightsOfModuleNineApplyAsTheRowsSay) {
-    addUser(5, "clerk", "p", {9});
-    struct Item {
-        const char* name;
-        bool visible;
-        bool enabled;
+using tt::ProgramLoginTest;
+INSTANTIATE_TEST_SUITE_P(Setup, ProgramLoginTest,
+                         ::testing::Values(tt::LoginProgram{
+                             .name = "setup",
+                             .makeLogin = [] { return std::make_unique<setup::frmLoginSetup>(); },
+                             .handOverRules = setup::setupSignIn,
+                             .module = runtime::Module::Administration,
+                             .otherModule = runtime::Module::OutPatient,
+                             .executable = "TervianSetup",
+                             .loginWindow = "frmLoginSetup",
+                             .mainWindow = "frmMainSetup",
+                             .readsDiscount = false,
+                             .escapeEndsAnywhere = false,
+                         }),
+                         tt::programName);
+
+// The main window's cases on stand-ins of every window its table opens.
+tt::MainWindowProgram setupMain() {
+    return {
+        .name = "setup",
+        .makeMain = [] { return std::make_unique<setup::frmMainSetup>(); },
+        .menu = setup::setupMenu,
+        .prepare = [] { tt::registerStandIns(setup::setupMenu()); },
+        .module = runtime::Module::Administration,
+        .otherModule = runtime::Module::OutPatient,
+        .mainWindow = "frmMainSetup",
+        .caption = "Tervian Setup",
+        .messageTitle = "Tervian Setup",
+        .companyTable = "Gen_Company",
+        .otherModulesItem = "mnuGeneralSettings",
+        .menuRights =
+            {
+                {"no rows: only Exit stays",
+                 {},
+                 {{"mnuOpandIp", "hidden"}, {"mnuLab", "hidden"}, {"mnuPharmacy", "hidden"}, {"mnuTools", "hidden"},
+                  {"mnuExit", "shown"}}},
+                {"rows hide, grey and match in any case",
+                 {{"mnutools ", 1, 0},
+                  {"mnuUserMaster", 0, 1},
+                  {"mnuUserMaster", 1, 1},  // a first row that hides wins
+                  {"mnuFormMaster", 1, 1},
+                  {"mnuExit", 0, 0}},
+                 {{"mnuTools", "shown,off"}, {"mnuUserMaster", "hidden"}, {"mnuFormMaster", "shown"}, {"mnuExit", "shown"},
+                  {"mnuLab", "shown"}}},
+            },
+        .windowButton = "RegConfig",
+        .window = "FrmReg_Config",
+        .windowItem = "mnuRegistrationConfiguration",
+        .unreadableRightsHideMenus = false,  // the load ends with every menu still shown
+        .exitKeepsOpenWindows = true,
     };
-    struct Case {
-        const char* what;
-        qint32 user;
-        std::function<void()> rows;
-        std::vector<Item> expected;
-    };
-    const std::vector<Case> cases = {
-        {"user 1 sees every item; unbuilt windows stay disabled", 1, [] {},
-         {{"mnuTools", true, true}, {"mnuUserMaster", true, true}, {"mnuGeneralSettings", true, true},
-          {"mnuRestore", true, ui::FormRegistry::has("frmRestore")},
-          {"mnuBackUp", true, true}, {"mnuRegistrationConfiguration", true, true}}},
-        {"no rows: only Exit stays", 5, [] {},
-         {{"mnuOpandIp", false, false}, {"mnuLab", false, false}, {"mnuPharmacy", false, false},
-          {"mnuTools", false, false}, {"mnuExit", true, true}}},
-        {"rows hide, grey and match in any case", 5,
-         [this] {
-             menuRow(1, "mnutools ", 1, 0);
-             menuRow(2, "mnuUserMaster", 0, 1);
-             menuRow(3, "mnuUserMaster", 1, 1);  // a first row that hides wins
-             menuRow(4, "mnuFormMaster", 1, 1);
-             menuRow(5, "mnuExit", 0, 0);
-         },
-         {{"mnuTools", true, false}, {"mnuUserMaster", false, false}, {"mnuFormMaster", true, true},
-          {"mnuExit", true, true}, {"mnuLab", true, true}}},
-    };
-    for (const Case& c : cases) {
-        db().exec("DELETE FROM USERMENURIGHTS");
-        db().exec("DELETE FROM MENUSMASTER");
-        c.rows();
-        loginContext().UserCode = c.user;
-        setup::frmMainSetup main;
-        for (const Item& item : c.expected) {
-            QAction* action = main.item(item.name);
-            ASSERT_NE(action, nullptr) << item.name;
-            EXPECT_EQ(action->isVisible(), item.visible) << c.what << ": " << item.name;
-            if (item.visible) {
-                EXPECT_EQ(action->isEnabled(), item.enabled) << c.what << ": " << item.name;
-            }
-        }
-    }
 }
+
+using tt::ProgramMainWindowTest;
+INSTANTIATE_TEST_SUITE_P(Setup, ProgramMainWindowTest, ::testing::Values(setupMain()), tt::programName);
 
 TEST_F(SetupTest, EveryWindowOfTheMenuIsRegisteredOrItsItemDisabled) {
     loginContext().UserCode = 1;
@@ -123,22 +131,6 @@ TEST_F(SetupTest, TheBackupItemAndButtonAskTheSameRightInEitherSpelling) {
     EXPECT_TRUE(runtime::Get_UserRights("frmBackUp", runtime::RightAccess));
     EXPECT_TRUE(runtime::Get_UserRights("frmBackup", runtime::RightAccess));
     EXPECT_FALSE(runtime::Get_UserRights("frmUser", runtime::RightAccess));
-}
-
-TEST_F(SetupTest, TheProgramTakesTheLaunchersUserOnlyWithTicketAndModuleNine) {
-    addUser(5, "clerk", "p", {9});
-    addUser(6, "nurse", "p", {3});
-    database().writeDbConfig();
-    const auto start = [this](const QStringList& tail, const QString& ticket) {
-        return tt::firstWindowOf(QStringLiteral("TervianSetup"), database(), tail, ticket);
-    };
-    const QStringList clerk = {"5", "4", "0", "19/12/2026", "clerk"};
-    EXPECT_EQ(start(clerk, runtime::issueSignInTicket({5, 4, 0, "19/12/2026", "clerk"}, 9)), "frmMainSetup");
-    EXPECT_EQ(start(clerk, {}), "frmLoginSetup") << "no ticket";
-    EXPECT_EQ(start({"6", "4", "0", "19/12/2026", "nurse"}, runtime::issueSignInTicket({6, 4, 0, "19/12/2026", "nurse"}, 9)),
-              "frmLoginSetup")
-        << "a user without module 9";
-    EXPECT_EQ(start({"  "}, {}), "frmLoginSetup") << "a tail of blanks";
 }
 
 TEST_F(SetupTest, TheUserActionReportItemAsksTheReportsOwnRight) {

@@ -86,6 +86,7 @@ public:
     using DocumentForm::showDocument;
 
     bool failLines = false;
+    bool overLimit = false;  // the save and the delete refuse, as a rule checked under the lock would
     bool heldElsewhere = false;
     int depthAtQuestion = -1;
     QStringList hooks;
@@ -102,25 +103,36 @@ protected:
         depthAtQuestion = dbConn().transactionDepth();
         return ui::Messages::ask("Save this slip");
     }
-    qint32 saveDocument(db::Transaction&, qint32 number) override {
+    SaveResult saveDocument(qint32 number) override {
         dbConn().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode, Regnfees) "
                       "VALUES (1, 1, ?, ?, ?)",
                       {number, txtPatientcode->text().toInt(), txtFees->text()});
         if (failLines)
             throw AppError(3021, "the lines could not be written");
-        return number;
+        if (overLimit)
+            return refusedOverLimit();
+        return SaveResult::saved(number);
     }
-    bool updateDocument(db::Transaction&, qint32 number) override {
-        return dbConn().execute("UPDATE Gtr_Registration SET Regnfees = ? WHERE Companycode = 1 AND Yearcode = 1 "
-                                "AND Billno = ?",
-                                {txtFees->text(), number})
-               > 0;
+    SaveResult updateDocument(qint32 number) override {
+        return SaveResult::savedIf(dbConn().execute("UPDATE Gtr_Registration SET Regnfees = ? WHERE Companycode = 1 "
+                                                    "AND Yearcode = 1 AND Billno = ?",
+                                                    {txtFees->text(), number})
+                                   > 0);
     }
-    bool deleteDocument(db::Transaction&, qint32 number) override {
+    SaveResult deleteDocument(qint32 number) override {
         if (heldElsewhere)
             throw db::DbError(db::DbError::Kind::IntegrityViolation, "held by a bill");
-        return dbConn().execute("DELETE FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND Billno = ?",
-                                {number}) > 0;
+        const bool removed =
+            dbConn().execute("DELETE FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 1 AND Billno = ?",
+                             {number}) > 0;
+        if (overLimit)
+            return refusedOverLimit();
+        return SaveResult::savedIf(removed);
+    }
+    // Told under the caption with the critical icon; the fee takes the entry back.
+    SaveResult refusedOverLimit() {
+        return SaveResult::refused({"Fee above the day's limit", Notice::Title::Caption, ui::Messages::Icon::Critical},
+                                   txtFees);
     }
     void clearDocument() override {
         hooks << "clear";
@@ -293,6 +305,34 @@ TEST_F(DocumentFormTest, AFailedSaveRollsBackIsShownAndKeepsTheEntry) {
     enter("", "5");
     driver->click("btnSave");
     EXPECT_EQ(messages.texts(), QStringList{"Patient should not be blank"});
+}
+
+TEST_F(DocumentFormTest, ARefusedSaveOrDeleteRollsBackTellsItsNoticeAndFocusesItsField) {
+    TERVIAN_REQUIRE_ENGINE();
+    form->show();
+    form->overLimit = true;
+    enter("11", "50.00");
+    driver->focus("txtPatientcode");
+    driver->click("btnSave");
+    EXPECT_EQ(slips(), 0) << "the row written before the refusal is rolled back";
+    ASSERT_EQ(messages.texts(), (QStringList{"Save this slip", "Fee above the day's limit"}));
+    EXPECT_EQ(messages.last().title, "Visit Slip");
+    EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Critical);
+    EXPECT_EQ(driver->focused(), &driver->find("txtFees")) << "the refusal names its field";
+    EXPECT_EQ(driver->text("txtPatientcode"), "11") << "the entry stays for another try";
+    EXPECT_EQ(form->mode(), "A");
+    EXPECT_TRUE(actions().isEmpty());
+    EXPECT_FALSE(messages.saw("Data Saved Successfully"));
+
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode) VALUES (1, 1, 1, 11)");
+    form->showDocument(1);
+    messages.clear();
+    messages.answer(Answer::Yes);  // are you sure to delete
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete", "Fee above the day's limit"}));
+    EXPECT_EQ(slips(), 1) << "the removal is rolled back";
+    EXPECT_EQ(form->mode(), "C") << "the document stays shown";
+    EXPECT_TRUE(actions().isEmpty());
 }
 
 TEST_F(DocumentFormTest, EachButtonAsksItsRight) {

@@ -79,6 +79,18 @@ TEST(ChargePricing, EachTypeTakesItsOwnColumn) {
     }
 }
 
+// Used to wrap: a count times a rate past 64 bits of paise came back as some other amount.
+TEST(ChargePricing, ACountPricedBeyondTheRangeIsRefused) {
+    const Money top = Money::fromPaise(Money::MaxPaise);
+    EXPECT_EQ(chargeByCount(rupees("0.01"), rupees("0.5")), Money::fromPaise(1)) << "a half paisa goes up";
+    EXPECT_EQ(chargeByCount(rupees("-0.01"), rupees("0.5")), Money::fromPaise(-1)) << "and away from zero below it";
+    EXPECT_EQ(chargeByCount(top, rupees("1")), top);
+    const LinePricing priced = priceByCount("FIXED", rupees("99999"), top);
+    EXPECT_FALSE(priced.accepted);
+    EXPECT_EQ(priced.amount, Money());
+    EXPECT_EQ(priced.message, Money::tooLargeMessage());
+}
+
 TEST(ChargePricing, TheTotalCountsOnlyLinesWithAService) {
     IPChargeLine a, b, loose;
     a.chargesCode = 1;

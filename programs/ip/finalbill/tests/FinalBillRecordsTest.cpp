@@ -4,6 +4,7 @@
 #include "FinalBillFixture.h"
 
 #include "shared/accounts/StayAccount.h"
+#include "testing/LockedStretch.h"
 #include "testing/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -502,6 +503,72 @@ TEST_F(FinalBillRecordsTest, ADischargeAtAnotherDeskWhileTheBillIsDeletedKeepsTh
     EXPECT_EQ(discharge.finish(), "");
     EXPECT_EQ(rows("IP_FinalBill"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE VchNo = ?", {bill.vchNo1}), 1);
+}
+
+// The bills' numbering lock is held from the number to the commit: each round trip there
+// is waited through by every counter billing meanwhile. After the number the save takes the
+// out-patient bills' rows, sends the dues, the bill's row and all its lines in one batch,
+// then posts the journal; what it reads of the stay it read before the number, whatever
+// the bill holds.
+TEST_F(FinalBillRecordsTest, TheBillsNumberingIsHeldForOneBatchAndTheJournal) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (::tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    const struct {
+        const char* name;
+        bool gathered;  // as the window saves it, gathered again inside the save
+        int typedLines;
+    } cases[] = {{"gathered", true, 0}, {"not gathered", false, 0}, {"lines beyond one statement", true, 120}};
+    for (const auto& c : cases) {
+        const auto made = [&] {
+            FinalBill bill = c.gathered ? gatheredBill() : exampleBill();
+            for (int i = 0; i < c.typedLines; ++i) {
+                FinalBillLine typed;
+                typed.description = QStringLiteral("PHYSIOTHERAPY %1").arg(i);
+                typed.amountDue = rupees("1");
+                typed.kind = 7;
+                bill.lines.push_back(typed);
+            }
+            return bill;
+        };
+        FinalBill bill = made();
+        Save_NewFinalBill(bill);  // prepares the statements
+        const Money journal = journalAmount(bill.lines);
+        const qint64 journalTrips = ::tervian::testing::documentVoucherTrips(
+            db(),
+            {1, bill.yearCode, QStringLiteral("Journal"), QStringLiteral("measured"), journal,
+             {runtime::VoucherLine::debitTo(ledger, journal), runtime::VoucherLine::creditTo(14, journal)}},
+            {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno1"), QStringLiteral("Billno = ?"), {bill.billNo}});
+        const qint64 locked = ::tervian::testing::tripsUnderTheLock(
+            database(), db(), QStringLiteral("IP_FinalBill"),
+            [&] {
+                Delete_FinalBill(1, ipNo);
+                bill = made();
+            },
+            [&] { Save_NewFinalBill(bill); });
+        // The out-patient bills' rows, the batch, the journal, the commit (the number's read
+        // travels with the lock).
+        EXPECT_EQ(locked, 1 + 1 + journalTrips + 1) << c.name << " (the journal takes " << journalTrips << ")";
+        EXPECT_EQ(bill.billNo, 1) << c.name;
+        Delete_FinalBill(1, ipNo);
+    }
+}
+
+// The statements after the number go to the server together; one of them failing (a line
+// the database refuses) still leaves nothing of the bill, and its number unused.
+TEST_F(FinalBillRecordsTest, AStatementOfTheBatchFailingLeavesNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    const int vouchers = rows("Acc_Voucher");
+    ::tervian::testing::refuseWrites(db(), "INSERT", "IP_FinalBilldtl", "NEW.Sno = 2");
+    FinalBill bill = gatheredBill();
+    EXPECT_ANY_THROW(Save_NewFinalBill(bill));
+    EXPECT_EQ(rows("IP_FinalBill"), 0);
+    EXPECT_EQ(rows("IP_FinalBilldtl"), 0);
+    EXPECT_EQ(rows("Acc_Voucher"), vouchers);
+    ::tervian::testing::allowWrites(db(), "INSERT", "IP_FinalBilldtl");
+    bill = gatheredBill();
+    EXPECT_EQ(Save_NewFinalBill(bill), 1);
+    EXPECT_EQ(rows("Acc_Voucher"), vouchers + 1);
 }
 
 }  // namespace

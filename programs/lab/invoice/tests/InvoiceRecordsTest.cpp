@@ -122,7 +122,7 @@ TEST(InvoiceAmounts, RoundingTotalsAndWords) {
 TEST(InvoiceAmounts, ConcessionNetAndBalance) {
     Invoice inv;
     inv.lines = {single(10, "999")};
-    inv.Concession = 10;  // 99.90 rounds to 100
+    inv.Concession = rs("10");  // 99.90 rounds to 100
     inv.OtherCharge = rs("50");
     inv.Rcvdamount = rs("500");
     computeAmounts(inv);
@@ -130,6 +130,21 @@ TEST(InvoiceAmounts, ConcessionNetAndBalance) {
     EXPECT_EQ(inv.totalConcession, rs("100"));
     EXPECT_EQ(inv.Netamount, rs("949"));
     EXPECT_EQ(inv.DueAmount, rs("449"));
+}
+
+// Used to work the share out through a double: 17.5 % of 111.40 (19.495) came to 19.49
+// and so to 19 rupees, and 10.1 % of 5.00 (0.505) to 0.50 and so to nothing.
+TEST(InvoiceAmounts, AConcessionShareIsExactBeforeItGoesToTheRupee) {
+    const struct {
+        const char *rate, *percent, *concession;
+    } cases[] = {{"111.40", "17.5", "20"}, {"5", "10.1", "1"}, {"390", "7.05", "28"}, {"999", "10", "100"}};
+    for (const auto& c : cases) {
+        Invoice inv;
+        inv.lines = {single(10, c.rate)};
+        inv.Concession = rs(c.percent);
+        computeAmounts(inv);
+        EXPECT_EQ(inv.totalConcession, rs(c.concession)) << c.percent << " % of " << c.rate;
+    }
 }
 
 TEST_F(InvoiceRecordsTest, TheRulesOfTheEntries) {
@@ -255,6 +270,41 @@ TEST_F(InvoiceRecordsTest, AFailedSaveLeavesNothing) {
     EXPECT_EQ(one("SELECT COUNT(*) FROM Gen_Patient WHERE Patientname = ?", {inv.PatientName}).toInt(), 0);
     EXPECT_EQ(count("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101"), 5);
     EXPECT_EQ(inv.InvoiceNo, 0);
+}
+
+// Under the series' row lock, taken with the number, an invoice costs one round trip more
+// before its commit (its header and lines), and a new patient one more: the invoice's
+// rows travel with the patient table's lock and the read of its largest code, the
+// patient's row with the invoice's reference to it after them.
+TEST_F(InvoiceRecordsTest, UnderTheSeriesLockAnInvoiceTakesTwoRoundTripsAndANewPatientOneMore) {
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    db().exec("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (24, 101, 0)");
+    const struct {
+        const char* what;
+        bool newPatient;
+        qint64 trips;
+    } saves[] = {{"an invoice", false, 2}, {"an invoice with a new patient", true, 3}};
+    int invoices = 0;
+    for (const auto& s : saves) {
+        for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+            Invoice inv = invoice();
+            inv.SavePatient = s.newPatient;
+            db::Transaction save(db());
+            const qint64 before = db().roundTrips();
+            saveNewInvoice(inv);
+            if (round == 1) {
+                EXPECT_EQ(db().roundTrips() - before, s.trips) << s.what;
+            }
+            save.commit();
+            EXPECT_EQ(inv.InvoiceNo, ++invoices) << s.what;
+        }
+    }
+    EXPECT_EQ(count("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101"), invoices)
+        << "the counter stands at the last number taken";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LABInvoice i JOIN Gen_Patient p ON p.Patientcode = i.PatientID "
+                    "WHERE i.isNewpatient = 'Y' AND p.Patientname = i.PatientName"),
+              2);
 }
 
 TEST_F(InvoiceRecordsTest, AnEditKeepsTheDueCollectionsAndNumbersNewLinesOnwards) {
@@ -543,7 +593,7 @@ TEST_F(InvoiceRecordsTest, AnEditChangesTheBalanceOnlyByWhatItChanges) {
     for (const auto& c : cases) {
         Invoice inv = invoice();
         inv.lines = {single(10, c.rate)};
-        inv.Concession = c.percent;
+        inv.Concession = Money::fromDouble(c.percent);
         inv.totalConcession = rs(c.typedConcession);
         inv.Rcvdamount = rs(c.received);
         computeAmounts(inv);
@@ -648,7 +698,7 @@ TEST_F(InvoiceRecordsTest, RandomInvoicesDuesAndEditsKeepTheirFigures) {
         inv.OtherCharge = pick(0, 3) == 0 ? paise(5000) : Money();
         computeAmounts(inv);
         if (pick(0, 1) == 0)
-            inv.Concession = pick(0, 10000) / 100.0;
+            inv.Concession = Money::fromPaise(pick(0, 10000));
         else
             inv.totalConcession = paise(int(inv.TotalAmount.paise()));
         computeAmounts(inv);

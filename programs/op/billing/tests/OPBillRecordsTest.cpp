@@ -153,6 +153,39 @@ TEST_F(BillRecordsTest, TwoCountersSavingAtOnceGetDistinctBillsAndVouchers) {
               2 * perCounter);
 }
 
+// Under the bills' numbering lock a bill costs three round trips before its commit: the
+// lock with the read of the number, the bill and its lines with the voucher table's lock
+// and the read of the voucher's number, then the voucher with the number in the bill. A
+// voucher line refused in the middle of the last of them takes the whole bill back.
+TEST_F(BillRecordsTest, UnderItsNumberingLockABillTakesThreeRoundTripsAndFailsWhole) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+        OPBill bill = threeLineBill();
+        db::Transaction save(db());
+        const qint64 before = db().roundTrips();
+        Save_NewOPBill(bill);
+        if (round == 1) {
+            EXPECT_EQ(db().roundTrips() - before, 3);
+        }
+        save.commit();
+    }
+    // The next voucher's second line is taken already: the voucher's lines fail, after
+    // the bill, its lines and the voucher's header were sent.
+    db().exec("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) "
+              "VALUES (1, 1, 3, 2, 13, 'Cr.', 0, 0)");
+    OPBill refused = threeLineBill();
+    EXPECT_ANY_THROW(Save_NewOPBill(refused));
+    EXPECT_EQ(count("OP_Billing"), 2);
+    EXPECT_EQ(count("OP_Billingdtl"), 6);
+    EXPECT_EQ(count("Acc_Voucher"), 2);
+    db().exec("DELETE FROM Acc_Voucherdtl WHERE Vchno = 3");
+    OPBill next = threeLineBill();
+    EXPECT_EQ(Save_NewOPBill(next), 3) << "the refused bill used up no number";
+    EXPECT_EQ(next.vchNo, 3);
+}
+
 // One counter of the test above; runs only when started by it.
 TEST(BillingCounter, SavesBills) {
     const int bills = qEnvironmentVariableIntValue("TERVIAN_BILLING_COUNTER");

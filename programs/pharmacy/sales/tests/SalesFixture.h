@@ -82,7 +82,7 @@ protected:
         l.batch = b.value(1).toString();
         l.qty = qty;
         l.mrp = db::Money::fromVariant(b.value(2));
-        l.amount = l.mrp.times(double(qty));
+        l.amount = lineAmountOf(l.mrp, qty).value_or(db::Money());
         l.vat = rupees("12.50");
         l.vatAmount = vatOf(l.amount, l.vat);
         l.expiryDate = b.value(3).toDate();

@@ -6,6 +6,7 @@
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 #include "runtime/Errors.h"
+#include "testing/LockedStretch.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
@@ -423,5 +424,67 @@ TEST_F(SalesRecordsTest, ARemovalBesideAReceiptOrAReturnWaitsForIt) {
     EXPECT_EQ(stock(a), 18) << "the removed bills' units are back";
 }
 
-}  // namespace
+// The bills' numbering lock is held from the number to the commit: each round trip there
+// is waited through by every counter selling meanwhile. After the number the save takes
+// the lines' table, the bill's batches and the lines' number, sends the bill's row, its
+// lines, each batch's check and update and the end of its holds in one batch, then posts
+// its voucher; an in-patient's bill first reads its stay. None of it grows with the lines.
+TEST_F(SalesRecordsTest, TheBillsNumberingIsHeldForItsLocksOneBatchAndTheVoucher) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (::tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    const qint32 a = batch(Paracetamol, "P1", 1000);
+    const qint32 b = batch(Paracetamol, "P2", 1000);
+    const qint32 c = batch(Cough, "C1", 1000, "40.00");
+    const struct {
+        const char* name;
+        std::function<PharmaSale()> bill;
+        bool held;  // the bill's lines held while it was made, as a counter picks them
+        int stayReads;
+    } cases[] = {
+        {"one line", [&] { return cashBill({line(a, 2)}); }, false, 0},
+        {"three batches held", [&] { return cashBill({line(a, 1), line(b, 2), line(c, 1)}, rupees("5")); }, true, 0},
+        {"a batch on two lines", [&] { return cashBill({line(a, 1), line(c, 1), line(a, 2)}); }, true, 0},
+        {"lines beyond one statement",
+         [&] {
+             std::vector<SaleLine> lines;
+             for (int i = 0; i < 80; ++i)
+                 lines.push_back(line(i % 2 ? a : b, 1));
+             return cashBill(lines);
+         },
+         false, 0},
+        // The stay's row shared, its final bill looked for, its ledger read.
+        {"an in-patient's bill", [&] { return inPatientBill(a, 1); }, false, 3},
+    };
+    for (const auto& k : cases) {
+        PharmaSale bill;
+        qint32 reservation = 0;
+        const auto again = [&] {
+            HoldRecords::tmpStockCancel(reservation);
+            reservation = 0;
+            bill = k.bill();
+            if (!k.held)
+                return;
+            for (const SaleLine& l : bill.lines) {
+                ASSERT_EQ(HoldRecords::tmpStockUpdation(reservation, l.stockCode, l.itemCode, l.qty), l.qty);
+            }
+        };
+        again();
+        const qint32 warm = Save_NewSale(bill, reservation);  // prepares the statements
+        runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales"), QStringLiteral("measured"), bill.amountReceived);
+        voucher.lines = saleVoucherLines(bill);
+        const qint64 voucherTrips = ::tervian::testing::documentVoucherTrips(
+            db(), voucher, {QStringLiteral("Phtr_Sales"), QStringLiteral("Vchno"), QStringLiteral("SalesCode = ?"), {warm}});
+        const qint64 locked = ::tervian::testing::tripsUnderTheLock(database(), db(), QStringLiteral("Phtr_Sales"), again,
+                                                                    [&] { Save_NewSale(bill, reservation); });
+        // The stay, the lines' table, the batches, the lines' number, the batch, the voucher,
+        // the commit (the number's read travels with the lock).
+        EXPECT_EQ(locked, k.stayReads + 1 + 1 + 1 + 1 + voucherTrips + 1)
+            << k.name << " (the voucher takes " << voucherTrips << ")";
+        EXPECT_EQ(bill.salesCode, warm + 1) << k.name;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 0) << k.name;
+    }
+    EXPECT_EQ(stock(a), 1000 - 4 - 2 - 6 - 80 - 2) << "each case sold twice, the stopped saves nothing";
+}
 
+}  // namespace
