@@ -1,12 +1,7 @@
 #include "platform/report/PrintSystem.h"
 
+#include "platform/files/ModuleBeside.h"
 #include "platform/report/CupsService.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-
-#include <dlfcn.h>
 
 namespace tervian::report {
 
@@ -17,31 +12,10 @@ PrintService& serviceStore() {
     return service;
 }
 
-// The folder this library was loaded from: the module lies beside it.
-QString ownFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&serviceStore), &info) == 0 || !info.dli_fname)
-        return QString();
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
-struct LoadedCups {
-    const CupsCalls* calls = nullptr;
-    QString why;  // why it could not be loaded
-};
-
 // The print service module, loaded once, with the first call that needs it.
-const LoadedCups& cups() {
-    static const LoadedCups loaded = [] {
-        LoadedCups out;
-        QLibrary module(QDir(ownFolder()).filePath(QString::fromLatin1(CupsModuleName)));
-        using Entry = const CupsCalls* (*)();
-        if (auto entry = reinterpret_cast<Entry>(module.resolve("tervianCupsCalls")))
-            out.calls = entry();
-        else
-            out.why = module.errorString();
-        return out;  // the module stays loaded for the process
-    }();
+const files::LoadedModule<const CupsCalls*>& cups() {
+    static const auto loaded = files::loadModuleBeside<const CupsCalls*>(
+        reinterpret_cast<const void*>(&serviceStore), QString::fromLatin1(CupsModuleName), "tervianCupsCalls");
     return loaded;
 }
 
@@ -55,20 +29,20 @@ PrintAnswer unreachable(const QString& queue) {
 }  // namespace
 
 PrintAnswer followJob(const QString& queue, int job) {
-    return cups().calls ? cups().calls->follow(queue, job) : unreachable(queue);
+    return cups().offered ? cups().offered->follow(queue, job) : unreachable(queue);
 }
 
 void setPrintService(PrintService service) { serviceStore() = std::move(service); }
 
 void setPrintServer(const QString& server) {
-    if (cups().calls)
-        cups().calls->setServer(server);
+    if (cups().offered)
+        cups().offered->setServer(server);
 }
 
 PrintAnswer submitPrintJob(const PrintRequest& request) {
     if (serviceStore())
         return serviceStore()(request);
-    return cups().calls ? cups().calls->submit(request) : unreachable(request.queue);
+    return cups().offered ? cups().offered->submit(request) : unreachable(request.queue);
 }
 
 }  // namespace tervian::report

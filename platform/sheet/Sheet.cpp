@@ -1,11 +1,11 @@
 #include "platform/sheet/Sheet.h"
 
+#include "platform/files/ModuleBeside.h"
 #include "platform/sheet/SheetCells.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -17,7 +17,6 @@
 #include <cstring>
 #include <memory>
 
-#include <dlfcn.h>
 
 namespace tervian::sheet {
 
@@ -32,31 +31,10 @@ namespace {
 
 using namespace detail;
 
-struct Writer {
-    WriteBook write = nullptr;
-    QString why;  // why the module could not be loaded
-};
-
-// The folder this library was loaded from: the writer module lies beside it.
-QString ownFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&markColumnKinds), &info) == 0 || !info.dli_fname)
-        return QString();
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
 // The workbook writer module, loaded once, with the first export.
-const Writer& workbookWriter() {
-    static const Writer loaded = [] {
-        Writer out;
-        QLibrary module(QDir(ownFolder()).filePath(QStringLiteral("libtervian_xlsx.so")));
-        using Entry = WriteBook (*)();
-        if (auto entry = reinterpret_cast<Entry>(module.resolve("tervianXlsxWriter")))
-            out.write = entry();
-        else
-            out.why = module.errorString();
-        return out;  // the module stays loaded for the process
-    }();
+const files::LoadedModule<WriteBook>& workbookWriter() {
+    static const auto loaded = files::loadModuleBeside<WriteBook>(
+        reinterpret_cast<const void*>(&markColumnKinds), QStringLiteral("libtervian_xlsx.so"), "tervianXlsxWriter");
     return loaded;
 }
 
@@ -132,12 +110,12 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
     partial.close();
     const QByteArray path = QFile::encodeName(partial.fileName());
 
-    const Writer& writer = workbookWriter();
-    if (!writer.write)
+    const auto& writer = workbookWriter();
+    if (!writer.offered)
         return fail(QStringLiteral("The workbook \"%1\" cannot be created: the spreadsheet writer cannot be loaded (%2)")
                         .arg(fileName, writer.why));
     QString why;
-    if (!writer.write(path, fileName, heading, title, table, &why))
+    if (!writer.offered(path, fileName, heading, title, table, &why))
         return fail(why);
     if (::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2")
