@@ -24,7 +24,7 @@ function(tervian_program)
   cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${P_NAME} ${P_SOURCES})
   tervian_layer(${P_NAME})
-  target_link_libraries(${P_NAME} PRIVATE tervian_runtime tervian_admin ${P_LIBS})
+  target_link_libraries(${P_NAME} PRIVATE tervian_runtime tervian_shared ${P_LIBS})
 endfunction()
 
 # tervian_add_templates(target folder...)
