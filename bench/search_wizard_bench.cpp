@@ -5,8 +5,9 @@
 // search text until its grid shows the first page, painted: what the user waits for. The
 // bare side runs the same condition in the same order (the index's own, then every
 // column) for the same page, row by row, and paints it in a plain QTableView of the
-// wizard's grid's size, font and row height (the same page drawn the same way); the two
-// sides alternate prefix by prefix.
+// wizard's grid's size, font and row height, under the columns' names, in alternating
+// rows and with the first row selected (the same page drawn the same way); the two sides
+// alternate prefix by prefix.
 // Goal: the wizard's painted first page within the bare one + 1 ms for prefixes of 1 to 5
 // letters. The time until the wizard's grid holds the page is printed beside it.
 //
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QHeaderView>
 #include <QTableView>
 #include <cstdio>
@@ -101,11 +103,12 @@ private:
     bool painted_ = false;
 };
 
-// The bare side's page: the rows as read, shown as they are.
+// The bare side's page: the rows as read under the columns' names, shown as they are.
 class PageModel : public QAbstractTableModel {
 public:
-    void setRows(std::vector<QVariantList> rows) {
+    void setRows(QStringList headings, std::vector<QVariantList> rows) {
         beginResetModel();
+        headings_ = std::move(headings);
         rows_ = std::move(rows);
         endResetModel();
     }
@@ -114,8 +117,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         return role == Qt::DisplayRole ? rows_[size_t(index.row())][index.column()] : QVariant();
     }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+            return headings_.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
 
 private:
+    QStringList headings_;
     std::vector<QVariantList> rows_;
 };
 
@@ -180,6 +189,8 @@ bool runOn(const char* engine, int patients, int repeat) {
     PageModel bareModel;
     QTableView bareGrid;
     bareGrid.setModel(&bareModel);
+    bareGrid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    bareGrid.setAlternatingRowColors(true);
     PaintWatch barePainted(bareGrid.viewport());
     // The page read row by row and painted.
     const auto runBare = [&](QSqlQuery& bare, const db::Condition& shape) {
@@ -189,7 +200,10 @@ bool runOn(const char* engine, int patients, int repeat) {
         std::vector<QVariantList> rows;
         while (bare.next())
             rows.push_back({bare.value(0), bare.value(1), bare.value(2), bare.value(3)});
-        bareModel.setRows(std::move(rows));
+        const QSqlRecord record = bare.record();
+        bareModel.setRows({record.fieldName(0), record.fieldName(1), record.fieldName(2), record.fieldName(3)},
+                          std::move(rows));
+        bareGrid.setCurrentIndex(bareModel.index(0, 0));
         painted = barePainted.wait() && painted;
     };
 

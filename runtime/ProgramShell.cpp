@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -40,6 +42,24 @@ QWidget* makeBasicMainWindow(const QString& title) {
     return window;
 }
 
+namespace {
+
+// Qt fills its font database at the first text a window lays out: fontconfig reads its
+// configuration and its caches, a third of a program's start. A worker fills it while
+// the set-up opens the database, and the first window finds it filled. The database
+// serialises its own access, so a message of the set-up only waits for the worker.
+class FontDatabaseFill {
+public:
+    FontDatabaseFill() : worker_(QThread::create([] { QFontDatabase::families(); })) { worker_->start(); }
+    ~FontDatabaseFill() { wait(); }
+    void wait() { worker_->wait(); }
+
+private:
+    std::unique_ptr<QThread> worker_;
+};
+
+}  // namespace
+
 void setUpApplication(const ProgramInfo& info) {
     QApplication::setApplicationName(info.name);
     // No display name: Qt would add it to every window caption and message title, and
@@ -49,6 +69,7 @@ void setUpApplication(const ProgramInfo& info) {
 
 int runProgram(int argc, char** argv, const ProgramInfo& info) {
     QApplication app(argc, argv);
+    FontDatabaseFill fonts;
     // The connection must close while the application still exists.
     struct CloseConnection {
         ~CloseConnection() { loginContext().DbConn.reset(); }
@@ -69,13 +90,11 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
             return int(QDialog::Rejected);
         });
 
+    // The splash shows once the set-up is done, as its load step runs the set-up first;
+    // its time runs from its load.
     QElapsedTimer sinceStart;
     sinceStart.start();
     std::unique_ptr<QWidget> splash(info.splash ? info.splash() : nullptr);
-    if (splash) {
-        splash->show();
-        QApplication::processEvents();
-    }
 
     try {
         if (info.setUp)
@@ -88,6 +107,11 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
         Messages::show(QStringLiteral("The program cannot start:\r\n") + withoutSecrets(error.description), {},
                        Messages::Icon::Critical);
         return 1;
+    }
+    fonts.wait();
+    if (splash) {
+        splash->show();
+        QApplication::processEvents();
     }
     installFocusColouring();
     if (info.afterConnection)

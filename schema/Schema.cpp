@@ -1,7 +1,6 @@
 #include "schema/Schema.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace tervian::schema {
 
@@ -11,11 +10,8 @@ std::vector<db::SchemaStep> steps() {
         QDir folder(QStringLiteral(":/schema"));
         const QStringList files = folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
         for (const QString& name : files) {
-            QFile file(folder.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
             const int version = name.section(QLatin1Char('_'), 0, 0).toInt();
-            result.push_back({version, name.section(QLatin1Char('.'), 0, 0), QString::fromUtf8(file.readAll())});
+            result.push_back({version, name.section(QLatin1Char('.'), 0, 0), QString(), folder.filePath(name)});
         }
         return result;
     }();

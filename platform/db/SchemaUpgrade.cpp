@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <QHash>
 
@@ -14,6 +15,16 @@ namespace {
 constexpr qint64 SchemaLockKey = 7306211;
 
 }  // namespace
+
+QString SchemaStep::text() const {
+    if (file.isEmpty())
+        return sql;
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("Schema step %1 (%2) cannot be read: %3").arg(version).arg(name, source.errorString()));
+    return QString::fromUtf8(source.readAll());
+}
 
 QStringList SchemaUpgrade::statements(const QString& sql, Engine engine) {
     QStringList result;
@@ -87,7 +98,7 @@ void SchemaUpgrade::apply(Database& db, const std::vector<SchemaStep>& steps) {
                                   .arg(step.name, *done));
             continue;
         }
-        for (const QString& statement : statements(step.sql, db.engine())) {
+        for (const QString& statement : statements(step.text(), db.engine())) {
             try {
                 db.exec(statement);
             } catch (const DbError& e) {

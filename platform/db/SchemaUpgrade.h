@@ -12,6 +12,11 @@ struct SchemaStep {
     int version;
     QString name;
     QString sql;  // statements ended by ';' at a line end; "@sqlite" / "@postgres" prefix one engine's statement
+    // A file holding the statements in place of sql, read only when the step is applied:
+    // a start on an upgraded database reads none of them.
+    QString file = {};
+
+    QString text() const;
 };
 
 // Brings a database up to the given steps inside one locked transaction, so two

@@ -9,6 +9,7 @@
 #include <QLibrary>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
@@ -291,6 +292,32 @@ TEST(SchemaUpgrade, AStepNumberUsedTwiceIsRefused) {
         EXPECT_TRUE(QString(e.what()).contains("001_a")) << e.what();
     }
     EXPECT_FALSE(db->hasTable("t_b"));
+}
+
+// A step kept in a file is read when it is applied, not before: a step already applied
+// never opens its file, and one that cannot be read fails the upgrade by its name.
+TEST(SchemaUpgrade, AStepInAFileIsReadWhenApplied) {
+    TERVIAN_REQUIRE_ENGINE();
+    FreshDatabase fresh;
+    auto db = fresh.connect(false);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("001_a.sql");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("CREATE TABLE t_a (x INTEGER);\n");
+    out.close();
+    SchemaUpgrade::apply(*db, {{1, "001_a", QString(), file}});
+    EXPECT_TRUE(db->hasTable("t_a"));
+
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_NO_THROW(SchemaUpgrade::apply(*db, {{1, "001_a", QString(), file}})) << "applied: its file is not needed";
+    try {
+        SchemaUpgrade::apply(*db, {{1, "001_a", QString(), file}, {2, "002_b", QString(), file}});
+        ADD_FAILURE() << "a step that cannot be read was taken as applied";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(QString(e.what()).contains("002_b")) << e.what();
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SchemaVersion WHERE Version = 2").toInt(), 0);
 }
 
 TEST(SchemaUpgrade, TwoConnectionsUpgradingAtOnceBothSucceed) {
