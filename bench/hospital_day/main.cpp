@@ -45,6 +45,7 @@
 #include <optional>
 #include <random>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tervian;
@@ -63,6 +64,7 @@ struct Figures {
 struct DayRun {
     bool sound = true;  // every counter finished, every check held
     double seconds = 0;
+    double cpuSeconds = 0;  // the counters' own processor time, start-up included
     int kills = 0;
     Figures ops[OpCount];
     Figures total;
@@ -109,6 +111,7 @@ public:
     // Starts the counters, lets them go together and waits for the last; kills and
     // restarts counters on the way when the day is a soak.
     bool play(DayRun& run) {
+        const double cpuBefore = childrenCpuSeconds();
         std::vector<std::unique_ptr<QProcess>> workers;
         for (int k = 0; k < o_.counters; ++k)
             workers.push_back(start(k, 0, false));
@@ -165,7 +168,16 @@ public:
             QThread::msleep(20);
         }
         run.seconds = double(timer.nsecsElapsed()) / 1e9;
+        run.cpuSeconds = childrenCpuSeconds() - cpuBefore;
         return !failed;
+    }
+
+    // The processor time of the counters that have ended (user and system).
+    static double childrenCpuSeconds() {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
 
     // Every latency the counters logged, per operation, and the mean of the round trips
@@ -265,6 +277,7 @@ DayRun pooled(const std::vector<DayRun>& runs, const std::vector<std::vector<std
     for (size_t r = 0; r < runs.size(); ++r) {
         out.sound = out.sound && runs[r].sound;
         out.seconds += runs[r].seconds;
+        out.cpuSeconds += runs[r].cpuSeconds;
         out.kills += runs[r].kills;
         for (int op = 0; op < OpCount; ++op) {
             if (const size_t n = ms[r][op].size(); n > 0)
@@ -360,6 +373,14 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
         trips += suite.trips[op] * suite.ops[op].count;
     line("the whole day", suite.total, bare ? &bare->total : nullptr, true,
          suite.total.count ? trips / suite.total.count : 0);
+    // What a save costs the counter's own process: the records code's work beside the
+    // driver's, where the cores are few the first thing the server waits for.
+    const auto cpuMs = [](const DayRun& run) { return run.total.count ? run.cpuSeconds * 1000 / run.total.count : 0; };
+    if (bare)
+        std::printf("%-28s %.2f ms an operation (records code), %.2f ms (bare engine)\n", "counters' processor time",
+                    cpuMs(suite), cpuMs(*bare));
+    else
+        std::printf("%-28s %.2f ms an operation (records code)\n", "counters' processor time", cpuMs(suite));
     met = bench::holds(prefix + QStringLiteral(".books"), suite.sound && (!bare || bare->sound)) && met;
     std::fflush(stdout);
     return met;
