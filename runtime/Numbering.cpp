@@ -23,26 +23,17 @@ AppError invalidName(const QString& what, const QString& name) {
     return AppError(AppError::InvalidCall, QStringLiteral("%1 \"%2\" is not in the database.").arg(what, name));
 }
 
-// The columns of each table a name was checked in, per database, read once per table
-// when it is first named: a table's first number reads its own few columns (one small
-// catalogue read, also under the numbering lock), and a connection's start reads none.
-// A table or column made since it was read is read again. Only plain identifiers ever
-// get here.
+// The columns of every table, per database, read in one statement when a name is first
+// checked: a process's first number reads them, before the save takes its first lock as
+// a rule (the check comes before the lock it is for), and a connection's start reads
+// none. A table or column made since they were read has them read again. Only plain
+// identifiers ever get here.
 std::mutex namesGuard;
 QHash<QString, QHash<QString, QSet<QString>>> knownColumns;
 
 QString databaseKey(const db::Database& db) {
     const db::ConnectionSettings& s = db.settings();
     return QStringList{QString::number(int(s.engine)), s.server, s.database, s.programFolder}.join(QChar(0));
-}
-
-QSet<QString> columnsOf(db::Database& db, const QString& table) {
-    QSet<QString> columns;  // none for a table not there
-    const QSqlRecord record =
-        db.handle().record(db.engine() == db::Engine::Postgres ? table.toLower() : table);
-    for (int i = 0; i < record.count(); ++i)
-        columns.insert(record.fieldName(i).toLower());
-    return columns;
 }
 
 bool knownName(db::Database& db, const QString& table, const QString& column) {
@@ -58,10 +49,10 @@ bool knownName(db::Database& db, const QString& table, const QString& column) {
                 return true;
         }
     }
-    const QSet<QString> columns = columnsOf(db, table);
+    const QHash<QString, QSet<QString>> columns = db.columnsByTable();
     std::lock_guard<std::mutex> lock(namesGuard);
-    knownColumns[database].insert(tableName, columns);
-    return columns.contains(columnName);
+    knownColumns.insert(database, columns);
+    return columns.value(tableName).contains(columnName);
 }
 
 // Names reach the statement text, so only names the schema knows are accepted.

@@ -652,6 +652,22 @@ bool Database::hasTable(const QString& table) const {
                   {table}).toInt() > 0;
 }
 
+QHash<QString, QSet<QString>> Database::columnsByTable() const {
+    const QString sql = settings_.engine == Engine::Postgres
+                            ? QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_attribute a "
+                                             "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                             "WHERE c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace "
+                                             "WHERE nspname = current_schema()) "
+                                             "AND c.relkind IN ('r', 'p', 'v', 'm') AND a.attnum > 0 "
+                                             "AND NOT a.attisdropped")
+                            : QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                             "WHERE m.type IN ('table', 'view')");
+    QHash<QString, QSet<QString>> columns;
+    for (QSqlQuery q = exec(sql); q.next();)
+        columns[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+    return columns;
+}
+
 bool Database::hasColumn(const QString& table, const QString& column) const {
     ensureOpen();
     if (!Dialect::isIdentifier(table))

@@ -120,6 +120,8 @@ public:
     bool hasTable(const QString& table) const;
     // True when the table has the column (names compared case-blind).
     bool hasColumn(const QString& table, const QString& column) const;
+    // The column names of every table and view, both in small letters, in one statement.
+    QHash<QString, QSet<QString>> columnsByTable() const;
 
     int transactionDepth() const { return transactionDepth_; }
 

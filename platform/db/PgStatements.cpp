@@ -585,6 +585,10 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
         return QSqlQuery(new PgResult(driver_, result.release()));
     }
     const Bound bound = bind(sql, positional, named);
+    // A first use inside a transaction goes with its preparation in one round trip, as a
+    // batch of one does: a save holding its locks sends it no later than the next.
+    if (inTransaction && positional && canSendTogether() && !prepared_.contains(bound.params.key))
+        return std::move(runTogether({{sql, *positional}}).front());
     for (int round = 0;; ++round) {
         QString name = prepared_.value(bound.params.key);
         if (name.isEmpty())
@@ -608,12 +612,28 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
 bool PgStatements::canSendTogether() const { return pipelineCalls().loaded; }
 
 std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Statement>& statements) {
+    return runTogether(statements, true);
+}
+
+std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Statement>& statements,
+                                                 bool prepareInBatch) {
     auto* pg = static_cast<PGconn*>(connection());
     const PqPipelineApi& line = pipelineCalls();
-    // Each text is prepared before the batch, the first time this connection sends it: a
-    // preparation may have to be tried again with other types, which needs its answer.
+    // A text this connection sends for the first time is prepared in the same round trip,
+    // ahead of the statements: the first save of a kind holds its locks no longer than the
+    // next. One the server cannot type as it stands ("? IS NULL") fails its preparation;
+    // the batch is then undone to the savepoint around it and sent again, that text prepared
+    // first on its own (prepare(), which tries it again with such values as text).
+    struct Fresh {
+        QByteArray name;
+        QByteArray text;
+        size_t statement;  // the first of the batch with the text
+        bool guarded;      // inside a savepoint, as a failed preparation would end the transaction
+    };
     std::vector<Bound> bound;
     std::vector<QByteArray> names;  // the prepared name, or the text of one without values
+    std::vector<Fresh> fresh;
+    QHash<QString, QByteArray> named;  // texts prepared in this batch: a text twice, once
     bound.reserve(statements.size());
     names.reserve(statements.size());
     for (const Database::Statement& statement : statements) {
@@ -623,17 +643,38 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
             continue;
         }
         bound.push_back(bind(statement.sql, &statement.values, nullptr));
-        QString name = prepared_.value(bound.back().params.key);
-        if (name.isEmpty())
-            name = prepare(bound.back().text, bound.back().params, true);
-        names.push_back(name.toLatin1());
+        const Bound& b = bound.back();
+        QString name = prepared_.value(b.params.key);
+        if (name.isEmpty() && !prepareInBatch)
+            name = prepare(b.text, b.params, true);
+        if (!name.isEmpty()) {
+            names.push_back(name.toLatin1());
+            continue;
+        }
+        QByteArray& batchName = named[b.params.key];
+        if (batchName.isEmpty()) {
+            batchName = "tv_" + QByteArray::number(++counter_);
+            fresh.push_back({batchName, b.text.toUtf8(), bound.size() - 1, b.params.types.contains(Oid(0))});
+        }
+        names.push_back(batchName);
     }
-
     if (line.PQenterPipelineMode(pg) != 1)
         throw errorOf(pg, nullptr);
     ++roundTrips_;
+    bool sending = true;
+    for (const Fresh& f : fresh) {
+        const auto command = [&](const char* sql) {
+            return line.PQsendQueryParams(pg, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        };
+        sending = sending && (!f.guarded || command("SAVEPOINT tv_prepare"))
+                  && line.PQsendPrepare(pg, f.name.constData(), f.text.constData(),
+                                        int(bound[f.statement].params.types.size()),
+                                        bound[f.statement].params.types.constData())
+                         == 1
+                  && (!f.guarded || command("RELEASE SAVEPOINT tv_prepare"));
+    }
     size_t sent = 0;
-    for (; sent < statements.size(); ++sent) {
+    for (; sending && sent < statements.size(); ++sent) {
         const Bound& b = bound[sent];
         const int ok = statements[sent].values.isEmpty()
                            ? line.PQsendQueryParams(pg, names[sent].constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
@@ -643,7 +684,7 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
             break;
     }
     std::optional<DbError> failure;
-    if (sent < statements.size())
+    if (!sending || sent < statements.size())
         failure = errorOf(pg, nullptr);
     if (line.PQpipelineSync(pg) != 1) {
         // The connection broke while sending: nothing more comes back on it.
@@ -651,20 +692,50 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
         line.PQexitPipelineMode(pg);
         throw error;
     }
-    std::vector<QSqlQuery> results;
-    results.reserve(sent);
-    QString stale;
-    for (size_t i = 0; i < sent; ++i) {
+    // The next result of the batch with the null one that follows it; none where the
+    // connection is gone.
+    const auto next = [&]() -> ResultPtr {
         ResultPtr result(line.PQgetResult(pg));
         if (!result) {
             if (pq().PQstatus(pg) != CONNECTION_OK)
                 throw failure ? *failure : errorOf(pg, nullptr);
+            return result;
+        }
+        while (ResultPtr rest{line.PQgetResult(pg)}) {
+        }
+        return result;
+    };
+    bool undoable = false;   // the batch failed at a preparation inside its savepoint
+    bool retypable = false;  // one the server could not type as it stands
+    for (const Fresh& f : fresh) {
+        if (!sending)
+            break;
+        ResultPtr results[3];
+        const int count = f.guarded ? 3 : 1;
+        for (int r = 0; r < count; ++r)
+            results[r] = next();
+        ResultPtr& prepared = results[f.guarded ? 1 : 0];
+        const bool ok = prepared && pq().PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
+        // A statement prepared stays prepared whatever becomes of the transaction.
+        if (ok)
+            prepared_.insert(bound[f.statement].params.key, QString::fromLatin1(f.name));
+        else if (!failure && prepared && pq().PQresultStatus(prepared.get()) != PGRES_PIPELINE_ABORTED) {
+            failure = errorOf(pg, prepared.get());
+            undoable = f.guarded;
+            retypable = f.guarded && sqlState(prepared.get()) == QLatin1String("42P18");
+        } else if (!failure && results[0] && failed(results[0].get())
+                   && pq().PQresultStatus(results[0].get()) != PGRES_PIPELINE_ABORTED) {
+            failure = errorOf(pg, results[0].get());  // the savepoint itself
+        }
+    }
+    std::vector<QSqlQuery> results;
+    results.reserve(sent);
+    for (size_t i = 0; i < sent; ++i) {
+        ResultPtr result = next();
+        if (!result) {
             if (!failure)
                 failure = DbError(DbError::Kind::Other, QStringLiteral("The server answered no result for a statement."));
             continue;
-        }
-        // Each statement's result is followed by a null one.
-        while (ResultPtr rest{line.PQgetResult(pg)}) {
         }
         const ExecStatusType status = pq().PQresultStatus(result.get());
         if (status == PGRES_PIPELINE_ABORTED)
@@ -685,10 +756,21 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
         ResultPtr sync(line.PQgetResult(pg));
         if (sync && pq().PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC)
             break;
-        if (!sync && (pq().PQstatus(pg) != CONNECTION_OK || ++nulls > statements.size()))
+        if (!sync && (pq().PQstatus(pg) != CONNECTION_OK || ++nulls > statements.size() + 3 * fresh.size()))
             throw failure ? *failure : errorOf(pg, nullptr);
     }
     line.PQexitPipelineMode(pg);
+    if (undoable) {
+        // Nothing of the batch ran: back to before it, so the save goes on; a text the
+        // server could not type is prepared on its own first and the batch sent again.
+        for (const char* undo : {"ROLLBACK TO SAVEPOINT tv_prepare", "RELEASE SAVEPOINT tv_prepare"}) {
+            ++roundTrips_;
+            if (failed(simple(pg, undo).get()))
+                throw *failure;
+        }
+        if (retypable)
+            return runTogether(statements, false);
+    }
     if (failure)
         throw *failure;
     return results;

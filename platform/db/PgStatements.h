@@ -31,8 +31,8 @@ public:
     // and later).
     bool canSendTogether() const;
     // Runs the statements, inside the open transaction, in one round trip: those not yet
-    // prepared on this connection are prepared first, then all are sent and their results
-    // read. Throws the first failure; the server runs nothing after it.
+    // prepared on this connection are prepared in it, ahead of them, then all their results
+    // are read. Throws the first failure; the server runs nothing after it.
     std::vector<QSqlQuery> runTogether(const std::vector<Database::Statement>& statements);
     // Round trips made on this connection.
     qint64 roundTrips() const { return roundTrips_; }
@@ -50,6 +50,9 @@ private:
     struct Bound;
     Bound bind(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     QString prepare(const QString& text, const Params& params, bool inTransaction);
+    // prepareInBatch: the texts not yet prepared travel in the batch's round trip; without
+    // it each is prepared on its own before the batch.
+    std::vector<QSqlQuery> runTogether(const std::vector<Database::Statement>& statements, bool prepareInBatch);
     void* connection() const;
 
     const QSqlDriver* driver_;

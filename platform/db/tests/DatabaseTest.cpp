@@ -933,6 +933,18 @@ TEST(Database, AFailedStartSaysWhetherTheServerTheDatabaseTheUserOrThePasswordIs
     EXPECT_TRUE(away.contains("cannot be reached")) << away.toStdString();
 }
 
+// The schema's names in one read, as the numbering checks a table and column it is given.
+TEST_F(DbTest, EveryTablesColumnsComeInOneReadInSmallLetters) {
+    db->exec("CREATE VIEW v_StateNames AS SELECT Statecode, Statename FROM Gen_State");
+    const QHash<QString, QSet<QString>> columns = db->columnsByTable();
+    EXPECT_TRUE(columns.value("gen_state").contains("statecode"));
+    EXPECT_TRUE(columns.value("gen_state").contains("statename"));
+    EXPECT_EQ(columns.value("v_statenames"), (QSet<QString>{"statecode", "statename"}));
+    EXPECT_FALSE(columns.contains("Gen_State"));
+    EXPECT_FALSE(columns.contains("sqlite_master"));
+    EXPECT_FALSE(columns.contains("pg_class"));
+}
+
 // execTogether(): a save's statements after its number, sent together.
 namespace {
 
@@ -966,17 +978,18 @@ std::vector<Database::Statement> saveAfterTheNumber(int code) {
 }  // namespace
 
 // A value whose type the server settles (a NULL, a text) is prepared inside a savepoint
-// in a save: the savepoint and its release travel with the preparation, so a statement's
-// first run costs one round trip more than the next, and one the server cannot type is
-// prepared again with text and leaves the save whole.
-TEST_F(DbTest, AFirstRunWithAValueLeftToTheServerCostsOneRoundTripMoreInASave) {
+// in a save: the savepoint, the preparation, its release and the run travel together, so
+// a statement's first run in a save costs no more round trips than the next (the save
+// holds its locks no longer for it), and one the server cannot type is prepared again
+// with text and leaves the save whole.
+TEST_F(DbTest, AFirstRunInASaveCostsNoMoreRoundTripsThanTheNext) {
     if (db->engine() != Engine::Postgres)
         GTEST_SKIP() << "round trips are counted on PostgreSQL";
     Transaction tx(*db);
     db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {40, "Before"});
     qint64 before = db->roundTrips();
     db->exec("INSERT INTO Gen_State (Statename, Statecode) VALUES (?, ?)", {QVariant(), 41});
-    EXPECT_EQ(db->roundTrips() - before, 2) << "the preparation with its savepoint, then the run";
+    EXPECT_EQ(db->roundTrips() - before, 1) << "the preparation travels with the run";
     before = db->roundTrips();
     db->exec("INSERT INTO Gen_State (Statename, Statecode) VALUES (?, ?)", {QVariant(), 42});
     EXPECT_EQ(db->roundTrips() - before, 1);
@@ -1011,6 +1024,22 @@ TEST_F(DbTest, ABatchRunsInOrderInOneRoundTripAndHandsBackEachResult) {
         if (code == 3) {
             EXPECT_EQ(trips, db->engine() == Engine::Postgres ? 1 : 0) << "every statement prepared already";
         }
+    }
+    if (db->engine() == Engine::Postgres) {
+        // Texts the connection never sent, the server able to type them: one round trip.
+        Transaction tx(*db);
+        const qint64 before = db->roundTrips();
+        std::vector<QSqlQuery> results = db->execTogether(
+            {{"INSERT INTO Gen_State (Statename, Statecode) VALUES (?, ?)", {"Kerala", 8}},
+             {"UPDATE Gen_State SET Statename = ? WHERE Statecode = ? AND Statename = ?", {"Kerala State", 8, "Kerala"}},
+             {"INSERT INTO Gen_State (Statename, Statecode) VALUES (?, ?)", {"Assam", 9}},
+             {"SELECT COUNT(*) FROM Gen_State WHERE Statecode IN (?, ?)", {8, 9}}});
+        EXPECT_EQ(db->roundTrips() - before, 1) << "the preparations travel with the batch";
+        ASSERT_EQ(results.size(), 4u);
+        ASSERT_TRUE(results[3].next());
+        EXPECT_EQ(results[3].value(0).toInt(), 2);
+        tx.commit();
+        EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 8").toString(), "Kerala State");
     }
     EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 3").toString(), "Goa");
     EXPECT_EQ(db->scalar("SELECT Cityname FROM Gen_City WHERE Citycode = 30").toString(), "Panaji");
