@@ -1,5 +1,6 @@
 #include "runtime/ProgramShell.h"
 
+#include "platform/backup/Backup.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "runtime/CommandLine.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -44,17 +46,32 @@ QWidget* makeBasicMainWindow(const QString& title) {
 
 namespace {
 
-// Qt fills its font database at the first text a window lays out: fontconfig reads its
-// configuration and its caches, a third of a program's start. A worker fills it while
-// the set-up opens the database, and the first window finds it filled. The database
-// serialises its own access, so a message of the set-up only waits for the worker.
-class FontDatabaseFill {
+// Work of a start that needs neither the database nor a window, done by a worker while
+// the set-up opens the database. Qt fills its font database at the first text a window
+// lays out (fontconfig reading its configuration and its caches, a third of a start): the
+// first window finds it filled. The database serialises its own access, so a message of
+// the set-up only waits for the worker. Then the plain database copies of a backup that
+// was killed mid-way go (a look through the temporary folder), while the program goes on.
+class StartUpWork {
 public:
-    FontDatabaseFill() : worker_(QThread::create([] { QFontDatabase::families(); })) { worker_->start(); }
-    ~FontDatabaseFill() { wait(); }
-    void wait() { worker_->wait(); }
+    StartUpWork()
+        : worker_(QThread::create([this] {
+              QFontDatabase::families();
+              fontsFilled_.release();
+              backup::removeLeftoverCopies();
+          })) {
+        worker_->start();
+    }
+    ~StartUpWork() { worker_->wait(); }
+    void waitForFonts() {
+        if (!fontsWaited_)
+            fontsFilled_.acquire();
+        fontsWaited_ = true;
+    }
 
 private:
+    QSemaphore fontsFilled_;
+    bool fontsWaited_ = false;
     std::unique_ptr<QThread> worker_;
 };
 
@@ -69,7 +86,7 @@ void setUpApplication(const ProgramInfo& info) {
 
 int runProgram(int argc, char** argv, const ProgramInfo& info) {
     QApplication app(argc, argv);
-    FontDatabaseFill fonts;
+    StartUpWork startUpWork;
     // The connection must close while the application still exists.
     struct CloseConnection {
         ~CloseConnection() { loginContext().DbConn.reset(); }
@@ -108,7 +125,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
                        Messages::Icon::Critical);
         return 1;
     }
-    fonts.wait();
+    startUpWork.waitForFonts();
     if (splash) {
         splash->show();
         QApplication::processEvents();

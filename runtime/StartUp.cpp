@@ -1,6 +1,5 @@
 #include "runtime/StartUp.h"
 
-#include "platform/backup/Backup.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Templates.h"
 #include "platform/ui/Messages.h"
@@ -70,8 +69,6 @@ void readBarcodeOption() {
 
 void Open_Connection() {
     LoginContext& ctx = loginContext();
-    // Plain database copies of a backup that was killed mid-way go at the next start.
-    backup::removeLeftoverCopies();
     Get_IniValue(QStringLiteral("dbconfig.ini"));
 
     ctx.DbConn = std::make_unique<Database>(connectionSettingsFromContext());
