@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlRecord>
 #include <QStringList>
 #include <cmath>
 #include <limits>

@@ -63,15 +63,14 @@ public:
         worker_->start();
     }
     ~StartUpWork() { worker_->wait(); }
+    // Returns once the fonts are filled; the mark stays for a later call.
     void waitForFonts() {
-        if (!fontsWaited_)
-            fontsFilled_.acquire();
-        fontsWaited_ = true;
+        fontsFilled_.acquire();
+        fontsFilled_.release();
     }
 
 private:
     QSemaphore fontsFilled_;
-    bool fontsWaited_ = false;
     std::unique_ptr<QThread> worker_;
 };
 

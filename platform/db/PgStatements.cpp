@@ -626,7 +626,6 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
     // first on its own (prepare(), which tries it again with such values as text).
     struct Fresh {
         QByteArray name;
-        QByteArray text;
         size_t statement;  // the first of the batch with the text
         bool guarded;      // inside a savepoint, as a failed preparation would end the transaction
     };
@@ -654,7 +653,7 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
         QByteArray& batchName = named[b.params.key];
         if (batchName.isEmpty()) {
             batchName = "tv_" + QByteArray::number(++counter_);
-            fresh.push_back({batchName, b.text.toUtf8(), bound.size() - 1, b.params.types.contains(Oid(0))});
+            fresh.push_back({batchName, bound.size() - 1, b.params.types.contains(Oid(0))});
         }
         names.push_back(batchName);
     }
@@ -667,7 +666,7 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
             return line.PQsendQueryParams(pg, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         };
         sending = sending && (!f.guarded || command("SAVEPOINT tv_prepare"))
-                  && line.PQsendPrepare(pg, f.name.constData(), f.text.constData(),
+                  && line.PQsendPrepare(pg, f.name.constData(), bound[f.statement].text.toUtf8().constData(),
                                         int(bound[f.statement].params.types.size()),
                                         bound[f.statement].params.types.constData())
                          == 1
