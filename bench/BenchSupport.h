@@ -148,11 +148,19 @@ inline void inTurns(int rounds, const std::function<void()>& ours, const std::fu
     }
 }
 
-// Documents per second through the suite's records code and through the bare engine.
+// Documents per second through the suite's records code and through the bare engine, and
+// each round's ratio of the two where the sides took turns.
 struct Rates {
     double records = 0;
     double bare = 0;
-    double ratio() const { return bare > 0 ? records / bare : 0; }
+    std::vector<double> rounds;
+    // The median of the rounds' ratios where there are rounds: the two sides of a round ran
+    // back to back, so a slow spell of the disk or the host weighs on both of them alike.
+    double ratio() const {
+        if (!rounds.empty())
+            return median(rounds);
+        return bare > 0 ? records / bare : 0;
+    }
 };
 
 // Each side runs the given rounds over its share of the count, the two taking turns and
@@ -167,6 +175,8 @@ inline Rates alternatedRates(int count, const std::function<double(int)>& record
     Rates r;
     r.records = median(ours);
     r.bare = median(theirs);
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        r.rounds.push_back(theirs[i] > 0 ? ours[i] / theirs[i] : 0);
     return r;
 }
 

@@ -5,8 +5,9 @@
 // Gtr_Registration, and the visit (a patient just written has no visit, stay or removal
 // to check). The suite goes
 // through PatientRecords, the bare side through the same statement texts with the same
-// values bound, prepared once; the ratio is
-// the records code's own cost and its goal is 0.95 or more on PostgreSQL, 0.9 on SQLite.
+// values bound, prepared once. The sides take 15 turns of 300 registrations; the ratio,
+// the median of the turns' ratios, is the records code's own cost and its goal is 0.95 or
+// more on PostgreSQL, 0.9 on SQLite.
 //
 //   tervian-bench-registration [--registrations N] [--patients P]
 //
@@ -34,7 +35,7 @@ using namespace tervian::registration;
 namespace {
 
 struct Options {
-    int registrations = 2000;
+    int registrations = 4500;
     int patients = 50000;
 };
 
@@ -113,7 +114,6 @@ double bareRate(db::Database& db, int registrations) {
         if (!q.exec())
             throw std::runtime_error(q.lastError().text().toStdString());
     };
-    const QDate today = QDate::currentDate();
     const QVariant off = qint16(0);  // the flags, as the suite binds them
     const QString lockPatient = db.dialect().lockTable(QStringLiteral("Gen_Patient"));
     const QString lockVisit = db.dialect().lockTable(QStringLiteral("Gtr_Registration"));
@@ -121,6 +121,7 @@ double bareRate(db::Database& db, int registrations) {
     timer.start();
     for (int i = 0; i < registrations; ++i) {
         const PatientParticulars p = particulars(i);
+        const QDate today = QDate::currentDate();  // a save's day is read as it saves, as the suite's is
         db::Transaction unit(db);
         if (!lockPatient.isEmpty())
             db.exec(lockPatient);
@@ -165,7 +166,7 @@ bool runEngine(const char* name, const Options& o) {
     const double goal = db.engine() == db::Engine::Postgres ? 0.95 : 0.9;
 
     const bench::Rates rates = bench::alternatedRates(
-        o.registrations, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
+        o.registrations, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); }, 15);
     ctx.DbConn.reset();
     return bench::reportRates(name, "registrations", rates, goal, "registration");
 }

@@ -84,30 +84,56 @@ qint32 nextOf(qint64 largest) {
 // year or over the whole table, as the first row from the top of the column's key:
 // without statistics (a table just filled) the engine would otherwise read the whole
 // year to add it up, under the numbering lock.
+QString largestText(db::Database& db, const QString& table, const QString& column, bool perYear) {
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, table);
+    if (perYear)
+        sql += QStringLiteral(" AND CompanyCode = ? AND Yearcode = ?");
+    return sql + QStringLiteral(" ORDER BY %1 DESC").arg(column) + db.dialect().limit(1);
+}
+
+// The values of the within-the-year text: the login's company and year.
+void appendYearValues(QVariantList& values) {
+    const LoginContext& ctx = loginContext();
+    values << ctx.CompanyCode << ctx.YearCode;
+}
+
 QString largestQuery(db::Database& db, const QString& table, const QString& column, bool perYear,
                      QVariantList& values) {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, table);
-    if (perYear) {
-        const LoginContext& ctx = loginContext();
-        sql += QStringLiteral(" AND CompanyCode = ? AND Yearcode = ?");
-        values << ctx.CompanyCode << ctx.YearCode;
-    }
-    return sql + QStringLiteral(" ORDER BY %1 DESC").arg(column) + db.dialect().limit(1);
+    if (perYear)
+        appendYearValues(values);
+    return largestText(db, table, column, perYear);
 }
 
 }  // namespace
 
 namespace {
 
-// The statement reading the largest number of the column, once its names are checked.
+// The statement reading the largest number of the column, once its names are checked. A
+// save asks for the same few series again and again, so each checked text is kept per
+// database (names are only ever added to what the schema is known to hold).
+QHash<QString, QString> checkedStatements;
+
 QString checkedLargestQuery(db::Database& db, const QString& table, const QString& column, qint16 wholeTableFlag,
                             QVariantList& values) {
-    checkSchemaName(db, table, column);
     const bool withinYear = wholeTableFlag != WholeTable;
-    if (withinYear
-        && (!knownName(db, table, QStringLiteral("Yearcode")) || !knownName(db, table, QStringLiteral("Companycode"))))
-        throw invalidName(QStringLiteral("Year or company column of"), table);
-    return largestQuery(db, table, column, withinYear, values);
+    const QString key = databaseKey(db) + QChar(0) + table + QChar(0) + column + QChar(withinYear ? u'Y' : u'T');
+    QString sql;
+    {
+        std::lock_guard<std::mutex> lock(namesGuard);
+        sql = checkedStatements.value(key);
+    }
+    if (sql.isEmpty()) {
+        checkSchemaName(db, table, column);
+        if (withinYear
+            && (!knownName(db, table, QStringLiteral("Yearcode")) || !knownName(db, table, QStringLiteral("Companycode"))))
+            throw invalidName(QStringLiteral("Year or company column of"), table);
+        sql = largestText(db, table, column, withinYear);
+        std::lock_guard<std::mutex> lock(namesGuard);
+        checkedStatements.insert(key, sql);
+    }
+    if (withinYear)
+        appendYearValues(values);
+    return sql;
 }
 
 }  // namespace
