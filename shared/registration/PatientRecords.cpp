@@ -61,9 +61,11 @@ QVariantList visitOrAdmissionOn(qint32 patientCode, const QDate& day) {
 // can touch that one yet) or one of the earlier patients, checked under the locks.
 enum class VisitOf { NewPatient, EarlierPatient };
 
-// The visit of an open transaction: numbers under the lock of Gtr_Registration.
+// The visit of an open transaction: numbers under the lock of Gtr_Registration. The
+// statements of the save still to be sent (a new patient's row) go first, in the round
+// trip that takes the lock and reads the largest bill number.
 SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDetails& visit, const SaveDay& day,
-                           VisitOf whose) {
+                           VisitOf whose, std::vector<db::Database::Statement> pending = {}) {
     SaveOutcome outcome;
     outcome.patientCode = patientCode;
     const bool earlier = whose == VisitOf::EarlierPatient;
@@ -81,7 +83,7 @@ SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDeta
     const runtime::LoginContext& ctx = loginContext();
     const QDate& today = day.today;
     // Get_MaxNo locks the table, so the day's largest number read next is ours too.
-    outcome.billNo = Get_MaxNo(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
+    outcome.billNo = Get_MaxNo(std::move(pending), QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
     // The first row from the top of the day's key, whatever statistics the engine holds.
     const QVariant largest = db.scalar(QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? "
                                                       "AND Yearcode = ? AND Regndate = ? AND RegnDayCount IS NOT NULL "
@@ -151,22 +153,26 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
     const SaveDay day;
     db::Transaction unit(db);
     const qint32 code = Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable);
-    db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
-                           "MaritalStatus, DOB, Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, "
-                           "Mobileno, Email, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
-                           "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, "
-                           "Pat_Category, Createdby, Createddt, AgeType) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
-                           "?, ?, ?, ?)"),
-            {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, dateValue(p.dob),
-             p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
-             p.doctorCode, p.drDeptCode, flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode,
-             ctx.ShiftCode, day.shiftDate, flag(insurance), insurance ? p.insCmpCode : 0,
-             p.category, ctx.UserCode, day.today, p.ageType});
+    // The patient's row rides with the visit's numbering when there is a visit.
+    db::Database::Statement patientRow{
+        QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
+                       "MaritalStatus, DOB, Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, "
+                       "Mobileno, Email, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
+                       "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, "
+                       "Pat_Category, Createdby, Createddt, AgeType) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
+                       "?, ?, ?, ?)"),
+        {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, dateValue(p.dob),
+         p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email, p.doctorCode,
+         p.drDeptCode, flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, ctx.ShiftCode,
+         day.shiftDate, flag(insurance), insurance ? p.insCmpCode : 0, p.category, ctx.UserCode, day.today,
+         p.ageType}};
     SaveOutcome outcome;
     outcome.patientCode = code;
     if (visit)
-        outcome = registerInside(db, code, *visit, day, VisitOf::NewPatient);
+        outcome = registerInside(db, code, *visit, day, VisitOf::NewPatient, {std::move(patientRow)});
+    else
+        db.exec(patientRow.sql, patientRow.values);
     unit.commit();
     return outcome;
 }

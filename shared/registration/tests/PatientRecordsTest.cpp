@@ -214,6 +214,31 @@ TEST_F(PatientRecordsTest, AFailedVisitLeavesNoPatientBehind) {
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
+// A new patient's row travels with the visit's lock and bill number: the save costs its
+// start, then under the patient table's lock the lock with the read of the code, the row
+// with the visit's lock and number, the day's count, the visit and the commit; a row
+// refused in that batch takes the whole save back.
+TEST_F(PatientRecordsTest, ANewPatientsRowTravelsWithTheVisitsNumberAndFailsWhole) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() == db::Engine::Postgres) {
+        for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+            const PatientParticulars p = patient(QStringLiteral("COUNTED %1").arg(round));
+            const qint64 before = db().roundTrips();
+            PatientRecords::saveNewPatient(p, false, visitOf(p));
+            if (round == 1) {
+                EXPECT_EQ(db().roundTrips() - before, 6);
+            }
+        }
+    }
+    const int patients = rows("Gen_Patient"), visits = rows("Gtr_Registration");
+    tervian::testing::refuseWrites(db(), "INSERT", "Gen_Patient");
+    const PatientParticulars p = patient(QStringLiteral("REFUSED"));
+    EXPECT_THROW(PatientRecords::saveNewPatient(p, false, visitOf(p)), std::exception);
+    EXPECT_EQ(rows("Gen_Patient"), patients);
+    EXPECT_EQ(rows("Gtr_Registration"), visits);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
 // Used to write a visit of a patient who did not exist (code 0, a mistyped code, or a
 // patient removed meanwhile at another counter).
 TEST_F(PatientRecordsTest, AVisitNamesAnExistingPatient) {
