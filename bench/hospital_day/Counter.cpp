@@ -339,12 +339,12 @@ public:
         const registration::PatientParticulars p = newPatient(counter, index);
         db::Transaction unit(db_);
         const int code = nextTogether({}, "Gen_Patient", maxPatient_, {});
-        run(insertPatient_, {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
-                             p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,
-                             p.email, p.doctorCode, p.drDeptCode, Off, p.fee.toVariant(), p.bloodGroupCode,
-                             p.fatherOccupationCode, loginContext().ShiftCode, shiftDate(), Off, 0, p.category, user(),
-                             today(), p.ageType});
-        visit(code, false, p.fee, false, true);
+        visit(code, false, p.fee, false, true,
+              {{InsertPatient,
+                {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
+                 p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
+                 p.doctorCode, p.drDeptCode, Off, p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode,
+                 loginContext().ShiftCode, shiftDate(), Off, 0, p.category, user(), today(), p.ageType}}});
         unit.commit();
     }
     void followUp(int patient) override {
@@ -736,11 +736,14 @@ private:
     // earlier patient the patient still there and no visit or stay today, then the
     // numbers under the lock of Gtr_Registration (taken here unless the save holds it
     // already), the visit and, for an earlier patient, the admissions' discharged mark.
-    void visit(int patient, bool followUp, Money fee, bool registrationsLocked, bool newPatient) {
+    // `before`: the save's statements still to go, sent with the lock and the bill number.
+    void visit(int patient, bool followUp, Money fee, bool registrationsLocked, bool newPatient,
+               std::vector<db::Database::Statement> before = {}) {
         if (!newPatient &&
             (!exists(patientExists_, {patient}) || exists(visitOrStay_, {year(), patient, today(), year(), patient})))
             return;
-        const int bill = nextTogether({}, registrationsLocked ? nullptr : "Gtr_Registration", maxVisit_, {year()});
+        const int bill =
+            nextTogether(std::move(before), registrationsLocked ? nullptr : "Gtr_Registration", maxVisit_, {year()});
         const int dayCount = next(maxDay_, {year(), today()});
         run(insertVisit_, {year(), patient, bill, today(), dayCount, fee.toVariant(), shiftDate(), followUp ? 1 : 0,
                            user(), today()});
@@ -777,7 +780,8 @@ private:
     // The rows the suite writes in its own statement texts, every value bound as it binds
     // them: constants written into a bare text would do less work than the suite may.
     static inline const QVariant Off = qint16(0);  // the flags, as the suite binds them
-    QSqlQuery insertPatient_ = prepare(
+    // A new patient's row rides with the visit's numbering, as the records code sends it.
+    static inline const QString InsertPatient = QStringLiteral(
         "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
         "MaritalStatus, DOB, Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, "
         "Mobileno, Email, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
@@ -1019,17 +1023,8 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
         std::FILE* out = std::fopen(log.toLocal8Bit().constData(), "a");
         if (!out)
             throw std::runtime_error("cannot write the counter's log");
-        if (!restarted && !waitForGo()) {
-            std::fclose(out);
-            runtime::resetLoginContext();
-            return 2;
-        }
-        // A step's lines are written at once when the whole step is saved, so that a
-        // killed counter restarts after the last step its log holds.
         QElapsedTimer day;
         day.start();
-        // The counters' phases spread their steps evenly over each pace.
-        const qint64 paceNs = qint64(o.paceMs) * 1000000, phaseNs = paceNs * counter / o.counters;
         qint64 stepStartNs = 0;  // the first operation of a step is timed from when it was due
         std::string lines;
         // A save's line: its step, operation, microseconds and the round trips it made to
@@ -1043,16 +1038,8 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
                      + std::to_string((day.nsecsElapsed() - startNs) / 1000) + ' '
                      + std::to_string(ctx.DbConn->roundTrips() - tripsBefore) + '\n';
         };
-        for (int s = from; s < int(steps.size()); ++s) {
-            const Task& t = steps[s];
-            const bool resumed = s == from && restarted;
-            stepStartNs = -1;
-            if (paceNs > 0) {
-                const qint64 dueNs = phaseNs + qint64(s - from) * paceNs;
-                if (const qint64 early = dueNs - day.nsecsElapsed(); early > 0)
-                    std::this_thread::sleep_for(std::chrono::nanoseconds(early));
-                stepStartNs = dueNs;
-            }
+        // One step of the list; `resumed`: the step a killed counter was in.
+        const auto play = [&](int s, const Task& t, bool resumed) {
             switch (t.op) {
             case NewRegistration:
                 timed(s, t.op, [&] { saver->registerNew(counter, t.index); });
@@ -1110,6 +1097,45 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
             default:
                 break;
             }
+        };
+        // A counter's program has been open since the shift began: before the day, each
+        // kind of step of its list is played once and rolled back, so that the day's first
+        // saves find the statements prepared and the server's and the program's caches
+        // filled, as on any later save. The bare side does the same.
+        if (!restarted && !o.cold) {
+            std::set<int> played;
+            for (const Task& t : steps) {
+                if (!played.insert(int(t.op)).second)
+                    continue;
+                try {
+                    db::Transaction rehearsal(*ctx.DbConn);
+                    play(-1, t, false);
+                } catch (const std::exception&) {
+                    // a rehearsal that could not save is only one less warmed
+                }
+                lines.clear();
+            }
+        }
+        if (!restarted && !waitForGo()) {
+            std::fclose(out);
+            runtime::resetLoginContext();
+            return 2;
+        }
+        // A step's lines are written at once when the whole step is saved, so that a
+        // killed counter restarts after the last step its log holds.
+        day.start();
+        // The counters' phases spread their steps evenly over each pace.
+        const qint64 paceNs = qint64(o.paceMs) * 1000000, phaseNs = paceNs * counter / o.counters;
+        for (int s = from; s < int(steps.size()); ++s) {
+            const Task& t = steps[s];
+            stepStartNs = -1;
+            if (paceNs > 0) {
+                const qint64 dueNs = phaseNs + qint64(s - from) * paceNs;
+                if (const qint64 early = dueNs - day.nsecsElapsed(); early > 0)
+                    std::this_thread::sleep_for(std::chrono::nanoseconds(early));
+                stepStartNs = dueNs;
+            }
+            play(s, t, s == from && restarted);
             std::fputs(lines.c_str(), out);
             std::fflush(out);
             lines.clear();

@@ -53,6 +53,10 @@ Options Options::parse(const QStringList& args) {
             o.suiteOnly = true;
             continue;
         }
+        if (args[i] == QLatin1String("--cold")) {
+            o.cold = true;
+            continue;
+        }
         for (const Flag& f : flags)
             if (args[i] == QLatin1String(f.name) && i + 1 < args.size())
                 o.*(f.field) = args[++i].toInt();
@@ -67,6 +71,8 @@ QStringList Options::toArguments() const {
         out << QString::fromLatin1(f.name) << QString::number(this->*(f.field));
     if (suiteOnly)
         out << QStringLiteral("--suite-only");
+    if (cold)
+        out << QStringLiteral("--cold");
     return out;
 }
 
@@ -185,6 +191,21 @@ std::vector<qint64> seriesReached() {
 // Masters, earlier patients, and day by day the visits, bills with their vouchers,
 // invoices and ended stays of the years before and of this year up to yesterday; then
 // the stays in force, each in its bed with its ledger.
+void settleHistory() {
+    db::Database& db = runtime::dbConn();
+    db.exec(QStringLiteral("ANALYZE"));
+    if (db.engine() == db::Engine::Sqlite) {
+        db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return;
+    }
+    try {
+        db.exec(QStringLiteral("CHECKPOINT"));
+    } catch (const std::exception& e) {
+        // A server of someone else's may not let this login write its pages out.
+        std::printf("the history's pages could not be written out before the day: %s\n", e.what());
+    }
+}
+
 void generateHistory(const Options& o) {
     db::Database& db = dbConn();
     runtime::Create_DefaultMasters();

@@ -60,6 +60,8 @@ struct Options {
     int rounds = 2;
     int p95GoalMs = 25;  // paced on PostgreSQL: every operation's p95 under this
     bool suiteOnly = false;
+    // Every counter's first saves of the day made cold, without the rehearsal before it.
+    bool cold = false;
 
     static Options parse(const QStringList& args);
     QStringList toArguments() const;
@@ -109,6 +111,10 @@ struct Series {
 };
 const QList<Series>& series();
 void generateHistory(const Options& o);
+// The history's statistics taken and its pages written out before the day opens: a day
+// that began while the engine still wrote out five years of history, or planned on the
+// figures of empty tables, would time the set-up instead of the day. Both sides get it.
+void settleHistory();
 
 // One counter process: connects through dbconfig.ini of TERVIAN_HOME, says "ready",
 // waits for "go" (unless restarted after a kill), plays its steps from `from` and appends

@@ -14,9 +14,13 @@
 //   tervian-bench-hospital-day [--engine sqlite|postgres|both] [--counters N]
 //       [--registrations N] [--op-bills N] [--lab-invoices N] [--admissions N]
 //       [--charges N] [--receipts N] [--final-bills N] [--seed S] [--years Y]
-//       [--history-per-day V] [--beds B] [--occupied O] [--suite-only]
+//       [--history-per-day V] [--beds B] [--occupied O] [--suite-only] [--cold]
 //       [--kills K [--kill-every MS]] [--pace-ms P] [--rounds R] [--p95-goal-ms G]
 //
+// The history is analysed and written out before the day, and before it opens every
+// counter plays each kind of step of its list once in a transaction it rolls back, as a
+// program open since the shift began has its statements prepared and its caches filled
+// (--cold: not, and a hundred programs make their first saves in the same second).
 // With --pace-ms each counter starts a step every P ms (a clerk's pace, only faster)
 // and a step started late is timed from when it was due: the latencies at that load.
 // Without it the counters save as fast as they can: the throughput.
@@ -242,6 +246,7 @@ DayRun playDay(Side side, const Options& o, const char* engine, std::vector<std:
     QElapsedTimer generation;
     generation.start();
     generateHistory(o);
+    settleHistory();
     const std::vector<qint64> above = seriesReached();
     std::printf("%-10s %s: history of %d years generated in %.1f s; %d counters play the day\n", engine,
                 side == Side::Suite ? "records code" : "bare engine", o.years, generation.elapsed() / 1000.0,
