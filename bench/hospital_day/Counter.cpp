@@ -349,10 +349,17 @@ public:
     }
     void followUp(int patient) override {
         db::Transaction unit(db_);
-        lock("Gen_Patient");
-        lock("Gtr_Registration");
-        visit(patient, true, Money::fromPaise(5000), true, false);  // a visit today already: nothing written
-        unit.commit();
+        // The locks and the patient's two tests in one round trip, as the records send them.
+        std::vector<db::Database::Statement> batch;
+        for (const char* table : {"Gen_Patient", "Gtr_Registration"})
+            if (const QString& sql = locks_[QString::fromLatin1(table)]; !sql.isEmpty())
+                batch.push_back({sql, {}});
+        batch.push_back({PatientExists, {patient}});
+        batch.push_back({VisitOrStay, {year(), patient, today(), year(), patient}});
+        std::vector<QSqlQuery> tests = db_.execTogether(batch);
+        if (tests[tests.size() - 2].next() && !tests.back().next())
+            visit(patient, true, Money::fromPaise(5000), true, false);
+        unit.commit();  // a visit today already: nothing written
     }
     void opBill(int patient) override {
         const op::OPBill b = day::opBill(patient);
@@ -732,16 +739,13 @@ private:
         return (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
     }
 
-    // The visit inside a save holding Gen_Patient, as the records code writes it: for an
-    // earlier patient the patient still there and no visit or stay today, then the
-    // numbers under the lock of Gtr_Registration (taken here unless the save holds it
-    // already), the visit and, for an earlier patient, the admissions' discharged mark.
+    // The visit inside a save holding Gen_Patient, as the records code writes it (an
+    // earlier patient's tests made already): the numbers under the lock of Gtr_Registration
+    // (taken here unless the save holds it already), the visit and, for an earlier patient,
+    // the admissions' discharged mark.
     // `before`: the save's statements still to go, sent with the lock and the bill number.
     void visit(int patient, bool followUp, Money fee, bool registrationsLocked, bool newPatient,
                std::vector<db::Database::Statement> before = {}) {
-        if (!newPatient &&
-            (!exists(patientExists_, {patient}) || exists(visitOrStay_, {year(), patient, today(), year(), patient})))
-            return;
         const int bill =
             nextTogether(std::move(before), registrationsLocked ? nullptr : "Gtr_Registration", maxVisit_, {year()});
         const int dayCount = next(maxDay_, {year(), today()});
@@ -789,8 +793,8 @@ private:
         "Pat_Category, Createdby, Createddt, AgeType) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
         "?, ?, ?, ?)");
-    QSqlQuery patientExists_ = prepare("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?");
-    QSqlQuery visitOrStay_ = prepare(
+    static inline const QString PatientExists = QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?");
+    static inline const QString VisitOrStay = QStringLiteral(
         "SELECT Billno FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = ? AND Patientcode = ? AND "
         "Regndate = ? UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "PatientCode = ? AND AdmissionStatus = 1");

@@ -58,7 +58,7 @@ QVariantList visitOrAdmissionOn(qint32 patientCode, const QDate& day) {
 }
 
 // Whose visit a save registers: a patient it has just written (no visit, stay or removal
-// can touch that one yet) or one of the earlier patients, checked under the locks.
+// can touch that one yet) or one of the earlier patients, checked under the locks first.
 enum class VisitOf { NewPatient, EarlierPatient };
 
 // The visit of an open transaction: numbers under the lock of Gtr_Registration. The
@@ -69,17 +69,6 @@ SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDeta
     SaveOutcome outcome;
     outcome.patientCode = patientCode;
     const bool earlier = whose == VisitOf::EarlierPatient;
-    // Read inside the transaction: a patient removed at another counter gets no visit
-    // (the table's reference to Gen_Patient refuses it too).
-    if (earlier && !db.exec(QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}).next()) {
-        outcome.visit = VisitOutcome::NoSuchPatient;
-        return outcome;
-    }
-    if (earlier &&
-        db.exec(PatientRecords::visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)).next()) {
-        outcome.visit = VisitOutcome::AlreadyRegistered;
-        return outcome;
-    }
     const runtime::LoginContext& ctx = loginContext();
     const QDate& today = day.today;
     // Get_MaxNo locks the table, so the day's largest number read next is ours too.
@@ -182,10 +171,25 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     db::Transaction unit(db);
     // The locks first, so the test for today's visit and the numbers see every counter's
     // rows; Gen_Patient before Gtr_Registration as a new patient's save takes them, since
-    // the visit's reference to its patient waits for a counter holding Gen_Patient.
-    unit.lockTable(QStringLiteral("Gen_Patient"));
-    unit.lockTable(QStringLiteral("Gtr_Registration"));
-    const SaveOutcome outcome = registerInside(db, patientCode, visit, SaveDay(), VisitOf::EarlierPatient);
+    // the visit's reference to its patient waits for a counter holding Gen_Patient. The
+    // locks and the two tests travel in one round trip: a patient removed at another
+    // counter gets no visit (the table's reference to Gen_Patient refuses it too), nor one
+    // with a visit today or a stay in force.
+    const SaveDay day;
+    std::vector<db::Database::Statement> batch;
+    unit.addTableLock(batch, QStringLiteral("Gen_Patient"));
+    unit.addTableLock(batch, QStringLiteral("Gtr_Registration"));
+    batch.push_back({QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}});
+    batch.push_back({visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)});
+    std::vector<QSqlQuery> tests = db.execTogether(batch);
+    SaveOutcome outcome;
+    outcome.patientCode = patientCode;
+    if (!tests[tests.size() - 2].next())
+        outcome.visit = VisitOutcome::NoSuchPatient;
+    else if (tests.back().next())
+        outcome.visit = VisitOutcome::AlreadyRegistered;
+    else
+        outcome = registerInside(db, patientCode, visit, day, VisitOf::EarlierPatient);
     unit.commit();
     return outcome;
 }

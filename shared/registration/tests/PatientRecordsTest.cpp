@@ -239,6 +239,26 @@ TEST_F(PatientRecordsTest, ANewPatientsRowTravelsWithTheVisitsNumberAndFailsWhol
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
+// An earlier patient's visit takes both locks and makes both of its tests in one round
+// trip: its start, that, the bill number, the day's count, the visit, the stays' mark and
+// the commit.
+TEST_F(PatientRecordsTest, AFollowUpsLocksAndTestsTravelTogether) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+        PatientRecords::setClock([round] { return day(round); });
+        const PatientParticulars p = patient(QStringLiteral("RETURNING %1").arg(round));
+        const qint32 code = PatientRecords::saveNewPatient(p, false, std::nullopt).patientCode;
+        const qint64 before = db().roundTrips();
+        EXPECT_EQ(PatientRecords::registerVisit(code, visitOf(p)).visit, VisitOutcome::Registered);
+        if (round == 1) {
+            EXPECT_EQ(db().roundTrips() - before, 7);
+        }
+    }
+    PatientRecords::setClock({});
+}
+
 // Used to write a visit of a patient who did not exist (code 0, a mistyped code, or a
 // patient removed meanwhile at another counter).
 TEST_F(PatientRecordsTest, AVisitNamesAnExistingPatient) {
