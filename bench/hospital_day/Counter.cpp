@@ -1114,8 +1114,10 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
                 try {
                     db::Transaction rehearsal(*ctx.DbConn);
                     play(-1, t, false);
-                } catch (const std::exception&) {
-                    // a rehearsal that could not save is only one less warmed
+                } catch (const std::exception& e) {
+                    // Told, as that kind of step then makes its first save cold in the day.
+                    std::cerr << "counter " << counter << ": the rehearsal of " << opName(int(t.op))
+                              << " failed: " << e.what() << std::endl;
                 }
                 lines.clear();
             }

@@ -188,9 +188,6 @@ std::vector<qint64> seriesReached() {
     return out;
 }
 
-// Masters, earlier patients, and day by day the visits, bills with their vouchers,
-// invoices and ended stays of the years before and of this year up to yesterday; then
-// the stays in force, each in its bed with its ledger.
 void settleHistory() {
     db::Database& db = runtime::dbConn();
     db.exec(QStringLiteral("ANALYZE"));
@@ -206,6 +203,9 @@ void settleHistory() {
     }
 }
 
+// Masters, earlier patients, and day by day the visits, bills with their vouchers,
+// invoices and ended stays of the years before and of this year up to yesterday; then
+// the stays in force, each in its bed with its ledger.
 void generateHistory(const Options& o) {
     db::Database& db = dbConn();
     runtime::Create_DefaultMasters();

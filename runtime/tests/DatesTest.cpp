@@ -1,6 +1,5 @@
 #include "runtime/Dates.h"
 
-
 #include <QDate>
 #include <gtest/gtest.h>
 
