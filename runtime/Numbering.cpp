@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringList>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -149,6 +151,13 @@ qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableF
 
 qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& table, const QString& column,
                  qint16 wholeTableFlag) {
+    std::vector<QSqlQuery> none;
+    return Get_MaxNo(std::move(before), table, column, wholeTableFlag, {}, none);
+}
+
+qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& table, const QString& column,
+                 qint16 wholeTableFlag, const std::vector<db::Database::Statement>& after,
+                 std::vector<QSqlQuery>& afterResults) {
     db::Database& db = dbConn();
     QVariantList values;
     const QString sql = checkedLargestQuery(db, table, column, wholeTableFlag, values);
@@ -158,14 +167,18 @@ qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& tab
     std::vector<db::Database::Statement> batch = std::move(before);
     unit.addTableLock(batch, table);
     QVariant largest;
-    if (batch.empty()) {
+    afterResults.clear();
+    if (batch.empty() && after.empty()) {
         largest = db.scalar(sql, values);
     } else {
+        const size_t read = batch.size();
         batch.push_back({sql, values});
+        batch.insert(batch.end(), after.begin(), after.end());
         std::vector<QSqlQuery> results = db.execTogether(batch);
-        QSqlQuery& read = results.back();
-        if (read.next())
-            largest = read.value(0);
+        if (results[read].next())
+            largest = results[read].value(0);
+        afterResults.assign(std::make_move_iterator(results.begin() + std::ptrdiff_t(read) + 1),
+                            std::make_move_iterator(results.end()));
     }
     const qint32 next = nextOf(wholeNumber(largest));
     unit.commit();

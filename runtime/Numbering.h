@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <vector>
@@ -24,6 +25,12 @@ qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableF
 // number, in that order. A failure of any of them is thrown and the save must roll back.
 qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& table, const QString& column,
                  qint16 wholeTableFlag);
+// The same, with the reads the save needs answered under the lock sent after the read of
+// the number, in the same round trip (a visit's count of the day, the tests of the
+// patient it is for); their results come back in `afterResults`, in their order.
+qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& table, const QString& column,
+                 qint16 wholeTableFlag, const std::vector<db::Database::Statement>& after,
+                 std::vector<QSqlQuery>& afterResults);
 
 // The next value of a serial-key series of the current year (Currentvalue plus one),
 // read under the table lock; 0 when the year has no row for the form id.

@@ -339,26 +339,27 @@ public:
         const registration::PatientParticulars p = newPatient(counter, index);
         db::Transaction unit(db_);
         const int code = nextTogether({}, "Gen_Patient", maxPatient_, {});
-        visit(code, false, p.fee, false, true,
-              {{InsertPatient,
-                {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
-                 p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
-                 p.doctorCode, p.drDeptCode, Off, p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode,
-                 loginContext().ShiftCode, shiftDate(), Off, 0, p.category, user(), today(), p.ageType}}});
+        const VisitNumbers numbers = numberVisit(
+            {{InsertPatient,
+              {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob, p.occupationCode,
+               p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email, p.doctorCode, p.drDeptCode,
+               Off, p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, loginContext().ShiftCode, shiftDate(),
+               Off, 0, p.category, user(), today(), p.ageType}}},
+            {});
+        writeVisit(code, false, p.fee, true, numbers);
         unit.commit();
     }
     void followUp(int patient) override {
         db::Transaction unit(db_);
-        // The locks and the patient's two tests in one round trip, as the records send them.
-        std::vector<db::Database::Statement> batch;
-        for (const char* table : {"Gen_Patient", "Gtr_Registration"})
-            if (const QString& sql = locks_[QString::fromLatin1(table)]; !sql.isEmpty())
-                batch.push_back({sql, {}});
-        batch.push_back({PatientExists, {patient}});
-        batch.push_back({VisitOrStay, {year(), patient, today(), year(), patient}});
-        std::vector<QSqlQuery> tests = db_.execTogether(batch);
-        if (tests[tests.size() - 2].next() && !tests.back().next())
-            visit(patient, true, Money::fromPaise(5000), true, false);
+        // The locks, the numbers and the patient's two tests in one round trip, as the
+        // records send them.
+        std::vector<db::Database::Statement> before;
+        if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
+            before.push_back({sql, {}});
+        VisitNumbers numbers = numberVisit(std::move(before), {{PatientExists, {patient}},
+                                                               {VisitOrStay, {year(), patient, today(), year(), patient}}});
+        if (numbers.tests[0].next() && !numbers.tests[1].next())
+            writeVisit(patient, true, Money::fromPaise(5000), false, numbers);
         unit.commit();  // a visit today already: nothing written
     }
     void opBill(int patient) override {
@@ -421,7 +422,7 @@ public:
         // last, as the records write it: the invoice's rows travel with the patient
         // table's lock and number, the patient with the invoice's reference after them.
         const int patient = nextTogether(std::move(rows), "Gen_Patient", maxPatient_, {});
-        db_.execTogether({{lab::newPatientStatement(),
+        db_.sendWithNext({{lab::newPatientStatement(),
                            {patient, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
                             inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
                             inv.MobileNo.trimmed(), user(), today(), user(), today()}},
@@ -433,13 +434,15 @@ public:
         const lab::ResultEntry e = resultFor(invoiceNo);
         db::Transaction unit(db_);
         const int no = value(takeResultNo_, {1, year(), 1, year(), year(), 107});
-        run(insertResult_, {year(), year(), no, e.EntryDate, e.InvoiceNo, today(), today()});
+        // The counter moved on as the number was taken; the rows travel with the commit.
+        std::vector<db::Database::Statement> writes{
+            {InsertResult, {year(), year(), no, e.EntryDate, e.InvoiceNo, today(), today()}}};
         for (const lab::ResultLine& l : e.lines) {
-            run(markLine_, {today(), year(), e.InvoiceNo, l.Testcode, l.InvoiceLineNo});
-            run(insertResultLine_, {year(), no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.ValueEntered, l.SlNo,
-                                    l.Remarkss});
+            writes.push_back({MarkLine, {today(), year(), e.InvoiceNo, l.Testcode, l.InvoiceLineNo}});
+            writes.push_back({InsertResultLine, {year(), no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.ValueEntered,
+                                                 l.SlNo, l.Remarkss}});
         }
-        run(setSerial_, {no, year(), 107});
+        db_.sendWithNext(writes);
         unit.commit();
     }
     QString admit(int patient, int bed) override {
@@ -453,12 +456,13 @@ public:
         run(insertLedger_, {ledger, QStringLiteral("EARLIER PATIENT %1-%2").arg(patient).arg(ipNo),
                             QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), today()});
         const QDateTime at = QDateTime::currentDateTime().addSecs(-120);
-        run(insertAdmission_, {year(), number, at, ipNo, patient, bed, shiftDate(), ledger, user(), today()});
-        run(takeBed_, {patient, bed});
-        if (takeBed_.numRowsAffected() != 1)
+        // As the records send them: the stay's row with the bed's test, the history's with
+        // the commit.
+        db_.sendWithNext({{InsertAdmission, {year(), number, at, ipNo, patient, bed, shiftDate(), ledger, user(), today()}}});
+        if (db_.execute(TakeBed, {patient, bed}) != 1)
             throw ip::StayRefused(ip::StayRecords::BedTaken.toStdString());
         const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
-        run(insertHistory_, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()});
+        db_.sendWithNext({{InsertHistory, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()}}});
         unit.commit();
         return ipNo;
     }
@@ -471,14 +475,12 @@ public:
         const int openEntry = openStay_.value(1).toInt();
         const int oldBed = openStay_.value(3).toInt();
         openStay_.finish();
-        run(takeBed_, {patient, bed});
-        if (takeBed_.numRowsAffected() != 1)
+        if (db_.execute(TakeBed, {patient, bed}) != 1)
             throw ip::StayRefused(ip::StayRecords::BedTaken.toStdString());
         const QDateTime at = QDateTime::currentDateTime();
-        run(freeBed_, {oldBed});
-        run(closeHistory_, {at, year(), openEntry});
+        db_.sendWithNext({{FreeBed, {oldBed}}, {CloseHistory, {at, year(), openEntry}}});
         const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
-        run(insertHistory_, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()});
+        db_.sendWithNext({{InsertHistory, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()}}});
         unit.commit();
     }
     void charge(const Stay& stay) override {
@@ -739,20 +741,40 @@ private:
         return (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
     }
 
-    // The visit inside a save holding Gen_Patient, as the records code writes it (an
-    // earlier patient's tests made already): the numbers under the lock of Gtr_Registration
-    // (taken here unless the save holds it already), the visit and, for an earlier patient,
-    // the admissions' discharged mark.
-    // `before`: the save's statements still to go, sent with the lock and the bill number.
-    void visit(int patient, bool followUp, Money fee, bool registrationsLocked, bool newPatient,
-               std::vector<db::Database::Statement> before = {}) {
-        const int bill =
-            nextTogether(std::move(before), registrationsLocked ? nullptr : "Gtr_Registration", maxVisit_, {year()});
-        const int dayCount = next(maxDay_, {year(), today()});
-        run(insertVisit_, {year(), patient, bill, today(), dayCount, fee.toVariant(), shiftDate(), followUp ? 1 : 0,
-                           user(), today()});
+    // A visit's numbers as the records code reads them inside a save holding Gen_Patient:
+    // `before` (the save's statements still to go), the lock of Gtr_Registration, the
+    // largest bill number, `tests` and the day's largest count, in one batch.
+    struct VisitNumbers {
+        int bill = 0;
+        int dayCount = 0;
+        std::vector<QSqlQuery> tests;
+    };
+    VisitNumbers numberVisit(std::vector<db::Database::Statement> before,
+                             const std::vector<db::Database::Statement>& tests) {
+        if (const QString& sql = locks_[QStringLiteral("Gtr_Registration")]; !sql.isEmpty())
+            before.push_back({sql, {}});
+        const size_t read = before.size();
+        before.push_back({maxVisit_, {year()}});
+        before.insert(before.end(), tests.begin(), tests.end());
+        before.push_back({MaxDay, {year(), today()}});
+        std::vector<QSqlQuery> results = db_.execTogether(before);
+        VisitNumbers numbers;
+        numbers.bill = (results[read].next() ? results[read].value(0).toInt() : 0) + 1;
+        numbers.dayCount = (results.back().next() ? results.back().value(0).toInt() : 0) + 1;
+        for (size_t i = read + 1; i + 1 < results.size(); ++i)
+            numbers.tests.push_back(std::move(results[i]));
+        return numbers;
+    }
+    // The visit and, for an earlier patient, the admissions' discharged mark: the save's
+    // last writes, sent with its commit as the records code sends them.
+    void writeVisit(int patient, bool followUp, Money fee, bool newPatient, const VisitNumbers& numbers) {
+        std::vector<db::Database::Statement> writes{
+            {InsertVisit,
+             {qint16(1), year(), patient, numbers.bill, today(), numbers.dayCount, 1, 1, Off, fee.toVariant(),
+              loginContext().ShiftCode, shiftDate(), Off, 0, qint16(followUp ? 1 : 0), user(), today()}}};
         if (!newPatient)
-            run(readmissible_, {patient});
+            writes.push_back({Readmissible, {patient}});
+        db_.sendWithNext(writes);
     }
     static bool exists(QSqlQuery& q, const QVariantList& values) {
         run(q, values);
@@ -798,17 +820,17 @@ private:
         "SELECT Billno FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = ? AND Patientcode = ? AND "
         "Regndate = ? UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "PatientCode = ? AND AdmissionStatus = 1");
-    QSqlQuery readmissible_ = prepare("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?");
+    static inline const QString Readmissible = QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?");
     const QString maxVisit_ = QStringLiteral(
         "SELECT Billno FROM Gtr_Registration "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
-    QSqlQuery maxDay_ = prepare(
+    static inline const QString MaxDay = QStringLiteral(
         "SELECT RegnDayCount FROM Gtr_Registration WHERE RegnDayCount IS NOT NULL AND Companycode = 1 AND "
         "Yearcode = ? AND Regndate = ? ORDER BY RegnDayCount DESC LIMIT 1");
-    QSqlQuery insertVisit_ = prepare(
+    static inline const QString InsertVisit = QStringLiteral(
         "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
         "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
-        "Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, 1, 0, ?, 1, ?, 0, 0, ?, ?, ?)");
+        "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString maxOPBill_ = QStringLiteral(
         "SELECT Billno FROM OP_Billing "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
@@ -830,22 +852,21 @@ private:
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
     QSqlQuery takeInvoiceNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo"));
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
-    QSqlQuery setSerial_ = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?");
     const QString insertInvoiceLineHead_ = QStringLiteral(
         "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
         "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
         "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES ");
     const QString insertInvoiceLineRow_ =
         QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery insertResult_ = prepare(
+    static inline const QString InsertResult = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
         "VALUES (1, ?, ?, ?, ?, ?, 199, ' ', 1, '3', ?, '3', ?)");
-    QSqlQuery markLine_ = prepare(
+    static inline const QString MarkLine = QStringLiteral(
         "UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = '3', modifydate = ? WHERE CompanyCode = 1 "
         "AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? AND Invoice_line_no = ? "
         "AND COALESCE(IsResultEntered, 0) <> 1");
-    QSqlQuery insertResultLine_ = prepare(
+    static inline const QString InsertResultLine = QStringLiteral(
         "INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, invoice_line_no, Testcode, "
         "SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) VALUES (1, ?, ?, ?, ?, ?, 1, 0, ?, ?, ?)");
     QSqlQuery currentStay_ =
@@ -859,23 +880,24 @@ private:
     QSqlQuery insertLedger_ = prepare(
         "INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, Activeflag, "
         "Createdby, Createddt) VALUES (?, ?, ?, 27, 'Dr.', 0, 1, 1, ?)");
-    QSqlQuery insertAdmission_ = prepare(
+    static inline const QString InsertAdmission = QStringLiteral(
         "INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, Doctorcode, BedCode, "
         "Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, Shift, Shiftdate, Ledgercode, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, 1, ?, '', 1, 0, 0, 1, 1, ?, ?, ?, ?)");
-    QSqlQuery takeBed_ =
-        prepare("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ? AND OccupiedStatus = 0");
-    QSqlQuery freeBed_ = prepare("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?");
+    static inline const QString TakeBed =
+        QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ? AND OccupiedStatus = 0");
+    static inline const QString FreeBed =
+        QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?");
     QSqlQuery openStay_ = prepare(
         "SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode FROM IP_Admission a INNER JOIN IP_BedTransfer t ON t.IPno = "
         "a.IPNo AND t.OccupiedStatus = 1 WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1");
-    QSqlQuery closeHistory_ = prepare(
+    static inline const QString CloseHistory = QStringLiteral(
         "UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "Entryno = ?");
     const QString maxEntry_ = QStringLiteral(
         "SELECT Entryno FROM IP_BedTransfer "
         "WHERE Entryno IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY Entryno DESC LIMIT 1");
-    QSqlQuery insertHistory_ = prepare(
+    static inline const QString InsertHistory = QStringLiteral(
         "INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Tr_FromDate, "
         "Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
         "VALUES (1, ?, ?, ?, ?, ?, ?, ?, 1, 1, '', 1, 1, ?, ?, ?)");

@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace tervian::db {
 
@@ -296,6 +298,16 @@ void Database::reconnect() const {
 }
 
 QSqlQuery Database::runPostgres(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
+    if (!waiting_.empty()) {
+        // The save's waiting writes go first, in this statement's round trip where its
+        // values are positional.
+        if (!positional) {
+            execTogether({});
+        } else {
+            std::vector<QSqlQuery> results = execTogether({{sql, *positional}});
+            return std::move(results.back());
+        }
+    }
     if (pg_ && pg_->connectionLost())
         reopenPending_ = true;
     if (reopenPending_) {
@@ -549,6 +561,15 @@ std::vector<QSqlQuery> Database::execTogether(const std::vector<Statement>& stat
     ensureOpen();
     for (const Statement& statement : statements)
         refuseUnstorable(&statement.values, nullptr);
+    if (!waiting_.empty()) {
+        // Only a save on PostgreSQL has waiting writes: they lead this batch.
+        std::vector<Statement> batch = std::exchange(waiting_, {});
+        const size_t ahead = batch.size();
+        batch.insert(batch.end(), statements.begin(), statements.end());
+        std::vector<QSqlQuery> results = execTogether(batch);
+        results.erase(results.begin(), results.begin() + std::ptrdiff_t(ahead));
+        return results;
+    }
     std::vector<QSqlQuery> results;
     results.reserve(statements.size());
     // Outside a transaction each statement commits on its own, as exec() would; sent
@@ -583,6 +604,17 @@ std::vector<QSqlQuery> Database::execTogether(const std::vector<Statement>& stat
         results.push_back(std::move(result));
     }
     return results;
+}
+
+void Database::sendWithNext(const std::vector<Statement>& statements) const {
+    ensureOpen();
+    for (const Statement& statement : statements)
+        refuseUnstorable(&statement.values, nullptr);
+    if (settings_.engine == Engine::Postgres && transactionDepth_ > 0 && pg_ && pg_->canSendTogether()) {
+        waiting_.insert(waiting_.end(), statements.begin(), statements.end());
+        return;
+    }
+    execTogether(statements);
 }
 
 qint64 Database::roundTrips() const { return pg_ ? pg_->roundTrips() : 0; }

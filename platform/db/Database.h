@@ -88,6 +88,14 @@ public:
     // sent. Outside a transaction, and on SQLite, they run one by one through exec().
     // Each is a single statement, and a statement cannot use what an earlier one returned.
     std::vector<QSqlQuery> execTogether(const std::vector<Statement>& statements) const;
+    // The last writes of a save, whose results nothing reads (its rows, the voucher's
+    // number in its document): inside a transaction on PostgreSQL they wait and travel
+    // with the save's next round trip, ahead of its next statement or of its COMMIT, so
+    // the locks the save holds are not held a round trip longer for them. Elsewhere they
+    // run at once. Later statements see them as if they had run here; one that fails is
+    // thrown by the call that sends it (the commit at the latest) and the save rolls
+    // back whole.
+    void sendWithNext(const std::vector<Statement>& statements) const;
     // Adds to `batch` the statements insertRows() would run for these rows.
     static void addRows(std::vector<Statement>& batch, const QString& insertHead, const QString& rowValues,
                         const std::vector<QVariantList>& rows);
@@ -172,6 +180,7 @@ private:
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
     QSet<QString> lockedTables_;  // taken by the open transaction, in lower case
+    mutable std::vector<Statement> waiting_;  // sendWithNext()'s, not yet sent
 };
 
 }  // namespace tervian::db

@@ -1,11 +1,14 @@
 #include "platform/db/Transaction.h"
 
+#include <utility>
+
 namespace tervian::db {
 
 Transaction::Transaction(Database& db) : db_(db) {
     if (db_.transactionDepth_ == 0) {
         db_.rollbackOnly_ = false;
         db_.lockedTables_.clear();
+        db_.waiting_.clear();
         db_.exec(db_.dialect().beginWrite());
         try {
             db_.checkNotReplaced();
@@ -76,12 +79,23 @@ bool Transaction::lockRows(const QString& table, const QString& condition, const
 void Transaction::commit() {
     if (finished_)
         return;
+    if (outermost_ && !db_.rollbackOnly_ && !db_.waiting_.empty()) {
+        // The save's waiting writes and its COMMIT in one round trip. One that fails
+        // leaves the transaction to this guard's rollback.
+        std::vector<Database::Statement> last = std::exchange(db_.waiting_, {});
+        last.push_back({QStringLiteral("COMMIT"), {}});
+        db_.execTogether(last);
+        finished_ = true;
+        --db_.transactionDepth_;
+        return;
+    }
     finished_ = true;
     --db_.transactionDepth_;
     if (!outermost_)
         return;
     if (db_.rollbackOnly_) {
         db_.rollbackOnly_ = false;
+        db_.waiting_.clear();
         db_.exec(QStringLiteral("ROLLBACK"));
         throw DbError(DbError::Kind::Other, QStringLiteral("Part of the work failed; nothing was saved."));
     }
@@ -99,6 +113,7 @@ void Transaction::rollback() {
         return;
     }
     db_.rollbackOnly_ = false;
+    db_.waiting_.clear();
     // A connection the server dropped took its transaction with it.
     if (db_.isOpen() && !db_.reopenPending_)
         db_.exec(QStringLiteral("ROLLBACK"));

@@ -61,37 +61,59 @@ QVariantList visitOrAdmissionOn(qint32 patientCode, const QDate& day) {
 // can touch that one yet) or one of the earlier patients, checked under the locks first.
 enum class VisitOf { NewPatient, EarlierPatient };
 
-// The visit of an open transaction: numbers under the lock of Gtr_Registration. The
-// statements of the save still to be sent (a new patient's row) go first, in the round
-// trip that takes the lock and reads the largest bill number.
-SaveOutcome registerInside(db::Database& db, qint32 patientCode, const VisitDetails& visit, const SaveDay& day,
-                           VisitOf whose, std::vector<db::Database::Statement> pending = {}) {
-    SaveOutcome outcome;
-    outcome.patientCode = patientCode;
-    const bool earlier = whose == VisitOf::EarlierPatient;
+// A visit's bill number and count of the day, read under the lock of Gtr_Registration,
+// with the answers to the save's tests read under it too.
+struct VisitNumbers {
+    qint32 billNo = 0;
+    qint32 dayCount = 0;
+    std::vector<QSqlQuery> tests;
+};
+
+// One round trip: the save's statements still to go (a new patient's row, the lock of
+// Gen_Patient), the lock and the largest bill number, then the tests and the day's
+// largest count.
+VisitNumbers numberVisit(db::Database& db, std::vector<db::Database::Statement> before,
+                         std::vector<db::Database::Statement> tests, const QDate& today) {
+    const runtime::LoginContext& ctx = loginContext();
+    // The first row from the top of the day's key, whatever statistics the engine holds.
+    tests.push_back({QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? "
+                                    "AND Yearcode = ? AND Regndate = ? AND RegnDayCount IS NOT NULL "
+                                    "ORDER BY RegnDayCount DESC")
+                         + db.dialect().limit(1),
+                     {ctx.CompanyCode, ctx.YearCode, today}});
+    VisitNumbers numbers;
+    numbers.billNo = Get_MaxNo(std::move(before), QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0,
+                               tests, numbers.tests);
+    QSqlQuery& largest = numbers.tests.back();
+    numbers.dayCount = (largest.next() && !largest.value(0).isNull() ? largest.value(0).toInt() : 0) + 1;
+    numbers.tests.pop_back();
+    return numbers;
+}
+
+// The visit's row, and for an earlier patient the discharge mark cleared: the save's last
+// writes, which travel with its commit.
+SaveOutcome writeVisit(db::Database& db, qint32 patientCode, const VisitDetails& visit, const SaveDay& day,
+                       VisitOf whose, const VisitNumbers& numbers) {
     const runtime::LoginContext& ctx = loginContext();
     const QDate& today = day.today;
-    // Get_MaxNo locks the table, so the day's largest number read next is ours too.
-    outcome.billNo = Get_MaxNo(std::move(pending), QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
-    // The first row from the top of the day's key, whatever statistics the engine holds.
-    const QVariant largest = db.scalar(QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? "
-                                                      "AND Yearcode = ? AND Regndate = ? AND RegnDayCount IS NOT NULL "
-                                                      "ORDER BY RegnDayCount DESC")
-                                           + db.dialect().limit(1),
-                                       {ctx.CompanyCode, ctx.YearCode, today});
-    outcome.dayCount = (largest.isNull() ? 0 : largest.toInt()) + 1;
-    db.exec(QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "
-                           "RegnDayCount, Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, "
-                           "InsCmpCode, IsFollowup, Createdby, Createddt) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {ctx.CompanyCode, ctx.YearCode, patientCode, outcome.billNo, today, outcome.dayCount, visit.doctorCode,
-             visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(), ctx.ShiftCode, day.shiftDate,
-             flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0,
-             flag(visit.isFollowup), ctx.UserCode, today});
+    SaveOutcome outcome;
+    outcome.patientCode = patientCode;
+    outcome.billNo = numbers.billNo;
+    outcome.dayCount = numbers.dayCount;
+    std::vector<db::Database::Statement> writes{
+        {QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "
+                        "RegnDayCount, Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, "
+                        "InsCmpCode, IsFollowup, Createdby, Createddt) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {ctx.CompanyCode, ctx.YearCode, patientCode, outcome.billNo, today, outcome.dayCount, visit.doctorCode,
+          visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(), ctx.ShiftCode, day.shiftDate,
+          flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0, flag(visit.isFollowup), ctx.UserCode,
+          today}}};
     // A new visit makes a discharged patient admissible again, in every company and year
     // (a new patient has no stay).
-    if (earlier)
-        db.exec(QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?"), {patientCode});
+    if (whose == VisitOf::EarlierPatient)
+        writes.push_back({QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?"), {patientCode}});
+    db.sendWithNext(writes);
     outcome.visit = VisitOutcome::Registered;
     return outcome;
 }
@@ -158,10 +180,12 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
          p.ageType}};
     SaveOutcome outcome;
     outcome.patientCode = code;
-    if (visit)
-        outcome = registerInside(db, code, *visit, day, VisitOf::NewPatient, {std::move(patientRow)});
-    else
-        db.exec(patientRow.sql, patientRow.values);
+    if (visit) {
+        const VisitNumbers numbers = numberVisit(db, {std::move(patientRow)}, {}, day.today);
+        outcome = writeVisit(db, code, *visit, day, VisitOf::NewPatient, numbers);
+    } else {
+        db.sendWithNext({patientRow});
+    }
     unit.commit();
     return outcome;
 }
@@ -172,24 +196,25 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     // The locks first, so the test for today's visit and the numbers see every counter's
     // rows; Gen_Patient before Gtr_Registration as a new patient's save takes them, since
     // the visit's reference to its patient waits for a counter holding Gen_Patient. The
-    // locks and the two tests travel in one round trip: a patient removed at another
-    // counter gets no visit (the table's reference to Gen_Patient refuses it too), nor one
-    // with a visit today or a stay in force.
+    // locks, the visit's numbers and the two tests travel in one round trip: a patient
+    // removed at another counter gets no visit (the table's reference to Gen_Patient
+    // refuses it too), nor one with a visit today or a stay in force.
     const SaveDay day;
-    std::vector<db::Database::Statement> batch;
-    unit.addTableLock(batch, QStringLiteral("Gen_Patient"));
-    unit.addTableLock(batch, QStringLiteral("Gtr_Registration"));
-    batch.push_back({QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}});
-    batch.push_back({visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)});
-    std::vector<QSqlQuery> tests = db.execTogether(batch);
+    std::vector<db::Database::Statement> before;
+    unit.addTableLock(before, QStringLiteral("Gen_Patient"));
+    VisitNumbers numbers = numberVisit(
+        db, std::move(before),
+        {{QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}},
+         {visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)}},
+        day.today);
     SaveOutcome outcome;
     outcome.patientCode = patientCode;
-    if (!tests[tests.size() - 2].next())
+    if (!numbers.tests[0].next())
         outcome.visit = VisitOutcome::NoSuchPatient;
-    else if (tests.back().next())
+    else if (numbers.tests[1].next())
         outcome.visit = VisitOutcome::AlreadyRegistered;
     else
-        outcome = registerInside(db, patientCode, visit, day, VisitOf::EarlierPatient);
+        outcome = writeVisit(db, patientCode, visit, day, VisitOf::EarlierPatient, numbers);
     unit.commit();
     return outcome;
 }

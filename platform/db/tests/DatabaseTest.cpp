@@ -1085,6 +1085,72 @@ TEST_F(DbTest, ABatchFailingInTheMiddleRollsTheSaveBackWhole) {
     }
 }
 
+// A save's last writes wait for its next round trip: they travel ahead of the next
+// statement, or of the commit, and what follows sees them; a rollback drops them.
+TEST_F(DbTest, WritesSentWithTheNextTravelAheadOfItAndWithTheCommit) {
+    const bool pg = db->engine() == Engine::Postgres;
+    {
+        Transaction tx(*db);
+        const qint64 before = db->roundTrips();
+        db->sendWithNext({stateRow(30, "Waiting"), stateRow(31, "Too")});
+        EXPECT_EQ(db->roundTrips() - before, 0);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode IN (?, ?)", {30, 31}).toInt(), 2)
+            << "the next statement sees them";
+        EXPECT_EQ(db->roundTrips() - before, pg ? 1 : 0) << "and carries them";
+        db->sendWithNext({{"UPDATE Gen_State SET Statename = ? WHERE Statecode = ?", {"Last", 31}}});
+        std::vector<QSqlQuery> results = db->execTogether({stateRow(32, "Batch"), stateRow(33, "Batch")});
+        EXPECT_EQ(results.size(), 2u) << "a batch hands back its own results only";
+        db->sendWithNext({stateRow(34, "With the commit")});
+        const qint64 atCommit = db->roundTrips();
+        tx.commit();
+        EXPECT_EQ(db->roundTrips() - atCommit, pg ? 1 : 0) << "the commit carries them";
+        EXPECT_EQ(db->transactionDepth(), 0);
+    }
+    EXPECT_EQ(count(*db, "Gen_State", "Statecode BETWEEN 30 AND 34"), 5);
+    EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 31").toString(), "Last");
+    {
+        Transaction tx(*db);
+        db->sendWithNext({stateRow(35, "Dropped")});
+        tx.rollback();
+    }
+    {
+        Transaction tx(*db);
+        db->sendWithNext({stateRow(36, "Dropped with the guard")});
+    }
+    EXPECT_EQ(count(*db, "Gen_State", "Statecode IN (35, 36)"), 0);
+    // Outside a save they run at once.
+    db->sendWithNext({stateRow(37, "Alone")});
+    EXPECT_EQ(count(*db, "Gen_State", "Statecode = 37"), 1);
+}
+
+// A waiting write that fails fails the save whole, whether the next statement or the
+// commit sends it, and the connection serves the next save.
+TEST_F(DbTest, AWaitingWriteThatFailsRollsTheSaveBackWhole) {
+    for (const bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "sent with the commit" : "sent with the next statement");
+        try {
+            Transaction tx(*db);
+            db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {40, "Before"});
+            db->sendWithNext({stateRow(41, "First"), stateRow(1, "Again"), stateRow(42, "After")});
+            if (!atCommit)
+                db->exec("UPDATE Gen_State SET Statename = ? WHERE Statecode = ?", {"Changed", 40});
+            tx.commit();
+            ADD_FAILURE() << "the save went through";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation) << e.description().toStdString();
+        }
+        EXPECT_EQ(db->transactionDepth(), 0);
+        EXPECT_EQ(count(*db, "Gen_State", "Statecode >= 40"), 0);
+        {
+            Transaction tx(*db);
+            db->sendWithNext({stateRow(43, "Next")});
+            tx.commit();
+        }
+        EXPECT_EQ(count(*db, "Gen_State", "Statecode = 43"), 1);
+        db->exec("DELETE FROM Gen_State WHERE Statecode >= 40");
+    }
+}
+
 // Outside a transaction each statement stands alone, as exec() runs it, on both engines.
 TEST_F(DbTest, ABatchOutsideATransactionCommitsEachStatementOnItsOwn) {
     EXPECT_THROW(db->execTogether({stateRow(2, "Goa"), stateRow(1, "Again"), stateRow(3, "Assam")}), DbError);

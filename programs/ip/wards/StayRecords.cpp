@@ -40,12 +40,13 @@ bool takeBed(db::Database& db, qint32 bed, qint32 patient) {
 void insertHistory(db::Database& db, qint32 entryNo, const QDate& entryDate, qint32 patient, const QString& ipNo,
                    const QDateTime& from, qint32 bed, const QString& remarks) {
     const runtime::LoginContext& ctx = loginContext();
-    db.exec(QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, "
-                           "Tr_FromDate, Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, "
-                           "Shiftdate, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, 1, ?, ?, ?, ?)"),
-            {ctx.CompanyCode, ctx.YearCode, entryNo, entryDate, patient, ipNo, from, bed,
-             remarks.isNull() ? QStringLiteral("") : remarks, ctx.ShiftCode, dateOf(ctx.ShiftDate), ctx.UserCode,
-             QDate::currentDate()});
+    db.sendWithNext(
+        {{QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, "
+                         "Tr_FromDate, Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, "
+                         "Shiftdate, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, 1, ?, ?, ?, ?)"),
+          {ctx.CompanyCode, ctx.YearCode, entryNo, entryDate, patient, ipNo, from, bed,
+           remarks.isNull() ? QStringLiteral("") : remarks, ctx.ShiftCode, dateOf(ctx.ShiftDate), ctx.UserCode,
+           QDate::currentDate()}}});
 }
 
 }  // namespace
@@ -74,14 +75,15 @@ AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& a
         afterLedger();
     const QVariant today = QDate::currentDate();
     const QString remarks = entry.remarks.isNull() ? QStringLiteral("") : entry.remarks;
-    db.exec(QStringLiteral("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, "
-                           "Doctorcode, BedCode, Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, Shift, "
-                           "Shiftdate, Ledgercode, Createdby, Createddt) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?, ?)"),
-            {ctx.CompanyCode, ctx.YearCode, saved.admissionNo, entry.admittedAt, saved.ipNo, entry.patientCode,
-             entry.doctorCode, entry.bedCode, remarks, entry.company ? 1 : 0,
-             entry.company ? entry.insuranceCompany : 0, ctx.ShiftCode, dateOf(ctx.ShiftDate), saved.ledgerCode,
-             ctx.UserCode, today});
+    // The stay's row travels with the bed's test; the history's row, the last, with the commit.
+    db.sendWithNext(
+        {{QStringLiteral("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, "
+                         "Doctorcode, BedCode, Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, Shift, "
+                         "Shiftdate, Ledgercode, Createdby, Createddt) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?, ?)"),
+          {ctx.CompanyCode, ctx.YearCode, saved.admissionNo, entry.admittedAt, saved.ipNo, entry.patientCode,
+           entry.doctorCode, entry.bedCode, remarks, entry.company ? 1 : 0, entry.company ? entry.insuranceCompany : 0,
+           ctx.ShiftCode, dateOf(ctx.ShiftDate), saved.ledgerCode, ctx.UserCode, today}}});
     if (!takeBed(db, entry.bedCode, entry.patientCode))
         throw StayRefused(BedTaken.toStdString());
     const qint32 entryNo = runtime::Get_MaxNo(QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
@@ -115,11 +117,13 @@ qint32 transfer(const TransferEntry& entry) {
         throw StayRefused(TransferTooEarly.toStdString());
     if (entry.newBed == oldBed || !takeBed(db, entry.newBed, entry.patientCode))
         throw StayRefused(BedTaken.toStdString());
-    db.exec(QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?"),
-            {oldBed});
-    db.exec(QStringLiteral("UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? "
-                           "WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
-            {entry.movedAt, ctx.CompanyCode, ctx.YearCode, openEntry});
+    // The old bed and the open period end with the history's numbering; its new row, the
+    // last, travels with the commit.
+    db.sendWithNext(
+        {{QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?"), {oldBed}},
+         {QStringLiteral("UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? "
+                         "WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
+          {entry.movedAt, ctx.CompanyCode, ctx.YearCode, openEntry}}});
     const qint32 entryNo = runtime::Get_MaxNo(QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
     insertHistory(db, entryNo, entry.entryDate.isValid() ? entry.entryDate : QDate::currentDate(), entry.patientCode,
                   entry.ipNo, entry.movedAt, entry.newBed, entry.remarks);

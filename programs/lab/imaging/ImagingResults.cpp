@@ -73,13 +73,18 @@ void writeParagraphs(db::Database& db, const ImagingReport& r) {
 
 }  // namespace
 
+db::Database::Statement lineReportedStatement(qint16 invoiceYear, qint32 invoiceNo, qint32 testCode,
+                                              qint32 invoiceLineNo) {
+    return {QStringLiteral("UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = ?, modifydate = ? "
+                           "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? "
+                           "AND Invoice_line_no = ? AND COALESCE(IsResultEntered, 0) <> 1"),
+            {labContext().CreatedByText, QDate::currentDate(), loginContext().CompanyCode, invoiceYear, invoiceNo,
+             testCode, invoiceLineNo}};
+}
+
 bool markLineReported(qint16 invoiceYear, qint32 invoiceNo, qint32 testCode, qint32 invoiceLineNo) {
-    return dbConn().execute(QStringLiteral("UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = ?, modifydate = ? "
-                                           "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? "
-                                           "AND Invoice_line_no = ? AND COALESCE(IsResultEntered, 0) <> 1"),
-                            {labContext().CreatedByText, QDate::currentDate(), loginContext().CompanyCode, invoiceYear,
-                             invoiceNo, testCode, invoiceLineNo})
-        > 0;
+    const db::Database::Statement mark = lineReportedStatement(invoiceYear, invoiceNo, testCode, invoiceLineNo);
+    return dbConn().execute(mark.sql, mark.values) > 0;
 }
 
 QList<ImagingParagraph> templateParagraphs(qint32 testCode, const QString& patientSex) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Database.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -54,8 +56,12 @@ inline const QString AlreadyReportedText =
 
 // Marks the invoice line (of the invoice's own year) as having its result, unless it is
 // marked already; a Null flag counts as waiting. True when this call marked it. Runs
-// inside the caller's transaction; the result entry marks its lines through it too.
+// inside the caller's transaction.
 bool markLineReported(qint16 invoiceYear, qint32 invoiceNo, qint32 testCode, qint32 invoiceLineNo);
+// The statement of that mark, for a save that needs no answer from it (the result
+// entry's lines).
+db::Database::Statement lineReportedStatement(qint16 invoiceYear, qint32 invoiceNo, qint32 testCode,
+                                              qint32 invoiceLineNo);
 
 // The template paragraphs of a test for a patient's sex: the active lines meant for
 // every patient or exactly for that sex, in the template's order, their texts empty.

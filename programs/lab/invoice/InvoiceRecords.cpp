@@ -118,14 +118,14 @@ void insertLines(const std::vector<QVariantList>& rows) {
 // Creates the patient's row under the next patient code, inside the caller's save, and
 // gives the invoice the code. The invoice's own statements still to be sent go first, in
 // the round trip that takes the patient table and reads its largest code; the patient's
-// row and the invoice's reference to it then go together.
+// row and the invoice's reference to it then go together, with the save's commit.
 void savePatient(Invoice& inv, std::vector<db::Database::Statement> invoiceRows) {
     const qint32 code = runtime::Get_MaxNo(std::move(invoiceRows), QStringLiteral("Gen_Patient"),
                                            QStringLiteral("Patientcode"), runtime::WholeTable);
     const QDate today = QDate::currentDate();
     const qint32 user = loginContext().UserCode;
     const auto& ctx = loginContext();
-    dbConn().execTogether(
+    dbConn().sendWithNext(
         {{newPatientStatement(),
           {code, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(), inv.PatientSex.trimmed(),
            inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(), inv.MobileNo.trimmed(), user, today, user, today}},
@@ -276,7 +276,7 @@ void saveNewInvoice(Invoice& inv) {
     if (work.SavePatient)
         savePatient(work, std::move(rows));
     else
-        db.execTogether(rows);
+        db.sendWithNext(rows);
     save.commit();
     inv = work;
 }

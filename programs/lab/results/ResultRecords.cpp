@@ -12,6 +12,7 @@
 #include "shared/admin/LabOptions.h"
 
 #include <QSqlQuery>
+#include <vector>
 
 namespace tervian::lab {
 
@@ -28,56 +29,63 @@ QString part(const QStringList& list, int i) { return i < list.size() ? list[i] 
 
 QString createdBy() { return labContext().CreatedByText; }
 
+// The writes of an entry's save need no answer: they travel with its commit.
 void writeRemarks(db::Database& db, const ResultEntry& entry, bool everyRow) {
     const auto& ctx = loginContext();
     for (const TestRemark& r : entry.remarks) {
         if (r.remarks.isEmpty() && !everyRow)
             continue;
-        db.exec(QStringLiteral("UPDATE labInvoiceDtl SET remarks = ? WHERE CompanyCode = ? AND YearCode = ? "
-                               "AND InvoiceNo = ? AND Testcode = ?"),
-                {r.remarks, ctx.CompanyCode, entry.InvoiceYearCode, entry.InvoiceNo, r.Testcode});
+        db.sendWithNext({{QStringLiteral("UPDATE labInvoiceDtl SET remarks = ? WHERE CompanyCode = ? AND YearCode = ? "
+                                         "AND InvoiceNo = ? AND Testcode = ?"),
+                          {r.remarks, ctx.CompanyCode, entry.InvoiceYearCode, entry.InvoiceNo, r.Testcode}}});
     }
 }
 
 // A new entry's number is new: it has nothing to rewrite.
 void writeTableRows(db::Database& db, const ResultEntry& entry, bool rewrite) {
     const auto& ctx = loginContext();
+    std::vector<db::Database::Statement> writes;
     if (rewrite)
-        db.exec(QStringLiteral("DELETE FROM lab_TableTestResult WHERE CompanyCode = ? AND YearCode = ? AND EntryNo = ?"),
-                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo});
+        writes.push_back(
+            {QStringLiteral("DELETE FROM lab_TableTestResult WHERE CompanyCode = ? AND YearCode = ? AND EntryNo = ?"),
+             {ctx.CompanyCode, ctx.YearCode, entry.EntryNo}});
     int slNo = 0;
     for (const TableResultRow& r : entry.tableRows) {
-        db.exec(QStringLiteral(
-                    "INSERT INTO lab_TableTestResult (CompanyCode, YearCode, EntryNo, Invoiceno, Invoice_line_no, "
-                    "TestCode, Ref_field1, Ref_field2, Ref_field3, Ref_field4, Ref_field5, SlNo, propertyCode, "
-                    "Normalvalue, ResultValue, RowLevelHdr, RefField1Hdr, RefField2Hdr, RefField3Hdr, RefField4hdr, "
-                    "RefField5hdr, caption) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, QString::number(entry.InvoiceNo), r.InvoiceLineNo,
-                 QString::number(r.TestCode), blankIfEmpty(part(r.RefFields, 0)), blankIfEmpty(part(r.RefFields, 1)),
-                 blankIfEmpty(part(r.RefFields, 2)), blankIfEmpty(part(r.RefFields, 3)),
-                 blankIfEmpty(part(r.RefFields, 4)), ++slNo, r.PropertyCode, blankIfEmpty(r.NormalValue),
-                 blankIfEmpty(r.ResultValue), blankIfEmpty(r.RowHeader), blankIfEmpty(part(r.ColumnHeaders, 0)),
-                 blankIfEmpty(part(r.ColumnHeaders, 1)), blankIfEmpty(part(r.ColumnHeaders, 2)),
-                 blankIfEmpty(part(r.ColumnHeaders, 3)), blankIfEmpty(part(r.ColumnHeaders, 4)),
-                 blankIfEmpty(r.Caption)});
+        writes.push_back(
+            {QStringLiteral("INSERT INTO lab_TableTestResult (CompanyCode, YearCode, EntryNo, Invoiceno, "
+                            "Invoice_line_no, TestCode, Ref_field1, Ref_field2, Ref_field3, Ref_field4, Ref_field5, "
+                            "SlNo, propertyCode, Normalvalue, ResultValue, RowLevelHdr, RefField1Hdr, RefField2Hdr, "
+                            "RefField3Hdr, RefField4hdr, RefField5hdr, caption) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, QString::number(entry.InvoiceNo), r.InvoiceLineNo,
+              QString::number(r.TestCode), blankIfEmpty(part(r.RefFields, 0)), blankIfEmpty(part(r.RefFields, 1)),
+              blankIfEmpty(part(r.RefFields, 2)), blankIfEmpty(part(r.RefFields, 3)),
+              blankIfEmpty(part(r.RefFields, 4)), ++slNo, r.PropertyCode, blankIfEmpty(r.NormalValue),
+              blankIfEmpty(r.ResultValue), blankIfEmpty(r.RowHeader), blankIfEmpty(part(r.ColumnHeaders, 0)),
+              blankIfEmpty(part(r.ColumnHeaders, 1)), blankIfEmpty(part(r.ColumnHeaders, 2)),
+              blankIfEmpty(part(r.ColumnHeaders, 3)), blankIfEmpty(part(r.ColumnHeaders, 4)),
+              blankIfEmpty(r.Caption)}});
     }
+    db.sendWithNext(writes);
 }
 
 void writeLines(db::Database& db, const ResultEntry& entry, bool rewrite) {
     const auto& ctx = loginContext();
+    std::vector<db::Database::Statement> writes;
     if (rewrite)
-        db.exec(QStringLiteral("DELETE FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? AND EntryNo = ? "
-                               "AND invoiceno = ?"),
-                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo});
+        writes.push_back({QStringLiteral("DELETE FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? "
+                                         "AND EntryNo = ? AND invoiceno = ?"),
+                          {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo}});
     for (const ResultLine& line : entry.lines) {
-        markLineReported(entry.InvoiceYearCode, entry.InvoiceNo, line.Testcode, line.InvoiceLineNo);
-        db.exec(QStringLiteral("INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, "
-                               "invoice_line_no, Testcode, SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo, line.InvoiceLineNo, line.Testcode,
-                 line.SampleNo, line.PropertyNo, blankIfEmpty(line.ValueEntered), line.SlNo,
-                 blankIfEmpty(line.Remarkss)});
+        writes.push_back(lineReportedStatement(entry.InvoiceYearCode, entry.InvoiceNo, line.Testcode, line.InvoiceLineNo));
+        writes.push_back({QStringLiteral("INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, "
+                                         "invoice_line_no, Testcode, SampleNo, PropertyNo, ValueEntered, SlNo, "
+                                         "Remarkss) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {ctx.CompanyCode, ctx.YearCode, entry.EntryNo, entry.InvoiceNo, line.InvoiceLineNo,
+                           line.Testcode, line.SampleNo, line.PropertyNo, blankIfEmpty(line.ValueEntered), line.SlNo,
+                           blankIfEmpty(line.Remarkss)}});
     }
+    db.sendWithNext(writes);
 }
 
 QHash<QString, QVariant> partTestValues(const ResultEntry& entry, qint32 testCode) {
@@ -146,20 +154,22 @@ void saveNewResultEntry(ResultEntry& entry) {
     const auto& ctx = loginContext();
     const QDate today = QDate::currentDate();
     ResultEntry work = entry;
+    // A new entry prints its method type as the report settings say now (read before the
+    // series is taken).
+    const int methodType = admin::options::methodTypeRequired() ? 1 : 0;
     db::Transaction save(db);
     work.EntryNo = Take_SerialKey(ResultSeries);
     writeRemarks(db, work, false);
-    // A new entry prints its method type as the report settings say now.
-    db.exec(QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, "
-                           "EntryDate, InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, MethodTypeRequired, "
-                           "CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-            {ctx.CompanyCode, ctx.YearCode, work.InvoiceYearCode, work.EntryNo, work.EntryDate, work.InvoiceNo,
-             work.LabInchargeID, blankIfEmpty(work.LabInchargeName.trimmed()),
-             admin::options::methodTypeRequired() ? 1 : 0, createdBy(), today, createdBy(), today});
+    db.sendWithNext({{QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, "
+                                     "EntryNo, EntryDate, InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, "
+                                     "MethodTypeRequired, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+                      {ctx.CompanyCode, ctx.YearCode, work.InvoiceYearCode, work.EntryNo, work.EntryDate,
+                       work.InvoiceNo, work.LabInchargeID, blankIfEmpty(work.LabInchargeName.trimmed()),
+                       methodType, createdBy(), today, createdBy(), today}}});
     writeTableRows(db, work, false);
     writeLines(db, work, false);
-    Update_SerialKey(ResultSeries, work.EntryNo);
+    // The counter was moved on to the number as it was taken: nothing is left to set.
     save.commit();
     entry.EntryNo = work.EntryNo;
 }

@@ -214,10 +214,10 @@ TEST_F(PatientRecordsTest, AFailedVisitLeavesNoPatientBehind) {
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
-// A new patient's row travels with the visit's lock and bill number: the save costs its
+// A new patient's row travels with the visit's lock and numbers: the save costs its
 // start, then under the patient table's lock the lock with the read of the code, the row
-// with the visit's lock and number, the day's count, the visit and the commit; a row
-// refused in that batch takes the whole save back.
+// with the visit's lock, bill number and day's count, and the visit with the commit; a
+// row refused in that batch takes the whole save back.
 TEST_F(PatientRecordsTest, ANewPatientsRowTravelsWithTheVisitsNumberAndFailsWhole) {
     TERVIAN_REQUIRE_ENGINE();
     if (db().engine() == db::Engine::Postgres) {
@@ -226,7 +226,7 @@ TEST_F(PatientRecordsTest, ANewPatientsRowTravelsWithTheVisitsNumberAndFailsWhol
             const qint64 before = db().roundTrips();
             PatientRecords::saveNewPatient(p, false, visitOf(p));
             if (round == 1) {
-                EXPECT_EQ(db().roundTrips() - before, 6);
+                EXPECT_EQ(db().roundTrips() - before, 4);
             }
         }
     }
@@ -239,9 +239,9 @@ TEST_F(PatientRecordsTest, ANewPatientsRowTravelsWithTheVisitsNumberAndFailsWhol
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
-// An earlier patient's visit takes both locks and makes both of its tests in one round
-// trip: its start, that, the bill number, the day's count, the visit, the stays' mark and
-// the commit.
+// An earlier patient's visit takes both locks, reads its numbers and makes both of its
+// tests in one round trip: its start, that, and the visit with the stays' mark and the
+// commit.
 TEST_F(PatientRecordsTest, AFollowUpsLocksAndTestsTravelTogether) {
     TERVIAN_REQUIRE_ENGINE();
     if (db().engine() != db::Engine::Postgres)
@@ -253,7 +253,7 @@ TEST_F(PatientRecordsTest, AFollowUpsLocksAndTestsTravelTogether) {
         const qint64 before = db().roundTrips();
         EXPECT_EQ(PatientRecords::registerVisit(code, visitOf(p)).visit, VisitOutcome::Registered);
         if (round == 1) {
-            EXPECT_EQ(db().roundTrips() - before, 7);
+            EXPECT_EQ(db().roundTrips() - before, 3);
         }
     }
     PatientRecords::setClock({});

@@ -273,9 +273,9 @@ TEST_F(InvoiceRecordsTest, AFailedSaveLeavesNothing) {
 }
 
 // Under the series' row lock, taken with the number, an invoice costs one round trip more
-// before its commit (its header and lines), and a new patient one more: the invoice's
-// rows travel with the patient table's lock and the read of its largest code, the
-// patient's row with the invoice's reference to it after them.
+// (its header and lines, with the commit), and a new patient one more: the invoice's rows
+// travel with the patient table's lock and the read of its largest code, the patient's
+// row and the invoice's reference to it with the commit.
 TEST_F(InvoiceRecordsTest, UnderTheSeriesLockAnInvoiceTakesTwoRoundTripsAndANewPatientOneMore) {
     if (db().engine() != db::Engine::Postgres)
         GTEST_SKIP() << "round trips are counted on PostgreSQL";
@@ -293,10 +293,10 @@ TEST_F(InvoiceRecordsTest, UnderTheSeriesLockAnInvoiceTakesTwoRoundTripsAndANewP
             db::Transaction save(db());
             const qint64 before = db().roundTrips();
             saveNewInvoice(inv);
+            save.commit();
             if (round == 1) {
                 EXPECT_EQ(db().roundTrips() - before, s.trips) << s.what;
             }
-            save.commit();
             EXPECT_EQ(inv.InvoiceNo, ++invoices) << s.what;
         }
     }

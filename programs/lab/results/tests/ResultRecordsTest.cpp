@@ -63,6 +63,25 @@ TEST_F(ResultRecordsTest, ANewEntryIsOneHeaderItsMarkedLinesAndTheMarksOfItsInvo
     EXPECT_TRUE(testsAwaitingResults(7, 24).isEmpty()) << "an invoice is looked up in its own year";
 }
 
+// An entry's rows need no answer: after its number, taken with the series' row, they all
+// travel with the commit, however many lines it has.
+TEST_F(ResultRecordsTest, AnEntrysRowsTravelWithItsCommit) {
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+        ResultEntry e = round == 0 ? entryOf({line(1, 10, "12", 1), line(2, 11, "", 2)})
+                                   : entryOf({line(3, 14, "Reactive", 3), line(4, 15, "9", 4)});
+        e.remarks = {{e.lines.front().Testcode, "fasting"}};
+        const qint64 before = db().roundTrips();
+        saveNewResultEntry(e);
+        if (round == 1) {
+            EXPECT_EQ(db().roundTrips() - before, 4) << "the switch, the start, the number, the rows with the commit";
+        }
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntryDtl").toInt(), 4);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM labInvoiceDtl WHERE InvoiceNo = 7 AND IsResultEntered = 1").toInt(), 4);
+}
+
 // New entries used to be saved without their method-type switch at all.
 TEST_F(ResultRecordsTest, ANewEntryTakesTheMethodTypeSwitchOfTheReportSettings) {
     ResultEntry first = entryOf({line(1, 10, "12", 1)});
