@@ -330,7 +330,8 @@ public:
     // post() as the suite's Post_DocumentVoucher sends it, with the number then stored in
     // the document's row: `before` (the save's own statements still to go), the voucher
     // table's lock and the read of the number together, then the header, the lines and
-    // `into` (bound with the number first, then its values) together.
+    // `into` (bound with the number first, then its values) with the save's commit, which
+    // must follow.
     int postTogether(std::vector<db::Database::Statement> before, int company, int year, const QString& type,
                      const QString& narration, db::Money amount, const std::vector<runtime::VoucherLine>& lines,
                      const QDate& date, int user, db::Database::Statement into) {
@@ -352,7 +353,7 @@ public:
                               rows);
         into.values.prepend(vchNo);
         voucher.push_back(std::move(into));
-        db_.execTogether(voucher);
+        db_.sendWithNext(voucher);
         return vchNo;
     }
 

@@ -89,31 +89,30 @@ void addLines(std::vector<db::Database::Statement>& batch, qint16 companyCode, q
 
 qint16 numberingFlag(VoucherNumbering numbering) { return numbering == VoucherNumbering::WholeTable ? WholeTable : 0; }
 
-// The voucher numbered and written with its lines, the statements before it (the
-// document's own, still to be sent) travelling with the voucher table's lock and the read
-// of its number, then the header, the lines and the statements after it (the number in
-// the document's row) together; the results of those after it, in order.
+// The voucher numbered and written with its lines: the statements before it (the
+// document's own, still to be sent) travel with the voucher table's lock, the read of its
+// number and `checks` (reads the save needs answered under the lock, whose results come
+// back); the header, the lines and the statements after it (the number in the document's
+// row) need no answer and go with the save's next round trip, its commit as a rule.
 struct Posted {
     qint32 number = 0;
-    std::vector<QSqlQuery> after;
+    std::vector<QSqlQuery> checks;
 };
 Posted postVoucher(const Voucher& voucher, std::vector<db::Database::Statement> before,
+                   const std::vector<db::Database::Statement>& checks,
                    const std::function<std::vector<db::Database::Statement>(qint32)>& after) {
     db::Transaction unit(dbConn());
     Posted posted;
     posted.number = Get_MaxNo(std::move(before), QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo"),
-                              numberingFlag(voucher.numbering));
+                              numberingFlag(voucher.numbering), checks, posted.checks);
     std::vector<db::Database::Statement> batch{headerStatement(voucher.companyCode, voucher.yearCode, posted.number,
                                                                voucher.type, voucher.narration, voucher.amount)};
     addLines(batch, voucher.companyCode, voucher.yearCode, posted.number, voucher.lines);
-    const size_t ownStatements = batch.size();
     if (after) {
         std::vector<db::Database::Statement> more = after(posted.number);
         batch.insert(batch.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
-    std::vector<QSqlQuery> results = dbConn().execTogether(batch);
-    posted.after.assign(std::make_move_iterator(results.begin() + qsizetype(ownStatements)),
-                        std::make_move_iterator(results.end()));
+    dbConn().sendWithNext(batch);
     unit.commit();
     return posted;
 }
@@ -131,10 +130,10 @@ qint32 Create_Ledger(const QString& ledgerName, const QString& remarks, qint32 g
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const qint32 code = Get_MaxNo(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode"), WholeTable);
-    db.exec(QStringLiteral("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, "
-                           "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-            {code, ledgerName, remarks, groupCode, openingType, openingBalance.toVariant(), loginContext().UserCode,
-             QDate::currentDate()});
+    db.sendWithNext({{QStringLiteral("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, "
+                                     "OP_Balance, Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+                      {code, ledgerName, remarks, groupCode, openingType, openingBalance.toVariant(),
+                       loginContext().UserCode, QDate::currentDate()}}});
     unit.commit();
     return code;
 }
@@ -161,7 +160,7 @@ void Post_VoucherLine(qint16 companyCode, qint16 yearCode, qint32 voucherNo, qin
 
 qint32 Post_BalancedVoucher(const Voucher& voucher) {
     checkBalanced(voucher.lines);
-    return postVoucher(voucher, {}, {}).number;
+    return postVoucher(voucher, {}, {}, {}).number;
 }
 
 qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into) {
@@ -174,12 +173,20 @@ qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
         throw refused(QStringLiteral("Not a table and column name: %1.%2").arg(into.table, into.column));
     db::Transaction unit(dbConn());
     checkBalanced(voucher.lines);
-    const Posted posted = postVoucher(voucher, std::move(documentRows), [&](qint32 number) {
-        return std::vector<db::Database::Statement>{
-            {QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(into.table, into.column, into.keyCondition),
-             QVariantList{number} + into.keyValues}};
-    });
-    if (posted.after.front().numRowsAffected() != 1)
+    // The document's row is found and held under the voucher table's lock, with the
+    // number: the number is then stored in it with the voucher, unanswered.
+    Posted posted = postVoucher(
+        voucher, std::move(documentRows),
+        {unit.rowLock(into.table, into.keyCondition, into.keyValues, db::Transaction::RowLock::Write)},
+        [&](qint32 number) {
+            return std::vector<db::Database::Statement>{
+                {QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(into.table, into.column, into.keyCondition),
+                 QVariantList{number} + into.keyValues}};
+        });
+    int found = 0;
+    while (posted.checks.front().next())
+        ++found;
+    if (found != 1)
         throw refused(QStringLiteral("The document of the voucher was not found in %1.").arg(into.table));
     unit.commit();
     return posted.number;

@@ -94,8 +94,10 @@ struct VoucherColumn {
 qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into);
 // The same for a save whose own rows are not sent yet (its row and lines, which need no
 // answer): they go first, in the round trip that takes the voucher table and reads the
-// voucher's number, so the table is taken after them as ever. The voucher's header, its
-// lines and the number in the document's row then go together: two round trips in all.
+// voucher's number, so the table is taken after them as ever. The document's row is found
+// and held in that round trip too; the voucher's header, its lines and the number in the
+// document's row then go with the save's commit (Database::sendWithNext): under the
+// voucher table's lock, the round trip of the number and the commit.
 qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
                             std::vector<db::Database::Statement> documentRows);
 

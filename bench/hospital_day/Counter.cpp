@@ -678,15 +678,23 @@ private:
         const qint64 since = pharma::StockRecords::databaseSeconds() - pharma::StockRecords::HoldLapseSeconds;
         lock("Phtr_Sales");
         const int billNo = next(maxSale_, {1, year()});
-        lock("Phtr_SalesDtl");
         std::map<qint32, qint64> units;  // by batch, locked before the lines as the records take them
         for (const pharma::SaleLine& l : s.lines)
             units[l.stockCode] += l.qty;
-        QVariantList batches;
+        std::set<qint32> batches;
         for (const auto& [stockCode, taken] : units)
-            batches << stockCode;
-        bench::gaveRow(saleBatches_, batches);
-        int code = value(maxSaleLine_, {}) + 1;
+            batches.insert(stockCode);
+        // The lines' table, their next code and the bill's batches in one round trip, as
+        // the records take them.
+        std::vector<db::Database::Statement> held;
+        if (const QString& sql = locks_[QStringLiteral("Phtr_SalesDtl")]; !sql.isEmpty())
+            held.push_back({sql, {}});
+        const size_t largest = held.size();
+        held.push_back({maxSaleLine_, {}});
+        for (db::Database::Statement& batchLock : pharma::StockRecords::batchLock(unit, batches))
+            held.push_back(std::move(batchLock));
+        std::vector<QSqlQuery> taken = db_.execTogether(held);
+        int code = (taken[largest].next() ? taken[largest].value(0).toInt() : 0) + 1;
         // The bill, its lines, each batch read and lowered and the holds dropped in one batch,
         // as the suite sends them.
         const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
@@ -952,7 +960,6 @@ private:
     QSqlQuery serial_ = prepare("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = 101");
     QSqlQuery serialUpdate_ = prepare("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
     QSqlQuery batch_ = bench::preparedBatchLock(db_, 1);
-    QSqlQuery saleBatches_ = bench::preparedBatchLock(db_, SaleLines);
     QSqlQuery dropLapsed_ = prepare("DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?");
     QSqlQuery pickable_ = prepare(
         "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND h.Heldat >= ?), "
@@ -963,7 +970,7 @@ private:
     QSqlQuery maxSale_ = bench::preparedLargest(db_, "Phtr_Sales", "SalesCode", true);
     const QString saleVoucher_ =
         QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
-    QSqlQuery maxSaleLine_ = bench::preparedLargest(db_, "Phtr_SalesDtl", "SalesDtlCode", false);
+    const QString maxSaleLine_ = bench::largestNumberSql(db_, "Phtr_SalesDtl", "SalesDtlCode", false);
     QSqlQuery release_ = bench::prepared(db_, pharma::releaseHoldsStatement());
     const QString maxReceipt_ = QStringLiteral(
         "SELECT ReceiptNo FROM IP_Receipt "

@@ -63,6 +63,12 @@ void Transaction::addTableLock(std::vector<Database::Statement>& batch, const QS
 
 bool Transaction::lockRows(const QString& table, const QString& condition, const QVariantList& values,
                            RowLock mode) {
+    const Database::Statement lock = rowLock(table, condition, values, mode);
+    return db_.exec(lock.sql, lock.values).next();
+}
+
+Database::Statement Transaction::rowLock(const QString& table, const QString& condition, const QVariantList& values,
+                                         RowLock mode) const {
     if (!Dialect::isIdentifier(table))
         throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
     QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, condition);
@@ -73,7 +79,7 @@ bool Transaction::lockRows(const QString& table, const QString& condition, const
         case RowLock::Write: sql += QStringLiteral(" FOR NO KEY UPDATE"); break;
         }
     }
-    return db_.exec(sql, values).next();
+    return {sql, values};
 }
 
 void Transaction::commit() {

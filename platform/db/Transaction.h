@@ -35,6 +35,10 @@ public:
     // at a time, only looks.
     enum class RowLock { Share, Update, Write };
     bool lockRows(const QString& table, const QString& condition, const QVariantList& values, RowLock mode);
+    // The statement lockRows() runs, for a batch the caller sends (Database::execTogether);
+    // its result's rows are the rows taken.
+    Database::Statement rowLock(const QString& table, const QString& condition, const QVariantList& values,
+                                RowLock mode) const;
     void commit();
     void rollback();
     bool isOutermost() const { return outermost_; }

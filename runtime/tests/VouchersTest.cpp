@@ -107,14 +107,39 @@ TEST_F(VouchersTest, AVoucherThatDoesNotBalanceIsRefusedWhole) {
     EXPECT_EQ(Post_BalancedVoucher(billReceipt(rupees("1.00"), {})), 1) << "no number was used up";
 }
 
+// The lines go with the save's commit on PostgreSQL: a failing one fails the save there.
 TEST_F(VouchersTest, AFailingLineTakesTheWholeSaveBack) {
     db().exec("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno) VALUES (1, 24, 1, 2)");
-    {
+    EXPECT_ANY_THROW({
         db::Transaction save(db());
-        EXPECT_ANY_THROW(Post_BalancedVoucher(billReceipt(rupees("10.00"), {})));
-    }
+        Post_BalancedVoucher(billReceipt(rupees("10.00"), {}));
+        save.commit();
+    });
     EXPECT_EQ(count("Acc_Voucher"), 0);
     EXPECT_EQ(count("Acc_Voucherdtl"), 1);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+// The number goes into the document's row unanswered: the row is looked for beside the
+// number, and a voucher for a document that is not there is refused whole.
+TEST_F(VouchersTest, AVoucherForADocumentNotThereIsRefusedWhole) {
+    const VoucherColumn missing{"OP_Billing", "Vchno", "Billno = ? AND CompanyCode = 1 AND Yearcode = 24", {77}};
+    const db::Database::Statement otherRow{
+        "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Vchno) VALUES (1, 24, 78, 0)", {}};
+    for (const bool withRows : {false, true}) {
+        SCOPED_TRACE(withRows ? "with the document's rows" : "the document written before");
+        {
+            db::Transaction save(db());
+            if (withRows)
+                EXPECT_THROW(Post_DocumentVoucher(billReceipt(rupees("10.00"), {}), missing, {otherRow}), AppError);
+            else
+                EXPECT_THROW(Post_DocumentVoucher(billReceipt(rupees("10.00"), {}), missing), AppError);
+        }
+        EXPECT_EQ(count("Acc_Voucher"), 0);
+        EXPECT_EQ(count("Acc_Voucherdtl"), 0);
+        EXPECT_EQ(count("OP_Billing"), 0);
+        EXPECT_EQ(db().transactionDepth(), 0);
+    }
 }
 
 TEST_F(VouchersTest, NumbersRunPerCompanyAndYearOfTheLogin) {
@@ -208,9 +233,10 @@ TEST_F(VouchersTest, BankLedgerFallsBackToCashAfterSayingSo) {
 }
 
 // The voucher table is held by every billing counter: under its lock a voucher costs two
-// round trips (the lock with the read of the number, then the header, the lines and the
-// document's number together) and the save's commit. Measured inside the caller's save,
-// on the second save of each kind (the first prepares the statements).
+// round trips, the lock with the read of the number (and the document's row found), then
+// the header, the lines and the document's number with the save's commit. Measured over
+// the caller's save from its first statement to its commit, on the second save of each
+// kind (the first prepares the statements).
 TEST_F(VouchersTest, UnderTheVoucherLockAVoucherTakesTwoRoundTrips) {
     if (db().engine() != db::Engine::Postgres)
         GTEST_SKIP() << "round trips are counted on PostgreSQL";
@@ -233,7 +259,7 @@ TEST_F(VouchersTest, UnderTheVoucherLockAVoucherTakesTwoRoundTrips) {
         const std::function<void()>& before;  // in the save, not counted
         std::function<void()> save;
     } saves[] = {
-        {"a number alone", 1, nothing, [] { Get_MaxNo("Acc_Voucher", "VchNo", 0); }},
+        {"a number alone", 2, nothing, [] { Get_MaxNo("Acc_Voucher", "VchNo", 0); }},
         {"a balanced voucher", 2, nothing,
          [&] { Post_BalancedVoucher(billReceipt(rupees("10.00"), rupees("1.00"))); }},
         {"a document's voucher", 2, writeDocument,
@@ -250,10 +276,10 @@ TEST_F(VouchersTest, UnderTheVoucherLockAVoucherTakesTwoRoundTrips) {
             s.before();
             const qint64 before = db().roundTrips();
             s.save();
+            save.commit();
             if (round == 1) {
                 EXPECT_EQ(db().roundTrips() - before, s.trips) << s.what;
             }
-            save.commit();
         }
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Billing b JOIN Acc_Voucher v ON v.VchNo = b.Vchno AND "

@@ -64,13 +64,17 @@ std::map<qint32, qint64> unitsByBatch(const std::vector<SaleLine>& lines) {
 // The batches the bill sold and sells, after its lines' table and before any line is
 // written (the lines' references share the batch table, which a purchase takes whole).
 // Only the bill's own batches are taken, so counters selling other drugs do not wait.
-void lockBatchesOf(const std::map<qint32, qint64>& sold, const std::vector<SaleLine>& lines) {
+std::set<qint32> batchesOf(const std::map<qint32, qint64>& sold, const std::vector<SaleLine>& lines) {
     std::set<qint32> batches;
     for (const auto& [stockCode, units] : sold)
         batches.insert(stockCode);
     for (const SaleLine& line : lines)
         batches.insert(line.stockCode);
-    StockRecords::lockBatches(batches);
+    return batches;
+}
+
+void lockBatchesOf(const std::map<qint32, qint64>& sold, const std::vector<SaleLine>& lines) {
+    StockRecords::lockBatches(batchesOf(sold, lines));
 }
 
 std::map<qint32, qint64> storedUnits(qint32 salesCode, qint16 yearCode) {
@@ -84,11 +88,10 @@ std::map<qint32, qint64> storedUnits(qint32 salesCode, qint16 yearCode) {
 }
 
 // The rows of the bill's lines, numbered over the whole table from the next line code
-// (the caller holds the lines' table).
-std::vector<QVariantList> lineRows(const PharmaSale& sale) {
+// (taken under the lines' table).
+std::vector<QVariantList> lineRows(const PharmaSale& sale, qint32 code) {
     const LoginContext& ctx = loginContext();
     const QString creator = documentCreator();
-    qint32 code = Get_MaxNo(Lines, QStringLiteral("SalesDtlCode"), WholeTable);
     std::vector<QVariantList> rows;
     for (const SaleLine& line : sale.lines)
         rows.push_back({ctx.CompanyCode, sale.yearCode, code++, sale.salesCode, line.itemCode, stored(line.batch),
@@ -99,7 +102,7 @@ std::vector<QVariantList> lineRows(const PharmaSale& sale) {
 
 void insertLines(const PharmaSale& sale) {
     std::vector<db::Database::Statement> statements;
-    addSaleLines(statements, lineRows(sale));
+    addSaleLines(statements, lineRows(sale, Get_MaxNo(Lines, QStringLiteral("SalesDtlCode"), WholeTable)));
     for (const db::Database::Statement& statement : statements)
         dbConn().exec(statement.sql, statement.values);
 }
@@ -374,9 +377,11 @@ void saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qint64 live
     voucher.lines = saleVoucherLines(sale);
     // The bill is numbered with its voucher at the end (Vchno 0 until then).
     sale.vchNo = 0;
-    unit.lockTable(Lines);
     const std::map<qint32, qint64> units = unitsByBatch(sale.lines);
-    lockBatchesOf({}, sale.lines);
+    // The lines' table with the next line code, then the bill's batches, in one round trip.
+    std::vector<QSqlQuery> held;
+    const qint32 firstLine = Get_MaxNo({}, Lines, QStringLiteral("SalesDtlCode"), WholeTable,
+                                       StockRecords::batchLock(unit, batchesOf({}, sale.lines)), held);
     // Under the locks, what follows goes to the server in one batch: the bill's row, its
     // lines, each batch's free units read and its units taken, the bill's holds dropped.
     // A batch found short refuses the bill once the batch has run, which rolls it back.
@@ -384,7 +389,7 @@ void saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qint64 live
         {newSaleStatement(),
          QVariantList{ctx.CompanyCode, ctx.YearCode, sale.salesCode} + headerValues(sale) +
              QVariantList{ctx.UserCode, sale.vchNo}}};
-    addSaleLines(batch, lineRows(sale));
+    addSaleLines(batch, lineRows(sale, firstLine));
     const size_t firstStock = batch.size();
     for (const auto& [stockCode, taken] : units)
         StockRecords::addTakeUnits(batch, stockCode, taken, reservationNo, liveSince);

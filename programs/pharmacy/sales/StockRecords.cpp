@@ -51,19 +51,24 @@ qint64 databaseSeconds() {
     return read.toSecsSinceEpoch();
 }
 
-void lockBatches(const std::set<qint32>& stockCodes) {
+std::vector<db::Database::Statement> batchLock(const db::Transaction& unit, const std::set<qint32>& stockCodes) {
     if (stockCodes.empty())
-        return;
+        return {};
     QStringList marks;
     QVariantList codes;
     for (const qint32 code : stockCodes) {
         marks << QStringLiteral("?");
         codes << code;
     }
+    return {unit.rowLock(QStringLiteral("Phtr_Stock"),
+                         QStringLiteral("StockCode IN (%1) ORDER BY StockCode").arg(marks.join(QStringLiteral(", "))),
+                         codes, db::Transaction::RowLock::Write)};
+}
+
+void lockBatches(const std::set<qint32>& stockCodes) {
     db::Transaction unit(dbConn());
-    unit.lockRows(QStringLiteral("Phtr_Stock"),
-                  QStringLiteral("StockCode IN (%1) ORDER BY StockCode").arg(marks.join(QStringLiteral(", "))), codes,
-                  db::Transaction::RowLock::Write);
+    for (const db::Database::Statement& lock : batchLock(unit, stockCodes))
+        dbConn().exec(lock.sql, lock.values);
     unit.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "platform/db/Transaction.h"
 
 #include <QDate>
 #include <QString>
@@ -74,6 +75,9 @@ qint64 databaseSeconds();
 // batches (a bill's lines, its holds) can still be written. A saver takes all its
 // batches at once, before its first stock statement.
 void lockBatches(const std::set<qint32>& stockCodes);
+// The statement of that lock, for a batch the caller sends inside its transaction;
+// nothing for no batches.
+std::vector<db::Database::Statement> batchLock(const db::Transaction& unit, const std::set<qint32>& stockCodes);
 // Locks the whole batch table in the caller's transaction: for a writer that may add a
 // batch or find one by its number, and waits for every batch lock above.
 void lockStock();

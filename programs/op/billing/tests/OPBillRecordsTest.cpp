@@ -153,10 +153,11 @@ TEST_F(BillRecordsTest, TwoCountersSavingAtOnceGetDistinctBillsAndVouchers) {
               2 * perCounter);
 }
 
-// Under the bills' numbering lock a bill costs three round trips before its commit: the
+// Under the bills' numbering lock a bill costs three round trips, its commit included: the
 // lock with the read of the number, the bill and its lines with the voucher table's lock
-// and the read of the voucher's number, then the voucher with the number in the bill. A
-// voucher line refused in the middle of the last of them takes the whole bill back.
+// and the read of the voucher's number, then the voucher with the number in the bill and
+// the commit. A voucher line refused in the middle of the last of them takes the whole
+// bill back.
 TEST_F(BillRecordsTest, UnderItsNumberingLockABillTakesThreeRoundTripsAndFailsWhole) {
     TERVIAN_REQUIRE_ENGINE();
     if (db().engine() != db::Engine::Postgres)
@@ -166,10 +167,10 @@ TEST_F(BillRecordsTest, UnderItsNumberingLockABillTakesThreeRoundTripsAndFailsWh
         db::Transaction save(db());
         const qint64 before = db().roundTrips();
         Save_NewOPBill(bill);
+        save.commit();
         if (round == 1) {
             EXPECT_EQ(db().roundTrips() - before, 3);
         }
-        save.commit();
     }
     // The next voucher's second line is taken already: the voucher's lines fail, after
     // the bill, its lines and the voucher's header were sent.

@@ -426,9 +426,10 @@ TEST_F(SalesRecordsTest, ARemovalBesideAReceiptOrAReturnWaitsForIt) {
 
 // The bills' numbering lock is held from the number to the commit: each round trip there
 // is waited through by every counter selling meanwhile. After the number the save takes
-// the lines' table, the bill's batches and the lines' number, sends the bill's row, its
-// lines, each batch's check and update and the end of its holds in one batch, then posts
-// its voucher; an in-patient's bill first reads its stay. None of it grows with the lines.
+// the lines' table with the lines' number and the bill's batches in one round trip, sends
+// the bill's row, its lines, each batch's check and update and the end of its holds in one
+// batch, then posts its voucher; an in-patient's bill first reads its stay. None of it
+// grows with the lines.
 TEST_F(SalesRecordsTest, TheBillsNumberingIsHeldForItsLocksOneBatchAndTheVoucher) {
     TERVIAN_REQUIRE_ENGINE();
     if (::tervian::testing::testEngine() != db::Engine::Postgres)
@@ -477,9 +478,9 @@ TEST_F(SalesRecordsTest, TheBillsNumberingIsHeldForItsLocksOneBatchAndTheVoucher
             db(), voucher, {QStringLiteral("Phtr_Sales"), QStringLiteral("Vchno"), QStringLiteral("SalesCode = ?"), {warm}});
         const qint64 locked = ::tervian::testing::tripsUnderTheLock(database(), db(), QStringLiteral("Phtr_Sales"), again,
                                                                     [&] { Save_NewSale(bill, reservation); });
-        // The stay, the lines' table, the batches, the lines' number, the batch, the voucher,
-        // the commit (the number's read travels with the lock).
-        EXPECT_EQ(locked, k.stayReads + 1 + 1 + 1 + 1 + voucherTrips + 1)
+        // The stay, the lines' table with their number and the batches, the batch, the
+        // voucher, the commit (the number's read travels with the lock).
+        EXPECT_EQ(locked, k.stayReads + 1 + 1 + voucherTrips + 1)
             << k.name << " (the voucher takes " << voucherTrips << ")";
         EXPECT_EQ(bill.salesCode, warm + 1) << k.name;
         EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 0) << k.name;
