@@ -5,7 +5,7 @@
 // Gtr_Registration, and the visit (a patient just written has no visit, stay or removal
 // to check). The suite goes
 // through PatientRecords, the bare side through the same statement texts with the same
-// values bound, prepared once. The sides take 15 turns of 300 registrations; the ratio,
+// values bound, in the same round trips, prepared once. The sides take 15 turns of 300 registrations; the ratio,
 // the median of the turns' ratios, is the records code's own cost and its goal is 0.95 or
 // more on PostgreSQL, 0.9 on SQLite.
 //
@@ -25,9 +25,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <vector>
 
 using namespace tervian;
 using namespace tervian::registration;
@@ -80,71 +80,59 @@ double recordsRate(int registrations) {
 }
 
 // The same unit of work written straight against the engine: the locked numbering and
-// the two inserts, statements prepared once.
+// the two inserts, in the round trips the records code sends them (the patient table's
+// lock with its largest code; the patient, the visits' lock, the bill number and the day's
+// count; the visit with the commit), each text prepared once on the connection.
 double bareRate(db::Database& db, int registrations) {
-    QSqlDatabase handle = db.handle();
-    const auto prepare = [&](const char* sql) {
-        QSqlQuery q(handle);
-        if (!q.prepare(QString::fromLatin1(sql)))
-            throw std::runtime_error(q.lastError().text().toStdString());
-        return q;
-    };
-    QSqlQuery maxPatient = bench::preparedLargest(db, "Gen_Patient", "Patientcode", false);
+    const QString maxPatient = bench::largestNumberSql(db, "Gen_Patient", "Patientcode", false);
     // The suite's own statement texts with the values it binds: the suite binds every value
     // of a row, so a bare side that wrote two thirds of them into its text as constants did
     // less work per statement than the suite is allowed to.
-    QSqlQuery insertPatient = prepare(
+    const QString insertPatient = QStringLiteral(
         "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, MaritalStatus, DOB, "
         "Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, Mobileno, Email, Doctorcode, DrDeptcode, "
         "IsFree, RegnFees, BloodGroupCode, Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, "
         "Activeflag, Pat_Category, Createdby, Createddt, AgeType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
-    QSqlQuery maxBill = bench::preparedLargest(db, "Gtr_Registration", "Billno", true);
-    QSqlQuery maxDay = bench::prepared(
-        db, QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND "
-                           "Regndate = ? AND RegnDayCount IS NOT NULL ORDER BY RegnDayCount DESC")
-                + db.dialect().limit(1));
-    QSqlQuery insertVisit = prepare(
+    const QString maxBill = bench::largestNumberSql(db, "Gtr_Registration", "Billno", true);
+    const QString maxDay =
+        QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND "
+                       "Regndate = ? AND RegnDayCount IS NOT NULL ORDER BY RegnDayCount DESC")
+        + db.dialect().limit(1);
+    const QString insertVisit = QStringLiteral(
         "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
         "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
         "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const auto run = [](QSqlQuery& q, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            throw std::runtime_error(q.lastError().text().toStdString());
-    };
     const QVariant off = qint16(0);  // the flags, as the suite binds them
     const QString lockPatient = db.dialect().lockTable(QStringLiteral("Gen_Patient"));
     const QString lockVisit = db.dialect().lockTable(QStringLiteral("Gtr_Registration"));
+    const auto first = [](QSqlQuery& read) { return read.next() ? read.value(0).toInt() : 0; };
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < registrations; ++i) {
         const PatientParticulars p = particulars(i);
         const QDate today = QDate::currentDate();  // a save's day is read as it saves, as the suite's is
         db::Transaction unit(db);
+        std::vector<db::Database::Statement> batch;
         if (!lockPatient.isEmpty())
-            db.exec(lockPatient);
-        run(maxPatient, {});
-        maxPatient.next();
-        const int code = maxPatient.value(0).toInt() + 1;
-        maxPatient.finish();
-        run(insertPatient, {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
-                            p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,
-                            p.email, p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), p.bloodGroupCode,
-                            p.fatherOccupationCode, 1, today, off, 0, p.category, 1, today, p.ageType});
+            batch.push_back({lockPatient, {}});
+        batch.push_back({maxPatient, {}});
+        std::vector<QSqlQuery> read = db.execTogether(batch);
+        const int code = first(read.back()) + 1;
+        batch = {{insertPatient,
+                  {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
+                   p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
+                   p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, 1,
+                   today, off, 0, p.category, 1, today, p.ageType}}};
         if (!lockVisit.isEmpty())
-            db.exec(lockVisit);
-        run(maxBill, {1, 1});
-        maxBill.next();
-        const int bill = maxBill.value(0).toInt() + 1;
-        maxBill.finish();
-        run(maxDay, {1, 1, today});
-        maxDay.next();
-        const int dayCount = maxDay.value(0).toInt() + 1;
-        maxDay.finish();
-        run(insertVisit, {1, 1, code, bill, today, dayCount, p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), 1,
-                          today, off, 0, off, 1, today});
+            batch.push_back({lockVisit, {}});
+        batch.push_back({maxBill, {1, 1}});
+        batch.push_back({maxDay, {1, 1, today}});
+        read = db.execTogether(batch);
+        const int bill = first(read[read.size() - 2]) + 1;
+        const int dayCount = first(read.back()) + 1;
+        db.sendWithNext({{insertVisit, {1, 1, code, bill, today, dayCount, p.doctorCode, p.drDeptCode, off,
+                                        p.fee.toVariant(), 1, today, off, 0, off, 1, today}}});
         unit.commit();
     }
     return bench::perSecond(registrations, timer);
