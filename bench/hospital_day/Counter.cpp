@@ -321,9 +321,10 @@ public:
     }
 };
 
-// The same rows written straight against the engine with statements prepared once:
-// the same table and row locks and numbering, the same tests and inserts, each voucher
-// the last work of its save (the document's row written first with voucher 0, then the
+// The same rows written straight against the engine, each text prepared once: the same
+// table and row locks and numbering, the same tests and inserts, in the round trips the
+// records code sends them (its batches, its last writes with the commit), each voucher the
+// last work of its save (the document's row written first with voucher 0, then the
 // voucher, then its number in the row).
 class BareSaver : public Saver {
 public:
