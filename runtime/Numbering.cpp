@@ -199,8 +199,13 @@ qint32 Get_SerialKey(qint32 formId) {
 }
 
 void Update_SerialKey(qint32 formId, qint32 value) {
-    dbConn().exec(QStringLiteral("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?"),
-                  {value, loginContext().YearCode, formId});
+    const db::Database::Statement update = serialKeyUpdate(formId, value);
+    dbConn().exec(update.sql, update.values);
+}
+
+db::Database::Statement serialKeyUpdate(qint32 formId, qint32 value) {
+    return {QStringLiteral("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?"),
+            {value, loginContext().YearCode, formId}};
 }
 
 }  // namespace tervian::runtime

@@ -39,6 +39,8 @@ qint32 Get_SerialKey(qint32 formId);
 // Sets the series of the form id in the current year to the value; a missing row
 // stays missing.
 void Update_SerialKey(qint32 formId, qint32 value);
+// Its statement, for a save that sends it with its commit (Database::sendWithNext).
+db::Database::Statement serialKeyUpdate(qint32 formId, qint32 value);
 
 // True when the statement returns at least one row (even of Nulls). The statement is
 // built in code; every compared value goes in values.

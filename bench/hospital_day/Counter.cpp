@@ -654,24 +654,34 @@ private:
         const pharma::PharmaSale s = saleOf(index);
         qint32 reservation = 0;
         {
+            // The series' lock with its read, and its update with the commit.
             db::Transaction unit(db_);
-            lock("Phma_Serialkey");
-            reservation = next(serial_, {year()});
-            run(serialUpdate_, {reservation, year()});
+            std::vector<db::Database::Statement> read;
+            if (const QString& sql = locks_[QStringLiteral("Phma_Serialkey")]; !sql.isEmpty())
+                read.push_back({sql, {}});
+            read.push_back({serial_, {year()}});
+            QSqlQuery row = std::move(db_.execTogether(read).back());
+            reservation = (row.next() ? row.value(0).toInt() : 0) + 1;
+            row.finish();
+            db_.sendWithNext({{serialUpdate_, {reservation, year()}}});
             unit.commit();
         }
         for (const pharma::SaleLine& l : s.lines) {
+            // The batch's lock with the clock, the lapsed holds dropped with the free units'
+            // read, and the hold with the commit, as the records pick.
             db::Transaction unit(db_);
-            bench::gaveRow(batch_, {l.stockCode});
-            const qint64 now = pharma::StockRecords::databaseSeconds();
+            std::vector<db::Database::Statement> first = pharma::StockRecords::batchLock(unit, {l.stockCode});
+            first.push_back({pharma::StockRecords::clockStatement(), {}});
+            QSqlQuery clock = std::move(db_.execTogether(first).back());
+            const qint64 now = pharma::StockRecords::secondsOf(clock.next() ? clock.value(0) : QVariant());
+            clock.finish();
             const qint64 since = now - pharma::StockRecords::HoldLapseSeconds;
-            run(dropLapsed_, {l.stockCode, since, reservation});
-            run(pickable_, {since, reservation, l.stockCode});
-            if (!pickable_.next() || pickable_.value(0).toLongLong() - pickable_.value(1).toLongLong() < l.qty)
+            db_.sendWithNext({{dropLapsed_, {l.stockCode, since, reservation}}});
+            QSqlQuery pickable = db_.exec(pickable_, {since, reservation, l.stockCode});
+            if (!pickable.next() || pickable.value(0).toLongLong() - pickable.value(1).toLongLong() < l.qty)
                 throw std::runtime_error("a pharmacy batch ran out");
-            pickable_.finish();
-            run(hold_, {reservation, l.stockCode, l.itemCode, l.qty, now});
-            run(renew_, {now, reservation, since});
+            pickable.finish();
+            db_.sendWithNext({{hold_, {reservation, l.stockCode, l.itemCode, l.qty, now}}, {renew_, {now, reservation, since}}});
             unit.commit();
         }
         db::Transaction unit(db_);
@@ -958,16 +968,17 @@ private:
     QSqlQuery addDueReceived_ = prepare(
         "UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND IPno = ? AND "
         "Activeflag = 1");
-    QSqlQuery serial_ = prepare("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = 101");
-    QSqlQuery serialUpdate_ = prepare("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
-    QSqlQuery batch_ = bench::preparedBatchLock(db_, 1);
-    QSqlQuery dropLapsed_ = prepare("DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?");
-    QSqlQuery pickable_ = prepare(
+    const QString serial_ = QStringLiteral("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = 101");
+    const QString serialUpdate_ =
+        QStringLiteral("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
+    const QString dropLapsed_ = QStringLiteral("DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?");
+    const QString pickable_ = QStringLiteral(
         "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode AND h.Heldat >= ?), "
         "(SELECT COUNT(*) FROM tmp_stock o WHERE o.StockCode = s.StockCode AND o.System = ?) FROM Phtr_Stock s "
         "WHERE s.StockCode = ?");
-    QSqlQuery hold_ = prepare("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
-    QSqlQuery renew_ = prepare("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?");
+    const QString hold_ =
+        QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
+    const QString renew_ = QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?");
     QSqlQuery maxSale_ = bench::preparedLargest(db_, "Phtr_Sales", "SalesCode", true);
     const QString saleVoucher_ =
         QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");

@@ -23,9 +23,14 @@ qint64 wholeUnits(const QVariant& value) { return value.isNull() ? 0 : std::llro
 // The batch's holds left by a form that stopped renewing them (a program that ended
 // without closing its form), under the batch's lock. The bill's own are left to it: it
 // renews only those still live, so two counters never take each other's rows crosswise.
+db::Database::Statement lapsedHoldsDrop(qint32 stockCode, qint32 reservationNo, qint64 liveSince) {
+    return {QStringLiteral("DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?"),
+            {stockCode, liveSince, reservationNo}};
+}
+
 void dropLapsedHolds(qint32 stockCode, qint32 reservationNo, qint64 liveSince) {
-    dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?"),
-                  {stockCode, liveSince, reservationNo});
+    const db::Database::Statement drop = lapsedHoldsDrop(stockCode, reservationNo, liveSince);
+    dbConn().exec(drop.sql, drop.values);
 }
 
 void setHold(qint32 reservationNo, qint32 stockCode, qint32 itemCode, qint64 units, qint64 now) {
@@ -80,9 +85,11 @@ std::vector<BatchEntry> FetchBatchList(qint32 itemCode, qint32 reservationNo) {
 }
 
 qint32 drawReservation() {
-    db::Transaction unit(dbConn());
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
     const qint32 number = Get_SerialKey(Series::SalesReservation);
-    runtime::Update_SerialKey(Series::SalesReservation, number);
+    // Stored with the commit: the series' table stays locked no round trip longer.
+    db.sendWithNext({runtime::serialKeyUpdate(Series::SalesReservation, number)});
     unit.commit();
     return number;
 }
@@ -94,10 +101,16 @@ qint64 tmpStockUpdation(qint32& reservationNo, qint32 stockCode, qint32 itemCode
         reservationNo = drawReservation();
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    StockRecords::lockBatches({stockCode});
-    const qint64 now = StockRecords::databaseSeconds();
+    // Every pick of every counter holds a batch's row, so the pick holds it for three
+    // round trips: its lock with the clock, the lapsed holds dropped with the read of its
+    // free units, and the hold with the commit.
+    std::vector<db::Database::Statement> first = StockRecords::batchLock(unit, {stockCode});
+    first.push_back({StockRecords::clockStatement(), {}});
+    QSqlQuery clock = std::move(db.execTogether(first).back());
+    const qint64 now = StockRecords::secondsOf(clock.next() ? clock.value(0) : QVariant());
+    clock.finish();
     const qint64 liveSince = now - StockRecords::HoldLapseSeconds;
-    dropLapsedHolds(stockCode, reservationNo, liveSince);
+    db.sendWithNext({lapsedHoldsDrop(stockCode, reservationNo, liveSince)});
     // Every live hold counts here, the bill's own on this batch too; the bill keeps one
     // row a batch.
     QSqlQuery batch = db.exec(QStringLiteral("SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = "
@@ -110,14 +123,17 @@ qint64 tmpStockUpdation(qint32& reservationNo, qint32 stockCode, qint32 itemCode
         found ? std::clamp<qint64>(wholeUnits(batch.value(0)) - wholeUnits(batch.value(1)), 0, units) : 0;
     const bool holding = found && batch.value(2).toInt() > 0;
     batch.finish();
+    std::vector<db::Database::Statement> writes;
     if (held > 0 && holding)
-        db.exec(QStringLiteral("UPDATE tmp_stock SET qty = qty + ? WHERE System = ? AND StockCode = ?"),
-                {held, reservationNo, stockCode});
+        writes.push_back({QStringLiteral("UPDATE tmp_stock SET qty = qty + ? WHERE System = ? AND StockCode = ?"),
+                          {held, reservationNo, stockCode}});
     else if (held > 0)
-        db.exec(QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)"),
-                {reservationNo, stockCode, itemCode, held, now});
-    db.exec(QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?"),
-            {now, reservationNo, liveSince});
+        writes.push_back(
+            {QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)"),
+             {reservationNo, stockCode, itemCode, held, now}});
+    writes.push_back({QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?"),
+                      {now, reservationNo, liveSince}});
+    db.sendWithNext(writes);
     unit.commit();
     return held;
 }

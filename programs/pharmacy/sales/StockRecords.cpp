@@ -39,8 +39,11 @@ QString drugName(qint32 itemCode) {
 
 }  // namespace
 
-qint64 databaseSeconds() {
-    const QVariant now = dbConn().scalar(QStringLiteral("SELECT CURRENT_TIMESTAMP"));
+qint64 databaseSeconds() { return secondsOf(dbConn().scalar(clockStatement())); }
+
+QString clockStatement() { return QStringLiteral("SELECT CURRENT_TIMESTAMP"); }
+
+qint64 secondsOf(const QVariant& now) {
     if (now.typeId() == QMetaType::QDateTime)
         return now.toDateTime().toSecsSinceEpoch();
     // SQLite gives the time of day in UTC as text.

@@ -69,6 +69,10 @@ constexpr qint64 HoldLapseSeconds = 10 * 60;
 // The database's clock in whole seconds since the epoch: what the holds are dated by,
 // whatever the counters' own clocks say.
 qint64 databaseSeconds();
+// The same read as a statement of a batch (Database::execTogether), and the seconds from
+// the value of its row.
+QString clockStatement();
+qint64 secondsOf(const QVariant& now);
 
 // Locks the batches given in the caller's transaction, lowest StockCode first, so two
 // savers of overlapping batches never wait on each other crosswise; rows that name the

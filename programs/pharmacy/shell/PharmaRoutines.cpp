@@ -12,6 +12,7 @@
 #include "schema/Schema.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <limits>
 
 namespace tervian::pharma {
@@ -97,10 +98,14 @@ qint32 Get_SerialKey(qint32 formId) {
     db::Database& db = dbConn();
     const qint16 year = loginContext().YearCode;
     db::Transaction unit(db);
-    unit.lockTable(QStringLiteral("Phma_Serialkey"));
-    const QVariant current =
-        db.scalar(QStringLiteral("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = ?"),
-                  {year, formId});
+    // The table's lock and the read in one round trip, the lock first.
+    std::vector<db::Database::Statement> read;
+    unit.addTableLock(read, QStringLiteral("Phma_Serialkey"));
+    read.push_back({QStringLiteral("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = ?"),
+                    {year, formId}});
+    QSqlQuery row = std::move(db.execTogether(read).back());
+    const QVariant current = row.next() ? row.value(0) : QVariant();
+    row.finish();
     qint32 last = 0;
     if (current.isValid()) {
         last = current.isNull() ? 0 : runtime::toWholeNumber<qint32>(current);

@@ -135,6 +135,41 @@ TEST_F(HoldRecordsTest, AHoldNotRenewedLapsesAndTheNextPickDropsIt) {
     EXPECT_EQ(StockRecords::freeUnits(a), 0) << "a renewed hold lives again";
 }
 
+// Every pick holds its batch's row: it takes the row with the clock, drops the lapsed
+// holds with the read of the free units, and writes its hold with the commit (its start
+// and three round trips); a new bill's number is read with its series' lock and stored
+// with the commit. A hold refused at the commit takes the pick back whole.
+TEST_F(HoldRecordsTest, APickHoldsItsBatchThreeRoundTripsAndARefusedHoldTakesItBack) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 a = batch(Paracetamol, "P1", 10);
+    const qint32 b = batch(Paracetamol, "P2", 10);
+    if (db().engine() == db::Engine::Postgres) {
+        for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+            const qint64 before = db().roundTrips();
+            const qint32 drawn = HoldRecords::drawReservation();
+            const qint64 afterDraw = db().roundTrips();
+            qint32 bill = drawn;
+            EXPECT_EQ(HoldRecords::tmpStockUpdation(bill, a, Paracetamol, 1), 1);
+            if (round == 1) {
+                EXPECT_EQ(afterDraw - before, 3) << "the reservation";
+                EXPECT_EQ(db().roundTrips() - afterDraw, 4) << "the pick";
+            }
+            HoldRecords::tmpStockCancel(bill);
+        }
+    }
+    qint32 bill = 0;
+    ASSERT_EQ(HoldRecords::tmpStockUpdation(bill, a, Paracetamol, 2), 2);
+    const qint64 lapsed = StockRecords::databaseSeconds() - StockRecords::HoldLapseSeconds - 1;
+    db().exec("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (800, ?, 1, 4, ?)", {b, lapsed});
+    db().exec("UPDATE tmp_stock SET Heldat = ? WHERE System = ?", {lapsed + 30, bill});
+    tervian::testing::refuseWrites(db(), "INSERT", "tmp_stock");
+    EXPECT_THROW(HoldRecords::tmpStockUpdation(bill, b, Paracetamol, 3), std::exception);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock WHERE System = 800"), 1) << "the lapsed hold's drop undone";
+    EXPECT_EQ(count("SELECT Heldat FROM tmp_stock WHERE System = ?", {bill}), lapsed + 30) << "the renewal undone";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock WHERE StockCode = ?", {b}), 1) << "no hold of the refused pick";
+}
+
 TEST_F(HoldRecordsTest, AReceivedBatchIsFoundAgainOrAdded) {
     TERVIAN_REQUIRE_ENGINE();
     ReceivedBatch r{Paracetamol, 1, "R1", QDate(2027, 3, 31), pharma::testing::rupees("12.50"), {}, {}, {}, 10};
