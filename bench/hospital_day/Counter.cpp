@@ -685,10 +685,19 @@ private:
             unit.commit();
         }
         db::Transaction unit(db_);
-        // The clock before the numbering, as the suite reads it.
-        const qint64 since = pharma::StockRecords::databaseSeconds() - pharma::StockRecords::HoldLapseSeconds;
-        lock("Phtr_Sales");
-        const int billNo = next(maxSale_, {1, year()});
+        // The bills' lock, their largest number and the clock in one round trip, as the
+        // suite numbers the bill.
+        std::vector<db::Database::Statement> numbered;
+        if (const QString& sql = locks_[QStringLiteral("Phtr_Sales")]; !sql.isEmpty())
+            numbered.push_back({sql, {}});
+        numbered.push_back({maxSale_, {1, year()}});
+        numbered.push_back({pharma::StockRecords::clockStatement(), {}});
+        std::vector<QSqlQuery> read = db_.execTogether(numbered);
+        QSqlQuery& largestSale = read[read.size() - 2];
+        const int billNo = (largestSale.next() ? largestSale.value(0).toInt() : 0) + 1;
+        QSqlQuery& clock = read.back();
+        const qint64 since = pharma::StockRecords::secondsOf(clock.next() ? clock.value(0) : QVariant())
+                             - pharma::StockRecords::HoldLapseSeconds;
         std::map<qint32, qint64> units;  // by batch, locked before the lines as the records take them
         for (const pharma::SaleLine& l : s.lines)
             units[l.stockCode] += l.qty;
@@ -979,7 +988,7 @@ private:
     const QString hold_ =
         QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
     const QString renew_ = QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?");
-    QSqlQuery maxSale_ = bench::preparedLargest(db_, "Phtr_Sales", "SalesCode", true);
+    const QString maxSale_ = bench::largestNumberSql(db_, "Phtr_Sales", "SalesCode", true);
     const QString saleVoucher_ =
         QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
     const QString maxSaleLine_ = bench::largestNumberSql(db_, "Phtr_SalesDtl", "SalesDtlCode", false);

@@ -411,11 +411,15 @@ void saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qint64 live
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
     checkSale(sale);
     db::Transaction unit(dbConn());
-    // The clock before the numbering: inside the transaction it reads what it would read
-    // under the lock (PostgreSQL gives the transaction's start; SQLite's write lock is
-    // already held).
-    const qint64 liveSince = StockRecords::liveSince();
-    const qint32 number = Get_MaxNo(Header, QStringLiteral("SalesCode"), 0);
+    // The clock travels with the number: inside the transaction it reads what it would
+    // read before the lock (PostgreSQL gives the transaction's start; SQLite's write lock
+    // is already held).
+    std::vector<QSqlQuery> clock;
+    const qint32 number =
+        Get_MaxNo({}, Header, QStringLiteral("SalesCode"), 0, {{StockRecords::clockStatement(), {}}}, clock);
+    const qint64 liveSince =
+        StockRecords::secondsOf(clock.front().next() ? clock.front().value(0) : QVariant()) - StockRecords::HoldLapseSeconds;
+    clock.front().finish();
     saveSale(sale, number, reservationNo, liveSince);
     unit.commit();
     return number;
