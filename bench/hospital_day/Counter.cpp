@@ -692,10 +692,10 @@ private:
             numbered.push_back({sql, {}});
         numbered.push_back({maxSale_, {1, year()}});
         numbered.push_back({pharma::StockRecords::clockStatement(), {}});
-        std::vector<QSqlQuery> read = db_.execTogether(numbered);
-        QSqlQuery& largestSale = read[read.size() - 2];
+        std::vector<QSqlQuery> number = db_.execTogether(numbered);
+        QSqlQuery& largestSale = number[number.size() - 2];
         const int billNo = (largestSale.next() ? largestSale.value(0).toInt() : 0) + 1;
-        QSqlQuery& clock = read.back();
+        QSqlQuery& clock = number.back();
         const qint64 since = pharma::StockRecords::secondsOf(clock.next() ? clock.value(0) : QVariant())
                              - pharma::StockRecords::HoldLapseSeconds;
         std::map<qint32, qint64> units;  // by batch, locked before the lines as the records take them
