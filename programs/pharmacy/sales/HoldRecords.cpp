@@ -28,17 +28,26 @@ db::Database::Statement lapsedHoldsDrop(qint32 stockCode, qint32 reservationNo, 
             {stockCode, liveSince, reservationNo}};
 }
 
-void dropLapsedHolds(qint32 stockCode, qint32 reservationNo, qint64 liveSince) {
-    const db::Database::Statement drop = lapsedHoldsDrop(stockCode, reservationNo, liveSince);
-    dbConn().exec(drop.sql, drop.values);
+// Every pick of every counter holds a batch's row, so a pick holds it for three round
+// trips: the row taken with the clock (the second it returns), the lapsed holds dropped
+// with the read of the free units, and the hold written with the commit.
+qint64 holdBatchRow(const db::Transaction& unit, qint32 stockCode) {
+    std::vector<db::Database::Statement> first = StockRecords::batchLock(unit, {stockCode});
+    first.push_back({StockRecords::clockStatement(), {}});
+    QSqlQuery clock = std::move(dbConn().execTogether(first).back());
+    const qint64 now = StockRecords::secondsOf(clock.next() ? clock.value(0) : QVariant());
+    clock.finish();
+    return now;
 }
 
 void setHold(qint32 reservationNo, qint32 stockCode, qint32 itemCode, qint64 units, qint64 now) {
-    db::Database& db = dbConn();
-    db.exec(QStringLiteral("DELETE FROM tmp_stock WHERE System = ? AND StockCode = ?"), {reservationNo, stockCode});
+    std::vector<db::Database::Statement> writes{
+        {QStringLiteral("DELETE FROM tmp_stock WHERE System = ? AND StockCode = ?"), {reservationNo, stockCode}}};
     if (units > 0)
-        db.exec(QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)"),
-                {reservationNo, stockCode, itemCode, units, now});
+        writes.push_back(
+            {QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)"),
+             {reservationNo, stockCode, itemCode, units, now}});
+    dbConn().sendWithNext(writes);
 }
 
 }  // namespace
@@ -101,14 +110,7 @@ qint64 tmpStockUpdation(qint32& reservationNo, qint32 stockCode, qint32 itemCode
         reservationNo = drawReservation();
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    // Every pick of every counter holds a batch's row, so the pick holds it for three
-    // round trips: its lock with the clock, the lapsed holds dropped with the read of its
-    // free units, and the hold with the commit.
-    std::vector<db::Database::Statement> first = StockRecords::batchLock(unit, {stockCode});
-    first.push_back({StockRecords::clockStatement(), {}});
-    QSqlQuery clock = std::move(db.execTogether(first).back());
-    const qint64 now = StockRecords::secondsOf(clock.next() ? clock.value(0) : QVariant());
-    clock.finish();
+    const qint64 now = holdBatchRow(unit, stockCode);
     const qint64 liveSince = now - StockRecords::HoldLapseSeconds;
     db.sendWithNext({lapsedHoldsDrop(stockCode, reservationNo, liveSince)});
     // Every live hold counts here, the bill's own on this batch too; the bill keeps one
@@ -143,16 +145,16 @@ bool tmpStockEditUpdate(qint32& reservationNo, qint32 stockCode, qint32 itemCode
     if (units > sold && reservationNo == 0)
         reservationNo = drawReservation();
     db::Transaction unit(dbConn());
-    StockRecords::lockBatches({stockCode});
-    const qint64 liveSince = StockRecords::liveSince();
-    dropLapsedHolds(stockCode, reservationNo, liveSince);
+    const qint64 now = holdBatchRow(unit, stockCode);
+    const qint64 liveSince = now - StockRecords::HoldLapseSeconds;
+    dbConn().sendWithNext({lapsedHoldsDrop(stockCode, reservationNo, liveSince)});
     const qint64 most = StockRecords::freeUnits(stockCode, reservationNo, liveSince) + sold;
     if (maximum)
         *maximum = std::max<qint64>(most, 0);
     if (units > most)
         return false;
     if (reservationNo != 0)
-        setHold(reservationNo, stockCode, itemCode, std::max<qint64>(units - sold, 0), StockRecords::databaseSeconds());
+        setHold(reservationNo, stockCode, itemCode, std::max<qint64>(units - sold, 0), now);
     unit.commit();
     return true;
 }
