@@ -672,16 +672,16 @@ private:
             db::Transaction unit(db_);
             std::vector<db::Database::Statement> first = pharma::StockRecords::batchLock(unit, {l.stockCode});
             first.push_back({pharma::StockRecords::clockStatement(), {}});
-            QSqlQuery clock = std::move(db_.execTogether(first).back());
-            const qint64 now = pharma::StockRecords::secondsOf(clock.next() ? clock.value(0) : QVariant());
-            clock.finish();
+            std::vector<QSqlQuery> taken = db_.execTogether(first);
+            const qint64 now = pharma::StockRecords::secondsOf(taken.back());
             const qint64 since = now - pharma::StockRecords::HoldLapseSeconds;
             db_.sendWithNext({{dropLapsed_, {l.stockCode, since, reservation}}});
             QSqlQuery pickable = db_.exec(pickable_, {since, reservation, l.stockCode});
             if (!pickable.next() || pickable.value(0).toLongLong() - pickable.value(1).toLongLong() < l.qty)
                 throw std::runtime_error("a pharmacy batch ran out");
             pickable.finish();
-            db_.sendWithNext({{hold_, {reservation, l.stockCode, l.itemCode, l.qty, now}}, {renew_, {now, reservation, since}}});
+            db_.sendWithNext(
+                {{hold_, {reservation, l.stockCode, l.itemCode, l.qty, now}}, {renew_, {now, reservation, since}}});
             unit.commit();
         }
         db::Transaction unit(db_);
@@ -695,9 +695,7 @@ private:
         std::vector<QSqlQuery> number = db_.execTogether(numbered);
         QSqlQuery& largestSale = number[number.size() - 2];
         const int billNo = (largestSale.next() ? largestSale.value(0).toInt() : 0) + 1;
-        QSqlQuery& clock = number.back();
-        const qint64 since = pharma::StockRecords::secondsOf(clock.next() ? clock.value(0) : QVariant())
-                             - pharma::StockRecords::HoldLapseSeconds;
+        const qint64 since = pharma::StockRecords::secondsOf(number.back()) - pharma::StockRecords::HoldLapseSeconds;
         std::map<qint32, qint64> units;  // by batch, locked before the lines as the records take them
         for (const pharma::SaleLine& l : s.lines)
             units[l.stockCode] += l.qty;

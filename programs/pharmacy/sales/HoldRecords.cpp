@@ -34,10 +34,8 @@ db::Database::Statement lapsedHoldsDrop(qint32 stockCode, qint32 reservationNo, 
 qint64 holdBatchRow(const db::Transaction& unit, qint32 stockCode) {
     std::vector<db::Database::Statement> first = StockRecords::batchLock(unit, {stockCode});
     first.push_back({StockRecords::clockStatement(), {}});
-    QSqlQuery clock = std::move(dbConn().execTogether(first).back());
-    const qint64 now = StockRecords::secondsOf(clock.next() ? clock.value(0) : QVariant());
-    clock.finish();
-    return now;
+    std::vector<QSqlQuery> taken = dbConn().execTogether(first);
+    return StockRecords::secondsOf(taken.back());
 }
 
 void setHold(qint32 reservationNo, qint32 stockCode, qint32 itemCode, qint64 units, qint64 now) {

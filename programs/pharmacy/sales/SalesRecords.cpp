@@ -417,9 +417,7 @@ qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
     std::vector<QSqlQuery> clock;
     const qint32 number =
         Get_MaxNo({}, Header, QStringLiteral("SalesCode"), 0, {{StockRecords::clockStatement(), {}}}, clock);
-    const qint64 liveSince =
-        StockRecords::secondsOf(clock.front().next() ? clock.front().value(0) : QVariant()) - StockRecords::HoldLapseSeconds;
-    clock.front().finish();
+    const qint64 liveSince = StockRecords::secondsOf(clock.front()) - StockRecords::HoldLapseSeconds;
     saveSale(sale, number, reservationNo, liveSince);
     unit.commit();
     return number;

@@ -39,11 +39,16 @@ QString drugName(qint32 itemCode) {
 
 }  // namespace
 
-qint64 databaseSeconds() { return secondsOf(dbConn().scalar(clockStatement())); }
+qint64 databaseSeconds() {
+    QSqlQuery clock = dbConn().exec(clockStatement());
+    return secondsOf(clock);
+}
 
 QString clockStatement() { return QStringLiteral("SELECT CURRENT_TIMESTAMP"); }
 
-qint64 secondsOf(const QVariant& now) {
+qint64 secondsOf(QSqlQuery& clockRead) {
+    const QVariant now = clockRead.next() ? clockRead.value(0) : QVariant();
+    clockRead.finish();
     if (now.typeId() == QMetaType::QDateTime)
         return now.toDateTime().toSecsSinceEpoch();
     // SQLite gives the time of day in UTC as text.

@@ -70,9 +70,9 @@ constexpr qint64 HoldLapseSeconds = 10 * 60;
 // whatever the counters' own clocks say.
 qint64 databaseSeconds();
 // The same read as a statement of a batch (Database::execTogether), and the seconds from
-// the value of its row.
+// its result (read and finished here).
 QString clockStatement();
-qint64 secondsOf(const QVariant& now);
+qint64 secondsOf(QSqlQuery& clockRead);
 
 // Locks the batches given in the caller's transaction, lowest StockCode first, so two
 // savers of overlapping batches never wait on each other crosswise; rows that name the

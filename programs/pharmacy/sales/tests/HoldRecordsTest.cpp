@@ -137,8 +137,9 @@ TEST_F(HoldRecordsTest, AHoldNotRenewedLapsesAndTheNextPickDropsIt) {
 
 // Every pick, and every edit of a line's quantity, holds its batch's row: it takes the row
 // with the clock, drops the lapsed holds with the read of the free units, and writes its
-// hold with the commit (its start and three round trips); a new bill's number is read with its series' lock and stored
-// with the commit. A hold refused at the commit takes the pick back whole.
+// hold with the commit (its start and three round trips); a new bill's number is read with
+// its series' lock and stored with the commit. A hold refused at the commit takes the pick
+// back whole.
 TEST_F(HoldRecordsTest, APickHoldsItsBatchThreeRoundTripsAndARefusedHoldTakesItBack) {
     TERVIAN_REQUIRE_ENGINE();
     const qint32 a = batch(Paracetamol, "P1", 10);
