@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace tervian::runtime {
@@ -129,13 +130,53 @@ QString unhandledErrorText(const QString& description) {
     return QStringLiteral("UnHandled Error Occured\r\n") + withoutSecrets(description);
 }
 
+namespace {
+
+// A handler that writes what the form holds (a save, an update).
+bool savesEntry(const QString& procedureName) {
+    return procedureName.contains(QLatin1String("save"), Qt::CaseInsensitive)
+        || procedureName.contains(QLatin1String("update"), Qt::CaseInsensitive);
+}
+
+bool isUnstorable(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::DbError& e) {
+        return e.kind() == db::DbError::Kind::Unstorable;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work) {
+    // Every form's fields are checked before it saves, whatever the form is built on: the
+    // field that holds what cannot be stored is told and takes the focus, nothing is sent.
+    if (ui::Form* form = ui::Form::acting(); form && savesEntry(procedureName) && form->refuseControlCharacters())
+        return false;
     try {
         work();
         return true;
     } catch (...) {
         const ErrorInfo error = ErrorInfo::current();
+        // A value the database refused before its statement ran is the entry's, not a
+        // fault: told at its field where a form holds it, and not logged.
+        if (isUnstorable(std::current_exception())) {
+            if (onFailure != OnFailure::Tell)
+                return false;
+            ui::Form* form = ui::Form::acting();
+            static const QRegularExpression length(QStringLiteral("value too long for type character[^(]*\\((\\d+)\\)"));
+            const QRegularExpressionMatch tooLong = length.match(error.description);
+            const bool told = form
+                && (tooLong.hasMatch() ? form->refuseLongerThan(tooLong.captured(1).toInt())
+                                       : form->refuseControlCharacters());
+            if (!told)
+                Messages::show(error.description, form ? form->windowTitle() : loginContext().MsgTitle,
+                               Messages::Icon::Warning);
+            return false;
+        }
         Log_Error(formName, procedureName, error);
         if (onFailure == OnFailure::Tell)
             Messages::show(unhandledErrorText(error.description), {}, Messages::Icon::Critical);

@@ -41,13 +41,11 @@ TextPrinter TextPrinter::configured() {
 
 void TextPrinter::send(const QByteArray& bytes) const {
     if (!device.isEmpty()) {
-        // A file named in place of a device holds the printed document: its owner's alone.
-        // A device (or a link to one) is written as it is.
-        const QFileInfo target(device);
+        // A character device (or a link to one) is written as it is. Anything else named in
+        // its place is a file holding the printed document, its owner's alone, as the
+        // exports are: made or narrowed to 0600, a link in its place refused.
         files::PrivateFile file(device);
-        const bool opened = !target.exists() || (target.isFile() && !target.isSymLink())
-            ? file.openPrivately()
-            : file.open(QIODevice::WriteOnly);
+        const bool opened = files::openCharacterDevice(file) || file.openPrivately();
         if (!opened || file.write(bytes) != bytes.size() || !file.flush())
             throw AppError(57, QStringLiteral("Device I/O error: %1: %2").arg(device, file.errorString()));
         return;

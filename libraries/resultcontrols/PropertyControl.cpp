@@ -310,7 +310,7 @@ std::optional<QString> PropertyControl::substitute(const QString& expression, in
                     boxes_[ownBox]->text());
             return std::nullopt;
         }
-        out += expr::numberText(ui::leadingNumber(text));
+        out += expr::decimalText(ui::leadingNumberText(text));
         i += int(formulaName(matched).size());
     }
     return out;
@@ -324,6 +324,9 @@ bool PropertyControl::evaluateEach(bool rules) {
             const QString text = texts.value(i);
             if (text.trimmed().isEmpty())
                 continue;
+            // One nested too deeply is worked out nowhere.
+            if (expr::nestsTooDeeply(text))
+                throw expr::EvalError(expr::tooDeepMessage());
             const std::optional<QString> expression = substitute(text, i);
             if (!expression)
                 return false;

@@ -390,7 +390,7 @@ void refuseUnstorable(const QVariantList* positional, const QVariantMap* named) 
         for (auto it = named->cbegin(); it != named->cend() && why.isEmpty(); ++it)
             why = unstorable(*it);
     if (!why.isEmpty())
-        throw DbError(DbError::Kind::Other, why);
+        throw DbError(DbError::Kind::Unstorable, why);
 }
 
 constexpr int MaxKeptStatements = 500;

@@ -22,6 +22,10 @@ DbError::Kind kindOf(const QString& code, const QString& text, bool connectionLo
     if (code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03")
         || code == QLatin1String("40P01"))
         return DbError::Kind::Busy;
+    // A text longer than its column: PostgreSQL's own refusal, and the same words from the
+    // length check that SQLite's tables carry.
+    if (code == QLatin1String("22001") || text.contains(QLatin1String("value too long for type character")))
+        return DbError::Kind::Unstorable;
     if (code == QLatin1String("19") || code == QLatin1String("1811")) {
         // Plain SQLITE_CONSTRAINT, or one a trigger raised: the text tells which.
         if (text.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))

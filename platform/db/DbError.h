@@ -19,6 +19,8 @@ public:
         IntegrityViolation,  // a delete or update refused by a reference
         UniqueViolation,     // a key or unique column repeated
         Busy,                // a lock could not be taken in time
+        Unstorable,          // a value with no stored form (a NUL, a broken character, a date
+                             // outside 1 to 9999), refused before its statement ran
     };
 
     static constexpr long EngineErrorNumber = -2147217900;

@@ -231,7 +231,7 @@ public:
         }
     }
 
-    // The text of the last word.
+    // The text of the last word (or of the last piece of any kind).
     QStringView word() const { return QStringView(text_).mid(start_, i_ - start_); }
 
 private:
@@ -381,16 +381,68 @@ private:
     qsizetype start_ = 0;
 };
 
+// PostgreSQL reads CREATE [OR REPLACE] FUNCTION|PROCEDURE ... BEGIN ATOMIC ...; ...; END
+// as one statement: inside the body a semicolon ends only the body's own statement, and
+// the body ends at the END that closes it (a CASE inside it closes with an END of its own).
+// BEGIN opens a body only when ATOMIC follows it outside brackets: a function may be
+// named "begin".
 int postgresStatements(const QString& text, bool backslashStrings) {
     StatementLexer lexer(text, Engine::Postgres, backslashStrings);
     int count = 0;
     bool inStatement = false;  // something other than blanks and comments since the last ";"
+    int words = 0;             // the words of the statement so far, up to its kind
+    bool routine = false;      // the statement creates a function or a procedure
+    int brackets = 0;
+    bool afterBegin = false;   // the last piece was BEGIN, outside brackets, in a routine
+    int body = 0;              // BEGIN ATOMIC and CASE not yet closed by their END
+    const auto is = [&](const char* keyword) { return lexer.word().compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0; };
     for (StatementLexer::Kind kind; (kind = lexer.next()) != StatementLexer::Kind::End;) {
-        if (kind != StatementLexer::Kind::Semicolon) {
-            inStatement = true;
-        } else if (inStatement) {
-            ++count;
+        const bool begun = afterBegin;
+        afterBegin = false;
+        if (kind == StatementLexer::Kind::Semicolon) {
+            if (body > 0)
+                continue;
+            if (inStatement)
+                ++count;
             inStatement = false;
+            words = 0;
+            routine = false;
+            brackets = 0;
+            continue;
+        }
+        inStatement = true;
+        if (kind == StatementLexer::Kind::Other) {
+            if (lexer.word() == u"(")
+                ++brackets;
+            else if (lexer.word() == u")" && brackets > 0)
+                --brackets;
+            continue;
+        }
+        if (kind != StatementLexer::Kind::Word)
+            continue;
+        if (words >= 0) {
+            // CREATE, then OR REPLACE, then FUNCTION or PROCEDURE.
+            if (words == 0 ? is("CREATE") : (words == 1 && is("OR")) || (words == 2 && is("REPLACE"))) {
+                ++words;
+            } else if (words > 0 && words != 2 && (is("FUNCTION") || is("PROCEDURE"))) {
+                routine = true;
+                words = -1;
+            } else {
+                words = -1;
+            }
+            continue;
+        }
+        if (!routine || brackets > 0)
+            continue;
+        if (body == 0) {
+            if (begun && is("ATOMIC"))
+                body = 1;
+            else
+                afterBegin = is("BEGIN");
+        } else if (is("CASE")) {
+            ++body;
+        } else if (is("END")) {
+            --body;
         }
     }
     return count + (inStatement ? 1 : 0);
@@ -446,11 +498,24 @@ int sqliteStatements(const QString& text) {
 }  // namespace
 
 int Dialect::statementCount(const QString& text) const {
+    if (brokenCharacterAt(text) >= 0)
+        return -1;
     if (engine_ == Engine::Sqlite)
         return sqliteStatements(text);
     // A server may read backslashes in every string (standard_conforming_strings off):
     // the text is read both ways and the larger count holds.
     return std::max(postgresStatements(text, false), postgresStatements(text, true));
+}
+
+qsizetype Dialect::brokenCharacterAt(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return i;
+    }
+    return -1;
 }
 
 bool Dialect::refusedSeveralStatements(const DbError& error) const {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QHash>
+#include <QSqlQuery>
+#include <utility>
 
 namespace tervian::db {
 
@@ -77,6 +79,66 @@ void SchemaUpgrade::checkNumbers(const std::vector<SchemaStep>& steps) {
     }
 }
 
+namespace {
+
+// SQLite keeps a text longer than its column's declared length; PostgreSQL refuses it. Each
+// table of an SQLite database gets a check before its inserts and updates that refuses such
+// a text in PostgreSQL's words, so both engines store the same. The lengths are read from
+// the tables as the schema made them, whenever a step changed them (or no check exists
+// yet); an update refuses only a text it changes, so a row stored before keeps working.
+void guardTextLengths(Database& db, bool schemaChanged) {
+    const QString prefix = QStringLiteral("tervian_length_");
+    if (!schemaChanged
+        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
+                     {prefix + QLatin1Char('%')})
+                   .toInt()
+               > 0)
+        return;
+    QHash<QString, QString> existing;
+    for (QSqlQuery t = db.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'")); t.next();)
+        existing.insert(t.value(0).toString(), t.value(1).toString());
+    QStringList tables;
+    for (QSqlQuery t = db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                              "'sqlite%' ORDER BY name"));
+         t.next();)
+        tables << t.value(0).toString();
+    static const QRegularExpression declared(
+        QStringLiteral("^\\s*(N?VARCHAR|CHARACTER\\s+VARYING|VARYING\\s+CHARACTER|N?CHAR|CHARACTER)\\s*\\(\\s*(\\d+)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto quoted = [](QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); };
+    for (const QString& table : tables) {
+        QStringList inserted, updated;
+        for (QSqlQuery c = db.exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table}); c.next();) {
+            const QRegularExpressionMatch m = declared.match(c.value(1).toString());
+            if (!m.hasMatch())
+                continue;
+            const QString type = m.captured(1).toUpper();
+            const bool varying = type.contains(QLatin1String("VAR")) || type.contains(QLatin1String("VARYING"));
+            const QString length = m.captured(2);
+            const QString column = quoted(c.value(0).toString());
+            const QString raise = QStringLiteral("SELECT RAISE(ABORT, 'value too long for type %1(%2)') WHERE ")
+                                      .arg(varying ? QStringLiteral("character varying") : QStringLiteral("character"),
+                                           length);
+            inserted << raise + QStringLiteral("length(NEW.%1) > %2;").arg(column, length);
+            updated << raise + QStringLiteral("length(NEW.%1) > %2 AND NEW.%1 IS NOT OLD.%1;").arg(column, length);
+        }
+        for (const auto& [when, checks] : {std::pair{QStringLiteral("INSERT"), inserted}, std::pair{QStringLiteral("UPDATE"), updated}}) {
+            const QString name = prefix + table + QLatin1Char('_') + when.toLower();
+            const QString sql = checks.isEmpty() ? QString()
+                                                 : QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN %4 END")
+                                                       .arg(quoted(name), when, quoted(table), checks.join(QLatin1Char(' ')));
+            if (existing.value(name) == sql)
+                continue;
+            if (existing.contains(name))
+                db.exec(QStringLiteral("DROP TRIGGER %1").arg(quoted(name)));
+            if (!sql.isEmpty())
+                db.exec(sql);
+        }
+    }
+}
+
+}  // namespace
+
 void SchemaUpgrade::apply(Database& db, const std::vector<SchemaStep>& steps) {
     // A number used twice would leave one of the two steps unapplied for ever.
     checkNumbers(steps);
@@ -86,6 +148,7 @@ void SchemaUpgrade::apply(Database& db, const std::vector<SchemaStep>& steps) {
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion ("
                            "Version INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(100), AppliedAt VARCHAR(30))"));
     QHash<int, QString> applied;
+    bool changed = false;
     for (QSqlQuery done = db.exec(QStringLiteral("SELECT Version, Name FROM SchemaVersion")); done.next();)
         applied.insert(done.value(0).toInt(), done.value(1).toString());
     for (const SchemaStep& step : steps) {
@@ -111,7 +174,10 @@ void SchemaUpgrade::apply(Database& db, const std::vector<SchemaStep>& steps) {
         }
         db.exec(QStringLiteral("INSERT INTO SchemaVersion (Version, Name, AppliedAt) VALUES (?, ?, ?)"),
                 {step.version, step.name, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
+        changed = true;
     }
+    if (db.engine() == Engine::Sqlite)
+        guardTextLengths(db, changed);
     tx.commit();
 }
 

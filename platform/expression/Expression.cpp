@@ -10,12 +10,23 @@ namespace {
 
 enum class Kind { Number, Text, Word, Symbol, End };
 
+using report::Decimal;
+
 struct Token {
     Kind kind = Kind::End;
-    QString text;  // the word in upper case, the symbol, the literal's contents
-    double number = 0;
+    QString text;  // the word in upper case, the symbol, the literal's contents, the number as written
     int at = 0;
 };
+
+EvalError overflow() { return EvalError(QStringLiteral("Arithmetic overflow in the expression.")); }
+
+Decimal checked(const std::optional<Decimal>& d) {
+    if (!d)
+        throw overflow();
+    return *d;
+}
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 QVector<Token> tokenize(const QString& s) {
     QVector<Token> tokens;
@@ -29,17 +40,17 @@ QVector<Token> tokenize(const QString& s) {
         }
         Token t;
         t.at = i;
-        if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+        if (isDigit(c) || (c == QLatin1Char('.') && i + 1 < n && isDigit(s[i + 1]))) {
             int j = i;
-            while (j < n && s[j].isDigit())
+            while (j < n && isDigit(s[j]))
                 ++j;
             if (j < n && s[j] == QLatin1Char('.')) {
                 ++j;
-                while (j < n && s[j].isDigit())
+                while (j < n && isDigit(s[j]))
                     ++j;
             }
             t.kind = Kind::Number;
-            t.number = s.mid(i, j - i).toDouble();
+            t.text = s.mid(i, j - i);
             if (j < n && (s[j].isLetter() || s[j] == QLatin1Char('_')))
                 throw EvalError(QStringLiteral("Incorrect syntax near '%1'.").arg(s.mid(i, j - i + 1)));
             i = j;
@@ -96,7 +107,7 @@ QVector<Token> tokenize(const QString& s) {
 }
 
 QString kindName(const Value& v) {
-    if (std::holds_alternative<double>(v))
+    if (std::holds_alternative<Decimal>(v))
         return QStringLiteral("a number");
     if (std::holds_alternative<QString>(v))
         return QStringLiteral("a text");
@@ -104,14 +115,17 @@ QString kindName(const Value& v) {
 }
 
 // A text taking part in arithmetic or a comparison with a number must read as one.
-double asNumber(const Value& v) {
-    if (const double* d = std::get_if<double>(&v))
+Decimal asNumber(const Value& v) {
+    if (const Decimal* d = std::get_if<Decimal>(&v))
         return *d;
     if (const QString* s = std::get_if<QString>(&v)) {
+        if (const std::optional<Decimal> d = Decimal::parse(*s))
+            return *d;
+        // A number with an exponent ("1e3") as a number's text may be written.
         bool ok = false;
         const double d = s->trimmed().toDouble(&ok);
-        if (ok)
-            return d;
+        if (ok && std::isfinite(d) && std::fabs(d) < 1e20)
+            return checked(Decimal::parse(QString::number(d, 'f', Decimal::Places)));
         throw EvalError(QStringLiteral("Conversion failed when converting the text '%1' to a number.").arg(*s));
     }
     throw EvalError(QStringLiteral("A condition cannot be used as a number."));
@@ -123,9 +137,27 @@ bool asCondition(const Value& v) {
     throw EvalError(QStringLiteral("An expression of non-boolean type was given where a condition is expected."));
 }
 
+// Each bracket, sign, NOT and CASE is one step of the parser's recursion.
+class Nesting {
+public:
+    explicit Nesting(int& depth) : depth_(depth) {
+        if (++depth_ > MaxNesting) {
+            --depth_;
+            throw EvalError(tooDeepMessage());
+        }
+    }
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+private:
+    int& depth_;
+};
+
 class Parser {
 public:
-    explicit Parser(const QString& text) : tokens_(tokenize(text)) {}
+    // lenient: any name reads as a number (the check of a formula before its names have values).
+    explicit Parser(const QString& text, bool lenient = false) : tokens_(tokenize(text)), lenient_(lenient) {}
 
     Value whole() {
         if (peek().kind == Kind::End)
@@ -159,17 +191,25 @@ private:
 
     // Inside a branch that is not taken values are read but not checked: only the
     // text's form must be right there.
-    double num(const Value& v) const {
-        if (skip_ > 0) {
+    Decimal num(const Value& v) const {
+        if (skip_ > 0 || lenient_) {
             try {
                 return asNumber(v);
             } catch (const EvalError&) {
-                return 0;
+                return {};
             }
         }
         return asNumber(v);
     }
-    bool cond(const Value& v) const { return skip_ > 0 ? std::holds_alternative<bool>(v) && std::get<bool>(v) : asCondition(v); }
+    bool cond(const Value& v) const {
+        return skip_ > 0 || lenient_ ? std::holds_alternative<bool>(v) && std::get<bool>(v) : asCondition(v);
+    }
+    // Arithmetic that overflows is refused; in a branch not taken it gives 0.
+    Value arithmetic(const std::optional<Decimal>& d) const {
+        if (!d && (skip_ > 0 || lenient_))
+            return Decimal();
+        return checked(d);
+    }
 
     Value orExpr() {
         Value v = andExpr();
@@ -191,6 +231,7 @@ private:
     }
     Value notExpr() {
         if (isWord("NOT")) {
+            const Nesting nested(depth_);
             ++pos_;
             return !cond(notExpr());
         }
@@ -212,8 +253,7 @@ private:
             order = QString::compare(std::get<QString>(l).trimmed(), std::get<QString>(r).trimmed(),
                                      Qt::CaseInsensitive);
         } else {
-            const double a = num(l), b = num(r);
-            order = a < b ? -1 : (a > b ? 1 : 0);
+            order = num(l).compare(num(r));
         }
         if (op == QLatin1String("="))
             return order == 0;
@@ -235,7 +275,7 @@ private:
             if (plus && std::holds_alternative<QString>(v) && std::holds_alternative<QString>(r))
                 v = std::get<QString>(v) + std::get<QString>(r);
             else
-                v = plus ? num(v) + num(r) : num(v) - num(r);
+                v = arithmetic(plus ? num(v).plus(num(r)) : num(v).minus(num(r)));
         }
         return v;
     }
@@ -243,25 +283,27 @@ private:
         Value v = unary();
         while (isSymbol("*") || isSymbol("/")) {
             const bool times = take().text == QLatin1String("*");
-            const double a = num(v);
-            const double b = num(unary());
-            if (!times && b == 0) {
-                if (skip_ > 0) {
-                    v = 0.0;
+            const Decimal a = num(v);
+            const Decimal b = num(unary());
+            if (!times && b.isZero()) {
+                if (skip_ > 0 || lenient_) {
+                    v = Decimal();
                     continue;
                 }
                 throw EvalError(QStringLiteral("Divide by zero error encountered."));
             }
-            v = times ? a * b : a / b;
+            v = arithmetic(times ? a.times(b) : a.dividedBy(b));
         }
         return v;
     }
     Value unary() {
         if (isSymbol("-")) {
+            const Nesting nested(depth_);
             ++pos_;
-            return -num(unary());
+            return num(unary()).negated();
         }
         if (isSymbol("+")) {
+            const Nesting nested(depth_);
             ++pos_;
             return num(unary());
         }
@@ -270,10 +312,17 @@ private:
     Value primary() {
         const Token t = peek();
         switch (t.kind) {
-        case Kind::Number: ++pos_; return t.number;
+        case Kind::Number: {
+            ++pos_;
+            const std::optional<Decimal> d = Decimal::parse(t.text);
+            if (!d)
+                throw EvalError(QStringLiteral("The number %1 has more digits than a value can hold.").arg(t.text));
+            return *d;
+        }
         case Kind::Text: ++pos_; return t.text;
         case Kind::Symbol:
             if (t.text == QLatin1String("(")) {
+                const Nesting nested(depth_);
                 ++pos_;
                 Value v = orExpr();
                 expectSymbol(")");
@@ -285,12 +334,23 @@ private:
                 return caseExpr();
             if (t.text == QLatin1String("ROUND") || t.text == QLatin1String("ABS"))
                 return function();
+            if (lenient_ && !isKeyword(t.text)) {
+                ++pos_;
+                return Decimal();
+            }
             throw EvalError(QStringLiteral("Invalid name '%1' in the expression.").arg(t.text));
         case Kind::End: break;
         }
         throw near(t);
     }
+    static bool isKeyword(const QString& word) {
+        static const QStringList keywords{QStringLiteral("AND"),  QStringLiteral("OR"),   QStringLiteral("NOT"),
+                                          QStringLiteral("CASE"), QStringLiteral("WHEN"), QStringLiteral("THEN"),
+                                          QStringLiteral("ELSE"), QStringLiteral("END")};
+        return keywords.contains(word);
+    }
     Value caseExpr() {
+        const Nesting nested(depth_);
         expectWord("CASE");
         if (!isWord("WHEN"))
             throw near(peek());
@@ -324,10 +384,11 @@ private:
         return chosen ? *chosen : otherwise;
     }
     Value function() {
+        const Nesting nested(depth_);
         const QString name = take().text;
         expectSymbol("(");
-        const double x = num(orExpr());
-        double places = 0;
+        const Decimal x = num(orExpr());
+        Decimal places;
         if (name == QLatin1String("ROUND")) {
             if (isSymbol(",")) {
                 ++pos_;
@@ -336,19 +397,59 @@ private:
         }
         expectSymbol(")");
         if (name == QLatin1String("ABS"))
-            return std::fabs(x);
-        const double scale = std::pow(10.0, std::round(places));
-        return std::round(x * scale) / scale;
+            return x.compare(Decimal()) < 0 ? x.negated() : x;
+        return round(x, places);
+    }
+    // Halves away from zero; places below 0 round to tens, hundreds and so on.
+    Value round(const Decimal& x, const Decimal& places) const {
+        const long long count = std::llround(places.rounded(0).toDouble());
+        if (count >= 0)
+            return x.rounded(int(std::min<long long>(count, Decimal::Places)));
+        if (count < -30)
+            return Decimal();
+        Decimal step = Decimal::fromInteger(1);
+        for (long long i = 0; i < -count; ++i)
+            step = checked(step.times(Decimal::fromInteger(10)));
+        const std::optional<Decimal> steps = x.dividedBy(step);
+        if (!steps)
+            return arithmetic(steps);
+        return arithmetic(steps->rounded(0).times(step));
     }
 
     QVector<Token> tokens_;
+    bool lenient_ = false;
     int pos_ = 0;
     int skip_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
 
 Value evaluate(const QString& text) { return Parser(text).whole(); }
+
+QString tooDeepMessage() {
+    return QStringLiteral("The formula is nested too deeply: at most %1 brackets, signs, NOTs and CASEs may stand "
+                          "one inside another.")
+        .arg(MaxNesting);
+}
+
+bool nestsTooDeeply(const QString& text) {
+    try {
+        Parser(text, true).whole();
+    } catch (const EvalError& e) {
+        return e.message() == tooDeepMessage();
+    }
+    return false;
+}
+
+QString decimalText(const QString& number) {
+    if (number.trimmed().isEmpty())
+        return QStringLiteral("0");
+    const std::optional<Decimal> d = Decimal::parse(number);
+    if (!d)
+        throw EvalError(QStringLiteral("The number %1 has more digits than a value can hold.").arg(number));
+    return d->toString();
+}
 
 QString numberText(double value) {
     if (!std::isfinite(value))
@@ -366,8 +467,8 @@ QString numberText(double value) {
 }
 
 QString toText(const Value& value) {
-    if (const double* d = std::get_if<double>(&value))
-        return numberText(*d);
+    if (const Decimal* d = std::get_if<Decimal>(&value))
+        return d->toString();
     if (const QString* s = std::get_if<QString>(&value))
         return *s;
     return std::get<bool>(value) ? QStringLiteral("Y") : QStringLiteral("N");

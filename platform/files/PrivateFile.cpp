@@ -29,6 +29,10 @@ int openOwnerOnly(const QByteArray& name, int flags) {
     return ::open(name.constData(), flags | O_EXCL, OwnerOnly);
 }
 
+QString linkInPlace() {
+    return QStringLiteral("a symbolic link stands in its place, and the suite writes no file through a link");
+}
+
 }  // namespace
 
 bool PrivateFile::openPrivately(Content content) {
@@ -37,7 +41,7 @@ bool PrivateFile::openPrivately(Content content) {
     const bool append = content == Content::Append;
     const int fd = openOwnerOnly(encodeName(fileName()), append ? O_APPEND : O_TRUNC);
     if (fd < 0) {
-        setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+        setErrorString(errno == ELOOP ? linkInPlace() : QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (!open(fd, QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate),
@@ -46,6 +50,35 @@ bool PrivateFile::openPrivately(Content content) {
         return false;
     }
     return true;
+}
+
+bool openCharacterDevice(QFile& file) {
+    if (file.isOpen())
+        file.close();
+    // Opened before it is looked at, so what is looked at is what is written; without
+    // O_NONBLOCK a pipe with no reader would hold the program here.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0
+        || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QString linkRefusal(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return linkInPlace();
+    return {};
 }
 
 bool writePrivately(const QString& path, const QByteArray& bytes, QString* error) {

@@ -20,6 +20,15 @@ public:
     bool openPrivately(Content content = Content::Replace);
 };
 
+// Opens the file's path for writing when it names a character device (a printer's port),
+// through a link to one as well, without creating, truncating or changing anything. False
+// when the path is no character device (or cannot be opened), which is then left as it was.
+bool openCharacterDevice(QFile& file);
+
+// Why nothing may be written at the path: a symbolic link stands in its place, and no file
+// of the suite is written through a link or replaces one. Empty when no link stands there.
+QString linkRefusal(const QString& path);
+
 // Writes the bytes as the whole content of an owner-only file. On failure returns false
 // and sets *error to the reason.
 bool writePrivately(const QString& path, const QByteArray& bytes, QString* error = nullptr);

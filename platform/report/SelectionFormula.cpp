@@ -108,10 +108,36 @@ QList<Token> tokenize(const QString& f) {
     return tokens;
 }
 
+// How many brackets, signs and Nots may stand one inside another: the parse, the binding
+// and the test of a row each go down the formula's nesting.
+constexpr int MaxNesting = 500;
+
 struct FormulaParser {
     QString formula;
     QList<Token> tokens;
     int pos = 0;
+    int depth = 0;
+    bool tooDeep = false;
+
+    // One step down a bracket, a sign or a Not; refused past MaxNesting.
+    class Nested {
+    public:
+        explicit Nested(FormulaParser& parser) : parser_(parser) {
+            if (++parser_.depth > MaxNesting) {
+                --parser_.depth;
+                parser_.tooDeep = true;
+                fail(parser_.formula, QStringLiteral("it is nested too deeply: at most %1 brackets, signs and Nots "
+                                                     "may stand one inside another")
+                                          .arg(MaxNesting));
+            }
+        }
+        ~Nested() { --parser_.depth; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        FormulaParser& parser_;
+    };
 
     const Token& peek() const { return tokens[pos]; }
     bool word(const char* w) const { return peek().kind == Token::Kind::Word && peek().text == QLatin1String(w); }
@@ -142,6 +168,7 @@ struct FormulaParser {
     }
     std::unique_ptr<Node> factor() {
         if (word("not")) {
+            const Nested nested(*this);
             ++pos;
             auto node = std::make_unique<Node>();
             node->kind = Node::Kind::Not;
@@ -150,10 +177,13 @@ struct FormulaParser {
         }
         if (peek().kind == Token::Kind::Open) {
             // "(" opens either arithmetic ("({a} + 1) > 2") or a group of conditions.
+            const Nested nested(*this);
             const int start = pos;
             try {
                 return comparison();
             } catch (const ReportError&) {
+                if (tooDeep)
+                    throw;
                 pos = start;
             }
             ++pos;
@@ -200,6 +230,7 @@ struct FormulaParser {
     }
     Node::Operand unary() {
         if (arith("-") || arith("+")) {
+            const Nested nested(*this);
             const bool negate = tokens[pos++].text == QLatin1String("-");
             Node::Operand inner = unary();
             if (!negate)
@@ -210,6 +241,7 @@ struct FormulaParser {
             return o;
         }
         if (peek().kind == Token::Kind::Open) {
+            const Nested nested(*this);
             ++pos;
             Node::Operand inner = sum();
             if (peek().kind != Token::Kind::Close)

@@ -1,6 +1,7 @@
 #include "platform/sheet/Sheet.h"
 
 #include "platform/files/ModuleBeside.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/sheet/SheetCells.h"
 
 #include <QDate>
@@ -101,6 +102,8 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
 
     // The workbook goes to a temporary file beside the target and replaces it only when whole.
     const QFileInfo target(fileName);
+    if (const QString link = files::linkRefusal(fileName); !link.isEmpty())
+        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, link));
     if (!target.absoluteDir().exists())
         return fail(QStringLiteral("The workbook \"%1\" cannot be created: its folder does not exist.").arg(fileName));
     QTemporaryFile partial(target.absoluteDir().filePath(partialName(target.fileName())));
@@ -152,7 +155,13 @@ bool writeHtmlTable(const QString& fileName, const QString& heading, const QStri
     }
     html += QStringLiteral("</table>\n</body>\n</html>\n");
 
-    // The list holds patients' details: the file is for its owner alone, like every export.
+    // The list holds patients' details: the file is for its owner alone, like every export,
+    // and, as the workbook, never written through a link.
+    if (const QString link = files::linkRefusal(fileName); !link.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, link);
+        return false;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(html.toUtf8()) < 0 || !file.commit()) {

@@ -1,6 +1,11 @@
 #include "platform/ui/ControlCharacters.h"
 
+#include "platform/db/Dialect.h"
+
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QVariant>
 
 namespace tervian::ui {
@@ -52,21 +57,33 @@ QLineEdit* fieldWithControlCharacter(const QWidget& root) {
     return nullptr;
 }
 
-bool holdsBrokenCharacter(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return true;
-    }
-    return false;
-}
+bool holdsBrokenCharacter(const QString& text) { return db::Dialect::brokenCharacterAt(text) >= 0; }
 
-QLineEdit* fieldWithBrokenCharacter(const QWidget& root) {
-    for (QLineEdit* field : root.findChildren<QLineEdit*>())
-        if (field->isEnabled() && !field->isReadOnly() && holdsBrokenCharacter(field->text()))
-            return field;
+QWidget* fieldWithBrokenCharacter(const QWidget& root) {
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isEnabled())
+            continue;
+        if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            if (!field->isReadOnly() && holdsBrokenCharacter(field->text()))
+                return field;
+        } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
+            if (!box->isReadOnly() && holdsBrokenCharacter(box->toPlainText()))
+                return box;
+        } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+            if (!rich->isReadOnly() && holdsBrokenCharacter(rich->toPlainText()))
+                return rich;
+        } else if (auto* grid = qobject_cast<QTableWidget*>(widget)) {
+            if (grid->editTriggers() == QAbstractItemView::NoEditTriggers)
+                continue;
+            for (int row = 0; row < grid->rowCount(); ++row)
+                for (int column = 0; column < grid->columnCount(); ++column)
+                    if (const QTableWidgetItem* cell = grid->item(row, column);
+                        cell && (cell->flags() & Qt::ItemIsEditable) && holdsBrokenCharacter(cell->text())) {
+                        grid->setCurrentCell(row, column);
+                        return grid;
+                    }
+        }
+    }
     return nullptr;
 }
 

@@ -24,7 +24,8 @@ QLineEdit* fieldWithControlCharacter(const QWidget& root);
 // True when the text holds half of a UTF-16 pair without the other half: a character
 // that has no UTF-8 form and so cannot be stored.
 bool holdsBrokenCharacter(const QString& text);
-// The first editable single-line field under the widget holding such a half, or nullptr.
-QLineEdit* fieldWithBrokenCharacter(const QWidget& root);
+// The first editable field under the widget holding such a half, or nullptr: a single-line
+// field, a box of several lines, or a grid with such a cell (made its current cell).
+QWidget* fieldWithBrokenCharacter(const QWidget& root);
 
 }  // namespace tervian::ui

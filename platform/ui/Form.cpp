@@ -88,6 +88,7 @@ bool Form::isEntryField(const QWidget* widget) {
 void Form::showEvent(QShowEvent* event) {
     for (QLineEdit* field : findChildren<QLineEdit*>())
         dropControlCharacters(*field);
+    watchButtons();
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -100,7 +101,7 @@ void Form::showEvent(QShowEvent* event) {
 }
 
 bool Form::refuseControlCharacters() {
-    QLineEdit* field = fieldWithControlCharacter(*this);
+    QWidget* field = fieldWithControlCharacter(*this);
     QString message = QStringLiteral("A field holds a tab, a line break or another control character, which cannot "
                                      "be saved. Remove it and save again.");
     if (!field) {
@@ -112,8 +113,64 @@ bool Form::refuseControlCharacters() {
         return false;
     Messages::show(message, windowTitle(), Messages::Icon::Warning);
     field->setFocus();
-    field->selectAll();
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
     return true;
+}
+
+bool Form::refuseLongerThan(int length) {
+    QWidget* field = nullptr;
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (!widget->isEnabled())
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->isReadOnly() && edit->text().toUcs4().size() > length)
+            field = edit;
+        else if (auto* box = qobject_cast<QPlainTextEdit*>(widget);
+                 box && !box->isReadOnly() && box->toPlainText().toUcs4().size() > length)
+            field = box;
+        if (field)
+            break;
+    }
+    if (!field)
+        return false;
+    Messages::show(QStringLiteral("A field holds more characters than can be stored there: at most %1. Shorten it and "
+                                  "save again.")
+                       .arg(length),
+                   windowTitle(), Messages::Icon::Warning);
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    return true;
+}
+
+namespace {
+
+QPointer<Form>& actingForm() {
+    static QPointer<Form> form;
+    return form;
+}
+
+constexpr char WatchedButton[] = "tervianTellsItsForm";
+
+}  // namespace
+
+Form* Form::acting() { return actingForm().data(); }
+
+void Form::watchButtons() {
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->property(WatchedButton).toBool())
+            continue;
+        button->setProperty(WatchedButton, true);
+        // Released comes just before clicked, by the mouse, a key or click(): the handler
+        // the click runs knows its form until the events after it.
+        connect(button, &QAbstractButton::released, this, [this] {
+            actingForm() = this;
+            QTimer::singleShot(0, this, [this] {
+                if (actingForm() == this)
+                    actingForm() = nullptr;
+            });
+        });
+    }
 }
 
 void Form::focusChanged(QWidget& control, bool gotFocus) {
@@ -134,6 +191,7 @@ QAbstractButton* Form::buttonFor(int key) const {
 }
 
 bool Form::pressButtonFor(int key) {
+    watchButtons();
     QPointer<QAbstractButton> button = buttonFor(key);
     if (!button || !button->isEnabled() || !button->isVisibleTo(this))
         return false;

@@ -66,10 +66,19 @@ public:
     void focusChanged(QWidget& control, bool gotFocus);
 
     // Before a save: when an editable single-line field still holds a control character
-    // (a tab, a line break, a NUL ... that code put there) or half of a UTF-16 pair, says
-    // so, puts the focus there and returns true; the save then stops before any statement
-    // runs.
+    // (a tab, a line break, a NUL ... that code put there), or any editable field (a box of
+    // several lines, a grid's cell too) half of a UTF-16 pair, says so, puts the focus there
+    // and returns true; the save then stops before any statement runs.
     bool refuseControlCharacters();
+
+    // After the database refused a text longer than its column (its length given): when an
+    // editable field holds a longer text, says so with the length, puts the focus there
+    // and returns true.
+    bool refuseLongerThan(int length);
+
+    // The form whose button is being clicked (from its release until the events after the
+    // click), or nullptr: the entry that a handler of the click saves.
+    static Form* acting();
 
 protected:
     // Every single-line field of the form drops control characters as they are typed or
@@ -86,6 +95,8 @@ protected:
 
 private:
     QAbstractButton* buttonFor(int key) const;
+    // Makes every button of the form tell acting() while its click runs.
+    void watchButtons();
     // True for a widget inside a control that takes its own keys (an entry grid's editor).
     bool insideKeyClaimer(const QWidget* widget) const;
     static std::function<QString()>& closeQuestionTitle();

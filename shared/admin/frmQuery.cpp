@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTextCursor>
 
 namespace tervian::admin {
 
@@ -74,6 +75,22 @@ void frmQuery::btnExecute_Click() {
     }
     const QString statement = txtQuery->toPlainText();
     const db::Dialect dialect(dbConn().engine());
+    // What cannot be sent as typed is refused before the count, with the character selected
+    // in the box, as it may not show there.
+    if (const qsizetype broken = db::Dialect::brokenCharacterAt(statement); broken >= 0) {
+        refuseCharacter(broken, QStringLiteral("The statement holds a broken character (half of a UTF-16 pair), which "
+                                               "cannot be sent; it is selected: delete it and execute again. Nothing "
+                                               "was sent."));
+        return;
+    }
+    // SQLite drops a byte order mark at the start and then loses the end of the statement
+    // in its driver; PostgreSQL reads it into the first word.
+    if (statement.startsWith(QChar(0xFEFF))) {
+        refuseCharacter(0, QStringLiteral("The statement begins with an invisible byte order mark (U+FEFF), which the "
+                                          "database cannot read as part of a statement; it is selected: delete it and "
+                                          "execute again. Nothing was sent."));
+        return;
+    }
     // PostgreSQL would run every statement of a text sent whole; SQLite's driver refuses
     // the second. Either way the user is told before anything runs.
     if (dialect.statementCount(statement) != 1) {
@@ -111,6 +128,15 @@ void frmQuery::btnExecute_Click() {
     lblMsg->setText(QString::number(affected) + QStringLiteral(" Rows Affected"));
     Messages::show(QStringLiteral("Successfully Executed the Query"), Caption, Messages::Icon::Information);
     lblMsg->clear();
+}
+
+void frmQuery::refuseCharacter(qsizetype at, const QString& message) {
+    Messages::show(message, Caption, Messages::Icon::Critical);
+    QTextCursor cursor = txtQuery->textCursor();
+    cursor.setPosition(int(at));
+    cursor.setPosition(int(at) + 1, QTextCursor::KeepAnchor);
+    txtQuery->setTextCursor(cursor);
+    txtQuery->setFocus();
 }
 
 void frmQuery::failed(const ErrorInfo& error) {

@@ -28,6 +28,8 @@ public slots:
 private:
     // Tells and logs a failure of the statement.
     void failed(const runtime::ErrorInfo& error);
+    // Tells why the text cannot be sent and selects the character at the place given.
+    void refuseCharacter(qsizetype at, const QString& message);
 
     QPlainTextEdit* txtQuery;
     QLabel* lblMsg;

@@ -644,17 +644,35 @@ void FrmRegistration::TxtAge_Validate() {
     const double age = ui::leadingNumber(TxtAge->text());
     if (TxtAge->text().trimmed().size() <= 3) {
         const QDate today = QDate::currentDate();
-        const QDate shown = DTPDOB->date();
-        int year = today.year() - int(std::nearbyint(age));  // halves go to the even number
-        // A birthday later in the year than today has not come yet: one year further back,
-        // so that the date of birth gives the age typed.
-        if (shown.month() > today.month() || (shown.month() == today.month() && shown.day() > today.day()))
-            --year;
-        QDate born(year, shown.month(), shown.day());
-        if (!born.isValid())
-            born = QDate(year, shown.month(), 28);  // 29 February in a common year
-        if (born.isValid())
-            DTPDOB->setDate(born);
+        // The age counts in its unit: a letter typed after the number (10D, 6M) names it
+        // and sets the unit box, else the box's unit holds (a baby's "Days").
+        int unit = cmbAge->currentIndex() >= 0 ? cmbAge->currentData().toInt() : 3;
+        const QString typed = TxtAge->text().trimmed().toUpper();
+        if (!typed.isEmpty() && typed.back().isLetter()) {
+            const int letterUnit = typed.endsWith(QLatin1Char('D')) ? 1 : typed.endsWith(QLatin1Char('M')) ? 2 : 3;
+            if (const int index = cmbAge->findData(letterUnit); index >= 0) {
+                cmbAge->setCurrentIndex(index);
+                unit = letterUnit;
+            }
+        }
+        const int count = int(std::nearbyint(age));  // halves go to the even number
+        if (unit == 1) {
+            DTPDOB->setDate(today.addDays(-count));
+        } else if (unit == 2) {
+            DTPDOB->setDate(today.addMonths(-count));
+        } else {
+            const QDate shown = DTPDOB->date();
+            int year = today.year() - count;
+            // A birthday later in the year than today has not come yet: one year further back,
+            // so that the date of birth gives the age typed.
+            if (shown.month() > today.month() || (shown.month() == today.month() && shown.day() > today.day()))
+                --year;
+            QDate born(year, shown.month(), shown.day());
+            if (!born.isValid())
+                born = QDate(year, shown.month(), 28);  // 29 February in a common year
+            if (born.isValid())
+                DTPDOB->setDate(born);
+        }
     }
     if (age > 120) {
         TxtAge->clear();

@@ -10,6 +10,7 @@
 #include "kit/textprint/TaxTotal.h"
 #include "kit/textprint/TextOutput.h"
 #include "kit/textprint/TextPreview.h"
+#include "runtime/Errors.h"
 #include "testing/FormDriver.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -609,3 +611,52 @@ TEST_F(PrintJobTest, PrintingFormsPrintOrPreviewThroughTheirPrintSettings) {
 }
 
 }  // namespace
+
+// A device path that was a link to a file (mode 0644) was written through and kept its
+// mode; only a new path became 0600. Anything but a character device is the suite's own file.
+TEST(TextPrinterDevice, OnlyACharacterDeviceIsWrittenAsItStandsAndAFileIsTheOwnersAlone) {
+    QTemporaryDir dir;
+    const auto path = [&](const char* name) { return QDir(dir.path()).filePath(name); };
+    const auto modeOf = [](const QString& file) {
+        return QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                           | QFileDevice::WriteOther);
+    };
+    QFile open(path("open.txt"));
+    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+    open.write("other");
+    open.close();
+    QFile::setPermissions(path("open.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther);
+    ASSERT_TRUE(QFile::link(path("open.txt"), path("lp0")));
+    ASSERT_TRUE(QFile::link("/dev/null", path("null")));
+
+    const struct {
+        QString device;
+        bool sent;
+    } cases[] = {
+        {"/dev/null", true},
+        {path("null"), true},        // a link to a device
+        {path("new.prn"), true},     // becomes the owner's file
+        {path("open.txt"), true},    // narrowed before it is written
+        {path("lp0"), false},        // a link to a file: refused
+    };
+    for (const auto& c : cases) {
+        TextPrinter printer;
+        printer.device = c.device;
+        try {
+            printer.send("\x1b@TEXT\r\n");
+            EXPECT_TRUE(c.sent) << c.device.toStdString();
+        } catch (const runtime::AppError& e) {
+            EXPECT_FALSE(c.sent) << c.device.toStdString();
+            EXPECT_EQ(e.description(), "Device I/O error: " + c.device
+                                           + ": a symbolic link stands in its place, and the suite writes no file "
+                                             "through a link");
+        }
+    }
+    EXPECT_EQ(modeOf(path("new.prn")), QFileDevice::Permissions());
+    EXPECT_EQ(modeOf(path("open.txt")), QFileDevice::Permissions());
+    QFile written(path("open.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "\x1b@TEXT\r\n") << "the file was written once, by its own name";
+    EXPECT_TRUE(QFileInfo(path("lp0")).isSymLink());
+}

@@ -150,6 +150,35 @@ TEST_F(ResultControls, ThePropertyControlLaysOutOneRowAPropertyAndComputesItsFor
     EXPECT_EQ(m.getTestCode(), "42");
 }
 
+// A property formula nested 8,000 deep ran the evaluator off its stack once a value was
+// typed; a result typed with many digits reached the formula rounded through binary.
+TEST_F(ResultControls, AFormulaTooDeepIsToldAndATypedResultReachesTheFormulaAsTyped) {
+    MultiProperty m;
+    Host host;
+    host.attach(m);
+    const QString deep = QString("(").repeated(8000) + "A" + QString(")").repeated(8000);
+    fill(m, {"A", "B", "C"}, {"", deep, "A * 2"});
+    showActive(m);
+    m.setControlData("build");
+    typeInto(m.box(0), "123456789.123456789");
+    enter(m.box(0));
+    EXPECT_EQ(messages.last().text, "Error in the Formula/Data");
+    EXPECT_EQ(QApplication::focusWidget(), m.box(0));
+    for (const QString& asked : host.asked)
+        EXPECT_LT(asked.size(), 100) << "the deep formula was handed on";
+
+    MultiProperty plain;
+    Host answering;
+    answering.attach(plain);
+    fill(plain, {"A", "B", "C"}, {"", "", "A * 2"});
+    showActive(plain);
+    plain.setControlData("build");
+    typeInto(plain.box(0), "123456789.123456789");
+    enter(plain.box(0));
+    ASSERT_FALSE(answering.asked.isEmpty());
+    EXPECT_EQ(answering.asked.last(), "123456789.123456789 * 2");
+}
+
 TEST_F(ResultControls, RangesRulesAndCheckingStrings) {
     MultiProperty m;
     Host host;

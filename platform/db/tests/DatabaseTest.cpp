@@ -652,6 +652,17 @@ TEST(Dialect, CountsTheStatementsOfATypedTextAsTheEngineReadsIt) {
          2, 3},
         {"CREATE TABLE tv_trigger (x INTEGER); DELETE FROM Gen_State", 2, 2},
         {"SELECT $a(;)", 1, 2},
+        // A routine's BEGIN ATOMIC body is part of its statement on PostgreSQL; BEGIN alone
+        // (a function named so) opens none.
+        {"CREATE FUNCTION tv_f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; SELECT 2; END", 3, 1},
+        {"create or replace procedure tv_p() language sql begin atomic "
+         "UPDATE Gen_State SET Statename = CASE WHEN Statecode = 1 THEN 'a' ELSE 'b' END; "
+         "DELETE FROM Gen_City; end; DELETE FROM Gen_State",
+         4, 2},
+        {"CREATE FUNCTION tv_g() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; END; SELECT 2; END", 4, 3},
+        {"CREATE FUNCTION begin() RETURNS int LANGUAGE sql AS 'SELECT 1'; DELETE FROM Gen_State", 2, 2},
+        {"CREATE FUNCTION tv_h(begin int) RETURNS int LANGUAGE sql AS 'SELECT 1'; DELETE FROM Gen_State", 2, 2},
+        {"SELECT 1 AS begin; SELECT 2 AS atomic; DELETE FROM Gen_State", 3, 3},
     };
     const Dialect sqlite(Engine::Sqlite);
     const Dialect postgres(Engine::Postgres);
@@ -679,6 +690,29 @@ TEST(Dialect, CountsTheStatementsOfATypedTextAsTheEngineReadsIt) {
         }
     }
     EXPECT_GE(judged, 15);
+}
+
+// A broken character used to be read as a letter of a name while the text went out with a
+// "?" in its place: one statement counted, three run. Such a text has no count.
+TEST(Dialect, ATextWithABrokenCharacterHasNoCountAndItsSentFormIsSeveralStatements) {
+    const QString broken = QStringLiteral("SELECT '{}'::jsonb ") + QChar(0xD800)
+        + QStringLiteral("E'\\'', '\\'; DELETE FROM Gen_State; SELECT 'x'");
+    const QString shapes[] = {broken, QStringLiteral("SELECT 1") + QChar(0xDC00), QString(QChar(0xD83D)) + "x",
+                              QStringLiteral("SELECT 'a") + QChar(0xDE00) + QChar(0xD83D) + "'"};
+    for (const Engine engine : {Engine::Sqlite, Engine::Postgres})
+        for (const QString& text : shapes)
+            EXPECT_EQ(Dialect(engine).statementCount(text), -1) << text.toStdString();
+    EXPECT_EQ(Dialect::brokenCharacterAt(broken), 19);
+    EXPECT_EQ(Dialect::brokenCharacterAt(QString::fromUtf8("SMILE \xf0\x9f\x98\x80")), -1);
+    EXPECT_EQ(Dialect(Engine::Postgres).statementCount(QString::fromUtf8("SELECT '\xf0\x9f\x98\x80'")), 1);
+
+    TERVIAN_REQUIRE_ENGINE();
+    FreshDatabase fresh;
+    auto db = fresh.connect();
+    if (db->engine() == Engine::Postgres) {
+        // What the text becomes on its way out is read by the server as several.
+        EXPECT_EQ(engineStatements(*db, broken), 2);
+    }
 }
 
 TEST(Database, ASaveOnASqliteFileRestoredUnderItFailsAndSaysSo) {

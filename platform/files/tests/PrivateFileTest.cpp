@@ -59,3 +59,42 @@ TEST(PrivateFile, RefusesALinkInItsPlaceAndTellsWhyItFails) {
     EXPECT_FALSE(tervian::files::writePrivately(QDir(dir.path()).filePath("no/such/folder.txt"), "x", &why));
     EXPECT_TRUE(why.contains("No such file")) << why.toStdString();
 }
+
+// A text printer's device that was a link to a file was written through, the file keeping
+// its mode: only a character device is opened as it stands.
+TEST(PrivateFile, OnlyACharacterDeviceOpensAsItStands) {
+    QTemporaryDir dir;
+    const QString plain = QDir(dir.path()).filePath("printer.txt");
+    const QString toPlain = QDir(dir.path()).filePath("lp0");
+    const QString toDevice = QDir(dir.path()).filePath("null");
+    tervian::files::writePrivately(plain, "kept");
+    ASSERT_TRUE(QFile::link(plain, toPlain));
+    ASSERT_TRUE(QFile::link("/dev/null", toDevice));
+    const struct {
+        QString path;
+        bool device;
+        bool link;
+    } cases[] = {
+        {"/dev/null", true, false},
+        {toDevice, true, true},
+        {plain, false, false},
+        {toPlain, false, true},
+        {QDir(dir.path()).filePath("none"), false, false},
+        {dir.path(), false, false},
+    };
+    for (const auto& c : cases) {
+        QFile file(c.path);
+        EXPECT_EQ(tervian::files::openCharacterDevice(file), c.device) << c.path.toStdString();
+        if (c.device) {
+            EXPECT_EQ(file.write("x"), 1);
+        }
+        EXPECT_EQ(tervian::files::linkRefusal(c.path).isEmpty(), !c.link) << c.path.toStdString();
+    }
+    EXPECT_EQ(contentOf(plain), "kept");
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("none")));
+    EXPECT_EQ(tervian::files::linkRefusal(toPlain),
+              "a symbolic link stands in its place, and the suite writes no file through a link");
+    PrivateFile file(toPlain);
+    EXPECT_FALSE(file.openPrivately());
+    EXPECT_EQ(file.errorString(), tervian::files::linkRefusal(toPlain));
+}

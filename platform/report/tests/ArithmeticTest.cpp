@@ -54,4 +54,28 @@ TEST(ArithmeticTest, SelectionFormulasCompareArithmetic) {
     EXPECT_THROW(SelectionFormula::parse("({Amount} + 1"), ReportError);
 }
 
+// A selection formula nested thousands deep ran the parser off its stack.
+TEST(ArithmeticTest, ASelectionFormulaNestedTooDeeplyIsRefused) {
+    const QString tooDeep[] = {
+        QString("(").repeated(20000) + "{Amount} > 0" + QString(")").repeated(20000),
+        QString("Not ").repeated(20000) + "{Amount} > 0",
+        QString("-").repeated(20000) + "{Amount} > 0",
+        "{Amount} > " + QString("(").repeated(20000) + "1" + QString(")").repeated(20000),
+    };
+    for (const QString& text : tooDeep) {
+        try {
+            SelectionFormula::parse(text);
+            ADD_FAILURE() << "parsed";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("it is nested too deeply: at most 500 brackets, signs "
+                                                             "and Nots may stand one inside another"))
+                << e.what();
+        }
+    }
+    EXPECT_FALSE(evaluateArithmetic(QString("(").repeated(20000) + "1" + QString(")").repeated(20000)).has_value());
+    SelectionFormula fine = SelectionFormula::parse(QString("(").repeated(200) + "{Amount} > 0" + QString(")").repeated(200));
+    fine.bind({"Amount"});
+    EXPECT_TRUE(fine.accepts({QString("0.3")}));
+}
+
 }  // namespace

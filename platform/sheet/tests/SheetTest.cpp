@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QMap>
 #include <QProcess>
@@ -273,4 +274,33 @@ TEST(Sheet, AGridWiderThanASheetIsRefusedBeforeAnythingIsWritten) {
     wide.hidden = QList<bool>(MaxSheetColumns + 1, false);
     wide.hidden[0] = true;
     EXPECT_TRUE(writeWorkbook(refused, "H", "T", wide, &error)) << "hidden columns take no room";
+}
+
+// The .htm export followed a link in its place and rewrote the link's target; the .xlsx
+// export replaced the link. Neither writes where a link stands.
+TEST(Sheet, NeitherExportWritesWhereALinkStands) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("elsewhere.txt");
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("kept");
+    kept.close();
+    const Table t = grid({{"Name"}, {"Asha"}});
+    for (const char* name : {"list.htm", "list.xlsx"}) {
+        const QString link = dir.filePath(name);
+        ASSERT_TRUE(QFile::link(target, link));
+        QString error;
+        const bool written = QString(name).endsWith(".htm") ? writeHtmlTable(link, "H", "T", t, &error)
+                                                             : writeWorkbook(link, "H", "T", t, &error);
+        EXPECT_FALSE(written) << name;
+        EXPECT_TRUE(error.endsWith("cannot be written: a symbolic link stands in its place, and the suite writes no "
+                                   "file through a link")
+                    || error.endsWith("cannot be saved: a symbolic link stands in its place, and the suite writes no "
+                                      "file through a link"))
+            << error.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << name;
+        QFile in(target);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), "kept") << name;
+    }
 }

@@ -1,6 +1,7 @@
 #include "programs/lab/catalogue/FrmTestCreate.h"
 
 #include "platform/db/Money.h"
+#include "platform/expression/Expression.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include "kit/forms/LookupField.h"
@@ -378,6 +379,12 @@ bool FrmTestCreate::subTestAddtionvalidation() {
         return fail("Lower bound is Mandatory", TxtLowerBound);
     if (ui::leadingNumber(upper) < ui::leadingNumber(lower))
         return fail("Range Min must be less than Max", TxtLowerBound);
+    for (QLineEdit* box : {txtformula, txtValidation})
+        if (expr::nestsTooDeeply(box->text())) {
+            Messages::show(expr::tooDeepMessage(), messageTitle(), Messages::Icon::None);
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     return true;
 }
 
@@ -634,6 +641,23 @@ masters::MasterForm::CheckResult FrmTestCreate::ownChecks() {
         chksubhead->setChecked(true);
         failCheck(QStringLiteral("Atleast One property required"), *txtpropertydesc);
         return CheckResult::Fail;
+    }
+    // A formula or rule nested too deeply is refused where it is typed, also one of a
+    // property row written before the check existed.
+    if (!hasProperties()) {
+        for (QLineEdit* box : {txtformula, txtValidation})
+            if (expr::nestsTooDeeply(box->text())) {
+                failCheck(expr::tooDeepMessage(), *box);
+                return CheckResult::Fail;
+            }
+    } else {
+        for (int row = 0; row < FpsProperty->rowCount(); ++row)
+            for (const int column : {int(Formula), int(Rule)})
+                if (expr::nestsTooDeeply(FpsProperty->text(row, column))) {
+                    failCheck(FpsProperty->text(row, Property).trimmed() + QStringLiteral(": ") + expr::tooDeepMessage(),
+                              *FpsProperty);
+                    return CheckResult::Fail;
+                }
     }
     return CheckResult::Pass;
 }

@@ -409,3 +409,43 @@ TEST_F(ProfileTest, TheChecksCountTestsAndDuplicatesAndAProfileWithoutTestsCanGo
     EXPECT_EQ(messages.last().text, "Data Deleted Successfully");
     EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_PROFILE"), 0);
 }
+
+// A formula nested 8,000 deep was taken by the master and crashed result entry; one
+// refused where it is typed, in a property's editor and in a single-value test's boxes.
+TEST_F(TestMasterTest, AFormulaOrRuleNestedTooDeeplyIsRefusedWhereItIsTyped) {
+    auto form = open("FrmTestCreate");
+    tt::FormDriver driver(*form);
+    const QString deep = QString("(").repeated(8000) + "HB" + QString(")").repeated(8000);
+    const QString told = "The formula is nested too deeply: at most 500 brackets, signs, NOTs and CASEs may stand "
+                         "one inside another.";
+    enterTest(driver, "LIPID");
+    chooseType(driver, "MultiProperty");
+    driver.find<QCheckBox>("chksubhead").setChecked(true);
+    for (const char* box : {"txtformula", "txtValidation"}) {
+        SCOPED_TRACE(box);
+        driver.find<QLineEdit>("txtformula").clear();
+        driver.find<QLineEdit>("txtValidation").clear();
+        driver.find<QLineEdit>(box).setText(deep);
+        messages.clear();
+        addProperty(driver, "CHOL");
+        EXPECT_EQ(messages.texts(), QStringList{told});
+        EXPECT_EQ(driver.focused(), &driver.find<QWidget>(box));
+        EXPECT_EQ(driver.find<ui::EntryGrid>("FpsProperty").filledRowCount(), 0);
+    }
+    driver.find<QLineEdit>("txtValidation").clear();
+    driver.find<QLineEdit>("txtformula").setText("(HB + 2) * 3");
+    messages.clear();
+    addProperty(driver, "CHOL");
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(driver.find<ui::EntryGrid>("FpsProperty").filledRowCount(), 1);
+
+    // A test of one value keeps its formula in the boxes themselves.
+    enterTest(driver, "GLUCOSE");
+    chooseType(driver, FrmTestCreate::typesOfTest().front());
+    driver.find<QLineEdit>("txtformula").setText(deep);
+    messages.clear();
+    driver.click("btnSave");
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().front().text, told);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LAB_TestMaster"), 0);
+}

@@ -169,3 +169,51 @@ TEST_F(QueryFormTest, AQueryShowsTheRowsItReturnedAndTheDriversRefusalIsToldPlai
         EXPECT_EQ(messages.texts(), QStringList{"Type one statement to execute; nothing was sent."});
     }
 }
+
+// A broken character let a second statement through on PostgreSQL (counted as a letter,
+// sent as "?"); a byte order mark before one DELETE was told as several statements on
+// SQLite. Both are named and selected, nothing sent; a routine's BEGIN ATOMIC body counts
+// with its routine.
+TEST_F(QueryFormTest, ATextThatCannotBeSentAsTypedIsRefusedAndARoutineBodyIsOneStatement) {
+    admin::frmQuery form;
+    tt::FormDriver drive(form);
+    auto& box = drive.find<QPlainTextEdit>("txtQuery");
+    const struct {
+        QString text;
+        int at;
+        const char* message;
+    } cases[] = {
+        {QStringLiteral("SELECT '{}' ") + QChar(0xD800) + QStringLiteral("E'\\'', '\\'; DELETE FROM Gen_State; SELECT 'x'"),
+         12,
+         "The statement holds a broken character (half of a UTF-16 pair), which cannot be sent; it is selected: "
+         "delete it and execute again. Nothing was sent."},
+        {QStringLiteral("DELETE FROM Gen_State WHERE Statename = '") + QChar(0xDC01) + "'", 41,
+         "The statement holds a broken character (half of a UTF-16 pair), which cannot be sent; it is selected: "
+         "delete it and execute again. Nothing was sent."},
+        {QString(QChar(0xFEFF)) + QStringLiteral("DELETE FROM Gen_State"), 0,
+         "The statement begins with an invisible byte order mark (U+FEFF), which the database cannot read as part of "
+         "a statement; it is selected: delete it and execute again. Nothing was sent."},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        run(drive, c.text);
+        EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.text.toStdString();
+        EXPECT_EQ(box.textCursor().selectionStart(), c.at);
+        EXPECT_EQ(box.textCursor().selectionEnd(), c.at + 1);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 12);
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+
+    messages.clear();
+    run(drive, "CREATE FUNCTION tv_two() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; SELECT 2; END");
+    if (db().engine() == db::Engine::Postgres) {
+        EXPECT_EQ(messages.texts(), QStringList{"Successfully Executed the Query"});
+        EXPECT_EQ(db().scalar("SELECT tv_two()").toInt(), 2);
+        messages.clear();
+        run(drive, "CREATE FUNCTION begin() RETURNS int LANGUAGE sql AS 'SELECT 1'; DELETE FROM Gen_State");
+        EXPECT_EQ(messages.texts(), QStringList{"Type one statement to execute; nothing was sent."});
+    } else {
+        EXPECT_EQ(messages.texts(), QStringList{"Type one statement to execute; nothing was sent."});
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 12);
+}

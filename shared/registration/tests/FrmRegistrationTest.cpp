@@ -289,6 +289,41 @@ TEST_F(FrmRegistrationTest, TitleAgeAndDateOfBirthFollowEachOther) {
     EXPECT_EQ(d.text("TxtFirstName"), "O`NEIL");
 }
 
+// A baby's age in days was taken as years: ten days old gave a date of birth ten years back.
+TEST_F(FrmRegistrationTest, AnAgeGivesADateOfBirthThatManyOfItsUnitsBack) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open();
+    FormDriver d(*form);
+    auto& title = d.find<QComboBox>("cboTitle");
+    auto& unit = d.find<QComboBox>("cmbAge");
+    auto& dob = d.find<QDateEdit>("DTPDOB");
+    const QDate today = QDate::currentDate();
+    struct Case {
+        const char* title;
+        const char* unit;  // the unit box before the age is typed; empty: the title's
+        const char* age;
+        QDate born;
+        const char* unitAfter;
+    } cases[] = {
+        {"Baby", "", "10", today.addDays(-10), "Days"},
+        {"Baby", "Months", "7", today.addMonths(-7), "Months"},
+        {"Baby", "", "6M", today.addMonths(-6), "Months"},
+        {"Baby", "Months", "20d", today.addDays(-20), "Days"},
+        {"Baby", "", "2Y", today.addYears(-2), "Years"},
+        {"Mr.", "", "35", today.addYears(-35), "Years"},
+    };
+    for (const Case& c : cases) {
+        title.setCurrentIndex(title.findText(c.title));
+        if (*c.unit)
+            unit.setCurrentIndex(unit.findText(c.unit));
+        dob.setDate(today);
+        d.type("TxtAge", c.age);
+        d.focus("CboMarital");
+        EXPECT_EQ(dob.date(), c.born) << c.title << " " << c.age;
+        EXPECT_EQ(d.text("cmbAge"), c.unitAfter) << c.title << " " << c.age;
+    }
+}
+
 TEST_F(FrmRegistrationTest, AFailedSaveIsToldAndWritesNothing) {
     TERVIAN_REQUIRE_ENGINE();
     auto form = open();

@@ -1,0 +1,238 @@
+// What a user types into any window of any program is stored as typed or refused with a
+// message at its field: every window is opened, every field it lets the user type into is
+// filled, and the window's save button is clicked. Texts that cannot be stored (a broken character)
+// and texts longer than their column used to reach the database: "UnHandled Error
+// Occured" with an error-log row, or on SQLite a text PostgreSQL would refuse.
+#include "programs/insurance/InsMenu.h"
+#include "programs/insurance/InsShell.h"
+#include "programs/ip/IpMenu.h"
+#include "programs/ip/IpShell.h"
+#include "programs/lab/shell/LabMenu.h"
+#include "programs/lab/shell/LabShell.h"
+#include "programs/op/OpMenu.h"
+#include "programs/op/OpShell.h"
+#include "programs/pharmacy/PharmaForms.h"
+#include "programs/pharmacy/shell/PharmaMenu.h"
+#include "programs/setup/SetupMenu.h"
+#include "programs/setup/SetupShell.h"
+
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "runtime/LoginContext.h"
+#include "shared/lab/LabRoutines.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <functional>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using runtime::loginContext;
+
+namespace {
+
+struct Program {
+    const char* name;
+    std::function<void()> registerForms;
+    bool standAloneLab = false;
+};
+
+const Program Programs[] = {
+    {"TervianOP", op::registerOpForms},
+    {"TervianIP", ip::registerIpForms},
+    {"TervianLab", [] { lab::registerLabForms(lab::Edition::Suite); }},
+    {"Pathlex", [] { lab::registerLabForms(lab::Edition::StandAlone); }, true},
+    {"TervianSetup", setup::registerSetupForms},
+    {"TervianIns", ins::registerInsuranceForms},
+    {"TervianPharma", pharma::registerPharmacyForms},
+};
+
+// The fields of a window the user types into: single-line boxes (an editable combo's
+// too, not a date's or a number spinner's) and boxes of several lines.
+QList<QWidget*> typedFields(QWidget& window) {
+    QList<QWidget*> fields;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isEnabled() || !w->isVisibleTo(&window))
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (!edit->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+                fields << edit;
+        } else if (auto* box = qobject_cast<QPlainTextEdit*>(w); box && !box->isReadOnly()) {
+            fields << box;
+        }
+    }
+    return fields;
+}
+
+void fill(QWidget* field, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->setText(text);
+    else if (auto* box = qobject_cast<QPlainTextEdit*>(field))
+        box->setPlainText(text);
+}
+
+QString textOf(const QWidget* field) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    if (auto* box = qobject_cast<const QPlainTextEdit*>(field))
+        return box->toPlainText();
+    return {};
+}
+
+// The window's save or update button.
+QAbstractButton* saveButton(QWidget& window) {
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        for (const char* name : {"btnSave", "cmdSave", "cmdUpdate", "btnUpdate", "cmdupdate"})
+            if (b->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0 && b->isEnabled()
+                && b->isVisibleTo(&window))
+                return b;
+    return nullptr;
+}
+
+class FieldInputTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        loginContext().UserCode = 1;  // holds every right
+        loginContext().UserName = "Admin";
+        loginContext().CompanyCode = 1;
+        loginContext().YearCode = 1;
+        loginContext().ShiftDate = "09/03/2026";
+        loginContext().MsgTitle = "Tervian";
+    }
+    void TearDown() override {
+        ui::FormRegistry::clear();
+        lab::resetLabContext();
+        tt::DatabaseTest::TearDown();
+    }
+
+    int errorRows() { return db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(); }
+
+    // Opens every window of every program, fills each of its typed fields by `filled` and
+    // clicks its save button; `judge` says what is wrong with what followed (nothing: empty).
+    // Answers the windows judged and the faults.
+    QStringList walk(const std::function<QString(int field)>& filled,
+                     const std::function<QString(ui::Form&, const QStringList& shown)>& judge, int* judged) {
+        QStringList faults;
+        QStringList reached;
+        for (const Program& program : Programs) {
+            ui::FormRegistry::clear();
+            lab::resetLabContext();
+            lab::labContext().StandAloneLab = program.standAloneLab;
+            program.registerForms();
+            QMainWindow main;
+            main.setObjectName("frmMain");
+            main.show();
+            for (const QString& name : ui::FormRegistry::names()) {
+                if (reached.contains(name, Qt::CaseInsensitive))
+                    continue;
+                reached << name;
+                QPointer<QWidget> window = ui::FormRegistry::create(name, &main);
+                if (!window)
+                    continue;
+                window->setWindowFlag(Qt::Window, true);
+                auto* form = qobject_cast<ui::Form*>(window.data());
+                tt::FormDriver driver(*window);
+                QApplication::processEvents();
+                const QList<QWidget*> fields = typedFields(*window);
+                if (form && saveButton(*window) && !fields.isEmpty()) {
+                    for (int i = 0; i < fields.size(); ++i)
+                        fill(fields[i], filled(i));
+                    messages.clear();
+                    const int logged = errorRows();
+                    saveButton(*window)->click();
+                    QApplication::processEvents();
+                    ++*judged;
+                    QString fault = judge(*form, messages.texts());
+                    for (const QString& text : messages.texts())
+                        if (text.contains("UnHandled Error Occured"))
+                            fault += " told: " + text.simplified().left(160);
+                    if (errorRows() != logged)
+                        fault += " logged an error row";
+                    if (!fault.isEmpty())
+                        faults << name + ":" + fault;
+                }
+                if (window) {
+                    if (form)
+                        form->closeWithoutAsking();
+                    delete window.data();
+                }
+                QApplication::processEvents();
+            }
+        }
+        return faults;
+    }
+
+    tt::ScriptedMessages messages;
+    tt::ScriptedModals modals;
+};
+
+}  // namespace
+
+TEST_F(FieldInputTest, ABrokenCharacterInAnyWindowsFieldIsToldAtTheFieldBeforeTheSave) {
+    const QString broken = QStringLiteral("AB") + QChar(0xD800) + QStringLiteral("C");
+    const QString refusal = "A field holds a broken character (half of a UTF-16 pair), which cannot be saved. Remove "
+                            "it and save again.";
+    int judged = 0;
+    int told = 0;
+    const QStringList faults = walk([&](int) { return broken; },
+                                    [&](ui::Form& form, const QStringList& shown) -> QString {
+                                        if (!shown.contains(refusal))
+                                            return {};
+                                        ++told;
+                                        if (!textOf(QApplication::focusWidget()).contains(QChar(0xD800))
+                                            && !textOf(form.focusWidget()).contains(QChar(0xD800)))
+                                            return " the focus is not on a field holding it";
+                                        return {};
+                                    },
+                                    &judged);
+    EXPECT_GT(judged, 60) << "the windows that save what is typed were reached";
+    EXPECT_GT(told, judged / 2) << told << " of " << judged;
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+}
+
+TEST_F(FieldInputTest, ATextLongerThanItsColumnIsStoredByNoEngine) {
+    int judged = 0;
+    const QStringList faults = walk([](int field) { return QString(300, QChar('A' + field % 26)); },
+                                    [](ui::Form&, const QStringList&) { return QString(); }, &judged);
+    EXPECT_GT(judged, 60);
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+
+    // Nothing stored is longer than its column says, on either engine.
+    if (db().engine() != db::Engine::Sqlite)
+        return;
+    static const QRegularExpression declared("^\\s*(N?VARCHAR|N?CHAR)\\s*\\(\\s*(\\d+)\\s*\\)",
+                                             QRegularExpression::CaseInsensitiveOption);
+    QStringList tooLong;
+    QStringList tables;
+    for (QSqlQuery t = db().exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+         t.next();)
+        tables << t.value(0).toString();
+    for (const QString& table : tables)
+        for (QSqlQuery c = db().exec("SELECT name, type FROM pragma_table_info(?)", {table}); c.next();) {
+            const QRegularExpressionMatch m = declared.match(c.value(1).toString());
+            if (!m.hasMatch())
+                continue;
+            const QString column = c.value(0).toString();
+            if (db().scalar(QString("SELECT COUNT(*) FROM \"%1\" WHERE length(\"%2\") > ?").arg(table, column),
+                            {m.captured(2).toInt()})
+                    .toInt()
+                > 0)
+                tooLong << table + "." + column;
+        }
+    EXPECT_EQ(tooLong, QStringList());
+}
