@@ -42,6 +42,56 @@ void lockReferringLines(db::Transaction& unit, const std::vector<OpeningRow>& ro
     unit.lockTable(QStringLiteral("Phtr_SalesDtl"));
 }
 
+// Whether a purchase, direct or against an order, received units into the item's batch
+// of the supplier (the stock keys a purchased batch by these, the batch in capitals).
+bool purchasedBatch(qint32 itemCode, qint32 supplierCode, const QString& batch) {
+    const QVariantList key{itemCode, supplierCode, batch.trimmed()};
+    return dbConn()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_PurchaseDetail d JOIN Phtr_PurchaseMaster m ON "
+                                      "m.Companycode = d.Companycode AND m.Yearcode = d.Yearcode AND m.Purchaseno = "
+                                      "d.Purchaseno WHERE d.Itemcode = ? AND m.Suppliercode = ? AND "
+                                      "unicode_upper(TRIM(d.Batchno)) = unicode_upper(?)"),
+                       key)
+               .toInt() > 0
+        || dbConn()
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_POPurchaseDetail d JOIN Phtr_POPurchaseMaster m ON "
+                                          "m.Companycode = d.Companycode AND m.Yearcode = d.Yearcode AND m.POPurchaseno "
+                                          "= d.POPurchaseno WHERE d.Itemcode = ? AND m.Suppliercode = ? AND "
+                                          "m.Activeflag = 1 AND unicode_upper(TRIM(d.Batchno)) = unicode_upper(?)"),
+                           key)
+                   .toInt() > 0;
+}
+
+// Whether sales or sales returns name the batch row.
+bool soldRow(qint32 stockCode) {
+    return dbConn().scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_SalesDtl WHERE StockCode = ?"), {stockCode}).toInt() > 0
+        || dbConn()
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_SalesReturnDetail WHERE Stockcode = ?"), {stockCode})
+                   .toInt() > 0;
+}
+
+QString batchOnRow(const QString& batch, int row, const char* tail) {
+    return QStringLiteral("Batch %1 on row %2 %3").arg(batch.trimmed()).arg(row).arg(QLatin1String(tail));
+}
+
+// What stands on a listed row that the grid removes, or whose supplier or batch it changes.
+std::optional<OpeningRefusal> refuseUnderDependents(qint32 itemCode, const OpeningRow& r, int row) {
+    if (r.stockCode <= 0 || r.supplierCode <= 0 || !r.listed)
+        return std::nullopt;
+    const BatchRow& was = *r.listed;
+    const bool moved = r.supplierCode != was.supplierCode || r.batch.trimmed().toUpper() != was.batch.trimmed().toUpper();
+    if (!r.marked && !moved)
+        return std::nullopt;
+    if (r.marked && soldRow(r.stockCode))
+        return OpeningRefusal{row, 2, batchOnRow(was.batch, row, "has sales; it cannot be deleted")};
+    if (purchasedBatch(itemCode, was.supplierCode, was.batch))
+        return r.marked ? OpeningRefusal{row, 2, batchOnRow(was.batch, row, "was received by a purchase; it cannot be "
+                                                                              "deleted")}
+                        : OpeningRefusal{row, 4, batchOnRow(was.batch, row, "was received by a purchase; its supplier "
+                                                                              "and batch cannot change")};
+    return std::nullopt;
+}
+
 }  // namespace
 
 BatchRow OpeningRow::written() const {
@@ -98,6 +148,13 @@ std::optional<OpeningRefusal> checkOpeningRows(const std::vector<OpeningRow>& ro
             return OpeningRefusal{row, 7, onRow("Invalid MRP on row ", row)};
         if (beyondMoney(*r.mrp) || beyondMoney(r.ovat) || beyondMoney(r.salesRate))
             return OpeningRefusal{row, 7, db::Money::totalTooLargeMessage()};
+        // A price below 0 would sell the batch at a loss the books never see.
+        if (*r.mrp < db::Money())
+            return OpeningRefusal{row, 7, onRow("Invalid MRP on row ", row)};
+        if (r.ovat < db::Money())
+            return OpeningRefusal{row, 8, onRow("Invalid O.VAT on row ", row)};
+        if (r.salesRate < db::Money())
+            return OpeningRefusal{row, 9, onRow("Invalid S.Rate on row ", row)};
     }
     return std::nullopt;
 }
@@ -106,6 +163,9 @@ int updateOpeningStock(qint32 itemCode, const std::vector<OpeningRow>& rows) {
     db::Transaction unit(dbConn());
     lockReferringLines(unit, rows);
     StockRecords::lockStock();
+    // The grid's checks again, as the database stands under the locks.
+    if (const std::optional<OpeningRefusal> refusal = rows.empty() ? std::nullopt : checkOpeningRows(rows))
+        throw OpeningStockRefused(*refusal);
     int written = 0;
     for (int i = 0; i < int(rows.size()); ++i) {
         const OpeningRow& r = rows[i];
@@ -116,6 +176,8 @@ int updateOpeningStock(qint32 itemCode, const std::vector<OpeningRow>& rows) {
                     QStringLiteral("Row %1 changed at another counter since it was listed; its stock is listed again")
                         .arg(i + 1)
                         .toStdString());
+            if (const std::optional<OpeningRefusal> refusal = refuseUnderDependents(itemCode, r, i + 1))
+                throw OpeningStockRefused(*refusal);
         }
         if (r.supplierCode <= 0)
             continue;

@@ -38,7 +38,7 @@ struct OpeningRefusal {
 };
 
 // Checks the rows in order; marked rows and rows without a supplier pass. "Nothing to
-// update" for no rows. A negative quantity is an invalid one.
+// update" for no rows. A negative quantity, MRP, output VAT or sales rate is an invalid one.
 std::optional<OpeningRefusal> checkOpeningRows(const std::vector<OpeningRow>& rows);
 
 // A listed row that another counter changed or removed since it was listed; the text names
@@ -49,10 +49,25 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
+// A grid the update refuses, checked under its locks: what checkOpeningRows refuses, the
+// removal of a batch row that sales or sales returns name or that a purchase received
+// into, and another supplier or batch for a purchased row (its purchase and returns find
+// their units by them). The refusal names the row and the column to show.
+class OpeningStockRefused : public std::runtime_error {
+public:
+    explicit OpeningStockRefused(OpeningRefusal refusal)
+        : std::runtime_error(refusal.text.toStdString()), refusal_(std::move(refusal)) {}
+    const OpeningRefusal& refusal() const { return refusal_; }
+
+private:
+    OpeningRefusal refusal_;
+};
+
 // Writes the checked rows for the item in one transaction under the stock lock: marked
 // listed rows are deleted, changed listed rows rewritten, new ones inserted; a listed row
-// that changed since its listing refuses the whole update. Returns the rows written (0:
-// nothing to update).
+// that changed since its listing refuses the whole update (OpeningStockChanged), and so
+// does a row refused as above (OpeningStockRefused). Returns the rows written (0: nothing
+// to update).
 int updateOpeningStock(qint32 itemCode, const std::vector<OpeningRow>& rows);
 
 }  // namespace tervian::pharma

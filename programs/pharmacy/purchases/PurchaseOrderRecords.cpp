@@ -194,6 +194,12 @@ bool Update_Order(PurchaseOrder& o) {
         return false;
     std::map<qint32, StoredLine> stored = storedLines(o);
     keepReceipts(o, stored);
+    // The goods received against the order came from its supplier, and their purchases
+    // stand on it: the supplier stays while any are received.
+    const qint32 storedSupplier =
+        db.scalar(QStringLiteral("SELECT Suppliercode FROM Phtr_PurchaseOrder WHERE ") + OrderKey, keyOf(o)).toInt();
+    if (storedSupplier != o.supplierCode && !orderDeleteRefusal(o.orderNo, o.companyCode, o.yearCode).isEmpty())
+        throw PurchaseRefused(OrderTexts::ReceivedSupplier.toStdString());
     for (const auto& [lineNo, s] : stored)
         if (!s.kept)
             db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseOrderDtl WHERE OrderLineno = ? AND ") + OrderKey,

@@ -36,6 +36,12 @@ struct PurchaseOrder {
     db::Money totalAmount() const;
 };
 
+namespace OrderTexts {
+// A change of the supplier of an order that goods were received against.
+inline const QString ReceivedSupplier =
+    QStringLiteral("Goods are received against this order, its supplier cannot be changed");
+}  // namespace OrderTexts
+
 // Why a stored line cannot become the changed one, in the words the user is told: a line
 // with goods received keeps its drug and at least the packs received. Empty when it can.
 QString receiptRefusal(const OrderLine& stored, const OrderLine& changed);
@@ -59,7 +65,8 @@ qint32 Save_NewOrder(PurchaseOrder& order);
 // Writes a stored order back with its lines, in the grid's order. A line keeps its
 // lasting number and what was received against it; under the order's lock a change is
 // refused that takes away a line with goods received, gives it another drug or orders
-// fewer packs than were received. The order stays pending while a line has a balance.
+// fewer packs than were received, or gives the order another supplier while goods are
+// received against it (OrderTexts::ReceivedSupplier). The order stays pending while a line has a balance.
 // False when the order is no longer there.
 bool Update_Order(PurchaseOrder& order);
 

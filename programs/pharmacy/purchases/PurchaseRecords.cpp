@@ -195,6 +195,15 @@ QString PurchaseTexts::paidOn(Money paid) {
     return QStringLiteral("%1 is paid on this purchase; remove the payment first").arg(paid.toString());
 }
 
+QString PurchaseTexts::settledOn(Money paid, Money returned) {
+    if (paid.isZero())
+        return QStringLiteral("Goods of %1 were returned to the supplier on this purchase; its net amount cannot be less")
+            .arg(returned.toString());
+    return QStringLiteral("%1 is paid and goods of %2 were returned on this purchase; its net amount cannot be less "
+                          "than %3")
+        .arg(paid.toString(), returned.toString(), (paid + returned).toString());
+}
+
 Money storedAmount(const QVariant& value) {
     bool ok = false;
     const Money amount = Money::fromVariant(value, &ok);
@@ -212,13 +221,29 @@ Money paidOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 ye
         {companyCode, yearCode, billNo}));
 }
 
+Money returnedOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode, qint16 exceptReturnYear,
+                     qint32 exceptReturnNo) {
+    return storedAmount(dbConn().scalar(
+        QStringLiteral("SELECT COALESCE(SUM(Returnvalue), 0) FROM Phtr_PurchaseReturnMaster WHERE Companycode = ? AND "
+                       "RefPurchaseYearCode = ? AND Purchaseno = ? AND Activeflag = 1 AND NOT (Yearcode = ? AND "
+                       "Returnno = ?) AND ") +
+            (againstOrder ? QStringLiteral("Ptype = 'PO'") : QStringLiteral("COALESCE(Ptype, '') <> 'PO'")),
+        {companyCode, yearCode, billNo, exceptReturnYear, exceptReturnNo}));
+}
+
 void refuseBelowPayments(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode,
                          qint32 storedSupplier, const Purchase* changed) {
     const Money paid = paidOnBill(againstOrder, billNo, companyCode, yearCode);
-    if (paid.isZero())
-        return;
-    if (!changed || changed->isCash() || changed->supplierCode != storedSupplier || changed->netAmount < paid)
+    if (!paid.isZero() && (!changed || changed->isCash() || changed->supplierCode != storedSupplier))
         throw PurchaseRefused(PurchaseTexts::paidOn(paid).toStdString());
+    if (!changed)
+        return;
+    const Money returned = returnedOnBill(againstOrder, billNo, companyCode, yearCode);
+    const std::optional<Money> settled = paid.plus(returned);
+    if (settled && changed->netAmount >= *settled)
+        return;
+    throw PurchaseRefused(
+        (returned.isZero() ? PurchaseTexts::paidOn(paid) : PurchaseTexts::settledOn(paid, returned)).toStdString());
 }
 
 const QString PurchaseHeaderColumns = QStringLiteral(
@@ -317,18 +342,34 @@ void checkPurchase(Purchase& p) {
         throw PurchaseRefused("Drug detail not found");
     // The line checks the form makes, again here: a line of no or negative packs would
     // take units out of the stock instead of adding them.
+    // A rate, MRP or VAT below 0 would post goods, VAT and a net the supplier never billed.
     for (const PurchaseLine& l : p.lines) {
-        if (l.receivedQty <= 0)
-            throw PurchaseRefused("Received quantity should be greaterthan zero");
-        if (l.freeQty < 0)
-            throw PurchaseRefused("Free quantity should not be lesserthan zero");
-        if (l.packing < 0)
-            throw PurchaseRefused("Packing no. should be greaterthan zero");
+        const std::pair<bool, const char*> checks[] = {
+            {l.packing < 0, "Packing no. should be greaterthan zero"},
+            {l.purchaseRate <= Money(), "Purchase rate should be greaterthan zero"},
+            {l.mrp <= Money(), "MRP should be greaterthan zero"},
+            {l.purchaseRate >= l.mrp, "MRP should be greaterthan purchase rate"},
+            {l.receivedQty <= 0, "Received quantity should be greaterthan zero"},
+            {l.inputVat < Money(), "Input vat tax should be greaterthan zero"},
+            {l.outputVat < Money(), "Output vat tax should be greaterthan zero"},
+            {l.freeQty < 0, "Free quantity should not be lesserthan zero"},
+        };
+        for (const auto& [refused, text] : checks)
+            if (refused)
+                throw PurchaseRefused(text);
         if (wideUnits(l) > MaxStockUnits)
             throw PurchaseRefused(PurchaseTexts::UnitsBeyondStock.toStdString());
     }
+    if (p.discount < Money())
+        throw PurchaseRefused(PurchaseTexts::DiscountBelowZero.toStdString());
+    if (p.discountOption.trimmed() == DiscountPercent && p.discount > Money::fromPaise(10000))
+        throw PurchaseRefused(PurchaseTexts::DiscountOverAll.toStdString());
+    if (p.otherCharges < Money())
+        throw PurchaseRefused(PurchaseTexts::ChargesBelowZero.toStdString());
     if (!workOutTotals(p))
         throw PurchaseRefused(Money::totalTooLargeMessage().toStdString());
+    if (p.netAmount < Money())
+        throw PurchaseRefused(PurchaseTexts::NetBelowZero.toStdString());
 }
 
 QVariantList purchaseHeaderValues(const Purchase& p) {

@@ -49,10 +49,16 @@ namespace PurchaseTexts {
 QString returnedBelow(const QString& drug, const QString& batch, qint64 units);
 // Payments on the bill: a change below them, to cash, to another supplier, or a removal.
 QString paidOn(db::Money paid);
+// Returns of the bill, with or without payments, that a change takes its net amount below.
+QString settledOn(db::Money paid, db::Money returned);
 inline const QString ReturnedRemoval =
     QStringLiteral("Goods of this purchase were returned to the supplier; remove the return first");
 inline const QString ReturnedSupplier =
     QStringLiteral("Goods of this purchase were returned to the supplier; its supplier cannot change");
+inline const QString NetBelowZero = QStringLiteral("Net amount should not be less than zero");
+inline const QString DiscountBelowZero = QStringLiteral("Discount should not be less than zero");
+inline const QString DiscountOverAll = QStringLiteral("Discount percentage should not be more than 100");
+inline const QString ChargesBelowZero = QStringLiteral("Other charges should not be less than zero");
 inline const QString UnitsBeyondStock =
     QStringLiteral("The units of a line are more than a batch of the stock can hold, Please check");
 }  // namespace PurchaseTexts
@@ -64,6 +70,10 @@ db::Money storedAmount(const QVariant& value);
 // What the active payments of the login's company paid on a bill: a direct purchase, or
 // one against an order.
 db::Money paidOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode);
+// What the active returns of a bill took back (their stored values), the return given by
+// its year and number left out.
+db::Money returnedOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode,
+                         qint16 exceptReturnYear = 0, qint32 exceptReturnNo = 0);
 
 
 // A drug line of a purchase: packs of one batch, rate and MRP per pack, VATs in per cent.
@@ -113,10 +123,11 @@ struct Purchase {
     qint16 transType() const { return isCash() ? 2 : 1; }
 };
 
-// Refuses a change of a bill that payments stand on (PurchaseTexts::paidOn): its removal
-// (no new figures), a switch to cash, another supplier or a net amount below what is
-// paid. Read under the bill's own table lock, which a payment waits for (it locks the
-// rows of the bills it pays).
+// Refuses a change of a bill that payments and returns stand on: with payments, its
+// removal (no new figures), a switch to cash or another supplier (PurchaseTexts::paidOn);
+// with either, a net amount below what is paid and returned on it (paidOn, settledOn).
+// Read under the bill's own table lock, which a payment waits for (it locks the rows of
+// the bills it pays) and a return takes first.
 void refuseBelowPayments(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode,
                          qint32 storedSupplier, const Purchase* changed);
 
@@ -149,9 +160,11 @@ bool invoiceTaken(qint32 supplierCode, const QString& invoiceNo, const Purchase&
 // The pieces the purchase against an order shares with the direct purchase.
 //
 // Refuses a purchase without supplier ("Invalid supplier") or lines ("Drug detail not
-// found"), a line without received packs or with negative ones or with more units than a
-// batch holds, then works its totals out from the lines, so that what is stored is what
-// the lines make (refused with Money::totalTooLargeMessage() beyond Money's range).
+// found"), a line the purchase window would refuse (packs, rate, MRP, VATs) or with more
+// units than a batch holds, a discount or other charges below 0 or a discount above 100 %,
+// then works its totals out from the lines, so that what is stored is what the lines make
+// (refused with Money::totalTooLargeMessage() beyond Money's range), and refuses a net
+// amount below 0.
 void checkPurchase(Purchase& purchase);
 // The ledger the net is owed to: cash 8, or the supplier's own; a credit purchase from a
 // supplier without one is refused rather than posted to no ledger.

@@ -109,7 +109,7 @@ struct LockedPurchase {
     qint32 first = 0;   // the supplier
     qint32 second = 0;  // the number of items
     qint32 debitLedger = 0;
-    Money gross, vat;
+    Money gross, vat, net;
 };
 
 // Takes the locks in the one order (the purchase, the return tables; the stock's come
@@ -121,7 +121,8 @@ std::optional<LockedPurchase> lockPurchase(db::Transaction& unit, qint32 purchas
     unit.lockTable(Header);
     unit.lockTable(Lines);
     QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT p.Suppliercode, p.Noofitems, p.Transtype, s.Ledgercode, p.Grossamount, p.Vatamount "
+        QStringLiteral("SELECT p.Suppliercode, p.Noofitems, p.Transtype, s.Ledgercode, p.Grossamount, p.Vatamount, "
+                       "p.Netamount "
                        "FROM Phtr_PurchaseMaster p LEFT JOIN Phma_Supplier s ON s.Suppliercode = p.Suppliercode "
                        "WHERE p.Companycode = ? AND p.Yearcode = ? AND p.Purchaseno = ?"),
         {loginContext().CompanyCode, yearCode, purchaseNo});
@@ -134,7 +135,22 @@ std::optional<LockedPurchase> lockPurchase(db::Transaction& unit, qint32 purchas
     p.debitLedger = row.value(2).toInt() == 1 ? row.value(3).toInt() : Ledger::Cash;
     p.gross = storedAmount(row.value(4));
     p.vat = storedAmount(row.value(5));
+    p.net = storedAmount(row.value(6));
     return p;
+}
+
+// What is paid on the purchase and what its returns took back never pass its net amount:
+// the return's value fits in what its payments and its other returns leave, read under
+// the purchase's lock (a payment waits for it, and a change of the purchase holds it).
+void refuseOverBalance(const PurchaseReturn& r, const LockedPurchase& p) {
+    const Money paid = paidOnBill(false, r.purchaseNo, loginContext().CompanyCode, r.purchaseYearCode);
+    const Money others =
+        returnedOnBill(false, r.purchaseNo, loginContext().CompanyCode, r.purchaseYearCode, r.yearCode, r.returnNo);
+    const std::optional<Money> settled = Money::sum({paid, others, r.returnValue});
+    if (settled && *settled <= p.net)
+        return;
+    const Money left = std::max(Money(), p.net - paid - others);
+    refuseDocument(PurchaseReturnTexts::overBalance(r.returnValue, left));
 }
 
 std::vector<VoucherLine> voucherLinesOf(const PurchaseReturn& r, const LockedPurchase& p) {
@@ -241,6 +257,12 @@ std::optional<StoredReturn> lockStored(db::Transaction& unit, qint32 returnNo, q
 }
 
 }  // namespace
+
+QString PurchaseReturnTexts::overBalance(Money value, Money left) {
+    return QStringLiteral("The return value %1 is more than the %2 of the purchase left after its payments and "
+                          "returns")
+        .arg(value.toString(), left.toString());
+}
 
 QString purchaseReturnNarration(qint32 returnNo) {
     return QStringLiteral("Purchase Return, Return number : ") + QString::number(returnNo);
@@ -352,6 +374,7 @@ qint32 Save_NewPurchaseReturn(PurchaseReturn& r) {
     r.returnNo = 0;
     r.yearCode = 0;
     prepare(r);
+    refuseOverBalance(r, *purchase);
     r.returnNo = Get_MaxNo(Header, QStringLiteral("Returnno"), 0);
     r.yearCode = ctx.YearCode;
     r.returnDate = QDate::currentDate();
@@ -386,6 +409,7 @@ bool Update_PurchaseReturn(PurchaseReturn& r) {
         refuseDocument(PurchaseReturnTexts::NoPurchase);
     r.noOfItems = static_cast<qint32>(r.lines.size());
     prepare(r);
+    refuseOverBalance(r, *purchase);
     const std::vector<VoucherLine> voucherLines = voucherLinesOf(r, *purchase);
     const std::vector<PurchaseReturnLine> before = storedLines(r.returnNo, r.yearCode);
     db.exec(QStringLiteral("UPDATE Phtr_PurchaseReturnMaster SET Noofitems = ?, Returnvalue = ?, Ptype = ?, "

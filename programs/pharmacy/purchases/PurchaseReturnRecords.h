@@ -16,6 +16,8 @@ inline const QString OverLine = QStringLiteral("Returned qty should less than or
 inline const QString OverLimit = QStringLiteral(" Return qty should not be greater than purchased qty");
 inline const QString ZeroValue = QStringLiteral("Return value should not be equal to zero");
 inline const QString NoPurchase = QStringLiteral("Record not found");
+// A return worth more than what the purchase's payments and other returns leave of its net.
+QString overBalance(db::Money value, db::Money left);
 }  // namespace PurchaseReturnTexts
 
 // A purchase line as a return shows and stores it: packs of one batch at the purchase's
@@ -114,6 +116,9 @@ void countReturned(std::vector<PurchaseReturnLine>& lines, qint32 purchaseNo, qi
 // takes the units out of the batch row of the drug, the purchase's supplier and the batch;
 // a batch that no longer holds them refuses (StockRefused, naming drug and batch). Refusals
 // are runtime::AppError with the text to show; nothing is written then.
+//
+// The value of a save or change must fit in the purchase's net amount less what is paid on
+// it and what its other returns took back (PurchaseReturnTexts::overBalance).
 //
 // Each posts, changes or removes its "Purchase Return" voucher (purchaseReturnVoucherLines)
 // as its last work; a credit purchase from a supplier without a ledger refuses.

@@ -342,13 +342,16 @@ bool frmOpeningStock::fnValidateGrid() {
     log(QStringLiteral("fnValidateGrid"), [&] {
         const std::optional<OpeningRefusal> refusal = checkOpeningRows(rowsOnForm());
         refused = refusal.has_value();
-        if (!refused)
-            return;
-        Messages::show(refusal->text, loginContext().MsgTitle, Messages::Icon::Information);
-        if (refusal->row > 0)
-            spDetails->moveTo(refusal->row - 1, refusal->column - 1);
+        if (refused)
+            tellRefusal(*refusal);
     });
     return refused;
+}
+
+void frmOpeningStock::tellRefusal(const OpeningRefusal& refusal) {
+    Messages::show(refusal.text, loginContext().MsgTitle, Messages::Icon::Information);
+    if (refusal.row > 0)
+        spDetails->moveTo(refusal.row - 1, refusal.column - 1);
 }
 
 void frmOpeningStock::cmdUpdate_Click() {
@@ -367,6 +370,8 @@ void frmOpeningStock::cmdUpdate_Click() {
         } catch (const OpeningStockChanged& refusal) {
             Messages::show(refusal.text(), loginContext().MsgTitle, Messages::Icon::Information);
             changed = true;
+        } catch (const OpeningStockRefused& refused) {
+            tellRefusal(refused.refusal());  // as the grid's checks: the grid stays for another try
         }
     });
     if (changed) {

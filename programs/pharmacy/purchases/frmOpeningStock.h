@@ -49,6 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows a refused grid row's text and makes its cell current.
+    void tellRefusal(const OpeningRefusal& refusal);
     void drugPicked();
     void nextRow(int row);
     // False (the expiry emptied, the user told) when the row's expiry is before today.

@@ -1,6 +1,7 @@
 // The supplier master with its ledger accounts, and the bank master.
 #include "PharmaMasterFixture.h"
 
+#include "platform/db/DbError.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
@@ -335,4 +336,55 @@ TEST_F(AccountMasterTest, ASupplierWhoseAccountCannotBeWrittenIsNotSavedEither) 
         << "the supplier and its account change together or not at all";
     tt::allowWrites(db(), "UPDATE", "Acc_Ledger");
     EXPECT_GT(errors(), 0) << "the failures are logged";
+}
+
+// Used to remove a bank that cheque payments and receipts name ("Deleted Successfully"),
+// which then refused every change of theirs ("Invalid bank details").
+TEST_F(AccountMasterTest, ABankThatPaymentsOrReceiptsNameIsKept) {
+    addBank(4, "SBI", "111", 55);
+    addBank(6, "CANARA", "222");
+    addSupplier(1, "MEDS");
+    db().exec("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Suppliercode, Paymode, Bankcode) "
+              "VALUES (1, 24, 1, 1, 3, 4)");
+    db().exec("INSERT INTO Phtr_ReceiptMaster (Companycode, Yearcode, Receiptno, Paymode, Bankcode) VALUES "
+              "(1, 24, 1, 'Cheque', 6)");
+    // Cash ones name no bank.
+    db().exec("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Suppliercode, Paymode, Bankcode) "
+              "VALUES (1, 24, 2, 1, 2, 0)");
+    auto form = open("frmBank");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    const QString refusal =
+        QStringLiteral("Cannot Remove This Informations . Because It Contains One or More Of Your Enteries");
+    for (const char* code : {"4", "6"}) {
+        displayBank(driver, code);
+        messages.clear();
+        messages.answer(Answer::Yes);
+        driver.click("btnDelete");
+        EXPECT_EQ(messages.texts(), (QStringList{"Delete  (Y/N)", refusal})) << code;
+        EXPECT_EQ(messages.last().icon, Icon::Critical);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_Bank WHERE Bankcode = ?", {QString(code).toInt()}), 1) << code;
+    }
+
+    // Nor may a payment or receipt be made to name a bank that is not there.
+    for (const char* sql : {"UPDATE Phtr_Paymentmaster SET Bankcode = 9 WHERE Paymentno = 2",
+                            "INSERT INTO Phtr_ReceiptMaster (Companycode, Yearcode, Receiptno, Paymode, Bankcode) "
+                            "VALUES (1, 24, 2, 'Cheque', 9)"}) {
+        try {
+            db().exec(sql);
+            ADD_FAILURE() << "stored: " << sql;
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.kind(), db::DbError::Kind::IntegrityViolation) << sql;
+        }
+    }
+
+    // Once nothing names it, it goes.
+    db().exec("UPDATE Phtr_Paymentmaster SET Bankcode = 6 WHERE Paymentno = 1");
+    displayBank(driver, "4");
+    messages.clear();
+    messages.answer(Answer::Yes);
+    driver.click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Delete  (Y/N)", "Deleted Successfully"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_Bank WHERE Bankcode = 4"), 0);
+    EXPECT_EQ(errors(), 0);
 }

@@ -2,6 +2,7 @@
 // writes every row or none.
 #include "programs/pharmacy/purchases/OpeningStockRecords.h"
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
+#include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
 #include "testing/OtherDesk.h"
@@ -17,6 +18,9 @@ namespace {
 
 class OpeningStockRecordsTest : public pharma::testing::SalesTest {
 protected:
+    int units(const char* batchNo) {
+        return count("SELECT Qty FROM Phtr_Stock WHERE Itemcode = ? AND Batch = ?", {Paracetamol, batchNo});
+    }
     static OpeningRow fresh(const char* batchNo, qint64 qty) {
         OpeningRow r;
         r.supplierCode = 1;
@@ -76,7 +80,10 @@ TEST_F(OpeningStockRecordsTest, TheGridChecks) {
              {[](OpeningRow& r) { r.expiryDate = QDate(); }, 5, "Expiry date should not be blank on row 2"},
              {[](OpeningRow& r) { r.qty.reset(); }, 6, "Invalid quantity on row 2"},
              {[](OpeningRow& r) { r.qty = -1; }, 6, "Invalid quantity on row 2"},
-             {[](OpeningRow& r) { r.mrp.reset(); }, 7, "Invalid MRP on row 2"}}) {
+             {[](OpeningRow& r) { r.mrp.reset(); }, 7, "Invalid MRP on row 2"},
+             {[](OpeningRow& r) { r.mrp = rupees("-10"); }, 7, "Invalid MRP on row 2"},
+             {[](OpeningRow& r) { r.ovat = rupees("-1"); }, 8, "Invalid O.VAT on row 2"},
+             {[](OpeningRow& r) { r.salesRate = rupees("-12"); }, 9, "Invalid S.Rate on row 2"}}) {
         std::vector<OpeningRow> rows{fresh("A", 1), fresh("B", 1)};
         c.spoil(rows[1]);
         const auto refusal = checkOpeningRows(rows);
@@ -84,10 +91,91 @@ TEST_F(OpeningStockRecordsTest, TheGridChecks) {
         EXPECT_EQ(refusal->text, c.text);
         EXPECT_EQ(refusal->row, 2);
         EXPECT_EQ(refusal->column, c.column);
+        try {
+            updateOpeningStock(Paracetamol, rows);
+            ADD_FAILURE() << "the update takes what the grid refuses: " << c.text;
+        } catch (const OpeningStockRefused& refused) {
+            EXPECT_EQ(refused.refusal().text, c.text) << "the update checks the grid itself";
+        }
         rows[1].marked = true;
         EXPECT_FALSE(checkOpeningRows(rows)) << "a marked row is not checked: " << c.text;
     }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock"), 0);
     EXPECT_EQ(checkOpeningRows({})->text, "Nothing to update");
+}
+
+// Used to remove a purchased batch's row without a word (the purchase could then be neither
+// returned nor removed while its supplier's ledger kept it), and to refuse a sold one's only
+// as the database's "FOREIGN KEY constraint failed".
+TEST_F(OpeningStockRecordsTest, ARowThatPurchasesOrSalesStandOnIsKept) {
+    TERVIAN_REQUIRE_ENGINE();
+    Purchase p;
+    p.paymentType = QStringLiteral("Cash");
+    p.supplierCode = 1;
+    p.invoiceNo = QStringLiteral("INV-1");
+    p.invoiceDate = p.dueDate = QDate::currentDate();
+    PurchaseLine l;
+    l.itemCode = Paracetamol;
+    l.batch = QStringLiteral("PB1");
+    l.expiryDate = QDate::currentDate().addYears(2);
+    l.packing = 10;
+    l.receivedQty = 10;
+    l.purchaseRate = rupees("20");
+    l.mrp = rupees("30");
+    p.lines = {l};
+    Save_NewPurchase(p);
+    const qint32 sold = batch(Paracetamol, "S1", 10);
+    PharmaSale bill = cashBill({line(sold, 2)});
+    Save_NewSale(bill, 0);
+    batch(Paracetamol, "FREE", 5);
+
+    const std::vector<OpeningRow> listed = listOpeningRows(Paracetamol);
+    ASSERT_EQ(listed.size(), 3u);
+    const auto rowOf = [&listed](const char* number) {
+        return int(std::find_if(listed.begin(), listed.end(), [&](const OpeningRow& r) { return r.batch == number; }) -
+                   listed.begin());
+    };
+    struct Case {
+        const char* name;
+        const char* batchNo;
+        std::function<void(OpeningRow&)> change;
+        int column;
+        const char* tail;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the purchased row removed", "PB1", [](OpeningRow& r) { r.marked = true; }, 2,
+              "was received by a purchase; it cannot be deleted"},
+             {"the purchased row given another batch", "PB1", [](OpeningRow& r) { r.batch = "PB2"; }, 4,
+              "was received by a purchase; its supplier and batch cannot change"},
+             {"the sold row removed", "S1", [](OpeningRow& r) { r.marked = true; }, 2, "has sales; it cannot be deleted"},
+         }) {
+        std::vector<OpeningRow> rows = listed;
+        const int at = rowOf(c.batchNo);
+        c.change(rows[at]);
+        try {
+            updateOpeningStock(Paracetamol, rows);
+            ADD_FAILURE() << c.name << " was written";
+        } catch (const OpeningStockRefused& refused) {
+            EXPECT_EQ(refused.refusal().text,
+                      QStringLiteral("Batch %1 on row %2 %3").arg(c.batchNo).arg(at + 1).arg(c.tail)) << c.name;
+            EXPECT_EQ(refused.refusal().row, at + 1) << c.name;
+            EXPECT_EQ(refused.refusal().column, c.column) << c.name;
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock WHERE Itemcode = ? AND Batch = ?", {Paracetamol, c.batchNo}),
+                  1)
+            << c.name;
+    }
+    EXPECT_EQ(units("PB1"), 100);
+
+    // Their quantities are still set right here, and a row nothing stands on goes.
+    std::vector<OpeningRow> rows = listed;
+    rows[rowOf("PB1")].qty = 90;
+    rows[rowOf("S1")].qty = 7;
+    rows[rowOf("FREE")].marked = true;
+    EXPECT_EQ(updateOpeningStock(Paracetamol, rows), 3);
+    EXPECT_EQ(units("PB1"), 90);
+    EXPECT_EQ(stock(sold), 7);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock WHERE Batch = 'FREE'"), 0);
 }
 
 TEST_F(OpeningStockRecordsTest, ASaleSinceTheListingRefusesTheUpdate) {

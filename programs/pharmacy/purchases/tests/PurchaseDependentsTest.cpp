@@ -20,6 +20,16 @@ class PurchaseDependentsTest : public pharma::testing::PurchaseReturnTest {
 protected:
     static constexpr int SupplierLedger = 70;
 
+    // The stored figures a refused change must leave: net, lines, stock of B1 and vouchers.
+    QString standing(qint32 bill) {
+        const Purchase p = *Load_Purchase(bill, 1, 24);
+        QStringList lines;
+        for (const PurchaseLine& l : p.lines)
+            lines << l.purchaseRate.toString();
+        return p.netAmount.toString() + " " + lines.join(',') + " " + QString::number(units(Paracetamol, "B1")) +
+               " " + owedOn(SupplierLedger);
+    }
+
     void SetUp() override {
         PurchaseReturnTest::SetUp();
         if (IsSkipped())
@@ -236,6 +246,136 @@ TEST_F(PurchaseDependentsTest, AChangedPurchaseTakesItsReturnsVouchersAlong) {
     EXPECT_EQ(voucher(vchNo), (QStringList{"70 Dr 30.00", "33 Cr 29.41", "55 Cr 0.59"}));
 }
 
+// Used to take a purchase below what was paid and returned on it by its price, discount or
+// rounding (the change compared units only, and the net with the payments only): its
+// balance went below 0 and the supplier's ledger with it.
+TEST_F(PurchaseDependentsTest, NoFieldTakesAPurchaseBelowWhatIsPaidAndReturnedOnIt) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 bill = creditPurchase("INV-40");  // gross 402.00, discount 10, charges 5: net 397.00
+    PurchaseReturn back = returning({{1, 90}}, 24, bill);  // 90 units of B1: 189.00
+    Save_NewPurchaseReturn(back);
+    paid(1, bill, "150");
+    const QString refusal = PurchaseTexts::settledOn(rupees("150"), rupees("189"));
+    EXPECT_EQ(refusal, "150.00 is paid and goods of 189.00 were returned on this purchase; its net amount cannot be "
+                       "less than 339.00");
+    const QString before = standing(bill);
+    struct Case {
+        const char* name;
+        std::function<void(Purchase&)> change;
+        bool refused;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"B1's rate from 20 to 10 (net 292.00)", [](Purchase& p) { p.lines[0].purchaseRate = rupees("10"); }, true},
+             {"the syrup's rate from 30 to 1 (net 252.00)", [](Purchase& p) { p.lines[1].purchaseRate = rupees("1"); },
+              true},
+             {"a discount of 100.00 (net 307.00)", [](Purchase& p) { p.discount = rupees("100"); }, true},
+             {"a discount of 20 % (net 326.60)",
+              [](Purchase& p) {
+                  p.discountOption = DiscountPercent;
+                  p.discount = rupees("20");
+              },
+              true},
+             {"rounded off by -60.00 (net 337.00)", [](Purchase& p) { p.roundedOff = rupees("-60"); }, true},
+             {"B2's VAT taken off and the syrup's line cut to 2 (net 305.00)",
+              [](Purchase& p) {
+                  p.lines[2].inputVat = Money();
+                  p.lines[1].receivedQty = 2;
+              },
+              true},
+             {"a discount of 68.00, to the paisa (net 339.00)", [](Purchase& p) { p.discount = rupees("68"); }, false},
+         }) {
+        Purchase p = *Load_Purchase(bill, 1, 24);
+        c.change(p);
+        EXPECT_EQ(refusalOf([&] { Update_Purchase(p); }), c.refused ? refusal : QString()) << c.name;
+        if (c.refused) {
+            EXPECT_EQ(standing(bill), before) << c.name;
+        }
+    }
+
+    // Without the payment the returns alone hold it, with their own words.
+    db().exec("UPDATE Phtr_Paymentmaster SET Activeflag = 0 WHERE Paymentno = 1");
+    Purchase low = *Load_Purchase(bill, 1, 24);
+    low.discount = rupees("250");  // net 157.00 below the 189.00 returned
+    EXPECT_EQ(refusalOf([&] { Update_Purchase(low); }), PurchaseTexts::settledOn(Money(), rupees("189")));
+}
+
+// Used to let a return take back more than the payments left of the bill, which a payment
+// could then not see (its balance below 0).
+TEST_F(PurchaseDependentsTest, AReturnFitsInWhatThePaymentsAndOtherReturnsLeave) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 bill = creditPurchase("INV-50");  // net 397.00
+    paid(1, bill, "300");
+    PurchaseReturn first = returning({{1, 40}}, 24, bill);  // 84.00 of the 97.00 left
+    ASSERT_EQ(refusalOf([&] { Save_NewPurchaseReturn(first); }), "");
+    PurchaseReturn second = returning({{3, 10}}, 24, bill);  // 21.00 of the 13.00 left
+    EXPECT_EQ(refusalOf([&] { Save_NewPurchaseReturn(second); }),
+              "The return value 21.00 is more than the 13.00 of the purchase left after its payments and returns");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseReturnMaster WHERE Purchaseno = ?", {bill}), 1);
+
+    // A change of the first return counts its own value once: 45 units (94.50) fit in 97.00,
+    // 50 (105.00) do not.
+    PurchaseReturn more = *Load_PurchaseReturn(first.returnNo, 24);
+    more.lines[0].returnQty = 45;
+    EXPECT_EQ(refusalOf([&] { Update_PurchaseReturn(more); }), "");
+    more.lines[0].returnQty = 50;
+    EXPECT_EQ(refusalOf([&] { Update_PurchaseReturn(more); }),
+              "The return value 105.00 is more than the 97.00 of the purchase left after its payments and returns");
+    EXPECT_EQ(storedLines(first.returnNo), QStringList{"1:45"});
+}
+
+// Used to take from the records what the purchase window refuses: a rate, MRP or VAT below
+// 0, a discount below 0 or above 100 %, other charges below 0 and a net below 0 were
+// stored and posted.
+TEST_F(PurchaseDependentsTest, WhatThePurchaseWindowRefusesTheSaveRefusesToo) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 bill = creditPurchase("INV-60");
+    const QString before = standing(bill);
+    const int rowsBefore = count("SELECT COUNT(*) FROM Phtr_PurchaseMaster") + count("SELECT COUNT(*) FROM Acc_Voucher");
+    struct Case {
+        const char* name;
+        std::function<void(Purchase&)> change;
+        QString refusal;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"rate -10.00", [](Purchase& p) { p.lines[0].purchaseRate = rupees("-10"); },
+              "Purchase rate should be greaterthan zero"},
+             {"MRP -20.00", [](Purchase& p) { p.lines[0].mrp = rupees("-20"); }, "MRP should be greaterthan zero"},
+             {"rate above the MRP", [](Purchase& p) { p.lines[1].purchaseRate = rupees("45"); },
+              "MRP should be greaterthan purchase rate"},
+             {"input VAT -5", [](Purchase& p) { p.lines[0].inputVat = rupees("-5"); },
+              "Input vat tax should be greaterthan zero"},
+             {"output VAT -1", [](Purchase& p) { p.lines[0].outputVat = rupees("-1"); },
+              "Output vat tax should be greaterthan zero"},
+             {"discount 200 %",
+              [](Purchase& p) {
+                  p.discountOption = DiscountPercent;
+                  p.discount = rupees("200");
+              },
+              PurchaseTexts::DiscountOverAll},
+             {"discount -50", [](Purchase& p) { p.discount = rupees("-50"); }, PurchaseTexts::DiscountBelowZero},
+             {"other charges -500", [](Purchase& p) { p.otherCharges = rupees("-500"); },
+              PurchaseTexts::ChargesBelowZero},
+             {"a purchase of 10.50 with a discount of 50.00",
+              [](Purchase& p) {
+                  p.lines = {bought(Paracetamol, "B1", 1, 10, "10", "5")};
+                  p.otherCharges = Money();
+                  p.discount = rupees("50");
+              },
+              PurchaseTexts::NetBelowZero},
+             {"rounded off below the net", [](Purchase& p) { p.roundedOff = rupees("-400"); }, PurchaseTexts::NetBelowZero},
+         }) {
+        Purchase changed = *Load_Purchase(bill, 1, 24);
+        c.change(changed);
+        Purchase fresh = changed;
+        fresh.purchaseNo = 0;
+        fresh.invoiceNo = "NEW";
+        EXPECT_EQ(refusalOf([&] { Update_Purchase(changed); }), c.refusal) << "change: " << c.name;
+        EXPECT_EQ(refusalOf([&] { Save_NewPurchase(fresh); }), c.refusal) << "save: " << c.name;
+        EXPECT_EQ(standing(bill), before) << c.name;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster") + count("SELECT COUNT(*) FROM Acc_Voucher"), rowsBefore);
+}
+
 // Used to store or read back as 0 a total beyond what Money holds, and to hand units
 // beyond the stock column to the engines (refused on one, stored on the other).
 TEST_F(PurchaseDependentsTest, FiguresBeyondTheColumnsAreRefusedAndNothingIsWritten) {
@@ -259,12 +399,17 @@ TEST_F(PurchaseDependentsTest, FiguresBeyondTheColumnsAreRefusedAndNothingIsWrit
     Purchase charges = fresh({bought(Paracetamol, "X1", 1, 1, "10", "0")});
     charges.otherCharges = rupees("9000000000000");
     charges.roundedOff = rupees("9000000000000");
-    Purchase twoLines = fresh({bought(Paracetamol, "X1", 1, 1, "9000000000000", "0"),
-                               bought(Paracetamol, "X2", 1, 1, "9000000000000", "0")});
+    // The MRP above the rate, as a line must have it.
+    const auto dear = [](PurchaseLine l) {
+        l.mrp = l.purchaseRate + rupees("1");
+        return l;
+    };
+    Purchase twoLines = fresh({dear(bought(Paracetamol, "X1", 1, 1, "9000000000000", "0")),
+                               dear(bought(Paracetamol, "X2", 1, 1, "9000000000000", "0"))});
     for (const Case& c : std::vector<Case>{
              {"one line of 999,999 packs at 9,999,999,998.00",
-              fresh({bought(Paracetamol, "X1", 999999, 1, "9999999998", "0")}), Money::totalTooLargeMessage()},
-             {"the same with 5 % VAT", fresh({bought(Paracetamol, "X1", 999999, 1, "9999999998", "5")}),
+              fresh({dear(bought(Paracetamol, "X1", 999999, 1, "9999999998", "0"))}), Money::totalTooLargeMessage()},
+             {"the same with 5 % VAT", fresh({dear(bought(Paracetamol, "X1", 999999, 1, "9999999998", "5"))}),
               Money::totalTooLargeMessage()},
              {"two lines whose sum is beyond", twoLines, Money::totalTooLargeMessage()},
              {"other charges with rounding beyond", charges, Money::totalTooLargeMessage()},

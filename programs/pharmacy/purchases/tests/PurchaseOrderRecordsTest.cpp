@@ -205,6 +205,29 @@ TEST_F(PurchaseOrderRecordsTest, AnOrderWithGoodsReceivedIsNotDeleted) {
     EXPECT_FALSE(Delete_Order(1, Company, Year));
 }
 
+// Used to let the supplier change under goods received from the first one: the purchase
+// against the order then refused every change of its own ("Invalid supplier").
+TEST_F(PurchaseOrderRecordsTest, AnOrderWithGoodsReceivedKeepsItsSupplier) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (2, 'NEW AGENCY')");
+    PurchaseOrder o = order({line(Paracetamol, 10, "2.50"), line(Cough, 5, "40")});
+    Save_NewOrder(o);
+    receive(2, 1);
+    PurchaseOrder changed = *Load_Order(1, Company, Year);
+    changed.supplierCode = 2;
+    EXPECT_EQ(refusalOf([&] { Update_Order(changed); }), OrderTexts::ReceivedSupplier);
+    EXPECT_EQ(count("SELECT Suppliercode FROM Phtr_PurchaseOrder WHERE Orderno = 1"), 1);
+
+    // Its remarks and its lines may still change; with nothing received, so may its supplier.
+    PurchaseOrder remarks = *Load_Order(1, Company, Year);
+    remarks.remarks = "checked";
+    remarks.lines[0].orderQty = 12;
+    EXPECT_EQ(refusalOf([&] { EXPECT_TRUE(Update_Order(remarks)); }), "");
+    receive(2, -1);
+    EXPECT_EQ(refusalOf([&] { EXPECT_TRUE(Update_Order(changed)); }), "");
+    EXPECT_EQ(count("SELECT Suppliercode FROM Phtr_PurchaseOrder WHERE Orderno = 1"), 2);
+}
+
 TEST_F(PurchaseOrderRecordsTest, AFailureOrAnotherCounterLeavesEveryOrderWhole) {
     TERVIAN_REQUIRE_ENGINE();
     tervian::testing::refuseWrites(db(), "INSERT", "Phtr_PurchaseOrderDtl", "NEW.Sno = 2");

@@ -180,6 +180,11 @@ TEST_F(PurchaseReturnFormTest, EachBatchIsLimitedToWhatWasBoughtLessOtherReturns
 
 TEST_F(PurchaseReturnFormTest, ReturnAllFillsEveryLimitAndUntickingEmptiesThem) {
     TERVIAN_REQUIRE_ENGINE();
+    // The purchase without its discount, so that all of it can go back: a return never
+    // takes back more than the purchase's net.
+    Purchase whole = *Load_Purchase(purchaseNo, 1, 24);
+    whole.discount = db::Money();
+    ASSERT_TRUE(Update_Purchase(whole));
     newReturnOf(purchaseNo);
     auto& all = driver->find<QCheckBox>("chkReturnall");
     EXPECT_EQ(all.text(), "&Return All");

@@ -3,6 +3,7 @@
 // row or, when a listed row changed at another counter, none.
 #include "programs/pharmacy/purchases/frmOpeningStock.h"
 #include "programs/pharmacy/purchases/tests/SearchPick.h"
+#include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
 #include "kit/forms/EntryGrid.h"
@@ -264,6 +265,29 @@ TEST_F(frmOpeningStockTest, ARowSoldFromSinceItWasListedRefusesTheUpdateAndIsLis
     pickDrug("PARA", "1");
     EXPECT_EQ(grid().rowCount(), 2);
     EXPECT_EQ(driver->text("txtTotalQty"), "6");
+}
+
+// Used to tell the refused removal of a sold batch as "UnHandled Error Occured" with the
+// database's "FOREIGN KEY constraint failed".
+TEST_F(frmOpeningStockTest, ASoldRowMarkedForDeletionIsRefusedInTheGridsWords) {
+    TERVIAN_REQUIRE_ENGINE();
+    batch(Paracetamol, "O1", 6);
+    const qint32 sold = batch(Paracetamol, "S1", 10);
+    PharmaSale bill = cashBill({line(sold, 2)});
+    Save_NewSale(bill, 0);
+    pickDrug("PARA", "1");
+    ASSERT_EQ(grid().rowCount(), 3);
+    const int row = grid().text(0, Col::Batch) == "S1" ? 0 : 1;
+    grid().setChecked(row, Col::Del, true);
+    update();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Batch S1 on row %1 has sales; it cannot be deleted").arg(row + 1));
+    EXPECT_EQ(messages.last().title, runtime::loginContext().MsgTitle);
+    EXPECT_EQ(messages.last().icon, Icon::Information);
+    EXPECT_EQ(stock(sold), 8);
+    EXPECT_EQ(grid().rowCount(), 3) << "the grid stays for another try";
+    EXPECT_EQ(grid().currentRow(), row);
+    EXPECT_EQ(grid().currentColumn(), Col::Del);
 }
 
 }  // namespace
