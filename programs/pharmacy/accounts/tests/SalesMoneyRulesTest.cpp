@@ -168,6 +168,7 @@ TEST_F(SalesMoneyRulesTest, AReceiptKeepsWhatTheBillsReturnsPaidBack) {
         EXPECT_EQ(tables(), before);
     }
     // Lowered only as far as keeps the 30 paid back: 40 paid, 20 off the due, 40 open.
+    ASSERT_TRUE(Load_Receipt(receipt.receiptNo, 24));
     PharmaReceipt lower = *Load_Receipt(receipt.receiptNo, 24);
     lower.lines[0].amountReceived = rupees("40.00");
     EXPECT_EQ(refusalOf([&] { Update_Receipt(lower); }), "");
