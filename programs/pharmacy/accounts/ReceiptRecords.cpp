@@ -98,21 +98,27 @@ std::map<std::pair<qint32, qint16>, Money> amountsByBill(const std::vector<Recei
     return amounts;
 }
 
+// A bill of an "IP" stay shares the stay's row from here to the commit, as the sale does,
+// and is refused once the stay's final bill is made: in the stay's words.
+void refuseClosedStayOf(const BillStanding& bill) {
+    if (!bill.isInPatient())
+        return;
+    try {
+        accounts::StayAccounts::refuseClosedStay(bill.ipNo);
+    } catch (const accounts::AccountRefused& e) {
+        throw ReceiptRefused(e.text().toStdString());
+    }
+}
+
 // Raises each bill's DueReceived by its lines, each bill's balance read again first:
-// the bill must still be active and have that much open. A bill of an "IP" stay shares
-// the stay's row from here to the commit, as the sale does, and is refused once the
-// stay's final bill is made.
+// the bill must still be active and have that much open. A bill of an "IP" stay whose
+// final bill is made is refused.
 void receiveOnBills(const std::vector<ReceiptLine>& lines) {
     for (const auto& [bill, amount] : amountsByBill(lines)) {
         std::optional<BillStanding> standing;
         const std::optional<ReceiptBill> now = readBill(bill.first, bill.second, &standing);
-        if (now && standing->isInPatient()) {
-            try {
-                accounts::StayAccounts::refuseClosedStay(standing->ipNo);
-            } catch (const accounts::AccountRefused& e) {
-                throw ReceiptRefused(e.text().toStdString());
-            }
-        }
+        if (now)
+            refuseClosedStayOf(*standing);
         if (!now || amount > now->balance)
             throw ReceiptRefused(OverBalance.toStdString());
         dbConn().exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) + "
@@ -130,8 +136,11 @@ void insertLines(qint32 receiptNo, qint16 yearCode, const std::vector<ReceiptLin
                        line.amountReceived.toVariant(), line.salesYearCode});
 }
 
-// Takes the stored lines' amounts off their bills and removes the lines.
-void reverseStoredLines(qint32 receiptNo, qint16 yearCode) {
+using BillKey = std::pair<qint32, qint16>;
+
+// Takes the stored lines' amounts off their bills and removes the lines; the bills it
+// took them off. A bill of a stay whose final bill is made keeps what it received.
+std::vector<BillKey> reverseStoredLines(qint32 receiptNo, qint16 yearCode) {
     db::Database& db = dbConn();
     const qint16 company = loginContext().CompanyCode;
     QSqlQuery rows = db.exec(QStringLiteral("SELECT Salescode, SalesRefYearCode, AmountReceived FROM Phtr_ReceiptDetail "
@@ -141,12 +150,33 @@ void reverseStoredLines(qint32 receiptNo, qint16 yearCode) {
     while (rows.next())
         storedLines.push_back({rows.value(0).toInt(), static_cast<qint16>(rows.value(1).toInt()),
                                Money::fromStored(rows.value(2), QStringLiteral("Phtr_ReceiptDetail.AmountReceived"))});
-    for (const auto& [bill, amount] : amountsByBill(storedLines))
+    std::vector<BillKey> bills;
+    for (const auto& [bill, amount] : amountsByBill(storedLines)) {
+        if (const std::optional<BillStanding> standing = billStanding(bill.first, bill.second))
+            refuseClosedStayOf(*standing);
         db.exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) - "
                                "CAST(? AS NUMERIC(18,2)) WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
                 {amount.toVariant(), bill.first, bill.second, company});
+        bills.push_back(bill);
+    }
     db.exec(QStringLiteral("DELETE FROM Phtr_ReceiptDetail WHERE Receiptno = ? AND Yearcode = ? AND Companycode = ?"),
             {receiptNo, yearCode, company});
+    return bills;
+}
+
+// Refuses a change or removal that leaves a bill the receipt settled before with less
+// paid than its returns paid back ("remove the return first"), or more settled than its
+// net. Read after the receipt's new lines are on their bills.
+void checkBillsLeft(const std::vector<BillKey>& bills) {
+    for (const BillKey& bill : bills) {
+        const std::optional<BillStanding> standing = billStanding(bill.first, bill.second);
+        if (!standing)
+            continue;
+        if (!standing->paidBackWithinPaid())
+            throw ReceiptRefused(SaleTexts::paidBack(standing->refunded).toStdString());
+        if (!standing->settledWithinNet())
+            throw ReceiptRefused(OverBalance.toStdString());
+    }
 }
 
 // The locks of every receipt write, in the one order: the receipts, their lines; then
@@ -242,8 +272,9 @@ bool Update_Receipt(PharmaReceipt& r) {
     if (!vchNo)
         return false;
     checkBank(r);
-    reverseStoredLines(r.receiptNo, r.yearCode);
+    const std::vector<BillKey> before = reverseStoredLines(r.receiptNo, r.yearCode);
     receiveOnBills(r.lines);
+    checkBillsLeft(before);
     db.exec(QStringLiteral("UPDATE Phtr_ReceiptMaster SET Paymode = ?, Bankcode = ?, TotalAmount = ?, Chequeno = ?, "
                            "Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE ") + ReceiptKey,
             {r.isCheque() ? ChequeMode : CashMode, r.isCheque() ? r.bankCode : 0, r.total().toVariant(),
@@ -267,7 +298,7 @@ bool Delete_Receipt(qint32 receiptNo, qint16 yearCode) {
     const std::optional<qint32> vchNo = storedVoucher(receiptNo, yearCode);
     if (!vchNo)
         return false;
-    reverseStoredLines(receiptNo, yearCode);
+    checkBillsLeft(reverseStoredLines(receiptNo, yearCode));
     dbConn().exec(QStringLiteral("DELETE FROM Phtr_ReceiptMaster WHERE Receiptno = ? AND Yearcode = ? AND Companycode = ?"),
                   {receiptNo, yearCode, loginContext().CompanyCode});
     Delete_DocumentVoucher(loginContext().CompanyCode, yearCode, *vchNo);

@@ -97,10 +97,13 @@ qint32 Save_NewReceipt(PharmaReceipt& receipt);
 // Writes a shown receipt back in one transaction: its old amounts taken off the bills
 // first, so its own amount counts towards the balance again, then the lines, the bills
 // and the voucher as for a new one. The receipt date stays. False when it is gone.
+// Refused besides when a bill it is taken off is of a stay whose final bill is made
+// (accounts::StayAccounts::FinalBillMade), or would keep less paid than its returns paid
+// back (SaleTexts::paidBack).
 bool Update_Receipt(PharmaReceipt& receipt);
 
 // Removes a receipt of the year with its lines and voucher and takes its amounts off the
-// bills, in one transaction. False when it is not there.
+// bills, in one transaction, refused as a change is. False when it is not there.
 bool Delete_Receipt(qint32 receiptNo, qint16 yearCode);
 
 // The active receipt of the login's company in the year, with its lines in order.

@@ -481,9 +481,16 @@ void frmReceipt::btnDeleteClicked() {
 }
 
 masters::SaveResult frmReceipt::deleteDocument(qint32 number) {
-    if (!Delete_Receipt(number, receiptYear_))
+    // A refusal the records find under their locks (the stay's final bill, what a return
+    // paid back on a bill) is told as a save's, and the receipt stays shown.
+    bool found = true;
+    const SaveResult result = unlessRefused<ReceiptRefused>([&] {
+        found = Delete_Receipt(number, receiptYear_);
+        return SaveResult::saved();
+    });
+    if (!found)
         throw ReceiptRefused(QStringLiteral("Record not found").toStdString());
-    return SaveResult::saved();
+    return result;
 }
 
 void frmReceipt::btnSearch_Click() {

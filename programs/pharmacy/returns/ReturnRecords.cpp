@@ -1,6 +1,7 @@
 #include "programs/pharmacy/returns/ReturnRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/pharmacy/returns/ReturnWithoutBill.h"
 #include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
@@ -101,10 +102,104 @@ void prepare(SalesReturn& r) {
     const std::optional<Money> value = returnValueOf(r.lines);
     if (!value || !r.returnValue.inRange())
         refuseDocument(Money::totalTooLargeMessage());
+    if (r.lines.empty() || (!r.againstBill() && r.returnValue <= Money()))
+        refuseDocument(ReturnTexts::ZeroValue);
+}
+
+// The stored line a returned line is valued by, and what it copies from it.
+void takeStoredLine(ReturnLine& line, const ReturnLine& stored, const QString& drug) {
+    if (line.mrp != stored.mrp)
+        refuseDocument(ReturnTexts::pricedAt(drug, stored.batch.trimmed(), stored.mrp));
+    line.itemCode = stored.itemCode;
+    line.batch = stored.batch.trimmed();
+    line.expiryDate = stored.expiryDate;
+}
+
+// Against a bill each line takes the price, batch, expiry and quantity sold of the bill's
+// line it was entered on (by its row, else the first of its batch and drug); a line of a
+// batch and drug the bill does not sell is left to checkAgainstBill, which refuses it.
+void valueFromBill(SalesReturn& r) {
+    const std::vector<ReturnableLine> bill = returnableLines(r.salesCode, r.salesYearCode, r.returnNo, r.yearCode);
+    for (ReturnLine& line : r.lines) {
+        const ReturnableLine* found = nullptr;
+        for (const ReturnableLine& b : bill) {
+            const bool same = b.line.stockCode == line.stockCode && b.line.itemCode == line.itemCode;
+            if (same && b.line.sno == line.sno) {
+                found = &b;
+                break;
+            }
+            if (same && !found)
+                found = &b;
+        }
+        if (!found)
+            continue;
+        takeStoredLine(line, found->line, found->line.itemName);
+        line.soldQty = found->line.soldQty;
+    }
+}
+
+// Without a bill each line takes the price of its batch, or of the same batch's line of the
+// return being changed (the price it was taken back at); the value is the lines' total
+// with the half round-off, which the return must give.
+void valueFromBatches(SalesReturn& r) {
+    std::map<qint32, Money> keptPrices;
+    if (r.returnNo > 0) {
+        QSqlQuery kept = dbConn().exec(QStringLiteral("SELECT Stockcode, MRP FROM Phtr_SalesReturnDetail WHERE "
+                                                      "Companycode = ? AND Yearcode = ? AND Returnno = ?"),
+                                       {loginContext().CompanyCode, r.yearCode, r.returnNo});
+        while (kept.next())
+            keptPrices[kept.value(0).toInt()] = Money::fromStored(kept.value(1), QStringLiteral("Phtr_SalesReturnDetail.MRP"));
+    }
+    for (ReturnLine& line : r.lines) {
+        QSqlQuery row = dbConn().exec(QStringLiteral("SELECT s.Itemcode, s.Batch, s.MRP, s.Expirydate, i.Itemname FROM "
+                                                     "Phtr_Stock s LEFT JOIN Phma_Item i ON i.Itemcode = s.Itemcode "
+                                                     "WHERE s.StockCode = ?"),
+                                      {line.stockCode});
+        if (!row.next())
+            refuseDocument(ReturnTexts::NoBill);
+        ReturnLine stored;
+        stored.itemCode = row.value(0).toInt();
+        stored.batch = textOf(row.value(1));
+        const auto kept = keptPrices.find(line.stockCode);
+        stored.mrp = kept != keptPrices.end() ? kept->second : Money::fromStored(row.value(2), QStringLiteral("Phtr_Stock.MRP"));
+        stored.expiryDate = row.value(3).toDate();
+        takeStoredLine(line, stored, textOf(row.value(4)));
+        line.soldQty = line.returnQty;
+    }
+    const std::optional<WithoutBillAmounts> amounts = withoutBillAmounts(r.lines);
+    if (!amounts)
+        refuseDocument(Money::totalTooLargeMessage());
+    if (amounts->net != r.returnValue)
+        refuseDocument(ReturnTexts::valueShouldBe(amounts->net));
+}
+
+// Values the return from what is stored, under the returns' locks: its lines' prices and
+// so its value are the bill's (or the batches'), never the caller's.
+void valueReturn(SalesReturn& r) {
+    if (r.againstBill())
+        valueFromBill(r);
+    else
+        valueFromBatches(r);
+    const std::optional<Money> value = returnValueOf(r.lines);
+    if (!value)
+        refuseDocument(Money::totalTooLargeMessage());
     if (r.againstBill())
         r.returnValue = *value;
-    if (r.lines.empty() || r.returnValue.isZero())
+    if (r.returnValue <= Money())
         refuseDocument(ReturnTexts::ZeroValue);
+}
+
+// A new return finds its bill again by what the window showed: a bill removed meanwhile
+// whose number another bill took is not the one shown.
+void checkShownBill(const SalesReturn& r) {
+    if (!r.shownBillDate.isValid())
+        return;
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Billdate, PatientName FROM Phtr_Sales WHERE SalesCode = ? AND "
+                                                 "Yearcode = ? AND Companycode = ? AND Active = 1"),
+                                  {r.salesCode, r.salesYearCode, loginContext().CompanyCode});
+    if (!row.next() || row.value(0).toDateTime() != r.shownBillDate ||
+        textOf(row.value(1)).trimmed() != r.shownPatient.trimmed())
+        refuseDocument(ReturnTexts::BillGone);
 }
 
 void insertLines(const SalesReturn& r) {
@@ -220,19 +315,25 @@ Refund refundOf(const SalesReturn& r) {
         }
         refund.ledger = accounts::StayAccounts::ledgerOf(bill->ipNo);
     }
-    const Money open = std::max(bill->open(), Money());
-    refund.amount = r.returnValue > open ? r.returnValue - open : Money();
+    refund.amount = bill->refundFor(r.returnValue);
     if (refund.amount > Money() && refund.ledger <= 0)
         refuseDocument(accounts::StayAccounts::NoLedger);
     return refund;
 }
 
-QString returnNarration(qint32 returnNo) {
-    return QStringLiteral("Sales Return - Return Number : ") + QString::number(returnNo);
-}
+QString returnNarration(qint32 returnNo) { return salesReturnNarration(returnNo); }
 
-std::vector<VoucherLine> refundLines(const Refund& refund) {
-    return {VoucherLine::debitTo(SalesLedger, refund.amount), VoucherLine::creditTo(refund.ledger, refund.amount)};
+std::vector<VoucherLine> refundLines(const Refund& refund) { return refundVoucherLines(refund.amount, refund.ledger); }
+
+// Refuses a return written, changed or removed that leaves its bill's rules broken (the
+// header as it now stands read with the bill): the bill's later returns settled counting
+// on the value of this one.
+void checkBillAfter(qint32 salesCode, qint16 salesYearCode) {
+    if (salesCode <= 0)
+        return;
+    const std::optional<BillStanding> bill = billStanding(salesCode, salesYearCode);
+    if (bill && (!bill->paidBackWithinPaid() || !bill->settledWithinNet()))
+        refuseDocument(ReturnTexts::CountedOn);
 }
 
 // Posts the voucher of a return whose header is written, and stores its number there.
@@ -246,6 +347,14 @@ qint32 postRefund(const SalesReturn& r, const Refund& refund) {
 }
 
 }  // namespace
+
+QString ReturnTexts::pricedAt(const QString& drug, const QString& batch, Money mrp) {
+    return QStringLiteral("%1 batch %2 is valued at %3: enter its line again at that price").arg(drug, batch, mrp.toString());
+}
+
+QString ReturnTexts::valueShouldBe(Money value) {
+    return QStringLiteral("The return's value should be %1: its lines' amounts with the round-off").arg(value.toString());
+}
 
 std::optional<Money> returnAmountOf(qint64 qty, Money mrp) {
     if (qty > Money::MaxPaise / 100 || qty < -Money::MaxPaise / 100)
@@ -309,6 +418,9 @@ qint32 Save_NewReturn(SalesReturn& r) {
     r.returnNo = Get_MaxNo(Header, QStringLiteral("Returnno"), 0);
     r.yearCode = ctx.YearCode;
     if (r.againstBill())
+        checkShownBill(r);
+    valueReturn(r);
+    if (r.againstBill())
         checkAgainstBill(r);
     const Refund refund = refundOf(r);
     r.returnDate = QDate::currentDate();
@@ -319,6 +431,7 @@ qint32 Save_NewReturn(SalesReturn& r) {
             {ctx.CompanyCode, r.yearCode, r.returnNo, r.returnDate, r.againstBill() ? r.salesCode : 0,
              r.returnValue.toVariant(), masters::storedText(r.remarks), documentCreator(), r.returnDate, billYear,
              refund.amount.toVariant()});
+    checkBillAfter(r.salesCode, r.salesYearCode);
     const std::map<qint32, qint64> change = unitsByBatch(r.lines);
     lockBatches(change);
     checkStockRange(change);
@@ -341,6 +454,7 @@ bool Update_Return(SalesReturn& r) {
     r.salesCode = stored->salesCode;
     r.salesYearCode = stored->salesYearCode;
     prepare(r);
+    valueReturn(r);
     if (r.againstBill())
         checkAgainstBill(r);
     const Refund refund = refundOf(r);
@@ -351,6 +465,7 @@ bool Update_Return(SalesReturn& r) {
                            "Modifiedby = ?, Modifieddt = ? WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {r.returnValue.toVariant(), refund.amount.toVariant(), masters::storedText(r.remarks), documentCreator(),
              QDate::currentDate(), company, r.yearCode, r.returnNo});
+    checkBillAfter(r.salesCode, r.salesYearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnDetail WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, r.yearCode, r.returnNo});
     insertLines(r);
@@ -399,6 +514,7 @@ bool Delete_Return(qint32 returnNo, qint16 yearCode) {
             {company, yearCode, returnNo});
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnMaster WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, yearCode, returnNo});
+    checkBillAfter(stored->salesCode, stored->salesYearCode);
     moveStock(change);
     Delete_DocumentVoucher(company, yearCode, stored->vchNo);
     unit.commit();

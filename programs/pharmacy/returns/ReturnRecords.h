@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -36,6 +37,11 @@ struct SalesReturn {
     std::vector<ReturnLine> lines;
     qint32 vchNo = 0;         // the voucher of what was paid back; 0 for none
     db::Money refundValue;    // the part of the value paid back; the rest lowered the bill's due
+    // The bill as the window showed it, which a new return finds again by: its date and
+    // patient (a removed bill's number may since name another bill). Not checked when the
+    // date is not given.
+    QDateTime shownBillDate;
+    QString shownPatient;
 
     bool againstBill() const { return salesCode > 0; }
 };
@@ -53,6 +59,14 @@ namespace ReturnTexts {
 inline const QString OverBalance = QStringLiteral(" Return qty should not be greater than sold qty minux already returned qty");
 inline const QString ZeroValue = QStringLiteral("Return value should not be equal to zero");
 inline const QString NoBill = QStringLiteral("Record not found");
+inline const QString BillGone = QStringLiteral("The bill shown was removed or changed meanwhile: pick the bill again");
+inline const QString CountedOn = QStringLiteral(
+    "The bill's other returns were settled counting on this one: change or remove the later return first");
+// "PARACETAMOL 500 batch P1 is valued at 10.00: enter its line again at that price" (a
+// line's price that is not its bill line's, or without a bill its batch's)
+QString pricedAt(const QString& drug, const QString& batch, db::Money mrp);
+// "The return's value should be 99.50: its lines' amounts with the round-off"
+QString valueShouldBe(db::Money value);
 }  // namespace ReturnTexts
 
 // The amount of a line: its quantity times its price; nothing when it does not fit.
@@ -74,13 +88,16 @@ std::vector<ReturnableLine> returnableLines(qint32 salesCode, qint16 salesYearCo
 
 // Saves a new return in one transaction: its number under the lock, the header, its lines
 // with a quantity above 0 and the units put back into their batches. A return against a
-// bill is checked there against what was sold less the bill's other returns, and its
-// value is the sum of its lines. What the bill no longer owes is lowered first; what is
-// left is paid back and posts a "Sales Return" voucher last (Dr sales 37, Cr cash 8, or
-// the stay's ledger of an "IP" bill). A return without a bill pays back its whole value.
-// Refused (runtime::AppError with the text to show, or StockRefused), nothing written:
-// a bill's stay with its final bill made, amounts beyond Money's range, quantities
-// beyond MaxUnits. Returns the number.
+// bill is checked there against what was sold less the bill's other returns (the bill
+// found again by what the window showed), each line valued at its bill line's price, and
+// its value is the sum of its lines. What the bill no longer owes is lowered first; what
+// is left is paid back, never more than stays paid on the bill less what its returns paid
+// back before, and posts a "Sales Return" voucher last (Dr sales 37, Cr cash 8, or the
+// stay's ledger of an "IP" bill). A return without a bill is valued at its batches'
+// prices with the half round-off and pays back its whole value. Refused
+// (runtime::AppError with the text to show, or StockRefused), nothing written: a bill's
+// stay with its final bill made, a price or value that is not the stored one, amounts
+// beyond Money's range, quantities beyond MaxUnits. Returns the number.
 qint32 Save_NewReturn(SalesReturn& salesReturn);
 
 // Writes a changed return back: value, remarks and modifier, its lines replaced, the
@@ -90,7 +107,8 @@ bool Update_Return(SalesReturn& salesReturn);
 
 // Removes the return with its lines and voucher and takes its units out of the batches
 // again (StockRefused when a batch no longer holds them; AppError on a stay whose final
-// bill is made). False when it is not there.
+// bill is made, or when the bill's later returns were settled counting on this one).
+// False when it is not there.
 bool Delete_Return(qint32 returnNo, qint16 yearCode);
 
 // The return of the login's company in the year with its lines in order.

@@ -182,6 +182,8 @@ void frmSalesReturn::fnClear() {
     billYear_ = 0;
     billAmount_ = Money();
     returnValue_ = Money();
+    billDate_ = QDateTime();
+    billPatient_.clear();
 }
 
 void frmSalesReturn::clearDocument() {
@@ -203,6 +205,8 @@ bool frmSalesReturn::showBill(qint32 salesCode, qint16 salesYear) {
     billNo_ = salesCode;
     billYear_ = salesYear;
     billAmount_ = bill->totalAmt;
+    billDate_ = bill->billDate;
+    billPatient_ = bill->patientName;
     txtBillNo->setText(QString::number(salesCode));
     txtBillAmount->setText(billing::twoDecimalText(bill->totalAmt));
     txtDueAmt->setText(billing::twoDecimalText(bill->dueAmt));
@@ -359,6 +363,8 @@ SalesReturn frmSalesReturn::returnOnForm() const {
     r.yearCode = returnYear_;
     r.salesCode = billNo_;
     r.salesYearCode = billYear_;
+    r.shownBillDate = billDate_;
+    r.shownPatient = billPatient_;
     r.remarks = txtRemarks->text();
     for (int row = 0; row < spDetails->rowCount(); ++row) {
         ReturnLine l;

@@ -76,6 +76,9 @@ private:
     qint16 returnYear_ = 0;
     db::Money billAmount_;
     db::Money returnValue_;
+    // The shown bill's date and patient, which the save finds it again by.
+    QDateTime billDate_;
+    QString billPatient_;
 };
 
 // A typed quantity as whole units: the number rounded to the nearest whole, halves to

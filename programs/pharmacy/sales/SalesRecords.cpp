@@ -13,6 +13,7 @@
 #include "shared/masters/EntryFields.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -150,6 +151,36 @@ void checkRange(const PharmaSale& sale) {
         refuseDocument(Money::totalTooLargeMessage());
 }
 
+// Refuses values no window lets through, which the voucher and the bill's readers could
+// not stand on: a line not above zero or whose amount is not its price times its units, a
+// total that is not its lines', a discount below zero or taking the whole total, a net that
+// is not the total less the discount, and a received or due amount below zero or not
+// making up the net. Called once the amounts are known to lie in their range.
+void checkValues(const PharmaSale& sale) {
+    std::vector<Money> amounts;
+    for (const SaleLine& line : sale.lines) {
+        const QString drug = line.itemName.isEmpty() ? QString::number(line.itemCode) : line.itemName;
+        if (line.mrp <= Money())
+            refuseDocument(SaleTexts::mrpNotAboveZero(drug, line.batch.trimmed()));
+        if (line.vat < Money() || line.vatAmount < Money())
+            refuseDocument(SaleTexts::vatBelowZero(drug, line.batch.trimmed()));
+        if (lineAmountOf(line.mrp, line.qty) != line.amount)
+            refuseDocument(SaleTexts::amountNotOfPrice(drug, line.batch.trimmed()));
+        amounts.push_back(line.amount);
+    }
+    if (Money::sum(amounts) != sale.totalAmt)
+        refuseDocument(SaleTexts::TotalNotOfLines);
+    const bool percent = sale.disType.trimmed() == QLatin1String("%");
+    if (sale.discountAmount < Money() || sale.disPrcnt < Money() ||
+        (sale.discountAmount > Money() && sale.discountAmount >= sale.totalAmt) ||
+        (percent && sale.disPrcnt >= Money::fromPaise(10000)))
+        refuseDocument(SaleTexts::InvalidDiscount);
+    if (sale.netAmt != roundToUnit(sale.totalAmt - sale.discountAmount))
+        refuseDocument(SaleTexts::NetNotOfTotal);
+    if (sale.amountReceived < Money() || sale.dueAmt < Money() || sale.amountReceived + sale.dueAmt != sale.netAmt)
+        refuseDocument(SaleTexts::TenderMismatch);
+}
+
 // Refuses a bill the form's checks refuse (a change is checked too) and clears what its
 // patient type does not store.
 void checkSale(PharmaSale& sale) {
@@ -157,68 +188,114 @@ void checkSale(PharmaSale& sale) {
     const QString why = saleRefusal(sale);
     if (!why.isEmpty())
         throw AppError(AppError::InvalidCall, why);
+    for (const SaleLine& line : sale.lines)
+        if (line.qty <= 0)
+            throw AppError(AppError::InvalidCall, QStringLiteral(" Enter drugs"));
+    checkValues(sale);
     const bool typed = sale.patientType.trimmed() == QLatin1String("IP") || sale.patientType.trimmed() == QLatin1String("OP");
     if (!typed) {
         sale.patientCode = 0;
         sale.ipNo.clear();
     }
-    for (SaleLine& line : sale.lines)
-        if (line.qty <= 0)
-            throw AppError(AppError::InvalidCall, QStringLiteral(" Enter drugs"));
 }
 
-// Takes the bills' lock for a change of a stored bill and reads its voucher number;
-// nothing when it is gone. An in-patient's bill whose stay has its final bill may not
-// change (the stay's row is shared from here to the end of the save).
-std::optional<qint32> lockStoredSale(db::Transaction& unit, qint32 salesCode, qint16 yearCode) {
+// A stored bill as a change or removal finds it under the bills' lock.
+struct StoredSale {
+    qint32 vchNo = 0;
+    qint32 payerLedger = Ledger::Cash;  // the ledger its voucher debits, which its refunds credit
+};
+
+// Takes the bills' lock for a change of a stored bill and reads its voucher number and
+// payer; nothing when it is gone. An in-patient's bill whose stay has its final bill may
+// not change (the stay's row is shared from here to the end of the save).
+std::optional<StoredSale> lockStoredSale(db::Transaction& unit, qint32 salesCode, qint16 yearCode) {
     unit.lockTable(Header);
     QSqlQuery saved = dbConn().exec(QStringLiteral("SELECT Vchno, Patienttype, IPno FROM Phtr_Sales WHERE ") + BillKey,
                                     {salesCode, yearCode, loginContext().CompanyCode});
     if (!saved.next())
         return std::nullopt;
-    if (textOf(saved.value(1)).trimmed() == QLatin1String("IP"))
-        accounts::StayAccounts::refuseClosedStay(textOf(saved.value(2)).trimmed());
-    return saved.value(0).toInt();
+    StoredSale stored{saved.value(0).toInt()};
+    if (textOf(saved.value(1)).trimmed() == QLatin1String("IP")) {
+        const QString stay = textOf(saved.value(2)).trimmed();
+        accounts::StayAccounts::refuseClosedStay(stay);
+        stored.payerLedger = accounts::StayAccounts::ledgerOf(stay);
+    }
+    return stored;
 }
 
-// What the bill's active returns took back, by batch and drug, with the drug's name and
-// the batch as the bill's line has them.
+// What the bill's active returns took back, by batch and drug, with the drug's name, the
+// batch as the bill's line has them and the prices they were valued at.
 struct Returned {
     qint64 units = 0;
     QString drug, batch;
+    std::set<qint64> prices;  // in paise
 };
 std::map<std::pair<qint32, qint32>, Returned> returnedOfBill(qint32 salesCode, qint16 yearCode) {
     QSqlQuery rows = dbConn().exec(
-        QStringLiteral("SELECT d.Stockcode, d.Itemcode, SUM(d.ReturnQty), MAX(i.Itemname), MAX(d.Batch) FROM "
+        QStringLiteral("SELECT d.Stockcode, d.Itemcode, SUM(d.ReturnQty), MAX(i.Itemname), MAX(d.Batch), d.MRP FROM "
                        "Phtr_SalesReturnMaster h JOIN Phtr_SalesReturnDetail d ON d.Companycode = h.Companycode AND "
                        "d.Yearcode = h.Yearcode AND d.Returnno = h.Returnno LEFT JOIN Phma_Item i ON i.Itemcode = "
                        "d.Itemcode WHERE h.Companycode = ? AND h.Salescode = ? AND h.SalesRefYearCode = ? AND "
-                       "h.Activeflag = 1 GROUP BY d.Stockcode, d.Itemcode"),
+                       "h.Activeflag = 1 GROUP BY d.Stockcode, d.Itemcode, d.MRP"),
         {loginContext().CompanyCode, salesCode, yearCode});
     std::map<std::pair<qint32, qint32>, Returned> returned;
-    while (rows.next())
-        returned[{rows.value(0).toInt(), rows.value(1).toInt()}] = {rows.value(2).toLongLong(), textOf(rows.value(3)),
-                                                                    textOf(rows.value(4)).trimmed()};
+    while (rows.next()) {
+        Returned& r = returned[{rows.value(0).toInt(), rows.value(1).toInt()}];
+        r.units += rows.value(2).toLongLong();
+        r.drug = textOf(rows.value(3));
+        r.batch = textOf(rows.value(4)).trimmed();
+        r.prices.insert(Money::fromStored(rows.value(5), QStringLiteral("Phtr_SalesReturnDetail.MRP")).paise());
+    }
     return returned;
 }
 
 // Refuses a change that leaves the bill below what depends on it: fewer units of a batch
 // and drug than its returns took back (a line lowered, removed or moved to another batch),
-// or less than was received on it and returned. Under the returns' and receipts' locks.
+// the returned units at a price none of its lines of that batch and drug sells at, less
+// than was received on it and returned, or less paid than its returns paid back. Under the
+// returns' and receipts' locks.
 void checkAgainstReturnsAndReceipts(const PharmaSale& sale) {
     std::map<std::pair<qint32, qint32>, qint64> sells;
-    for (const SaleLine& line : sale.lines)
+    std::map<std::pair<qint32, qint32>, std::set<qint64>> prices;
+    for (const SaleLine& line : sale.lines) {
         sells[{line.stockCode, line.itemCode}] += line.qty;
-    for (const auto& [key, returned] : returnedOfBill(sale.salesCode, sale.yearCode))
+        prices[{line.stockCode, line.itemCode}].insert(line.mrp.paise());
+    }
+    for (const auto& [key, returned] : returnedOfBill(sale.salesCode, sale.yearCode)) {
         if (returned.units > 0 && sells[key] < returned.units)
             refuseDocument(SaleTexts::belowReturned(returned.units, returned.drug, returned.batch));
-    const std::optional<BillStanding> standing = billStanding(sale.salesCode, sale.yearCode);
+        for (const qint64 price : returned.prices)
+            if (!prices[key].count(price))
+                refuseDocument(SaleTexts::returnedAtPrice(returned.drug, returned.batch, Money::fromPaise(price)));
+    }
+    std::optional<BillStanding> standing = billStanding(sale.salesCode, sale.yearCode);
     if (!standing)
         return;
-    const Money notPaidBack = standing->returned - standing->refunded;
-    if (sale.netAmt < standing->returned ||
-        sale.netAmt - sale.amountReceived - standing->dueReceived - notPaidBack < Money())
+    standing->net = sale.netAmt;
+    standing->counter = sale.amountReceived;
+    if (!standing->paidBackWithinPaid())
+        refuseDocument(SaleTexts::paidBack(standing->refunded));
+    if (!standing->settledWithinNet())
         refuseDocument(SaleTexts::belowReceived(standing->dueReceived, standing->returned));
+}
+
+// The returns of the bill whose refunds posted a voucher: year, number, voucher and refund.
+struct PaidBackReturn {
+    qint16 yearCode = 0;
+    qint32 returnNo = 0, vchNo = 0;
+    Money refund;
+};
+std::vector<PaidBackReturn> paidBackReturns(qint32 salesCode, qint16 yearCode) {
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT Yearcode, Returnno, Vchno, Refundvalue FROM Phtr_SalesReturnMaster WHERE Companycode = ? "
+                       "AND Salescode = ? AND SalesRefYearCode = ? AND Activeflag = 1 AND Vchno > 0 ORDER BY Yearcode, "
+                       "Returnno"),
+        {loginContext().CompanyCode, salesCode, yearCode});
+    std::vector<PaidBackReturn> found;
+    while (rows.next())
+        found.push_back({static_cast<qint16>(rows.value(0).toInt()), rows.value(1).toInt(), rows.value(2).toInt(),
+                         Money::fromStored(rows.value(3), QStringLiteral("Phtr_SalesReturnMaster.Refundvalue"))});
+    return found;
 }
 
 }  // namespace
@@ -256,6 +333,43 @@ std::optional<BillStanding> billStanding(qint32 salesCode, qint16 yearCode, qint
     b.returned = Money::fromStored(row.value(5), QStringLiteral("Phtr_SalesReturnMaster.Returnvalue"));
     b.refunded = Money::fromStored(row.value(6), QStringLiteral("Phtr_SalesReturnMaster.Refundvalue"));
     return b;
+}
+
+Money BillStanding::refundFor(Money value) const {
+    const Money beyondDue = value - std::max(open(), Money());
+    const Money left = std::max(paid() - refunded, Money());
+    return std::clamp(beyondDue, Money(), left);
+}
+
+QString SaleTexts::paidBack(Money refunded) {
+    return QStringLiteral("Returns of this bill paid back %1: what stays paid on it cannot be less; remove the return "
+                          "first")
+        .arg(refunded.toString());
+}
+
+QString SaleTexts::mrpNotAboveZero(const QString& drug, const QString& batch) {
+    return QStringLiteral("The M.R.P of %1 batch %2 should be greater than zero").arg(drug, batch);
+}
+
+QString SaleTexts::vatBelowZero(const QString& drug, const QString& batch) {
+    return QStringLiteral("The VAT of %1 batch %2 should not be below zero").arg(drug, batch);
+}
+
+QString SaleTexts::amountNotOfPrice(const QString& drug, const QString& batch) {
+    return QStringLiteral("The amount of %1 batch %2 should be its M.R.P times its quantity").arg(drug, batch);
+}
+
+QString SaleTexts::returnedAtPrice(const QString& drug, const QString& batch, Money mrp) {
+    return QStringLiteral("%1 batch %2 is returned at %3: the bill cannot sell it at another M.R.P")
+        .arg(drug, batch, mrp.toString());
+}
+
+QString salesReturnNarration(qint32 returnNo) {
+    return QStringLiteral("Sales Return - Return Number : ") + QString::number(returnNo);
+}
+
+std::vector<VoucherLine> refundVoucherLines(Money refund, qint32 payerLedger) {
+    return {VoucherLine::debitTo(SalesLedger, refund), VoucherLine::creditTo(payerLedger, refund)};
 }
 
 QString SaleTexts::belowReturned(qint64 returned, const QString& drug, const QString& batch) {
@@ -436,12 +550,16 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
     // before the bills as in their own saves and in the removal of a bill.
     unit.lockTable(QStringLiteral("Phtr_SalesReturnMaster"));
     unit.lockTable(QStringLiteral("Phtr_ReceiptDetail"));
-    const std::optional<qint32> stored = lockStoredSale(unit, sale.salesCode, sale.yearCode);
+    const std::optional<StoredSale> stored = lockStoredSale(unit, sale.salesCode, sale.yearCode);
     if (!stored)
         return false;
-    sale.vchNo = *stored;
+    sale.vchNo = stored->vchNo;
     sale.debitLedgerCode = debitLedgerOf(sale);
     checkAgainstReturnsAndReceipts(sale);
+    // What the bill's returns paid back left its payer: a new payer takes them over.
+    const std::vector<PaidBackReturn> repost = stored->payerLedger == sale.debitLedgerCode
+                                                   ? std::vector<PaidBackReturn>{}
+                                                   : paidBackReturns(sale.salesCode, sale.yearCode);
     db.exec(QStringLiteral("UPDATE Phtr_Sales SET Patienttype = ?, PatientCode = ?, PatientName = ?, IPno = ?, "
                            "DoctorName = ?, Address = ?, TotalAmt = ?, NetAmt = ?, DueAmt = ?, DisPrcnt = ?, DisType = ?, "
                            "DicountAmount = ?, SalesType = ?, AmountReceived = ?, PatientTypeCode = ?, ModifiiedBy = ?, "
@@ -456,6 +574,9 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
     if (sale.vchNo > 0)
         Update_DocumentVoucher(ctx.CompanyCode, sale.yearCode, sale.vchNo, saleNarration(sale.salesCode),
                                sale.amountReceived, saleVoucherLines(sale));
+    for (const PaidBackReturn& r : repost)
+        Update_DocumentVoucher(ctx.CompanyCode, r.yearCode, r.vchNo, salesReturnNarration(r.returnNo), r.refund,
+                               refundVoucherLines(r.refund, sale.debitLedgerCode));
     unit.commit();
     return true;
 }
@@ -470,10 +591,10 @@ bool Delete_Sale(qint32 salesCode, qint16 yearCode) {
     // waits for them.
     unit.lockTable(QStringLiteral("Phtr_SalesReturnMaster"));
     unit.lockTable(QStringLiteral("Phtr_ReceiptDetail"));
-    const std::optional<qint32> stored = lockStoredSale(unit, salesCode, yearCode);
+    const std::optional<StoredSale> stored = lockStoredSale(unit, salesCode, yearCode);
     if (!stored)
         return false;
-    const qint32 vchNo = *stored;
+    const qint32 vchNo = stored->vchNo;
     unit.lockTable(Lines);
     const std::map<qint32, qint64> sold = storedUnits(salesCode, yearCode);
     lockBatchesOf(sold, {});

@@ -68,9 +68,21 @@ struct BillStanding {
     db::Money net, counter, dueReceived, returned, refunded;
 
     bool isInPatient() const { return patientType.trimmed() == QLatin1String("IP"); }
+    // What stays paid on the bill: at the counter and by receipts.
+    db::Money paid() const { return counter + dueReceived; }
     // What is still owed on the bill: its net less what was paid and what was returned
     // without being paid back.
     db::Money open() const { return net - counter - dueReceived - (returned - refunded); }
+    // The bill's rules with what leans on it (docs/forms.md, "Rules of the sales
+    // documents"): its returns paid back no more than stays paid on it ...
+    bool paidBackWithinPaid() const { return refunded >= db::Money() && refunded <= paid(); }
+    // ... and what was paid, with what the returns took off the due, stays within the
+    // net; once the returns paid back all that was paid, what they took back beyond the
+    // due was the bill's discount or round-off and is owed to nobody.
+    bool settledWithinNet() const { return paid() <= net && (refunded == paid() || open() >= db::Money()); }
+    // What a return of the value, added to the bill as it stands, pays back: what it takes
+    // back beyond what is still owed, never more than stays paid and was not paid back yet.
+    db::Money refundFor(db::Money value) const;
 };
 
 // The active bill of the login's company with the sums of its active returns (the return
@@ -85,7 +97,28 @@ namespace SaleTexts {
 QString belowReturned(qint64 returned, const QString& drug, const QString& batch);
 // "This bill has 80.00 received and 0.00 returned: its net amount cannot be less"
 QString belowReceived(db::Money received, db::Money returned);
+// "Returns of this bill paid back 30.00: what stays paid on it cannot be less; remove the
+// return first" (a bill made credit or paid less, a receipt lowered, moved or removed)
+QString paidBack(db::Money refunded);
+// The refusals of a bill's values that no window lets through (the save checks them
+// itself): "The M.R.P of PARACETAMOL 500 batch P1 should be greater than zero" ...
+QString mrpNotAboveZero(const QString& drug, const QString& batch);
+QString vatBelowZero(const QString& drug, const QString& batch);
+QString amountNotOfPrice(const QString& drug, const QString& batch);
+inline const QString TotalNotOfLines = QStringLiteral("Total amount should be the sum of the drugs' amounts");
+inline const QString InvalidDiscount = QStringLiteral("Give valid Discount");
+inline const QString NetNotOfTotal =
+    QStringLiteral("Net amount should be the total less the discount, rounded to the rupee");
+inline const QString TenderMismatch = QStringLiteral("Difference in tendered amt and total amt ");
+// "PARACETAMOL 500 batch P1 is returned at 10.00: the bill cannot sell it at another M.R.P"
+QString returnedAtPrice(const QString& drug, const QString& batch, db::Money mrp);
 }  // namespace SaleTexts
+
+// The narration of a sales return's voucher, and its lines: the sales ledger debited, the
+// ledger of the bill's payer (cash, or the stay's of an "IP" bill) credited what was paid
+// back. A bill whose payer changes posts its returns' vouchers again to the new one.
+QString salesReturnNarration(qint32 returnNo);
+std::vector<runtime::VoucherLine> refundVoucherLines(db::Money refund, qint32 payerLedger);
 
 // The amounts of a bill worked out from its total, its discount and the tender.
 struct SaleAmounts {
@@ -150,9 +183,12 @@ void addSaleLines(std::vector<db::Database::Statement>& batch, const std::vector
 QString releaseHoldsStatement();
 
 // Writes a changed bill back with its lines and stock (the stored lines put back, the
-// new ones taken) and then its voucher. False when the bill is no longer there. Refused
-// (runtime::AppError, nothing written) when the bill would sell less of a batch and drug
-// than its returns took back, or come to less than was received and returned on it.
+// new ones taken) and then its voucher; when its payer changed (its type or stay), the
+// vouchers of its returns that paid back are posted again to the new payer. False when
+// the bill is no longer there. Refused (runtime::AppError, nothing written) when the bill
+// would sell less of a batch and drug than its returns took back or at another M.R.P,
+// come to less than was received and returned on it, or keep less paid than its returns
+// paid back.
 bool Update_Sale(PharmaSale& sale, qint32 reservationNo);
 
 // Removes the bill of the year with its lines, puts its stock back and removes its

@@ -246,4 +246,22 @@ TEST_F(ReceiptFormTest, ClosingAsksAndStaysOpenUnlessYes) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// A receipt whose bill's return paid money back is not removed from under it: the window
+// tells the refusal and the receipt stays shown (the removal used to be stored, or end in
+// an error under the caption).
+TEST_F(ReceiptFormTest, ARemovalUnderAReturnThatPaidBackIsToldAndNothingGoes) {
+    TERVIAN_REQUIRE_ENGINE();
+    PharmaReceipt r = cashReceipt({{1, "110.00"}});
+    Save_NewReceipt(r);
+    db().exec("INSERT INTO Phtr_SalesReturnMaster (Companycode, Yearcode, Returnno, Salescode, SalesRefYearCode, "
+              "Returnvalue, Refundvalue, Activeflag, Remarks) VALUES (1, 24, 2, 1, 24, 50, 50, 1, '')");
+    findReceipt(r.receiptNo);
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{"Do you want to delete", SaleTexts::paidBack(pharma::testing::rupees("50.00"))}));
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(dueReceived(1), "110.00");
+    EXPECT_EQ(form->receiptMode(), "Edit");
+}
+
 }  // namespace

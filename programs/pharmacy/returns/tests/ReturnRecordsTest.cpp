@@ -161,8 +161,10 @@ TEST_F(ReturnRecordsTest, TwoCountersCannotReturnTheLastUnitsTwice) {
         tervian::testing::OtherDesk other(
             database(), {"Phtr_SalesReturnMaster", "Phtr_SalesReturnDetail", "tmp_stock", "Phtr_Stock"},
             [stockCode](db::Database& desk) {
+                // Paid back whole, as the bill was paid whole.
                 desk.exec("INSERT INTO Phtr_SalesReturnMaster (Companycode, Yearcode, Returnno, Returndate, Salescode, "
-                          "SalesRefYearCode, Returnvalue, Activeflag, Remarks) VALUES (1, 24, 2, ?, 1, 24, 30, 1, '')",
+                          "SalesRefYearCode, Returnvalue, Refundvalue, Activeflag, Remarks) VALUES (1, 24, 2, ?, 1, 24, "
+                          "30, 30, 1, '')",
                           {QDate::currentDate()});
                 desk.exec("INSERT INTO Phtr_SalesReturnDetail (Companycode, Yearcode, Returnno, Sno, Itemcode, Batch, "
                           "SoldQty, MRP, ReturnQty, Stockcode) VALUES (1, 24, 2, 1, 1, 'P1', 5, 10, 3, ?)",

@@ -32,8 +32,9 @@ TEST(HalfRoundOff, GoesToTheNearestHalf) {
 
 TEST_F(ReturnWithoutBillTest, TheAmountsComeFromTheWholeQuantitiesStored) {
     TERVIAN_REQUIRE_ENGINE();
+    db().exec("UPDATE Phtr_Stock SET MRP = 10.35 WHERE StockCode = ?", {p1});
     SalesReturn r = withoutBill({{p1, 2}, {c1, 1}}, "0");
-    r.lines[0].mrp = rupees("10.35");
+    ASSERT_EQ(r.lines[0].mrp.toString(), "10.35");
     const std::optional<WithoutBillAmounts> a = withoutBillAmounts(r.lines);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->total.toString(), "60.70");

@@ -216,6 +216,24 @@ TEST_F(frmSalesReturnTest, ARemovalTheStockNoLongerAllowsIsToldAsARefusal) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
 }
 
+// The bill shown was removed at another counter and its number taken by the bill of
+// another patient: the return used to be saved onto that bill. It is refused, and told.
+TEST_F(frmSalesReturnTest, ABillRemovedWhileShownIsToldAndNothingIsSaved) {
+    TERVIAN_REQUIRE_ENGINE();
+    newReturnOf(1);
+    enterQty(0, "2");
+    ASSERT_TRUE(Delete_Sale(1, 24));
+    PharmaSale taker = cashBill({line(p1, 5), line(c1, 2)});
+    taker.patientName = "SOMEONE ELSE";
+    Save_NewSale(taker, 0);
+    ASSERT_EQ(taker.salesCode, 1);
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{ReturnTexts::BillGone});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_SalesReturnMaster"), 0);
+    EXPECT_EQ(stock(p1), 15) << "20, less the new bill's 5";
+}
+
 class frmSearchSRTest : public frmSalesReturnTest {
 protected:
     QStringList listedFor(const QString& caller) {

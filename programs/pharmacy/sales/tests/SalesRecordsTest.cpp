@@ -202,6 +202,7 @@ TEST_F(SalesRecordsTest, AChangeMovesTheStockByTheDifferenceAndADeleteRestoresIt
     EXPECT_EQ(count("SELECT ModifiiedBy FROM Phtr_Sales"), 5);
 
     shown.lines = {line(a, 8), line(b, 6)};
+    shown.totalAmt = shown.netAmt = shown.amountReceived = rupees("140");
     EXPECT_THROW(Update_Sale(shown, 0), StockRefused);
     EXPECT_EQ(stock(b), 0) << "a refused change moves nothing";
 

@@ -1,9 +1,13 @@
 // Random sequences of the pharmacy's documents through their records code: sales (cash,
 // credit and in-patient), receipts, sales returns (against a bill and without one),
 // purchases (cash and credit), supplier payments and purchase returns, each saved, changed
-// and removed, refusals included. After every step the stock, the returns, what was paid
-// and the books are worked out again from the document tables alone and compared with what
-// the records left; a refused step must leave every table as it was.
+// and removed, refusals included, and the stay's final bill made and cancelled. A sale's
+// change takes any field its window lets a user change (units, lines, type, payer, the
+// discount, the tender, the doctor) and its lines' prices besides; a receipt's its amount
+// and its bill. After every step the stock, the returns, what was paid and the books are
+// worked out again from the document tables alone and compared with what the records
+// left, and each rule of the sales documents (docs/forms.md) is checked; a refused step
+// must leave every table as it was.
 //
 // A failure names the seed, the step and the steps so far: run the seed again with the
 // same steps to see it.
@@ -14,6 +18,7 @@
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
 #include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
+#include "programs/pharmacy/returns/ReturnWithoutBill.h"
 #include "programs/pharmacy/sales/StockRecords.h"
 
 #include <QSqlQuery>
@@ -22,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <set>
 #include <tuple>
 
 namespace tervian::pharma {
@@ -66,6 +72,8 @@ private:
     std::map<BatchKey, qint64> opening_;
     QStringList log_;
     int invoices_ = 0;
+    // The stay's documents as its final bill found them; empty while it has none.
+    QString stayAtFinalBill_;
 
     static BatchKey keyOf(const QVariant& item, const QVariant& supplier, const QVariant& batchNo) {
         return {item.toInt(), supplier.toInt(), batchNo.toString().trimmed().toUpper()};
@@ -97,6 +105,7 @@ private:
 
     QString snapshot();
     QStringList problems();
+    QString stayDocuments();
 
     // The steps; each says what it did ("refused: ..." for a refusal).
     QString newSale();
@@ -112,10 +121,13 @@ private:
     QString newPurchaseReturn();
     QString changePurchaseReturn();
     QString removal();
+    QString stayFinalBill();
 
-    // Works a bill's amounts out from its lines: a cash bill paid in full, a credit bill
+    // Works a bill's amounts out from its lines as the window does: the discount entered
+    // (an amount, or with disType "%" a rate in disPrcnt) off the total, none when it is no
+    // valid one; a cash bill paid the tender given (in full without one), a credit bill
     // all due.
-    static void workOut(PharmaSale& sale) {
+    static void workOut(PharmaSale& sale, std::optional<Money> tendered = std::nullopt) {
         sale.totalAmt = Money();
         for (SaleLine& l : sale.lines) {
             l.amount = l.mrp.timesUnits(l.qty).value_or(Money());
@@ -123,11 +135,39 @@ private:
             sale.totalAmt += l.amount;
         }
         const bool cash = sale.salesType == QLatin1String("Cash");
-        const SaleAmounts a = *workOutAmounts(sale.totalAmt, "Rs.", Money(), cash);
-        sale.disPrcnt = sale.discountAmount = Money();
-        sale.netAmt = a.net;
-        sale.amountReceived = a.received;
-        sale.dueAmt = a.due;
+        const bool percent = sale.disType.trimmed() == QLatin1String("%");
+        const Money entry = percent ? sale.disPrcnt : sale.discountAmount;
+        std::optional<SaleAmounts> a = workOutAmounts(sale.totalAmt, sale.disType, entry, cash, tendered);
+        if (!a) {
+            sale.disType = QStringLiteral("Rs.");
+            a = workOutAmounts(sale.totalAmt, sale.disType, Money(), cash, tendered);
+        }
+        sale.discountAmount = a->discount;
+        sale.disPrcnt = a->discount.isZero() ? Money() : percent ? entry : a->discount;
+        sale.netAmt = a->net;
+        sale.amountReceived = a->received;
+        sale.dueAmt = a->due;
+    }
+    // A discount as the window takes it: none, an amount, or a rate.
+    void anyDiscount(PharmaSale& sale) {
+        switch (below(3)) {
+        case 0:
+            sale.disType = QStringLiteral("Rs.");
+            sale.discountAmount = sale.disPrcnt = Money();
+            break;
+        case 1:
+            sale.disType = QStringLiteral("Rs.");
+            sale.discountAmount = sale.disPrcnt = Money::fromPaise(100 * between(1, 30));
+            break;
+        default:
+            sale.disType = QStringLiteral("%");
+            sale.disPrcnt = Money::fromPaise(250 * between(1, 6));
+            break;
+        }
+    }
+    static QString discountText(const PharmaSale& s) {
+        return s.discountAmount.isZero() ? QStringLiteral("no discount")
+                                         : QStringLiteral("discount %1%2").arg(s.disPrcnt.toString(), s.disType);
     }
     static QString linesText(const std::vector<SaleLine>& lines) {
         QStringList out;
@@ -163,22 +203,27 @@ private:
     }
 };
 
+// The rows of a query, each its values joined, in sorted order.
+QStringList sortedRows(QSqlQuery& rows) {
+    const int columns = rows.record().count();
+    QStringList lines;
+    while (rows.next()) {
+        QStringList values;
+        for (int i = 0; i < columns; ++i)
+            values << rows.value(i).toString();
+        lines << values.join('|');
+    }
+    lines.sort();
+    return lines;
+}
+
 // Every row of the document tables, so that a refused step can be shown to have left
 // them as they were.
 QString DocumentSequencesTest::snapshot() {
     QStringList tables;
     for (const char* table : DocumentTables) {
         QSqlQuery rows = db().exec(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
-        const int columns = rows.record().count();
-        QStringList lines;
-        while (rows.next()) {
-            QStringList values;
-            for (int i = 0; i < columns; ++i)
-                values << rows.value(i).toString();
-            lines << values.join('|');
-        }
-        lines.sort();
-        tables << QLatin1String(table) + ":\n" + lines.join('\n');
+        tables << QLatin1String(table) + ":\n" + sortedRows(rows).join('\n');
     }
     return tables.join('\n');
 }
@@ -186,7 +231,7 @@ QString DocumentSequencesTest::snapshot() {
 // What the documents say, against what the records left. The ledgers' balances are
 // debits less credits of the voucher lines; their vouchers, read off the records code:
 //   sale          Dr cash 8 (an "IP" bill: its stay's ledger) AmountReceived,
-//                 Cr sales 37 AmountReceived (no discount is given here)
+//                 Dr discount 11 its discount, Cr sales 37 both
 //   receipt       Dr cash 8 (a cheque: the bank's ledger), Cr sales 37, its total
 //   sales return  Dr sales 37, Cr cash 8 (an "IP" bill: its stay's ledger), the part
 //                 paid back (Refundvalue); the rest lowered what the bill owed
@@ -199,7 +244,8 @@ QString DocumentSequencesTest::snapshot() {
 //   cash 8     = AmountReceived of active bills not "IP" + cash receipts
 //                - refunds of returns not on an "IP" bill - net of cash purchases
 //                + returns of cash purchases - cash payments
-//   sales 37   = -(AmountReceived of active bills + receipts - refunds)
+//   sales 37   = -(AmountReceived and discounts of active bills + receipts - refunds)
+//   disc. 11   = discounts of active bills
 //   stay 90    = AmountReceived of its "IP" bills - refunds of their returns
 //   bank 60    = cheque receipts - cheque payments
 //   purch. 33  = gross less VAT (VAT below 0 as 0) of active purchases - the goods share
@@ -319,12 +365,45 @@ QStringList DocumentSequencesTest::problems() {
     struct Bill {
         Money net, counter, dueReceived, receipts, returned, refunded;
         bool inPatient = false;
+        Money total, discount, due;
     };
     std::map<qint32, Bill> bills;
-    rows = db().exec("SELECT SalesCode, NetAmt, AmountReceived, DueReceived, Patienttype FROM Phtr_Sales WHERE Active = 1");
-    while (rows.next())
+    Money discounts;
+    rows = db().exec("SELECT SalesCode, NetAmt, AmountReceived, DueReceived, Patienttype, TotalAmt, DicountAmount, "
+                     "DueAmt FROM Phtr_Sales WHERE Active = 1");
+    while (rows.next()) {
         bills[rows.value(0).toInt()] = {money(rows.value(1)), money(rows.value(2)), money(rows.value(3)), {}, {}, {},
-                                        rows.value(4).toString().trimmed() == QLatin1String("IP")};
+                                        rows.value(4).toString().trimmed() == QLatin1String("IP"),
+                                        money(rows.value(5)), money(rows.value(6)), money(rows.value(7))};
+        discounts += money(rows.value(6));
+    }
+    // A bill's values: each line above zero at its price times its units, the total its
+    // lines', a discount within the total, the net the total less it to the rupee, what
+    // was received and is due not below zero and together the net.
+    std::map<qint32, Money> linesTotal;
+    std::map<std::tuple<qint32, qint32, qint32>, std::set<qint64>> soldAt;  // bill, batch, drug: prices
+    rows = db().exec("SELECT d.SalesCode, d.Qty, d.MRP, d.Amount, d.StockCode, d.ItemCode FROM Phtr_SalesDtl d JOIN "
+                     "Phtr_Sales s ON s.Companycode = d.Companycode AND s.Yearcode = d.Yearcode AND s.SalesCode = "
+                     "d.SalesCode WHERE s.Active = 1");
+    while (rows.next()) {
+        const qint32 bill = rows.value(0).toInt();
+        const Money mrp = money(rows.value(2)), amount = money(rows.value(3));
+        if (rows.value(1).toLongLong() <= 0 || mrp <= Money() || mrp.timesUnits(rows.value(1).toLongLong()) != amount)
+            out << QStringLiteral("bill %1 sells %2 at %3 for %4")
+                       .arg(bill)
+                       .arg(rows.value(1).toLongLong())
+                       .arg(mrp.toString(), amount.toString());
+        linesTotal[bill] += amount;
+        soldAt[{bill, rows.value(4).toInt(), rows.value(5).toInt()}].insert(mrp.paise());
+    }
+    for (const auto& [code, b] : bills)
+        if (linesTotal[code] != b.total || b.discount < Money() || (b.discount > Money() && b.discount >= b.total) ||
+            b.net != roundToUnit(b.total - b.discount) || b.counter < Money() || b.due < Money() ||
+            b.counter + b.due != b.net)
+            out << QStringLiteral("bill %1: lines %2, total %3, discount %4, net %5, received %6, due %7")
+                       .arg(code)
+                       .arg(linesTotal[code].toString(), b.total.toString(), b.discount.toString(), b.net.toString(),
+                            b.counter.toString(), b.due.toString());
     Money cashReceipts, chequeReceipts, refundsToCash, refundsToStay, allRefunds;
     rows = db().exec("SELECT d.Salescode, d.AmountReceived, h.Paymode FROM Phtr_ReceiptDetail d JOIN Phtr_ReceiptMaster "
                      "h ON h.Companycode = d.Companycode AND h.Yearcode = d.Yearcode AND h.Receiptno = d.Receiptno "
@@ -336,11 +415,43 @@ QStringList DocumentSequencesTest::problems() {
         bills[rows.value(0).toInt()].receipts += amount;
         (rows.value(2).toString().trimmed() == ChequeMode ? chequeReceipts : cashReceipts) += amount;
     }
-    rows = db().exec("SELECT Returnno, Salescode, Returnvalue, Refundvalue FROM Phtr_SalesReturnMaster WHERE "
+    // A return's value is its lines' at their stored prices: a bill line's of the batch and
+    // drug, without a bill with the half round-off.
+    std::map<qint32, std::vector<ReturnLine>> returnLines;
+    rows = db().exec("SELECT d.Returnno, h.Salescode, d.Stockcode, d.Itemcode, d.MRP, d.ReturnQty FROM "
+                     "Phtr_SalesReturnDetail d JOIN Phtr_SalesReturnMaster h ON h.Companycode = d.Companycode AND "
+                     "h.Yearcode = d.Yearcode AND h.Returnno = d.Returnno WHERE h.Activeflag = 1");
+    while (rows.next()) {
+        ReturnLine l;
+        l.stockCode = rows.value(2).toInt();
+        l.itemCode = rows.value(3).toInt();
+        l.mrp = money(rows.value(4));
+        l.returnQty = rows.value(5).toLongLong();
+        const qint32 bill = rows.value(1).toInt();
+        if (bill > 0 && !soldAt[{bill, l.stockCode, l.itemCode}].count(l.mrp.paise()))
+            out << QStringLiteral("return %1 takes back batch %2 at %3, which bill %4 does not sell it at")
+                       .arg(rows.value(0).toInt())
+                       .arg(l.stockCode)
+                       .arg(l.mrp.toString())
+                       .arg(bill);
+        returnLines[rows.value(0).toInt()].push_back(l);
+    }
+    std::map<qint32, std::pair<Money, qint32>> refundVouchers;  // voucher: refund, the bill's payer ledger
+    rows = db().exec("SELECT Returnno, Salescode, Returnvalue, Refundvalue, Vchno FROM Phtr_SalesReturnMaster WHERE "
                      "Activeflag = 1");
     while (rows.next()) {
         const Money value = money(rows.value(2)), refund = money(rows.value(3));
         const qint32 bill = rows.value(1).toInt();
+        const std::vector<ReturnLine>& lines = returnLines[rows.value(0).toInt()];
+        const std::optional<Money> worth =
+            bill > 0 ? returnValueOf(lines)
+                     : (withoutBillAmounts(lines) ? std::optional<Money>(withoutBillAmounts(lines)->net) : std::nullopt);
+        if (worth != value)
+            out << QStringLiteral("return %1 is worth %2, its lines %3")
+                       .arg(rows.value(0).toString(), value.toString(), worth ? worth->toString() : QStringLiteral("?"));
+        if (rows.value(4).toInt() > 0)
+            refundVouchers[rows.value(4).toInt()] = {
+                refund, bill > 0 && bills.count(bill) && bills[bill].inPatient ? AdmissionLedger : runtime::Ledger::Cash};
         if (refund < Money() || refund > value || (bill == 0 && refund != value))
             out << QStringLiteral("return %1 of %2 paid back %3")
                        .arg(rows.value(0).toString(), value.toString(), refund.toString());
@@ -361,7 +472,12 @@ QStringList DocumentSequencesTest::problems() {
             out << QStringLiteral("bill %1 has DueReceived %2, its receipts %3")
                        .arg(code)
                        .arg(b.dueReceived.toString(), b.receipts.toString());
-        if (b.counter + b.dueReceived + (b.returned - b.refunded) > b.net || b.returned > b.net)
+        // What the returns paid back within what stays paid; what was paid, with what the
+        // returns took off the due, within the net, unless the returns paid back all that
+        // was paid (what they took back beyond was discount or round-off).
+        const Money paid = b.counter + b.dueReceived;
+        if (b.refunded > paid || paid > b.net ||
+            (b.refunded != paid && paid + (b.returned - b.refunded) > b.net))
             out << QStringLiteral("bill %1 of %2: received %3 + %4, returned %5 of which paid back %6")
                        .arg(code)
                        .arg(b.net.toString(), b.counter.toString(), b.dueReceived.toString(), b.returned.toString(),
@@ -423,11 +539,22 @@ QStringList DocumentSequencesTest::problems() {
     // Vouchers: each balanced, and each the voucher of one stored document.
     std::map<qint32, Money> balance;  // debit less credit, by voucher
     std::map<qint32, Money> ledgers;  // debit less credit, by ledger
-    rows = db().exec("SELECT Vchno, Ledgercode, Debit, Credit FROM Acc_Voucherdtl");
+    std::map<qint32, QStringList> voucherLines;
+    rows = db().exec("SELECT Vchno, Ledgercode, Debit, Credit FROM Acc_Voucherdtl ORDER BY Vchno, Sno");
     while (rows.next()) {
         const Money side = money(rows.value(2)) - money(rows.value(3));
         balance[rows.value(0).toInt()] += side;
         ledgers[rows.value(1).toInt()] += side;
+        voucherLines[rows.value(0).toInt()] << QStringLiteral("%1 %2").arg(rows.value(1).toInt()).arg(side.toString());
+    }
+    // A refund's voucher: the sales ledger debited, the bill's payer credited.
+    for (const auto& [vchNo, refund] : refundVouchers) {
+        const QStringList expected{QStringLiteral("%1 %2").arg(SalesLedger).arg(refund.first.toString()),
+                                   QStringLiteral("%1 %2").arg(refund.second).arg((Money() - refund.first).toString())};
+        if (voucherLines[vchNo] != expected)
+            out << QStringLiteral("refund voucher %1 posts %2, not %3")
+                       .arg(vchNo)
+                       .arg(voucherLines[vchNo].join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
     }
     for (const auto& [vchNo, left] : balance)
         if (!left.isZero())
@@ -459,12 +586,39 @@ QStringList DocumentSequencesTest::problems() {
     };
     ledger("cash", runtime::Ledger::Cash,
            counterCash + cashReceipts - refundsToCash - cashPurchases + cashReturns - cashPayments);
-    ledger("sales", SalesLedger, -(counterAll + cashReceipts + chequeReceipts - allRefunds));
+    ledger("sales", SalesLedger, -(counterAll + discounts + cashReceipts + chequeReceipts - allRefunds));
+    ledger("discount", runtime::Ledger::Discount, discounts);
     ledger("stay", AdmissionLedger, counterStay - refundsToStay);
     ledger("bank", BankLedger, chequeReceipts - chequePayments);
     ledger("purchases", PurchaseLedger::Goods, goods - goodsReturned);
     ledger("supplier", SupplierLedger, -(creditPurchases - creditReturns - allPayments));
+
+    // The stay's documents stand as its final bill counted them while it lives.
+    if (!stayAtFinalBill_.isEmpty() && stayDocuments() != stayAtFinalBill_)
+        out << QStringLiteral("the stay's documents changed under its final bill:\n%1\nnow\n%2")
+                   .arg(stayAtFinalBill_, stayDocuments());
     return out;
+}
+
+// The stay's bills with their lines, the receipts' amounts on them and their returns.
+QString DocumentSequencesTest::stayDocuments() {
+    const QString ofStay = QStringLiteral(" JOIN Phtr_Sales s ON s.Companycode = x.Companycode AND s.Yearcode = %1 AND "
+                                          "s.SalesCode = x.%2 WHERE s.Patienttype = 'IP' AND s.IPno = ?");
+    QStringList out;
+    for (const QString& sql :
+         {QStringLiteral("SELECT s.SalesCode, s.NetAmt, s.AmountReceived, s.DueReceived, s.Active FROM Phtr_Sales s WHERE "
+                         "s.Patienttype = 'IP' AND s.IPno = ?"),
+          QStringLiteral("SELECT x.SalesCode, x.StockCode, x.Qty, x.MRP FROM Phtr_SalesDtl x") +
+              ofStay.arg(QStringLiteral("x.Yearcode"), QStringLiteral("SalesCode")),
+          QStringLiteral("SELECT x.Receiptno, x.Salescode, x.AmountReceived FROM Phtr_ReceiptDetail x") +
+              ofStay.arg(QStringLiteral("x.SalesRefYearCode"), QStringLiteral("Salescode")),
+          QStringLiteral("SELECT x.Returnno, x.Salescode, x.Returnvalue, x.Refundvalue, x.Activeflag FROM "
+                         "Phtr_SalesReturnMaster x") +
+              ofStay.arg(QStringLiteral("x.SalesRefYearCode"), QStringLiteral("Salescode"))}) {
+        QSqlQuery rows = db().exec(sql, {ipNo});
+        out << sortedRows(rows).join(' ');
+    }
+    return out.join('\n');
 }
 
 QString DocumentSequencesTest::newSale() {
@@ -485,8 +639,15 @@ QString DocumentSequencesTest::newSale() {
         s.ipNo = ipNo;
         s.patientCode = 21;
     }
+    if (chance(35))
+        anyDiscount(s);
     workOut(s);
-    const QString what = QStringLiteral("new %1 %2 sale %3").arg(s.patientType, s.salesType, linesText(s.lines));
+    // A cash bill tendered less than its net leaves the rest due.
+    if (s.salesType == QLatin1String("Cash") && chance(20))
+        workOut(s, Money::fromPaise(100 * between(0, int(s.netAmt.paise() / 100))));
+    const QString what = QStringLiteral("new %1 %2 sale %3, %4, received %5")
+                             .arg(s.patientType, s.salesType, linesText(s.lines), discountText(s),
+                                  s.amountReceived.toString());
     Save_NewSale(s, 0);
     return what + QStringLiteral(" -> bill %1").arg(s.salesCode);
 }
@@ -497,7 +658,11 @@ QString DocumentSequencesTest::changeSale() {
         return newSale();
     PharmaSale s = *Load_Sale(code, Year);
     QString what;
-    switch (below(4)) {
+    // What was received stays unless the tender changes; a net below it gives change.
+    std::optional<Money> tendered;
+    if (s.salesType == QLatin1String("Cash"))
+        tendered = s.amountReceived;
+    switch (below(10)) {
     case 0:
     case 1: {
         SaleLine& l = anyElement(s.lines);
@@ -505,6 +670,43 @@ QString DocumentSequencesTest::changeSale() {
         what = QStringLiteral("change bill %1 to %2").arg(code).arg(linesText(s.lines));
         break;
     }
+    case 4: {
+        // A line's price, which only the records could be given.
+        SaleLine& l = anyElement(s.lines);
+        l.mrp = Money::fromPaise(100 * between(1, 45));
+        what = QStringLiteral("change bill %1: s%2 at %3").arg(code).arg(l.stockCode).arg(l.mrp.toString());
+        break;
+    }
+    case 5:
+        anyDiscount(s);
+        what = QStringLiteral("change bill %1: %2").arg(code).arg(discountText(s));
+        break;
+    case 6:
+        if (s.salesType == QLatin1String("Cash")) {
+            workOut(s);
+            tendered = Money::fromPaise(100 * between(0, int(s.netAmt.paise() / 100) + 5));
+            what = QStringLiteral("change bill %1: tendered %2").arg(code).arg(tendered->toString());
+        } else {
+            what = QStringLiteral("change bill %1: as it was").arg(code);
+        }
+        break;
+    case 7:
+        // The payer: a walk-in bill made the stay's, the stay's a walk-in's.
+        if (s.isInPatient()) {
+            s.patientType = QStringLiteral("General");
+            s.ipNo.clear();
+            s.patientCode = 0;
+        } else {
+            s.patientType = QStringLiteral("IP");
+            s.ipNo = ipNo;
+            s.patientCode = 21;
+        }
+        what = QStringLiteral("change bill %1 to %2").arg(code).arg(s.patientType);
+        break;
+    case 8:
+        s.doctorName = QStringLiteral("DR %1").arg(below(100));
+        what = QStringLiteral("change bill %1: %2").arg(code).arg(s.doctorName);
+        break;
     case 2:
         if (s.lines.size() > 1) {
             s.lines.erase(s.lines.begin() + below(int(s.lines.size())));
@@ -516,10 +718,11 @@ QString DocumentSequencesTest::changeSale() {
         break;
     default:
         s.salesType = s.salesType == QLatin1String("Cash") ? QStringLiteral("Credit") : QStringLiteral("Cash");
+        tendered.reset();
         what = QStringLiteral("change bill %1 to %2").arg(code).arg(s.salesType);
         break;
     }
-    workOut(s);
+    workOut(s, s.salesType == QLatin1String("Cash") ? tendered : std::nullopt);
     return changed(Update_Sale(s, 0), what);
 }
 
@@ -598,6 +801,17 @@ QString DocumentSequencesTest::changeReceipt() {
     PharmaReceipt r = *Load_Receipt(no, Year);
     r.debitLedgerCode = receiptDebitLedger(r.payMode, r.bankCode);  // as the window asks it before a save
     ReceiptLine& l = r.lines.front();
+    if (chance(30)) {
+        // Moved to another bill.
+        const qint32 other = anyBill();
+        const std::optional<ReceiptBill> bill = other ? Load_ReceiptBill(other, Year) : std::nullopt;
+        const qint64 open = bill ? bill->balance.paise() / 100 : 0;
+        l.salesCode = other;
+        l.amountReceived = Money::fromPaise(100 * between(1, int(std::max<qint64>(open, 1)) + (chance(15) ? 5 : 0)));
+        const QString what =
+            QStringLiteral("move receipt %1 to bill %2, %3").arg(no).arg(other).arg(l.amountReceived.toString());
+        return changed(Update_Receipt(r), what);
+    }
     l.amountReceived = Money::fromPaise(100 * between(0, int(l.amountReceived.paise() / 100) + 20));
     const QString what = QStringLiteral("change receipt %1 to %2").arg(no).arg(l.amountReceived.toString());
     return changed(Update_Receipt(r), what);
@@ -752,9 +966,23 @@ QString DocumentSequencesTest::removal() {
     return changed(k.remove(no), what);
 }
 
+// The stay's final bill made (the documents it counted noted) or, once made, cancelled.
+QString DocumentSequencesTest::stayFinalBill() {
+    if (stayAtFinalBill_.isEmpty()) {
+        db().exec("INSERT INTO IP_FinalBill (Companycode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 24, 1, ?, 1)",
+                  {ipNo});
+        stayAtFinalBill_ = stayDocuments();
+        return QStringLiteral("the stay's final bill made");
+    }
+    db().exec("DELETE FROM IP_FinalBill");
+    stayAtFinalBill_.clear();
+    return QStringLiteral("the stay's final bill cancelled");
+}
+
 bool DocumentSequencesTest::run(unsigned seed, int steps) {
     random_.seed(seed);
     log_.clear();
+    stayAtFinalBill_.clear();
     using Step = QString (DocumentSequencesTest::*)();
     // Weighted: the new documents most, then their changes and the removals.
     const std::pair<Step, int> Steps[] = {
@@ -764,7 +992,7 @@ bool DocumentSequencesTest::run(unsigned seed, int steps) {
         {&DocumentSequencesTest::newPurchase, 10},      {&DocumentSequencesTest::changePurchase, 7},
         {&DocumentSequencesTest::newPayment, 7},        {&DocumentSequencesTest::changePayment, 4},
         {&DocumentSequencesTest::newPurchaseReturn, 7}, {&DocumentSequencesTest::changePurchaseReturn, 4},
-        {&DocumentSequencesTest::removal, 10},
+        {&DocumentSequencesTest::removal, 10},          {&DocumentSequencesTest::stayFinalBill, 2},
     };
     int total = 0;
     for (const auto& [step, weight] : Steps)
