@@ -60,6 +60,7 @@ constexpr std::pair<const char*, const char*> OpenedInCode[] = {
     {"frmIPBedStatus", "frmWardsetup"},
     {"frmLabPayment", "frmOtherLab"},
     {"frmInvoice", "Result_status"},
+    {"frmResultEntry", "frmLabReport"},
     {"Result_status", "Frm_status"},
     {"frmDueEntry", "frmDueSearch"},
     {"FrmTestCreate", "frmTestDept"},

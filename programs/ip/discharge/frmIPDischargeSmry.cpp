@@ -155,8 +155,9 @@ frmIPDischargeSmry::frmIPDischargeSmry(QWidget* parent) : DocumentForm(documentC
     bindKey(Qt::Key_F9, cmdSendEmail);
     btnDelete->setToolTip(QStringLiteral("Click Here to Delete the Selected Discharge Details"));
     btnSearch->setToolTip(QStringLiteral("Click Here to Search The Discharge Summary  Details"));
-    StatusBar1 = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10,
-                                         Qt::Key_F11, Qt::Key_F12});
+    StatusBar1 = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F7, Qt::Key_F8,
+                                         {Qt::Key_F9, QStringLiteral("Email")}, Qt::Key_F10, Qt::Key_F11,
+                                         Qt::Key_F12});
     layout->addWidget(StatusBar1);
 
     connect(btnSearch, &QPushButton::clicked, this, &frmIPDischargeSmry::btnSearch_Click);

@@ -9,8 +9,10 @@
 #include "platform/ui/TextNumbers.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
 #include "shared/masters/FrmDrICCharge.h"
+#include "shared/masters/reports/ListReport.h"
 #include "programs/lab/search/LabOnecolSearch.h"
 
 #include <QCheckBox>
@@ -38,6 +40,26 @@ const QString frmLabDoctor::FormName = QStringLiteral("frmLabDoctor");
 namespace {
 
 const QString Caption = QStringLiteral("Doctor");
+
+// The doctor list report of the preview: every doctor of lab_Doctor, its query standing
+// in for the report view Rpt_DoctorList.
+const masters::ListReportSpec& doctorList() {
+    static const masters::ListReportSpec spec{
+        QStringLiteral("crpDoctorList"),
+        QStringLiteral("Doctor List"),
+        QStringLiteral("Rpt_DoctorList"),
+        QStringLiteral("SELECT d.Doctorcode, d.Doctorname, d.Department, d.Mobileno, a.Areaname, %1 FROM lab_Doctor d "
+                       "LEFT JOIN Gen_Area a ON a.Areacode = d.Areacode ORDER BY d.Doctorname, d.Doctorcode")
+            .arg(masters::companyNameColumn()),
+        {{QStringLiteral("Code"), QStringLiteral("Doctorcode"), 900},
+         {QStringLiteral("Doctor Name"), QStringLiteral("Doctorname"), 3400},
+         {QStringLiteral("Department"), QStringLiteral("Department"), 2000},
+         {QStringLiteral("Mobile No"), QStringLiteral("Mobileno"), 1500},
+         {QStringLiteral("Area Name"), QStringLiteral("Areaname"), 1966}},
+        QStringLiteral("Doctorcode"),
+        QStringLiteral("Number of doctors")};
+    return spec;
+}
 constexpr int PageRows = 15;
 
 QString messageTitle() { return loginContext().MsgTitle; }
@@ -187,6 +209,7 @@ frmLabDoctor::frmLabDoctor(QWidget* parent) : ui::Form(parent) {
     connect(btnSearch, &QPushButton::clicked, this, &frmLabDoctor::btnSearch_Click);
     connect(btnView, &QPushButton::clicked, this, &frmLabDoctor::btnView_Click);
     connect(btnExit, &QPushButton::clicked, this, &frmLabDoctor::btnExit_Click);
+    connect(btnPreview, &QPushButton::clicked, this, &frmLabDoctor::btnPreview_Click);
     connect(cmdchangeICcharge, &QPushButton::clicked, this, &frmLabDoctor::cmdchangeICcharge_Click);
     connect(cmdShow, &QPushButton::clicked, this, &frmLabDoctor::cmdShow_Click);
     connect(cmdFirst, &QPushButton::clicked, this, &frmLabDoctor::cmdFirst_Click);
@@ -224,7 +247,6 @@ void frmLabDoctor::Form_Load() {
         area->clear();
         btnSave->setText(QStringLiteral("&Save"));
         btnDelete->setEnabled(false);
-        // The list report of the doctors is not carried yet.
         btnPreview->setEnabled(false);
         fnLoad(QString());
         runtime::Record_Action(FormName, runtime::RightAccess, QString());
@@ -242,8 +264,12 @@ bool frmLabDoctor::previewKey(QKeyEvent* event) {
         btnSave_Click();
         return true;
     }
-    if (key == Qt::Key_F11 || (event->modifiers() & Qt::ControlModifier && key == Qt::Key_K))
-        return true;  // no list report and no keyboard help in this form
+    if (key == Qt::Key_F11) {  // whether or not the button is enabled
+        btnPreview_Click();
+        return true;
+    }
+    if (event->modifiers() & Qt::ControlModifier && key == Qt::Key_K)
+        return true;  // no keyboard help in this form
     if (key == Qt::Key_Escape || key == Qt::Key_F4) {
         close();
         return true;
@@ -375,6 +401,28 @@ void frmLabDoctor::fnDisplayDetails() {
     mode_ = QStringLiteral("C");
     btnSave->setText(QStringLiteral("&Update"));
     btnDelete->setEnabled(true);
+    btnPreview->setEnabled(true);
+}
+
+void frmLabDoctor::btnPreview_Click() {
+    handle(QStringLiteral("btnPreview_Click"), [&] {
+        if (!runtime::Get_UserRights(FormName, runtime::RightPreview)) {
+            Messages::show(QStringLiteral("Access Deneid"), Caption, Messages::Icon::Critical);
+            return;
+        }
+        // The list of every doctor, whichever is loaded.
+        runtime::ReportRun run;
+        run.formName = FormName;
+        run.procedureName = QStringLiteral("btnPreview_Click");
+        run.formCaption = Caption;
+        run.parent = this;
+        run.builtin = [] { return masters::listReportOf(doctorList()); };
+        run.procedure = doctorList().query;
+        run.parameters = {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
+                           runtime::reportValue(loginContext().CompanyCode)}};
+        runtime::runReport(false, run);
+        runtime::Record_Action(FormName, runtime::RightPreview, labContext().LastRefNumber);
+    });
 }
 
 LabDoctor frmLabDoctor::entered() const {
@@ -606,6 +654,7 @@ void frmLabDoctor::cmdGo_Click() {
 }
 
 void registerLabDoctorForm() {
+    masters::registerListQuery(doctorList());
     ui::FormRegistry::add(frmLabDoctor::FormName, [](QWidget* parent) { return new frmLabDoctor(parent); });
 }
 

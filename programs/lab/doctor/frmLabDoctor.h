@@ -39,6 +39,7 @@ public slots:
     void btnDelete_Click();
     void btnSearch_Click();
     void btnView_Click();
+    void btnPreview_Click();
     void btnExit_Click();
     void cmdchangeICcharge_Click();
     void cmdShow_Click();

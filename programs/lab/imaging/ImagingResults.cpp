@@ -1,5 +1,7 @@
 #include "programs/lab/imaging/ImagingResults.h"
 
+#include "programs/lab/invoice/InvoiceRecords.h"
+
 #include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/Conversions.h"
@@ -10,6 +12,7 @@
 #include "shared/masters/reports/ListReport.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -159,6 +162,18 @@ void saveImagingReport(ImagingReport& r) {
     const QString creator = labContext().CreatedByText;
     const QDate today = QDate::currentDate();
     db::Transaction unit(db);
+    // The invoice's lines before the series, as a result entry takes them.
+    const QList<StoredInvoiceLine> lines = takeInvoiceLines(unit, r.invoiceYear, r.invoiceNo);
+    if (lines.isEmpty() && !invoiceStored(r.invoiceYear, r.invoiceNo))
+        throw LabRefused(InvoiceMessages::Removed);
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const StoredInvoiceLine& l) {
+        return l.LineNo == r.invoiceLineNo && l.Testcode == r.testCode;
+    });
+    if (line == lines.end() || !line->Active)
+        throw LabRefused(InvoiceMessages::testRemoved(r.testName.trimmed().isEmpty() ? QStringLiteral("The test")
+                                                                                      : r.testName));
+    if (line->ResultEntered)
+        throw LineAlreadyReported();
     const qint32 entryNo = Take_SerialKey(ResultSeries);
     db.exec(QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, "
                            "InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, "
@@ -175,18 +190,24 @@ void saveImagingReport(ImagingReport& r) {
     r.entryNo = entryNo;
 }
 
-void updateImagingReport(const ImagingReport& r) {
+bool updateImagingReport(const ImagingReport& r) {
     db::Database& db = dbConn();
     const runtime::LoginContext& ctx = loginContext();
     db::Transaction unit(db);
+    // A report withdrawn meanwhile stays withdrawn: its line is not marked again.
+    if (!unit.lockRows(QStringLiteral("lab_ResultEntry"),
+                       QStringLiteral("EntryNo = ? AND InvoiceNo = ? AND CompanyCode = ? AND Yearcode = ? "
+                                      "AND Activeflag = 1"),
+                       {r.entryNo, r.invoiceNo, ctx.CompanyCode, ctx.YearCode}, db::Transaction::RowLock::Update))
+        return false;
     db.exec(QStringLiteral("UPDATE lab_ResultEntry SET EntryDate = ?, LabInchargeID = 0, LabInchargeName = '', "
                            "ModifiedBy = ?, ModifiedDate = ? WHERE EntryNo = ? AND InvoiceNo = ? AND CompanyCode = ? "
                            "AND Yearcode = ?"),
             {r.entryDate, labContext().CreatedByText, QDate::currentDate(), r.entryNo, r.invoiceNo, ctx.CompanyCode,
              ctx.YearCode});
     writeParagraphs(db, r);
-    markLineReported(r.invoiceYear, r.invoiceNo, r.testCode, r.invoiceLineNo);
     unit.commit();
+    return true;
 }
 
 void registerImagingReportQueries() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "shared/lab/LabRefused.h"
 
 #include <QDate>
 #include <QList>
@@ -43,16 +44,16 @@ struct ImagingReport {
     QList<ImagingParagraph> paragraphs;
 };
 
-// Thrown by a new report's save when the invoice line no longer waits for its result
-// (another station saved a report for it first); the save is rolled back.
-class LineAlreadyReported : public std::runtime_error {
-public:
-    LineAlreadyReported() : std::runtime_error("the invoice line already has its result") {}
-};
-
 // What the form says when another station reported the line first.
 inline const QString AlreadyReportedText =
     QStringLiteral("The result of this test has already been saved at another station. Nothing was saved.");
+
+// Thrown by a new report's save when the invoice line no longer waits for its result
+// (another station saved a report for it first); the save is rolled back.
+class LineAlreadyReported : public LabRefused {
+public:
+    LineAlreadyReported() : LabRefused(AlreadyReportedText) {}
+};
 
 // Marks the invoice line (of the invoice's own year) as having its result, unless it is
 // marked already; a Null flag counts as waiting. True when this call marked it. Runs
@@ -73,13 +74,17 @@ QList<ImagingParagraph> templateParagraphs(qint32 testCode, const QString& patie
 // patient's sex. Nothing when there is no live report of that number.
 std::optional<ImagingReport> loadImagingReport(qint32 entryNo);
 
-// Saves a new report in one transaction: the next number of series 107 (written back
-// into report.entryNo), the header, the paragraphs and the invoice line's mark. Throws
-// LineAlreadyReported when the line was marked meanwhile; nothing is then kept.
+// Saves a new report in one transaction: the invoice's lines taken (lab::takeInvoiceLines),
+// the next number of series 107 (written back into report.entryNo), the header, the
+// paragraphs and the invoice line's mark. Throws LineAlreadyReported when the line was
+// marked meanwhile, LabRefused when the invoice or its line was removed meanwhile;
+// nothing is then kept.
 void saveImagingReport(ImagingReport& report);
 
-// Rewrites a saved report in one transaction: its date and its paragraphs.
-void updateImagingReport(const ImagingReport& report);
+// Rewrites a saved report in one transaction: its date and its paragraphs. Its header
+// is taken first: false, with nothing written, when it is no longer a live report
+// (withdrawn at another counter).
+bool updateImagingReport(const ImagingReport& report);
 
 // Registers the named queries the scan and X-ray result reports print from.
 void registerImagingReportQueries();

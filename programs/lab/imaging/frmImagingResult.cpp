@@ -475,19 +475,23 @@ void frmImagingResult::btnSave_Click() {
     if (adding || changing) {
         if (askRight(adding ? runtime::RightSave : runtime::RightUpdate)) {
             ImagingReport r = reportOnForm();
-            bool refused = false;
+            QString refused;
+            bool found = true;
             const bool saved = handle(QStringLiteral("btnSave_Click"), true, [&] {
                 try {
                     if (adding)
                         saveImagingReport(r);
                     else
-                        updateImagingReport(r);
-                } catch (const LineAlreadyReported&) {
-                    refused = true;
+                        found = updateImagingReport(r);
+                } catch (const LabRefused& refusal) {
+                    refused = refusal.message();
                 }
             });
-            if (refused) {
-                Messages::show(AlreadyReportedText, caption_, Messages::Icon::Critical);
+            if (!refused.isEmpty()) {
+                Messages::show(refused, caption_, Messages::Icon::Critical);
+            } else if (saved && !found) {
+                // Withdrawn at another counter meanwhile: nothing of it is left to update.
+                Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
             } else if (!saved) {
                 return;  // the entry stays on the form
             } else {

@@ -8,6 +8,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <cmath>
@@ -133,20 +134,96 @@ void savePatient(Invoice& inv, std::vector<db::Database::Statement> invoiceRows)
     inv.PatientID = code;
 }
 
-// The stored invoice's patient type and stay, its row taken for the change or removal
-// first; nothing when there is no such invoice.
-std::optional<std::pair<QString, QString>> takeStoredInvoice(db::Transaction& unit, qint32 invoiceNo) {
+// What a change or removal of an invoice finds of it under its row's lock.
+struct StoredInvoice {
+    QString patientType;
+    QString ipNo;
+    Money duepayment;
+    Money dueconcession;
+    Money ownReceived;
+};
+
+// The stored invoice, its row taken for the change or removal first; nothing when there
+// is no such invoice.
+std::optional<StoredInvoice> takeStoredInvoice(db::Transaction& unit, qint32 invoiceNo) {
     const auto& ctx = loginContext();
     const QString key = QStringLiteral("CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
     const QVariantList values{ctx.CompanyCode, ctx.YearCode, invoiceNo};
-    unit.lockRows(QStringLiteral("LABInvoice"), key, values, db::Transaction::RowLock::Update);
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Patienttype, Ipno FROM LABInvoice WHERE ") + key, values);
+    std::vector<QSqlQuery> taken = dbConn().execTogether(
+        {unit.rowLock(QStringLiteral("LABInvoice"), key, values, db::Transaction::RowLock::Update),
+         {QStringLiteral("SELECT Patienttype, Ipno, duepayment, dueconcession, Rcvdamount FROM LABInvoice WHERE ") + key,
+          values}});
+    QSqlQuery& row = taken.back();
     if (!row.next())
         return std::nullopt;
-    return std::make_pair(textOf(row.value(0)), textOf(row.value(1)));
+    return StoredInvoice{textOf(row.value(0)), textOf(row.value(1)), Money::fromVariant(row.value(2)),
+                         Money::fromVariant(row.value(3)), Money::fromVariant(row.value(4))};
+}
+
+// Refused unless the lines the edit shows are the invoice's lines as they stand: a line
+// it removes is stored in force without its result, a line it keeps in force is stored in
+// force, and no line in force is stored that it does not show.
+void checkEditedLines(const QList<StoredInvoiceLine>& stored, const Invoice& work) {
+    QHash<qint32, const StoredInvoiceLine*> byNumber;
+    for (const StoredInvoiceLine& line : stored)
+        byNumber.insert(line.LineNo, &line);
+    QSet<qint32> shown;
+    for (const InvoiceLine& line : work.lines) {
+        if (line.LineNo <= 0)
+            continue;
+        shown.insert(line.LineNo);
+        const StoredInvoiceLine* now = byNumber.value(line.LineNo);
+        if (!now)
+            throw LabRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
+        if (!line.Active && now->Active && now->ResultEntered)
+            throw LabRefused(InvoiceMessages::resultEntered(now->TestName.trimmed().isEmpty() ? line.TestName
+                                                                                                : now->TestName),
+                             QStringLiteral("fpsInvoiceGrid"));
+        if (line.Active && !now->Active)
+            throw LabRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
+    }
+    for (const StoredInvoiceLine& line : stored)
+        if (line.Active && !shown.contains(line.LineNo))
+            throw LabRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
+}
+
+void refuseUnlessValid(const Invoice& work) {
+    const InvoiceCheck check = checkInvoice(work);
+    if (!check.message.isEmpty())
+        throw LabRefused(check.message, check.field);
 }
 
 }  // namespace
+
+QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo) {
+    const QVariantList values{loginContext().CompanyCode, invoiceYear, invoiceNo};
+    std::vector<QSqlQuery> taken = dbConn().execTogether(
+        {unit.rowLock(QStringLiteral("labInvoiceDtl"),
+                      QStringLiteral("CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? ORDER BY Invoice_line_no"),
+                      values, db::Transaction::RowLock::Update),
+         {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName "
+                         "FROM labInvoiceDtl l LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+                         "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no"),
+          values}});
+    QSqlQuery& rows = taken.back();
+    QList<StoredInvoiceLine> lines;
+    while (rows.next()) {
+        StoredInvoiceLine line;
+        line.LineNo = rows.value(0).toInt();
+        line.Testcode = rows.value(1).toInt();
+        line.Active = rows.value(2).toInt() == 1;
+        line.ResultEntered = rows.value(3).toInt() == 1;
+        line.TestName = textOf(rows.value(4));
+        lines.append(line);
+    }
+    return lines;
+}
+
+bool invoiceStored(qint16 invoiceYear, qint32 invoiceNo) {
+    return runtime::Record_Exists(
+        QStringLiteral("SELECT 1 FROM LABInvoice WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+        {loginContext().CompanyCode, invoiceYear, invoiceNo});
+}
 
 std::optional<Money> testAmount(Money rate, double quantity) {
     // The quantity's hundredths, exactly as they were stored or entered.
@@ -254,6 +331,10 @@ void saveNewInvoice(Invoice& inv) {
     const QDate today = QDate::currentDate();
     Invoice work = inv;
     computeAmounts(work);
+    refuseUnlessValid(work);
+    // The stay's number belongs to an in-patient's invoice only.
+    if (work.Patienttype.trimmed() != QLatin1String("IP"))
+        work.Ipno.clear();
     db::Transaction save(db);
     // A new patient is written last, with the invoice's reference to it: the patient
     // table's numbering lock, which every registration counter needs, is then held for
@@ -289,16 +370,25 @@ qint32 getMaxInvoiceLine(qint32 invoiceNo) {
         .toInt();
 }
 
-void updateInvoice(Invoice& inv) {
+bool updateInvoice(Invoice& inv) {
     db::Database& db = dbConn();
     const QString by = labContext().CreatedByText;
     const QDate today = QDate::currentDate();
     const auto& ctx = loginContext();
     Invoice work = inv;
     computeAmounts(work);
+    refuseUnlessValid(work);
     db::Transaction save(db);
-    if (const auto held = takeStoredInvoice(save, work.InvoiceNo))
-        refuseBilledStay(held->first, held->second);
+    // The invoice's row, then all its lines: a result saved, a due collected or the
+    // invoice removed at another counter meanwhile is waited for and seen here.
+    const std::optional<StoredInvoice> held = takeStoredInvoice(save, work.InvoiceNo);
+    if (!held)
+        return false;
+    refuseBilledStay(held->patientType, held->ipNo);
+    checkEditedLines(takeInvoiceLines(save, ctx.YearCode, work.InvoiceNo), work);
+    // An outside laboratory's payment recorded meanwhile would be written over.
+    if (work.loadedOwnReceived && *work.loadedOwnReceived != held->ownReceived)
+        throw LabRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("txtRecdAmt"));
     // The invoice's own concession and received amount, without what due collections
     // took: those stay in their columns, and the net and the balance are worked out from
     // them as stored, in the statement, so a due receipt saved meanwhile still counts.
@@ -306,6 +396,17 @@ void updateInvoice(Invoice& inv) {
     const Money ownReceived = work.Rcvdamount - work.duepayment;
     const Money beforeDues = work.TotalAmount - ownConcession + work.OtherCharge;
     const Money dueBeforeDues = beforeDues - ownReceived;
+    if (ownReceived < Money())
+        throw LabRefused(InvoiceMessages::receivedBelowDues(work.duepayment), QStringLiteral("txtRecdAmt"));
+    if (ownConcession < Money())
+        throw LabRefused(InvoiceMessages::concessionBelowDues(work.dueconcession), QStringLiteral("txtconcession"));
+    if (dueBeforeDues - held->dueconcession - held->duepayment < Money()) {
+        // The dues the window showed came to less than those stored now: a collection
+        // at another counter took what this edit would take again.
+        const bool duesMoved = held->duepayment != work.duepayment || held->dueconcession != work.dueconcession;
+        throw LabRefused(duesMoved ? InvoiceMessages::ChangedMeanwhile : QStringLiteral("Balance Amount must not negative"),
+                         QStringLiteral("txtRecdAmt"));
+    }
     db.exec(QStringLiteral("UPDATE LABInvoice SET PatientID = ?, Salutation1 = ?, PatientName = ?, PatientAGE = ?, "
                            "PatientSex = ?, Add1 = ?, Add2 = ?, city = ?, state = ?, Phone = ?, MobileNo = ?, "
                            "DoctorID = ?, DoctorName = ?, Ref_DrId = ?, Concession = ?, totalConcession = ?, "
@@ -341,7 +442,9 @@ void updateInvoice(Invoice& inv) {
     }
     insertLines(added);
     save.commit();
+    work.loadedOwnReceived = ownReceived;
     inv = work;
+    return true;
 }
 
 std::optional<Invoice> loadInvoice(qint32 invoiceNo) {
@@ -387,6 +490,7 @@ std::optional<Invoice> loadInvoice(qint32 invoiceNo) {
     inv.dueconcession = Money::fromVariant(next());
     inv.totalConcession = concession + inv.dueconcession;
     inv.Rcvdamount = received + inv.duepayment;
+    inv.loadedOwnReceived = received;
     inv.payMode = textOf(next());
     inv.ChequeNo = textOf(next());
     inv.ChequeDate = next().toDate();
@@ -455,11 +559,14 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo) {
     };
     if (const auto held = takeStoredInvoice(del, invoiceNo)) {
         try {
-            refuseBilledStay(held->first, held->second);
+            refuseBilledStay(held->patientType, held->ipNo);
         } catch (const accounts::AccountRefused& refused) {
             return {refused.text(), 0};
         }
     }
+    // Its lines in line order, as a result's save takes them, so a result being saved is
+    // waited for and found below.
+    takeInvoiceLines(del, ctx.YearCode, invoiceNo);
     for (const Ref& ref : refs)
         if (runtime::Record_Exists(QString::fromLatin1(ref.sql), {ctx.CompanyCode, ctx.YearCode, ref.number}))
             return {integrityMessage(), 0};

@@ -2,11 +2,16 @@
 
 #include "platform/db/Money.h"
 #include "shared/accounts/StayAccount.h"
+#include "shared/lab/LabRefused.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
+
+namespace tervian::db {
+class Transaction;
+}
 
 namespace tervian::lab {
 
@@ -60,6 +65,10 @@ struct Invoice {
     // What due collection took after the invoice; read only.
     db::Money duepayment;
     db::Money dueconcession;
+    // The invoice's own received amount as loaded (Rcvdamount, which an outside
+    // laboratory's payment raises too); read only. An update refuses an invoice whose
+    // stored amount moved since.
+    std::optional<db::Money> loadedOwnReceived;
     QString payMode = QStringLiteral("Cash");
     QString ChequeNo;
     QDate ChequeDate;
@@ -109,19 +118,68 @@ struct InvoiceCheck {
 };
 InvoiceCheck checkInvoice(const Invoice& invoice);
 
+// What the laboratory's saves tell when they refuse a change made on a state that
+// another counter changed meanwhile.
+namespace InvoiceMessages {
+inline const QString ChangedMeanwhile =
+    QStringLiteral("This invoice was changed at another counter meanwhile: open it again. Nothing was saved.");
+inline const QString Removed = QStringLiteral("This invoice was removed at another counter: nothing was saved.");
+inline QString resultEntered(const QString& test) {
+    return QStringLiteral("The result of %1 has been entered: the test cannot be removed. Nothing was saved.").arg(test);
+}
+inline QString testRemoved(const QString& test) {
+    return QStringLiteral("%1 was removed from the invoice at another counter: nothing was saved.").arg(test);
+}
+inline QString resultSaved(const QString& test) {
+    return QStringLiteral("The result of %1 has already been saved at another station. Nothing was saved.").arg(test);
+}
+inline QString receivedBelowDues(db::Money dues) {
+    return QStringLiteral("Received Amount must not be less than what the due collections received (%1)")
+        .arg(dues.toString());
+}
+inline QString concessionBelowDues(db::Money dues) {
+    return QStringLiteral("Concession must not be less than the concessions of the due collections (%1)")
+        .arg(dues.toString());
+}
+}  // namespace InvoiceMessages
+
 // Saves a new invoice in one transaction: the invoice number (series 101), the patient's
 // code and row when asked, the lines in force, the header and the counter. The number
-// and the patient code go into the invoice. Any failure leaves nothing and reaches the
-// caller; an in-patient's invoice on a finally billed stay throws accounts::AccountRefused.
+// and the patient code go into the invoice. The save checks the entries' rules itself
+// (checkInvoice: LabRefused with its message and field) and stores the IP number only
+// for patient type "IP". Any failure leaves nothing and reaches the caller; an
+// in-patient's invoice on a finally billed stay throws accounts::AccountRefused.
 void saveNewInvoice(Invoice& invoice);
 
 // Updates a saved invoice in one transaction: its header, the removal of the lines
 // marked removed and the insert of the lines added, numbered after the largest stored.
 // The concession and received amount given include the due collections; the stored ones
 // do not, and the stored net and balance take the due columns as they stand, so an edit
-// changes the balance only by what it changes. The stored invoice of an in-patient
-// whose stay is finally billed is refused (accounts::AccountRefused).
-void updateInvoice(Invoice& invoice);
+// changes the balance only by what it changes. The invoice's row and then all its lines
+// are taken first, and the edit acts on them as they stand: false when the invoice is no
+// longer there (nothing written); LabRefused when a line it removes has its result, when
+// the lines in force differ from those the edit shows (changed at another counter), when
+// the entries break checkInvoice, or when the balance with the due collections as stored
+// would fall below 0. The stored invoice of an in-patient whose stay is finally billed
+// is refused (accounts::AccountRefused).
+bool updateInvoice(Invoice& invoice);
+
+// A stored line of an invoice, as a save that depends on it finds it.
+struct StoredInvoiceLine {
+    qint32 LineNo = 0;
+    qint32 Testcode = 0;
+    bool Active = false;
+    bool ResultEntered = false;  // a Null mark counts as none
+    QString TestName;
+};
+// Inside a save: every line of the invoice (the login's company, the invoice's own year)
+// taken for update in line order, as the lines stand now. Every save that removes, marks
+// or unmarks lines of an invoice takes them all so (after the invoice's own row where it
+// takes that, before its number where it takes one), so two such saves wait for each
+// other in one order and the later one sees what the first wrote.
+QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo);
+// Whether the invoice (the login's company, its own year) is stored.
+bool invoiceStored(qint16 invoiceYear, qint32 invoiceNo);
 
 // The invoice of the login's company and year with its lines in line order; nothing when
 // there is no such invoice. The concession and received amount include the due

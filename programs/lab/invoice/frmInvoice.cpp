@@ -440,7 +440,11 @@ Invoice frmInvoice::entered() const {
         inv.LabCode = txtLabname->text().trimmed().isEmpty() ? 0 : tagOf(txtLabname);
     }
     inv.Patienttype = cbopatienttype->currentText();
-    inv.Ipno = txtIPno->text().trimmed();
+    // The box keeps the stay of an earlier pick; only an in-patient's invoice names it.
+    if (invoicePatientOf(inv.Patienttype) == InvoicePatient::InPatient)
+        inv.Ipno = txtIPno->text().trimmed();
+    else
+        inv.Ipno.clear();
     inv.SavePatient = chkSavePatient->isChecked();
     inv.Concession = amountOf(txtconcessionPercent);
     inv.totalConcession = amountOf(txtconcession);
@@ -647,13 +651,24 @@ void frmInvoice::btnSave_Click() {
         }
         Invoice inv = entered();
         try {
-            if (adding)
+            if (adding) {
                 saveNewInvoice(inv);
-            else
-                updateInvoice(inv);
+            } else if (!updateInvoice(inv)) {
+                // Removed at another counter meanwhile: nothing of it is left to update.
+                Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle,
+                               Messages::Icon::Information);
+                return;
+            }
         } catch (const accounts::AccountRefused& refused) {
             // The stay's final bill was made: nothing is kept, the entry stays.
             Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
+            reachedSave = false;
+            return;
+        } catch (const LabRefused& refused) {
+            // A rule the save checks against the invoice as it stands: nothing is kept.
+            Messages::show(refused.message(), loginContext().MsgTitle, Messages::Icon::Critical);
+            if (QWidget* field = findChild<QWidget*>(refused.field()))
+                field->setFocus();
             reachedSave = false;
             return;
         }

@@ -1,6 +1,7 @@
 #include "programs/lab/results/ResultRecords.h"
 
 #include "programs/lab/imaging/ImagingResults.h"
+#include "programs/lab/invoice/InvoiceRecords.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
@@ -11,6 +12,8 @@
 #include "runtime/Numbering.h"
 #include "shared/admin/LabOptions.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <vector>
 
@@ -139,6 +142,60 @@ QVector<InvoiceTest> invoiceTests(const QString& joinsAndCondition, const QVaria
     return tests;
 }
 
+// Refused unless every invoice line the entry writes a result for is stored in force and,
+// where the entry marks it, waits for its result; the lines an entry already holds (its
+// own, on an update) count as waiting. The invoice's lines are taken first, in the order
+// every save that changes them takes them, so a change of the invoice, its removal or
+// another result on the same line is waited for and seen.
+void refuseUnlessLinesWait(db::Transaction& unit, const ResultEntry& entry, const QSet<qint32>& heldByEntry) {
+    const QList<StoredInvoiceLine> stored = takeInvoiceLines(unit, entry.InvoiceYearCode, entry.InvoiceNo);
+    if (stored.isEmpty() && !invoiceStored(entry.InvoiceYearCode, entry.InvoiceNo))
+        throw LabRefused(InvoiceMessages::Removed, QStringLiteral("TxtInvNo"));
+    QHash<qint32, StoredInvoiceLine> byNumber;
+    for (const StoredInvoiceLine& line : stored)
+        byNumber.insert(line.LineNo, line);
+    const auto check = [&](qint32 lineNo, qint32 testCode, bool marks) {
+        const auto found = byNumber.constFind(lineNo);
+        if (found == byNumber.constEnd() || found->Testcode != testCode || !found->Active) {
+            QString name = found == byNumber.constEnd() ? QString() : found->TestName;
+            if (name.trimmed().isEmpty())
+                name = QStringLiteral("The test");
+            throw LabRefused(InvoiceMessages::testRemoved(name), QStringLiteral("FpsTest"));
+        }
+        if (marks && found->ResultEntered && !heldByEntry.contains(lineNo))
+            throw LabRefused(InvoiceMessages::resultSaved(found->TestName), QStringLiteral("FpsTest"));
+    };
+    for (const ResultLine& line : entry.lines)
+        check(line.InvoiceLineNo, line.Testcode, true);
+    for (const TableResultRow& row : entry.tableRows)
+        check(row.InvoiceLineNo, row.TestCode, false);
+}
+
+// The invoice lines a saved entry's lines point to.
+QSet<qint32> linesOfEntryRows(qint32 entryNo) {
+    const auto& ctx = loginContext();
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT DISTINCT invoice_line_no FROM lab_ResultEntryDtl "
+                                               "WHERE Companycode = ? AND Yearcode = ? AND EntryNo = ?"),
+                                {ctx.CompanyCode, ctx.YearCode, entryNo});
+    QSet<qint32> lines;
+    while (q.next())
+        lines.insert(q.value(0).toInt());
+    return lines;
+}
+
+// Takes the entry's header row for its change or withdrawal: false when there is no such
+// live entry (withdrawn at another counter meanwhile).
+bool takeLiveEntry(db::Transaction& unit, qint32 entryNo, const QVariant& invoiceNo = {}) {
+    const auto& ctx = loginContext();
+    QString key = QStringLiteral("CompanyCode = ? AND Yearcode = ? AND EntryNo = ? AND Activeflag = 1");
+    QVariantList values{ctx.CompanyCode, ctx.YearCode, entryNo};
+    if (invoiceNo.isValid()) {
+        key += QStringLiteral(" AND InvoiceNo = ?");
+        values.append(invoiceNo);
+    }
+    return unit.lockRows(QStringLiteral("lab_ResultEntry"), key, values, db::Transaction::RowLock::Update);
+}
+
 }  // namespace
 
 EntryCheck checkEntry(const QString& invoiceText, int testRows) {
@@ -158,6 +215,9 @@ void saveNewResultEntry(ResultEntry& entry) {
     // series is taken).
     const int methodType = admin::options::methodTypeRequired() ? 1 : 0;
     db::Transaction save(db);
+    // The invoice's lines before the series: a wait for another counter's change of the
+    // invoice holds no number that other result counters need.
+    refuseUnlessLinesWait(save, work, {});
     work.EntryNo = Take_SerialKey(ResultSeries);
     writeRemarks(db, work, false);
     db.sendWithNext({{QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, "
@@ -174,10 +234,13 @@ void saveNewResultEntry(ResultEntry& entry) {
     entry.EntryNo = work.EntryNo;
 }
 
-void updateResultEntry(const ResultEntry& entry) {
+bool updateResultEntry(const ResultEntry& entry) {
     db::Database& db = dbConn();
     const auto& ctx = loginContext();
     db::Transaction save(db);
+    if (!takeLiveEntry(save, entry.EntryNo, entry.InvoiceNo))
+        return false;
+    refuseUnlessLinesWait(save, entry, linesOfEntryRows(entry.EntryNo));
     writeRemarks(db, entry, true);
     db.exec(QStringLiteral("UPDATE lab_ResultEntry SET EntryDate = ?, LabInchargeID = ?, LabInchargeName = ? "
                            "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ? AND InvoiceNo = ?"),
@@ -188,25 +251,38 @@ void updateResultEntry(const ResultEntry& entry) {
         removeTest(db, entry, test);
     writeLines(db, entry, true);
     save.commit();
+    return true;
 }
 
 bool deleteResultEntry(qint32 entryNo, const QDate& modifiedOn) {
     db::Database& db = dbConn();
     const auto& ctx = loginContext();
     db::Transaction unit(db);
+    if (!takeLiveEntry(unit, entryNo))
+        return false;
     QSqlQuery head = db.exec(QStringLiteral("SELECT InvoiceNo, RefLabInvoiceYearCode FROM lab_ResultEntry "
                                             "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ? AND Activeflag = 1"),
                              {ctx.CompanyCode, ctx.YearCode, entryNo});
     if (!head.next())
         return false;
     const qint32 invoiceNo = head.value(0).toInt();
-    const qint32 invoiceYear = head.value(1).toInt();
+    const qint16 invoiceYear = qint16(head.value(1).toInt());
     head.finish();
+    takeInvoiceLines(unit, invoiceYear, invoiceNo);
+    // A line another live entry holds keeps its mark (two entries on one line, kept from
+    // before a second one was refused).
     db.exec(QStringLiteral("UPDATE labInvoiceDtl SET IsResultEntered = 0, modifyuser = ?, modifydate = ? "
                            "WHERE CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? AND Invoice_line_no IN "
                            "(SELECT d.invoice_line_no FROM lab_ResultEntryDtl d WHERE d.Companycode = ? "
-                           "AND d.Yearcode = ? AND d.EntryNo = ?)"),
-            {createdBy(), modifiedOn, ctx.CompanyCode, invoiceYear, invoiceNo, ctx.CompanyCode, ctx.YearCode, entryNo});
+                           "AND d.Yearcode = ? AND d.EntryNo = ?) AND NOT EXISTS (SELECT 1 FROM lab_ResultEntryDtl o "
+                           "INNER JOIN lab_ResultEntry e ON e.CompanyCode = o.Companycode AND e.Yearcode = o.Yearcode "
+                           "AND e.EntryNo = o.EntryNo WHERE e.Activeflag = 1 AND e.EntryNo <> ? "
+                           "AND e.CompanyCode = labInvoiceDtl.CompanyCode "
+                           "AND COALESCE(e.RefLabInvoiceYearCode, e.Yearcode) = labInvoiceDtl.YearCode "
+                           "AND e.InvoiceNo = labInvoiceDtl.InvoiceNo "
+                           "AND o.invoice_line_no = labInvoiceDtl.Invoice_line_no)"),
+            {createdBy(), modifiedOn, ctx.CompanyCode, invoiceYear, invoiceNo, ctx.CompanyCode, ctx.YearCode, entryNo,
+             entryNo});
     db.exec(QStringLiteral("UPDATE lab_ResultEntry SET Activeflag = 0, ModifiedBy = ?, ModifiedDate = ? "
                            "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ?"),
             {createdBy(), modifiedOn, ctx.CompanyCode, ctx.YearCode, entryNo});

@@ -6,6 +6,8 @@
 // (LBTR_GTTEST). The result entry form fills a ResultEntry and saves it here; a save is
 // one transaction.
 
+#include "shared/lab/LabRefused.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -75,20 +77,27 @@ struct EntryCheck {
 // The invoice number as typed and the rows of the results and table grids that hold a test.
 EntryCheck checkEntry(const QString& invoiceText, int testRows);
 
-// Saves a new entry in one transaction: its number from the series (under its lock),
-// the remarks on the invoice lines (empty ones left as stored), the header, the table
-// rows, the lines and the marks on their invoice lines. Sets entry.EntryNo. Throws on
-// failure, and then nothing of it stays.
+// Saves a new entry in one transaction: the invoice's lines taken (lab::takeInvoiceLines),
+// its number from the series (under its lock), the remarks on the invoice lines (empty
+// ones left as stored), the header, the table rows, the lines and the marks on their
+// invoice lines. Sets entry.EntryNo. LabRefused (nothing kept) when the invoice is no
+// longer stored, when a line it writes for is removed from the invoice, or when a line it
+// marks has its result already (another counter saved it first). Throws on any failure,
+// and then nothing of it stays.
 void saveNewResultEntry(ResultEntry& entry);
 
 // Rewrites a saved entry in one transaction: every remark (emptied ones empty the
 // stored ones), the header's date and in-charge, the table rows, the removed tests
 // (their invoice lines unmarked, their glucose readings gone), the lines and the marks.
-void updateResultEntry(const ResultEntry& entry);
+// The entry's header is taken first: false, with nothing written, when it is no longer
+// a live entry (withdrawn at another counter). Then the invoice's lines, refused as for a
+// new entry, a line marked by this entry counting as its own.
+bool updateResultEntry(const ResultEntry& entry);
 
-// Withdraws an entry of the current year: its invoice lines are unmarked and the header
-// is kept with Activeflag 0, modified on the date given. False when there is no such
-// active entry.
+// Withdraws an entry of the current year: its invoice lines are unmarked (unless another
+// live entry holds them) and the header is kept with Activeflag 0, modified on the date
+// given. The header, then the invoice's lines are taken first. False when there is no
+// such active entry.
 bool deleteResultEntry(qint32 entryNo, const QDate& modifiedOn);
 
 // A test of an invoice, as the tests grid lists it.

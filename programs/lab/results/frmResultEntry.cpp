@@ -555,6 +555,18 @@ void frmResultEntry::showSaved(qint32 entryNo) {
     }
 }
 
+bool frmResultEntry::refusedSave(const std::function<void()>& save) {
+    try {
+        save();
+        return false;
+    } catch (const LabRefused& refused) {
+        Messages::show(refused.message(), caption_, Messages::Icon::Critical);
+        if (QWidget* field = findChild<QWidget*>(refused.field()))
+            field->setFocus();
+        return true;
+    }
+}
+
 void frmResultEntry::btnSave_Click() {
     bool passed = false;
     const bool done = Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
@@ -575,7 +587,10 @@ void frmResultEntry::btnSave_Click() {
                 return;
             }
             ResultEntry entry = entered();
-            saveNewResultEntry(entry);
+            if (refusedSave([&] { saveNewResultEntry(entry); })) {
+                passed = false;  // the entry stays on the form
+                return;
+            }
             TxtEntryNo->setText(QString::number(entry.EntryNo));
             Messages::show(QStringLiteral("Saved Sucessfully"), caption_, Messages::Icon::Information);
             if (Messages::show(QStringLiteral("Do You Want to Print"), {}, Messages::Icon::Question,
@@ -588,7 +603,17 @@ void frmResultEntry::btnSave_Click() {
         } else if (editing) {
             if (runtime::Get_UserRights(FormName, runtime::RightUpdate)) {
                 const ResultEntry entry = entered();
-                updateResultEntry(entry);
+                bool found = true;
+                if (refusedSave([&] { found = updateResultEntry(entry); })) {
+                    passed = false;  // the entry stays on the form
+                    return;
+                }
+                if (!found) {
+                    // Withdrawn at another counter meanwhile: nothing of it is left to update.
+                    Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle,
+                                   Messages::Icon::Information);
+                    return;
+                }
                 removedTests_.clear();
                 Messages::show(QStringLiteral("Updated Sucessfully"), caption_, Messages::Icon::Information);
                 runtime::Record_Action(FormName, runtime::RightUpdate);
@@ -616,9 +641,13 @@ void frmResultEntry::btnDelete_Click() {
         if (Messages::show(QStringLiteral("Delete Y/N  ? "), caption_, Messages::Icon::Question,
                            Messages::Buttons::YesNo, Messages::Answer::No) != Messages::Answer::Yes)
             return;
-        deleteResultEntry(ui::leadingWholeNumber(TxtEntryNo->text().trimmed()), DtpEntryDate->date());
-        Messages::show(QStringLiteral("Deleted Sucessfully"), caption_, Messages::Icon::Information);
-        runtime::Record_Action(FormName, runtime::RightDelete);
+        if (deleteResultEntry(ui::leadingWholeNumber(TxtEntryNo->text().trimmed()), DtpEntryDate->date())) {
+            Messages::show(QStringLiteral("Deleted Sucessfully"), caption_, Messages::Icon::Information);
+            runtime::Record_Action(FormName, runtime::RightDelete);
+        } else {
+            // Withdrawn at another counter first, or never saved: nothing was removed.
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        }
         ClearAllControls();
         ClearGrid();
         LockAllControls(true);
@@ -1799,6 +1828,9 @@ void frmResultEntry::PRN(const QVector<qint32>& selectedTests) {
 void registerResultEntryForm() {
     registerResultQueries();
     ui::FormRegistry::add(frmResultEntry::FormName, [](QWidget* parent) { return new frmResultEntry(parent); });
+    // The result's print dialog has a right of its own (its preview, 8): registered so the
+    // first start lists it and the rights window grants it. Only the result entry opens it.
+    ui::FormRegistry::add(frmLabReport::FormName, [](QWidget* parent) { return new frmLabReport({}, parent); });
 }
 
 }  // namespace tervian::lab

@@ -4,6 +4,7 @@
 #include "programs/lab/results/ResultRecords.h"
 
 #include <QPointer>
+#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -85,6 +86,8 @@ private:
     void Edit();
     void RestoreCustMobileNo();
     void showSaved(qint32 entryNo);
+    // Runs a save; a refusal of its rules is told and its field takes the focus: true then.
+    bool refusedSave(const std::function<void()>& save);
 
     // Value entry.
     void FetchTestDataType(const QString& testCode);

@@ -22,12 +22,42 @@
 #include "shared/admin/DataTools.h"
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/frmBackup.h"
+#include "shared/masters/FrmDrICCharge.h"
+#include "shared/masters/frmdoctor.h"
 #include "shared/printing/PrintFormatForms.h"
 #include "shared/printing/SmsSettings.h"
 
 namespace tervian::lab {
 
+namespace {
+
+masters::DoctorCharges chargesOf(const ICCharges& c) { return {c.Normal, c.Scan, c.Special, c.Xray}; }
+
+// The doctor master of the menu and toolbar, laid out for the laboratory: its IC charges
+// start from the laboratory's defaults and are edited in the charges dialog.
+void registerDoctorMaster() {
+    masters::setDoctorFormSetup(
+        {frmSplashLab::FormName, [] { return chargesOf(labContext().DoctorCharges.Defaults); },
+         [](QWidget& parent, masters::DoctorCharges& charges) {
+             DoctorICCharges record;
+             record.Defaults = labContext().DoctorCharges.Defaults;
+             record.Current = {charges.Normal, charges.Scan, charges.Special, charges.Xray};
+             record.ChargesSet = true;
+             masters::FrmDrICCharge dialog(record, &parent);
+             ui::Modal::exec(dialog);
+             const masters::DoctorCharges taken = chargesOf(record.Current);
+             if (taken == charges)
+                 return false;
+             charges = taken;
+             return true;
+         }});
+    masters::registerDoctorMaster();
+}
+
+}  // namespace
+
 void registerLabForms(Edition edition) {
+    registerDoctorMaster();
     registerCatalogueForms();
     registerVocabularyForms();
     registerImagingForms();

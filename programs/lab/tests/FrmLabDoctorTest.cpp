@@ -1,5 +1,7 @@
 #include "programs/lab/doctor/frmLabDoctor.h"
 
+#include "platform/report/Layout.h"
+#include "platform/report/ReportViewer.h"
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/FrmDrICCharge.h"
@@ -9,6 +11,7 @@
 #include "testing/TestMain.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,4 +159,52 @@ TEST_F(FrmLabDoctorTest, TheViewPagesFifteenDoctorsAtATime) {
     driver.click("cmdShow");
     EXPECT_EQ(records(), "9 of 9 Records / 1 of 1 Pages");
     EXPECT_FALSE(driver.find<QPushButton>("cmdNext").isEnabled());
+}
+
+// The Preview used to be built disabled and never connected, and F11 was swallowed while
+// the status bar offered "F11 - Preview". It now asks right 8, shows the doctor list and
+// records action 8; F11 previews even while the button is disabled.
+TEST_F(FrmLabDoctorTest, PreviewShowsTheDoctorListByButtonOrF11AfterItsRight) {
+    TERVIAN_REQUIRE_ENGINE();
+    lab::registerLabDoctorForm();
+    db().exec("INSERT INTO lab_Doctor (Doctorcode, Doctorname, Department, Mobileno, Areacode, IsDefault) VALUES "
+              "(1, 'RAVI', 'MEDICINE', '9847000001', 0, 0), (2, 'ANU', 'SURGERY', '9847000002', 0, 0)");
+    int rowsRead = -1;
+    modals.setHandler([&rowsRead](QDialog& dialog) {
+        auto layout = static_cast<report::frmReportViewer&>(dialog).viewer().reportSource()->layout();
+        layout->pageCount();
+        rowsRead = layout->rowsRead();
+        return 0;
+    });
+    const auto previews = [this] {
+        return value("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmLabDoctor' AND UserAction = 8").toInt();
+    };
+    lab::frmLabDoctor form;
+    tt::FormDriver driver(form);
+    ASSERT_FALSE(driver.find<QPushButton>("btnPreview").isEnabled()) << "no doctor loaded yet";
+    driver.press(Qt::Key_F11);
+    EXPECT_EQ(modals.shown(), QStringList{"frmReportViewer"});
+    EXPECT_EQ(rowsRead, 2) << "every doctor, whichever is loaded";
+    ASSERT_TRUE(report::currentReport());
+    EXPECT_EQ(report::currentReport()->title(), "Doctor List");
+    EXPECT_EQ(previews(), 1);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+
+    // A loaded doctor enables the button, which previews the same list.
+    auto& list = driver.find<QTableWidget>("flgSearch");
+    list.setCurrentCell(0, 1);
+    form.flgSearch_Click();
+    ASSERT_TRUE(driver.find<QPushButton>("btnPreview").isEnabled());
+    driver.click("btnPreview");
+    EXPECT_EQ(modals.shown().size(), 2);
+    EXPECT_EQ(previews(), 2);
+
+    // Without right 8: refused under the caption, nothing shown or recorded.
+    loginContext().UserCode = 5;
+    messages.clear();
+    driver.press(Qt::Key_F11);
+    EXPECT_EQ(messages.texts(), QStringList{"Access Deneid"});
+    EXPECT_EQ(messages.last().title, "Doctor");
+    EXPECT_EQ(modals.shown().size(), 2);
+    EXPECT_EQ(previews(), 2);
 }

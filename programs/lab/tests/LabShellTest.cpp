@@ -9,6 +9,7 @@
 #include "runtime/CommandLine.h"
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
+#include "shared/masters/frmdoctor.h"
 #include "testing/FormDriver.h"
 #include "testing/ProgramLogin.h"
 #include "testing/ScriptedMessages.h"
@@ -173,4 +174,34 @@ TEST_F(LabShellTest, TheSuiteEditionCarriesNoneOfTheLeftOutWindows) {
     lab::registerLabForms(lab::Edition::StandAlone);
     EXPECT_TRUE(ui::FormRegistry::has("frmBackup"));
     EXPECT_TRUE(ui::FormRegistry::has("TestReorder"));
+}
+
+// The doctor master used to be greyed in the suite's laboratory program: its menu item
+// and toolbar button open frmdoctor, which that edition did not register.
+TEST_F(LabShellTest, BothEditionsOpenTheDoctorMasterFromTheMenuAndTheToolbar) {
+    loginContext().UserCode = 1;
+    for (const lab::Edition edition : {lab::Edition::Suite, lab::Edition::StandAlone}) {
+        const bool standAlone = edition == lab::Edition::StandAlone;
+        SCOPED_TRACE(standAlone ? "Pathlex" : "TervianLab");
+        ui::FormRegistry::clear();
+        lab::registerLabForms(edition);
+        lab::labContext().StandAloneLab = standAlone;
+        for (const bool byToolbar : {false, true}) {
+            lab::frmMainLab main;
+            main.show();
+            QAction* opener = byToolbar ? main.button("DoctorMaster") : main.item("mnuDoctorMaster");
+            ASSERT_TRUE(opener);
+            EXPECT_TRUE(opener->isVisible());
+            EXPECT_TRUE(opener->isEnabled());
+            messages.clear();
+            opener->trigger();
+            EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+            auto* doctor = main.findChild<masters::frmdoctor*>();
+            ASSERT_TRUE(doctor) << (byToolbar ? "the toolbar button" : "the menu item") << " opened no doctor master";
+            // Laid out for the laboratory: its IC charges, no visiting hours.
+            EXPECT_FALSE(doctor->findChild<QWidget*>("cmdchangeICcharge")->isHidden());
+            EXPECT_TRUE(doctor->findChild<QWidget*>("Frm_Appoint")->isHidden());
+            delete doctor;
+        }
+    }
 }

@@ -93,6 +93,7 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     layout->addWidget(buildStatusBar());
     btnDelete->setToolTip(QStringLiteral("Click Here To Delete The Selected  OP Diagnosis Details"));
     btnSearch->setToolTip(QStringLiteral("Click Here to Search The OP Diagnosis  Details"));
+    btnPrint->setToolTip(QStringLiteral("Click Here To Print"));
     resize(ui::twipsSize(10500, 7500, this));
 
     connect(btnSearch, &QPushButton::clicked, this, &frmOPDiagnosis::btnSearch_Click);

@@ -195,6 +195,8 @@ const WindowText Texts[] = {
     {"frmProductlkup", "StatusBar1", "panel", "F6 - Open Master Form"},
     {"frmBrandlist", "StatusBar1", "panel", "F2 - Search"},
     {"frmBrandlist", "StatusBar1", "panel", "F6 - Open Master Form"},
+    {"frmOPDiagnosis", "btnPrint", "toolTip", "Click Here To Print"},
+    {"frmIPDischargeSmry", "StatusBar1", "panel", "F9 - Email"},
 };
 
 QString joined(const QStringList& parts) { return parts.join(QLatin1Char('~')); }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -594,4 +595,97 @@ TEST_F(InvoiceCommandsTest, TheEmailCarriesTheInvoiceReportWithTheFilledTemplate
     messages.clear();
     f.press(Qt::Key_F9);
     EXPECT_EQ(messages.texts(), QStringList{"Access Denied "});
+}
+
+// Used to store an out-patient's invoice with the stay of the in-patient picked before:
+// the IP No box keeps the number, and the invoice was saved as "OP" with it.
+TEST_F(InvoiceCommandsTest, AnOutPatientsInvoiceIsStoredWithoutTheStayOfAnEarlierPick) {
+    labContext().StandAloneLab = false;
+    db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'KERALA')");
+    db().exec("INSERT INTO Gen_City (Citycode, Cityname, Telephonecode, Statecode) VALUES (1, 'TRIVANDRUM', '0471', 1)");
+    db().exec("INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode) VALUES (5, 'PALAYAM', '695001', 1)");
+    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Doorno, Street, Areacode) VALUES "
+              "(7, 'RAVI', '50', 'Male', '12', 'MAIN ROAD', 5), (9, 'LATA', '29', 'Female', '3', 'HILL ROAD', 5)");
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, "
+              "IsCompany, InsCmpCode, AdmissionStatus) VALUES (1, 24, 1, '1/1-', 7, 2, 0, 0, 1)");
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate) VALUES "
+              "(1, 24, 1, 9, ?)",
+              {QDate::currentDate()});
+    loginContext().ShiftDate = QDate::currentDate().toString("dd/MM/yyyy");
+    frmInvoice form;
+    tt::FormDriver f(form);
+    auto& grid = f.find<ui::EntryGrid>("fpsInvoiceGrid");
+    searchesPick("1/1-");
+    f.click("PicPatient");
+    ASSERT_EQ(f.text("txtIPno"), "1/1-");
+    f.find<QComboBox>("cbopatienttype").setCurrentText("OP");
+    searchesPick("9");
+    f.click("PicPatient");
+    ASSERT_EQ(f.text("txtpatientname"), "LATA");
+    pickerTakes("GLU");
+    enterOn(f, grid, 0);
+    f.type("txtRecdAmt", "100");
+    f.press(Qt::Key_F10);
+    ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
+    QSqlQuery stored = db().exec("SELECT Patienttype, Ipno, PatientName FROM LABInvoice");
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.value(0).toString(), "OP");
+    EXPECT_EQ(stored.value(1).toString().trimmed(), "") << "the stay is stored only for type IP";
+    EXPECT_EQ(stored.value(2).toString(), "LATA");
+
+    // The records take it from a caller that names one too.
+    Invoice other;
+    other.InvoiceDate = QDate::currentDate();
+    other.PatientName = "MEERA";
+    other.PatientAGE = "40";
+    other.PatientSex = "Female";
+    other.DoctorName = "DR DEFAULT";
+    other.Patienttype = "OP";
+    other.Ipno = "1/1-";
+    other.lines = {lab::testing::single(10, "100")};
+    saveNewInvoice(other);
+    EXPECT_EQ(db().scalar("SELECT Ipno FROM LABInvoice WHERE InvoiceNo = ?", {other.InvoiceNo}).toString().trimmed(), "");
+}
+
+// Counter A shows the invoice (Glucose 100, Urea 200, paid 300); counter B saves Glucose's
+// result. A then removes the Glucose row, its grid still saying NOT READY, types 200 and
+// presses F10: the invoice used to lose the resulted line and refund it ("Data Updated
+// Successfully"). It is refused, the entry stays, and nothing is stored.
+TEST_F(InvoiceCommandsTest, AnEditOfAnInvoiceWhoseTestWasResultedMeanwhileIsRefusedAndKeepsTheEntry) {
+    const qint32 number = savedInvoice();
+    frmInvoice form;
+    tt::FormDriver f(form);
+    auto& grid = f.find<ui::EntryGrid>("fpsInvoiceGrid");
+    ASSERT_TRUE(form.showInvoice(number));
+    EXPECT_EQ(f.text("lblresultstatus"), "NOT READY");
+    // Counter B.
+    db().exec("UPDATE labInvoiceDtl SET IsResultEntered = 1 WHERE InvoiceNo = ? AND Testcode = 10", {number});
+    messages.clear();
+    messages.answer(Answer::Ok);
+    grid.setCurrentCell(0, frmInvoice::TestName);
+    f.focus("fpsInvoiceGrid");
+    f.press(Qt::Key_Delete);
+    ASSERT_EQ(grid.number(0, frmInvoice::Removed), 1);
+    f.type("txtRecdAmt", "200");
+    messages.clear();
+    f.press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"The result of Glucose has been entered: the test cannot be removed. Nothing was saved."});
+    EXPECT_EQ(f.text("txtBillNo"), QString::number(number)) << "the entry stays";
+    EXPECT_EQ(f.text("txtRecdAmt"), "200");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM labInvoiceDtl WHERE Activeflag = 1").toInt(), 2);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Rcvdamount FROM LABInvoice")), rs("300"));
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT TotalAmount FROM LABInvoice")), rs("300"));
+    EXPECT_EQ(actions(3), 0);
+
+    // Removed at another counter: told as not done, and a new invoice starts.
+    ASSERT_TRUE(form.showInvoice(number));
+    db().exec("DELETE FROM labInvoiceDtl");
+    db().exec("DELETE FROM LABInvoice");
+    messages.clear();
+    f.press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"Record not found"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LABInvoice").toInt(), 0);
+    EXPECT_EQ(actions(3), 0);
+    EXPECT_NE(f.text("txtBillNo"), QString::number(number)) << "nothing of it is left to update";
 }

@@ -560,6 +560,7 @@ TEST(InvoiceCounter, SavesInvoicesWithNewPatients) {
         inv.PatientName = QStringLiteral("PATIENT %1").arg(i);
         inv.PatientAGE = QStringLiteral("40");
         inv.PatientSex = QStringLiteral("Male");
+        inv.DoctorName = QStringLiteral("DR RAO");
         inv.SavePatient = true;
         inv.lines = {single(10, "100"), single(11, "200"), single(14, "300")};
         saveNewInvoice(inv);
