@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -119,10 +120,11 @@ inline int onBothEngines(const std::function<bool(const char*)>& run) {
     return ok ? 0 : 1;
 }
 
-// The middle of the figures measured (the upper middle of an even count); 0 for none.
+// The middle of the figures measured (the upper middle of an even count); not a number
+// for none, so that a figure over an empty sample misses its goal.
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+    return values.empty() ? std::numeric_limits<double>::quiet_NaN() : values[values.size() / 2];
 }
 
 // Operations a second over the time the timer has run, to the nanosecond.
@@ -225,6 +227,30 @@ inline void runBound(QSqlQuery& q, const QVariantList& values) {
     if (!q.exec())
         throw std::runtime_error(q.lastError().text().toStdString());
 }
+
+// A statement of the bare side as the engine takes it fastest: on SQLite prepared once on
+// the driver's handle; on PostgreSQL the connection's own prepared statement, its values
+// bound beside it (the Qt driver would write them into the text of an EXECUTE each time).
+class BareStatement {
+public:
+    BareStatement(db::Database& db, const char* sql) : db_(db), sql_(QString::fromLatin1(sql)) {
+        if (db.engine() == db::Engine::Sqlite)
+            query_ = prepared(db, sql_);
+    }
+    // Runs it with the values bound in order; its result until the next run.
+    QSqlQuery& run(const QVariantList& values) {
+        if (db_.engine() == db::Engine::Postgres)
+            query_ = db_.exec(sql_, values);
+        else
+            runBound(query_, values);
+        return query_;
+    }
+
+private:
+    db::Database& db_;
+    QString sql_;
+    QSqlQuery query_;
+};
 
 // A stay's admission row as the suite's stay checks lock it inside a save: shared by a
 // charge, a receipt or a pharmacy bill of the stay, taken for update by its final bill.

@@ -9,8 +9,9 @@
 // slots of the day listed (with the doctor's slot time), the first one booked for a
 // patient in its own transaction, touching it only while still free; then each booking
 // cancelled in its own transaction, touching it only while still booked. Both sides run
-// those statements, the suite through listSlots, bookSlots and cancelSlots, the bare
-// engine through statements prepared once, in alternated rounds; goal 0.5 or more.
+// those statements in the same round trips, the suite through listSlots, bookSlots and
+// cancelSlots, the bare engine through the engine's own prepared statements
+// (bench::BareStatement), in alternated rounds; goal 0.5 or more.
 //
 //   tervian-bench-appointments [--doctors N] [--bookings B]
 //
@@ -160,33 +161,34 @@ BookingRates recordsBooking(db::Database& db, int doctors, const QDate& day, int
 }
 
 BookingRates bareBooking(db::Database& db, int doctors, const QDate& day, int count) {
-    QSqlQuery list = bench::prepared(
+    bench::BareStatement list(
         db, "SELECT a.Doctorcode, d.Slottime, a.Entrycode, a.AppDate, a.AppSlot, a.Patientname, a.Mobileno, "
             "a.Bookingdate FROM Gen_Appointment a INNER JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode WHERE "
             "a.Doctorcode = ? AND a.AppDate >= ? AND a.AppDate <= ? AND a.Bookingdate IS NULL ORDER BY a.Entrycode");
-    QSqlQuery book = bench::prepared(db, "UPDATE Gen_Appointment SET Patientname = ?, Mobileno = ?, Bookingdate = ? "
+    bench::BareStatement book(db, "UPDATE Gen_Appointment SET Patientname = ?, Mobileno = ?, Bookingdate = ? "
                                          "WHERE Entrycode = ? AND Bookingdate IS NULL");
-    QSqlQuery cancel = bench::prepared(db, "UPDATE Gen_Appointment SET Patientname = NULL, Mobileno = '', "
+    bench::BareStatement cancel(db, "UPDATE Gen_Appointment SET Patientname = NULL, Mobileno = '', "
                                            "Bookingdate = NULL WHERE Entrycode = ? AND Bookingdate IS NOT NULL");
     std::vector<qint32> booked;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
-        bench::runBound(list, {1 + i % doctors, day, day});
+        QSqlQuery& found = list.run({1 + i % doctors, day, day});
         qint32 first = 0;
         qsizetype width = 0;
-        while (list.next()) {
+        while (found.next()) {
             if (!first)
-                first = list.value(2).toInt();
+                first = found.value(2).toInt();
             for (int c = 0; c < 8; ++c)
-                width += list.value(c).toString().size();
+                width += found.value(c).toString().size();
         }
-        list.finish();
+        found.finish();
         if (!first || width < 0)
             throw std::runtime_error("no free slot left");
         db::Transaction unit(db);
-        bench::runBound(book, {QStringLiteral("PATIENT %1").arg(i), QStringLiteral("9840012345"), day, first});
-        if (book.numRowsAffected() != 1)
+        if (book.run({QStringLiteral("PATIENT %1").arg(i), QStringLiteral("9840012345"), day, first})
+                .numRowsAffected()
+            != 1)
             throw std::runtime_error("a free slot was not booked");
         unit.commit();
         booked.push_back(first);
@@ -196,8 +198,7 @@ BookingRates bareBooking(db::Database& db, int doctors, const QDate& day, int co
     timer.restart();
     for (qint32 code : booked) {
         db::Transaction unit(db);
-        bench::runBound(cancel, {code});
-        if (cancel.numRowsAffected() != 1)
+        if (cancel.run({code}).numRowsAffected() != 1)
             throw std::runtime_error("a booking was not cancelled");
         unit.commit();
     }

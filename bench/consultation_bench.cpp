@@ -1,8 +1,9 @@
 // Saving a consultation: the diagnosis entry's header and three diagnosis lines, one
 // transaction each, the number taken under the table lock as the form's Save does it.
 // Printed beside the bare engine writing the same rows with the same locked numbering
-// and prepared statements in the same run; the ratio is the records code's own cost
-// and must stay at 0.5 or more.
+// (the lock and the read of the largest number in one round trip, as the suite's
+// numbering sends them) in the same run; the ratio is the records code's own cost and
+// must stay at 0.5 or more.
 //
 //   tervian-bench-consultation [--entries N] [--earlier E]
 //
@@ -75,7 +76,7 @@ double bareRate(db::Database& db, int entries) {
             throw std::runtime_error(q.lastError().text().toStdString());
         return q;
     };
-    QSqlQuery maxEntry = bench::preparedLargest(db, "OP_Diagnosis", "Entryno", true);
+    const QString largest = bench::largestNumberSql(db, "OP_Diagnosis", "Entryno", true);
     QSqlQuery insertHeader = prepare(
         "INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, Doctorcode, DrDeptcode, "
         "Activeflag, Shift, Shiftdate, Createdby, Createddt, NextConsulatingDays, NextConsulatingDate) "
@@ -96,12 +97,15 @@ double bareRate(db::Database& db, int entries) {
     for (int i = 0; i < entries; ++i) {
         const ConsultationEntry e = entry(i);
         db::Transaction unit(db);
+        // The table's lock and the read of its largest number in one round trip, as the
+        // suite's numbering sends them.
+        std::vector<db::Database::Statement> numbering;
         if (!lock.isEmpty())
-            db.exec(lock);
-        run(maxEntry, {1, 1});
-        maxEntry.next();
-        const int number = maxEntry.value(0).toInt() + 1;
-        maxEntry.finish();
+            numbering.push_back({lock, {}});
+        numbering.push_back({largest, {1, 1}});
+        std::vector<QSqlQuery> read = db.execTogether(numbering);
+        const int number = (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
+        read.clear();
         run(insertHeader, {number, e.entryDate, e.patientCode, e.doctorCode, e.drDeptCode, today, today, e.nextDays,
                            e.nextDate});
         int sno = 0;

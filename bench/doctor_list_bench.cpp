@@ -39,11 +39,6 @@ const char* const FirstNames[] = {"ANAND", "ANIL", "ANITHA", "ARUN", "ASHA", "BE
 const char* const LastNames[] = {"MENON", "NAIR", "PILLAI", "KURIAN", "VARGHESE", "D'SOUZA", "IYER", "RAO",
                                  "WARRIER", "MATHEW"};
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // The best of the runs: what the work costs when the machine's other work leaves it alone.
 double best(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
@@ -135,7 +130,7 @@ int run(const tervian::testing::FreshDatabase& fresh, int doctors, int repeat) {
         bareTotal += b;
         std::printf("%-10s %6d %10.3f %10.3f %10.3f %10.3f %7.2f\n",
                     qPrintable(QLatin1Char('"') + keystrokes[k] + QLatin1Char('"')), listed[size_t(k)], f, b,
-                    median(formMs[size_t(k)]), median(bareMs[size_t(k)]), f > 0 ? b / f : 0.0);
+                    bench::median(formMs[size_t(k)]), bench::median(bareMs[size_t(k)]), f > 0 ? b / f : 0.0);
     }
     const double ratio = formTotal > 0 ? bareTotal / formTotal : 0.0;
     std::printf("all keystrokes (best of %d): form %.3f ms, bare %.3f ms, ratio %.2f\n", repeat, formTotal, bareTotal,

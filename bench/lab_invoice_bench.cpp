@@ -1,10 +1,10 @@
 // Saving a laboratory invoice: five test lines and a new patient, one transaction each,
-// as the invoice form's Save does it. Both sides run the same statements: the invoice
-// number taken from the series' counter row in one statement, the invoice and its
-// lines, the counter set, then the patient's code from the top of Gen_Patient's key
-// under its lock, the patient and its code in the invoice. The suite goes through saveNewInvoice, the bare
-// engine through statements prepared once, in alternated rounds; the ratio's goal is
-// 0.5 or more.
+// as the invoice form's Save does it. Both sides run the same statements in the same round
+// trips: the invoice number taken from the series' counter row in one statement (which
+// moves the counter on), then the invoice and its lines with the lock of Gen_Patient and
+// the read of the top of its key, then the patient and its code in the invoice with the
+// commit. The suite goes through saveNewInvoice, the bare engine through the same
+// statements on the connection, in alternated rounds; the ratio's goal is 0.5 or more.
 //
 //   tervian-bench-lab-invoice [--invoices N]
 //
@@ -74,39 +74,24 @@ double recordsRate(int count) {
 }
 
 double bareRate(db::Database& db, int count) {
-    QSqlDatabase handle = db.handle();
-    const auto prepare = [&](const char* sql) {
-        QSqlQuery q(handle);
-        if (!q.prepare(QString::fromLatin1(sql)))
-            throw std::runtime_error(q.lastError().text().toStdString());
-        return q;
-    };
     QSqlQuery counter = bench::prepared(db, bench::labSeriesTakeSql(db, "LABInvoice", "InvoiceNo"));
-    QSqlQuery setCounter = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
-    QSqlQuery maxPatient = bench::preparedLargest(db, "Gen_Patient", "Patientcode", false);
-    QSqlQuery insertPatient = prepare(
+    const QString largestPatient = bench::largestNumberSql(db, "Gen_Patient", "Patientcode", false);
+    const QString insertPatient = QStringLiteral(
         "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, Areacode, Phoneno, "
         "Mobileno, Activeflag, Createdby, Createddt, Modifiedby, Modifieddt, MaritalStatus, IsFree) "
         "VALUES (?, 0, ?, ?, ?, '', 0, '', '', 1, 1, ?, 1, ?, '0', 0)");
-    QSqlQuery insertHeader = prepare(
+    const QString insertHeader = QStringLiteral(
         "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, PatientID, "
         "PatientName, PatientAGE, PatientSex, DoctorName, TotalAmount, Netamount, Rcvdamount, DueAmount, BillDue, "
         "ChequeAmt, Activeflag, isNewpatient, Createdby, CreatedDate) "
         "VALUES (1, 1, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Y', '3', ?)");
-    bench::BareRows insertLine(
-        db,
+    const QString linesHead = QStringLiteral(
         "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, Amount, SampleNo, "
         "DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, profilerate, Rate1, rate2, "
-        "createuser, createdate) VALUES ",
-        "(1, 1, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)");
-    QSqlQuery invoicePatient =
-        prepare("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
-    const auto run = [](QSqlQuery& q, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            throw std::runtime_error(q.lastError().text().toStdString());
-    };
+        "createuser, createdate) VALUES ");
+    const QString lineValues = QStringLiteral("(1, 1, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)");
+    const QString invoicePatient =
+        QStringLiteral("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
     const QDate today = QDate::currentDate();
     const QString lockPatient = db.dialect().lockTable(QStringLiteral("Gen_Patient"));
     QElapsedTimer timer;
@@ -114,7 +99,7 @@ double bareRate(db::Database& db, int count) {
     for (int i = 0; i < count; ++i) {
         const Invoice inv = invoice(i);
         db::Transaction unit(db);
-        run(counter, {1, 1, 1, 1, 1, 101});
+        bench::runBound(counter, {1, 1, 1, 1, 1, 101});
         if (!counter.next())
             throw std::runtime_error("the invoice series has no row");
         const int no = counter.value(0).toInt();
@@ -123,23 +108,28 @@ double bareRate(db::Database& db, int count) {
         for (const InvoiceLine& l : inv.lines)
             total += l.TestRate;
         const Money due = total - inv.Rcvdamount;
-        run(insertHeader, {no, no, today, 0, inv.PatientName, inv.PatientAGE, inv.PatientSex, inv.DoctorName,
-                           total.toVariant(), total.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(),
-                           due.toVariant(), inv.Rcvdamount.toVariant(), today});
+        // As the records send them: the invoice and its lines with the patient table's lock
+        // and the read of its largest code, then the patient and the invoice's reference to
+        // it with the commit.
+        std::vector<db::Database::Statement> rows{
+            {insertHeader,
+             {no, no, today, 0, inv.PatientName, inv.PatientAGE, inv.PatientSex, inv.DoctorName, total.toVariant(),
+              total.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(), due.toVariant(),
+              inv.Rcvdamount.toVariant(), today}}};
+        std::vector<QVariantList> lines;
         int lineNo = 0;
         for (const InvoiceLine& l : inv.lines)
-            insertLine.add({no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
-                            l.Rate1.toVariant(), today});
-        insertLine.write();
-        run(setCounter, {no, 1});
+            lines.push_back({no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
+                             l.Rate1.toVariant(), today});
+        db::Database::addRows(rows, linesHead, lineValues, lines);
         if (!lockPatient.isEmpty())
-            db.exec(lockPatient);
-        run(maxPatient, {});
-        maxPatient.next();
-        const int patient = maxPatient.value(0).toInt() + 1;
-        maxPatient.finish();
-        run(insertPatient, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today, today});
-        run(invoicePatient, {patient, 1, 1, no});
+            rows.push_back({lockPatient, {}});
+        rows.push_back({largestPatient, {}});
+        std::vector<QSqlQuery> read = db.execTogether(rows);
+        const int patient = (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
+        read.clear();
+        db.sendWithNext({{insertPatient, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today, today}},
+                         {invoicePatient, {patient, 1, 1, no}}});
         unit.commit();
     }
     return bench::perSecond(count, timer);

@@ -1,9 +1,10 @@
 // Saving a laboratory result entry of twenty lines with the marks on its invoice lines,
 // one transaction each, as the result entry form's Save does it. Both sides run the same
-// statements: the entry number taken from the series' counter row in one statement, the
-// entry, each invoice line marked and its result line, the counter set. The suite goes
-// through saveNewResultEntry, the bare engine through statements prepared once, in
-// alternated rounds; the ratio's goal is 0.5 or more.
+// statements in the same round trips: the entry number taken from the series' counter row
+// in one statement (which moves the counter on), then the entry, each invoice line marked
+// and its result line, sent with the commit. The suite goes through saveNewResultEntry,
+// the bare engine through the same statements on the connection, in alternated rounds;
+// the ratio's goal is 0.5 or more.
 //
 //   tervian-bench-lab-result [--entries N]
 //
@@ -19,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -81,49 +81,37 @@ double recordsRate(int count) {
 }
 
 double bareRate(db::Database& db, int count) {
-    QSqlDatabase handle = db.handle();
-    const auto prepare = [&](const char* sql) {
-        QSqlQuery q(handle);
-        if (!q.prepare(QString::fromLatin1(sql)))
-            throw std::runtime_error(q.lastError().text().toStdString());
-        return q;
-    };
     QSqlQuery counter = bench::prepared(db, bench::labSeriesTakeSql(db, "lab_ResultEntry", "EntryNo"));
-    QSqlQuery setCounter = prepare("UPDATE Lab_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 107");
-    QSqlQuery insertHeader = prepare(
+    const QString insertHeader = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
         "VALUES (1, 1, 1, ?, ?, ?, 199, ' ', 1, '3', ?, '3', ?)");
-    QSqlQuery markLine = prepare(
+    const QString markLine = QStringLiteral(
         "UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = '3', modifydate = ? WHERE CompanyCode = 1 "
         "AND YearCode = 1 AND InvoiceNo = ? AND Testcode = ? AND Invoice_line_no = ? "
         "AND COALESCE(IsResultEntered, 0) <> 1");
-    QSqlQuery insertLine = prepare(
+    const QString insertLine = QStringLiteral(
         "INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, invoice_line_no, Testcode, "
         "SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) VALUES (1, 1, ?, ?, ?, ?, 1, 0, ?, ?, ?)");
-    const auto run = [](QSqlQuery& q, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            throw std::runtime_error(q.lastError().text().toStdString());
-    };
     const QDate today = QDate::currentDate();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
         const ResultEntry e = entryFor(nextInvoice++);
         db::Transaction unit(db);
-        run(counter, {1, 1, 1, 1, 1, 107});
+        bench::runBound(counter, {1, 1, 1, 1, 1, 107});
         if (!counter.next())
             throw std::runtime_error("the result series has no row");
         const int no = counter.value(0).toInt();
         counter.finish();
-        run(insertHeader, {no, e.EntryDate, e.InvoiceNo, today, today});
+        // The entry, each invoice line marked and its result line: with the commit.
+        std::vector<db::Database::Statement> writes{{insertHeader, {no, e.EntryDate, e.InvoiceNo, today, today}}};
         for (const ResultLine& l : e.lines) {
-            run(markLine, {today, e.InvoiceNo, l.Testcode, l.InvoiceLineNo});
-            run(insertLine, {no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.ValueEntered, l.SlNo, l.Remarkss});
+            writes.push_back({markLine, {today, e.InvoiceNo, l.Testcode, l.InvoiceLineNo}});
+            writes.push_back(
+                {insertLine, {no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.ValueEntered, l.SlNo, l.Remarkss}});
         }
-        run(setCounter, {no, 1});
+        db.sendWithNext(writes);
         unit.commit();
     }
     return bench::perSecond(count, timer);

@@ -38,11 +38,6 @@ const char* const Names[] = {"Aarav", "Abdul", "Agnes", "Ajay", "Alice", "Anand"
                              "Lakshmi", "Mary", "Mohan", "Nisha", "Priya", "Rahul", "Rajan", "Ravi", "Reena", "Sara",
                              "Suresh", "Thomas", "Usha", "Vinod", "O'Brien"};
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 void generate(const db::Database& db, int invoices) {
     db.exec(QStringLiteral("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'LAB', 1), "
                            "(2, 'SCAN', 2), (3, 'XRAY', 3)"));
@@ -145,8 +140,8 @@ Figure measure(const char* what, const char* name, QWidget& dialog, QLineEdit& b
             std::printf("%s: the bare engine read %d rows, the list holds %d\n", what, rows, figure.rows);
     }
     (void)dialog;
-    figure.dialogMs = median(dialogMs);
-    figure.bareMs = median(bareMs);
+    figure.dialogMs = bench::median(dialogMs);
+    figure.bareMs = bench::median(bareMs);
     return figure;
 }
 

@@ -25,11 +25,6 @@ namespace {
 
 constexpr double MinimumRatio = 0.5;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 QString formName(int form) { return QStringLiteral("frmBench%1").arg(form, 3, 10, QLatin1Char('0')); }
 
 // Forms spread over the six modules; every tenth one kept under a second module too.
@@ -98,8 +93,8 @@ Figures measure(db::Database& db, int users, int forms, int repeat) {
         figures.granted = granted;
         figures.bareGranted = bareGranted;
     }
-    figures.oursMs = median(ours);
-    figures.bareMs = median(bare);
+    figures.oursMs = bench::median(ours);
+    figures.bareMs = bench::median(bare);
     return figures;
 }
 

@@ -4,18 +4,25 @@
 // name's capitals (unicode_upper). The wizard's figure is the time from a change of the
 // search text until its grid shows the first page, painted: what the user waits for. The
 // bare side runs the same condition in the same order (the index's own, then every
-// column) for the same page, row by row, and paints it in a plain QTableView of the
-// wizard's grid's size, font and row height, under the columns' names, in alternating
-// rows and with the first row selected (the same page drawn the same way); the two sides
-// alternate prefix by prefix.
-// Goal: the wizard's painted first page within the bare one + 1 ms for prefixes of 1 to 5
-// letters. The time until the wizard's grid holds the page is printed beside it.
+// column) for the same page, in the round trips the wizard sends it (on PostgreSQL kept to
+// the index in a transaction of its own, with the planner's settings in the statement's
+// round trip), row by row, and paints it in a plain QTableView of the wizard's grid's
+// size, font and row height, under the columns' names, in alternating rows and with the
+// first row selected (the same page drawn the same way); the two sides alternate prefix
+// by prefix. The plan of every prefix's page is printed.
+// Goals: the wizard's painted first page within the bare one + 1 ms and within 5 ms for
+// every prefix. The count of the rows ("Total number of records") is made
+// beside the window: the time until it is shown is printed for every prefix, that of one
+// letter within 500 ms; and a key typed while the count of one letter runs is answered
+// (its page painted) within 16 ms. The time until the wizard's grid holds the page is
+// printed beside it.
 //
 //   tervian-bench-search-wizard [--patients N] [--repeat R]
 
 #include "bench/BenchSupport.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 
+#include "platform/db/Transaction.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 
@@ -26,9 +33,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace tervian;
@@ -36,6 +45,9 @@ using namespace tervian;
 namespace {
 
 constexpr double AllowanceMs = 1.0;
+constexpr double FirstPageGoalMs = 5.0;
+constexpr double CountGoalMs = 500.0;
+constexpr double KeyDuringCountGoalMs = 16.0;
 
 const char* const FirstNames[] = {"Aarav", "Abdul", "Abel", "Abraham", "Adarsh", "Agnes", "Ajay", "Akhil", "Alice",
                                   "Amal", "Ambika", "Anand", "Anil", "Anitha", "Anju", "Ann", "Anna", "Anoop",
@@ -135,13 +147,29 @@ const QString Query = QStringLiteral(
 const QStringList Prefixes = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("mar"),
                               QStringLiteral("sure"), QStringLiteral("josep"), QStringLiteral("joseph d'")};
 
-QString planOf(const db::Database& db, const QString& sql, const QVariantList& values) {
+// The statements that keep PostgreSQL's planner to the index giving the page's order, as
+// the wizard sends them ahead of its page in a transaction of their own.
+const std::vector<db::Database::Statement> IndexOrder = {{QStringLiteral("SET LOCAL enable_bitmapscan = off"), {}},
+                                                         {QStringLiteral("SET LOCAL enable_sort = off"), {}}};
+
+QString planOf(db::Database& db, const QString& sql, const QVariantList& values) {
     const bool sqlite = db.engine() == db::Engine::Sqlite;
-    QSqlQuery explain = db.exec((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql,
-                                values);
+    const QString explain = (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql;
+    QSqlQuery rows;
+    std::optional<db::Transaction> reading;
+    if (sqlite) {
+        rows = db.exec(explain, values);
+    } else {
+        reading.emplace(db);
+        std::vector<db::Database::Statement> batch = IndexOrder;
+        batch.push_back({explain, values});
+        rows = std::move(db.execTogether(batch).back());
+    }
     QString plan;
-    while (explain.next())
-        plan += explain.value(sqlite ? 3 : 0).toString().trimmed() + QStringLiteral("; ");
+    while (rows.next())
+        plan += rows.value(sqlite ? 3 : 0).toString().trimmed() + QStringLiteral("; ");
+    if (reading)
+        reading->commit();
     return plan;
 }
 
@@ -158,6 +186,9 @@ bool runOn(const char* engine, int patients, int repeat) {
     tervian::testing::ScriptedMessages messages;  // a prefix without rows would say so
     std::vector<std::vector<double>> wizardMs(size_t(Prefixes.size())), heldMs(size_t(Prefixes.size())),
         bareMs(size_t(Prefixes.size()));
+    std::vector<std::vector<double>> countMs(size_t(Prefixes.size()));
+    std::vector<double> keyDuringCountMs;
+    int keysDuringCount = 0;  // keys typed while the count of one letter still ran
     std::vector<int> pageRows(size_t(Prefixes.size()));
     double openMs = 0;
     bool pageLimited = true;
@@ -192,15 +223,29 @@ bool runOn(const char* engine, int patients, int repeat) {
     bareGrid.setSelectionBehavior(QAbstractItemView::SelectRows);
     bareGrid.setAlternatingRowColors(true);
     PaintWatch barePainted(bareGrid.viewport());
-    // The page read row by row and painted.
-    const auto runBare = [&](QSqlQuery& bare, const db::Condition& shape) {
-        for (int v = 0; v < shape.values.size(); ++v)
-            bare.bindValue(v, shape.values[v]);
-        bare.exec();
+    // The page read row by row and painted; on PostgreSQL in the wizard's round trips.
+    const bool postgres = db->engine() == db::Engine::Postgres;
+    const auto runBare = [&](QSqlQuery& prepared, const db::Condition& shape) {
+        std::optional<db::Transaction> reading;
+        QSqlQuery together;
+        QSqlQuery* bare = &prepared;
+        if (postgres) {
+            reading.emplace(*db);
+            std::vector<db::Database::Statement> batch = IndexOrder;
+            batch.push_back({bareSql(shape.sql), shape.values});
+            together = std::move(db->execTogether(batch).back());
+            bare = &together;
+        } else {
+            for (int v = 0; v < shape.values.size(); ++v)
+                prepared.bindValue(v, shape.values[v]);
+            prepared.exec();
+        }
         std::vector<QVariantList> rows;
-        while (bare.next())
-            rows.push_back({bare.value(0), bare.value(1), bare.value(2), bare.value(3)});
-        const QSqlRecord record = bare.record();
+        while (bare->next())
+            rows.push_back({bare->value(0), bare->value(1), bare->value(2), bare->value(3)});
+        const QSqlRecord record = bare->record();
+        if (reading)
+            reading->commit();
         bareModel.setRows({record.fieldName(0), record.fieldName(1), record.fieldName(2), record.fieldName(3)},
                           std::move(rows));
         bareGrid.setCurrentIndex(bareModel.index(0, 0));
@@ -215,7 +260,16 @@ bool runOn(const char* engine, int patients, int repeat) {
         openMs = timer.nsecsElapsed() / 1e6;
         auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("TxtSearchValue"));
         auto* grid = dialog.findChild<QTableView*>(QStringLiteral("FpsList"));
+        auto* records = dialog.findChild<QLabel*>(QStringLiteral("lblRecords"));
         PaintWatch wizardPainted(grid->viewport());
+        // True while the count of the last list is still to come.
+        const auto counting = [&] { return records->text().endsWith(QLatin1String(": ")); };
+        // Runs the event loop until the count is shown (ten seconds at most); its time.
+        const auto waitForCount = [&](const QElapsedTimer& since) {
+            while (counting() && since.elapsed() < 10000)
+                QApplication::processEvents(QEventLoop::AllEvents, 1);
+            return counting() ? std::numeric_limits<double>::quiet_NaN() : since.nsecsElapsed() / 1e6;
+        };
         // The same page as the wizard draws it: its grid's size, font and row height.
         bareGrid.resize(grid->size());
         bareGrid.setFont(grid->font());
@@ -234,12 +288,27 @@ bool runOn(const char* engine, int patients, int repeat) {
                 wizardMs[size_t(p)].push_back(one.nsecsElapsed() / 1e6);
                 pageRows[size_t(p)] = grid->model()->rowCount();
                 pageLimited = pageLimited && grid->model()->rowCount() <= 100;
+                countMs[size_t(p)].push_back(waitForCount(one));  // the sides do not share the server with it
 
                 runBare(*bareCleared, everyName);
                 one.restart();
                 runBare(*bareQueries[size_t(p)], bareShapes[size_t(p)]);
                 bareMs[size_t(p)].push_back(one.nsecsElapsed() / 1e6);
             }
+        }
+        // A key while the count of one letter runs: the next letter's page.
+        for (int r = 0; r < repeat; ++r) {
+            text->clear();
+            wizardPainted.wait();
+            text->setText(Prefixes[0]);
+            wizardPainted.wait();
+            keysDuringCount += counting() ? 1 : 0;
+            QElapsedTimer one;
+            one.start();
+            text->setText(Prefixes[1]);
+            painted = wizardPainted.wait() && painted;
+            keyDuringCountMs.push_back(one.nsecsElapsed() / 1e6);
+            waitForCount(one);
         }
         return int(QDialog::Rejected);
     });
@@ -255,26 +324,39 @@ bool runOn(const char* engine, int patients, int repeat) {
     timer.restart();
     search.Execute();
 
-    const db::Condition sample = db->dialect().startsWith(QStringLiteral("Patientname"), Prefixes[2]);
-    const QString plan = planOf(*db, bareSql(sample.sql), sample.values);
-
     std::printf("opening the wizard (first list of the whole table): %.2f ms\n", openMs);
-    // "held": the grid holds the page; "painted": and it is drawn, the figure checked.
-    std::printf("%-12s %6s %12s %12s %12s\n", "prefix", "rows", "held ms", "painted ms", "bare painted");
+    // "held": the grid holds the page; "painted": and it is drawn, the figure checked;
+    // "counted": the count shown, from the change of the text.
+    std::printf("%-12s %6s %12s %12s %12s %12s\n", "prefix", "rows", "held ms", "painted ms", "bare painted",
+                "counted ms");
+    const char* engineName = db->engine() == db::Engine::Sqlite ? "sqlite" : "pg";
     bool within = true;
     for (qsizetype p = 0; p < Prefixes.size(); ++p) {
         const double wizard = bench::median(wizardMs[size_t(p)]);
         const double engine = bench::median(bareMs[size_t(p)]);
-        const double goal = engine + AllowanceMs;
-        const bool pass = wizard <= goal;
-        within = within && pass;
-        std::printf("%-12s %6d %12.2f %12.2f %12.2f\n", qPrintable(QLatin1Char('"') + Prefixes[p] + QLatin1Char('"')),
-                    pageRows[size_t(p)], bench::median(heldMs[size_t(p)]), wizard, engine);
-        std::printf("RESULT search.%s.prefix%d.first_page_ms %.2f ms goal <=%.2f %s\n",
-                    db->engine() == db::Engine::Sqlite ? "sqlite" : "pg", int(Prefixes[p].size()), wizard, goal,
-                    pass ? "PASS" : "MISS");
+        const double count = bench::median(countMs[size_t(p)]);
+        std::printf("%-12s %6d %12.2f %12.2f %12.2f %12.2f\n",
+                    qPrintable(QLatin1Char('"') + Prefixes[p] + QLatin1Char('"')), pageRows[size_t(p)],
+                    bench::median(heldMs[size_t(p)]), wizard, engine, count);
+        // Beside the bare engine, and within the plain goal whatever the bare engine took.
+        within = bench::result(QStringLiteral("search.%1.prefix%2.first_page_ms")
+                                   .arg(QLatin1String(engineName))
+                                   .arg(Prefixes[p].size()),
+                               wizard, "ms", "<=", std::min(engine + AllowanceMs, FirstPageGoalMs))
+            && within;
+        const db::Condition shape = db->dialect().startsWith(QStringLiteral("Patientname"), Prefixes[p]);
+        std::printf("plan of \"%s\": %s\n", qPrintable(Prefixes[p]),
+                    qPrintable(planOf(*db, bareSql(shape.sql), shape.values)));
     }
-    std::printf("plan of the search: %s\n", qPrintable(plan));
+    within = bench::result(QStringLiteral("search.%1.prefix1.count_ms").arg(QLatin1String(engineName)),
+                           bench::median(countMs[0]), "ms", "<=", CountGoalMs)
+        && within;
+    std::printf("keys typed while the count of one letter ran: %d of %d\n", keysDuringCount, repeat);
+    within = bench::result(QStringLiteral("search.%1.key_during_count_ms").arg(QLatin1String(engineName)),
+                           keysDuringCount > 0 ? bench::median(keyDuringCountMs)
+                                               : std::numeric_limits<double>::quiet_NaN(),
+                           "ms", "<=", KeyDuringCountGoalMs)
+        && within;
     std::printf("first page of at most 100 rows: %s\n", pageLimited ? "yes" : "NO");
     std::printf("every page painted: %s\n", painted ? "yes" : "NO");
     std::fflush(stdout);

@@ -74,8 +74,17 @@ start_private_postgres() {
   local durability=${1:-fast}
   pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
   pg_dir=$(mktemp -d /tmp/tervian-pg.XXXXXX)
-  local port=$(( 56000 + RANDOM % 4000 ))
-  while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
+  # TERVIAN_PRIVATE_PG_PORT gives the port (runs sharing a machine keep apart); else the
+  # first free one from a random start.
+  local port=${TERVIAN_PRIVATE_PG_PORT:-$(( 56000 + RANDOM % 4000 ))}
+  if [ -n "${TERVIAN_PRIVATE_PG_PORT:-}" ]; then
+    if (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
+      echo "the port $port of TERVIAN_PRIVATE_PG_PORT is taken" >&2
+      return 1
+    fi
+  else
+    while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
+  fi
   local user
   user=$(id -un)
   run_pg() { "$@"; }

@@ -454,12 +454,14 @@ public:
         const int number = next(maxAdmission_, {year()});
         const QString ipNo = ip::ipNumber(number, year());
         const int ledger = nextTogether({}, "Acc_Ledger", maxLedger_, {});
-        run(insertLedger_, {ledger, QStringLiteral("EARLIER PATIENT %1-%2").arg(patient).arg(ipNo),
-                            QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), today()});
         const QDateTime at = QDateTime::currentDateTime().addSecs(-120);
-        // As the records send them: the stay's row with the bed's test, the history's with
-        // the commit.
-        db_.sendWithNext({{InsertAdmission, {year(), number, at, ipNo, patient, bed, shiftDate(), ledger, user(), today()}}});
+        // As the records send them: the ledger's row and the stay's with the bed's test,
+        // the history's with the commit.
+        db_.sendWithNext({{InsertLedger,
+                           {ledger, QStringLiteral("EARLIER PATIENT %1-%2").arg(patient).arg(ipNo),
+                            QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), today()}},
+                          {InsertAdmission,
+                           {year(), number, at, ipNo, patient, bed, shiftDate(), ledger, user(), today()}}});
         if (db_.execute(TakeBed, {patient, bed}) != 1)
             throw ip::StayRefused(ip::StayRecords::BedTaken.toStdString());
         const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
@@ -530,8 +532,8 @@ public:
             throw accounts::AccountRefused(accounts::StayAccounts::NoLedger.toStdString());
         const ip::BillTotals totals = ip::billTotals(bill.lines);
         const Money journal = ip::journalAmount(bill.lines);
-        lock("IP_FinalBill");
-        const int billNo = next(maxFinalBill_, {1, year()});
+        // The bills' lock with the read of their largest number, as Get_MaxNo sends them.
+        const int billNo = nextTogether({}, "IP_FinalBill", maxFinalBill_, {1, year()});
         run(shareOPBills_, {bill.patientCode});
         shareOPBills_.finish();
         // The out-patient dues, the bill and its lines in one batch, as the suite sends them.
@@ -603,8 +605,7 @@ public:
     void dueEntry(const Stay& stay, const BillState& state) override {
         const ip::DueEntry e = dueEntryOf(stay, state);
         db::Transaction unit(db_);
-        lock("IP_FinalBillDueColl");
-        const int entryNo = next(maxDueEntry_, {});
+        const int entryNo = nextTogether({}, "IP_FinalBillDueColl", maxDueEntry_, {});
         lock("IP_FinalBill");
         run(billDue_, {e.billNo, e.ipNo});
         if (!billDue_.next())
@@ -744,7 +745,6 @@ private:
                                      s.amountReceived, pharma::saleVoucherLines(s), shiftDate(), user(),
                                      {saleVoucher_, {billNo, year(), 1}});
         unit.commit();
-        run(release_, {reservation});
     }
 
     static void run(QSqlQuery& q, const QVariantList& values) { bench::runBound(q, values); }
@@ -903,7 +903,7 @@ private:
     const QString maxLedger_ = QStringLiteral(
         "SELECT Ledgercode FROM Acc_Ledger "
         "WHERE Ledgercode IS NOT NULL ORDER BY Ledgercode DESC LIMIT 1");
-    QSqlQuery insertLedger_ = prepare(
+    static inline const QString InsertLedger = QStringLiteral(
         "INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, Activeflag, "
         "Createdby, Createddt) VALUES (?, ?, ?, 27, 'Dr.', 0, 1, 1, ?)");
     static inline const QString InsertAdmission = QStringLiteral(
@@ -943,7 +943,7 @@ private:
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
         "Nooftimes, LineAmount, MinAmount) VALUES ",
         "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
-    QSqlQuery maxFinalBill_ = bench::preparedLargest(db_, "IP_FinalBill", "Billno", true);
+    const QString maxFinalBill_ = bench::largestNumberSql(db_, "IP_FinalBill", "Billno", true);
     QSqlQuery liveFinalBill_ = prepare("SELECT COUNT(*) FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     const QString finalBillVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
@@ -961,7 +961,7 @@ private:
         "WHERE Billno = ? AND CompanyCode = 1 AND Yearcode = ? AND IPno = ?");
     const QString collectionVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno2 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
-    QSqlQuery maxDueEntry_ = prepare(
+    const QString maxDueEntry_ = QStringLiteral(
         "SELECT Entryno FROM IP_FinalBillDueColl "
         "WHERE Entryno IS NOT NULL ORDER BY Entryno DESC LIMIT 1");
     QSqlQuery billDue_ = prepare(
@@ -990,7 +990,6 @@ private:
     const QString saleVoucher_ =
         QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
     const QString maxSaleLine_ = bench::largestNumberSql(db_, "Phtr_SalesDtl", "SalesDtlCode", false);
-    QSqlQuery release_ = bench::prepared(db_, pharma::releaseHoldsStatement());
     const QString maxReceipt_ = QStringLiteral(
         "SELECT ReceiptNo FROM IP_Receipt "
         "WHERE ReceiptNo IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY ReceiptNo DESC LIMIT 1");
@@ -1050,6 +1049,8 @@ std::optional<std::pair<QString, bool>> admittedToday(int patient, int bed) {
 }  // namespace
 
 int runCounter(Side side, const Options& o, int counter, int from, bool restarted, const QString& log) {
+    // What the counter is doing, told when it fails: the operation and its step.
+    std::string doing = "starting";
     try {
         runtime::Get_IniValue(QStringLiteral("dbconfig.ini"));
         runtime::LoginContext& ctx = loginContext();
@@ -1085,6 +1086,7 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
             const qint64 startNs = stepStartNs >= 0 ? stepStartNs : day.nsecsElapsed();
             stepStartNs = -1;
             const qint64 tripsBefore = ctx.DbConn->roundTrips();
+            doing = std::string(opName(int(op))) + " (step " + std::to_string(step) + ")";
             save();
             lines += std::to_string(step) + ' ' + std::to_string(int(op)) + ' '
                      + std::to_string((day.nsecsElapsed() - startNs) / 1000) + ' '
@@ -1196,7 +1198,8 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
         }
         std::fclose(out);
     } catch (const std::exception& e) {
-        std::cerr << "counter " << counter << " failed: " << e.what() << std::endl;
+        std::cerr << "counter " << counter << " (" << (side == Side::Suite ? "records code" : "bare engine")
+                  << ") failed in " << doing << ": " << e.what() << std::endl;
         runtime::resetLoginContext();
         return 1;
     }

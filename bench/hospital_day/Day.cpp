@@ -62,6 +62,11 @@ Options Options::parse(const QStringList& args) {
                 o.*(f.field) = args[++i].toInt();
     }
     o.counters = std::max(1, o.counters);
+    // The beds follow the counters: each counter's admissions and transfers take the
+    // vacant beds dealt to it (one a counter in every `counters`), one bed for each of its
+    // admissions and one more to move into.
+    const int admissionsEach = (std::max(0, o.admissions) + o.counters - 1) / o.counters;
+    o.beds = std::max(o.beds, o.occupied + o.counters * (admissionsEach + 1));
     return o;
 }
 

@@ -45,6 +45,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -359,20 +360,25 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
         if (!goals)
             return;
         const QString figure = prefix + QLatin1Char('.') + slug(name);
+        // A figure over no saves, or over a bare side that saved nothing, is not a number
+        // and misses: an operation dropped from the day is never a pass.
+        const double none = std::numeric_limits<double>::quiet_NaN();
         if (paced && !whole)
-            met = bench::result(figure + QStringLiteral(".p95"), s.p95Ms, "ms", "<", o.p95GoalMs) && met;
+            met = bench::result(figure + QStringLiteral(".p95"), s.count ? s.p95Ms : none, "ms", "<", o.p95GoalMs)
+                  && met;
         if (paced && whole && b)
-            met = bench::result(figure + QStringLiteral(".p95-over-bare"), b->p95Ms > 0 ? s.p95Ms / b->p95Ms : 0, "x",
-                                "<=", 1.25)
+            met = bench::result(figure + QStringLiteral(".p95-over-bare"),
+                                s.count && b->count && b->p95Ms > 0 ? s.p95Ms / b->p95Ms : none, "x", "<=", 1.25)
                   && met;
         if (!paced && whole && b)
             met = bench::result(figure + QStringLiteral(".throughput-ratio"),
-                                b->perSecond > 0 ? s.perSecond / b->perSecond : 0, "x", ">=", 0.5)
+                                s.count && b->count && b->perSecond > 0 ? s.perSecond / b->perSecond : none, "x",
+                                ">=", 0.5)
                   && met;
     };
+    // Every operation of the mix, also one that neither side saved.
     for (int op = 0; op < OpCount; ++op)
-        if (suite.ops[op].count || (bare && bare->ops[op].count))
-            line(opName(op), suite.ops[op], bare ? &bare->ops[op] : nullptr, false, suite.trips[op]);
+        line(opName(op), suite.ops[op], bare ? &bare->ops[op] : nullptr, false, suite.trips[op]);
     double trips = 0;
     for (int op = 0; op < OpCount; ++op)
         trips += suite.trips[op] * suite.ops[op].count;

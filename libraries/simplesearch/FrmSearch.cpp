@@ -3,6 +3,7 @@
 #include "platform/ui/TextNumbers.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
@@ -15,14 +16,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <sqlite3.h>
+#include <thread>
 
 namespace tervian::simplesearch {
+
+std::function<void(const QString& sql)> FrmSearch::beforeCount;
 
 namespace {
 
@@ -96,8 +106,24 @@ struct Page {
     bool more = false;
 };
 
+// A page's statement run as the list's order asks: on PostgreSQL the planner is kept to
+// the index that gives the order (no bitmap of every match sorted whole, which it picks
+// where its estimate of the matches is low and which then reads them all), for this
+// statement only: the settings are local to a transaction of their own, sent with the
+// statement. A caller's open transaction is left as it is.
+QSqlQuery pageQuery(db::Database& db, const QString& sql, const QVariantList& values,
+                    std::optional<db::Transaction>& reading) {
+    if (db.engine() != db::Engine::Postgres || db.transactionDepth() > 0)
+        return db.exec(sql, values);
+    reading.emplace(db);
+    std::vector<QSqlQuery> results = db.execTogether({{QStringLiteral("SET LOCAL enable_bitmapscan = off"), {}},
+                                                      {QStringLiteral("SET LOCAL enable_sort = off"), {}},
+                                                      {sql, values}});
+    return std::move(results.back());
+}
+
 // One page of a statement's rows from `offset`, within the caller's own row limit.
-Page fetchPage(const db::Database& db, const QString& sql, const QVariantList& values, int offset, int maxRows) {
+Page fetchPage(db::Database& db, const QString& sql, const QVariantList& values, int offset, int maxRows) {
     Page page;
     int take = FrmSearch::PageRows;
     bool lastPage = false;
@@ -105,7 +131,8 @@ Page fetchPage(const db::Database& db, const QString& sql, const QVariantList& v
         take = qMax(0, maxRows - offset);
         lastPage = true;
     }
-    QSqlQuery query = db.exec(sql + db.dialect().limit(lastPage ? take : take + 1, offset), values);
+    std::optional<db::Transaction> reading;
+    QSqlQuery query = pageQuery(db, sql + db.dialect().limit(lastPage ? take : take + 1, offset), values, reading);
     const QSqlRecord record = query.record();
     for (int c = 0; c < record.count(); ++c)
         page.headings << record.fieldName(c);
@@ -120,10 +147,182 @@ Page fetchPage(const db::Database& db, const QString& sql, const QVariantList& v
         page.rows.pop_back();
         page.more = true;
     }
+    query.finish();
+    if (reading)
+        reading->commit();
     return page;
 }
 
 }  // namespace
+
+// ---- RowCounter ----
+
+// Counts a list's rows on a connection and a thread of its own, so a key typed meanwhile
+// is answered at once; the count of a newer list stops the older one (PostgreSQL cancels
+// its statement, SQLite interrupts it). Made when the first list needs a count; a
+// connection that cannot be opened leaves the counts to the window's own.
+class RowCounter {
+public:
+    // Called on the window's thread for the latest list only.
+    using Counted = std::function<void(quint64 list, int rows)>;
+    using Failed = std::function<void(quint64 list, const QString& description)>;
+
+    RowCounter(db::Database& window, QObject* receiver, Counted counted, Failed failed)
+        : window_(window), receiver_(receiver), counted_(std::move(counted)), failed_(std::move(failed)),
+          settings_(window.settings()) {}
+
+    ~RowCounter() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            pending_.reset();
+            wanted_ = 0;
+        }
+        wake_.notify_all();
+        stopRunning();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    // False when the counter has no connection of its own: the caller counts.
+    bool usable() const { return !unusable_; }
+
+    // Counts the rows of `sql` for the list; an older count still running is stopped.
+    void count(quint64 list, const QString& sql, const QVariantList& values) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = Request{list, sql, values};
+            wanted_ = list;
+        }
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { run(); });
+        wake_.notify_all();
+        stopRunning();
+    }
+
+    // No list waits for a count any more.
+    void forget() {
+        {
+            std::lock_guard lock(mutex_);
+            pending_.reset();
+            wanted_ = 0;
+        }
+        stopRunning();
+    }
+
+private:
+    struct Request {
+        quint64 list = 0;
+        QString sql;
+        QVariantList values;
+    };
+
+    // A count running for a list nobody waits for is stopped. SQLite's is interrupted by
+    // its progress handler; PostgreSQL's is cancelled from the window's connection (a
+    // cancel that comes late and meets the next count makes that one run again).
+    void stopRunning() {
+        const quint64 running = running_;
+        if (running == 0 || running == wanted_ || backend_ == 0)
+            return;
+        try {
+            window_.exec(QStringLiteral("SELECT pg_cancel_backend(?)"), {backend_.load()});
+        } catch (const db::DbError&) {
+            // The count then runs to its end and is not shown.
+        }
+    }
+
+    static int interrupted(void* self) {
+        const auto* counter = static_cast<const RowCounter*>(self);
+        return counter->running_ != counter->wanted_ ? 1 : 0;
+    }
+
+    void open(std::unique_ptr<db::Database>& own) {
+        own = std::make_unique<db::Database>(settings_);
+        own->open();
+        if (own->engine() == db::Engine::Postgres) {
+            backend_ = own->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+            return;
+        }
+        const QVariant handle = own->handle().driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            sqlite3_progress_handler(*static_cast<sqlite3* const*>(handle.constData()), 1000, &RowCounter::interrupted,
+                                     this);
+    }
+
+    void run() {
+        std::unique_ptr<db::Database> own;
+        for (;;) {
+            Request request;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || pending_.has_value(); });
+                if (stop_)
+                    break;
+                request = std::move(*pending_);
+                pending_.reset();
+                running_ = request.list;
+            }
+            std::optional<int> rows;
+            QString failure;
+            try {
+                if (!own)
+                    open(own);
+                if (FrmSearch::beforeCount)
+                    FrmSearch::beforeCount(request.sql);
+                for (int attempt = 1; !rows && running_ == wanted_; ++attempt) {
+                    try {
+                        QSqlQuery query = own->exec(request.sql, request.values);
+                        rows = query.next() ? query.value(0).toInt() : 0;
+                    } catch (const db::DbError& e) {
+                        // Cancelled: meant for the count before, or for this one, now older.
+                        const bool cancelled = own->engine() == db::Engine::Postgres
+                            && e.nativeCode() == QLatin1String("57014");
+                        if (!cancelled || attempt >= 3)
+                            throw;
+                    }
+                }
+            } catch (const db::DbError& e) {
+                failure = e.description();
+                if (!own || !own->isOpen()) {
+                    own.reset();
+                    unusable_ = true;
+                }
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            running_ = 0;
+            const quint64 list = request.list;
+            if (list != wanted_)
+                continue;  // interrupted, or made for a list no longer shown
+            if (unusable_) {
+                QMetaObject::invokeMethod(receiver_, [this, list] { counted_(list, -1); }, Qt::QueuedConnection);
+                break;
+            }
+            if (rows)
+                QMetaObject::invokeMethod(receiver_, [this, list, n = *rows] { counted_(list, n); },
+                                          Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(receiver_, [this, list, failure] { failed_(list, failure); },
+                                          Qt::QueuedConnection);
+        }
+        own.reset();  // closed on the thread that opened it
+    }
+
+    db::Database& window_;
+    QObject* receiver_;
+    Counted counted_;
+    Failed failed_;
+    const db::ConnectionSettings settings_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Request> pending_;
+    bool stop_ = false;
+    std::atomic<quint64> wanted_{0};   // the list whose count is waited for; 0 none
+    std::atomic<quint64> running_{0};  // the list whose count runs; 0 none
+    std::atomic<int> backend_{0};      // the PostgreSQL server process of the counting connection
+    std::atomic<bool> unusable_{false};
+    std::thread thread_;
+};
 
 // ---- PagedRows ----
 
@@ -327,10 +526,6 @@ FrmSearch::FrmSearch(SearchSettings& settings, QWidget* parent) : QDialog(parent
     });
     connect(CmbSelect, &QPushButton::clicked, this, [this] { pick(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    counting_ = new QTimer(this);
-    counting_->setSingleShot(true);
-    counting_->setInterval(CountDelayMs);
-    connect(counting_, &QTimer::timeout, this, [this] { guarded([this] { countNow(); }); });
     connect(rows_, &PagedRows::rowsFetched, this, [this] { showCount(); });
     connect(rows_, &PagedRows::fetchFailed, this, [](const QString& description) {
         ui::Messages::show(description, Title, ui::Messages::Icon::Critical);
@@ -379,22 +574,39 @@ void FrmSearch::showCount() {
                         + (counted ? QString::number(rows_->hasMore() ? listed_ : gridRows()) : QString()));
 }
 
-void FrmSearch::countLater(const QString& sql, const QVariantList& values) {
-    countSql_ = sql;
-    countValues_ = values;
+void FrmSearch::countBeside(const QString& sql, const QVariantList& values) {
     listed_ = -1;
-    counting_->start();
+    db::Database& db = *s.connection;
+    // The count needs no order, and within the caller's limit no more than that.
+    const QString limited = s.maxRows > 0 ? sql + db.dialect().limit(s.maxRows) : sql;
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(limited);
+    if (!counter_)
+        counter_ = std::make_unique<RowCounter>(
+            db, this, [this](quint64 list, int rows) { counted(list, rows); },
+            [this](quint64 list, const QString& description) {
+                if (list == lists_)
+                    ui::Messages::show(description, Title, ui::Messages::Icon::Critical);
+            });
+    if (counter_->usable()) {
+        counter_->count(lists_, count, values);
+        return;
+    }
+    guarded([&] { counted(lists_, db.scalar(count, values).toInt()); });
 }
 
-void FrmSearch::countNow() {
-    if (listed_ >= 0 || !rows_->hasMore())
+void FrmSearch::counted(quint64 list, int rows) {
+    if (list != lists_ || listed_ >= 0)
         return;
-    const db::Database& db = *s.connection;
-    // The count needs no order, and within the caller's limit no more than that.
-    const QString limited = s.maxRows > 0 ? countSql_ + db.dialect().limit(s.maxRows) : countSql_;
-    listed_ = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(limited), countValues_).toInt();
+    if (rows < 0) {
+        // The counter could not open a connection of its own: the window counts.
+        countBeside(statementCounted_, valuesCounted_);
+        return;
+    }
+    listed_ = rows;
     showCount();
 }
+
+FrmSearch::~FrmSearch() = default;
 
 void FrmSearch::learnColumns() {
     if (columnsKnown_)
@@ -415,17 +627,22 @@ bool FrmSearch::isTextColumn(const QString& expression) const {
 }
 
 bool FrmSearch::list(const QString& sql, const QString& order, const QVariantList& values) {
-    counting_->stop();
+    ++lists_;  // a count still coming for an earlier list is not shown
     const QString ordered = sql + order;
     statement_ = ordered;
-    const db::Database& db = *s.connection;
+    db::Database& db = *s.connection;
     const int maxRows = s.maxRows;
     Page first = fetchPage(db, ordered, values, 0, maxRows);
+    listed_ = int(first.rows.size());
+    if (first.more) {
+        statementCounted_ = sql;
+        valuesCounted_ = values;
+        countBeside(sql, values);
+    } else if (counter_) {
+        counter_->forget();
+    }
     if (first.rows.empty())
         return false;
-    listed_ = int(first.rows.size());
-    if (first.more)
-        countLater(sql, values);
     rows_->reset(first.headings, std::move(first.rows), first.more,
                  [&db, ordered, values, maxRows](int offset, int, bool* more) {
                      Page next = fetchPage(db, ordered, values, offset, maxRows);

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "libraries/simplesearch/SearchSettings.h"
+#include "libraries/simplesearch/SimpleSearchExport.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QHash>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
-
-class QTimer;
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +54,8 @@ private:
     Fetch fetch_;
 };
 
+class RowCounter;
+
 // The wizard's modal dialog. It reads the object's settings and writes only the return
 // status and the return value.
 class FrmSearch : public QDialog {
@@ -61,10 +63,13 @@ class FrmSearch : public QDialog {
 public:
     // Rows fetched by one page of the grid.
     static constexpr int PageRows = 100;
-    // The pause after a list before its rows are counted.
-    static constexpr int CountDelayMs = 250;
 
     explicit FrmSearch(SearchSettings& settings, QWidget* parent = nullptr);
+    ~FrmSearch() override;
+
+    // Run on the counting thread before each count, with the count's statement (tests
+    // hold a count there to type while it runs); empty in the programs.
+    TERVIAN_SIMPLESEARCH_EXPORT static std::function<void(const QString& sql)> beforeCount;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,13 +92,13 @@ private:
     // Runs a procedure; a failure is shown with its description and ends the procedure.
     void guarded(const std::function<void()>& procedure);
     // Lists the rows of a statement in an order; false when none came back. The first
-    // page is shown at once, the whole count later (see countLater).
+    // page is shown at once, the whole count when the counter has made it.
     bool list(const QString& sql, const QString& order, const QVariantList& values);
     void showCount();
-    // Counts the rows of the last list once the user pauses: a prefix of one letter
-    // matches most of a big table, and counting it would hold up every page.
-    void countLater(const QString& sql, const QVariantList& values);
-    void countNow();
+    // Counts the rows of the last list beside the window (RowCounter): a prefix of one
+    // letter matches most of a big table, and counting it would hold up every key.
+    void countBeside(const QString& sql, const QVariantList& values);
+    void counted(quint64 list, int rows);
     // Learns which result columns are text, so a search column is matched and sorted
     // as text and an index on UPPER(column) serves both.
     void learnColumns();
@@ -112,9 +117,10 @@ private:
     bool columnsKnown_ = false;
     int resultColumns_ = 0;
     int listed_ = 0;  // the rows of the last list, also those not fetched yet; -1 not counted yet
-    QTimer* counting_ = nullptr;
-    QString countSql_;
-    QVariantList countValues_;
+    quint64 lists_ = 0;  // lists made; a count is shown only for the latest
+    std::unique_ptr<RowCounter> counter_;
+    QString statementCounted_;  // the last list's statement and values, as counted
+    QVariantList valuesCounted_;
     bool activated_ = false;
 
     QLabel* lblSearchTitle = nullptr;

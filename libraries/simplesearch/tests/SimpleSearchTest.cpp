@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +20,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace tervian;
 using simplesearch::clsSimpleSearch;
@@ -63,11 +68,13 @@ protected:
         search.SearchTitle("Patient Search Wizard");
     }
 
-    // The count label once the pause after the last list has passed and the rows are counted.
+    // The count label once the rows of the last list are counted (beside the window: the
+    // event loop runs until the count has come, five seconds at most).
     static QString counted(FormDriver& dialog) {
-        QEventLoop pause;
-        QTimer::singleShot(simplesearch::FrmSearch::CountDelayMs * 2, &pause, &QEventLoop::quit);
-        pause.exec();
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog.text("lblRecords").endsWith(": ") && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return dialog.text("lblRecords");
     }
 
@@ -314,8 +321,7 @@ TEST_F(SimpleSearchTest, ListsAPageAtATimeWithinTheCallersLimit) {
             auto& grid = dialog.find<QTableView>("FpsList");
             EXPECT_EQ(grid.model()->rowCount(), 100);
             // The first page comes at once, the count of the rows the list holds (also those
-            // it fetches on scrolling) once the user pauses.
-            EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : ");
+            // it fetches on scrolling) when it is made.
             EXPECT_EQ(counted(dialog), QString("Total number of records : %1").arg(limit ? limit : 250));
             while (grid.model()->canFetchMore({}))
                 grid.model()->fetchMore({});
@@ -580,4 +586,84 @@ TEST_F(SimpleSearchTest, AFailedSearchEmptiesTheGridAndTheRowNumbersFitTheWidest
     patientSearch(search);
     search.Execute();
     EXPECT_FALSE(search.Returnstatus());
+}
+
+// The count of a list runs beside the window: a key typed while it runs is answered at
+// once, and a count made for a list no longer shown never reaches the label.
+TEST_F(SimpleSearchTest, AnswersKeysWhileACountRunsAndShowsOnlyTheLatestCount) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    db().exec("DELETE FROM tst_Patient");
+    for (int i = 1; i <= 450; ++i)
+        db().exec("INSERT INTO tst_Patient VALUES (?, ?, 'X', 1, NULL, 1)",
+                  {i, QString(i <= 300 ? "Name %1" : "Nota %1").arg(i, 3, 10, QChar('0'))});
+
+    // The first count waits until the test lets it go; the others run at once.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int counts = 0;
+    bool released = false;
+    simplesearch::FrmSearch::beforeCount = [&](const QString&) {
+        std::unique_lock lock(mutex);
+        if (++counts == 1) {
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }
+    };
+    const auto startedCounts = [&] {
+        std::lock_guard lock(mutex);
+        return counts;
+    };
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        auto& grid = dialog.find<QTableView>("FpsList");
+        QElapsedTimer waited;
+        waited.start();
+        while (startedCounts() < 1 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(startedCounts(), 1);  // the first list's count, held
+
+        // While it is held, a key is answered: a page without a count to wait for, then one
+        // whose count waits behind the held one.
+        dialog.type("TxtSearchValue", "Name 2");
+        EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "Name 200");
+        EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : 100");
+        dialog.find<QLineEdit>("TxtSearchValue").setText("Nam");
+        EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "Name 001");
+        EXPECT_EQ(grid.model()->rowCount(), 100);
+        EXPECT_EQ(dialog.text("lblRecords"), "Total number of records : ");
+
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        // The held count (450) was made for a list no longer shown: only 300 appears.
+        waited.restart();
+        QStringList seen;
+        while (dialog.text("lblRecords").endsWith(": ") && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            seen << dialog.text("lblRecords");
+        }
+        seen.removeDuplicates();
+        EXPECT_EQ(seen, QStringList{"Total number of records : 300"});
+        EXPECT_EQ(startedCounts(), 2);  // the held list's and the last one's
+        dialog.press(Qt::Key_Escape);
+        return window.result();
+    });
+    clsSimpleSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.SearchQuery("SELECT Patientcode, Patientname FROM tst_Patient");
+    search.InstantSearch(true);
+    search.LoadCriteria("Patientcode, Patientname");
+    search.DefaultSearchColNo(2);
+    search.Execute();
+    simplesearch::FrmSearch::beforeCount = {};
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
 }
