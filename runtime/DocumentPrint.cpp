@@ -44,6 +44,8 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
         ui::Messages::show(AccessDenied, run.formCaption, ui::Messages::Icon::Critical);
         return false;
     }
+    // Only a document that went out (printed, or shown) is recorded as printed or shown.
+    bool done = false;
     if (run.printCode) {
         const PrintSettingsRow settings = Read_PrintSettings(*run.printCode);
         if (!settings.found) {
@@ -56,7 +58,7 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
                     text->parent = run.parent;
                     text->toPrinter = toPrinter;
                     text->settings = settings;
-                    textBranch()(*text);
+                    done = textBranch()(*text);
                 } else {
                     tellNotPrinted(NoTextPrintFormat, run);
                 }
@@ -64,12 +66,12 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
             case 2:
                 run.reportFromFile = false;
                 run.reportFileName.clear();
-                runReport(toPrinter, run);
+                done = runReport(toPrinter, run);
                 break;
             case 3:
                 run.reportFromFile = true;
                 run.reportFileName = settings.formatFileName.trimmed();
-                runReport(toPrinter, run);
+                done = runReport(toPrinter, run);
                 break;
             default:
                 tellNotPrinted(NoPrintType, run);
@@ -77,7 +79,8 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
             }
         }
     }
-    Record_Action(run.formName, right, 0);
+    if (done)
+        Record_Action(run.formName, right, 0);
     return true;
 }
 

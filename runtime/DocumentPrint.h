@@ -32,7 +32,8 @@ struct TextPrintRequest {
     QString documentKind;      // the document kind's name in capitals ("OP BILLING")
     QString admissionNo;       // or empty text
 };
-using TextPrintFormat = std::function<void(const TextPrintRequest&)>;
+// True when the document was printed or shown.
+using TextPrintFormat = std::function<bool(const TextPrintRequest&)>;
 
 // Installs the branch that prints a document through its text print format; until one
 // is installed, print type 1 prints nothing and shows nothing.
@@ -55,9 +56,9 @@ inline const QString NoPrintFormat =
 // format (1), the template in the program (2) or the trimmed template file (3). No row,
 // another type, or type 1 for a document without a text print format prints nothing and
 // says so (NoPrintSettings, NoPrintType, NoTextPrintFormat); a missing template file
-// shows "File  Not found" and a missing format NoPrintFormat. The user action 8 or 6 is recorded whenever
-// the right was granted. A document without a text print format (no request) prints
-// Returns false only when the right was refused.
+// shows "File  Not found" and a missing format NoPrintFormat. The user action 8 or 6 is recorded only
+// when the document was shown or printed: a print the service refused, or nothing to print
+// with, is not recorded. Returns false only when the right was refused.
 bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintRequest> text);
 
 }  // namespace tervian::runtime

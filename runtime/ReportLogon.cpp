@@ -140,20 +140,19 @@ bool runReport(bool printNow, const ReportRun& run) {
             run.adjust(*report);
         if (run.deliver)
             return run.deliver();
+        // A print the service refused has been told and logged by the print itself; it
+        // is a failure for the caller, who must not take it as printed.
         if (printNow)
-            report->printOut(false, 1, false);
-        else
-            report::showReportViewer(run.parent);
+            return report->printOut(false, 1, false);
+        report::showReportViewer(run.parent);
         return true;
     } catch (...) {
         const ErrorInfo error = ErrorInfo::current();
+        Log_Error(run.formName, run.procedureName, error);
         if (run.tellFailures)
             ui::Messages::information(withoutSecrets(error.description), loginContext().MsgTitle);
-        else
-            Log_Error(run.formName, run.procedureName, error);
         return false;
     }
-    return false;
 }
 
 }  // namespace tervian::runtime

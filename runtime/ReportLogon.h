@@ -54,8 +54,8 @@ struct ReportRun {
     QList<ReportParameter> parameters;
     QString selectionFormula;          // empty: every row the query gives
     std::optional<qint16> printCode;   // sets the TervianHeader/TervianFooter heights
-    // A failure is shown to the user (its description, titled MsgTitle) instead of
-    // being logged: for forms whose user runs the report and must know why it did not show.
+    // A failure is shown to the user (its description, titled MsgTitle) as well as
+    // logged: for forms whose user runs the report and must know why it did not show.
     bool tellFailures = false;
     // Not empty: the form holds nothing the report can show; the text is shown (no icon,
     // titled MsgTitle) in place of the report.
@@ -73,9 +73,11 @@ struct ReportRun {
 // fills its parameters by exact formula name, switches prompting off, sets the
 // selection, sets the section heights of a template in the program from PRINTSETTINGS,
 // and then prints at once on the configured printer (no dialog, one copy) or shows the
-// viewer modally (or hands it to run.deliver). Failures are logged (or told, see
-// tellFailures) and never reach the caller. True when the report was printed, shown or
-// delivered.
+// viewer modally (or hands it to run.deliver). Failures are logged (and told, see
+// tellFailures) and never thrown to the caller. True only when the report was printed
+// (the print service took the job), shown or delivered: a print the service refused, a
+// missing print module or printer, and a failed delivery give false, and the caller must
+// not record them as done.
 bool runReport(bool printNow, const ReportRun& run);
 
 // Sends the report layer's own failures (viewer, printing) to the error log.

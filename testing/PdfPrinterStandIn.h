@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QtEndian>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <memory>
@@ -119,6 +121,67 @@ inline QStringList fontsNotEmbedded(const QString& path, int* listed = nullptr) 
     if (listed)
         *listed = int(rows.size());
     return missing;
+}
+
+// The fonts pdffonts lists that are not embedded as subsets with a Unicode map (emb,
+// sub and uni all "yes"), or what it said wrong.
+inline QStringList fontsNotSubsetWithText(const QString& path) {
+    const ToolOutput fonts = runTool(QStringLiteral("pdffonts"), {path});
+    QStringList wrong;
+    if (fonts.exitCode != 0 || !fonts.errors.isEmpty())
+        wrong << QStringLiteral("pdffonts: ") + QString::fromUtf8(fonts.errors);
+    for (const QString& row : QString::fromUtf8(fonts.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2)) {
+        const QStringList columns = row.simplified().split(QLatin1Char(' '));
+        if (columns.size() < 6 || columns.mid(columns.size() - 5, 3) != QStringList{"yes", "yes", "yes"})
+            wrong << row.simplified();
+    }
+    return wrong;
+}
+
+// The .notdef glyphs (glyph 0: the box a font draws for a character it lacks) the pages
+// of a PDF of the suite's writer show: its text is written as two-byte glyph numbers in
+// hexadecimal strings, so every string of each page's content is read, glyph by glyph.
+// Each finding names the page's stream and the string.
+inline QStringList notdefGlyphs(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read ") + path};
+    const QByteArray pdf = file.readAll();
+    QStringList found;
+    int streams = 0;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+            continue;
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("\nendstream", begin);
+        if (end < 0)
+            break;
+        const QByteArray dictionary = pdf.mid(pdf.lastIndexOf("<<", at), at - pdf.lastIndexOf("<<", at));
+        QByteArray data = pdf.mid(begin, end - begin);
+        if (dictionary.contains("/FlateDecode")) {
+            QByteArray sized(4, '\0');
+            qToBigEndian(quint32(data.size() * 8 + 64), sized.data());
+            data = qUncompress(sized + data);
+        }
+        at = end;
+        // A page's content, not a font program or a text map.
+        if (!data.contains(" Tf") || data.contains("begincmap"))
+            continue;
+        ++streams;
+        static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]*)>"));
+        const QString content = QString::fromLatin1(data);
+        for (auto match = hex.globalMatch(content); match.hasNext();) {
+            const QString glyphs = match.next().captured(1);
+            for (int g = 0; g + 4 <= glyphs.size(); g += 4)
+                if (glyphs.mid(g, 4) == QLatin1String("0000")) {
+                    found << QStringLiteral("page stream %1: <%2>").arg(streams).arg(glyphs);
+                    break;
+                }
+        }
+    }
+    if (streams == 0)
+        found << QStringLiteral("no page content read");
+    return found;
 }
 
 // The first page of a PDF as poppler draws it, in grey at a resolution.
@@ -298,19 +361,27 @@ public:
     const QString& why() const { return why_; }
     const QString& socket() const { return socket_; }
 
-    // Adds a queue that prints into nothing; a PPD's text restricts what it takes.
-    bool addQueue(const QString& name, const QString& ppd = {}) {
+    // Adds a queue that prints into nothing (or to the device given, with the options
+    // given); a PPD's text restricts what it takes.
+    bool addQueue(const QString& name, const QString& ppd = {}, const QString& device = QStringLiteral("file:///dev/null"),
+                  const QStringList& options = {}) {
         QStringList arguments{QStringLiteral("-h"), socket_, QStringLiteral("-p"), name, QStringLiteral("-E"),
-                              QStringLiteral("-v"), QStringLiteral("file:///dev/null")};
+                              QStringLiteral("-v"), device};
+        for (const QString& option : options)
+            arguments << QStringLiteral("-o") << option;
         if (!ppd.isEmpty()) {
             write(name + QStringLiteral(".ppd"), ppd);
             arguments << QStringLiteral("-P") << dir_.filePath(name + QStringLiteral(".ppd"));
         }
         return run(QStringLiteral("lpadmin"), arguments);
     }
-    // A scheduler's command for a queue (cupsreject, cupsdisable).
-    bool command(const QString& program, const QString& queue) {
-        return run(program, {QStringLiteral("-h"), socket_, queue});
+    // A scheduler's command for a queue (cupsreject, cupsdisable), with the reason the
+    // queue then gives, if any.
+    bool command(const QString& program, const QString& queue, const QString& reason = {}) {
+        QStringList arguments{QStringLiteral("-h"), socket_};
+        if (!reason.isEmpty())
+            arguments << QStringLiteral("-r") << reason;
+        return run(program, arguments << queue);
     }
 
 private:

@@ -295,7 +295,7 @@ bool printThroughFormat(qint16 printFormCode, const QString& docNo, const QStrin
 }
 
 void installTextPrintFormat() {
-    runtime::setTextPrintFormat([](const runtime::TextPrintRequest& request) { printTextRequest(request); });
+    runtime::setTextPrintFormat([](const runtime::TextPrintRequest& request) { return printTextRequest(request); });
 }
 
 namespace {

@@ -27,20 +27,78 @@ QString optionOf(const cups_dest_t& dest, const char* name) {
     return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
 }
 
-// The queue's own words for its state, where it gives any.
-QString stateWords(const cups_dest_t& dest) {
+// A text attribute of an answer, trimmed; empty when it is not there.
+QString textOf(ipp_t* response, const char* name) {
+    if (ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_TEXT))
+        if (const char* text = ippGetString(attribute, 0, nullptr))
+            return QString::fromUtf8(text).trimmed();
+    return {};
+}
+
+// The keywords of an attribute other than "none".
+QStringList keywordsOf(ipp_t* response, const char* name) {
     QStringList words;
-    const QString message = optionOf(dest, "printer-state-message").trimmed();
-    if (!message.isEmpty())
-        words << message;
-    const QString reasons = optionOf(dest, "printer-state-reasons");
-    if (!reasons.isEmpty() && reasons != QLatin1String("none"))
-        words << reasons;
+    if (ipp_attribute_t* keywords = ippFindAttribute(response, name, IPP_TAG_KEYWORD))
+        for (int i = 0; i < ippGetCount(keywords); ++i)
+            if (const char* text = ippGetString(keywords, i, nullptr); text && strcmp(text, "none") != 0)
+                words << QString::fromUtf8(text);
+    return words;
+}
+
+// What the server says of a queue now. The destination's options carry the state as the
+// list of destinations gave it, without the queue's own message: the server is asked.
+struct QueueState {
+    bool known = false;
+    bool accepting = true;
+    int state = 0;
+    QString message;  // printer-state-message: "Paper jam in tray 2"
+    QString reasons;  // printer-state-reasons other than none: "paused"
+};
+
+QueueState queueState(const QByteArray& name, const QString& uriSupported) {
+    QByteArray uri = uriSupported.section(QLatin1Char(' '), 0, 0).toUtf8();
+    if (uri.isEmpty()) {
+        char assembled[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, assembled, sizeof assembled, "ipp", nullptr, "localhost", 0,
+                         "/printers/%s", name.constData());
+        uri = assembled;
+    }
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const wanted[] = {"printer-is-accepting-jobs", "printer-state", "printer-state-message",
+                                         "printer-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    QueueState out;
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return out;
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        out.known = true;
+        if (ipp_attribute_t* accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            out.accepting = ippGetBoolean(accepting, 0);
+        if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+            out.state = ippGetInteger(state, 0);
+        out.message = textOf(response, "printer-state-message");
+        out.reasons = keywordsOf(response, "printer-state-reasons").join(QStringLiteral("; "));
+    }
+    ippDelete(response);
+    return out;
+}
+
+// The queue's own words for its state, where it gives any.
+QString stateWords(const QueueState& queue) {
+    QStringList words;
+    if (!queue.message.isEmpty())
+        words << queue.message;
+    if (!queue.reasons.isEmpty())
+        words << queue.reasons;
     return words.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(words.join(QStringLiteral("; ")));
 }
 
 struct JobState {
     int state = 0;
+    QString message;  // job-printer-state-message: what the device said while it had the job
     QString reasons;
 };
 
@@ -58,14 +116,10 @@ JobState jobState(int job) {
         return out;
     if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
         out.state = ippGetInteger(state, 0);
-    QStringList reasons;
-    if (ipp_attribute_t* message = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
-        if (const char* text = ippGetString(message, 0, nullptr); text && *text)
-            reasons << QString::fromUtf8(text);
-    if (ipp_attribute_t* keywords = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
-        for (int i = 0; i < ippGetCount(keywords); ++i)
-            if (const char* text = ippGetString(keywords, i, nullptr); text && strcmp(text, "none") != 0)
-                reasons << QString::fromUtf8(text);
+    out.message = textOf(response, "job-printer-state-message");
+    QStringList reasons = keywordsOf(response, "job-state-reasons");
+    if (!out.message.isEmpty())
+        reasons.prepend(out.message);
     out.reasons = reasons.join(QStringLiteral("; "));
     ippDelete(response);
     return out;
@@ -85,18 +139,22 @@ PrintAnswer submitToCups(const PrintRequest& request) {
         return answer;
     }
     answer.queue = QString::fromUtf8(dest->name);
-    if (optionOf(*dest, "printer-is-accepting-jobs") == QLatin1String("false")) {
-        answer.reason = QStringLiteral("the printer is not accepting jobs") + stateWords(*dest);
-        cupsFreeDests(1, dest);
-        return answer;
-    }
-    if (optionOf(*dest, "printer-state").toInt() == IPP_PSTATE_STOPPED) {
-        answer.reason = QStringLiteral("the printer is stopped") + stateWords(*dest);
-        cupsFreeDests(1, dest);
-        return answer;
-    }
     const QByteArray name = dest->name;
+    QueueState queue = queueState(name, optionOf(*dest, "printer-uri-supported"));
+    if (!queue.known) {
+        // The list of destinations still tells the state, without the queue's words.
+        queue.accepting = optionOf(*dest, "printer-is-accepting-jobs") != QLatin1String("false");
+        queue.state = optionOf(*dest, "printer-state").toInt();
+    }
     cupsFreeDests(1, dest);
+    if (!queue.accepting) {
+        answer.reason = QStringLiteral("the printer is not accepting jobs") + stateWords(queue);
+        return answer;
+    }
+    if (queue.state == IPP_PSTATE_STOPPED) {
+        answer.reason = QStringLiteral("the printer is stopped") + stateWords(queue);
+        return answer;
+    }
 
     int count = 0;
     cups_option_t* options = nullptr;
@@ -125,12 +183,14 @@ PrintAnswer submitToCups(const PrintRequest& request) {
 }
 
 // The answer for a job the service took already: cancelled or aborted within a moment,
-// or taken.
+// stopped with its printer (it waits in the queue, not printed), or taken.
 PrintAnswer followCupsJob(const QString& queue, int job) {
     PrintAnswer answer;
     answer.queue = queue;
+    const QByteArray name = queue.toUtf8();
     // A job the service cancels or aborts as soon as it has it (no filter for the
-    // document, a backend that fails at once) is not printed either.
+    // document, a backend that fails at once) is not printed either; nor is one that
+    // stops with its device (a device that cannot be opened): that one stays queued.
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -141,6 +201,20 @@ PrintAnswer followCupsJob(const QString& queue, int job) {
                                                                         : QStringLiteral("aborted"));
             if (!state.reasons.isEmpty())
                 answer.reason += QStringLiteral(" (%1)").arg(state.reasons);
+            return answer;
+        }
+        const bool held = state.state == IPP_JSTATE_STOPPED || state.state == IPP_JSTATE_HELD;
+        QueueState printer;
+        if (held || state.state == IPP_JSTATE_PENDING)
+            printer = queueState(name, QString());
+        if (held || (printer.known && printer.state == IPP_PSTATE_STOPPED)) {
+            const QString why = !state.message.isEmpty() ? state.message
+                                : !printer.message.isEmpty() ? printer.message
+                                                             : state.reasons;
+            answer.job = job;
+            answer.waiting = true;
+            answer.reason = QStringLiteral("the printer stopped: %1; the job waits in its queue")
+                                .arg(why.isEmpty() ? QStringLiteral("no reason given") : why);
             return answer;
         }
         if (state.state == IPP_JSTATE_COMPLETED || state.state == 0 || waited.elapsed() > 1000)

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <deque>
@@ -577,18 +578,80 @@ struct ReportLayout::Impl {
         void richText(const QString& rtf, const QRectF& box) {
             if (rtf.isEmpty())
                 return;
-            if (!painter)
-                throw PdfUnsupported();
             QTextDocument document;
-            document.documentLayout()->setPaintDevice(painter->device());
+            // The PDF has no device of its own: one of its resolution lays the text out.
+            QImage pdfDevice;
+            if (painter) {
+                document.documentLayout()->setPaintDevice(painter->device());
+            } else {
+                pdfDevice = QImage(1, 1, QImage::Format_Mono);
+                pdfDevice.setDotsPerMeterX(qRound(dpiX / 0.0254));
+                pdfDevice.setDotsPerMeterY(qRound(dpiY / 0.0254));
+                document.documentLayout()->setPaintDevice(&pdfDevice);
+            }
             document.setDefaultFont(font(d.def.font));
             document.setDocumentMargin(0);
             richtext::readRtf(rtf, document);
             document.setTextWidth(box.width());
+            if (!painter) {
+                richTextLines(document, box);
+                return;
+            }
             painter->save();
             painter->translate(box.topLeft());
             document.drawContents(painter, QRectF(QPointF(0, 0), box.size()));
             painter->restore();
+        }
+
+        // A laid-out rich text on the PDF: every word of every line where the layout put
+        // it, in its fragment's font, underlined where the fragment is; clipped to its box.
+        void richTextLines(const QTextDocument& document, const QRectF& box) {
+            pdf->clip(box);
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                const QTextLayout* layout = block.layout();
+                if (!layout)
+                    continue;
+                const QPointF origin = box.topLeft() + layout->position();
+                if (origin.y() >= box.bottom())
+                    break;
+                const QString text = block.text();
+                for (int i = 0; i < layout->lineCount(); ++i) {
+                    const QTextLine line = layout->lineAt(i);
+                    if (origin.y() + line.y() >= box.bottom())
+                        break;
+                    const double baseline = origin.y() + line.y() + line.ascent();
+                    const int lineStart = line.textStart(), lineEnd = line.textStart() + line.textLength();
+                    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                        const QTextFragment fragment = it.fragment();
+                        const int from = qMax(fragment.position() - block.position(), lineStart);
+                        const int to = qMin(fragment.position() - block.position() + fragment.length(), lineEnd);
+                        if (from >= to)
+                            continue;
+                        QFont made = fragment.charFormat().font().resolve(document.defaultFont());
+                        if (made.pixelSize() <= 0)
+                            made.setPixelSize(qMax(1, qRound(made.pointSizeF() * dpiY / 72.0)));
+                        const int pdfFont = pdf->font(made);
+                        for (int w = from; w < to;) {
+                            if (text[w].isSpace() || text[w] == QChar::LineSeparator) {
+                                ++w;
+                                continue;
+                            }
+                            int end = w;
+                            while (end < to && !text[end].isSpace() && text[end] != QChar::LineSeparator)
+                                ++end;
+                            pdf->text(pdfFont, QPointF(origin.x() + line.cursorToX(w), baseline), text.mid(w, end - w));
+                            w = end;
+                        }
+                        if (made.underline()) {
+                            const QFontMetricsF metrics(made);
+                            const double under = baseline + metrics.underlinePos();
+                            pdf->line(QPointF(origin.x() + line.cursorToX(from), under),
+                                      QPointF(origin.x() + line.cursorToX(to), under), metrics.lineWidth());
+                        }
+                    }
+                }
+            }
+            pdf->unclip();
         }
 
         double widthOf(const PaintFont& f, const QString& value) const {
@@ -629,10 +692,14 @@ struct ReportLayout::Impl {
             layout.setTextOption(option);
             layout.beginLayout();
             double top = 0;
+            // Each line as high as it was laid out, after the font's leading, from a whole
+            // pixel, as the painter's word wrap places them: a line in a script the font
+            // falls back for is as high as that face makes it.
             for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
                 line.setLineWidth(lines.width());
+                top = std::ceil(top + f.metrics.leading());
                 line.setPosition(QPointF(0, top));
-                top += f.metrics.height();
+                top += line.height();
             }
             layout.endLayout();
             for (int i = 0; i < layout.lineCount(); ++i) {
@@ -646,9 +713,9 @@ struct ReportLayout::Impl {
                 const double x = align == Align::Right    ? lines.right() - width
                                  : align == Align::Center ? lines.left() + (lines.width() - width) / 2
                                                           : lines.left();
-                const double baseline = lines.top() + line.y() + f.metrics.ascent();
-                if (baseline - f.metrics.ascent() >= lines.bottom())
+                if (lines.top() + line.y() >= lines.bottom())
                     break;
+                const double baseline = lines.top() + line.y() + line.ascent();
                 pdf->text(f.pdfFont, QPointF(x, baseline), part);
             }
         }

@@ -13,6 +13,8 @@
 #include <map>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+#include <hb-subset.h>
 #include <hb.h>
 
 namespace tervian::report {
@@ -95,20 +97,30 @@ quint32 tableChecksum(const QByteArray& table) {
     return sum;
 }
 
-// The font file again from its tables, as the embedded program of a TrueType font.
-QByteArray fontFile(const QRawFont& raw) {
-    static const char* const tags[] = {"OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
-                                       "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
+// The font file again from its tables (Qt found the file; the tables are what a subset
+// is made from): TrueType outlines or, for an OpenType font with CFF outlines, its CFF
+// program. Empty when a table the program needs is missing.
+QByteArray fontFile(const QRawFont& raw, bool cff) {
+    static const char* const trueType[] = {"OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
+                                           "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
+    static const char* const compact[] = {"CFF ", "OS/2", "cmap", "head", "hhea", "hmtx", "maxp", "name", "post"};
     std::vector<std::pair<QByteArray, QByteArray>> tables;
-    for (const char* tag : tags) {
+    const auto add = [&](const char* tag) {
         const QByteArray table = raw.fontTable(tag);
         if (!table.isEmpty())
             tables.emplace_back(QByteArray(tag), table);
-    }
+    };
+    if (cff)
+        for (const char* tag : compact)
+            add(tag);
+    else
+        for (const char* tag : trueType)
+            add(tag);
     const auto has = [&](const char* tag) {
         return std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.first == tag; });
     };
-    if (!has("glyf") || !has("loca") || !has("head") || !has("hmtx") || !has("maxp") || !has("hhea"))
+    if (!has("head") || !has("hmtx") || !has("maxp") || !has("hhea")
+        || (cff ? !has("CFF ") : !has("glyf") || !has("loca")))
         return {};
     const quint16 count = quint16(tables.size());
     quint16 power = 1, log2 = 0;
@@ -119,7 +131,7 @@ QByteArray fontFile(const QRawFont& raw) {
     QByteArray file(12 + 16 * count, '\0');
     auto put32 = [&](int at, quint32 v) { qToBigEndian(v, file.data() + at); };
     auto put16 = [&](int at, quint16 v) { qToBigEndian(v, file.data() + at); };
-    put32(0, 0x00010000);
+    put32(0, cff ? 0x4F54544F : 0x00010000);  // "OTTO" for CFF outlines
     put16(4, count);
     put16(6, quint16(power * 16));
     put16(8, log2);
@@ -138,6 +150,102 @@ QByteArray fontFile(const QRawFont& raw) {
     return file;
 }
 
+// The embedded program of a font with only the glyphs written (and the glyphs they are
+// built from), each at its own number, so the pages' glyph numbers stay as they are:
+// the TrueType file, or the bare CFF program of a font with CFF outlines. Empty when the
+// subset cannot be made.
+QByteArray subsetProgram(const QByteArray& file, const std::map<quint16, float>& used, bool cff) {
+    hb_blob_t* blob = hb_blob_create(file.constData(), unsigned(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    QByteArray program;
+    if (input) {
+        hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+        hb_set_add(glyphs, 0);
+        for (const auto& entry : used)
+            hb_set_add(glyphs, entry.first);
+        hb_set_clear(hb_subset_input_unicode_set(input));
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+        if (hb_face_t* subset = hb_subset_or_fail(face, input)) {
+            hb_blob_t* out = cff ? hb_face_reference_table(subset, HB_TAG('C', 'F', 'F', ' '))
+                                 : hb_face_reference_blob(subset);
+            unsigned length = 0;
+            const char* data = hb_blob_get_data(out, &length);
+            program = QByteArray(data, qsizetype(length));
+            hb_blob_destroy(out);
+            hb_face_destroy(subset);
+        }
+        hb_subset_input_destroy(input);
+    }
+    hb_face_destroy(face);
+    return program;
+}
+
+// The six capitals that name a subset, made from the glyphs it holds.
+QByteArray subsetTag(const std::map<quint16, float>& used, const QByteArray& name) {
+    quint32 hash = 2166136261u;
+    const auto mix = [&](quint32 v) { hash = (hash ^ v) * 16777619u; };
+    for (const char c : name)
+        mix(quint8(c));
+    for (const auto& entry : used)
+        mix(entry.first);
+    QByteArray tag(6, 'A');
+    for (int i = 0; i < 6; ++i) {
+        tag[i] = char('A' + hash % 26);
+        hash /= 26;
+        if (hash == 0)
+            hash = 2166136261u + quint32(i);
+    }
+    return tag;
+}
+
+}  // namespace
+
+namespace {
+
+// True when the font's outlines can be embedded: TrueType, or an OpenType font's CFF.
+bool hasOutlineTables(const QRawFont& raw) {
+    return raw.isValid() && (!raw.fontTable("glyf").isEmpty() || !raw.fontTable("CFF ").isEmpty());
+}
+
+// The font as an OpenType or TrueType file where Qt took another file of the same face:
+// a machine may carry a family twice (Nimbus Sans, which stands for Arial, as Type 1 and
+// as OpenType with CFF outlines), and Qt may pick the Type 1 file, which has no tables to
+// embed. Fontconfig names the files of the face; an invalid font when none is usable.
+QRawFont outlineFileOf(const QRawFont& raw) {
+    QRawFont found;
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray family = raw.familyName().toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, FC_FONTFORMAT, nullptr);
+    FcFontSet* list = FcFontList(nullptr, pattern, wanted);
+    const QString style = raw.styleName();
+    for (int i = 0; list && i < list->nfont && !found.isValid(); ++i) {
+        FcChar8* file = nullptr;
+        FcChar8* format = nullptr;
+        FcChar8* ownStyle = nullptr;
+        int index = 0;
+        if (FcPatternGetString(list->fonts[i], FC_FILE, 0, &file) != FcResultMatch
+            || FcPatternGetString(list->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch
+            || FcPatternGetString(list->fonts[i], FC_STYLE, 0, &ownStyle) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(list->fonts[i], FC_INDEX, 0, &index);
+        const QByteArray kind = reinterpret_cast<const char*>(format);
+        if (index != 0 || (kind != "CFF" && kind != "TrueType")
+            || QString::fromUtf8(reinterpret_cast<const char*>(ownStyle)).compare(style, Qt::CaseInsensitive) != 0)
+            continue;
+        QRawFont candidate(QString::fromUtf8(reinterpret_cast<const char*>(file)), raw.pixelSize());
+        if (hasOutlineTables(candidate) && candidate.familyName() == raw.familyName())
+            found = candidate;
+    }
+    if (list)
+        FcFontSetDestroy(list);
+    FcObjectSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
 }  // namespace
 
 namespace {
@@ -154,6 +262,21 @@ hb_blob_t* fontTableOf(hb_face_t*, hb_tag_t tag, void* font) {
 // Characters that take the script of the letters around them.
 bool sharedScript(hb_script_t script) {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+// Characters drawn with the one before them, in its face: marks, the joiners and the
+// variation selectors.
+bool followsItsBase(char32_t c) {
+    if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F))
+        return true;
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -184,12 +307,14 @@ struct PdfWriter::Face {
     QFont font;           // the font it was first asked for in: where Qt looks for other scripts
     double units = 1000;  // units per em
     QByteArray name;
+    bool cff = false;  // CFF outlines (embedded as a CFF program) rather than TrueType
     std::array<quint16, DirectSlots> glyph{};  // 0: not looked up yet, 0xFFFF: missing
     std::array<float, DirectSlots> advance{};
     std::map<quint16, float> widths;   // every glyph written, with its advance in font units
     std::map<quint16, QString> text;   // glyph -> the character it stands for, for the text map
     std::shared_ptr<hb_font_t> shaper;  // made when a value first needs shaping
     QHash<int, int> fallback;          // script -> the face Qt writes it in, where this one lacks it
+    QHash<quint64, int> charFallback;  // character and its script -> the face that has its glyph
     QHash<QString, Shaped> shaped;     // values shaped in this face: reports repeat their names
     QHash<QString, Shaped> words;      // the words of those values, and the space
 
@@ -234,16 +359,23 @@ struct PdfWriter::Face {
         return shaper.get();
     }
 
-    bool hasGlyphs(QStringView run) {
-        hb_font_t* font = hb();
+    // True when the face has a glyph of its own for the character.
+    bool hasGlyph(char32_t c) {
+        hb_codepoint_t found = 0;
+        return hb_font_get_nominal_glyph(hb(), c, &found) && found != 0;
+    }
+
+    // True when the face has every letter of the run (the characters shared by the
+    // scripts, digits and punctuation, are left to the characters' own choice).
+    bool hasLetters(QStringView run) {
+        hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
         for (qsizetype i = 0; i < run.size(); ++i) {
             char32_t c = run[i].unicode();
             if (QChar::isHighSurrogate(c) && i + 1 < run.size()) {
                 c = QChar::surrogateToUcs4(run[i], run[i + 1]);
                 ++i;
             }
-            hb_codepoint_t found = 0;
-            if (c >= 0x20 && c != 0x200C && c != 0x200D && !hb_font_get_nominal_glyph(font, c, &found))
+            if (c >= 0x20 && !sharedScript(hb_unicode_script(unicode, c)) && !hasGlyph(c))
                 return false;
         }
         return true;
@@ -297,9 +429,15 @@ struct PdfWriter::Impl {
         const QString key = raw.familyName() + QLatin1Char('\x1f') + raw.styleName();
         if (auto found = faceKeys.constFind(key); found != faceKeys.cend())
             return *found;
-        if (!raw.isValid() || raw.fontTable("glyf").isEmpty())
+        if (!raw.isValid())
+            throw PdfUnsupported();
+        if (!hasOutlineTables(raw))
+            raw = outlineFileOf(raw);
+        if (!raw.isValid())
             throw PdfUnsupported();
         Face f;
+        // TrueType outlines, or an OpenType font's CFF program (Arial and Courier New come as such).
+        f.cff = raw.fontTable("glyf").isEmpty();
         f.units = raw.unitsPerEm();
         raw.setPixelSize(f.units);
         f.raw = raw;
@@ -329,6 +467,40 @@ struct PdfWriter::Impl {
                 break;
             }
         faces[size_t(primary)].fallback.insert(int(script), face);
+        return face;
+    }
+
+    // The face a character is drawn in where the face its run chose lacks it: the face of
+    // the script around it (a danda after a space in Devanagari), or the one Qt falls back
+    // to for the character. The value's own face when no face has it.
+    int charFace(int primary, char32_t c, hb_script_t around) {
+        Face& p = faces[size_t(primary)];
+        const quint64 key = (quint64(c) << 32) | quint32(around);
+        if (auto found = p.charFallback.constFind(key); found != p.charFallback.cend())
+            return *found;
+        int face = -1;
+        if (!sharedScript(around))
+            if (const int ofScript = p.fallback.value(int(around), -1);
+                ofScript >= 0 && faces[size_t(ofScript)].hasGlyph(c))
+                face = ofScript;
+        if (face < 0) {
+            const QFont font = p.font;
+            const QString family = p.raw.familyName();
+            char32_t one[] = {c};
+            QTextLayout layout(QString::fromUcs4(one, 1), font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            face = primary;
+            for (const QGlyphRun& glyphs : layout.glyphRuns())
+                if (glyphs.rawFont().familyName() != family) {
+                    const int found = faceOf(glyphs.rawFont(), font);
+                    if (faces[size_t(found)].hasGlyph(c))
+                        face = found;
+                    break;
+                }
+        }
+        faces[size_t(primary)].charFallback.insert(key, face);
         return face;
     }
 
@@ -395,12 +567,33 @@ struct PdfWriter::Impl {
             f.shaped.clear();
         Shaped value;
         bool oneForOne = true;
+        // The script around a word of digits and punctuation alone: the one before it, or
+        // the value's first.
+        hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+        const auto scriptOf = [&](QStringView piece) {
+            for (qsizetype i = 0; i < piece.size(); ++i) {
+                char32_t c = piece[i].unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < piece.size())
+                    c = QChar::surrogateToUcs4(piece[i], piece[i + 1]);
+                if (const hb_script_t own = hb_unicode_script(unicode, c); !sharedScript(own))
+                    return own;
+            }
+            return HB_SCRIPT_COMMON;
+        };
+        hb_script_t around = scriptOf(text);
         const auto add = [&](const QString& piece, bool blank) {
+            const hb_script_t own = blank ? HB_SCRIPT_COMMON : scriptOf(piece);
+            if (!sharedScript(own))
+                around = own;
+            // A word of shared characters is drawn as the script around it is.
+            const QString key = sharedScript(own) && !sharedScript(around)
+                                    ? piece + QChar(0x1F) + QString::number(quint32(around))
+                                    : piece;
             const Shaped* word = nullptr;
-            if (auto found = faces[size_t(primary)].words.constFind(piece); found != faces[size_t(primary)].words.cend())
+            if (auto found = faces[size_t(primary)].words.constFind(key); found != faces[size_t(primary)].words.cend())
                 word = &*found;
             else
-                word = &*faces[size_t(primary)].words.insert(piece, shapeWhole(primary, piece));
+                word = &*faces[size_t(primary)].words.insert(key, shapeWhole(primary, piece, around));
             if (!word->actualText.isEmpty())
                 oneForOne = false;
             for (const Shaped::Run& run : word->runs) {
@@ -428,32 +621,76 @@ struct PdfWriter::Impl {
     }
 
     // A piece of text shaped by HarfBuzz, in runs of one script each, every run in the
-    // value's face or, where that lacks the letters, the face Qt falls back to.
-    Shaped shapeWhole(int primary, const QString& text) {
+    // value's face or, where that lacks the letters, the face Qt falls back to; and each
+    // run split where its face lacks a character, so every character is drawn in a face
+    // that has it (as Qt does): digits and punctuation in the value's face where it has
+    // them, marks and joiners with the letter before them.
+    Shaped shapeWhole(int primary, const QString& text, hb_script_t around) {
         hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
         Shaped value;
         bool oneForOne = true;
         const int n = int(text.size());
         int start = 0;
         hb_script_t script = HB_SCRIPT_COMMON;
+        const auto codeAt = [&](int i, int* units) {
+            char32_t c = text[i].unicode();
+            *units = 1;
+            if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                *units = 2;
+            }
+            return c;
+        };
         const auto flush = [&](int end) {
             if (end <= start)
                 return;
+            const hb_script_t runScript = sharedScript(script) ? around : script;
             const QStringView run = QStringView(text).mid(start, end - start);
-            const int face = sharedScript(script) || faces[size_t(primary)].hasGlyphs(run)
-                                 ? primary
-                                 : fallbackFace(primary, script, run);
-            if (!shapeRun(value, face, text, start, end - start, script))
-                oneForOne = false;
+            int chosen = primary;
+            if (!sharedScript(script) && !faces[size_t(primary)].hasLetters(run)) {
+                QString letters;
+                for (int i = start; i < end;) {
+                    int units = 1;
+                    const char32_t c = codeAt(i, &units);
+                    if (!sharedScript(hb_unicode_script(unicode, c)))
+                        letters += QStringView(text).mid(i, units);
+                    i += units;
+                }
+                chosen = fallbackFace(primary, script, letters);
+            }
+            // Each character's face, and the pieces of one face shaped apart.
+            int pieceStart = start, pieceFace = -1;
+            for (int i = start; i <= end;) {
+                int units = 1;
+                int face = pieceFace;
+                if (i < end) {
+                    const char32_t c = codeAt(i, &units);
+                    if (c < 0x20 || (pieceFace >= 0 && followsItsBase(c)))
+                        face = pieceFace < 0 ? chosen : pieceFace;
+                    else if (sharedScript(hb_unicode_script(unicode, c)))
+                        face = faces[size_t(primary)].hasGlyph(c)  ? primary
+                               : faces[size_t(chosen)].hasGlyph(c) ? chosen
+                                                                   : charFace(primary, c, runScript);
+                    else
+                        face = faces[size_t(chosen)].hasGlyph(c) ? chosen : charFace(primary, c, runScript);
+                }
+                if (i == end || (pieceFace >= 0 && face != pieceFace)) {
+                    // Shared characters in another face are shaped as the script around them.
+                    const hb_script_t shapedAs = !sharedScript(script) || pieceFace == primary ? script : runScript;
+                    if (i > pieceStart && !shapeRun(value, pieceFace, text, pieceStart, i - pieceStart, shapedAs))
+                        oneForOne = false;
+                    pieceStart = i;
+                }
+                pieceFace = face;
+                if (i == end)
+                    break;
+                i += units;
+            }
             start = end;
         };
         for (int i = 0; i < n;) {
-            char32_t c = text[i].unicode();
             int units = 1;
-            if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                units = 2;
-            }
+            const char32_t c = codeAt(i, &units);
             const hb_script_t own = hb_unicode_script(unicode, c);
             if (!sharedScript(own) && own != script) {
                 if (sharedScript(script))
@@ -481,14 +718,24 @@ struct PdfWriter::Impl {
             widths += "] ";
         }
         widths += ']';
-        object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + f.name
+        // Only the glyphs the pages use go in, at their own numbers; the whole font where
+        // no subset can be made of it.
+        const QByteArray whole = fontFile(f.raw, f.cff);
+        QByteArray program = subsetProgram(whole, f.widths, f.cff);
+        const bool subset = !program.isEmpty();
+        if (!subset)
+            program = f.cff ? f.raw.fontTable("CFF ") : whole;
+        const QByteArray name = subset ? subsetTag(f.widths, f.name) + '+' + f.name : f.name;
+        object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
                           + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont)
                           + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
-        object(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + f.name
+        // A CFF program's glyphs are found by their number as the CID (Identity encoding).
+        object(cidFont, "<< /Type /Font /Subtype /" + QByteArray(f.cff ? "CIDFontType0" : "CIDFontType2")
+                            + " /BaseFont /" + name
                             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                               " /FontDescriptor "
-                            + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + widths
-                            + " >>");
+                            + QByteArray::number(descriptor) + " 0 R" + (f.cff ? "" : " /CIDToGIDMap /Identity")
+                            + " /DW 0 /W " + widths + " >>");
         QByteArray box;
         appendNumber(box, -200);
         box += ' ';
@@ -503,12 +750,15 @@ struct PdfWriter::Impl {
         appendNumber(metrics, -f.raw.descent() * em);
         metrics += " /CapHeight ";
         appendNumber(metrics, f.raw.capHeight() * em);
-        object(descriptor, "<< /Type /FontDescriptor /FontName /" + f.name + " /Flags 32 /FontBBox [" + box
-                               + "] /ItalicAngle 0" + metrics + " /StemV 80 /FontFile2 " + QByteArray::number(file)
+        object(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" + box
+                               + "] /ItalicAngle 0" + metrics + " /StemV 80 /"
+                               + QByteArray(f.cff ? "FontFile3 " : "FontFile2 ") + QByteArray::number(file)
                                + " 0 R >>");
-        const QByteArray program = fontFile(f.raw);
-        stream(file, " /Length1 " + QByteArray::number(program.size()) + " /Filter /FlateDecode",
-               deflated(program, 6));
+        if (f.cff)
+            stream(file, " /Subtype /CIDFontType0C /Filter /FlateDecode", deflated(program, 6));
+        else
+            stream(file, " /Length1 " + QByteArray::number(program.size()) + " /Filter /FlateDecode",
+                   deflated(program, 6));
         QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                          "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                          "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"

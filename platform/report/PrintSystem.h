@@ -17,21 +17,22 @@ struct PrintRequest {
 };
 
 // What the print service answered: the job taken, or why not in its own words (the queue
-// missing, stopped or not accepting jobs, the document's format refused, the job
-// cancelled as soon as it was taken).
+// missing, stopped or not accepting jobs, with the queue's own message; the document's
+// format refused; the job cancelled as soon as it was taken, or stopped with its printer).
 struct PrintAnswer {
     bool accepted = false;
     int job = 0;
-    QString queue;   // the queue as the service names it
-    QString reason;  // empty when accepted
+    QString queue;         // the queue as the service names it
+    QString reason;        // empty when accepted
+    bool waiting = false;  // not printed, but the job stays in its queue (the printer stopped)
 };
 
 // Hands a document to the print service and reads its answer; waits a moment for a job
-// the service cancels or aborts at once.
+// the service cancels, aborts or stops at once.
 PrintAnswer submitPrintJob(const PrintRequest& request);
 
 // The answer for a job the service took already (from lp, say): cancelled or aborted
-// within a moment, or taken.
+// within a moment, stopped with its printer (waiting), or taken.
 PrintAnswer followJob(const QString& queue, int job);
 
 // The print service the suite talks to: by default the system's; tests give a stand-in

@@ -202,10 +202,18 @@ bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
     // the paper will not come, and why, and the error log keeps it.
     const QString printerName = answer.queue.isEmpty() ? QStringLiteral("the default printer")
                                                        : QStringLiteral("\"%1\"").arg(answer.queue);
-    const QString text = QStringLiteral("The document \"%1\" was not printed: %2 refused it: %3.\r\n"
-                                        "The document itself is saved; print it again when the printer is ready.")
-                             .arg(definition_.title.isEmpty() ? QStringLiteral("Report") : definition_.title,
-                                  printerName, answer.reason);
+    const QString document = definition_.title.isEmpty() ? QStringLiteral("Report") : definition_.title;
+    // A job that stopped with its printer prints once the printer goes again: printing it
+    // again would give two.
+    const QString text =
+        answer.waiting
+            ? QStringLiteral("The document \"%1\" was not printed: %2 has it, but %3.\r\n"
+                             "The document itself is saved; the job prints when the printer is started again, "
+                             "or cancel it in the printer's queue.")
+                  .arg(document, printerName, answer.reason)
+            : QStringLiteral("The document \"%1\" was not printed: %2 refused it: %3.\r\n"
+                             "The document itself is saved; print it again when the printer is ready.")
+                  .arg(document, printerName, answer.reason);
     logError(QStringLiteral("Report"), QStringLiteral("PrintOut"), ReportError(text));
     ui::Messages::warning(text);
     return false;

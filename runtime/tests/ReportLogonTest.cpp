@@ -3,6 +3,7 @@
 #include "platform/report/NamedQueries.h"
 #include "platform/report/ReportViewer.h"
 #include "runtime/LoginContext.h"
+#include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -234,6 +235,53 @@ TEST_F(ReportLogonTest, AFailedRunIsLoggedForTheFormAndShowsNothing) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows.join('\n').contains("frmWardList|btnPrint_Click|No printer at ****"));
     EXPECT_FALSE(rows.join('\n').contains("s3cret-pass"));
+}
+
+// A print the print service did not take used to come back as printed, so the forms
+// recorded it: runReport gives false for it, with the refusal told and logged once.
+TEST_F(ReportLogonTest, APrintTheServiceDidNotTakeIsAFailureForTheCaller) {
+    {
+        const tervian::testing::RefusingPrinterStandIn printer(QStringLiteral("client-error-document-format-not-supported"));
+        EXPECT_FALSE(runReport(true, run()));
+        ASSERT_EQ(printer.requests().size(), 1u);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.last().text.contains("was not printed")) << messages.last().text.toStdString();
+        ASSERT_EQ(errorRows().size(), 1);
+        EXPECT_TRUE(errorRows()[0].startsWith("Report|PrintOut|")) << errorRows()[0].toStdString();
+    }
+
+    // A queue of a real print server that is stopped, and one that takes the print.
+    tervian::testing::PrivateCupsServer cups;
+    if (!cups.started())
+        GTEST_SKIP() << cups.why().toStdString();
+    ASSERT_TRUE(cups.addQueue("wards"));
+    ASSERT_TRUE(cups.addQueue("paused"));
+    ASSERT_TRUE(cups.command("cupsdisable", "paused", "Paper jam in tray 2"));
+    QString queue;
+    report::Report::setPrinterProvider([&queue] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFileName(QString());
+        printer->setPrinterName(queue);
+        return printer;
+    });
+    messages.clear();
+    queue = "paused";
+    EXPECT_FALSE(runReport(true, run()));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("the printer is stopped (Paper jam in tray 2; paused)"))
+        << messages.last().text.toStdString();
+    queue = "wards";
+    EXPECT_TRUE(runReport(true, run()));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(errorRows().size(), 2);
+
+    // A form that tells its failures has them logged as well.
+    ReportRun told = run();
+    told.procedure = "SP_Rpt_NoSuchList";
+    told.tellFailures = true;
+    EXPECT_FALSE(runReport(false, told));
+    EXPECT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(errorRows().size(), 3);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/printing/MailSending.h"
 #include "shared/printing/MailSettings.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -65,7 +67,10 @@ void sendReport(const QString& document, const QString& recipient, const QString
     mail.subject = subject;
     mail.text = text;
     mail.attachments = {{path, name}};
-    const net::MailResult result = net::sendMail(settings.server, mail);
+    // Beside the windows, over the one the user works in, with its Cancel.
+    const net::MailResult result = sendMailBeside(
+        QApplication::activeWindow(), settings.server, mail,
+        QStringLiteral("Sending %1 to %2").arg(name, mail.to.join(QStringLiteral(", "))));
     if (!result.ok)
         throw AppError(AppError::InvalidCall, result.error);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
 #include "runtime/Rights.h"
+#include "shared/printing/MailSending.h"
 #include "shared/printing/MailSettings.h"
 
 #include <QFileDialog>
@@ -237,7 +238,8 @@ void frmEmail::fnSendEmail() {
         const QString attachment = txtAttach->text().trimmed();
         if (!attachment.isEmpty())
             mail.attachments = {{attachment, {}}};
-        const net::MailResult result = net::sendMail(settings.server, mail);
+        const net::MailResult result = sendMailBeside(
+            this, settings.server, mail, QStringLiteral("Sending the e-mail to %1").arg(mail.to.join(QStringLiteral(", "))));
         if (!result.ok) {
             failure = result.error;
             throw AppError(AppError::InvalidCall, result.error);

@@ -5,24 +5,18 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/printing/MailSending.h"
 #include "shared/printing/MailSettings.h"
 #include "shared/printing/SettingsWindow.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
-#include <QEventLoop>
 #include <QFrame>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
-#include <atomic>
-#include <memory>
 
 namespace tervian::printing {
 
@@ -34,60 +28,6 @@ namespace {
 
 const QString FormName = QStringLiteral("frmMailSettings");
 const QString Caption = QStringLiteral("Mail Server Settings");
-
-// The window over the form while the test message goes: what is under way and Cancel.
-// Cancel, Esc and the close box all ask for the stop; the window stays until the sending
-// has ended, so the form takes no input meanwhile.
-class MailProgressDialog : public QDialog {
-public:
-    MailProgressDialog(QWidget& form, const QString& to, std::atomic<bool>& stop) : QDialog(&form), stop_(stop) {
-        setObjectName(QStringLiteral("dlgMailProgress"));
-        setWindowTitle(form.windowTitle());
-        setWindowModality(Qt::WindowModal);
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint);
-        lblProgress_ = new QLabel(QStringLiteral("Sending the test message to %1").arg(to), this);
-        lblProgress_->setObjectName(QStringLiteral("lblProgress"));
-        cancel_ = ui::commandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"),
-                                    QStringLiteral("Click here to stop the sending"));
-        connect(cancel_, &QPushButton::clicked, this, &MailProgressDialog::reject);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(lblProgress_);
-        layout->addWidget(cancel_, 0, Qt::AlignRight);
-    }
-    // The stop, not the close (the dialog's close box and Esc come here too, and a close
-    // the dialog survives is ignored): the window goes when the sending has ended.
-    void reject() override {
-        if (!stop_.exchange(true)) {
-            cancel_->setEnabled(false);
-            lblProgress_->setText(QStringLiteral("Stopping the sending"));
-        }
-    }
-
-private:
-    std::atomic<bool>& stop_;
-    QLabel* lblProgress_;
-    QPushButton* cancel_;
-};
-
-// Sends beside the interface's thread: a stalled server used to freeze the window until
-// its time-out.
-net::MailResult sendBeside(QWidget& form, const net::MailServer& server, const net::MailMessage& mail) {
-    const QPointer<QWidget> focused = QApplication::focusWidget();
-    std::atomic<bool> stop{false};
-    net::MailResult result;
-    MailProgressDialog progress(form, mail.to.join(QStringLiteral(", ")), stop);
-    QEventLoop waiting;
-    std::unique_ptr<QThread> worker(QThread::create([&] { result = net::sendMail(server, mail, &stop); }));
-    QObject::connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
-    progress.open();
-    worker->start();
-    waiting.exec();
-    worker->wait();
-    progress.accept();
-    if (focused)
-        focused->setFocus();
-    return result;
-}
 
 }  // namespace
 
@@ -206,7 +146,9 @@ void frmMailSettings::cmdTest_Click() {
         mail.to = net::splitAddresses(txtTestTo->text());
         mail.subject = QStringLiteral("Test message");
         mail.text = QStringLiteral("This message tests the mail server settings.");
-        const net::MailResult result = sendBeside(*this, settings.server, mail);
+        const net::MailResult result = sendMailBeside(
+            this, settings.server, mail,
+            QStringLiteral("Sending the test message to %1").arg(mail.to.join(QStringLiteral(", "))));
         if (result.ok)
             Messages::show(QStringLiteral("The test message was sent.\nThe server answered: %1").arg(result.reply),
                            Caption, Messages::Icon::Information);

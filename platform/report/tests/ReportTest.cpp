@@ -9,6 +9,8 @@
 #include "testing/TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <iostream>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -227,6 +229,45 @@ TEST_F(ReportTest, NamesInTheIndianScriptsReadBackExactlyAndDrawAsQtDraws) {
     QStringList lacking = names;
     lacking[3] = QStringLiteral("கதா");
     EXPECT_GT(strayInk(pdfPageImage(path, 150), qtPageImage(Report(parseTemplate(namesTemplate(lacking))), 150)), StrayInkTolerance);
+}
+
+// The built-in templates name Arial and Courier New, which a Debian machine resolves to
+// OpenType fonts with CFF outlines: a report in them used to go whole to Qt's engine and
+// lose its Indian-script names, and a script's fallback face drew boxes for the digits
+// and punctuation it lacks. In every template font the suite's writer writes the page,
+// every name with its digits and punctuation reads back exactly, no glyph on the page is
+// a .notdef, every font is a subset with its Unicode map, and the page stays small.
+TEST_F(ReportTest, EveryTemplateFontCarriesEveryScriptWithItsDigitsAndPunctuation) {
+    const QStringList marked{
+        QString::fromUtf8("கெ.ஆர். நாராயணன், 600001"), QString::fromUtf8("டாக்டர் செல்வம் (42)"),
+        QString::fromUtf8("डॉ. प्रिया शर्मा - 110001"), QString::fromUtf8("सामान्य है ।"),
+        QString::fromUtf8("కె. శ్రీనివాస్, 500001"), QString::fromUtf8("ಕೃಷ್ಣಪ್ಪ: 560001"),
+        QString::fromUtf8("കെ.ആർ. നാരായണൻ"), QString::fromUtf8("എം.ജി. റോഡ്, തിരുവനന്തപുരം-695001"),
+        QString::fromUtf8("রবীন্দ্রনাথ ঠাকুর, কলকাতা-700001।"), QString::fromUtf8("પ્રકાશ પટેલ / 380001"),
+        QString::fromUtf8("ਗੁਰਪ੍ਰੀਤ ਸਿੰਘ, 141001"), QString::fromUtf8("ଭୁବନେଶ୍ୱର-751001"),
+        QString::fromUtf8("ଜଗନ୍ନାଥ, ପୁରୀ (2)")};
+    for (const char* face : {"Arial, 10", "Arial, 10, bold", "Courier New, 10", "DejaVu Sans, 10"}) {
+        for (const QStringList& names : {indianNames(), marked}) {
+            SCOPED_TRACE(face);
+            QString layout = namesTemplate(names);
+            layout.replace("Title = Names\n", QStringLiteral("Title = Names\nFont = %1\n").arg(face));
+            Report report(parseTemplate(layout));
+            ASSERT_EQ(report.layout()->pageCount(), 1);
+            const QString path = dir.filePath(QStringLiteral("names-%1.pdf").arg(++files));
+            ASSERT_TRUE(report.exportToPdf(path));
+            EXPECT_TRUE(QString::fromUtf8(runTool("pdfinfo", {path}).out).contains(QRegularExpression("Producer: +Tervian")))
+                << "written by Qt's engine";
+            const QStringList lines = pdfTextLines(path);
+            for (int i = 0; i < names.size(); ++i)
+                EXPECT_TRUE(lines.contains(QStringLiteral("%1 %2").arg(i + 1).arg(names[i])))
+                    << names[i].toStdString() << " not read back; the text:\n" << lines.join('\n').toStdString();
+            EXPECT_EQ(notdefGlyphs(path), QStringList());
+            EXPECT_EQ(fontsNotSubsetWithText(path), QStringList());
+            const qint64 size = QFileInfo(path).size();
+            std::cout << face << ": a page of " << names.size() << " names is " << size << " bytes\n";
+            EXPECT_LT(size, 60000);
+        }
+    }
 }
 
 TEST_F(ReportTest, SectionHeightsAreSetByName) {

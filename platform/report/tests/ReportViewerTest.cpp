@@ -235,20 +235,26 @@ TEST_F(ReportViewerTest, APrintServerTellsWhyAQueueDidNotTakeTheReport) {
         GTEST_SKIP() << cups.why().toStdString();
     ASSERT_TRUE(cups.addQueue("slips"));
     ASSERT_TRUE(cups.addQueue("closed"));
-    ASSERT_TRUE(cups.command("cupsreject", "closed"));
+    ASSERT_TRUE(cups.command("cupsreject", "closed", "Out of toner - call extension 42"));
     ASSERT_TRUE(cups.addQueue("paused"));
-    ASSERT_TRUE(cups.command("cupsdisable", "paused"));
+    ASSERT_TRUE(cups.command("cupsdisable", "paused", "Paper jam in tray 2"));
     ASSERT_TRUE(cups.addQueue("textonly", textOnlyPpd()));
+    // Devices that cannot be opened: the job is held at once, or stops its printer.
+    ASSERT_TRUE(cups.addQueue("held", {}, "serial:/dev/tervian-no-such-port"));
+    ASSERT_TRUE(cups.addQueue("halting", {}, "serial:/dev/tervian-no-such-port", {"printer-error-policy=stop-printer"}));
     auto report = fixtureReport(db(), 1);
+    const QString noPort = QStringLiteral("Unable to open serial port: No such file or directory");
     const struct {
         const char* queue;
         bool accepted;
-        const char* reason;
+        QString reason;
     } cases[] = {
         {"slips", true, ""},
-        {"closed", false, "the printer is not accepting jobs"},
-        {"paused", false, "the printer is stopped"},
+        {"closed", false, "the printer is not accepting jobs (Out of toner - call extension 42)"},
+        {"paused", false, "the printer is stopped (Paper jam in tray 2; paused)"},
         {"textonly", false, "client-error-document-format-not-supported"},
+        {"held", false, "but the printer stopped: " + noPort + "; the job waits in its queue"},
+        {"halting", false, "but the printer stopped: " + noPort + "; the job waits in its queue"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
@@ -269,6 +275,9 @@ TEST_F(ReportViewerTest, APrintServerTellsWhyAQueueDidNotTakeTheReport) {
         }
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.last().text.contains(c.reason)) << messages.last().text.toStdString();
+        // A job left in its queue prints when the printer goes again: not asked for twice.
+        EXPECT_EQ(messages.last().text.contains("print it again"), !c.reason.contains("waits in its queue"))
+            << messages.last().text.toStdString();
         EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\"%1\"").arg(c.queue)));
         EXPECT_EQ(errors.size(), 1);
     }

@@ -12,6 +12,10 @@
 #include "testing/TestMain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -188,6 +192,70 @@ TEST_F(EmailTest, AReportThatCouldNotGoIsShownAndLogged) {
     }
     EXPECT_FALSE(plain.sawCommand("AUTH")) << "the password stayed home";
     EXPECT_TRUE(plain.messages().empty());
+}
+
+// The progress window of a mail under way, wherever it opened, or nullptr.
+static QDialog* mailProgress() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == "dlgMailProgress" && widget->isVisible())
+            return qobject_cast<QDialog*>(widget);
+    return nullptr;
+}
+
+// A report mail and the composer's mail used to go on the window's thread: against a
+// stalled server the program froze until the time-out. Each goes beside the window with
+// its progress window, whose Cancel stops it; the mail is then told as not sent.
+TEST_F(EmailTest, EveryMailGoesBesideTheWindowAndCancelStopsIt) {
+    tt::SilentServer silent;
+    mailServer(silent.port());
+    patient(7, "asha@patient.test");
+    tt::ScriptedModals modals([](QDialog& dialog) {
+        tt::FormDriver(dialog).click("cmbSendEmail");
+        return dialog.result();
+    });
+    const auto cancelSoon = [](QStringList& seen) {
+        QTimer::singleShot(300, [&seen] {
+            QDialog* progress = mailProgress();
+            ASSERT_NE(progress, nullptr) << "no progress window";
+            seen << progress->findChild<QLabel*>("lblProgress")->text();
+            progress->findChild<QPushButton*>("cmdCancel")->click();
+        });
+    };
+
+    QStringList seen;
+    int ticks = 0;
+    QTimer counter;
+    QObject::connect(&counter, &QTimer::timeout, [&] { ++ticks; });
+    counter.start(10);
+    cancelSoon(seen);
+    QElapsedTimer took;
+    took.start();
+    QString name = "Result - 4";
+    EXPECT_FALSE(printing::Send_ReportEmail(7, name, "Result 4 is ready."));
+    EXPECT_LT(took.elapsed(), 5000) << "Cancel ends the wait, not the server's time-out";
+    EXPECT_GE(ticks, 20) << "the windows kept running while the server said nothing";
+    EXPECT_EQ(seen, QStringList{"Sending Result - 4.pdf to asha@patient.test"});
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, "The e-mail was not sent.\nThe sending was cancelled.");
+    EXPECT_EQ(mailProgress(), nullptr) << "the progress window is gone";
+
+    // The composer's mail.
+    printing::frmEmail form;
+    form.show();
+    tt::FormDriver driver(form);
+    driver.type("txtMailFrom", "lab@clinic.test");
+    driver.type("cmdSend", "a@patient.test");
+    driver.type("txtSubject", "Sheet");
+    driver.find<QPlainTextEdit>("txtMessage").setPlainText("Text.");
+    seen.clear();
+    cancelSoon(seen);
+    took.restart();
+    driver.click("cmdSendMail");
+    counter.stop();
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(seen, QStringList{"Sending the e-mail to a@patient.test"});
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.last().text, "The e-mail was not sent.\nThe sending was cancelled.");
 }
 
 TEST_F(EmailTest, ComposerChecksInOrder) {

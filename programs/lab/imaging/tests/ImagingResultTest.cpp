@@ -14,6 +14,7 @@
 #include "programs/lab/search/LabPicks.h"
 #include "runtime/IniFile.h"
 #include "runtime/StartUp.h"
+#include "testing/PdfPrinterStandIn.h"
 #include "testing/TestMain.h"
 
 #include <QCoreApplication>
@@ -305,6 +306,18 @@ TEST_F(ImagingResultTest, ThePrintedReportHoldsExactlyTheEntrysParagraphs) {
     driver.press(Qt::Key_F12);
     EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 6"), 1);
+
+    // A print the print service refuses: told, and not recorded as printed.
+    db().exec("UPDATE PRINTSETTINGS SET PrintType = 2 WHERE PrintFormCode = 23");
+    {
+        const tt::RefusingPrinterStandIn refusing(QStringLiteral("the printer is stopped (Paper jam in tray 2)"));
+        messages.clear();
+        driver.press(Qt::Key_F12);
+        EXPECT_EQ(refusing.requests().size(), 1u);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().text.contains("Paper jam in tray 2")) << messages.last().text.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 6"), 1);
+    }
     report::Report::setPrinterProvider({});
     messages.answer(Messages::Answer::Yes);
     form->close();
