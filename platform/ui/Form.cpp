@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/ControlCharacters.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Messages.h"
@@ -109,9 +110,14 @@ bool Form::refuseControlCharacters() {
         message = QStringLiteral("A field holds a broken character (half of a UTF-16 pair), which cannot be saved. "
                                  "Remove it and save again.");
     }
+    Messages::Icon icon = Messages::Icon::Warning;
+    if (!field) {
+        field = refusedAmountBox(*this, &message);
+        icon = Messages::Icon::Information;
+    }
     if (!field)
         return false;
-    Messages::show(message, windowTitle(), Messages::Icon::Warning);
+    Messages::show(message, windowTitle(), icon);
     field->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();

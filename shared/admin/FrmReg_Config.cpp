@@ -1,6 +1,6 @@
 #include "shared/admin/FrmReg_Config.h"
 
-#include "platform/ui/TextNumbers.h"
+#include "platform/ui/AmountBox.h"
 
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
@@ -60,7 +60,7 @@ FrmReg_Config::FrmReg_Config(QWidget* parent) : ui::Form(parent) {
     chkBarcode = box("chkBarcode", "Enable Barcode ");
     txtRegistrationFees = new QLineEdit(QStringLiteral("0.00"), this);
     txtRegistrationFees->setObjectName(QStringLiteral("txtRegistrationFees"));
-    txtRegistrationFees->setAlignment(Qt::AlignRight);
+    ui::makeAmountBox(*txtRegistrationFees);
     txtRegistrationFees->setToolTip(QStringLiteral("Enter The Registration Fees"));
     cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
@@ -157,10 +157,10 @@ void FrmReg_Config::cmdUpdate_Click() {
         Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
         return;
     }
-    const QString feeText = ui::leadingNumberText(txtRegistrationFees->text());
-    if (Money::tooLarge(feeText)) {
-        // Refused rather than stored wrapped round: nothing is written.
-        Messages::show(Money::tooLargeMessage(), windowTitle(), Messages::Icon::Information);
+    const db::TypedAmount typedFee = ui::readAmountBox(*txtRegistrationFees);
+    if (!typedFee.amount) {
+        // Refused rather than stored as 0 or wrapped round: nothing is written.
+        Messages::show(typedFee.refusal, windowTitle(), Messages::Icon::Information);
         txtRegistrationFees->setFocus();
         return;
     }
@@ -168,7 +168,7 @@ void FrmReg_Config::cmdUpdate_Click() {
     const bool saved = Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell, [&] {
         db::Transaction tx(dbConn());
         for (int i = 0; i < int(std::size(Options)); ++i) {
-            const Money fee = i == RegFees ? Money::fromString(feeText) : Money();
+            const Money fee = i == RegFees ? *typedFee.amount : Money();
             fnUpdateValues(QString::fromLatin1(Options[i].name), boxOf(i)->isChecked() ? 1 : 0, fee.toVariant());
         }
         tx.commit();

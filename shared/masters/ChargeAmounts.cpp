@@ -1,5 +1,6 @@
 #include "shared/masters/ChargeAmounts.h"
 
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/Layout.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/AmountText.h"
@@ -16,8 +17,8 @@ using db::Money;
 
 namespace {
 
-// A box's amount once the checks have passed it: they refuse one beyond the range first.
-Money amountIn(const QLineEdit* box) { return leadingAmount(box->text()).value_or(Money()); }
+// A box's amount once the checks have passed it: they refuse one that is no amount first.
+Money amountIn(const QLineEdit* box) { return ui::amountIn(*box); }
 
 }  // namespace
 
@@ -28,6 +29,9 @@ ChargeAmounts::ChargeAmounts(QWidget& owner, ui::FieldRows& fields) {
     txtMinval = entryBox(&owner, QStringLiteral("txtMinval"), 7);
     txtAmount = entryBox(&owner, QStringLiteral("txtAmount"), 7);
     txtMaxval = entryBox(&owner, QStringLiteral("txtMaxval"), 7);
+    // A negative amount is the charge type's to refuse (an input charge may be one).
+    for (QLineEdit* box : {txtMinval, txtAmount, txtMaxval})
+        ui::makeAmountBox(*box, {.negativeAllowed = true});
     lblAmount = new QLabel(QStringLiteral("Charges amount"), &owner);
     lblAmount->setObjectName(QStringLiteral("lblAmount"));
     lblMax = new QLabel(QStringLiteral("Max"), &owner);
@@ -79,8 +83,9 @@ std::optional<ChargeAmounts::Fault> ChargeAmounts::fault(const QString& maximumB
     if (type.isEmpty())
         return Fault{QStringLiteral("Charges type should not be blank"), cboType};
     for (QLineEdit* box : {txtAmount, txtMinval, txtMaxval}) {
-        if (!box->isHidden() && !leadingAmount(box->text()))
-            return Fault{Money::tooLargeMessage(), box};
+        const db::TypedAmount read = ui::readAmountBox(*box);
+        if (!box->isHidden() && !read.amount)
+            return Fault{read.refusal, box};
     }
     if (!txtAmount->isHidden() && type != TypeInput && amountIn(txtAmount) <= Money())
         return Fault{QStringLiteral("Enter valid charges amount "), txtAmount};

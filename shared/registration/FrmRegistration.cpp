@@ -3,6 +3,7 @@
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "kit/forms/LookupField.h"
@@ -326,7 +327,7 @@ void FrmRegistration::buildOtherBox() {
     ChkFreePatient->setObjectName(QStringLiteral("ChkFreePatient"));
     LblRegFees = ui::fieldLabel(Frame2, QStringLiteral("Registration Fees"), QStringLiteral("LblRegFees"));
     TxtRegFees = lineEdit(Frame2, "TxtRegFees", 10);
-    TxtRegFees->setAlignment(Qt::AlignRight);
+    ui::makeAmountBox(*TxtRegFees);
     TxtRegFees->setText(QStringLiteral("0.00"));
     cboSpecial = comboBox(Frame2, "cboSpecial", {QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("Os"),
                                                  QStringLiteral(" ")});
@@ -768,10 +769,11 @@ bool FrmRegistration::codesExist() {
 }
 
 bool FrmRegistration::feeFits() {
-    if (!Money::tooLarge(ui::leadingNumberText(TxtRegFees->text())))
+    const db::TypedAmount fee = ui::readAmountBox(*TxtRegFees);
+    if (fee.amount)
         return true;
     // Refused rather than stored wrapped round or as 0.
-    return refuse(TxtRegFees, Money::tooLargeMessage(), int(Messages::Icon::Information), true);
+    return refuse(TxtRegFees, fee.refusal, int(Messages::Icon::Information), true);
 }
 
 bool FrmRegistration::saveChecks() {
@@ -813,7 +815,7 @@ PatientParticulars FrmRegistration::particulars() const {
     p.drDeptCode = codeOf(Department);
     p.bloodGroupCode = codeOf(BloodGroup);
     p.isFree = ChkFreePatient->isChecked();
-    p.fee = Money::fromString(ui::leadingNumberText(TxtRegFees->text()));
+    p.fee = ui::amountIn(*TxtRegFees);
     p.insCmpCode = codeOf(InsCompany);
     p.category = cboSpecial->currentText();
     return p;

@@ -1,5 +1,6 @@
 #include "platform/db/Money.h"
 #include "platform/db/DbError.h"
+#include "platform/db/TypedAmount.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,44 @@ TEST(Money, RefusesWhatAnAmountColumnCannotHold) {
         EXPECT_EQ(Money::tooLarge(QString::fromLatin1(c.text)), c.tooLarge) << c.text;
         EXPECT_EQ(m.toString().toStdString(), c.printed) << c.text;
     }
+}
+
+// A typed amount is the whole text or refused with what to change: never 0 for text
+// that is no amount, never a negative where none is taken.
+TEST(Money, ATypedAmountIsReadAsTypedOrRefused) {
+    const QString notAnAmount = tervian::db::notAnAmountMessage();
+    const QString negative = tervian::db::negativeAmountMessage();
+    const struct {
+        const char* text;
+        bool negativeAllowed;
+        const char* amount;  // nullptr: refused
+        QString refusal;
+    } cases[] = {
+        {"", false, "0.00", {}},
+        {" 12.5 ", false, "12.50", {}},
+        {"1,250", false, "1250.00", {}},
+        {"9999999999999.99", false, "9999999999999.99", {}},
+        {"-50", false, nullptr, negative},
+        {"-50", true, "-50.00", {}},
+        {"abc", false, nullptr, notAnAmount},
+        {"1.2.3", false, nullptr, notAnAmount},
+        {".", false, nullptr, notAnAmount},
+        {"NaN", false, nullptr, notAnAmount},
+        {"9e16", false, nullptr, notAnAmount},
+        {"1e1", false, nullptr, notAnAmount},
+        {"99999999999999.99", false, nullptr, Money::tooLargeMessage()},
+        {"-99999999999999.99", true, nullptr, Money::tooLargeMessage()},
+    };
+    for (const auto& c : cases) {
+        const tervian::db::TypedAmount read = tervian::db::readTypedAmount(QString::fromLatin1(c.text), c.negativeAllowed);
+        EXPECT_EQ(read.amount.has_value(), c.amount != nullptr) << c.text;
+        if (read.amount && c.amount) {
+            EXPECT_EQ(read.amount->toString().toStdString(), c.amount) << c.text;
+        }
+        EXPECT_EQ(read.refusal, c.refusal) << c.text;
+    }
+    EXPECT_EQ(tervian::db::readTypedAmount("99999999999999.99", false, Money::totalTooLargeMessage()).refusal,
+              "The total is too large: at most 9999999999999.99 can be stored");
 }
 
 TEST(Money, SumsOfTenthsDoNotDrift) {

@@ -1,5 +1,6 @@
 #include "programs/insurance/masters/frmInsTestmaster.h"
 
+#include "platform/ui/AmountBox.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
 #include "runtime/Conversions.h"
@@ -86,6 +87,7 @@ frmInsTestmaster::frmInsTestmaster(QWidget* parent) : MasterForm(masterConfig(),
 
 void frmInsTestmaster::buildOwnFields(ui::FieldRows& fields) {
     txtTestRate = masters::entryBox(this, QStringLiteral("txtTestRate"), 50, QStringLiteral("Enter the Rate"));
+    ui::makeAmountBox(*txtTestRate);
     cboCategory = new QComboBox(this);
     cboCategory->setObjectName(QStringLiteral("cboCategory"));
     cboCategory->setToolTip(QStringLiteral("Select the Comapny Category"));

@@ -1,5 +1,6 @@
 #include "programs/ip/finalbill/frmIPFinalBillDue.h"
 
+#include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -69,8 +70,7 @@ frmIPFinalBillDue::frmIPFinalBillDue(QWidget* parent)
     cboPaymode->setObjectName(QStringLiteral("cboPaymode"));
     cboPaymode->addItems(DuePayModes);
     txtAmtRec = billingBox(fraEntry, "txtAmtRec", 50);
-    txtAmtRec->setAlignment(Qt::AlignRight);
-    txtAmtRec->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), txtAmtRec));
+    ui::makeAmountBox(*txtAmtRec);
     Frame1 = ui::groupBox(fraEntry, QStringLiteral("Frame1"), QString());
     ui::FieldRows cheque(*Frame1, 1);
     txtBank = billingBox(Frame1, "txtBank", 50);

@@ -1,5 +1,6 @@
 #include "programs/ip/receipts/frmIPReceipt.h"
 
+#include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -81,6 +82,7 @@ frmIPReceipt::frmIPReceipt(QWidget* parent)
     cboPaytype->addItems(ReceiptPayTypes);
     cboPaytype->setToolTip(QStringLiteral("Select the  Payment Type"));
     txtAmountRec = billingBox(fraEntry, "txtAmountRec", 12);
+    ui::makeAmountBox(*txtAmountRec);
     txtAmountRec->setToolTip(QStringLiteral("Enter the Received Amount"));
     txtnumber = billingBox(fraEntry, "txtnumber", 50);
     txtdate = billingBox(fraEntry, "txtdate", 20);

@@ -6,6 +6,7 @@
 #include "programs/ip/wards/WardReports.h"
 #include "shared/registration/RegistrationPrint.h"
 
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -191,7 +192,7 @@ QLineEdit* frmBed::chargeBox(const char* name, const char* tip) {
     auto* box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(QString::fromLatin1(tip));
-    box->setAlignment(Qt::AlignRight);
+    ui::makeAmountBox(*box);
     box->setText(QStringLiteral("0.00"));
     charges_ << box;
     return box;

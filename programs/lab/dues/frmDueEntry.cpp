@@ -1,5 +1,6 @@
 #include "programs/lab/dues/frmDueEntry.h"
 
+#include "platform/ui/AmountBox.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 
 #include "platform/db/DbError.h"
@@ -124,9 +125,8 @@ frmDueEntry::frmDueEntry(QWidget* parent) : ui::Form(parent) {
     for (QLineEdit* box : {txtNetAmt, txtconcession, txtRecdAmt, txtbalance, txtcardNo, txtChequeNo})
         box->setAlignment(Qt::AlignRight);
     // Only digits and the decimal point reach the two amount boxes.
-    const auto* amounts = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
-    txtconcession->setValidator(amounts);
-    txtRecdAmt->setValidator(amounts);
+    for (QLineEdit* amount : {txtNetAmt, txtconcession, txtRecdAmt, txtbalance})
+        ui::makeAmountBox(*amount);
 
     int r = 0;
     grid->addWidget(caption(entry, "Label2", "Entry No"), r, 0);

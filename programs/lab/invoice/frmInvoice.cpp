@@ -1,5 +1,6 @@
 #include "programs/lab/invoice/frmInvoice.h"
 
+#include "platform/ui/AmountBox.h"
 #include "libraries/quillpost/clsQuillpost.h"
 #include "platform/report/ReportViewer.h"
 #include "kit/textprint/TextOutput.h"
@@ -321,8 +322,10 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     cbopatienttype->installEventFilter(this);
     // Amounts, age and phone numbers take digits and the point; the patient code digits.
     auto* digitsAndPoint = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
-    for (QLineEdit* box : {txtconcession, txtconcessionPercent, txtOtherCharge, txtRecdAmt, txtage, txtTeleNo, txtMobileno})
+    for (QLineEdit* box : {txtage, txtTeleNo, txtMobileno})
         box->setValidator(digitsAndPoint);
+    for (QLineEdit* box : {txtconcession, txtconcessionPercent, txtOtherCharge, txtRecdAmt})
+        ui::makeAmountBox(*box);
     txtpatientID->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     dtpResultDate->installEventFilter(this);
 

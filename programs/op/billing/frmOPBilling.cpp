@@ -1,5 +1,6 @@
 #include "programs/op/billing/frmOPBilling.h"
 
+#include "platform/ui/AmountBox.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "kit/textprint/TextOutput.h"
 #include "platform/files/PrivateFile.h"
@@ -173,6 +174,8 @@ void frmOPBilling::buildFields() {
     txtDiscountAmt = billingBox(fraAmounts, "txtDiscountAmt", 12);
     txtNetAmount = billingBox(fraAmounts, "txtNetAmount", 0, true);
     txtAmountRec = billingBox(fraAmounts, "txtAmountRec", 12);
+    for (QLineEdit* amount : {txtDiscount, txtDiscountAmt, txtAmountRec})
+        ui::makeAmountBox(*amount);
     txtDueAmount = billingBox(fraAmounts, "txtDueAmount", 0, true);
     lblDiscount = new QLabel(QStringLiteral("Discount"), fraAmounts);
     lblDiscount->setObjectName(QStringLiteral("lblDiscount"));

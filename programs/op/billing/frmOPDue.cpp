@@ -1,5 +1,6 @@
 #include "programs/op/billing/frmOPDue.h"
 
+#include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/FormRegistry.h"
@@ -82,6 +83,7 @@ frmOPDue::frmOPDue(QWidget* parent)
     txtPatientcode->hide();
     txtDueAmount = billingBox(fraEntry, "txtDueAmount", 0, true);
     txtAmtRec = billingBox(fraEntry, "txtAmtRec", 15, false);
+    ui::makeAmountBox(*txtAmtRec);
     cboPaymode = new QComboBox(fraEntry);
     cboPaymode->setObjectName(QStringLiteral("cboPaymode"));
     cboPaymode->addItems({QStringLiteral("Cash"), QStringLiteral("Cheque")});

@@ -4,6 +4,7 @@
 #include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "programs/pharmacy/accounts/BankSearch.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -72,7 +73,7 @@ QLineEdit* box(QWidget* parent, const char* name, const char* tip) {
 
 QLineEdit* totalBox(QWidget* parent, const char* name, const char* tip) {
     QLineEdit* field = box(parent, name, tip);
-    field->setAlignment(Qt::AlignRight);
+    ui::makeAmountBox(*field);
     field->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
     return field;
 }

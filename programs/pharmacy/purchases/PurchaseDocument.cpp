@@ -39,6 +39,7 @@ PurchaseDocument::PurchaseDocument(const QString& name, const QString& caption, 
 
 void PurchaseDocument::layOut(QWidget* heading, QFrame* commands) {
     btnPrint->hide();
+    btnPreview->setText(QStringLiteral("&Preview"));  // the kit's caption is "Pre&view"
     btnNew->setToolTip(QStringLiteral("Click here To New"));
     auto* layout = new QVBoxLayout(this);
     if (heading)

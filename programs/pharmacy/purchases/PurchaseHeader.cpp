@@ -1,6 +1,7 @@
 #include "programs/pharmacy/purchases/PurchaseHeader.h"
 
 #include "kit/forms/LookupField.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TextNumbers.h"
@@ -74,8 +75,7 @@ PurchaseHeader::PurchaseHeader(QWidget* form, bool againstOrder) : QObject(form)
     connect(supplier, &ui::LookupField::picked, this, &PurchaseHeader::supplierPicked);
     txtInvoiceNo = box(frame_, "txtInvoiceNo", "Enter Invoice Number", 50);
     txtInvoiceAmt = box(frame_, "txtInvoiceAmt", "Enter Invoice Amount", 12);
-    txtInvoiceAmt->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), txtInvoiceAmt));
+    ui::makeAmountBox(*txtInvoiceAmt);
     dtpInvoicedt = datePicker(frame_, "dtpInvoicedt", "Select Invoice Date");
     lblInvdt = new QLabel(frame_);
     lblInvdt->setObjectName(QStringLiteral("lblInvdt"));

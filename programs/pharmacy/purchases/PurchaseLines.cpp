@@ -2,6 +2,7 @@
 
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
@@ -64,6 +65,13 @@ QLineEdit* entryBox(QWidget* parent, const char* name, const char* pattern, int 
     return field;
 }
 
+// An amount or rate field: digits and the point, read as typed.
+QLineEdit* amountBox(QWidget* parent, const char* name, int maxLength = 10, bool negativeAllowed = false) {
+    QLineEdit* field = entryBox(parent, name, nullptr, maxLength);
+    ui::makeAmountBox(*field, {.negativeAllowed = negativeAllowed});
+    return field;
+}
+
 QLineEdit* shownBox(QWidget* parent, const char* name) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
@@ -73,7 +81,6 @@ QLineEdit* shownBox(QWidget* parent, const char* name) {
 }
 
 constexpr const char* Digits = "[0-9]*";
-constexpr const char* Decimal = "[0-9.]*";
 
 qint32 wholeOf(const QLineEdit* field) { return ui::leadingWholeNumber(field->text()); }
 Money amountOf(const QLineEdit* field) { return fieldAmount(field->text()); }
@@ -114,11 +121,11 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     dtpExpiry->setDisplayFormat(DateFormat);
     dtpExpiry->setCalendarPopup(true);
     txtPack = entryBox(lineFrame_, "txtPack", Digits, 6);
-    txtPRate = entryBox(lineFrame_, "txtPRate", Decimal);
-    txtMRP = entryBox(lineFrame_, "txtMRP", Decimal);
+    txtPRate = amountBox(lineFrame_, "txtPRate");
+    txtMRP = amountBox(lineFrame_, "txtMRP");
     txtRQty = entryBox(lineFrame_, "txtRQty", Digits, 6);
-    txtIVAT = entryBox(lineFrame_, "txtIVAT", Decimal, 6);
-    txtOVAT = entryBox(lineFrame_, "txtOVAT", Decimal, 6);
+    txtIVAT = amountBox(lineFrame_, "txtIVAT", 6);
+    txtOVAT = amountBox(lineFrame_, "txtOVAT", 6);
     txtFreeQty = entryBox(lineFrame_, "txtFreeQty", Digits, 6);
     txtIVATValue = shownBox(lineFrame_, "txtIVATValue");
     txtVatpayable = shownBox(lineFrame_, "txtVatpayable");
@@ -217,9 +224,9 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     cboDiscount = new QComboBox(totalsFrame_);
     cboDiscount->setObjectName(QStringLiteral("cboDiscount"));
     cboDiscount->addItems({DiscountAmount, DiscountPercent});
-    txtDiscount = entryBox(totalsFrame_, "txtDiscount", Decimal);
-    txtOthercharges = entryBox(totalsFrame_, "txtOthercharges", Decimal);
-    txtRoundedoff = entryBox(totalsFrame_, "txtRoundedoff", "-?[0-9.]*", 8);
+    txtDiscount = amountBox(totalsFrame_, "txtDiscount");
+    txtOthercharges = amountBox(totalsFrame_, "txtOthercharges");
+    txtRoundedoff = amountBox(totalsFrame_, "txtRoundedoff", 8, true);
     txtNetAmount = shownBox(totalsFrame_, "txtNetAmount");
     txtNetAmount->setFocusPolicy(Qt::NoFocus);
     txtNoofItems = shownBox(totalsFrame_, "txtNoofItems");
@@ -446,6 +453,12 @@ void PurchaseLines::refuse(const QString& text, QWidget* field) {
 }
 
 bool PurchaseLines::fnValidateDetails() {
+    // A rate that is no amount is told, never added as 0 or as its first digits.
+    QString why;
+    if (QLineEdit* unread = ui::refusedAmountBox(*lineFrame_, &why)) {
+        refuse(why, unread);
+        return true;
+    }
     const QVariant name =
         dbConn().scalar(QStringLiteral("SELECT Itemname FROM Phma_Item WHERE Itemcode = ?"), {drug->code()});
     const PurchaseLine l = lineOnFields();

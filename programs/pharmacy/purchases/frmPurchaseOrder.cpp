@@ -4,6 +4,7 @@
 #include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -195,7 +196,8 @@ QWidget* frmPurchaseOrder::buildLines() {
     drug = new ui::LookupField(DrugLookup, frame);
     txtDrug = drug->nameBox();
     txtOrderQty = box(frame, "txtOrderQty", "Enter Order Quantity", 6, "[0-9]*");
-    txtOrderRate = box(frame, "txtOrderRate", "Enter the Order Rate", 10, "[0-9.]*");
+    txtOrderRate = box(frame, "txtOrderRate", "Enter the Order Rate", 10);
+    ui::makeAmountBox(*txtOrderRate);
     txtItemTotal = shownBox(frame, "txtItemTotal", "Totel of the Item");
     cmdAdd = ui::commandButton(frame, QStringLiteral("cmdAdd"), AddCaption, QStringLiteral("Click Here to Add"));
     const std::pair<const char*, QWidget*> entries[] = {{"Drug Name", drug},
@@ -319,7 +321,7 @@ void frmPurchaseOrder::fnClearDetail() {
 void frmPurchaseOrder::showItemTotal() {
     OrderLine l;
     l.orderQty = ui::leadingWholeNumber(txtOrderQty->text());
-    l.orderRate = fieldAmount(txtOrderRate->text());
+    l.orderRate = ui::amountIn(*txtOrderRate);
     txtItemTotal->setText(l.amount().toString());
 }
 
@@ -341,7 +343,8 @@ bool frmPurchaseOrder::fnValidateDetails() {
         OrderLine changed;
         changed.itemCode = drug->code();
         changed.orderQty = ui::leadingWholeNumber(txtOrderQty->text());
-        const Money rate = fieldAmount(txtOrderRate->text());
+        const db::TypedAmount typedRate = ui::readAmountBox(*txtOrderRate);
+        const Money rate = typedRate.amount.value_or(Money());
         // A line taken back keeps what was received against it.
         OrderLine stored;
         if (mintEditRow >= 0 && mintEditRow < spDetails->rowCount()) {
@@ -359,6 +362,7 @@ bool frmPurchaseOrder::fnValidateDetails() {
              QStringLiteral("Invalid drug name"), txtDrug},
             {txtOrderRate->text().trimmed().isEmpty(), QStringLiteral("Purchase rate should not be blank"),
              txtOrderRate},
+            {!typedRate.amount, typedRate.refusal, txtOrderRate},
             {rate <= Money(), QStringLiteral("Purchase rate should be greaterthan zero"), txtOrderRate},
             {txtOrderQty->text().trimmed().isEmpty(), QStringLiteral("Received quantity should not be blank"),
              txtOrderQty},
@@ -386,7 +390,7 @@ void frmPurchaseOrder::cmdAdd_Click() {
     }
     OrderLine l;
     l.orderQty = ui::leadingWholeNumber(txtOrderQty->text());
-    l.orderRate = fieldAmount(txtOrderRate->text());
+    l.orderRate = ui::amountIn(*txtOrderRate);
     spDetails->setText(row, Col::DrugName, txtDrug->text().trimmed());
     spDetails->setNumber(row, Col::DrugCode, drug->code());
     spDetails->setNumber(row, Col::Qty, l.orderQty);

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -93,7 +94,8 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
     PicPatient->setFocusPolicy(Qt::NoFocus);
     ui::FieldRows patient(*static_cast<QGroupBox*>(Fra_Patient), 2);
     patient.add(QStringLiteral("Patient Type"), cboPatienttype);
-    patient.add(QStringLiteral("Patient Name"), ui::sideBySide({Txt_Pat_Name, PicPatient}));
+    patient.add(QStringLiteral("Patient"), ui::sideBySide({Txt_Pat_Name, PicPatient}))
+        ->setObjectName(QStringLiteral("Lbl_Pat_Name"));
     ui::FieldRows top(*fraTop, 2);
     top.add(QStringLiteral("Entry No"), txtBillNo);
     top.add(QStringLiteral("Entry Date"), DTP_Bill_Dt);
@@ -156,11 +158,11 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
 
     btnNew = ui::commandButton(this, QStringLiteral("btnNew"), QStringLiteral("&New"), QStringLiteral("Click here To New"));
     btnDelete = ui::commandButton(this, QStringLiteral("btnDelete"), QStringLiteral("&Delete"),
-                                  QStringLiteral("Click here To Delete The Return Shown"));
+                                  QStringLiteral("Click here To the Deleted The selected   Area"));
     btnSave = ui::commandButton(this, QStringLiteral("btnSave"), QStringLiteral("&Save"),
                                 QStringLiteral("Click Here to Save/Update Information"));
     btnSearch = ui::commandButton(this, QStringLiteral("btnSearch"), QStringLiteral("Sea&rch"),
-                                  QStringLiteral("Click Here to Search The Returns"));
+                                  QStringLiteral("Click Here to Search The Area  Details"));
     btnPreview = ui::commandButton(this, QStringLiteral("btnPreview"), QStringLiteral("&Preview"),
                                    QStringLiteral("Click Here To Preview"));
     btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
@@ -586,9 +588,8 @@ void frmSalesRet::qtyEntered() {
         Spr_SBill->setText(row, Expiry, txtExpiry->text());
     }
     const bool entering = entryMode_ == QLatin1String("Entry");
-    const QString patient = Txt_Pat_Name->text();
+    // Each line empties the patient too: it is looked up or typed after the last line.
     ClearItemText();
-    Txt_Pat_Name->setText(patient);  // the patient stays for the next line
     if (entering) {
         txtItemName->setFocus();
     } else {

@@ -1,6 +1,7 @@
 #include "programs/pharmacy/sales/SalesRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "platform/db/TypedAmount.h"
 #include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/DocumentRecords.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
@@ -127,8 +128,9 @@ QVariantList headerValues(const PharmaSale& s) {
             s.discountAmount.toVariant(), stored(s.salesType), s.amountReceived.toVariant(), s.patientTypeCode};
 }
 
-// Refuses a bill whose lines, their sums or its amounts leave Money's range, or whose
-// quantities leave the stock columns': nothing of it could be stored as it stands.
+// Refuses a bill whose lines, their sums or its amounts leave Money's range or are
+// negative, or whose quantities leave the stock columns': nothing of it could be stored
+// as it stands.
 void checkRange(const PharmaSale& sale) {
     std::vector<Money> amounts;
     for (const SaleLine& line : sale.lines) {
@@ -143,10 +145,14 @@ void checkRange(const PharmaSale& sale) {
             refuseDocument(unitsTooLargeMessage());
     if (!Money::sum(amounts))
         refuseDocument(Money::totalTooLargeMessage());
+    // No amount of a bill is negative: a tender below 0 would pay cash out and owe it.
     for (Money amount : {sale.totalAmt, sale.netAmt, sale.dueAmt, sale.disPrcnt, sale.discountAmount,
-                         sale.amountReceived})
+                         sale.amountReceived}) {
         if (!amount.inRange())
             refuseDocument(Money::totalTooLargeMessage());
+        if (amount < Money())
+            refuseDocument(db::negativeAmountMessage());
+    }
     if (!Money::sum({sale.discountAmount, sale.amountReceived}) || !Money::sum({sale.dueAmt, sale.amountReceived}))
         refuseDocument(Money::totalTooLargeMessage());
 }

@@ -17,8 +17,7 @@ using ui::Messages;
 TextBillCommands addTextBillCommands(QWidget& form, QWidget& commandRow, const QString& formName,
                                      std::function<ShownBill()> shownBill) {
     TextBillCommands commands;
-    commands.cmdTextBill = ui::commandButton(&commandRow, QStringLiteral("cmdTextBill"), QStringLiteral("Text B&ill"),
-                                             QStringLiteral("Print the bill as text with the batches' expiry"));
+    commands.cmdTextBill = ui::commandButton(&commandRow, QStringLiteral("cmdTextBill"), QStringLiteral("&Preview"), QString());
     commands.cmdPrint = ui::commandButton(&commandRow, QStringLiteral("cmdPrint"), QStringLiteral("PRINT"),
                                           QStringLiteral("Print the bill as text"));
     commandRow.layout()->addWidget(commands.cmdTextBill);
@@ -44,14 +43,15 @@ TextBillCommands addTextBillCommands(QWidget& form, QWidget& commandRow, const Q
             printTextBill(TextBillLayout::WithExpiry, bill.salesCode, bill.yearCode);
         });
     });
-    QObject::connect(commands.cmdPrint, &QPushButton::clicked, owner, [=] {
+    commands.printText = [=] {
         runtime::Handle(formName, QStringLiteral("cmdPrint_Click"), runtime::OnFailure::Tell, [&] {
             if (!allowed(runtime::RightPrint))
                 return;
             const ShownBill bill = shownBill();
             printTextBill(TextBillLayout::WithoutExpiry, bill.salesCode, bill.yearCode);
         });
-    });
+    };
+    QObject::connect(commands.cmdPrint, &QPushButton::clicked, owner, commands.printText);
     return commands;
 }
 

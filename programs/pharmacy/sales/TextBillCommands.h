@@ -1,6 +1,6 @@
 #pragma once
 
-// The two text bill commands of the sales bill window: "Text B&ill" asks " Print bill "
+// The two text bill commands of the sales bill window: "&Preview" asks " Print bill "
 // and prints the layout with the batches' expiry (right 8, recorded as action 8);
 // "PRINT" prints the layout without it at once (right 6, no action).
 
@@ -21,6 +21,8 @@ struct ShownBill {
 struct TextBillCommands {
     QPushButton* cmdTextBill = nullptr;
     QPushButton* cmdPrint = nullptr;
+    // What "PRINT" does, also for a key that prints while the button is disabled.
+    std::function<void()> printText;
 };
 
 // Adds the two buttons to the window's command row (a widget with a layout); failures

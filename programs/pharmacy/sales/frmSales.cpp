@@ -1,6 +1,7 @@
 #include "programs/pharmacy/sales/frmSales.h"
 
 #include "kit/forms/EntryGrid.h"
+#include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -54,12 +55,12 @@ const QString NoStock = QStringLiteral("No Stock / Stock Expired ");
 // The grid's columns; the last two hold the codes of the line.
 enum Column { Sno, DrugName, Batch, Qty, Mrp, Amount, Vat, VatAmt, Expiry, Location, ItemCode, StockCode };
 
-// An amount field read leniently: text that is no amount counts as 0.
-Money amountOf(const QLineEdit* field) {
-    bool ok = false;
-    const Money amount = Money::fromString(field->text().trimmed(), &ok);
-    return ok ? amount : Money();
-}
+// The figures worked out from the boxes: a typed box whose text is no amount counts as
+// none until it is mended, as the save refuses it with its words.
+Money amountOf(const QLineEdit* field) { return ui::amountIn(*field); }
+
+// The active line of the grid while the grid has the focus.
+const QColor ActiveLine(255, 255, 128);
 
 QLineEdit* box(QWidget* parent, const char* name, bool locked = false) {
     auto* field = new QLineEdit(parent);
@@ -223,6 +224,21 @@ frmSales::frmSales(QWidget* parent)
     Txt_Tot_Figure = box(fraAmount, "Txt_Tot_Figure", true);
     txtRndoff = box(fraAmount, "txtRndoff", true);
     txtRndoff->hide();
+    // Digits and the point only; the tender is refused empty, beyond the range as a
+    // total, and never read as 0 when it is no amount.
+    ui::makeAmountBox(*Txt_Dis_Per);
+    ui::makeAmountBox(*Txt_Ten_Amt, {.required = true, .tooLarge = Money::totalTooLargeMessage()});
+    for (QLineEdit* figure : {Txt_Dis, Txt_Total, Txt_Tot_Amt, Txt_Net, Txt_Recd_Amt, Txt_Due, Txt_Tot_Figure, txtRndoff})
+        figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont net = Txt_Net->font();
+    net.setBold(true);
+    net.setPointSizeF(net.pointSizeF() * 1.25);
+    Txt_Net->setFont(net);
+    for (QLineEdit* blue : {Txt_Net, Txt_Tot_Figure}) {
+        QPalette palette = blue->palette();
+        palette.setColor(QPalette::Text, Qt::blue);
+        blue->setPalette(palette);
+    }
     auto* Lbl_Minus = new QLabel(QStringLiteral("( - )"), fraAmount);
     Lbl_Minus->setObjectName(QStringLiteral("Lbl_Minus"));
     amounts.add(QStringLiteral("Total"), Txt_Total);
@@ -277,6 +293,13 @@ frmSales::frmSales(QWidget* parent)
     layout->addWidget(commands);
     layout->addWidget(buildStatusBar());
     resize(ui::twipsSize(12000, 9500, this));
+    Spr_SBill->installEventFilter(this);
+    connect(Spr_SBill, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+        if (!Spr_SBill->hasFocus())
+            return;
+        markLine(previous, false);
+        markLine(row, true);
+    });
 
     connect(txtItemName, &QLineEdit::textEdited, this, [this](const QString& text) { FetchDrugList(text); });
     connect(lstDrugs, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
@@ -292,7 +315,10 @@ frmSales::frmSales(QWidget* parent)
     connect(cboPatienttype, &QComboBox::currentIndexChanged, this, [this] { cboPatienttype_Validate(); });
     connect(Spr_SBill, &ui::EntryGrid::rowRemoved, this, [this](int) { releaseRemovedLines(); });
     connect(Cbo_Dis, &QComboBox::currentIndexChanged, this, [this] { fnCalcNet(false); });
+    connect(Txt_Dis_Per, &QLineEdit::textEdited, this, [this] { Txt_Dis_Per_Change(); });
     connect(Txt_Dis_Per, &QLineEdit::editingFinished, this, [this] {
+        if (!ui::readAmountBox(*Txt_Dis_Per).amount)
+            return;  // kept as typed: the save says what to mend
         tendered_.reset();
         // Leaving an empty discount moves on; a discount that is no valid one is told.
         fnCalcNet(amountOf(Txt_Dis_Per) + amountOf(Txt_Dis) != Money());
@@ -302,7 +328,10 @@ frmSales::frmSales(QWidget* parent)
         fnCalcNet(false);
     });
     connect(Txt_Ten_Amt, &QLineEdit::editingFinished, this, [this] {
-        tendered_ = amountOf(Txt_Ten_Amt);
+        const std::optional<Money> tender = ui::readAmountBox(*Txt_Ten_Amt).amount;
+        if (!tender)
+            return;  // kept as typed: the save says what to mend
+        tendered_ = *tender;
         fnCalcNet(false);
     });
     renewal_ = new QTimer(this);
@@ -336,6 +365,11 @@ void frmSales::closeEvent(QCloseEvent* event) {
 }
 
 void frmSales::firstShown() {
+    // The amounts end at Save, before the window's other buttons (set once the layouts
+    // have placed every box).
+    QWidget::setTabOrder(Cbo_Dis, Txt_Dis_Per);
+    QWidget::setTabOrder(Txt_Dis_Per, Txt_Ten_Amt);
+    QWidget::setTabOrder(Txt_Ten_Amt, btnSave);
     log(QStringLiteral("Form_Load"), [&] {
         defaultDoctor();
         Set_AdminRights();
@@ -343,6 +377,9 @@ void frmSales::firstShown() {
         Spr_SBill->resetRows(0);
         fnPatienttype();
         cboPatienttype_Validate();
+        // The figures of an empty bill, the tender 0.00 among them.
+        fnCalcTotal();
+        fnCalcNet(false);
         showNextNumber();
         Record_Action(FormName, RightAccess, QString());
         focusItemName();
@@ -586,7 +623,7 @@ void frmSales::pickBatch() {
         const BatchEntry batch{item->data(0, Qt::UserRole).toInt(), item->text(0), item->text(1).toLongLong(),
                                Money::fromString(item->text(2)), QDate::fromString(item->text(3), DateFormat)};
         if (batch.expiryDate.isValid() && batch.expiryDate < QDate::currentDate()) {
-            tell(QStringLiteral("ItemExpired"), QStringLiteral("sales"));
+            Messages::show(QStringLiteral("ItemExpired"), QStringLiteral("sales"), Messages::Icon::Critical);
             ClearItemText();
             return;
         }
@@ -759,6 +796,54 @@ bool frmSales::fnCalcNet(bool tellInvalid) {
     Txt_Dis->setText(a->discount.toString());
     showAmounts(*a);
     return true;
+}
+
+void frmSales::Txt_Dis_Per_Change() {
+    log(QStringLiteral("Txt_Dis_Per_Change"), [&] {
+        const std::optional<Money> entry = ui::readAmountBox(*Txt_Dis_Per).amount;
+        // A lone point, or a text that is no amount yet, waits for the next key.
+        if (!entry)
+            return;
+        tendered_.reset();
+        const Money total = amountOf(Txt_Total);
+        const QString mode = Cbo_Dis->currentText().trimmed();
+        const bool valid = mode == QLatin1String("%") ? *entry > Money() && *entry < Money::fromPaise(10000)
+                                                      : *entry > Money() && *entry < total;
+        // A discount that takes the whole total is wiped at the key that makes it so.
+        if ((mode == QLatin1String("Rs.") || mode == QLatin1String("%")) && !valid) {
+            Txt_Dis->clear();
+            Txt_Dis_Per->clear();
+        }
+        fnCalcTotal();
+        fnCalcNet(false);
+    });
+}
+
+void frmSales::amountsFromEnd() {
+    Cbo_Dis->setCurrentText(QStringLiteral("Rs."));
+    Txt_Dis_Per->setText(QStringLiteral("0"));
+    Txt_Dis->setText(QStringLiteral("0"));
+    fnCalcTotal();
+    fnCalcNet(false);
+}
+
+void frmSales::markLine(int row, bool active) {
+    if (row >= 0 && row < Spr_SBill->rowCount())
+        Spr_SBill->setRowColour(row, active ? ActiveLine : QColor(Qt::white));
+}
+
+bool frmSales::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Spr_SBill && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool in = event->type() == QEvent::FocusIn;
+        log(in ? QStringLiteral("Spr_SBill_GotFocus") : QStringLiteral("Spr_SBill_LostFocus"), [&] {
+            if (in) {
+                fnCalcTotal();
+                fnCalcNet(false);
+            }
+            markLine(Spr_SBill->currentRow(), in);
+        });
+    }
+    return DocumentForm::eventFilter(watched, event);
 }
 
 void frmSales::showAmounts(const SaleAmounts& a) {
@@ -992,7 +1077,14 @@ bool frmSales::previewKey(QKeyEvent* event) {
         Spr_SBill->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (key == Qt::Key_PageUp || (key == Qt::Key_Insert && focus != Spr_SBill && !Spr_SBill->isAncestorOf(focus))) {
+    if (key == Qt::Key_F12) {
+        // The text bill prints whether or not its button is enabled.
+        textBill_.printText();
+        return true;
+    }
+    const bool inGrid = focus == Spr_SBill || Spr_SBill->isAncestorOf(focus);
+    // Insert in the grid too goes to the next drug: the bill has no blank lines.
+    if (key == Qt::Key_PageUp || key == Qt::Key_Insert) {
         lstBatch->clear();
         lstBatch->hide();
         txtItemName->clear();
@@ -1024,10 +1116,7 @@ bool frmSales::previewKey(QKeyEvent* event) {
             return true;
         }
         if (key == Qt::Key_End) {
-            Cbo_Dis->setCurrentText(QStringLiteral("Rs."));
-            Txt_Dis_Per->setText(QStringLiteral("0"));
-            fnCalcTotal();
-            fnCalcNet(false);
+            amountsFromEnd();
             Txt_Pat_Name->setFocus(Qt::OtherFocusReason);
             return true;
         }
@@ -1047,8 +1136,37 @@ bool frmSales::previewKey(QKeyEvent* event) {
         pickBatch();
         return true;
     }
-    if ((focus == Spr_SBill || Spr_SBill->isAncestorOf(focus)) && (isEnter(key) || key == Qt::Key_F5)) {
+    if (inGrid && (isEnter(key) || key == Qt::Key_F5)) {
         editLine(Spr_SBill->currentRow());
+        return true;
+    }
+    if (inGrid && key == Qt::Key_End) {
+        log(QStringLiteral("Spr_SBill_KeyDown"), [&] {
+            amountsFromEnd();
+            if (loginContext().DiscountAllowed) {
+                Txt_Dis_Per->setFocus(Qt::OtherFocusReason);
+            } else if (cboType->currentText() == QLatin1String("Cash")) {
+                Txt_Ten_Amt->setEnabled(true);
+                Txt_Ten_Amt->setFocus(Qt::OtherFocusReason);
+            } else {
+                Txt_Pat_Name->setFocus(Qt::OtherFocusReason);
+            }
+        });
+        return true;
+    }
+    if (focus == Cbo_Dis && isEnter(key)) {
+        Txt_Dis_Per->clear();
+        Txt_Dis_Per->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (focus == Txt_Dis_Per && isEnter(key)) {
+        // On to the tender of a cash bill; a credit bill takes none.
+        const bool cash = cboType->currentText() == QLatin1String("Cash");
+        (cash ? static_cast<QWidget*>(Txt_Ten_Amt) : static_cast<QWidget*>(btnSave))->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (focus == Txt_Ten_Amt && isEnter(key)) {
+        btnSave->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (key == Qt::Key_End) {

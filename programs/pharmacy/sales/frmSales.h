@@ -69,6 +69,7 @@ protected:
     runtime::ReportRun reportRun() const override;
     void firstShown() override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chooseDrug();
@@ -89,6 +90,12 @@ private:
     QWidget* entryField(SaleEntry entry) const;
     // The amounts below the total, as worked out (the discount box aside).
     void showAmounts(const SaleAmounts& a);
+    // The discount as it is typed: worked out at each key, wiped when it takes the total.
+    void Txt_Dis_Per_Change();
+    // End into the amounts: a discount of Rs. 0 and the figures worked out again.
+    void amountsFromEnd();
+    // The grid's active line in light yellow while the grid has the focus, else white.
+    void markLine(int row, bool active);
     bool log(const QString& procedure, const std::function<void()>& work);
 
     QComboBox* cboPatienttype = nullptr;

@@ -18,6 +18,7 @@
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,7 +36,8 @@ namespace {
 struct WindowText {
     const char* window;
     const char* control;   // empty: the window itself
-    const char* property;  // toolTip, windowTitle, title, headers, label, panel, labels, text (a label's), hidden
+    const char* property;  // toolTip, windowTitle, title, headers, label, panel, labels, text (a label's), caption
+                           // (a button's), hidden
     const char* expected;
 };
 
@@ -174,6 +176,10 @@ const WindowText Texts[] = {
     {"frmSales", "txtRndoff", "toolTip", "Round Off Amount"},
     {"frmSales", "txtRndoff", "hidden", "hidden"},
     {"frmSales", "lblBilldeleted", "text", "Bill already Cancelled / Deleted"},
+    {"frmSales", "cmdTextBill", "caption", "&Preview"},
+    {"frmSales", "cmdTextBill", "toolTip", ""},
+    {"frmSales", "btnPreview", "caption", "Pre&view"},
+    {"frmSales", "cmdPrint", "caption", "PRINT"},
     {"frmSales", "lblBilldeleted", "hidden", "hidden"},
     {"frmSales", "txtBatch", "hidden", "shown"},
     {"frmSales", "txtMRP", "hidden", "shown"},
@@ -185,6 +191,11 @@ const WindowText Texts[] = {
     {"frmSalesRet", "Label5", "text", "INSERT -  New Drug"},
     {"frmSalesRet", "Label4", "text", "PAGEDOWN -- Grid --> DrugName"},
     {"frmSalesRet", "Label3", "text", "PAGEUP -- Grid --> DrugName"},
+    {"frmSalesRet", "Lbl_Pat_Name", "text", "Patient"},
+    {"frmSalesRet", "btnDelete", "toolTip", "Click here To the Deleted The selected   Area"},
+    {"frmSalesRet", "btnSearch", "toolTip", "Click Here to Search The Area  Details"},
+    {"frmPurchase", "btnPreview", "caption", "&Preview"},
+    {"frmPOPurchase", "btnPreview", "caption", "&Preview"},
     {"frmInsCmpCategory", "chkDefault", "toolTip", "Click Here to Set Default"},
     {"frmInsCompany", "chkDefault", "toolTip", "Click Here to Set Default"},
     {"frmInsTestsetupDownload", "StatusBar1", "panel", "F5 - Load"},
@@ -216,6 +227,11 @@ QString read(QWidget& window, const WindowText& row) {
         if (auto* label = qobject_cast<QLabel*>(control))
             return label->text();
         return QStringLiteral("<no label>");
+    }
+    if (property == QLatin1String("caption")) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            return button->text();
+        return QStringLiteral("<no button>");
     }
     if (property == QLatin1String("hidden"))
         return control->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown");

@@ -62,7 +62,9 @@ TEST_F(frmSalesRetTest, LinesFromTheDrugListAreSavedAndPutBackIntoTheirBatches) 
 
     addLine("para", "P1", "2");
     addLine("COUGH", "C1", "1");
+    driver->type("Txt_Pat_Name", "EARLY");
     addLine("PARA", "P1", "3");
+    EXPECT_EQ(driver->text("Txt_Pat_Name"), "") << "each line empties the patient, typed after the last";
     EXPECT_EQ(column(Column::DrugName), "PARACETAMOL 500,COUGH SYRUP,PARACETAMOL 500");
     EXPECT_EQ(column(Column::Amount), "20.00,40.00,30.00");
     EXPECT_EQ(driver->text("Txt_Total"), "90.00");

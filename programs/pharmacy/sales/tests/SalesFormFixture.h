@@ -36,6 +36,15 @@ protected:
         form->show();
         QApplication::processEvents();
     }
+    // Types the drug's name, takes the first drug and the first batch listed for the units.
+    void sellThrough(const QString& drug, const QString& units) {
+        driver->type("txtItemName", drug);
+        driver->press(Qt::Key_Return);
+        driver->press(Qt::Key_Return);
+        driver->type("txtQty", units);
+        driver->press(Qt::Key_Return);
+        driver->press(Qt::Key_Return);
+    }
 
     tervian::testing::ScriptedModals modals;
     std::unique_ptr<frmSales> form;

@@ -232,6 +232,39 @@ TEST_F(SalesRecordsTest, ASaleBeyondTheStockOrOthersHoldsIsRefusedWhole) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
 }
 
+// A tender below 0 on a cash bill of 30.00 used to be stored: received -50, due 80, the
+// voucher debiting cash -50. The records refuse it, and amounts beyond the range, whole.
+TEST_F(SalesRecordsTest, ANegativeOrOversizedAmountIsRefusedWhole) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 a = batch(Paracetamol, "P1", 20);
+    const auto negative = [&](PharmaSale& s) {
+        s.amountReceived = rupees("-50");
+        s.dueAmt = rupees("80");
+    };
+    const auto oversized = [&](PharmaSale& s) { s.amountReceived = Money::beyondRange(); };
+    const struct {
+        const char* what;
+        std::function<void(PharmaSale&)> change;
+        QString refusal;
+    } cases[] = {
+        {"a negative tender", negative, "An amount cannot be negative: type it without a minus sign"},
+        {"a tender beyond the range", oversized, "The total is too large: at most 9999999999999.99 can be stored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PharmaSale bill = cashBill({line(a, 3)});
+        c.change(bill);
+        try {
+            Save_NewSale(bill, 0);
+            ADD_FAILURE() << "stored";
+        } catch (const runtime::AppError& e) {
+            EXPECT_EQ(e.description(), c.refusal);
+        }
+        EXPECT_EQ(stock(a), 20);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
+    }
+}
+
 TEST_F(SalesRecordsTest, AFailureAfterTheThirdLineLeavesNothing) {
     TERVIAN_REQUIRE_ENGINE();
     const qint32 a = batch(Paracetamol, "P1", 20);

@@ -135,12 +135,7 @@ TEST_F(frmSalesChangesTest, ABatchLoweredUnderTheHoldIsToldAsARefusal) {
     TERVIAN_REQUIRE_ENGINE();
     const qint32 a = batch(Paracetamol, "P1", 10);
     open();
-    driver->type("txtItemName", "par");
-    driver->press(Qt::Key_Return);
-    driver->press(Qt::Key_Return);
-    driver->type("txtQty", "3");
-    driver->press(Qt::Key_Return);
-    driver->press(Qt::Key_Return);
+    sellThrough("par", "3");
     ASSERT_EQ(grid().filledRowCount(), 1);
     db().exec("UPDATE Phtr_Stock SET Qty = 2 WHERE StockCode = ?", {a});
     driver->type("Txt_Pat_Name", "RAVI");

@@ -1,0 +1,52 @@
+#include "platform/ui/AmountBox.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVariant>
+
+namespace tervian::ui {
+
+namespace {
+constexpr char Negative[] = "tervianAmountNegative";
+constexpr char Required[] = "tervianAmountRequired";
+constexpr char TooLarge[] = "tervianAmountTooLarge";
+constexpr char Marked[] = "tervianAmountBox";
+}  // namespace
+
+void makeAmountBox(QLineEdit& box, const AmountRule& rule) {
+    box.setProperty(Marked, true);
+    box.setProperty(Negative, rule.negativeAllowed);
+    box.setProperty(Required, rule.required);
+    box.setProperty(TooLarge, rule.tooLarge);
+    // Every text of these characters is acceptable to the validator, so that leaving the
+    // box is never held back; more than one point is refused by the reading instead.
+    const QString pattern = rule.negativeAllowed ? QStringLiteral("-?[0-9.]*") : QStringLiteral("[0-9.]*");
+    box.setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), &box));
+    box.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+bool isAmountBox(const QLineEdit& box) { return box.property(Marked).toBool(); }
+
+db::TypedAmount readAmountBox(const QLineEdit& box) {
+    if (box.property(Required).toBool() && box.text().trimmed().isEmpty())
+        return {std::nullopt, QStringLiteral("Type the amount: the box is empty (type 0 for none)")};
+    return db::readTypedAmount(box.text(), box.property(Negative).toBool(), box.property(TooLarge).toString());
+}
+
+db::Money amountIn(const QLineEdit& box) { return readAmountBox(box).amount.value_or(db::Money()); }
+
+QLineEdit* refusedAmountBox(const QWidget& root, QString* refusal) {
+    for (QLineEdit* box : root.findChildren<QLineEdit*>()) {
+        if (!isAmountBox(*box) || !box->isEnabled() || box->isReadOnly() || !box->isVisibleTo(&root))
+            continue;
+        const db::TypedAmount read = readAmountBox(*box);
+        if (read.amount)
+            continue;
+        if (refusal)
+            *refusal = read.refusal;
+        return box;
+    }
+    return nullptr;
+}
+
+}  // namespace tervian::ui

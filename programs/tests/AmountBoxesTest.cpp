@@ -1,0 +1,170 @@
+// Every box of every program's windows where an amount is typed reads it as typed: the
+// boxes are found by walking the windows' fields, not from a list. An amount box takes
+// only digits and the point, and a text in it that is no amount, a negative one or one
+// beyond the range is refused by the window's check before a save, with its words; a
+// box whose label or tip names an amount and that is no amount box is a fault.
+#include "programs/insurance/InsShell.h"
+#include "programs/ip/IpShell.h"
+#include "programs/lab/shell/LabShell.h"
+#include "programs/op/OpShell.h"
+#include "programs/pharmacy/PharmaForms.h"
+#include "programs/setup/SetupShell.h"
+#include "platform/db/TypedAmount.h"
+#include "platform/ui/AmountBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "runtime/LoginContext.h"
+#include "shared/lab/LabRoutines.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <functional>
+#include <span>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+
+namespace {
+
+struct Program {
+    const char* name;
+    std::function<void()> registerForms;
+    bool standAloneLab = false;
+};
+
+const Program Programs[] = {
+    {"TervianOP", op::registerOpForms},
+    {"TervianIP", ip::registerIpForms},
+    {"TervianLab", [] { lab::registerLabForms(lab::Edition::Suite); }},
+    {"Pathlex", [] { lab::registerLabForms(lab::Edition::StandAlone); }, true},
+    {"TervianSetup", setup::registerSetupForms},
+    {"TervianIns", ins::registerInsuranceForms},
+    {"TervianPharma", pharma::registerPharmacyForms},
+};
+
+// What a box's own label or tip says it holds: money typed by the user (a received
+// quantity is no money).
+bool namesAnAmount(const QString& text) {
+    static const QRegularExpression quantity(QStringLiteral("\\b(qty|quantity)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (quantity.match(text).hasMatch())
+        return false;
+    static const QRegularExpression amount(
+        QStringLiteral("\\b(amount|amt|rate|charges?|fees?|price|m\\.?r\\.?p|discount|concession|tendered|received|"
+                       "paid|payable|balance|advance|deposit)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return amount.match(text).hasMatch();
+}
+
+QString labelOf(const QWidget& window, const QLineEdit& box) {
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy() == &box)
+            return label->text();
+    return {};
+}
+
+bool editable(const QWidget& window, const QLineEdit& box) {
+    return box.isEnabled() && !box.isReadOnly() && box.isVisibleTo(&window) && box.focusPolicy() != Qt::NoFocus;
+}
+
+// The kinds of text a user can put in a box (typed, pasted, or left by a paste that the
+// key filter let through) and what the window's check says of each.
+struct Input {
+    const char* kind;
+    const char* text;
+    QString refusal;  // empty: the words of the box's own range (the amount or the total)
+};
+
+class AmountBoxesTest : public tt::DatabaseTest {
+protected:
+    void SetUp() override {
+        tt::DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        runtime::loginContext().UserCode = 1;
+        runtime::loginContext().CompanyCode = 1;
+        runtime::loginContext().YearCode = 1;
+        runtime::loginContext().ShiftDate = "09/03/2026";
+    }
+    void TearDown() override {
+        ui::FormRegistry::clear();
+        lab::resetLabContext();
+        tt::DatabaseTest::TearDown();
+    }
+    tt::ScriptedMessages messages;
+    tt::ScriptedModals modals;
+};
+
+TEST_F(AmountBoxesTest, EveryAmountBoxOfEveryWindowReadsWhatIsTypedOrRefusesIt) {
+    const Input inputs[] = {
+        {"no amount", "1.2.3", db::notAnAmountMessage()},
+        {"a lone point", ".", db::notAnAmountMessage()},
+        {"beyond the range", "99999999999999.99", {}},
+    };
+    QStringList faults;
+    int boxes = 0;
+    for (const Program& program : Programs) {
+        ui::FormRegistry::clear();
+        lab::resetLabContext();
+        lab::labContext().StandAloneLab = program.standAloneLab;
+        program.registerForms();
+        for (const QString& name : ui::FormRegistry::names()) {
+            QPointer<QWidget> window = ui::FormRegistry::create(name);
+            if (!window)
+                continue;
+            window->show();
+            QApplication::processEvents();
+            auto* form = qobject_cast<ui::Form*>(window.data());
+            for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+                if (!editable(*window, *box))
+                    continue;
+                const QString where = QStringLiteral("%1/%2 %3").arg(program.name, name, box->objectName());
+                if (!ui::isAmountBox(*box)) {
+                    if (namesAnAmount(box->toolTip()) || namesAnAmount(labelOf(*window, *box)))
+                        faults << where + QStringLiteral(": names an amount but is no amount box");
+                    continue;
+                }
+                ++boxes;
+                const QString shown = box->text();
+                // Keys: letters, exponents and (where no negative is taken) the minus are dropped.
+                box->setFocus();
+                box->clear();
+                QTest::keyClicks(box, QStringLiteral("1e5-a"));
+                if (box->text() != QLatin1String("15"))
+                    faults << where + QStringLiteral(": took \"%1\" from 1e5-a").arg(box->text());
+                for (const Input& input : form ? std::span<const Input>(inputs) : std::span<const Input>()) {
+                    box->setText(QString::fromLatin1(input.text));
+                    // A box too short for the text cannot hold it: its length keeps it in range.
+                    if (box->text() != QLatin1String(input.text))
+                        continue;
+                    messages.clear();
+                    const bool refused = form->refuseControlCharacters();
+                    const QString told = messages.texts().value(0);
+                    const bool rightWords = input.refusal.isEmpty()
+                                                ? told.contains(QLatin1String("is too large: at most 9999999999999.99"))
+                                                : told == input.refusal;
+                    if (!refused || !rightWords || window->focusWidget() != box)
+                        faults << where + QStringLiteral(": %1 \"%2\" told \"%3\"").arg(input.kind, input.text, told);
+                }
+                box->setText(shown);
+            }
+            if (form)
+                form->closeWithoutAsking();
+            if (window)
+                delete window.data();
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_GT(boxes, 10) << "the amount boxes were reached";
+    faults.removeDuplicates();
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+}
+
+}  // namespace
