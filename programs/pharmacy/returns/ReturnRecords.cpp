@@ -150,20 +150,36 @@ void valueFromBatches(SalesReturn& r) {
         while (kept.next())
             keptPrices[kept.value(0).toInt()] = Money::fromStored(kept.value(1), QStringLiteral("Phtr_SalesReturnDetail.MRP"));
     }
+    // The lines' batches, read in one statement.
+    QStringList marks;
+    QVariantList codes;
+    for (const auto& [stockCode, units] : unitsByBatch(r.lines)) {
+        marks << QStringLiteral("?");
+        codes << stockCode;
+    }
+    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT s.StockCode, s.Itemcode, s.Batch, s.MRP, s.Expirydate, "
+                                                  "i.Itemname FROM Phtr_Stock s LEFT JOIN Phma_Item i ON i.Itemcode = "
+                                                  "s.Itemcode WHERE s.StockCode IN (%1)")
+                                       .arg(marks.join(QStringLiteral(", "))),
+                                   codes);
+    std::map<qint32, std::pair<ReturnLine, QString>> batches;  // the batch as a line, its drug's name
+    while (rows.next()) {
+        ReturnLine& stored = batches[rows.value(0).toInt()].first;
+        stored.itemCode = rows.value(1).toInt();
+        stored.batch = textOf(rows.value(2));
+        stored.mrp = Money::fromStored(rows.value(3), QStringLiteral("Phtr_Stock.MRP"));
+        stored.expiryDate = rows.value(4).toDate();
+        batches[rows.value(0).toInt()].second = textOf(rows.value(5));
+    }
     for (ReturnLine& line : r.lines) {
-        QSqlQuery row = dbConn().exec(QStringLiteral("SELECT s.Itemcode, s.Batch, s.MRP, s.Expirydate, i.Itemname FROM "
-                                                     "Phtr_Stock s LEFT JOIN Phma_Item i ON i.Itemcode = s.Itemcode "
-                                                     "WHERE s.StockCode = ?"),
-                                      {line.stockCode});
-        if (!row.next())
+        const auto found = batches.find(line.stockCode);
+        if (found == batches.end())
             refuseDocument(ReturnTexts::NoBill);
-        ReturnLine stored;
-        stored.itemCode = row.value(0).toInt();
-        stored.batch = textOf(row.value(1));
+        ReturnLine stored = found->second.first;
         const auto kept = keptPrices.find(line.stockCode);
-        stored.mrp = kept != keptPrices.end() ? kept->second : Money::fromStored(row.value(2), QStringLiteral("Phtr_Stock.MRP"));
-        stored.expiryDate = row.value(3).toDate();
-        takeStoredLine(line, stored, textOf(row.value(4)));
+        if (kept != keptPrices.end())
+            stored.mrp = kept->second;
+        takeStoredLine(line, stored, found->second.second);
         line.soldQty = line.returnQty;
     }
     const std::optional<WithoutBillAmounts> amounts = withoutBillAmounts(r.lines);
