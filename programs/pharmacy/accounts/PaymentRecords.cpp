@@ -95,10 +95,15 @@ qint32 supplierLedgerOf(qint32 supplierCode) {
 }
 
 // The ledger the payment is paid from: cash, or the bank's own, or for a bank without
-// one the ledger the form asked for.
-qint32 creditLedgerOf(const SupplierPayment& p) {
+// one the ledger the form asked for. The bank's row is held to the commit, so a removal
+// of the bank at another counter waits for the payment and then sees it (and is refused),
+// or goes first and the payment is refused here.
+qint32 creditLedgerOf(db::Transaction& unit, const SupplierPayment& p) {
     if (!p.isCheque())
         return Ledger::Cash;
+    if (p.bankCode > 0)
+        unit.lockRows(QStringLiteral("Phma_Bank"), QStringLiteral("Bankcode = ?"), {p.bankCode},
+                      db::Transaction::RowLock::Share);
     QSqlQuery bank =
         dbConn().exec(QStringLiteral("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = ?"), {p.bankCode});
     if (p.bankCode <= 0 || !bank.next())
@@ -175,6 +180,8 @@ void checkPayment(SupplierPayment& p) {
         p.payMode = PayMode::Cash;
         p.bankCode = 0;
         p.chequeNo.clear();
+    } else if (p.chequeNo.trimmed().isEmpty()) {
+        throw PaymentRefused("Cheque No is Empty");
     }
 }
 
@@ -263,7 +270,7 @@ qint32 Save_NewPayment(SupplierPayment& p) {
     unit.lockTable(Header);
     unit.lockTable(Lines);
     const qint32 debitLedger = supplierLedgerOf(p.supplierCode);
-    const qint32 creditLedger = creditLedgerOf(p);
+    const qint32 creditLedger = creditLedgerOf(unit, p);
     checkAgainstBills(unit, p, 0);
     p.paymentNo = nextPaymentNo();
     const Money total = p.total();
@@ -289,7 +296,7 @@ bool Update_Payment(SupplierPayment& p) {
         return false;
     p.vchNo = *vchNo;
     const qint32 debitLedger = supplierLedgerOf(p.supplierCode);
-    const qint32 creditLedger = creditLedgerOf(p);
+    const qint32 creditLedger = creditLedgerOf(unit, p);
     checkAgainstBills(unit, p, p.paymentNo);
     const Money total = p.total();
     db.exec(QStringLiteral("UPDATE Phtr_Paymentmaster SET Suppliercode = ?, Paymode = ?, Bankcode = ?, TotalAmount = ?, "

@@ -90,8 +90,9 @@ qint32 nextPaymentNo();
 // each bill's balance read again under that lock, the header and one line per bill with
 // an amount, then the "Payment" voucher. Returns the number. Refused
 // (PaymentRefused, nothing written) without an amount, for a negative amount, a supplier
-// without a ledger, a bank that is not there, or a bill that is no longer open or whose
-// balance is now below its amount.
+// without a ledger, a cheque without its number ("Cheque No is Empty") or on a bank that
+// is not there (its row held to the commit, so the bank stays), or a bill that is no
+// longer open or whose balance is now below its amount.
 qint32 Save_NewPayment(SupplierPayment& payment);
 
 // Writes a changed payment of the login's year back with the same checks, its own

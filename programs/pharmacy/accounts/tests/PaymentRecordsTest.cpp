@@ -142,6 +142,15 @@ TEST_F(PaymentRecordsTest, RefusedPaymentsWriteNothing) {
             EXPECT_EQ(e.text(), c.told);
         }
     }
+    // Used to store a cheque without its number, which the window refuses.
+    SupplierPayment blank = paying({{"D-5", "10"}}, PayMode::Cheque, Bank);
+    blank.chequeNo = QStringLiteral("  ");
+    try {
+        Save_NewPayment(blank);
+        ADD_FAILURE() << "saved a cheque without its number";
+    } catch (const PaymentRefused& e) {
+        EXPECT_EQ(e.text(), "Cheque No is Empty");
+    }
     EXPECT_EQ(everything(), 0);
 }
 

@@ -39,6 +39,7 @@ const char* const DocumentTables[] = {
     "Phtr_PurchaseMaster",       "Phtr_PurchaseDetail",      "Phtr_POPurchaseMaster", "Phtr_POPurchaseDetail",
     "Phtr_PurchaseOrder",        "Phtr_PurchaseOrderDtl",    "Phtr_Paymentmaster",    "Phtr_PaymentDetail",
     "Phtr_PurchaseReturnMaster", "Phtr_PurchaseReturnDetail", "Phtr_Stock",           "Phma_Bank",
+    "Phma_Supplier",
     "Acc_Voucher",               "Acc_Voucherdtl"};
 
 class PurchaseSequencesTest : public testing::PaymentTest {
@@ -102,7 +103,7 @@ private:
     QString newPayment();
     QString changePayment();
     QString openingStock();
-    QString bankMaster();
+    QString bankMaster();  // a bank or a supplier removed, or added back
     QString removal();
 };
 
@@ -403,6 +404,19 @@ QString PurchaseSequencesTest::openingStock() {
 }
 
 QString PurchaseSequencesTest::bankMaster() {
+    if (chance(30)) {
+        // The other supplier, removed as its master removes it, or back again.
+        if (count("SELECT COUNT(*) FROM Phma_Supplier WHERE Suppliercode = ?", {OtherSupplier}) == 0) {
+            db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode) VALUES (?, 'PHARMA AGENCY', "
+                      "?)",
+                      {OtherSupplier, OtherLedger});
+            return QStringLiteral("supplier %1 added").arg(OtherSupplier);
+        }
+        db::Transaction unit(db());
+        db().exec("DELETE FROM Phma_Supplier WHERE Suppliercode = ?", {OtherSupplier});
+        unit.commit();
+        return QStringLiteral("supplier %1 removed").arg(OtherSupplier);
+    }
     const qint32 bank = between(1, 3);
     if (count("SELECT COUNT(*) FROM Phma_Bank WHERE Bankcode = ?", {bank}) == 0) {
         db().exec("INSERT INTO Phma_Bank (Bankcode, Bankname, Accountnumber, Ledgercode) VALUES (?, 'AGAIN', ?, ?)",
@@ -639,7 +653,7 @@ bool PurchaseSequencesTest::run(unsigned seed, int steps) {
         {&PurchaseSequencesTest::newPOPurchase, 6},      {&PurchaseSequencesTest::changePOPurchase, 6},
         {&PurchaseSequencesTest::newPurchaseReturn, 8},  {&PurchaseSequencesTest::changePurchaseReturn, 4},
         {&PurchaseSequencesTest::newPayment, 8},         {&PurchaseSequencesTest::changePayment, 5},
-        {&PurchaseSequencesTest::openingStock, 6},       {&PurchaseSequencesTest::bankMaster, 3},
+        {&PurchaseSequencesTest::openingStock, 6},       {&PurchaseSequencesTest::bankMaster, 4},
         {&PurchaseSequencesTest::removal, 8},
     };
     int total = 0;
