@@ -1248,6 +1248,18 @@ TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
             columns.append({q.value(0).toString(), q.value(1).toString(), m.captured(2).toInt(),
                             m.captured(1).contains(QLatin1String("VAR"), Qt::CaseInsensitive)});
     }
+    // SQLite keeps the length a column was made with; where PostgreSQL widened it, the
+    // table's check holds the wider one.
+    if (db->engine() == Engine::Sqlite)
+        for (Column& c : columns) {
+            const QString check = db->scalar("SELECT sql FROM sqlite_master WHERE name = ?",
+                                             {"tervian_length_" + c.table + "_insert"})
+                                      .toString();
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("length\\(NEW\\.\"%1\"\\) > (\\d+)").arg(c.name)).match(check);
+            if (m.hasMatch())
+                c.length = m.captured(1).toInt();
+        }
     ASSERT_GT(columns.size(), 300);
     QStringList faults;
     for (const Column& c : columns) {
