@@ -86,7 +86,7 @@ namespace {
 // a text in PostgreSQL's words, so both engines store the same. The lengths are read from
 // the tables as the schema made them, whenever a step changed them (or no check exists
 // yet); an update refuses only a text it changes, so a row stored before keeps working.
-void guardTextLengths(Database& db, bool schemaChanged) {
+void guardTextLengths(Database& db, bool schemaChanged, const std::vector<SchemaStep>& steps) {
     const QString prefix = QStringLiteral("tervian_length_");
     if (!schemaChanged
         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
@@ -102,6 +102,18 @@ void guardTextLengths(Database& db, bool schemaChanged) {
                                               "'sqlite%' ORDER BY name"));
          t.next();)
         tables << t.value(0).toString();
+    // A step may widen a column on PostgreSQL alone (SQLite cannot change a column's type):
+    // the wider length holds on both.
+    QHash<QString, QString> widened;
+    {
+        static const QRegularExpression alter(
+            QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+COLUMN\\s+(\\w+)\\s+TYPE\\s+(\\w+(\\s+\\w+)?\\s*\\(\\s*\\d+\\s*\\))\\s*;?\\s*$"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const SchemaStep& step : steps)
+            for (const QString& statement : SchemaUpgrade::statements(step.text(), Engine::Postgres))
+                if (const QRegularExpressionMatch m = alter.match(statement.trimmed()); m.hasMatch())
+                    widened.insert((m.captured(1) + QLatin1Char('.') + m.captured(2)).toLower(), m.captured(3));
+    }
     static const QRegularExpression declared(
         QStringLiteral("^\\s*(N?VARCHAR|CHARACTER\\s+VARYING|VARYING\\s+CHARACTER|N?CHAR|CHARACTER)\\s*\\(\\s*(\\d+)\\s*\\)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -109,11 +121,13 @@ void guardTextLengths(Database& db, bool schemaChanged) {
     for (const QString& table : tables) {
         QStringList inserted, updated;
         for (QSqlQuery c = db.exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table}); c.next();) {
-            const QRegularExpressionMatch m = declared.match(c.value(1).toString());
+            const QString type = widened.value((table + QLatin1Char('.') + c.value(0).toString()).toLower(),
+                                               c.value(1).toString());
+            const QRegularExpressionMatch m = declared.match(type);
             if (!m.hasMatch())
                 continue;
-            const QString type = m.captured(1).toUpper();
-            const bool varying = type.contains(QLatin1String("VAR")) || type.contains(QLatin1String("VARYING"));
+            const QString kind = m.captured(1).toUpper();
+            const bool varying = kind.contains(QLatin1String("VAR"));
             const QString length = m.captured(2);
             const QString column = quoted(c.value(0).toString());
             const QString raise = QStringLiteral("SELECT RAISE(ABORT, 'value too long for type %1(%2)') WHERE ")
@@ -177,7 +191,7 @@ void SchemaUpgrade::apply(Database& db, const std::vector<SchemaStep>& steps) {
         changed = true;
     }
     if (db.engine() == Engine::Sqlite)
-        guardTextLengths(db, changed);
+        guardTextLengths(db, changed, steps);
     tx.commit();
 }
 

@@ -35,7 +35,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <functional>
+#include <iostream>
 
 using namespace tervian;
 namespace tt = tervian::testing;
@@ -83,11 +85,16 @@ void fill(QWidget* field, const QString& text) {
         box->setPlainText(text);
 }
 
+// What the field with the focus holds: a box's text, an editable list's, a grid's cell's.
 QString textOf(const QWidget* field) {
     if (auto* edit = qobject_cast<const QLineEdit*>(field))
         return edit->text();
     if (auto* box = qobject_cast<const QPlainTextEdit*>(field))
         return box->toPlainText();
+    if (auto* list = qobject_cast<const QComboBox*>(field))
+        return list->currentText();
+    if (auto* grid = qobject_cast<const QTableWidget*>(field))
+        return grid->currentItem() ? grid->currentItem()->text() : QString();
     return {};
 }
 
@@ -194,12 +201,30 @@ TEST_F(FieldInputTest, ABrokenCharacterInAnyWindowsFieldIsToldAtTheFieldBeforeTh
                                         if (!shown.contains(refusal))
                                             return {};
                                         ++told;
-                                        if (!textOf(QApplication::focusWidget()).contains(QChar(0xD800))
-                                            && !textOf(form.focusWidget()).contains(QChar(0xD800)))
-                                            return " the focus is not on a field holding it";
+                                        // The field, or the code box of the look-up whose name holds it.
+                                        const auto holds = [](QWidget* focus) {
+                                            if (!focus)
+                                                return false;
+                                            if (textOf(focus).contains(QChar(0xD800)))
+                                                return true;
+                                            for (QLineEdit* beside : focus->parentWidget()->findChildren<QLineEdit*>(
+                                                     QString(), Qt::FindDirectChildrenOnly))
+                                                if (beside->text().contains(QChar(0xD800)))
+                                                    return true;
+                                            return false;
+                                        };
+                                        // A window may answer the focus leaving its field with a rule of
+                                        // its own (a code looked up, "Patient not found"), which then
+                                        // takes the focus: the refusal is told all the same.
+                                        const bool answered = shown.lastIndexOf(refusal) < shown.size() - 1;
+                                        if (!answered && !holds(QApplication::focusWidget()) && !holds(form.focusWidget()))
+                                            return QString(" the focus is not on a field holding it but on %1 %2")
+                                                .arg(form.focusWidget() ? form.focusWidget()->metaObject()->className() : "nothing",
+                                                     form.focusWidget() ? form.focusWidget()->objectName() : QString());
                                         return {};
                                     },
                                     &judged);
+    std::cout << told << " of the " << judged << " windows saved told the broken character\n";
     EXPECT_GT(judged, 60) << "the windows that save what is typed were reached";
     EXPECT_GT(told, judged / 2) << told << " of " << judged;
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
@@ -207,8 +232,16 @@ TEST_F(FieldInputTest, ABrokenCharacterInAnyWindowsFieldIsToldAtTheFieldBeforeTh
 
 TEST_F(FieldInputTest, ATextLongerThanItsColumnIsStoredByNoEngine) {
     int judged = 0;
+    int told = 0;
     const QStringList faults = walk([](int field) { return QString(300, QChar('A' + field % 26)); },
-                                    [](ui::Form&, const QStringList&) { return QString(); }, &judged);
+                                    [&](ui::Form&, const QStringList& shown) {
+                                        for (const QString& text : shown)
+                                            if (text.startsWith("A field holds more characters than can be stored"))
+                                                ++told;
+                                        return QString();
+                                    },
+                                    &judged);
+    std::cout << told << " of the " << judged << " windows saved told a text too long for its column\n";
     EXPECT_GT(judged, 60);
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLibrary>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -1214,4 +1215,75 @@ TEST_F(DbTest, AConnectionLostUnderABatchFailsTheSaveWhole) {
         tx.commit();
     }
     EXPECT_EQ(admin->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 3) << "Kerala, Sikkim and Tripura";
+}
+
+// A text longer than its column was stored on SQLite and refused on PostgreSQL ("value too
+// long for type character varying(70)" for a laboratory invoice's patient): every text
+// column of the suite's schema, walked from the tables, refuses it alike on both engines,
+// in the same words, and takes a text of its full length.
+TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
+    TERVIAN_REQUIRE_ENGINE();
+    FreshDatabase fresh;
+    auto db = fresh.connect();
+    struct Column {
+        QString table, name;
+        int length;
+        bool varying;
+    };
+    QList<Column> columns;
+    const QString catalogue = db->engine() == Engine::Sqlite
+        ? QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                         "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY 1, 2")
+        : QStringLiteral("SELECT table_name, column_name, data_type || '(' || character_maximum_length || ')' "
+                         "FROM information_schema.columns c WHERE table_schema = current_schema() "
+                         "AND character_maximum_length IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                         "information_schema.tables t WHERE t.table_schema = c.table_schema AND t.table_name = "
+                         "c.table_name AND t.table_type = 'BASE TABLE') ORDER BY 1, 2");
+    static const QRegularExpression declared(
+        QStringLiteral("^\\s*(N?VARCHAR|CHARACTER VARYING|N?CHAR|CHARACTER)\\s*\\(\\s*(\\d+)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (QSqlQuery q = db->exec(catalogue); q.next();) {
+        const QRegularExpressionMatch m = declared.match(q.value(2).toString());
+        if (m.hasMatch())
+            columns.append({q.value(0).toString(), q.value(1).toString(), m.captured(2).toInt(),
+                            m.captured(1).contains(QLatin1String("VAR"), Qt::CaseInsensitive)});
+    }
+    // SQLite keeps the length a column was made with; where PostgreSQL widened it, the
+    // table's check holds the wider one.
+    if (db->engine() == Engine::Sqlite)
+        for (Column& c : columns) {
+            const QString check = db->scalar("SELECT sql FROM sqlite_master WHERE name = ?",
+                                             {"tervian_length_" + c.table + "_insert"})
+                                      .toString();
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("length\\(NEW\\.\"%1\"\\) > (\\d+)").arg(c.name)).match(check);
+            if (m.hasMatch())
+                c.length = m.captured(1).toInt();
+        }
+    ASSERT_GT(columns.size(), 300);
+    QStringList faults;
+    for (const Column& c : columns) {
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(c.table, c.name);
+        const QString words = QStringLiteral("value too long for type %1(%2)")
+                                  .arg(c.varying ? "character varying" : "character")
+                                  .arg(c.length);
+        Transaction tx(*db);
+        try {
+            db->exec(insert, {QString(c.length + 1, QLatin1Char('x'))});
+            faults << c.table + "." + c.name + " stored a longer text";
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::Unstorable || e.description() != words)
+                faults << c.table + "." + c.name + ": " + e.description();
+        }
+    }
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+
+    // A row stored longer before the check keeps working: an update refuses only a text it
+    // changes.
+    if (db->engine() == Engine::Sqlite) {
+        db->exec("DROP TRIGGER tervian_length_Gen_State_insert");
+        db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, ?)", {QString(110, 'S')});
+        db->exec("UPDATE Gen_State SET Statename = Statename, Statecode = 2 WHERE Statecode = 1");
+        EXPECT_THROW(db->exec("UPDATE Gen_State SET Statename = ? WHERE Statecode = 2", {QString(101, 'T')}), DbError);
+    }
 }

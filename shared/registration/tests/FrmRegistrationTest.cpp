@@ -318,7 +318,7 @@ TEST_F(FrmRegistrationTest, AnAgeGivesADateOfBirthThatManyOfItsUnitsBack) {
             unit.setCurrentIndex(unit.findText(c.unit));
         dob.setDate(today);
         d.type("TxtAge", c.age);
-        d.focus("CboMarital");
+        d.focus("txtFatherName");  // the marital box is closed to a baby
         EXPECT_EQ(dob.date(), c.born) << c.title << " " << c.age;
         EXPECT_EQ(d.text("cmbAge"), c.unitAfter) << c.title << " " << c.age;
     }

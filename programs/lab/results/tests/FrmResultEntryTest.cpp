@@ -382,7 +382,7 @@ TEST_F(FrmResultEntryTest, ASaveWhoseLineFailsIsToldAndKeepsTheEntryOnTheForm) {
     messages.clear();
     f.press(Qt::Key_F10);
     ASSERT_FALSE(messages.shown().empty());
-    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured"));
+    EXPECT_EQ(messages.last().text, "A text holds a NUL character, which cannot be stored.");  // told, not logged
     EXPECT_FALSE(messages.saw("Saved Sucessfully"));
     EXPECT_EQ(form.mode(), "New");
     EXPECT_EQ(result(f, 0), "12") << "the entry stays for another try";
@@ -710,7 +710,7 @@ TEST_F(FrmResultPropertyTest, ATableRowThatCannotBeWrittenLeavesNothingOfTheEntr
     f.find<QTableWidget>("fpsTable").item(1, frmResultEntry::GRef1)->setText(QString("+") + QChar(0));  // no engine takes it
     messages.clear();
     f.press(Qt::Key_F10);
-    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured"));
+    EXPECT_EQ(messages.last().text, "A text holds a NUL character, which cannot be stored.");  // told, not logged
     EXPECT_EQ(count("SELECT COUNT(*) FROM lab_ResultEntry"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lab_TableTestResult"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lab_ResultEntryDtl"), 0);
