@@ -10,6 +10,7 @@ namespace {
 constexpr char Negative[] = "tervianAmountNegative";
 constexpr char Required[] = "tervianAmountRequired";
 constexpr char TooLarge[] = "tervianAmountTooLarge";
+constexpr char NotAnAmount[] = "tervianAmountNotAnAmount";
 constexpr char Marked[] = "tervianAmountBox";
 }  // namespace
 
@@ -18,6 +19,7 @@ void makeAmountBox(QLineEdit& box, const AmountRule& rule) {
     box.setProperty(Negative, rule.negativeAllowed);
     box.setProperty(Required, rule.required);
     box.setProperty(TooLarge, rule.tooLarge);
+    box.setProperty(NotAnAmount, rule.notAnAmount);
     // Every text of these characters is acceptable to the validator, so that leaving the
     // box is never held back; more than one point is refused by the reading instead.
     const QString pattern = rule.negativeAllowed ? QStringLiteral("-?[0-9.]*") : QStringLiteral("[0-9.]*");
@@ -30,7 +32,12 @@ bool isAmountBox(const QLineEdit& box) { return box.property(Marked).toBool(); }
 db::TypedAmount readAmountBox(const QLineEdit& box) {
     if (box.property(Required).toBool() && box.text().trimmed().isEmpty())
         return {std::nullopt, QStringLiteral("Type the amount: the box is empty (type 0 for none)")};
-    return db::readTypedAmount(box.text(), box.property(Negative).toBool(), box.property(TooLarge).toString());
+    db::TypedAmount read =
+        db::readTypedAmount(box.text(), box.property(Negative).toBool(), box.property(TooLarge).toString());
+    const QString own = box.property(NotAnAmount).toString();
+    if (!read.amount && read.refusal == db::notAnAmountMessage() && !own.isEmpty())
+        read.refusal = own;
+    return read;
 }
 
 db::Money amountIn(const QLineEdit& box) { return readAmountBox(box).amount.value_or(db::Money()); }

@@ -14,6 +14,7 @@ struct AmountRule {
     bool negativeAllowed = false;  // a minus sign may lead
     bool required = false;         // an empty box is refused instead of read as 0
     QString tooLarge;              // the words beyond the range; empty: Money::tooLargeMessage()
+    QString notAnAmount;           // the window's own words for a text that is no amount
 };
 
 // Makes a text box an amount box: typed or pasted keys other than digits and "." (a

@@ -147,9 +147,11 @@ TEST_F(AmountBoxesTest, EveryAmountBoxOfEveryWindowReadsWhatIsTypedOrRefusesIt) 
                     messages.clear();
                     const bool refused = form->refuseControlCharacters();
                     const QString told = messages.texts().value(0);
+                    // A window may tell a text that is no amount in its own words.
+                    const QString own = ui::readAmountBox(*box).refusal;
                     const bool rightWords = input.refusal.isEmpty()
                                                 ? told.contains(QLatin1String("is too large: at most 9999999999999.99"))
-                                                : told == input.refusal;
+                                                : told == input.refusal || (!own.isEmpty() && told == own);
                     if (!refused || !rightWords || window->focusWidget() != box)
                         faults << where + QStringLiteral(": %1 \"%2\" told \"%3\"").arg(input.kind, input.text, told);
                 }

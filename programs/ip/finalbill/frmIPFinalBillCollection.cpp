@@ -2,6 +2,7 @@
 
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -95,6 +96,8 @@ frmIPFinalBillCollection::frmIPFinalBillCollection(QWidget* parent)
     txtDiscountAmt = billingBox(fraAmounts, "txtDiscountAmt", 12);
     txtNetAmount = billingBox(fraAmounts, "txtNetAmount", 0, true);
     txtAmountRec = billingBox(fraAmounts, "txtAmountRec", 12);
+    for (QLineEdit* amount : {txtDiscountPercentage, txtDiscountAmt, txtAmountRec})
+        ui::makeAmountBox(*amount);
     txtDueAmount = billingBox(fraAmounts, "txtDueAmount", 0, true);
     for (QLineEdit* amount : {txtTotalamt, txtTotalReceived, txtBalance, txtDiscountPercentage, txtDiscountAmt,
                               txtNetAmount, txtAmountRec, txtDueAmount})

@@ -125,8 +125,10 @@ frmDueEntry::frmDueEntry(QWidget* parent) : ui::Form(parent) {
     for (QLineEdit* box : {txtNetAmt, txtconcession, txtRecdAmt, txtbalance, txtcardNo, txtChequeNo})
         box->setAlignment(Qt::AlignRight);
     // Only digits and the decimal point reach the two amount boxes.
+    // A figure worked out from the others falls below 0 while the entry exceeds the due:
+    // the window's checks tell that in their own words.
     for (QLineEdit* amount : {txtNetAmt, txtconcession, txtRecdAmt, txtbalance})
-        ui::makeAmountBox(*amount);
+        ui::makeAmountBox(*amount, {.negativeAllowed = true});
 
     int r = 0;
     grid->addWidget(caption(entry, "Label2", "Entry No"), r, 0);

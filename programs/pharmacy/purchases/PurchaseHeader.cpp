@@ -75,7 +75,8 @@ PurchaseHeader::PurchaseHeader(QWidget* form, bool againstOrder) : QObject(form)
     connect(supplier, &ui::LookupField::picked, this, &PurchaseHeader::supplierPicked);
     txtInvoiceNo = box(frame_, "txtInvoiceNo", "Enter Invoice Number", 50);
     txtInvoiceAmt = box(frame_, "txtInvoiceAmt", "Enter Invoice Amount", 12);
-    ui::makeAmountBox(*txtInvoiceAmt);
+    ui::makeAmountBox(*txtInvoiceAmt,
+                      {.notAnAmount = QStringLiteral("Invoice amount should not have invalid characters ")});
     dtpInvoicedt = datePicker(frame_, "dtpInvoicedt", "Select Invoice Date");
     lblInvdt = new QLabel(frame_);
     lblInvdt->setObjectName(QStringLiteral("lblInvdt"));

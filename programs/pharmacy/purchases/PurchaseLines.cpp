@@ -453,12 +453,6 @@ void PurchaseLines::refuse(const QString& text, QWidget* field) {
 }
 
 bool PurchaseLines::fnValidateDetails() {
-    // A rate that is no amount is told, never added as 0 or as its first digits.
-    QString why;
-    if (QLineEdit* unread = ui::refusedAmountBox(*lineFrame_, &why)) {
-        refuse(why, unread);
-        return true;
-    }
     const QVariant name =
         dbConn().scalar(QStringLiteral("SELECT Itemname FROM Phma_Item WHERE Itemcode = ?"), {drug->code()});
     const PurchaseLine l = lineOnFields();
@@ -490,6 +484,12 @@ bool PurchaseLines::fnValidateDetails() {
             refuse(QString::fromLatin1(check.text), check.field);
             return true;
         }
+    // A rate the checks above passed by its first digits ("1.2.3") is told, never added.
+    QString why;
+    if (QLineEdit* unread = ui::refusedAmountBox(*lineFrame_, &why)) {
+        refuse(why, unread);
+        return true;
+    }
     if (againstOrder_ && orderLine_ <= 0) {
         refuse(QStringLiteral("Invalid drug name"), txtDrug);
         return true;

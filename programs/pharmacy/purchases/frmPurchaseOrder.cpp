@@ -343,8 +343,8 @@ bool frmPurchaseOrder::fnValidateDetails() {
         OrderLine changed;
         changed.itemCode = drug->code();
         changed.orderQty = ui::leadingWholeNumber(txtOrderQty->text());
-        const db::TypedAmount typedRate = ui::readAmountBox(*txtOrderRate);
-        const Money rate = typedRate.amount.value_or(Money());
+        // A rate that is no amount is none: refused as not above zero.
+        const Money rate = ui::amountIn(*txtOrderRate);
         // A line taken back keeps what was received against it.
         OrderLine stored;
         if (mintEditRow >= 0 && mintEditRow < spDetails->rowCount()) {
@@ -362,7 +362,6 @@ bool frmPurchaseOrder::fnValidateDetails() {
              QStringLiteral("Invalid drug name"), txtDrug},
             {txtOrderRate->text().trimmed().isEmpty(), QStringLiteral("Purchase rate should not be blank"),
              txtOrderRate},
-            {!typedRate.amount, typedRate.refusal, txtOrderRate},
             {rate <= Money(), QStringLiteral("Purchase rate should be greaterthan zero"), txtOrderRate},
             {txtOrderQty->text().trimmed().isEmpty(), QStringLiteral("Received quantity should not be blank"),
              txtOrderQty},

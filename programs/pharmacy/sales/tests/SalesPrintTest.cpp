@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -138,4 +139,23 @@ TEST_F(SalesPrintTest, TheTextBillsGoToTheTextPrinter) {
     driver->click("cmdPrint");
     EXPECT_EQ(messages.texts(), QStringList{"Invalid bill no"});
     EXPECT_TRUE(printed().isEmpty());
+}
+
+// F12 prints the text bill without its expiry, as "PRINT" does, whether or not a button
+// is enabled; before, it pressed the settings path's "&Print", which a new bill disables.
+TEST_F(SalesPrintTest, F12PrintsTheTextBill) {
+    TERVIAN_REQUIRE_ENGINE();
+    driver->focus("txtItemName");
+    driver->press(Qt::Key_F12);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(printed().contains("For ASHA PHARMACY"));
+    EXPECT_FALSE(printed().contains("Exp."));
+    EXPECT_FALSE(QFile::exists(pdf)) << "the settings path printed nothing";
+
+    driver->click("btnNew");
+    ASSERT_FALSE(driver->find<QPushButton>("btnPrint").isEnabled());
+    printer->clear();
+    messages.clear();
+    driver->press(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{"Invalid bill no"});
 }
