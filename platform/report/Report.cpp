@@ -202,10 +202,17 @@ bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
     // the paper will not come, and why, and the error log keeps it.
     const QString printerName = answer.queue.isEmpty() ? QStringLiteral("the default printer")
                                                        : QStringLiteral("\"%1\"").arg(answer.queue);
-    const QString text = QStringLiteral("The document \"%1\" was not printed: %2 refused it: %3.\r\n"
-                                        "The document itself is saved; print it again when the printer is ready.")
+    // A queue that refuses the document's format (a raw text queue) will never take a PDF:
+    // waiting for it to be ready would not help.
+    const bool formatRefused = answer.reason.contains(QLatin1String("document-format"), Qt::CaseInsensitive);
+    const QString whatToDo =
+        formatRefused ? QStringLiteral("The document itself is saved; this printer does not take PDF documents (a raw "
+                                       "text queue never does): print it to a printer that takes PDF, or make one the "
+                                       "default printer.")
+                      : QStringLiteral("The document itself is saved; print it again when the printer is ready.");
+    const QString text = QStringLiteral("The document \"%1\" was not printed: %2 refused it: %3.\r\n%4")
                              .arg(definition_.title.isEmpty() ? QStringLiteral("Report") : definition_.title,
-                                  printerName, answer.reason);
+                                  printerName, answer.reason, whatToDo);
     logError(QStringLiteral("Report"), QStringLiteral("PrintOut"), ReportError(text));
     ui::Messages::warning(text);
     return false;
