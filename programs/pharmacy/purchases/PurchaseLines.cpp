@@ -235,8 +235,13 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     totals.add(QStringLiteral("Net Amount"), txtNetAmount);
     totals.add(againstOrder ? QStringLiteral("Number of Items ") : QStringLiteral("No. of Items"), txtNoofItems);
     // The VAT payable on the sale of the goods at M.R.P., less the input VAT: not a tax on
-    // the invoice's amount.
-    totals.add(QStringLiteral("VAT Payable (at M.R.P.)"), txtVattax);
+    // the invoice's amount, which its tip says.
+    QLabel* vatLabel = totals.add(QStringLiteral("VAT TAX"), txtVattax);
+    if (!againstOrder) {
+        const QString what = QStringLiteral("VAT payable on the sale at M.R.P., less the input VAT");
+        vatLabel->setToolTip(what);
+        txtVattax->setToolTip(what);
+    }
     if (againstOrder)
         ui::setToolTips({{txtNoofItems, QStringLiteral("Enter Number of Items")},
                          {txtVattax, QStringLiteral("Enter the VAT Tax")},
