@@ -6,6 +6,7 @@
 #include "runtime/Password.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 namespace tervian::runtime {
 
@@ -38,13 +39,61 @@ QString takeAdministratorPasswordFromEnvironment() {
     return given;
 }
 
-void ensureFirstYear() {
+int financialYearOf(const QDate& day) {
+    return day.month() >= 4 ? day.year() : day.year() - 1;
+}
+
+void ensureFirstYear(const QDate& today) {
     db::Database& db = dbConn();
     db::Transaction tx(db);
     tx.lockTable(QStringLiteral("Gen_Year"));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Gen_Year")).toInt() == 0)
-        db.exec(QStringLiteral("INSERT INTO Gen_Year (Yearcode, Companycode, Activeflag) VALUES (1, 1, 1)"));
+        db.exec(QStringLiteral("INSERT INTO Gen_Year (Yearcode, Companycode, Activeflag) VALUES (?, 1, 1)"),
+                {financialYearOf(today)});
     tx.commit();
+}
+
+bool fillPharmacyCompany() {
+    static const QString columns = QStringLiteral(
+        "Companyname, Phy_cmpname, DLNO, VAT, Cst, Doorno, Street, Area, City, State, Pincode, Phoneno, Mobileno, "
+        "Email, Remarks");
+    db::Database& db = dbConn();
+    db::Transaction tx(db);
+    tx.lockTable(QStringLiteral("Pharma_Company"));
+    QSqlQuery own = db.exec(QStringLiteral("SELECT Companyname FROM Pharma_Company WHERE Companycode = 1"));
+    const bool hasRow = own.next();
+    if (hasRow && !own.value(0).toString().trimmed().isEmpty())
+        return true;
+    for (const char* table : {"lab_Company", "Gen_Company"}) {
+        QSqlQuery source = db.exec(
+            QStringLiteral("SELECT %1 FROM %2 WHERE Companycode = 1").arg(columns, QLatin1String(table)));
+        if (!source.next() || source.value(0).toString().trimmed().isEmpty())
+            continue;
+        QVariantList values;
+        const int count = int(columns.count(QLatin1Char(',')) + 1);
+        for (int i = 0; i < count; ++i)
+            values << (source.value(i).isNull() ? QVariant(QString()) : QVariant(source.value(i).toString()));
+        if (hasRow) {
+            QStringList sets;
+            for (const QString& column : columns.split(QStringLiteral(", ")))
+                sets << column + QStringLiteral(" = ?");
+            db.exec(QStringLiteral("UPDATE Pharma_Company SET %1, Activeflag = 1 WHERE Companycode = 1")
+                        .arg(sets.join(QStringLiteral(", "))),
+                    values);
+        } else {
+            values << QDate::currentDate();
+            QStringList marks;
+            for (int i = 0; i < count; ++i)
+                marks << QStringLiteral("?");
+            db.exec(QStringLiteral("INSERT INTO Pharma_Company (Companycode, %1, Createdby, Createddt, Activeflag) "
+                                   "VALUES (1, %2, 1, ?, 1)")
+                        .arg(columns, marks.join(QStringLiteral(", "))),
+                    values);
+        }
+        tx.commit();
+        return true;
+    }
+    return false;
 }
 
 void ensureSettingsRow() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace tervian::runtime {
@@ -12,8 +13,18 @@ void createAdministrator(const QString& password);
 // The administrator's password that TERVIAN_ADMIN_PASSWORD gives, removed from the
 // environment at once so that no program or tool started later inherits it.
 QString takeAdministratorPasswordFromEnvironment();
-// Makes year 1 of company 1 the active financial year when no year exists yet.
-void ensureFirstYear();
+// The financial year (April to March) a day falls in, by the calendar year it begins
+// in: 2026 for 28/12/2026 and for 15/03/2027. The year code is that number, so the
+// documents numbered within it read "1/2026-27".
+int financialYearOf(const QDate& day);
+// Makes the financial year of the day (today's by default) the active year of company 1
+// when no year exists yet.
+void ensureFirstYear(const QDate& today = QDate::currentDate());
+// Gives the pharmacy its own firm (row 1 of Pharma_Company) from the company
+// information when that row is missing or has no name: the company information's row 1
+// (lab_Company), else the general company master's (Gen_Company), whichever has a name.
+// A pharmacy firm with a name keeps it. True when the pharmacy's firm has a name after.
+bool fillPharmacyCompany();
 // Gives SETTINGS its single row when it has none: the focus colour (light yellow) and
 // every switch off, so that a fresh installation colours its fields.
 void ensureSettingsRow();

@@ -84,6 +84,27 @@ bool Check_SpecialChars(const QString& text, const QString& allowed) {
     return holdsRefused(text, allowed, [](char32_t c) { return !isSpecial(c); });
 }
 
+QString refusedSpecialChars(const QString& text, const QString& allowed) {
+    QString refused;
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (!isSpecial(c) || (!allowed.isEmpty() && allowed.contains(one)) || refused.contains(one))
+            continue;
+        refused += one;
+    }
+    return refused;
+}
+
+QString namingRefusedChars(const QString& message, const QString& text, const QString& allowed) {
+    const QString refused = refusedSpecialChars(text, allowed);
+    if (refused.isEmpty())
+        return message;
+    QStringList each;
+    for (const QChar c : refused)
+        each << QString(c);
+    return message.trimmed() + QStringLiteral(": ") + each.join(QLatin1Char(' '));
+}
+
 bool Check_Digits(const QString& text, const QString& allowed) { return holdsRefused(text, allowed, isDigit); }
 
 void Fill_TextBox(const QString& sql, QLineEdit& box, const QVariantList& values) {

@@ -14,6 +14,11 @@ namespace tervian::runtime {
 // { | }) that is not in the allowed list. Letters of every script are ordinary. Every
 // character of the list is allowed, commas included.
 bool Check_SpecialChars(const QString& text, const QString& allowed);
+// The special characters Check_SpecialChars refuses in the text, each once, in their order.
+QString refusedSpecialChars(const QString& text, const QString& allowed);
+// A refusal of invalid characters that names them: the message, then the characters
+// found ("Tax desc should not contain invalid characters: %").
+QString namingRefusedChars(const QString& message, const QString& text, const QString& allowed);
 
 // True when the text holds a character that is neither a digit 0-9 nor in the allowed list.
 bool Check_Digits(const QString& text, const QString& allowed);

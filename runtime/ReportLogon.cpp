@@ -131,8 +131,12 @@ bool runReport(bool printNow, const ReportRun& run) {
             if (row.next()) {
                 const double header = sizeValue(row.value(0), "PageHeaderSize");
                 const double footer = sizeValue(row.value(1), "PageFooterSize");
-                report->section(QStringLiteral("TervianHeader")).height = qRound(header * 200);
-                report->section(QStringLiteral("TervianFooter")).height = qRound(footer * 200);
+                // A size of 0 (the print settings' default) keeps the template's own height,
+                // which holds the document's heading.
+                if (header > 0)
+                    report->section(QStringLiteral("TervianHeader")).height = qRound(header * 200);
+                if (footer > 0)
+                    report->section(QStringLiteral("TervianFooter")).height = qRound(footer * 200);
             }
         }
 

@@ -54,8 +54,9 @@ build_suite() {
   cmake --build "$TERVIAN_BUILD" -j "$(nproc)" "${target[@]}"
 }
 
-# Prepares the database of the program folder $1 (tables and, on a fresh database, the
-# administrator) and starts the out-patient program with the remaining arguments. The
+# Prepares the database of the program folder $1 (tables, the first start's defaults and,
+# on a fresh database, the administrator) and starts the launcher, TervianGateway, with the
+# remaining arguments; the launcher starts the module programs the user may open. The
 # administrator's password that TERVIAN_ADMIN_PASSWORD may give reaches the first start
 # alone: neither the program nor anything it starts inherits it.
 start_suite() {

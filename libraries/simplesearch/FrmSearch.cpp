@@ -1,5 +1,7 @@
 #include "libraries/simplesearch/FrmSearch.h"
 
+#include "libraries/simplesearch/ColumnCaption.h"
+
 #include "platform/ui/TextNumbers.h"
 
 #include "platform/db/Database.h"
@@ -356,7 +358,7 @@ QVariant PagedRows::headerData(int section, Qt::Orientation orientation, int rol
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return headings_.value(section);
+        return columnCaption(headings_.value(section));
     return section + 1;
 }
 
@@ -559,8 +561,10 @@ void FrmSearch::showEvent(QShowEvent* event) {
 
 void FrmSearch::Fill_SearchColumns() {
     CmbSearchCol->clear();
+    // The list shows the columns' captions and keeps each column's expression.
     if (s.criteria)
-        CmbSearchCol->addItems(*s.criteria);
+        for (const QString& column : *s.criteria)
+            CmbSearchCol->addItem(columnCaption(column), column);
     CmbSearchCol->setCurrentIndex(-1);
 }
 
@@ -666,7 +670,7 @@ void FrmSearch::Load_List() {
         if (entries > 0 && entries >= s.defaultSearchColumn)
             CmbSearchCol->setCurrentIndex(s.defaultSearchColumn > 0 ? s.defaultSearchColumn - 1 : 0);
 
-        const QString column = CmbSearchCol->currentIndex() >= 0 ? CmbSearchCol->currentText() : QString();
+        const QString column = CmbSearchCol->currentIndex() >= 0 ? CmbSearchCol->currentData().toString() : QString();
         if (!column.trimmed().isEmpty()) {
             learnColumns();
             if (list(aroundResult({}), orderBy(column), s.queryValues))
@@ -722,7 +726,7 @@ void FrmSearch::tellNothingFound(bool typing) {
 void FrmSearch::Search_List(bool typing) {
     lblNotFound->hide();
     guarded([this, typing] {
-        const QString column = CmbSearchCol->currentIndex() >= 0 ? CmbSearchCol->currentText() : QString();
+        const QString column = CmbSearchCol->currentIndex() >= 0 ? CmbSearchCol->currentData().toString() : QString();
         if (!column.trimmed().isEmpty()) {
             learnColumns();
             const db::Database& db = *s.connection;

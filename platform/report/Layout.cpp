@@ -143,6 +143,16 @@ QString formatValue(const QVariant& value, const QString& format) {
     if (date.isValid()) {
         if (value.metaType().id() == QMetaType::QDateTime)
             return value.toDateTime().toString(format);
+        // A time stamp SQLite gives as its ISO text keeps its time for a format that shows it
+        // ("dd/MM/yyyy HH:mm"), as PostgreSQL's date and time does.
+        if (value.metaType().id() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            QDateTime stamp = QDateTime::fromString(text, Qt::ISODateWithMs);
+            if (!stamp.isValid() && text.size() >= 19)
+                stamp = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (stamp.isValid())
+                return stamp.toString(format);
+        }
         return date.toString(format);
     }
     return value.toString();

@@ -204,16 +204,22 @@ bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
                                                        : QStringLiteral("\"%1\"").arg(answer.queue);
     const QString document = definition_.title.isEmpty() ? QStringLiteral("Report") : definition_.title;
     // A job that stopped with its printer prints once the printer goes again: printing it
-    // again would give two.
+    // again would give two. A queue that refuses the document's format (a raw text queue)
+    // will never take a PDF: waiting for it to be ready would not help.
+    const bool formatRefused = answer.reason.contains(QLatin1String("document-format"), Qt::CaseInsensitive);
+    const QString whatToDo =
+        formatRefused ? QStringLiteral("The document itself is saved; this printer does not take PDF documents (a raw "
+                                       "text queue never does): print it to a printer that takes PDF, or make one the "
+                                       "default printer.")
+                      : QStringLiteral("The document itself is saved; print it again when the printer is ready.");
     const QString text =
         answer.waiting
             ? QStringLiteral("The document \"%1\" was not printed: %2 has it, but %3.\r\n"
                              "The document itself is saved; the job prints when the printer is started again, "
                              "or cancel it in the printer's queue.")
                   .arg(document, printerName, answer.reason)
-            : QStringLiteral("The document \"%1\" was not printed: %2 refused it: %3.\r\n"
-                             "The document itself is saved; print it again when the printer is ready.")
-                  .arg(document, printerName, answer.reason);
+            : QStringLiteral("The document \"%1\" was not printed: %2 refused it: %3.\r\n%4")
+                  .arg(document, printerName, answer.reason, whatToDo);
     logError(QStringLiteral("Report"), QStringLiteral("PrintOut"), ReportError(text));
     ui::Messages::warning(text);
     return false;

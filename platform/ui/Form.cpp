@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -45,12 +46,43 @@ QStringList buttonNamesFor(int key) {
     }
 }
 
+// A shown form that grows (a panel it shows, a longer list) is placed on its screen
+// again: larger than the screen it is made smaller or its contents scroll, and it is
+// moved back inside, so that its title bar and its buttons stay on the screen.
+class KeepOnScreenWhenGrown : public QObject {
+public:
+    explicit KeepOnScreenWhenGrown(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Resize || watched != parent())
+            return false;
+        auto* window = static_cast<QWidget*>(parent());
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        const bool grew = resize->size().width() > resize->oldSize().width()
+                          || resize->size().height() > resize->oldSize().height();
+        if (!window->isVisible() || !grew || resize->oldSize().isEmpty() || pending_)
+            return false;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this, window] {
+            pending_ = false;
+            if (window->isVisible())
+                placeOnScreen(*window);
+        });
+        return false;
+    }
+
+private:
+    bool pending_ = false;
+};
+
 }  // namespace
 
 Form::Form(QWidget* parent) : QDialog(parent) {
     KeyScheme::install();
     // Forms are windows of their own even when a main window owns them.
     setWindowFlag(Qt::Window, true);
+    new KeepOnScreenWhenGrown(*this);
 }
 
 Form::~Form() = default;

@@ -14,11 +14,17 @@ namespace tervian::firststart {
 void ensureCompanyRow() {
     db::Database& db = runtime::dbConn();
     db::Transaction tx(db);
-    tx.lockTable(QStringLiteral("lab_Company"));
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM lab_Company WHERE Companycode = 1")).toInt() == 0)
-        db.exec(QStringLiteral("INSERT INTO lab_Company (Companycode, Companyname, Createdby, Createddt, Activeflag) "
-                               "VALUES (1, '', 1, ?, 1)"),
-                {QDate::currentDate()});
+    // The company information (lab_Company) and the general company master (Gen_Company)
+    // both open on row 1.
+    for (const char* table : {"lab_Company", "Gen_Company"}) {
+        const QString name = QString::fromLatin1(table);
+        tx.lockTable(name);
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Companycode = 1").arg(name)).toInt() == 0)
+            db.exec(QStringLiteral("INSERT INTO %1 (Companycode, Companyname, Createdby, Createddt, Activeflag) "
+                                   "VALUES (1, '', 1, ?, 1)")
+                        .arg(name),
+                    {QDate::currentDate()});
+    }
     tx.commit();
 }
 
@@ -30,6 +36,7 @@ void prepareDatabase() {
     runtime::ensureSettingsRow();
     runtime::seedPatientMasters();
     ensureCompanyRow();
+    runtime::fillPharmacyCompany();
     printing::ensureDefaultPrintSettings();
     writeSuiteCatalogue();
 }

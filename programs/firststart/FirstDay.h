@@ -2,8 +2,9 @@
 
 namespace tervian::firststart {
 
-// Gives lab_Company its row 1, the hospital's own firm, empty, when it has none: the
-// company information and the company masters open on it for the administrator to fill.
+// Gives lab_Company and Gen_Company their row 1, the hospital's own firm, empty, when
+// they have none: the company information and the company masters open on it for the
+// administrator to fill.
 void ensureCompanyRow();
 
 // Everything a database needs before the first working day, on the open connection of

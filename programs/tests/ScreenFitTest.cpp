@@ -1,7 +1,8 @@
 // Every window of every program, opened as its menu opens it on a counter's 1366x768
 // screen: its frame lies whole on the screen (also under a real window manager, whose
-// frame is known only once the window is mapped), no label shows a literal "&", and no
-// button is covered by another widget. Beside it, the placement on a second, larger screen and the
+// frame is known only once the window is mapped) with its Save in sight, also with each
+// panel it shows while it is worked; no label, box or list cuts its text at the default
+// font; no label shows a literal "&", and no button is covered by another widget. Beside it, the placement on a second, larger screen and the
 // faults the counter staff met on the small one.
 #include "programs/gateway/frmTervianGateway.h"
 #include "programs/insurance/InsMenu.h"
@@ -33,22 +34,29 @@
 #include "testing/TestMain.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <fstream>
 #include <functional>
 
@@ -122,11 +130,109 @@ void settle(QWidget& window) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// What is wrong with a shown window, one line a fault.
-QStringList faultsOf(QWidget& window, const QRect& screen) {
-    settle(window);
+// The text a label shows: a mnemonic's "&" is not drawn ("&&" is one "&").
+QString shownText(const QLabel& label) {
+    QString text = label.text();
+    if (!label.buddy())
+        return text;
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// A widget inside an item view (an editor or a cell widget) is the view's to lay out.
+bool insideItemView(const QWidget& widget, const QWidget& window) {
+    for (const QWidget* w = widget.parentWidget(); w && w != &window; w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(w))
+            return true;
+    return false;
+}
+
+// Every label and box whose text is wider than the room it has: the text is cut.
+QStringList cutTexts(QWidget& window) {
     QStringList faults;
     const QString name = window.objectName();
+    const auto cut = [&](const QWidget& w, const QString& kind, const QString& text, int room) {
+        const int needed = w.fontMetrics().horizontalAdvance(text);
+        if (needed > room + 1)
+            faults << QStringLiteral("%1: %2 %3 cuts \"%4\" (%5 of %6 pixels)")
+                          .arg(name, kind, w.objectName().isEmpty() ? QStringLiteral("(unnamed)") : w.objectName(), text)
+                          .arg(room)
+                          .arg(needed);
+    };
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->wordWrap() || label->width() <= 0 || insideItemView(*label, window)
+            || label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            continue;
+        const QString text = shownText(*label);
+        if (text.trimmed().isEmpty() || text.contains(QLatin1Char('\n')))
+            continue;
+        cut(*label, QStringLiteral("label"), text.trimmed(),
+            label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent()));
+    }
+    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (!box->isVisibleTo(&window) || box->text().isEmpty() || box->width() <= 0 || insideItemView(*box, window)
+            || box->echoMode() != QLineEdit::Normal || qobject_cast<QAbstractSpinBox*>(box->parentWidget())
+            || qobject_cast<QComboBox*>(box->parentWidget()))
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+        const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box)
+                                   .marginsRemoved(box->textMargins());
+        // The box keeps two pixels on each side of its text.
+        cut(*box, QStringLiteral("box"), box->text(), contents.width() - 4);
+    }
+    for (QComboBox* combo : window.findChildren<QComboBox*>()) {
+        if (!combo->isVisibleTo(&window) || combo->currentText().isEmpty() || combo->width() <= 0
+            || insideItemView(*combo, window))
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        cut(*combo, QStringLiteral("list"), combo->currentText(), field.width() - 4);
+    }
+    // The rows a list or grid shows when the window opens ("No Records to display").
+    const auto cell = [&](const QAbstractItemView& view, const QModelIndex& index, const QString& text) {
+        QRect room = view.visualRect(index);
+        if (room.width() <= 0 || text.trimmed().isEmpty())
+            return;
+        const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : view.font();
+        const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+        const int needed = QFontMetrics(font).horizontalAdvance(text);
+        if (needed > room.width() - margin + 1)
+            faults << QStringLiteral("%1: %2 cuts \"%3\" (%4 of %5 pixels)")
+                          .arg(name, view.objectName(), text)
+                          .arg(room.width() - margin)
+                          .arg(needed);
+    };
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        if (!view->isVisibleTo(&window) || !view->model() || insideItemView(*view, window))
+            continue;
+        const QAbstractItemModel& model = *view->model();
+        auto* tree = qobject_cast<QTreeView*>(view);
+        auto* table = qobject_cast<QTableView*>(view);
+        if (!tree && !table)
+            continue;
+        for (int row = 0; row < qMin(model.rowCount(), 20); ++row)
+            for (int column = 0; column < model.columnCount(); ++column) {
+                if ((tree && tree->isColumnHidden(column)) || (table && table->isColumnHidden(column)))
+                    continue;
+                const QModelIndex index = model.index(row, column);
+                cell(*view, index, index.data(Qt::DisplayRole).toString());
+            }
+    }
+    return faults;
+}
+
+// The window's frame on the screen, and its Save (or Update) button whole within the
+// screen and not clipped by what holds it: in sight without scrolling.
+QStringList placementFaults(QWidget& window, const QRect& screen, const QString& when) {
+    QStringList faults;
+    const QString name = window.objectName() + when;
     if (!screen.contains(window.frameGeometry()))
         faults << QStringLiteral("%1: lies at %2,%3 %4x%5, outside the screen")
                       .arg(name)
@@ -134,6 +240,48 @@ QStringList faultsOf(QWidget& window, const QRect& screen) {
                       .arg(window.frameGeometry().y())
                       .arg(window.frameGeometry().width())
                       .arg(window.frameGeometry().height());
+    static const QStringList saveNames{"btnSave", "cmdSave", "CmdSave", "btnUpdate", "cmdUpdate"};
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!saveNames.contains(button->objectName()) || !button->isVisibleTo(&window) || insideItemView(*button, window))
+            continue;
+        const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (!screen.contains(global) || button->visibleRegion().boundingRect() != button->rect())
+            faults << QStringLiteral("%1: %2 is out of sight").arg(name, button->objectName());
+    }
+    return faults;
+}
+
+// The panels a window shows while it is worked (a value panel, a details frame): hidden
+// containers whose holder is shown.
+QList<QWidget*> hiddenPanels(QWidget& window) {
+    QList<QWidget*> panels;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        // A master's view face stands in place of its entry face, never beside it; a
+        // scroll bar's holder is the scroll area's own.
+        if (w->isWindow() || w->isVisibleTo(&window) || !w->parentWidget() || !w->parentWidget()->isVisibleTo(&window)
+            || insideItemView(*w, window) || !w->layout() || w->findChildren<QWidget*>().isEmpty()
+            || qobject_cast<QAbstractItemView*>(w) || w->objectName() == QLatin1String("fraView")
+            || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        panels << w;
+    }
+    return panels;
+}
+
+// What is wrong with a shown window, one line a fault.
+QStringList faultsOf(QWidget& window, const QRect& screen) {
+    settle(window);
+    QStringList faults = placementFaults(window, screen, QString());
+    const QString name = window.objectName();
+    faults << cutTexts(window);
+    // The window as it grows: each panel it may show, shown in turn.
+    for (QWidget* panel : hiddenPanels(window)) {
+        panel->show();
+        settle(window);
+        faults << placementFaults(window, screen, QStringLiteral(" with %1 shown").arg(panel->objectName()));
+        panel->hide();
+        QApplication::processEvents();
+    }
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (!label->isVisibleTo(&window) || label->textFormat() == Qt::RichText
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))

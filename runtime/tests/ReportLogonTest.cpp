@@ -171,7 +171,7 @@ TEST_F(ReportLogonTest, PrintNowGoesToThePrinterWithHeightsFromThePrintSettings)
     runReport(true, r);
     EXPECT_TRUE(modals.shown().isEmpty());
     EXPECT_EQ(builtin->section("TervianHeader").height, 400);
-    EXPECT_EQ(builtin->section("TervianFooter").height, 0);
+    EXPECT_EQ(builtin->section("TervianFooter").height, 300) << "a size of 0 keeps the template's own height";
     const QString text = pdfText(path);
     EXPECT_TRUE(text.contains("GENERAL WARD"));
     EXPECT_TRUE(text.contains("ICU"));

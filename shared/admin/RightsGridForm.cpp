@@ -223,7 +223,7 @@ void RightsGridForm::cmdSave_Click() {
             }
             Record_Action(config_.windowName, RightSave, refNo());
             Messages::show(QStringLiteral("Save Successfully"), openingCaption_, Messages::Icon::Information);
-            cmdNew_Click();
+            afterSave();
         },
         true);
 }

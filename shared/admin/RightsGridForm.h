@@ -59,6 +59,8 @@ protected:
     // The grid stored as the user's rights; false when there was nothing to store.
     virtual bool saveGrid() = 0;
     virtual void cmdNew_Click() = 0;
+    // After a successful save: a new entry, unless the window keeps showing the user.
+    virtual void afterSave() { cmdNew_Click(); }
     // A key the window keeps for itself before the common ones.
     virtual bool ownKey(QKeyEvent*) { return false; }
 

@@ -63,6 +63,7 @@ namespace {
 RightsGridConfig formRights() {
     RightsGridConfig c;
     c.windowName = frmFormRights::FormName;
+    c.caption = QStringLiteral("User Rights");
     c.copyFromCaption = QStringLiteral("Copy Rights From Another User");
     c.noUserText = QStringLiteral("Enter the User Name to Save");
     c.sizeTwips = {14000, 8500};
@@ -164,6 +165,8 @@ QList<FormRightsLine> frmFormRights::gridLines() const {
 void frmFormRights::ALL_AllForms() {
     handle(QStringLiteral("ALL_AllForms"), [&] {
         FpFormRights->resetRows(0);
+        // A new list: no column is ticked as a whole.
+        clearColumnBoxes();
         const int module = selectedModule();
         showLines(blankRights(module), module);
     });
@@ -246,6 +249,20 @@ void frmFormRights::cmdNew_Click() {
         chkCopyFromAnother->setChecked(false);
         Set_Visible(false);
         cmdDelete->setEnabled(false);
+    });
+}
+
+void frmFormRights::clearColumnBoxes() {
+    for (QCheckBox* box : columnBoxes_)
+        box->setChecked(false);
+}
+
+void frmFormRights::afterSave() {
+    // The saved user stays, with the rights as they are now stored.
+    handle(QStringLiteral("afterSave"), [&] {
+        Form_ModeSettings(2, *this, openingCaption_);
+        ALL_AllForms();
+        ReStore_Rights(selectedUser_);
     });
 }
 

@@ -36,6 +36,8 @@ private:
     bool restoreCopy() override;
     bool saveGrid() override;
     void cmdNew_Click() override;
+    void afterSave() override;
+    void clearColumnBoxes();
     void cmdDelete_Click();
     void cmdProcess_Click();
     void columnBox_Click(int column, bool ticked);

@@ -11,6 +11,7 @@
 #include "shared/admin/UserRecords.h"
 #include "shared/admin/frmMenuMaster.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -255,7 +256,10 @@ void frmMenuRights::grdAllForms_EnterCell(int row, int column) {
         QTableWidgetItem* cell = grdAllForms->item(row, column);
         if (!cell)
             return;
-        setSwitch(row, column, cell->text().toInt() == 0);
+        const bool wasOn = cell->text().toInt() != 0;
+        turned_ = {row, column, wasOn, {}};
+        turned_.at.start();
+        setSwitch(row, column, !wasOn);
     });
 }
 
@@ -264,7 +268,14 @@ void frmMenuRights::grdAllForms_DblClick() {
         const int column = grdAllForms->currentColumn();
         if (grdAllForms->currentRow() != 0 || (column != ColVisible && column != ColEnabled))
             return;
-        const bool on = grdAllForms->item(0, column)->text().toInt() != 1;
+        // The column follows what row 0 showed before the double-click: when its first
+        // click entered the cell and turned it, what the cell held before that.
+        bool wasOne = grdAllForms->item(0, column)->text().toInt() == 1;
+        if (turned_.row == 0 && turned_.column == column && turned_.at.isValid()
+            && turned_.at.elapsed() <= QApplication::doubleClickInterval())
+            wasOne = turned_.wasOn;
+        turned_ = {};
+        const bool on = !wasOne;
         for (int row = 0; row < grdAllForms->rowCount(); ++row)
             setSwitch(row, column, on);
     });

@@ -2,6 +2,8 @@
 
 #include "shared/admin/RightsGridForm.h"
 
+#include <QElapsedTimer>
+
 class QTableWidget;
 
 namespace tervian::admin {
@@ -36,6 +38,13 @@ private:
 
     QTableWidget* grdAllForms = nullptr;
     bool loading_ = false;
+    // The switch the last entered cell turned and what it held before, with when: the
+    // first click of a double-click enters the cell and turns it.
+    struct Turned {
+        int row = -1, column = -1;
+        bool wasOn = false;
+        QElapsedTimer at;
+    } turned_;
 };
 
 }  // namespace tervian::admin

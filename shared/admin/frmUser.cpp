@@ -34,6 +34,10 @@ const QString frmUser::FormName = QStringLiteral("frmUser");
 
 namespace {
 
+// The user type of the least rights ("User"); 1 is "Admin".
+constexpr int LeastUserType = 2;
+
+
 const QString Caption = QStringLiteral("User Details");
 constexpr int PageRows = 15;
 const QString ViewCaptions = QStringLiteral("SL.~User Name~Login Name~Remarks");
@@ -178,7 +182,8 @@ void frmUser::Form_Load() {
         mode_ = QStringLiteral("A");
         fnLoad(QString());
         fnShowModule();
-        cboUser->setCurrentIndex(cboUser->findData(1));
+        // A new user starts with the least rights: "User", made "Admin" only by choice.
+        cboUser->setCurrentIndex(cboUser->findData(LeastUserType));
         Record_Action(FormName, RightAccess);
     });
 }
@@ -195,7 +200,7 @@ void frmUser::fnCleartext() {
         txtLogin->clear();
         txtPassword->clear();
         txtRemarks->clear();
-        cboUser->setCurrentIndex(cboUser->findData(1));
+        cboUser->setCurrentIndex(cboUser->findData(LeastUserType));
         lstModule->clear();
     });
 }

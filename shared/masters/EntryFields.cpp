@@ -2,8 +2,10 @@
 
 #include "runtime/FormHelpers.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
@@ -46,16 +48,31 @@ bool apostropheAsBackquote(const QKeyEvent& event, QWidget* focus) {
     return true;
 }
 
+QFont fittingFont(QFont font, const QString& text, int room) {
+    while (font.pointSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSize(font.pointSize() - 1);
+    return font;
+}
+
 void showNoRecords(QTableWidget& grid, int fontSize) {
     grid.setUpdatesEnabled(false);
     grid.setRowCount(1);
+    const QString text = QStringLiteral("No Records to display");
+    // The row spans the shown columns: its font is made smaller where the text would be cut.
+    int room = 0;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        if (!grid.isColumnHidden(column))
+            room += grid.columnWidth(column);
+    room -= 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    QFont font = grid.font();
+    font.setBold(true);
+    font.setPointSize(fontSize);
+    if (room > 0)
+        font = fittingFont(font, text, room);
     // In every cell, so the row reads the same whichever column shows it (a hidden first
     // column carries the span).
     for (int column = 0; column < std::max(grid.columnCount(), 1); ++column) {
-        auto* item = new QTableWidgetItem(QStringLiteral("No Records to display"));
-        QFont font = item->font();
-        font.setBold(true);
-        font.setPointSize(fontSize);
+        auto* item = new QTableWidgetItem(text);
         item->setFont(font);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid.setItem(0, column, item);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <optional>
 
@@ -33,7 +34,11 @@ struct ContactFault {
 };
 std::optional<ContactFault> contactFault(const QString& phone, const QString& mobile, const QString& email);
 
-// One bold row across the grid, as high as the grid, saying "No Records to display".
+// The font made smaller, point by point down to 8, until the text fits the room (pixels).
+QFont fittingFont(QFont font, const QString& text, int room);
+
+// One bold row across the grid, as high as the grid, saying "No Records to display" in
+// the size given, or smaller where the grid's shown columns are too narrow for it.
 void showNoRecords(QTableWidget& grid, int fontSize);
 
 // The numeric value of a box's text, as the checks read it: 0 for empty or other text.

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -81,6 +82,14 @@ void MasterForm::build() {
     else if (c.searchCodeWidth > 0)
         lvwSearch->setColumnWidth(0, ui::twipsToPixels(c.searchCodeWidth, lvwSearch));
     lvwSearch->setUniformRowHeights(true);  // one line a row: no row is measured on its own
+    if (c.searchNoRecordsRow) {
+        // Wide enough for its "No Records to display" row, whatever the fields beside it take.
+        QFont bold = lvwSearch->font();
+        bold.setBold(true);
+        const int code = lvwSearch->isColumnHidden(0) ? 0 : lvwSearch->columnWidth(0);
+        lvwSearch->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("No Records to display")) + code
+                                   + 2 * lvwSearch->frameWidth() + 24);
+    }
     lvwSearch->setToolTip(c.listTip);
     auto* search = new QVBoxLayout;
     search->addWidget(new QLabel(c.searchLabel, fraEntry));
@@ -290,9 +299,9 @@ void MasterForm::fnLoad(const QString& text) {
         } else if (config_.searchNoRecordsRow) {
             // Choosing this row looks for code 0, which no row has.
             auto* item = new QTreeWidgetItem(lvwSearch, {QString(), QStringLiteral("No Records to display")});
+            // Bold in the list's own size: a larger one was cut in a narrow list.
             QFont font = item->font(1);
             font.setBold(true);
-            font.setPointSize(13);
             item->setFont(1, font);
             firstListedCode_.clear();
         }
@@ -416,7 +425,8 @@ void MasterForm::nameLostFocus() {
     handle(QStringLiteral("txtName_LostFocus"), false, [&] {
         upperCaseBox(*txtname);
         if (config_.checkNameOnLeave && Check_SpecialChars(txtname->text(), config_.allowedChars)) {
-            Messages::show(config_.msgInvalidChars, messageTitle(), Messages::Icon::Information);
+            Messages::show(namingRefusedChars(config_.msgInvalidChars, txtname->text(), config_.allowedChars),
+                           messageTitle(), Messages::Icon::Information);
             txtname->setEnabled(true);
             txtname->clear();
             txtname->setFocus(Qt::OtherFocusReason);
@@ -470,7 +480,7 @@ bool MasterForm::checksPass() {
         if (Check_SpecialChars(name, config_.allowedChars)) {
             if (config_.emptyNameOnInvalidChars)
                 txtname->clear();
-            failCheck(config_.msgInvalidChars, *txtname);
+            failCheck(namingRefusedChars(config_.msgInvalidChars, name, config_.allowedChars), *txtname);
             return;
         }
         const CheckResult own = ownChecks();

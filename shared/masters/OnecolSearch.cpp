@@ -195,10 +195,18 @@ frmSearch::frmSearch(SearchWindowConfig config, QWidget* parent) : ui::Form(pare
                [&] { lstSearch_DblClick(item); });
     });
 
+    lblNothing_ = new QLabel(QStringLiteral("Nothing matches the text typed. Type less of it, or press Esc and add "
+                                            "the entry in its master."));
+    lblNothing_->setObjectName(QStringLiteral("lblNothing"));
+    lblNothing_->setWordWrap(true);
+    lblNothing_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblNothing_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblSearch_);
     layout->addWidget(txtSearch_);
     layout->addWidget(lstSearch_, 1);
+    layout->addWidget(lblNothing_, 1);
     setFixedSize(320, 360);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -240,8 +248,10 @@ void frmSearch::fnLoad() {
     });
     if (lstSearch_->topLevelItemCount() == 0) {
         lstSearch_->hide();
+        lblNothing_->show();
         return;
     }
+    lblNothing_->hide();
     firstValue_ = lstSearch_->topLevelItem(0)->text(0);
     lstSearch_->setCurrentItem(lstSearch_->topLevelItem(0));
     lstSearch_->show();

@@ -115,6 +115,7 @@ private:
     QLabel* lblSearch_ = nullptr;
     QLineEdit* txtSearch_ = nullptr;
     QTreeWidget* lstSearch_ = nullptr;
+    QLabel* lblNothing_ = nullptr;  // in place of the list while nothing matches
     // Adds the next page of the list's statement; false when it failed.
     bool fetchMore();
 

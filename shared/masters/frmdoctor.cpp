@@ -235,8 +235,11 @@ void frmdoctor::buildOwnFields(ui::FieldRows& fields) {
 }
 
 void frmdoctor::formLoaded() {
-    cboSlot->setCurrentIndex(0);
     fillBloodGroups();
+    // The window opens as New leaves it after every save: the second duration, no blood
+    // group chosen (the doctor's own is asked for, never guessed).
+    cboSlot->setCurrentIndex(1);
+    cboBloodGrp->setCurrentIndex(-1);
 }
 
 void frmdoctor::fillBloodGroups() {

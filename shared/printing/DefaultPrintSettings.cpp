@@ -11,31 +11,6 @@ namespace tervian::printing {
 
 namespace {
 
-// The print codes of the suite's documents and how they print at first: with their
-// kind's text format (1) or with the template in the program (2). The pharmacy's
-// documents come when its windows do.
-struct FirstSetting {
-    int code;
-    int printType;
-};
-constexpr FirstSetting FirstSettings[] = {
-    {1, 2},   // registration slip
-    {5, 1},   // out-patient bill
-    {6, 1},   // out-patient due receipt
-    {8, 1},   // in-patient advance receipt
-    {9, 2},   // in-patient charges bill
-    {13, 2},  // in-patient final bill
-    {14, 1},  // in-patient final bill collection
-    {15, 1},  // in-patient due receipt
-    {16, 2},  // discharge summary
-    {20, 1},  // laboratory invoice
-    {21, 1},  // laboratory due receipt
-    {22, 2},  // laboratory result
-    {25, 1},  // pharmacy sales bill
-    {30, 1},  // pharmacy customer receipt
-    {31, 1},  // pharmacy supplier payment
-};
-
 // The dot-matrix text printer of the counter.
 constexpr int DotMatrix = 1;
 constexpr int SystemPrinter = 2;
@@ -107,7 +82,7 @@ QList<StandardFormat> standardFormats() {
         {6, "Lab Invoice", "[Company Name,60,C]<BR>[Door No,10,L][Street,25,L][Area,25,L]<BR>{LAB INVOICE,60,C}<BR>"
                                + rule()
                                + "{Invoice No: ,12,L}[Invoice No,18,L]{Date : ,12,L}[Invoice Date,18,L]<BR>"
-                                 "{Patient   : ,12,L}[Salutation,6,L][Patient Name,42,L]<BR>"
+                                 "{Patient   : ,12,L}[Salutation1,6,L][Patient Name,42,L]<BR>"
                                  "{Age/Sex   : ,12,L}[Patient Age,8,L][Patient Sex,40,L]<BR>"
                                  "{Doctor    : ,12,L}[Doctor Name,48,L]<BR>"
                                + rule() + "{Sno,5,L}{Test,25,L}{Qty,5,R}{Rate,10,R}{Amount,15,R}<BR>" + rule(),
@@ -193,27 +168,26 @@ int ensureDefaultPrintSettings() {
     tx.lockTable(QStringLiteral("PRINTSETTINGS"));
     tx.lockTable(QStringLiteral("PRINTINGPREFORMAT"));
     int added = 0;
-    for (const FirstSetting& first : FirstSettings) {
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTSETTINGS WHERE PrintFormCode = ?"), {first.code}).toInt()
+    // Every document of the suite prints from the first day: one with text print formats
+    // through its kind's standard format on the text printer, the others through the
+    // template in the program, whose page header and footer keep their own heights
+    // (sizes 0).
+    for (const PrintFormCode& document : printFormCodes()) {
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM PRINTSETTINGS WHERE PrintFormCode = ?"), {document.code})
+                .toInt()
             > 0)
             continue;
-        const PrintFormCode* document = nullptr;
-        for (const PrintFormCode& code : printFormCodes())
-            if (code.code == first.code)
-                document = &code;
-        if (!document)
-            continue;
-        int printType = first.printType;
+        int printType = document.formatFamily != 0 ? 1 : 2;
         qint32 design = 0;
         if (printType == 1) {
-            design = ensureFormatOfKind(db, document->formatFamily);
+            design = ensureFormatOfKind(db, document.formatFamily);
             if (design == 0)
                 printType = 2;  // no number could be given: the program's template prints it
         }
         db.exec(QStringLiteral("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintFormName, PrintType, "
                                "PrinterType, PrintDesignCode, PrintFormatFileName, BranchCode, PageHeaderSize, "
                                "PageFooterSize, RowVersion) VALUES (?, ?, ?, ?, ?, ?, '', 0, 0, 0, 0)"),
-                {first.code, QString::fromLatin1(document->formatName), QString::fromLatin1(document->formName),
+                {document.code, QString::fromLatin1(document.formatName), QString::fromLatin1(document.formName),
                  printType, printType == 1 ? DotMatrix : SystemPrinter, design});
         ++added;
     }

@@ -945,7 +945,7 @@ runtime::ReportRun FrmRegistration::reportRun() const {
         {QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"), reportValue(loginContext().CompanyCode)},
         {QStringLiteral("{?@Patientcode}"), QStringLiteral("@Patientcode"), reportValue(documentNo())},
         {QStringLiteral("{?@FatherOccupation}"), QStringLiteral("@FatherOccupation"),
-         occupation.isEmpty() ? QVariant() : QVariant(occupation)},
+         occupation.isEmpty() || occupation == NotRequired ? QVariant() : QVariant(occupation)},
     };
     return run;
 }

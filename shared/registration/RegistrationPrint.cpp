@@ -7,7 +7,8 @@
 namespace tervian::registration {
 
 void registerPatientDetailQuery() {
-    // Left joins: a patient whose masters are gone still prints what is known.
+    // Left joins: a patient whose masters are gone still prints what is known. The code-0
+    // "Not Required" rows of the masters (and their pin "0") print nothing.
     report::NamedQueries::add({
         QStringLiteral("SP_RptOP_PatientDetail"),
         {QStringLiteral("@companycode"), QStringLiteral("@FatherOccupation"), QStringLiteral("@companycode"),
@@ -26,11 +27,11 @@ void registerPatientDetailQuery() {
             "AND r.Companycode = CAST(? AS INTEGER) ORDER BY r.Regndate DESC, r.Billno DESC LIMIT 1) AS RegnDayCount "
             "FROM Gen_Patient p "
             "LEFT JOIN Gen_Title t ON t.Titlecode = p.Titlecode "
-            "LEFT JOIN Gen_Area a ON a.Areacode = p.Areacode "
-            "LEFT JOIN Gen_City c ON c.Citycode = a.Citycode "
-            "LEFT JOIN Gen_State s ON s.Statecode = c.Statecode "
-            "LEFT JOIN Gen_BloodGroup b ON b.BloodGroupcode = p.BloodGroupCode "
-            "LEFT JOIN Gen_Occupation o ON o.Occupationcode = p.Occupationcode "
+            "LEFT JOIN Gen_Area a ON a.Areacode = p.Areacode AND a.Areacode <> 0 "
+            "LEFT JOIN Gen_City c ON c.Citycode = a.Citycode AND c.Citycode <> 0 "
+            "LEFT JOIN Gen_State s ON s.Statecode = c.Statecode AND s.Statecode <> 0 "
+            "LEFT JOIN Gen_BloodGroup b ON b.BloodGroupcode = p.BloodGroupCode AND b.BloodGroupcode <> 0 "
+            "LEFT JOIN Gen_Occupation o ON o.Occupationcode = p.Occupationcode AND o.Occupationcode <> 0 "
             "LEFT JOIN Gen_Doctor d ON d.Doctorcode = p.Doctorcode "
             "LEFT JOIN Gen_DrDept dd ON dd.DrDeptcode = p.DrDeptcode "
             "WHERE p.Patientcode = CAST(? AS INTEGER)")

@@ -1,3 +1,4 @@
+#include "libraries/simplesearch/ColumnCaption.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "libraries/simplesearch/FrmSearch.h"
 
@@ -96,7 +97,9 @@ TEST_F(SimpleSearchTest, NarrowsCaseBlindByPrefixAndReturnsTheAcceptedRow) {
         FormDriver dialog(window);
         EXPECT_EQ(window.windowTitle(), "Search");
         EXPECT_EQ(dialog.text("lblSearchTitle"), "Patient Search Wizard");
-        EXPECT_EQ(dialog.text("CmbSearchCol"), " Patientname");
+        // The criteria read as the windows' captions; each keeps its column.
+        EXPECT_EQ(dialog.text("CmbSearchCol"), "Patient Name");
+        EXPECT_EQ(dialog.find<QComboBox>("CmbSearchCol").currentData().toString(), " Patientname");
         EXPECT_EQ(dialog.find<QComboBox>("CmbSearchCol").count(), 5);
         EXPECT_TRUE(dialog.find<QCheckBox>("ChkInstantSearch").isChecked());
         EXPECT_FALSE(dialog.find<QPushButton>("CmdSearch").isEnabled());
@@ -180,7 +183,7 @@ TEST_F(SimpleSearchTest, EscReturnsNothingAndNothingLeaksIntoTheNextSearch) {
         EXPECT_EQ(dialog.text("lblSearchTitle"), "");
         EXPECT_FALSE(dialog.find<QCheckBox>("ChkInstantSearch").isChecked());
         EXPECT_TRUE(dialog.find<QPushButton>("CmdSearch").isEnabled());
-        EXPECT_EQ(dialog.text("CmbSearchCol"), "Lastname");
+        EXPECT_EQ(dialog.text("CmbSearchCol"), "Last Name");
         EXPECT_EQ(column(dialog, 2).first(), "Ann");
         // Instant search off: typing does not search, Enter does and moves into the grid.
         dialog.type("TxtSearchValue", "sm");
@@ -666,4 +669,15 @@ TEST_F(SimpleSearchTest, AnswersKeysWhileACountRunsAndShowsOnlyTheLatestCount) {
         released = true;
     }
     changed.notify_all();
+}
+
+TEST(ColumnCaptionTest, TheWizardShowsCaptionsForColumnNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {" IPNo", "IP No"},          {"Pat.Patientcode", "Patient ID"}, {"Pat.MobileNo ", "Mobile No"},
+        {"Father_Spouse", "Father/Spouse"}, {"Areaname", "Area"},      {"Dob", "Date of Birth"},
+        {"InsCmpname", "Insurance Company"}, {"ChequeDate", "Cheque Date"}, {"Bed_Charge", "Bed Charge"},
+        {"Wardname", "Wardname"},     {"IPAmount", "IP Amount"},       {"", ""},
+    };
+    for (const auto& [column, caption] : cases)
+        EXPECT_EQ(tervian::simplesearch::columnCaption(column), caption) << column;
 }

@@ -4,10 +4,12 @@
 #include "programs/firststart/SuiteCatalogue.h"
 
 #include "platform/ui/FormRegistry.h"
+#include "runtime/FirstStart.h"
 #include "runtime/LoginContext.h"
 #include "runtime/ReportLogon.h"
 #include "shared/admin/FormRecords.h"
 #include "shared/printing/DefaultPrintSettings.h"
+#include "shared/printing/frmPrintSettings.h"
 #include "shared/printing/PrintFormatRecords.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
@@ -232,7 +234,16 @@ TEST_F(CatalogueTest, EveryDocumentGetsPrintSettingsWhoseTextFormatsReadOnlyThei
             }
         }
     }
-    EXPECT_EQ(seen, (QStringList{"1:2", "5:1", "8:1", "9:2", "13:2", "14:1", "15:1", "16:2", "20:1", "21:1", "22:2", "25:1", "30:1", "31:1"}));
+    // Every printed document: those with text formats through their kind's format, the
+    // others through the program's template with its own header and footer heights.
+    QStringList expected;
+    for (const printing::PrintFormCode& document : printing::printFormCodes())
+        if (document.code != 6)
+            expected << QString("%1:%2").arg(document.code).arg(document.formatFamily ? 1 : 2);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(expected.size(), 30);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTSETTINGS WHERE PageHeaderSize <> 0 OR PageFooterSize <> 0").toInt(),
+              0);
     EXPECT_EQ(printing::ensureDefaultPrintSettings(), 0) << "a second run adds nothing";
 }
 
@@ -248,6 +259,15 @@ TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesBloodGroupsOccupationsAndAnEmptyCo
     EXPECT_EQ(company.value(0).toString(), "");
     EXPECT_EQ(company.value(1).toInt(), 1);
     EXPECT_FALSE(company.next());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Company WHERE Companycode = 1").toInt(), 1)
+        << "the general company master opens on row 1, not on \"Record not found\"";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Pharma_Company").toInt(), 0) << "no firm to take yet";
+    // The year the day falls in, April to March.
+    EXPECT_EQ(db().scalar("SELECT Yearcode FROM Gen_Year WHERE Activeflag = 1").toInt(),
+              runtime::financialYearOf(QDate::currentDate()));
+    for (const auto& [day, year] : {std::pair{QDate(2026, 12, 28), 2026}, {QDate(2027, 3, 31), 2026},
+                                    {QDate(2027, 4, 1), 2027}})
+        EXPECT_EQ(runtime::financialYearOf(day), year) << day.toString("dd/MM/yyyy").toStdString();
     db().exec("UPDATE lab_Company SET Companyname = 'SUNRISE' WHERE Companycode = 1");
     db().exec("DELETE FROM Gen_Occupation WHERE Occupationcode > 2");
     EXPECT_EQ(db().scalar("SELECT Titledesc FROM Gen_Title WHERE IsDefault = 1").toString(), "Mr.");
@@ -259,5 +279,13 @@ TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesBloodGroupsOccupationsAndAnEmptyCo
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Title").toInt(), 1) << "titles the hospital keeps stay as they are";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Occupation WHERE Occupationcode <> 0").toInt(), 2);
     EXPECT_EQ(db().scalar("SELECT Companyname FROM lab_Company WHERE Companycode = 1").toString(), "SUNRISE");
+    EXPECT_EQ(db().scalar("SELECT Companyname FROM Pharma_Company WHERE Companycode = 1").toString(), "SUNRISE")
+        << "the pharmacy's firm is the company information's";
+    db().exec("UPDATE Pharma_Company SET Companyname = 'SUNRISE PHARMACY' WHERE Companycode = 1");
+    db().exec("UPDATE lab_Company SET Companyname = 'SUNRISE HOSPITAL' WHERE Companycode = 1");
+    EXPECT_TRUE(runtime::fillPharmacyCompany());
+    EXPECT_EQ(db().scalar("SELECT Companyname FROM Pharma_Company WHERE Companycode = 1").toString(),
+              "SUNRISE PHARMACY")
+        << "a pharmacy firm with a name keeps it";
 }
 

@@ -1,6 +1,7 @@
 // The first working day of a fresh installation, through the windows alone: nothing is
 // written to the database except by the first start and the windows themselves.
 #include "programs/firststart/FirstDay.h"
+#include "FirstStartSteps.h"
 
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
@@ -158,13 +159,7 @@ protected:
         return dialog.result();
     }
     int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
-    QStringList errors() {
-        QStringList out;
-        QSqlQuery q = db().exec("SELECT FormName, ModuleName, ErrDescription FROM ERRENTRY");
-        while (q.next())
-            out << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-        return out;
-    }
+    QStringList errors() { return firststart::testing::errorEntries(db()); }
 
     QString printerFile;
     QString pick;
@@ -179,21 +174,12 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     runtime::LoginContext& ctx = loginContext();
 
     // ---- the first start, and the start-up of a program ----
-    ctx.CompanyCode = 1;
-    firststart::prepareDatabase();
-    runtime::createAdministrator("admin-pass");
-    {
-        db::Transaction tx(db());
-        tx.lockTable("Gen_RegConfig");
-        runtime::Get_RegConfig();
-        runtime::Create_DefaultMasters();
-        tx.commit();
-    }
+    firststart::testing::startFresh(db());
     ctx.MsgTitle = "Tervian";
     ctx.ShiftCode = 1;
     ctx.ShiftDate = QDate::currentDate().toString("dd/MM/yyyy");
     ctx.FinYearCode = ctx.YearCode;
-    ASSERT_EQ(ctx.YearCode, 1);
+    ASSERT_EQ(ctx.YearCode, runtime::financialYearOf(QDate::currentDate())) << "the year the day falls in";
 
     // ---- the administrator: a clerk with the out-patient and pharmacy programs ----
     ctx.UserCode = 1;

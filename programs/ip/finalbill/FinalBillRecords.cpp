@@ -200,7 +200,9 @@ Money OPBalanceAmt(qint32 patientCode) {
 }
 
 QString opDuesText(Money owed) {
-    return QStringLiteral("Please Pay The OP Bill Amount is ") + masters::plainAmountText(owed);
+    // Where the dues are settled: the out-patient program's due entry.
+    return QStringLiteral("Please Pay The OP Bill Amount is ") + masters::plainAmountText(owed)
+           + QStringLiteral(". Collect it in OP Due Entry (out-patient program, Transactions) before the final bill.");
 }
 
 namespace {

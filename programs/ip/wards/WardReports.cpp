@@ -9,7 +9,8 @@
 namespace tervian::ip {
 
 void registerWardReportQueries() {
-    // Left joins: a stay whose masters are gone still prints what is known.
+    // Left joins: a stay whose masters are gone still prints what is known. The code-0
+    // "Not Required" rows of the masters (and their pin "0") print nothing.
     report::NamedQueries::add({
         QStringLiteral("SP_RptIP_Admission"),
         {QStringLiteral("@Companycode"), QStringLiteral("@FatherOccupation"), QStringLiteral("@IPNo"),
@@ -23,10 +24,10 @@ void registerWardReportQueries() {
             "FROM IP_Admission a "
             "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
             "LEFT JOIN Gen_Title t ON t.Titlecode = p.Titlecode "
-            "LEFT JOIN Gen_Area ar ON ar.Areacode = p.Areacode "
-            "LEFT JOIN Gen_City c ON c.Citycode = ar.Citycode "
-            "LEFT JOIN Gen_BloodGroup bg ON bg.BloodGroupcode = p.BloodGroupCode "
-            "LEFT JOIN Gen_Occupation o ON o.Occupationcode = p.Occupationcode "
+            "LEFT JOIN Gen_Area ar ON ar.Areacode = p.Areacode AND ar.Areacode <> 0 "
+            "LEFT JOIN Gen_City c ON c.Citycode = ar.Citycode AND c.Citycode <> 0 "
+            "LEFT JOIN Gen_BloodGroup bg ON bg.BloodGroupcode = p.BloodGroupCode AND bg.BloodGroupcode <> 0 "
+            "LEFT JOIN Gen_Occupation o ON o.Occupationcode = p.Occupationcode AND o.Occupationcode <> 0 "
             "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
             "LEFT JOIN IP_BedSetup b ON b.Bedcode = a.BedCode "
             "LEFT JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
@@ -103,7 +104,7 @@ std::shared_ptr<report::Report> crpIPBedStatusDetails() {
 QString fatherOccupationOf(qint32 patientCode) {
     return runtime::textOf(runtime::dbConn().scalar(
         QStringLiteral("SELECT o.Occupation FROM Gen_Patient p INNER JOIN Gen_Occupation o "
-                       "ON o.Occupationcode = p.Father_SpouseOccupation WHERE p.Patientcode = ?"),
+                       "ON o.Occupationcode = p.Father_SpouseOccupation AND o.Occupationcode <> 0 WHERE p.Patientcode = ?"),
         {patientCode}));
 }
 

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,7 +229,6 @@ void FrmTestCreate::buildOwnFields(ui::FieldRows& fields) {
     params.add(QStringLiteral("Tbl Caption"), txttblcaption, 2);
     params.addUnlabelled(ChkIsPickList);
     params.addUnlabelled(chkIsculture);
-    fields.addUnlabelled(others);
 
     auto* subtest = ui::groupBox(this, QStringLiteral("framesubtest"), QString());
     ui::FieldRows editor(*subtest, 2);
@@ -248,7 +248,6 @@ void FrmTestCreate::buildOwnFields(ui::FieldRows& fields) {
     editor.add(lblpropertytype, cboPropertyType);
     editor.addUnlabelled(chksubhead);
     editor.addUnlabelled(cmdAddsubtest);
-    fields.addUnlabelled(subtest);
 
     auto* normal = ui::groupBox(this, QStringLiteral("frameNormalValue"), QStringLiteral("Normal Value"));
     txtNormalValue = new QPlainTextEdit(normal);
@@ -257,7 +256,18 @@ void FrmTestCreate::buildOwnFields(ui::FieldRows& fields) {
     txtNormalValue->setTabChangesFocus(true);
     txtNormalValue->setFixedHeight(txtNormalValue->fontMetrics().lineSpacing() * 3);
     (new QVBoxLayout(normal))->addWidget(txtNormalValue);
-    fields.addUnlabelled(normal);
+    // The parameters beside the property editor and the normal value, not under them: the
+    // window keeps its property grid and its Save on a 1366x768 screen.
+    auto* middle = new QWidget(this);
+    middle->setObjectName(QStringLiteral("fraParameters"));
+    auto* sideBySide = new QHBoxLayout(middle);
+    sideBySide->setContentsMargins(0, 0, 0, 0);
+    sideBySide->addWidget(others, 3);
+    auto* editorSide = new QVBoxLayout;
+    editorSide->addWidget(subtest);
+    editorSide->addWidget(normal);
+    sideBySide->addLayout(editorSide, 2);
+    fields.addUnlabelled(middle);
 
     auto* grid = ui::groupBox(this, QStringLiteral("framemultitext"), QString());
     const auto column = [](const char* header, double characters) {

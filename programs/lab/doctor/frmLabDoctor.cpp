@@ -1,5 +1,7 @@
 #include "programs/lab/doctor/frmLabDoctor.h"
 
+#include "shared/masters/EntryFields.h"
+
 #include "platform/db/DbError.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -331,18 +333,7 @@ void frmLabDoctor::btnNew_Click() {
     });
 }
 
-void frmLabDoctor::fnGridNoRecords(QTableWidget& grid, int fontSize) {
-    grid.setRowCount(1);
-    auto* item = new QTableWidgetItem(QStringLiteral("No Records to display"));
-    QFont font = item->font();
-    font.setBold(true);
-    font.setPointSize(fontSize);
-    item->setFont(font);
-    const int first = grid.isColumnHidden(0) && grid.columnCount() > 1 ? 1 : 0;
-    grid.setItem(0, first, item);
-    if (grid.columnCount() - first > 1)
-        grid.setSpan(0, first, 1, grid.columnCount() - first);
-}
+void frmLabDoctor::fnGridNoRecords(QTableWidget& grid, int fontSize) { masters::showNoRecords(grid, fontSize); }
 
 void frmLabDoctor::fnLoad(const QString& filter) {
     Set_GridHeader(QStringLiteral("Doctor code~Doctor name"), QStringLiteral("0~3000"), *flgSearch);

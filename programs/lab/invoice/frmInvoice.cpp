@@ -31,7 +31,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -129,8 +128,12 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
     setWindowTitle(Caption);
     auto* layout = new QVBoxLayout(this);
-    auto* head = new QFormLayout;
-    layout->addLayout(head);
+    // The patient's fields three pairs to a row and the amounts four, so that the test
+    // grid between them shows its rows and Save stays in sight on a 1366x768 screen.
+    auto* headBox = new QWidget(this);
+    headBox->setObjectName(QStringLiteral("fraHead"));
+    layout->addWidget(headBox);
+    ui::FieldRows head(*headBox, 3);
     txtBillNo = named<QLineEdit>(this, "txtBillNo");
     txtBillNo->setReadOnly(true);
     txtBillNo->setAlignment(Qt::AlignRight);
@@ -169,26 +172,25 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     lblBilldeleted->hide();
     for (QPushButton* b : {PicPatient, picReferedBy, cmdLab, cmdArea, btnArea})
         b->setFocusPolicy(Qt::NoFocus);
-    head->addRow(QStringLiteral("Bill No"), txtBillNo);
-    head->addRow(QStringLiteral("Bill Date"), dtpbilldate);
-    head->addRow(lblBilldeleted);
-    head->addRow(QStringLiteral("Patient Type"), cbopatienttype);
-    head->addRow(QStringLiteral("OP No"), txtpatientID);
-    head->addRow(QStringLiteral("IP No"), txtIPno);
-    head->addRow(QStringLiteral("Title"), cbosalutation1);
-    head->addRow(QStringLiteral("Patient Name"), ui::sideBySide({txtpatientname, PicPatient}, 1));
-    head->addRow(QStringLiteral("Age"), txtage);
-    head->addRow(QStringLiteral("Sex"), cbosex);
-    head->addRow(chkSavePatient);
-    head->addRow(QStringLiteral("Door No/Street"), txtaddress);
-    head->addRow(QStringLiteral("Area Name"), ui::sideBySide({txtaddress1, cmdArea, btnArea}, 0));
-    head->addRow(QStringLiteral("City"), txtCity);
-    head->addRow(QStringLiteral("State"), txtState);
-    head->addRow(QStringLiteral("Tele. No"), txtTeleNo);
-    head->addRow(QStringLiteral("Mobile No"), txtMobileno);
-    head->addRow(QStringLiteral("Reffered By"), ui::sideBySide({txtreferedby, picReferedBy}, 1));
-    QHBoxLayout* labRow = ui::sideBySide({txtLabname, cmdLab}, 1);
-    head->addRow(QStringLiteral("Lab Name"), labRow);
+    head.add(QStringLiteral("Bill No"), txtBillNo);
+    head.add(QStringLiteral("Bill Date"), dtpbilldate);
+    head.add(QStringLiteral("Patient Type"), cbopatienttype);
+    QLabel* lblOPNo = head.add(QStringLiteral("OP No"), txtpatientID);
+    QLabel* lblIPNo = head.add(QStringLiteral("IP No"), txtIPno);
+    head.add(QStringLiteral("Title"), cbosalutation1);
+    head.add(QStringLiteral("Patient Name"), ui::sideBySide({txtpatientname, PicPatient}, 0), 2);
+    head.add(QStringLiteral("Age"), txtage);
+    head.add(QStringLiteral("Sex"), cbosex);
+    head.addUnlabelled(chkSavePatient, 2);
+    head.add(QStringLiteral("Door No/Street"), txtaddress, 2);
+    head.add(QStringLiteral("Area Name"), ui::sideBySide({txtaddress1, cmdArea, btnArea}, 0));
+    head.add(QStringLiteral("City"), txtCity);
+    head.add(QStringLiteral("State"), txtState);
+    head.add(QStringLiteral("Tele. No"), txtTeleNo);
+    head.add(QStringLiteral("Mobile No"), txtMobileno);
+    head.add(QStringLiteral("Reffered By"), ui::sideBySide({txtreferedby, picReferedBy}, 0));
+    QLabel* lblLabName = head.add(QStringLiteral("Lab Name"), ui::sideBySide({txtLabname, cmdLab}, 0));
+    head.addUnlabelled(lblBilldeleted, 3);
 
     using ui::CellKind;
     const auto hidden = [](int decimals = 0) {
@@ -206,13 +208,15 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
                                         {.header = "Amount", .kind = CellKind::Number, .widthTwips = 1400,
                                          .locked = true}},
                                        10);
-    layout->addWidget(fpsInvoiceGrid);
+    layout->addWidget(fpsInvoiceGrid, 1);
     fpsInvoiceGrid->setLookup(TestName, [this](int) { FetchTest(); });
     connect(fpsInvoiceGrid, &ui::EntryGrid::cellEdited, this, [this](int, int) { calculateTotalValue(); });
     connect(fpsInvoiceGrid, &ui::EntryGrid::rowRemoved, this, [this](int) { calculateTotalValue(); });
 
-    auto* amounts = new QFormLayout;
-    layout->addLayout(amounts);
+    auto* amountBox = new QWidget(this);
+    amountBox->setObjectName(QStringLiteral("fraAmounts"));
+    layout->addWidget(amountBox);
+    ui::FieldRows amounts(*amountBox, 4);
     cboBillType = named<QComboBox>(this, "cboBillType");
     cboBillType->addItems({"Cash", "Cheque", "Credit Card", "Credit"});
     txtcardNo = named<QLineEdit>(this, "txtcardNo");
@@ -246,18 +250,18 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     lblresultstatus->setText(QStringLiteral("Not Ready"));
     for (QLineEdit* box : {txtconcessionPercent, txtconcession, txtOtherCharge, txtRecdAmt})
         connect(box, &QLineEdit::textEdited, this, &frmInvoice::calculateTotalValue);
-    amounts->addRow(QStringLiteral("Bill Type"), cboBillType);
-    amounts->addRow(QStringLiteral("Card No"), txtcardNo);
-    amounts->addRow(QStringLiteral("Cheque No"), txtChequeno);
-    amounts->addRow(QStringLiteral("Cheque Date"), dtpChequedt);
-    amounts->addRow(QStringLiteral("Total Amt"), txtTotalAmt);
-    amounts->addRow(QStringLiteral("Discount"), ui::sideBySide({txtconcessionPercent, txtconcession}, 1));
-    amounts->addRow(QStringLiteral("Other Charges"), txtOtherCharge);
-    amounts->addRow(QStringLiteral("Net Amt"), txtNetAmt);
-    amounts->addRow(QStringLiteral("Recd. Amt"), txtRecdAmt);
-    amounts->addRow(QStringLiteral("Balance"), txtbalance);
-    amounts->addRow(QStringLiteral("Result Date"), dtpResultDate);
-    amounts->addRow(QStringLiteral("Report Status:"), lblresultstatus);
+    amounts.add(QStringLiteral("Bill Type"), cboBillType);
+    amounts.add(QStringLiteral("Card No"), txtcardNo);
+    amounts.add(QStringLiteral("Cheque No"), txtChequeno);
+    amounts.add(QStringLiteral("Cheque Date"), dtpChequedt);
+    amounts.add(QStringLiteral("Total Amt"), txtTotalAmt);
+    amounts.add(QStringLiteral("Discount"), ui::sideBySide({txtconcessionPercent, txtconcession}, 1));
+    amounts.add(QStringLiteral("Other Charges"), txtOtherCharge);
+    amounts.add(QStringLiteral("Net Amt"), txtNetAmt);
+    amounts.add(QStringLiteral("Recd. Amt"), txtRecdAmt);
+    amounts.add(QStringLiteral("Balance"), txtbalance);
+    amounts.add(QStringLiteral("Result Date"), dtpResultDate);
+    amounts.add(QStringLiteral("Report Status:"), lblresultstatus);
 
     auto* commands = new QHBoxLayout;
     layout->addLayout(commands);
@@ -334,13 +338,11 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
                                         : QStringList{QStringLiteral("IP"), QStringLiteral("OP")});
     txtLabname->setVisible(standAlone);
     cmdLab->setVisible(standAlone);
-    if (auto* label = head->labelForField(labRow))
-        label->setVisible(standAlone);
+    lblLabName->setVisible(standAlone);
     txtpatientID->setVisible(!standAlone);
     txtIPno->setVisible(!standAlone);
-    for (QWidget* field : {static_cast<QWidget*>(txtpatientID), static_cast<QWidget*>(txtIPno)})
-        if (auto* label = head->labelForField(field))
-            label->setVisible(!standAlone);
+    for (QLabel* label : {lblOPNo, lblIPNo})
+        label->setVisible(!standAlone);
 
     Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
         runtime::Record_Action(FormName, 1, labContext().LastRefNumber);
@@ -947,9 +949,11 @@ void frmInvoice::PicPatient_Click() {
         TestPick& pick = testPick();
         pick.IsInsured = 0;
         pick.CategoryCode = 0;
+        // The code-0 "Not Required" rows are no address: the invoice takes nothing for them.
         const QString masters = QStringLiteral(
-            " INNER JOIN Gen_Area a ON a.Areacode = p.Areacode INNER JOIN Gen_City c ON c.Citycode = a.Citycode "
-            "INNER JOIN Gen_State s ON s.Statecode = c.Statecode ");
+            " LEFT JOIN Gen_Area a ON a.Areacode = p.Areacode AND a.Areacode <> 0 "
+            "LEFT JOIN Gen_City c ON c.Citycode = a.Citycode AND c.Citycode <> 0 "
+            "LEFT JOIN Gen_State s ON s.Statecode = c.Statecode AND s.Statecode <> 0 ");
         QString sql;
         QVariantList values;
         if (type == InvoicePatient::OutPatient) {
@@ -975,7 +979,11 @@ void frmInvoice::PicPatient_Click() {
             const auto ipNo = labSearch(QStringLiteral("Adm.IPNo"), QStringLiteral("Pat.Patientname"),
                                         QStringLiteral("IP_Admission Adm INNER JOIN Gen_Patient Pat ON "
                                                        "Pat.Patientcode = Adm.Patientcode"),
-                                        QString(), QStringLiteral(" and Adm.AdmissionStatus = 1"));
+                                        QString(),
+                                        // Only the stays that can still take an invoice: none whose
+                                        // final bill is made.
+                                        QStringLiteral(" and Adm.AdmissionStatus = 1 and NOT EXISTS (SELECT 1 FROM "
+                                                       "IP_FinalBill F WHERE F.IPno = Adm.IPNo AND F.Activeflag = 1)"));
             if (!ipNo)
                 return;
             sql = QStringLiteral("SELECT p.Patientcode, i.IPNo, p.Patientname, p.Age, p.Gender, p.Doorno, p.Street, "

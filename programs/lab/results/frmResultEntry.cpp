@@ -121,8 +121,11 @@ frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
     mainframe = named<QWidget>(this, "mainframe");
     layout->addWidget(mainframe);
     auto* inside = new QVBoxLayout(mainframe);
-    auto* head = new QFormLayout;
-    inside->addLayout(head);
+    // The entry's fields three pairs to a row, so that the window keeps its grids and its
+    // buttons on a 1366x768 screen also while a value panel shows.
+    auto* headBox = named<QWidget>(mainframe, "fraHead");
+    inside->addWidget(headBox);
+    ui::FieldRows head(*headBox, 3);
     TxtEntryNo = named<QLineEdit>(mainframe, "TxtEntryNo");
     TxtEntryNo->setReadOnly(true);
     TxtEntryNo->setToolTip(QStringLiteral("Enter the Result Number"));
@@ -152,23 +155,21 @@ frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
     inchargeRow->addWidget(TxtLabInchargeID);
     inchargeRow->addWidget(TxtLabIncharge);
     inchargeRow->addWidget(cmdLabIncharge);
-    head->addRow(QStringLiteral("Result No"), TxtEntryNo);
-    head->addRow(QStringLiteral("Result Dt"), DtpEntryDate);
-    head->addRow(QStringLiteral("Invoice No"), invoiceRow);
-    head->addRow(QStringLiteral("Invoice Dt"), DtpInvDate);
-    head->addRow(QStringLiteral("Name of Patient"), TxtPatientName);
-    head->addRow(QStringLiteral("A&ge"), TxtAge);
-    head->addRow(QStringLiteral("&Sex"), Txtsex);
-    head->addRow(QStringLiteral(" Doctor Name"), txtRefDoctor);
-    head->addRow(QStringLiteral("&Pathologist"), inchargeRow);
-    // A row of widgets gives its label no buddy of its own: Alt+P goes to the code.
-    if (auto* pathologist = qobject_cast<QLabel*>(head->labelForField(inchargeRow)))
-        pathologist->setBuddy(TxtLabInchargeID);
+    head.add(QStringLiteral("Result No"), TxtEntryNo);
+    head.add(QStringLiteral("Result Dt"), DtpEntryDate);
+    head.add(QStringLiteral("Invoice No"), invoiceRow);
+    head.add(QStringLiteral("Invoice Dt"), DtpInvDate);
+    head.add(QStringLiteral("Name of Patient"), TxtPatientName, 2);
+    head.add(QStringLiteral("A&ge"), TxtAge);
+    head.add(QStringLiteral("&Sex"), Txtsex);
+    head.add(QStringLiteral(" Doctor Name"), txtRefDoctor);
+    // A row of widgets: Alt+P goes to the code, its first box.
+    head.add(QStringLiteral("&Pathologist"), inchargeRow, 3);
 
     chkOtherLab = named<QCheckBox>(mainframe, "chkOtherLab");
     chkOtherLab->setText(QStringLiteral("&Other Lab"));
     fraOtherlab = ui::groupBox(mainframe, QStringLiteral("fraOtherlab"), QString());
-    auto* other = new QFormLayout(fraOtherlab);
+    ui::FieldRows other(*fraOtherlab, 3);
     txtLabName = named<QLineEdit>(fraOtherlab, "txtLabName");
     dtSentDate = named<QDateTimeEdit>(fraOtherlab, "dtSentDate");
     dtpResultDate = named<QDateTimeEdit>(fraOtherlab, "dtpResultDate");
@@ -176,9 +177,9 @@ frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy h:mm:ss AP"));
         d->setDateTime(QDateTime::currentDateTime());
     }
-    other->addRow(QStringLiteral("Lab Name"), txtLabName);
-    other->addRow(QStringLiteral("Test Sent Date"), dtSentDate);
-    other->addRow(QStringLiteral("Result Date/Time"), dtpResultDate);
+    other.add(QStringLiteral("Lab Name"), txtLabName);
+    other.add(QStringLiteral("Test Sent Date"), dtSentDate);
+    other.add(QStringLiteral("Result Date/Time"), dtpResultDate);
     fraOtherlab->setEnabled(false);
     inside->addWidget(chkOtherLab);
     inside->addWidget(fraOtherlab);
@@ -227,7 +228,7 @@ frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
     FraText->hide();
 
     fpsFinal = grid(mainframe, "fpsFinal",
-                    {"Mod", "Test ", "Result", "Property", "Modval", "SampleNo", "TestName", "PropertyName",
+                    {"Mod", "Test ", "Result", "Property", "Modval", "SampleNo", "Test Name", "Property Name",
                      "Normal Value", "InvoiceLineNo"});
     for (int c : {FMod, FProperty, FModval, FSampleNo, FLineNo})
         fpsFinal->setColumnHidden(c, true);

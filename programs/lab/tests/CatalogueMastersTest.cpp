@@ -106,15 +106,15 @@ TEST_F(CatalogueTest, MastersRefuseWhatTheirChecksFind) {
         const char* message;  // nullptr: saved
     } cases[] = {
         {"frmTestDept", "txt_TestDept_name", "  ", "Department Name name should not be blank"},
-        {"frmTestDept", "txt_TestDept_name", "A&B", "Department name should not contain invalid characters"},
+        {"frmTestDept", "txt_TestDept_name", "A&B", "Department name should not contain invalid characters: &"},
         {"frmTestDept", "txt_TestDept_name", " serology ", "Department name already exists"},
         {"frmTestDept", "txt_TestDept_name", "SCAN/USG", nullptr},
         {"frmSample", "Txt_SampleName", "", "Sample name should not be blank"},
-        {"frmSample", "Txt_SampleName", "URINE (24H)", "Sample name should not contain invalid characters"},
+        {"frmSample", "Txt_SampleName", "URINE (24H)", "Sample name should not contain invalid characters: ( )"},
         {"frmSample", "Txt_SampleName", "urine", "Sample name already exists"},
         {"frmSample", "Txt_SampleName", "SWAB - NASAL, DRY; 1.", nullptr},
         {"frmProfile", "txtProfileDesc", "", "Profile name should not be blank"},
-        {"frmProfile", "txtProfileDesc", "LFT/RFT", "Profile name should not contain invalid characters"},
+        {"frmProfile", "txtProfileDesc", "LFT/RFT", "Profile name should not contain invalid characters: /"},
         {"frmProfile", "txtProfileDesc", "LFT-RFT", "Atleast two Test required"},
         {"FrmTestCreate", "TxtTestName", "", "Test name should not be blank"},
     };

@@ -223,9 +223,11 @@ void frmpicklist::fnLoad(const QString& text) {
             for (int column = 0; column < 5; ++column)
                 item->setText(column, runtime::textOf(rows.value(column)));
         }
-        if (flgSearch->topLevelItemCount() == 0)
+        if (flgSearch->topLevelItemCount() == 0) {
             new QTreeWidgetItem(flgSearch, {QStringLiteral("0"), QStringLiteral("No Records to display"),
                                             QStringLiteral("0")});
+            flgSearch->resizeColumnToContents(1);  // the words whole
+        }
         flgSearch->setEnabled(true);
     });
 }

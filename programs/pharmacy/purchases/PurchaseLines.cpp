@@ -140,8 +140,10 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
         {QStringLiteral("Exp. Dt."), dtpExpiry}, {QStringLiteral("Packing"), txtPack},
         {QStringLiteral("Pur. Rate"), txtPRate}, {QStringLiteral("M.R.P "), txtMRP},
         {QStringLiteral("Recd. Qty "), txtRQty}, {QStringLiteral("Input VAT "), txtIVAT},
-        {QString(), txtIVATValue},               {QString(), txtVatpayable},
-        {QStringLiteral("Output VAT"), txtOVAT}, {QString(), txtOVATValue},
+        // The computed figures say what they are: the input VAT on the purchase value, the
+        // VAT payable on the sale at M.R.P. less the input VAT, the output VAT at M.R.P.
+        {QStringLiteral("Input VAT Amt"), txtIVATValue}, {QStringLiteral("VAT Payable"), txtVatpayable},
+        {QStringLiteral("Output VAT"), txtOVAT}, {QStringLiteral("Output VAT Amt"), txtOVATValue},
         {QStringLiteral("Free Qty"), txtFreeQty}, {QStringLiteral("Sales Rate"), txtSRate},
         {QStringLiteral("Item Total"), txtItemTotal}, {QString(), cmdAdd}};
     // Eight fields to a row, each under its label.
@@ -239,7 +241,14 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     totals.add(againstOrder ? QStringLiteral("Rounded Off :") : QStringLiteral("Rounded Off"), txtRoundedoff);
     totals.add(QStringLiteral("Net Amount"), txtNetAmount);
     totals.add(againstOrder ? QStringLiteral("Number of Items ") : QStringLiteral("No. of Items"), txtNoofItems);
-    totals.add(QStringLiteral("VAT TAX"), txtVattax);
+    // The VAT payable on the sale of the goods at M.R.P., less the input VAT: not a tax on
+    // the invoice's amount, which its tip says.
+    QLabel* vatLabel = totals.add(QStringLiteral("VAT TAX"), txtVattax);
+    if (!againstOrder) {
+        const QString what = QStringLiteral("VAT payable on the sale at M.R.P., less the input VAT");
+        vatLabel->setToolTip(what);
+        txtVattax->setToolTip(what);
+    }
     if (againstOrder)
         ui::setToolTips({{txtNoofItems, QStringLiteral("Enter Number of Items")},
                          {txtVattax, QStringLiteral("Enter the VAT Tax")},

@@ -7,6 +7,8 @@
 namespace tervian::pharma {
 
 void registerSalesBillQuery() {
+    // The heading's firm is the pharmacy's own, row 1: the same row its phone and address
+    // come from.
     report::NamedQueries::add(
         {QStringLiteral("SP_Rpt_SalesBill"),
          {QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@Billno")},
@@ -20,8 +22,7 @@ void registerSalesBillQuery() {
              "FROM Phtr_Sales h JOIN Phtr_SalesDtl d ON d.Companycode = h.Companycode AND d.Yearcode = h.Yearcode "
              "AND d.SalesCode = h.SalesCode AND d.Activeflag = 1 "
              "JOIN Phma_Item i ON i.Itemcode = d.ItemCode "
-             "LEFT JOIN Pharma_Company c ON c.Companycode = "
-             "(SELECT MIN(Companycode) FROM Pharma_Company WHERE Activeflag = 1) "
+             "LEFT JOIN Pharma_Company c ON c.Companycode = 1 "
              "WHERE h.Companycode = CAST(? AS INTEGER) AND h.Yearcode = CAST(? AS INTEGER) "
              "AND h.SalesCode = CAST(? AS INTEGER) ORDER BY d.SalesDtlCode")});
 }

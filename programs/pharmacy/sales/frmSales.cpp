@@ -82,6 +82,14 @@ QTreeWidget* list(QWidget* parent, const char* name, const QStringList& headers)
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// Each shown column of a list as wide as its widest text, so that no drug name or expiry
+// date is cut.
+void fitColumns(QTreeWidget& view) {
+    for (int column = 0; column < view.columnCount(); ++column)
+        if (!view.isColumnHidden(column))
+            view.resizeColumnToContents(column);
+}
+
 // The VAT rate of the drug: its tax row's, 12.5 without one.
 Money vatRateOf(qint32 itemCode) {
     const QVariant rate = dbConn().scalar(QStringLiteral("SELECT t.TaxPercentage FROM Phma_Item i JOIN Phma_Tax t ON "
@@ -157,7 +165,9 @@ frmSales::frmSales(QWidget* parent)
     txtQty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), txtQty));
     lstDrugs = list(fraItem, "lstDrugs", {QStringLiteral("Item Name"), QStringLiteral("ItemNo"), QStringLiteral("Qty")});
     lstBatch = list(fraItem, "lstBatch", {QStringLiteral("Batch "), QStringLiteral("Qty"), QStringLiteral("MRP"),
-                                          QStringLiteral("ExpiryDate"), QStringLiteral("StockCode")});
+                                          QStringLiteral("Expiry Date"), QStringLiteral("StockCode")});
+    // The stock row's number is the list's key, not for the clerk.
+    lstBatch->setColumnHidden(4, true);
     itemGrid->addWidget(new QLabel(QStringLiteral("Drug Name"), fraItem), 0, 0);
     itemGrid->addWidget(txtItemName, 0, 1);
     itemGrid->addWidget(new QLabel(QStringLiteral("Qty"), fraItem), 0, 2);
@@ -305,6 +315,11 @@ frmSales::frmSales(QWidget* parent)
     connect(lstDrugs, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         lstDrugs->setCurrentItem(item);
         chooseDrug();
+    });
+    // A batch is taken by a double-click on its row as by Enter.
+    connect(lstBatch, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        lstBatch->setCurrentItem(item);
+        pickBatch();
     });
     connect(CmdOpeningStock, &QPushButton::clicked, this, &frmSales::CmdOpeningStock_Click);
     btnSearch->setToolTip(QStringLiteral("Click Here to Search The Sales Details"));
@@ -543,6 +558,7 @@ void frmSales::FetchDrugList(const QString& typed) {
                 lstDrugs, {drug.itemName, QString::number(drug.itemCode), QString::number(drug.totalUnits)});
             item->setData(0, Qt::UserRole, drug.itemCode);
         }
+        fitColumns(*lstDrugs);
         lstDrugs->setEnabled(lstDrugs->topLevelItemCount() > 0);
         if (lstDrugs->topLevelItemCount() > 0)
             lstDrugs->setCurrentItem(lstDrugs->topLevelItem(0));
@@ -557,6 +573,7 @@ void frmSales::FetchBatchList(qint32 itemCode) {
                                                         b.expiryDate.toString(DateFormat), QString::number(b.stockCode)});
             item->setData(0, Qt::UserRole, b.stockCode);
         }
+        fitColumns(*lstBatch);
         const bool any = lstBatch->topLevelItemCount() > 0;
         lstBatch->setEnabled(any);
         lstBatch->setVisible(any);

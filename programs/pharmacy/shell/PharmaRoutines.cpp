@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/report/Templates.h"
+#include "runtime/FirstStart.h"
 #include "runtime/Conversions.h"
 #include "runtime/Dates.h"
 #include "runtime/IniFile.h"
@@ -38,6 +39,8 @@ void Open_Connection() {
     // Set before the year is read, so that its message carries the program's title.
     ctx.MsgTitle = QStringLiteral("Pharmacy");
     lab::Get_CurrentYear();
+    // Until the pharmacy's own master is filled, its firm is the hospital's.
+    runtime::fillPharmacyCompany();
     Load_PharmaProperties();
     ctx.ReportPath = QDir(runtime::programFolder()).filePath(QStringLiteral("Reports"));
     report::setReportsFolder(ctx.ReportPath);

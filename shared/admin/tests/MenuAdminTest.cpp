@@ -259,25 +259,23 @@ TEST_F(MenuAdminTest, MenuRightsListEveryItemStyledByLevelAndFlipOnEntry) {
     EXPECT_EQ(grid.item(0, RVisible)->background().color(), QColor(192, 255, 192));
     EXPECT_EQ(grid.item(1, RVisible)->background().color(), QColor(255, 128, 0));
 
-    // A double-click on row 0 fills its column: with 1 there every row becomes 0, else 1.
-    // The click first enters the cell, which flips it.
+    // A double-click on row 0 fills its column from what row 0 showed before it: with 1
+    // there every row becomes 0, else 1. Its first click enters the cell and turns it;
+    // that turn does not count.
     grid.setCurrentCell(0, RVisible);  // 1 -> 0
     grid.setCurrentCell(0, REnabled);  // 1 -> 0
     EXPECT_EQ(column(REnabled), "01 ");
-    grid.setCurrentCell(0, RVisible);  // 0 -> 1
+    grid.setCurrentCell(0, RVisible);  // the first click: 0 -> 1
     emit grid.cellDoubleClicked(0, RVisible);
-    EXPECT_EQ(column(RVisible), "000");
+    EXPECT_EQ(column(RVisible), "111") << "row 0 showed 0";
     grid.setCurrentCell(0, REnabled);  // 0 -> 1
     emit grid.cellDoubleClicked(0, REnabled);
+    EXPECT_EQ(column(REnabled), "111");
+    emit grid.cellDoubleClicked(0, REnabled);  // on the cell already entered, which shows 1
     EXPECT_EQ(column(REnabled), "000");
     grid.setCurrentCell(1, REnabled);  // 0 -> 1; a double-click off row 0 does nothing
     emit grid.cellDoubleClicked(1, REnabled);
     EXPECT_EQ(column(REnabled), "010");
-    grid.setCurrentCell(0, RVisible);  // 0 -> 1
-    grid.setCurrentCell(0, REnabled);
-    grid.setCurrentCell(0, RVisible);  // 1 -> 0
-    emit grid.cellDoubleClicked(0, RVisible);
-    EXPECT_EQ(column(RVisible), "111");
 }
 
 TEST_F(MenuAdminTest, MenuRightsSaveTheUsersSwitchesAndCopyThoseOfAnother) {

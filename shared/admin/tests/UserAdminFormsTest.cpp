@@ -105,6 +105,7 @@ TEST_F(UserAdminFormsTest, ANewUserIsSavedWithItsModulesAndAnUpdateShowsNoPasswo
     frmUser window;
     tt::FormDriver form(window);
     EXPECT_TRUE(form.find<QListWidget>("lstModule").isVisible());
+    EXPECT_EQ(form.text("cboUser"), "User") << "a new user starts with the least rights";
     fillUser(form, "ann o'neil", "ann", "secret");
     EXPECT_EQ(form.text("txtName"), "ANN O`NEIL") << "a typed apostrophe becomes a backquote, capitals on leaving";
     tick(form, 3);
@@ -112,6 +113,8 @@ TEST_F(UserAdminFormsTest, ANewUserIsSavedWithItsModulesAndAnUpdateShowsNoPasswo
     ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(window.mode(), "A");
     EXPECT_EQ(form.text("txtName"), "");
+    EXPECT_EQ(db().scalar("SELECT Usertype FROM Adm_user WHERE Usercode = 2").toInt(), 2);
+    EXPECT_EQ(form.text("cboUser"), "User") << "and the next one too";
 
     showListed(form, "ANN O`NEIL");
     EXPECT_EQ(window.mode(), "C");
@@ -323,6 +326,41 @@ TEST_F(UserAdminFormsTest, RightsColumnTicksCopyAndTheEmptyGrid) {
     form.click("cmdSave");
     EXPECT_TRUE(messages.saw("Save Process Ignored"));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS WHERE UserCode = 5").toInt(), 1);
+}
+
+// The window was titled with the program's name, and a save emptied it: the user gone,
+// the title "-New Mode", the column boxes still ticked over the cleared rows.
+TEST_F(UserAdminFormsTest, UserRightsKeepTheUserShownAfterASave) {
+    addUser(5, "clerk", "p", {3});
+    insertForm({0, "frmState", "State Master", 1, 3});
+    insertForm({0, "frmCity", "City Master", 1, 3});
+    tt::ScriptedModals modals([](QDialog& dialog) { return pickFirst(dialog, "clerk"); });
+    frmFormRights window;
+    tt::FormDriver form(window);
+    EXPECT_EQ(window.windowTitle(), "User Rights");
+    auto& module = form.find<QComboBox>("cmbModule");
+    module.setCurrentIndex(module.findData(3));
+    form.click("cmdSearchUserID");
+    ASSERT_EQ(window.selectedUser(), 5);
+    auto& access = form.find<QCheckBox>("ChkAccess");
+    access.click();
+    auto& grid = form.find<QTableWidget>("FpFormRights");
+    grid.item(1, 4)->setCheckState(Qt::Unchecked);
+    messages.clear();
+    form.click("cmdSave");
+    ASSERT_TRUE(messages.saw("Save Successfully")) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(window.windowTitle(), "User Rights-Edit Mode");
+    EXPECT_EQ(window.selectedUser(), 5) << "the saved user stays";
+    EXPECT_EQ(form.text("txtUserId"), "CLERK");
+    ASSERT_EQ(grid.rowCount(), 2);
+    int ticked = 0;
+    for (int row = 0; row < 2; ++row)
+        ticked += grid.item(row, 4)->checkState() == Qt::Checked;
+    EXPECT_EQ(ticked, 1) << "the rights as stored";
+    EXPECT_FALSE(access.isChecked()) << "no column box stays ticked over rows it did not tick";
+    form.press(Qt::Key_F3);
+    EXPECT_EQ(window.windowTitle(), "User Rights-New Mode");
+    EXPECT_EQ(window.selectedUser(), 0);
 }
 
 TEST_F(UserAdminFormsTest, ARefusedModuleRowIsToldAndLeavesNoUser) {

@@ -78,8 +78,8 @@ TEST_F(ChargesSetupTest, TheEntryRulesOfEachChargeType) {
         const char *storedAmount, *storedMin, *storedMax;
     } cases[] = {
         {"", "Fixed", "10", "", "", "Charges desc should not be blank"},
-        {"X-RAY & SCAN", "Fixed", "10", "", "", "Charges desc should not contain invalid characters"},
-        {"ECG (12 LEAD)", "Fixed", "10", "", "", "Charges desc should not contain invalid characters"},
+        {"X-RAY & SCAN", "Fixed", "10", "", "", "Charges desc should not contain invalid characters: &"},
+        {"ECG (12 LEAD)", "Fixed", "10", "", "", "Charges desc should not contain invalid characters: ( )"},
         {"  dressing ", "Fixed", "10", "", "", "Charges desc already exists"},
         {"CONSULT", "Fixed", "0", "", "", "Enter valid charges amount "},
         {"CONSULT", "Hourly", "-5", "", "", "Enter valid charges amount "},

@@ -268,7 +268,7 @@ TEST_F(ClinicalMastersTest, DepartmentChecksItsContactFields) {
         const char* message;
         const char* box;  // where the focus goes on a refusal
     } cases[] = {
-        {"A&E", "", "", "", "Department name should not contain invalid characters", "txtname"},
+        {"A&E", "", "", "", "Department name should not contain invalid characters: &", "txtname"},
         {"CASUALTY", "dr@home", "", "", "Department incharge should not contain invalid characters", "txtIncharge"},
         {"CASUALTY", "Dr. Rao", "Mr# Nair", "", "Contact person should not contain invalid characters",
          "txtContactperson"},

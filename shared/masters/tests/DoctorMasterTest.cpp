@@ -127,7 +127,9 @@ TEST_F(DoctorMasterTest, AddsChangesAndDeletesDoctorsAndTheDefaultMoves) {
     auto form = openDoctor();
     FormDriver driver(*form);
     EXPECT_EQ(form->mode(), "A");
-    EXPECT_EQ(driver.text("cboSlot"), "10 Mins");
+    // The window opens with the defaults every save leaves it with.
+    EXPECT_EQ(driver.text("cboSlot"), "15 Mins");
+    EXPECT_EQ(driver.find<QComboBox>("cboBloodGrp").currentIndex(), -1) << "no blood group is guessed";
     EXPECT_FALSE(driver.find<QPushButton>("btnDelete").isEnabled());
 
     enterDoctor(driver, "ravi kumar");
@@ -142,6 +144,8 @@ TEST_F(DoctorMasterTest, AddsChangesAndDeletesDoctorsAndTheDefaultMoves) {
     driver.find<QCheckBox>("chkDefault").setChecked(true);
     driver.press(Qt::Key_F10);
     ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(driver.text("cboSlot"), "15 Mins");
+    EXPECT_EQ(driver.find<QComboBox>("cboBloodGrp").currentIndex(), -1);
     EXPECT_EQ(rows("Gen_Doctor"), 1);
     QSqlQuery row = db().exec("SELECT Doctorcode, Doctorname, Areacode, Phoneno, Slottime, BloodGroupcode, IsDefault, "
                               "Createdby, Normalcharge FROM Gen_Doctor");
@@ -215,8 +219,8 @@ TEST_F(DoctorMasterTest, ChecksTheFieldsOfANewAndOfAChangedDoctor) {
     } cases[] = {
         {"  ", "", "", "", 1, "Doctor name should not be blank"},
         {"DR. NAIR (SENIOR), M.D.-1", "", "", "", 1, ""},
-        {"JOHN & SONS", "", "", "", 1, "Doctor name should not contain invalid characters"},
-        {"JOHN/SONS", "", "", "", 1, "Doctor name should not contain invalid characters"},
+        {"JOHN & SONS", "", "", "", 1, "Doctor name should not contain invalid characters: &"},
+        {"JOHN/SONS", "", "", "", 1, "Doctor name should not contain invalid characters: /"},
         {"PHONE OK", "0491 25-1,2/3", "98-95 1", "a.b_c@x.in", 1, ""},
         {"PHONE BAD", "0491x", "", "", 1, "Invalid phone no"},
         {"MOBILE BAD", "", "98.95", "", 1, "Invalid mobile no"},

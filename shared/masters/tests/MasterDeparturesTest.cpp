@@ -42,7 +42,7 @@ TEST_F(MasterDeparturesTest, BloodGroupsKeepTheirSignAndOtherSpecialCharactersAr
     driver.click("btnNew");
     driver.type("txtname", "b*");
     driver.focus("txtSearch");
-    EXPECT_EQ(messages.last().text, "BloodGroup name should not contain invalid characters");
+    EXPECT_EQ(messages.last().text, "BloodGroup name should not contain invalid characters: *");
     EXPECT_EQ(driver.text("txtname"), "");
     // A name that passes is only turned into capitals.
     driver.type("txtname", "b+");

@@ -201,9 +201,10 @@ TEST_P(MasterPatternTest, ChecksRefuseBlankSpecialAndRepeatedNames) {
         QString message;  // empty: saved
     } cases[] = {
         {"   ", c().blank},
-        {"A&B", c().invalid},
-        {"A#B", c().invalid},
-        {"A\"B", c().invalid},
+        // The refusal names the character.
+        {"A&B", c().invalid + ": &"},
+        {"A#B", c().invalid + ": #"},
+        {"A\"B", c().invalid + ": \""},
         {"alpha", c().exists},
         {"  Alpha ", c().exists},  // other letter case and blanks around it
         {"St. Mary-Ann, North", c().saved},
@@ -502,7 +503,7 @@ TEST_P(MasterPatternTest, HostileTextIsStoredAsTypedAndChangesNothingElse) {
     EXPECT_EQ(messages.last().text, c().saved);
     enterNew(c(), driver, modals, "Say \"Hi\"");
     driver.click("btnSave");
-    EXPECT_EQ(messages.last().text, c().invalid);
+    EXPECT_EQ(messages.last().text, c().invalid + ": \"");
 
     driver.click("btnView");
     driver.type(c().viewBox, "o'h");

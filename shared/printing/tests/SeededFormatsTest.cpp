@@ -43,7 +43,9 @@ QString sample(const textprint::KindField& field, int line) {
         {"ADDRESS", "12 MAIN ROAD"},           {"PATIENT NAME", "RAJAN KUMAR"},
         {"PATIENTNAME", "RAJAN KUMAR"},        {"DOCTOR NAME", "DR. MEERA"},
         {"DOCTORNAME", "DR. MEERA"},           {"TITLE DESC", "Mr."},
-        {"SALUTATION", "Mr."},                 {"DL", "TN-20B-1234"},
+        // The laboratory invoice's two titles: the referring doctor's and the patient's.
+        {"SALUTATION", "Dr."},                 {"SALUTATION1", "Mr."},
+        {"DL", "TN-20B-1234"},
         {"PHONE NO", "0422 255 1234"},         {"COMPANY PHONENO", "0422 255 1234"},
         {"SUPPLIER NAME", "MEDIC DISTRIBUTORS"}, {"AMOUNT IN WORDS", "ONE HUNDRED FIFTY ONLY"},
         {"PAYMENT MODE", "2"},                 {"PAY MODE", "CASH"},

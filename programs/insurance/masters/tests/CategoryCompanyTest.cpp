@@ -34,8 +34,8 @@ TEST_F(CategoryTest, TheNameRules) {
     } cases[] = {
         {"", "Category description should not be blank"},
         {"  ", "Category description should not be blank"},
-        {"A&B", "Category description should not contain invalid characters"},
-        {"A/B", "Category description should not contain invalid characters"},
+        {"A&B", "Category description should not contain invalid characters: &"},
+        {"A/B", "Category description should not contain invalid characters: /"},
         {" gold ", "Category description already exists"},
         {"SILVER, PLUS-1.", "Data Saved Successfully"},
     };
@@ -233,8 +233,8 @@ TEST_F(CompanyTest, TheEntryRules) {
         const char* focused;
     } cases[] = {
         {"txtname", "", "Insurance company should not be blank", "txtname"},
-        {"txtname", "A&B", "Insurance company should not contain invalid characters", "txtname"},
-        {"txtname", "A/B", "Insurance company should not contain invalid characters", "txtname"},
+        {"txtname", "A&B", "Insurance company should not contain invalid characters: &", "txtname"},
+        {"txtname", "A/B", "Insurance company should not contain invalid characters: /", "txtname"},
         {"txtname", "star health", "Insurance company already exists", "txtname"},
         {"txtContactperson", " ", "Contactperson should not be blank", "txtContactperson"},
         {"txtContactperson", "R&K", "Contactperson should not contain invalid characters", "txtContactperson"},

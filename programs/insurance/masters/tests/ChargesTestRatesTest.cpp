@@ -235,7 +235,7 @@ TEST_F(TestRatesTest, AHandAddedTestTakesACodeNoLaboratoryTestGets) {
         QString message;
     } cases[] = {
         {"", "10", "GOLD", "Test name should not be blank"},
-        {"A&B", "10", "GOLD", "Test name should not contain invalid characters"},
+        {"A&B", "10", "GOLD", "Test name should not contain invalid characters: &"},
         {" hb ", "10", "GOLD", "Test name already exists for this state"},
         {"HB", "", "SILVER", "Data Saved Successfully"},
         {"LIPID-PROFILE, FULL.", "450", "GOLD", "Data Saved Successfully"},

@@ -102,7 +102,7 @@ TEST_F(FinalBillFormsTest, ADueReopenedAtAnotherCounterDuringTheSaveIsToldAsTheC
     messages.clear();
     driver->press(Qt::Key_F10);
     EXPECT_EQ(other.finish(), "");
-    ASSERT_EQ(messages.texts(), QStringList{"Please Pay The OP Bill Amount is 200"});
+    ASSERT_EQ(messages.texts(), QStringList{"Please Pay The OP Bill Amount is 200. Collect it in OP Due Entry (out-patient program, Transactions) before the final bill."});
     EXPECT_EQ(messages.last().title, form->windowTitle());
     EXPECT_EQ(rows("IP_FinalBill"), 0);
     EXPECT_EQ(driver->text("txtname"), "ASHA") << "the entry stays";
@@ -139,7 +139,7 @@ TEST_F(FinalBillFormsTest, TheExampleBillIsGatheredTypedSavedShownChangedAndDele
 
     messages.clear();
     driver->press(Qt::Key_F10);
-    EXPECT_EQ(messages.texts(), QStringList{"Please Pay The OP Bill Amount is 200"});
+    EXPECT_EQ(messages.texts(), QStringList{"Please Pay The OP Bill Amount is 200. Collect it in OP Due Entry (out-patient program, Transactions) before the final bill."});
     EXPECT_EQ(rows("IP_FinalBill"), 0);
     db().exec("UPDATE OP_Billing SET DueRecvd = 300");
     messages.clear();

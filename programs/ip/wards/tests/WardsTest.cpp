@@ -119,7 +119,7 @@ TEST_F(WardsTest, WardMasterSavesChecksNamesAndLeavesAReferredWardInPlace) {
         const char* name;
         const char* message;
     } refusals[] = {{"   ", "Ward name should not be blank"},
-                    {"GEN/1", "Ward name should not contain invalid characters"},
+                    {"GEN/1", "Ward name should not contain invalid characters: /"},
                     {"GENERAL", "Ward name already exists"}};
     for (const auto& r : refusals) {
         driver.click("btnNew");

@@ -105,7 +105,7 @@ TEST_F(OutsideLabTest, TheMasterRefusesWhatItsChecksFindAndSavesTheRestInCapital
     };
     const Case cases[] = {
         {"  ", "", "", "", "Lab name should not be blank"},
-        {"LAB (NORTH)", "", "", "", "Lab name should not contain invalid characters"},
+        {"LAB (NORTH)", "", "", "", "Lab name should not contain invalid characters: ( )"},
         {"LAB 9", "0471-2/3 4,5", "98x", "", "Invalid mobile no"},
         {"LAB 9", "04a1", "", "", "Invalid phone no"},
         {"LAB 9", "", "", "a#b@c.in", "Email should not contain invalid characters"},

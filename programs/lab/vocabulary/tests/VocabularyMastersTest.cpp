@@ -146,7 +146,7 @@ TEST_F(VocabularyTest, ChecksRefuseBlankAndRepeatedNamesOnNewAndChange) {
         {"frmdescription", "rtfdescription", "1", "Negative", "Data Updated Successfully"},
         {"frmTestMethod", "txtName", nullptr, " ", "Test method name should not be blank"},
         {"frmTestMethod", "txtName", nullptr, "elisa ", " Test Method name already exists"},
-        {"frmTestMethod", "txtName", nullptr, "ELISA (IgM)", "Test Method name should not contain invalid characters"},
+        {"frmTestMethod", "txtName", nullptr, "ELISA (IgM)", "Test Method name should not contain invalid characters: ( )"},
         {"frmTestMethod", "txtName", "2", "  ", "Test method name should not be blank"},
         {"frmTestMethod", "txtName", "2", "Elisa", " Test Method name already exists"},
         {"frmTestMethod", "txtName", "1", "elisa", "Data Updated Successfully"},

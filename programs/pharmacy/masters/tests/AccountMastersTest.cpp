@@ -134,7 +134,7 @@ TEST_F(AccountMasterTest, ASupplierIsRefusedByTheFirstFailingCheck) {
     };
     const Case cases[] = {
         {"  ", "RAVI", "", "", "", "", "Supplier name should not be blank", "txtname"},
-        {"A&B", "RAVI", "", "", "", "", "Supplier name should not contain invalid characters", "txtname"},
+        {"A&B", "RAVI", "", "", "", "", "Supplier name should not contain invalid characters: &", "txtname"},
         {"A-B, C.", " ", "", "", "", "", "Contactperson should not be blank", "txtContactperson"},
         {"NEW", "DR (RAVI)", "", "", "", "", "Contactperson should not contain invalid characters", "txtContactperson"},
         {"NEW", "RAVI", "12a", "", "", "", "Invalid phone no", "txtPhoneno1"},
@@ -274,7 +274,7 @@ TEST_F(AccountMasterTest, ABankIsRefusedByTheFirstFailingCheck) {
     };
     const Case cases[] = {
         {" ", "1", "", "", "", "Bank name should not be blank", "txtName"},
-        {"S&B", "1", "", "", "", "Bank name should not contain invalid characters", "txtName"},
+        {"S&B", "1", "", "", "", "Bank name should not contain invalid characters: &", "txtName"},
         {"SBI", "  ", "", "", "", "Account number should not be blank", "txtAccountno"},
         {"SBI", "11/2", "", "", "", "Account number should not contain invalid characters", "txtAccountno"},
         {"SBI", "2", "A#", "", "", "Contactperson should not contain invalid characters", "txtContactPerson"},

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -84,8 +85,15 @@ TEST_F(frmSalesTest, TwelveAreSplitOverTwoBatchesHeldAndSavedWithTheirStock) {
     ASSERT_TRUE(driver->find<QTreeWidget>("lstBatch").isVisible());
     driver->press(Qt::Key_Return);  // X: its 5, 7 left to place
     EXPECT_EQ(driver->text("txtQty"), "7");
-    ASSERT_EQ(driver->find<QTreeWidget>("lstBatch").topLevelItemCount(), 1) << "X is not offered again";
-    driver->press(Qt::Key_Return);  // Y
+    auto& batches = driver->find<QTreeWidget>("lstBatch");
+    ASSERT_EQ(batches.topLevelItemCount(), 1) << "X is not offered again";
+    EXPECT_TRUE(batches.isColumnHidden(4)) << "the stock row's number is not for the clerk";
+    EXPECT_GE(batches.columnWidth(3), batches.fontMetrics().horizontalAdvance(batches.topLevelItem(0)->text(3)))
+        << "the expiry date is not cut";
+    // Y, taken by a double-click on its row as by Enter.
+    const QPoint y_row = batches.visualItemRect(batches.topLevelItem(0)).center();
+    QTest::mouseClick(batches.viewport(), Qt::LeftButton, {}, y_row);
+    QTest::mouseDClick(batches.viewport(), Qt::LeftButton, {}, y_row);
     EXPECT_EQ(lines(), (QStringList{"X 5 50.00 2.50", "Y 7 70.00 3.50"})) << "5 per cent of its tax row";
     EXPECT_EQ(count("SELECT SUM(qty) FROM tmp_stock WHERE System = ?", {form->reservationNo()}), 12);
     EXPECT_EQ(driver->text("Txt_Total"), "120.00");

@@ -1,0 +1,299 @@
+// The documents of a fresh installation's first day, printed with the print settings the
+// first start gave them: every print carries its heading (the hospital, the document's
+// title, the patient, the document's number and date) and no placeholder of an empty
+// master ("Not Required", a pin of "0").
+#include "programs/firststart/FirstDay.h"
+#include "FirstStartSteps.h"
+
+#include "kit/textprint/DataSources.h"
+#include "kit/textprint/PrintJob.h"
+#include "kit/textprint/PrintJobState.h"
+#include "kit/textprint/TextPreview.h"
+#include "platform/db/Money.h"
+#include "platform/db/Transaction.h"
+#include "programs/ip/charges/ChargePrint.h"
+#include "programs/ip/charges/ChargeRecords.h"
+#include "programs/ip/charges/StayForms.h"
+#include "programs/ip/finalbill/FinalBillPrint.h"
+#include "programs/ip/finalbill/FinalBillRecords.h"
+#include "programs/ip/receipts/ReceiptRecords.h"
+#include "programs/ip/wards/StayRecords.h"
+#include "programs/ip/wards/WardReports.h"
+#include "programs/lab/invoice/InvoicePrint.h"
+#include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/pharmacy/sales/SalesPrint.h"
+#include "runtime/DocumentPrint.h"
+#include "runtime/FirstStart.h"
+#include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
+#include "shared/registration/RegistrationPrint.h"
+#include "testing/PdfPrinterStandIn.h"
+#include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QWidget>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using db::Money;
+using runtime::loginContext;
+
+namespace {
+
+// A document as its window hands it to the print dispatch.
+struct Printed {
+    const char* name;
+    qint16 printCode;
+    runtime::ReportRun run;
+    std::optional<runtime::TextPrintRequest> text;
+    // What its heading must show besides the hospital and the patient.
+    QStringList heading;
+};
+
+class FirstPrintsTest : public tt::DatabaseTest {
+protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<textprint::frmTextPreview*>(w))
+                delete w;
+        tt::DatabaseTest::TearDown();
+    }
+
+    // The print of one document: a text format's page as its preview writes it, a template's
+    // as the printer gets it.
+    QString print(Printed& document) {
+        document.run.formName = QString::fromLatin1(document.name);
+        document.run.formCaption = QString::fromLatin1(document.name);
+        document.run.printCode = document.printCode;
+        const runtime::PrintSettingsRow settings = runtime::Read_PrintSettings(document.printCode);
+        EXPECT_TRUE(settings.found) << document.name;
+        if (settings.printType == 1) {
+            QFile::remove(textprint::previewFilePath());
+            textprint::forgetDocumentData();
+            runtime::Print_Document(false, document.run, document.text);
+            QFile page(textprint::previewFilePath());
+            if (!page.open(QIODevice::ReadOnly))
+                return {};
+            return QString::fromUtf8(page.readAll()).simplified();
+        }
+        tt::PdfPrinterStandIn printer(QDir(database().programFolder()).filePath("print.pdf"));
+        runtime::Print_Document(true, document.run, document.text);
+        return printer.takeText();
+    }
+    static runtime::TextPrintRequest text(const QString& number, const char* kind, const QString& ipNo = {}) {
+        runtime::TextPrintRequest request;
+        request.documentNo = number;
+        request.documentKind = QString::fromLatin1(kind).toUpper();
+        request.admissionNo = ipNo;
+        return request;
+    }
+    QStringList errors() { return firststart::testing::errorEntries(db()); }
+
+    tt::ScriptedMessages messages;
+};
+
+}  // namespace
+
+TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlaceholder) {
+    TERVIAN_REQUIRE_ENGINE();
+    runtime::LoginContext& ctx = loginContext();
+    // The first start, and a program's start with the "Not Required" rows of the masters.
+    firststart::testing::startFresh(db());
+    ctx.UserCode = 1;
+    ctx.MsgTitle = "Tervian";
+    ctx.FinYearCode = ctx.YearCode;
+    const QDate today = QDate::currentDate();
+    ctx.ShiftDate = today.toString("dd/MM/yyyy");
+    const QString year = QString::number(ctx.YearCode);
+    ASSERT_EQ(ctx.YearCode, runtime::financialYearOf(today));
+
+    // The administrator fills the company information and the general company master.
+    for (const char* table : {"lab_Company", "Gen_Company"})
+        db().exec(QString("UPDATE %1 SET Companyname = 'SUNRISE HOSPITAL', DLNO = 'TN-20B-1234', Doorno = '12', "
+                          "Street = 'MAIN ROAD', Area = 'RS PURAM', City = 'COIMBATORE', Pincode = '641002', "
+                          "Phoneno = '0422 2551234' WHERE Companycode = 1")
+                      .arg(table));
+    // The pharmacy's start takes its firm from the company information.
+    EXPECT_TRUE(runtime::fillPharmacyCompany());
+    EXPECT_EQ(db().scalar("SELECT Companyname FROM Pharma_Company WHERE Companycode = 1").toString(),
+              "SUNRISE HOSPITAL");
+
+    // A patient registered with nothing but a name: area, blood group and occupations are
+    // the "Not Required" rows.
+    db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (1, 'DR. MEERA')");
+    db().exec("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, Areacode, "
+              "BloodGroupCode, Occupationcode, Father_SpouseOccupation, Doctorcode, Activeflag) "
+              "VALUES (1, 1, 'RAJAN', 'KUMAR', '42', 'Male', 0, 0, 0, 0, 1, 1)");
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, RegnDayCount) "
+              "VALUES (1, ?, 1, 1, ?, 1)",
+              {ctx.YearCode, today});
+
+    // The stay: admitted, an advance, a service bill and the final bill.
+    db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
+    db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, Bed_Charge) VALUES (1, 'G1', 1, 500)");
+    db().exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount) "
+              "VALUES (1, 'DRESSING', 'Fixed', 'IP', 150)");
+    ip::AdmissionEntry entry;
+    entry.patientCode = 1;
+    entry.patientName = "RAJAN";
+    entry.doctorCode = 1;
+    entry.bedCode = 1;
+    entry.admittedAt = QDateTime(today, QTime(9, 30));
+    const QString ipNo = ip::StayRecords::admit(entry).ipNo;
+    const QString yearText = year + "-" + QString::number(ctx.YearCode + 1).mid(2, 2);
+    EXPECT_EQ(ipNo, "1/" + yearText) << "the IP number carries the financial year";
+    ip::IPReceipt advance;
+    advance.receiptDate = today;
+    advance.patientCode = 1;
+    advance.amount = Money::fromString("1000");
+    advance.ipNo = ipNo;
+    const qint32 advanceNo = ip::Save_NewIPReceipt(advance);
+    ip::IPCharge charge;
+    charge.billDate = today;
+    charge.patientCode = 1;
+    charge.doctorCode = 1;
+    charge.ipNo = ipNo;
+    ip::IPChargeLine dressing;
+    dressing.chargesCode = 1;
+    dressing.chargesType = "FIXED";
+    dressing.chargesAmt = Money::fromString("150");
+    dressing.noOfTimes = Money::fromString("1");
+    dressing.lineAmount = Money::fromString("150");
+    charge.lines = {dressing};
+    const qint32 chargeNo = ip::Save_NewIPCharge(charge);
+    ip::FinalBill bill;
+    bill.billDate = today;
+    bill.patientCode = 1;
+    bill.bedCode = 1;
+    bill.ipNo = ipNo;
+    bill.admittedAt = entry.admittedAt;
+    ip::FinalBillLine line;
+    line.transDate = QDateTime(today, QTime(10, 0));
+    line.description = "DRESSING";
+    line.amountDue = Money::fromString("150");
+    line.kind = 7;
+    bill.lines = {line};
+    const qint32 finalNo = ip::Save_NewFinalBill(bill);
+
+    // A laboratory invoice of the patient, referred by the doctor.
+    db().exec("INSERT INTO LAB_depart (DeptCode, DeptName) VALUES (1, 'HAEMATOLOGY')");
+    db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+    db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1) VALUES (1, 1, 1, 'HAEMOGRAM', 250)");
+    lab::Invoice invoice;
+    invoice.InvoiceDate = today;
+    invoice.PatientID = 1;
+    invoice.Salutation1 = "Mr.";
+    invoice.PatientName = "RAJAN KUMAR";
+    invoice.PatientAGE = "42";
+    invoice.PatientSex = "Male";
+    invoice.DoctorID = 1;
+    invoice.DoctorName = "DR. MEERA";
+    invoice.Patienttype = "OP";
+    lab::InvoiceLine test;
+    test.Testcode = 1;
+    test.DeptNo = 1;
+    test.SampleNo = 1;
+    test.TestRate = Money::fromString("250");
+    test.Amount = Money::fromString("250");
+    invoice.lines = {test};
+    invoice.Rcvdamount = Money::fromString("250");
+    lab::computeAmounts(invoice);
+    lab::saveNewInvoice(invoice);
+
+    // A pharmacy sale of the patient.
+    db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, 'PARACETAMOL 500')");
+    db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientName, DoctorName, NetAmt, "
+              "DicountAmount, Billdate, Active) VALUES (1, ?, 1, 'OP', 'RAJAN KUMAR', 'DR. MEERA', 12, 0, ?, 1)",
+              {ctx.YearCode, QDateTime(today, QTime(11, 0))});
+    db().exec("INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, MRP, "
+              "Amount, ExpiryDate, Activeflag) VALUES (1, ?, 1, 1, 1, 'PB001', 4, 30, 12, ?, 1)",
+              {ctx.YearCode, today.addYears(2)});
+
+    registration::registerPatientDetailQuery();
+    ip::registerWardReportQueries();
+    ip::registerIPPrintQueries();
+    ip::registerFinalBillPrintQueries();
+    lab::registerInvoiceQueries();
+    pharma::registerSalesBillQuery();
+    textprint::installTextPrintFormat();
+    textprint::PortMode() = false;
+
+    const QString dateText = today.toString("dd/MM/yyyy");
+    const auto param = [](const char* name, const QVariant& value) {
+        const QString shortName = QString::fromLatin1(name);
+        return runtime::ReportParameter{"{?" + shortName + "}", shortName, runtime::reportValue(value)};
+    };
+    std::vector<Printed> documents;
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return registration::crpOPPatientDetail(); };
+        run.procedure = "SP_RptOP_PatientDetail";
+        run.parameters = {param("@companycode", 1), param("@Patientcode", 1), param("@FatherOccupation", {})};
+        documents.push_back({"FrmRegistration", 1, run, {}, {"Patient Registration", dateText}});
+    }
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return ip::crpIPAddmission(); };
+        run.procedure = "SP_RptIP_Admission";
+        run.parameters = {param("@Companycode", 1), param("@IPNo", ipNo),
+                          param("@FatherOccupation", ip::fatherOccupationOf(1))};
+        documents.push_back({"FrmIPAdmission", 7, run, {}, {"IP Admission", ipNo, dateText + " 09:30"}});
+    }
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return ip::crpIPReceiptDetails(); };
+        run.procedure = "SP_RptIP_ReceiptDetails";
+        run.parameters = ip::stayReportParameters(ipNo, "@Recno", advanceNo);
+        documents.push_back({"frmIPReceipt", 8, run, text(QString::number(advanceNo), "IP Advanced Receipt", ipNo),
+                             {"ADVANCE RECEIPT", ipNo, dateText, "1000.00"}});
+    }
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return ip::crpChargedetail(); };
+        run.procedure = "SP_RptIP_ChargesDetails";
+        run.parameters = ip::stayReportParameters(ipNo, "@Billno", chargeNo);
+        documents.push_back({"frmIPChargesEntry", 9, run, {}, {"IP CHARGES BILL", ipNo, "DR. MEERA", dateText, "DRESSING"}});
+    }
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return ip::crpIPFinalBill(); };
+        run.procedure = "SP_RptIP_FinalBill";
+        run.parameters = ip::stayReportParameters(ipNo, "@Billno", finalNo);
+        documents.push_back({"frmIPFinalBill", 13, run, {}, {"IP FINAL BILL", ipNo, dateText, "DRESSING"}});
+    }
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return lab::crpInvoiceEntry(); };
+        run.procedure = "vw_Invoice_Rpt";
+        run.parameters = {param("@Companycode", 1), param("@Yearcode", ctx.YearCode),
+                          param("@InvoiceNo", invoice.InvoiceNo)};
+        documents.push_back({"frmInvoice", 20, run, text(QString::number(invoice.InvoiceNo), "LAB INVOICE"),
+                             {"LAB INVOICE", "Mr. RAJAN KUMAR", "DR. MEERA", dateText, "HAEMOGRAM"}});
+    }
+    {
+        runtime::ReportRun run = pharma::salesBillReportRun("1", ctx.YearCode);
+        documents.push_back({"frmSales", 25, run, text("1", "PHARMA SALES"),
+                             {"SALES BILL", "TN-20B-1234", "0422 2551234", "MAIN ROAD", dateText, "PARACETAMOL"}});
+    }
+
+    for (Printed& document : documents) {
+        SCOPED_TRACE(document.name);
+        messages.clear();
+        const QString page = print(document);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        ASSERT_FALSE(page.isEmpty()) << "nothing was printed";
+        QStringList heading{"SUNRISE HOSPITAL", "RAJAN"};
+        heading += document.heading;
+        for (const QString& field : heading)
+            EXPECT_TRUE(page.contains(field)) << field.toStdString() << "\n" << page.toStdString();
+        EXPECT_FALSE(page.contains("Not Required")) << page.toStdString();
+        EXPECT_FALSE(page.contains(" 0 ")) << "a placeholder pin\n" << page.toStdString();
+        EXPECT_FALSE(page.contains("/1-")) << "a year code that is no year\n" << page.toStdString();
+    }
+    EXPECT_EQ(errors(), QStringList{});
+}
