@@ -56,9 +56,10 @@ inline const QString NoPrintFormat =
 // format (1), the template in the program (2) or the trimmed template file (3). No row,
 // another type, or type 1 for a document without a text print format prints nothing and
 // says so (NoPrintSettings, NoPrintType, NoTextPrintFormat); a missing template file
-// shows "File  Not found" and a missing format NoPrintFormat. The user action 8 or 6 is recorded only
-// when the document was shown or printed: a print the service refused, or nothing to print
-// with, is not recorded. Returns false only when the right was refused.
+// shows "File  Not found" and a missing format NoPrintFormat. The user action 8 or 6 is recorded
+// when the right was granted, also when there was nothing to print with; but not for a print
+// or preview that was tried and did not happen (a print the service refused, a missing
+// template file or format, a failure). Returns false only when the right was refused.
 bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintRequest> text);
 
 }  // namespace tervian::runtime

@@ -315,6 +315,7 @@ struct PdfWriter::Face {
     std::shared_ptr<hb_font_t> shaper;  // made when a value first needs shaping
     QHash<int, int> fallback;          // script -> the face Qt writes it in, where this one lacks it
     QHash<quint64, int> charFallback;  // character and its script -> the face that has its glyph
+    QHash<int, QString> letterOf;      // script -> a letter of it, for asking Qt in the script's context
     QHash<QString, Shaped> shaped;     // values shaped in this face: reports repeat their names
     QHash<QString, Shaped> words;      // the words of those values, and the space
 
@@ -467,38 +468,57 @@ struct PdfWriter::Impl {
                 break;
             }
         faces[size_t(primary)].fallback.insert(int(script), face);
+        faces[size_t(primary)].letterOf.insert(int(script), run.left(QChar::isHighSurrogate(run[0].unicode()) ? 2 : 1).toString());
         return face;
     }
 
-    // The face a character is drawn in where the face its run chose lacks it: the face of
-    // the script around it (a danda after a space in Devanagari), or the one Qt falls back
-    // to for the character. The value's own face when no face has it.
+    // The face a character is drawn in where the face its run chose lacks it: the one Qt
+    // draws it in after a letter of the script around it (Lohit Odia has no digits; Qt
+    // takes the script's next fallback face), else the script's face, the value's own face,
+    // or the one Qt falls back to for the character alone. The value's own face when no
+    // face has it.
     int charFace(int primary, char32_t c, hb_script_t around) {
         Face& p = faces[size_t(primary)];
         const quint64 key = (quint64(c) << 32) | quint32(around);
         if (auto found = p.charFallback.constFind(key); found != p.charFallback.cend())
             return *found;
         int face = -1;
-        if (!sharedScript(around))
+        const QFont font = p.font;
+        char32_t one[] = {c};
+        const QString character = QString::fromUcs4(one, 1);
+        const auto laidOut = [&](const QString& text) {
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            return layout.glyphRuns();
+        };
+        // After a letter of its script, where Qt takes the script's own fallback faces
+        // in their order: the face of the glyph run after the letter's.
+        if (const QString letter = p.letterOf.value(int(around)); !letter.isEmpty()) {
+            const QList<QGlyphRun> runs = laidOut(letter + character);
+            if (runs.size() >= 2) {
+                const int found = faceOf(runs.last().rawFont(), font);
+                if (faces[size_t(found)].hasGlyph(c))
+                    face = found;
+            }
+        }
+        if (face < 0 && !sharedScript(around))
             if (const int ofScript = p.fallback.value(int(around), -1);
                 ofScript >= 0 && faces[size_t(ofScript)].hasGlyph(c))
                 face = ofScript;
         if (face < 0) {
-            const QFont font = p.font;
-            const QString family = p.raw.familyName();
-            char32_t one[] = {c};
-            QTextLayout layout(QString::fromUcs4(one, 1), font);
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
-            face = primary;
-            for (const QGlyphRun& glyphs : layout.glyphRuns())
-                if (glyphs.rawFont().familyName() != family) {
+            face = faces[size_t(primary)].hasGlyph(c) ? primary : -1;
+            const QString family = faces[size_t(primary)].raw.familyName();
+            for (const QGlyphRun& glyphs : laidOut(character))
+                if (face < 0 && glyphs.rawFont().familyName() != family) {
                     const int found = faceOf(glyphs.rawFont(), font);
                     if (faces[size_t(found)].hasGlyph(c))
                         face = found;
                     break;
                 }
+            if (face < 0)
+                face = primary;
         }
         faces[size_t(primary)].charFallback.insert(key, face);
         return face;
@@ -623,8 +643,9 @@ struct PdfWriter::Impl {
     // A piece of text shaped by HarfBuzz, in runs of one script each, every run in the
     // value's face or, where that lacks the letters, the face Qt falls back to; and each
     // run split where its face lacks a character, so every character is drawn in a face
-    // that has it (as Qt does): digits and punctuation in the value's face where it has
-    // them, marks and joiners with the letter before them.
+    // that has it (as Qt does): digits and punctuation in the face of the script around
+    // them where it has them, else in the value's face; marks and joiners with the letter
+    // before them.
     Shaped shapeWhole(int primary, const QString& text, hb_script_t around) {
         hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
         Shaped value;
@@ -646,7 +667,9 @@ struct PdfWriter::Impl {
                 return;
             const hb_script_t runScript = sharedScript(script) ? around : script;
             const QStringView run = QStringView(text).mid(start, end - start);
-            int chosen = primary;
+            // A run of digits and punctuation alone is drawn in the face of the script
+            // around it, as Qt gives such characters the script before them.
+            int chosen = sharedScript(script) ? faces[size_t(primary)].fallback.value(int(around), primary) : primary;
             if (!sharedScript(script) && !faces[size_t(primary)].hasLetters(run)) {
                 QString letters;
                 for (int i = start; i < end;) {
@@ -668,14 +691,14 @@ struct PdfWriter::Impl {
                     if (c < 0x20 || (pieceFace >= 0 && followsItsBase(c)))
                         face = pieceFace < 0 ? chosen : pieceFace;
                     else if (sharedScript(hb_unicode_script(unicode, c)))
-                        face = faces[size_t(primary)].hasGlyph(c)  ? primary
-                               : faces[size_t(chosen)].hasGlyph(c) ? chosen
-                                                                   : charFace(primary, c, runScript);
+                        face = faces[size_t(chosen)].hasGlyph(c) ? chosen
+                               : chosen == primary               ? charFace(primary, c, HB_SCRIPT_COMMON)
+                                                                 : charFace(primary, c, runScript);
                     else
                         face = faces[size_t(chosen)].hasGlyph(c) ? chosen : charFace(primary, c, runScript);
                 }
                 if (i == end || (pieceFace >= 0 && face != pieceFace)) {
-                    // Shared characters in another face are shaped as the script around them.
+                    // Shared characters in the script's face are shaped as the script around them.
                     const hb_script_t shapedAs = !sharedScript(script) || pieceFace == primary ? script : runScript;
                     if (i > pieceStart && !shapeRun(value, pieceFace, text, pieceStart, i - pieceStart, shapedAs))
                         oneForOne = false;

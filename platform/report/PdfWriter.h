@@ -13,18 +13,21 @@ class QIODevice;
 
 namespace tervian::report {
 
-// Thrown when a page holds what the direct writer does not place itself (rich text, a font
-// without TrueType outlines); the export then goes through Qt's PDF engine instead.
+// Thrown when a page holds what the direct writer does not place itself (a font with no
+// TrueType or CFF outlines to embed); the export then goes through Qt's PDF engine instead.
 struct PdfUnsupported : std::exception {
     const char* what() const noexcept override { return "not written directly"; }
 };
 
-// A PDF written straight from a report's pages: each value one string in an embedded
-// TrueType font, positioned once, and ruled lines. Qt's engine positions every glyph on
-// its own, which makes a long list several times slower to write and larger.
+// A PDF written straight from a report's pages: each value one string in an embedded font,
+// positioned once, and ruled lines. Qt's engine positions every glyph on its own, which
+// makes a long list several times slower to write and larger. Each font is embedded as a
+// subset of the glyphs the pages use, with its text map: TrueType outlines as they are, an
+// OpenType font's CFF outlines as its CFF program.
 //
 // A value in a script whose letters are shaped (the Indian scripts) is shaped with
-// HarfBuzz as Qt shapes it, in the face Qt falls back to for the script, and carries its
+// HarfBuzz as Qt shapes it, in the face Qt falls back to for the script (split where that
+// face lacks a character, which is drawn in a face that has it), and carries its
 // characters beside its glyphs: a glyph that stands for one character has it in the
 // font's text map; a value whose glyphs do not stand one for one for its characters (a
 // conjunct, a vowel sign before its consonant) is a span with its text, so a reader's

@@ -113,10 +113,10 @@ QPageLayout pageLayoutOf(const ReportDefinition& def) {
     return QPageLayout(QPageSize(def.paper), def.orientation, QMarginsF(0, 0, 0, 0));
 }
 
-// Pages first..last (from 1; 0 = from the first / to the last) as the suite's PDF: text
-// and lines written directly, several times faster than Qt's engine; a report the direct
-// writer does not place (rich text) goes through Qt's engine from the start. False when
-// the page callback stopped it.
+// Pages first..last (from 1; 0 = from the first / to the last) as the suite's PDF: text,
+// rich text and lines written directly, several times faster than Qt's engine; a report
+// in a font the direct writer cannot embed (no outlines) goes through Qt's engine from the
+// start. False when the page callback stopped it.
 bool renderPdf(ReportLayout& pages, const ReportDefinition& def, QByteArray& out, int firstPage, int lastPage,
                const ReportLayout::PageDrawn& pageWritten) {
     try {

@@ -900,8 +900,8 @@ void MasterForm::btnPreview_Click() {
         run.procedure = config_.reportQuery;
         run.parameters = {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
                            reportValue(loginContext().CompanyCode)}};
-        if (runReport(false, run))
-            Record_Action(config_.windowName, RightPreview, 0);
+        runReport(false, run);
+        Record_Action(config_.windowName, RightPreview, 0);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/SelectionFormula.h"
 #include "platform/report/builtin/StateList.h"
+#include "platform/richtext/RichText.h"
 #include "platform/report/tests/ReportFixture.h"
 #include "platform/db/Transaction.h"
 #include "testing/PdfPrinterStandIn.h"
@@ -16,6 +17,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -248,6 +251,7 @@ TEST_F(ReportTest, EveryTemplateFontCarriesEveryScriptWithItsDigitsAndPunctuatio
         QString::fromUtf8("ଜଗନ୍ନାଥ, ପୁରୀ (2)")};
     for (const char* face : {"Arial, 10", "Arial, 10, bold", "Courier New, 10", "DejaVu Sans, 10"}) {
         for (const QStringList& names : {indianNames(), marked}) {
+            const bool letters = names.size() != marked.size();  // the first list
             SCOPED_TRACE(face);
             QString layout = namesTemplate(names);
             layout.replace("Title = Names\n", QStringLiteral("Title = Names\nFont = %1\n").arg(face));
@@ -263,11 +267,73 @@ TEST_F(ReportTest, EveryTemplateFontCarriesEveryScriptWithItsDigitsAndPunctuatio
                     << names[i].toStdString() << " not read back; the text:\n" << lines.join('\n').toStdString();
             EXPECT_EQ(notdefGlyphs(path), QStringList());
             EXPECT_EQ(fontsNotSubsetWithText(path), QStringList());
+            // The subsets draw: the page of names as poppler draws it is the page as Qt draws
+            // it. (Where a script's face lacks the punctuation, Qt's drawing may take another
+            // face for it than the one it writes; the marked names are read back instead.)
+            if (letters) {
+                EXPECT_LT(strayInk(pdfPageImage(path, 150), qtPageImage(report, 150)), StrayInkTolerance);
+            }
             const qint64 size = QFileInfo(path).size();
             std::cout << face << ": a page of " << names.size() << " names is " << size << " bytes\n";
             EXPECT_LT(size, 60000);
         }
     }
+}
+
+// A rich-text value used to send the whole report to Qt's engine, which lost the vowel
+// signs of its Indian-script words as text; a wrapped field in a script the font falls
+// back for had its lines as close as the Latin font's, with blank space left below. Both
+// are written by the suite's own writer, read back exactly and drawn as Qt draws them.
+TEST_F(ReportTest, RichTextAndWrappedFieldsInTheIndianScriptsDrawAsQtDraws) {
+    const QString tamil = QString::fromUtf8("நோயாளி செல்வம் குணமடைந்து வீடு திரும்பினார். ").repeated(4).trimmed();
+    const QString hindi = QString::fromUtf8("रोगी को दो सप्ताह आराम करने की सलाह दी गई है।");
+    QTextDocument note;
+    QTextCursor cursor(&note);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QString::fromUtf8("டாக்டர் லட்சுமி: "), bold);
+    cursor.insertText(QString::fromUtf8("முருகன் நலம்."), QTextCharFormat());
+    cursor.insertBlock();
+    cursor.insertText(hindi, QTextCharFormat());
+    db().exec("CREATE TABLE Rpt_Summary (Code INTEGER NOT NULL PRIMARY KEY, Para VARCHAR(800), Note TEXT)");
+    db().exec("INSERT INTO Rpt_Summary (Code, Para, Note) VALUES (1, ?, ?)", {tamil, richtext::toRtf(note)});
+    NamedQueries::add({"SP_Rpt_Summary", {}, "SELECT Code, Para, Note FROM Rpt_Summary ORDER BY Code"});
+    Report report(parseTemplate(R"([Report]
+Title = Summary
+Source = SP_Rpt_Summary
+
+[Detail]
+Height = 900
+Field = 0, 0, 4200, 350, Para; wrap = on
+RichText = 4400, 0, 5500, 900, Note
+)"));
+    report.table(1).setConnection(&db());
+    const QString path = dir.filePath("summary.pdf");
+    ASSERT_TRUE(report.exportToPdf(path));
+    EXPECT_TRUE(QString::fromUtf8(runTool("pdfinfo", {path}).out).contains(QRegularExpression("Producer: +Tervian")))
+        << "written by Qt's engine";
+    const QString text = pdfTextLines(path).join(' ');
+    for (const QString& word : tamil.split(' ') + hindi.split(' ')
+                                   + QString::fromUtf8("டாக்டர் லட்சுமி: முருகன் நலம்.").split(' '))
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << " not read back from " << text.toStdString();
+    EXPECT_EQ(notdefGlyphs(path), QStringList());
+
+    // The wrapped paragraph's lines stand where Qt's drawing puts them (the rich text's
+    // drawing on an image is no print of Qt's, so the page compared holds the paragraph).
+    Report wrapped(parseTemplate(R"([Report]
+Title = Summary
+Source = SP_Rpt_Summary
+
+[Detail]
+Height = 900
+Field = 0, 0, 4200, 350, Para; wrap = on
+)"));
+    wrapped.table(1).setConnection(&db());
+    const QString paragraph = dir.filePath("paragraph.pdf");
+    ASSERT_TRUE(wrapped.exportToPdf(paragraph));
+    const QImage page = pdfPageImage(paragraph, 150);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(strayInk(page, qtPageImage(wrapped, 150)), StrayInkTolerance) << "a line or a glyph moved";
 }
 
 TEST_F(ReportTest, SectionHeightsAreSetByName) {

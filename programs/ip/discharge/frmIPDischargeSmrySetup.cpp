@@ -332,8 +332,8 @@ void frmIPDischargeSmrySetup::btnPreview_Click() {
         run.procedure = dischargeTemplateList().query;
         run.parameters = {{QStringLiteral("{?@companycode}"), QStringLiteral("@companycode"),
                            runtime::reportValue(loginContext().CompanyCode)}};
-        if (runtime::runReport(false, run))
-            runtime::Record_Action(FormName, runtime::RightPreview, 0);
+        runtime::runReport(false, run);
+        runtime::Record_Action(FormName, runtime::RightPreview, 0);
     });
 }
 

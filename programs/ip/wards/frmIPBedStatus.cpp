@@ -415,8 +415,8 @@ void frmIPBedStatus::printDetail(const QString& procedureName, qint16 printCode,
         run.reportFromFile = settings.printType == 3;
         run.reportFileName = run.reportFromFile ? settings.formatFileName.trimmed() : QString();
         run.printCode = printCode;
-        if (runtime::runReport(false, run))
-            runtime::Record_Action(objectName(), 8, 0);
+        runtime::runReport(false, run);
+        runtime::Record_Action(objectName(), 8, 0);
     });
 }
 

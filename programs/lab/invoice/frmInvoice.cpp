@@ -1161,8 +1161,7 @@ void frmInvoice::sendByEmail() {
             {txtpatientname->text(), number, dtpbilldate->date(), amountOf(txtNetAmt), txtpatientID->text(),
              txtIPno->text(), txtreferedby->text(), dtpResultDate->date()});
         QString document = QStringLiteral("INVOICE - ") + number;
-        printing::Send_ReportEmail(txtpatientID->text().trimmed().toInt(), document, text);
-        return true;
+        return printing::Send_ReportEmail(txtpatientID->text().trimmed().toInt(), document, text);
     };
     runtime::runReport(false, run);
 }

@@ -334,8 +334,8 @@ void frmPrescriptionProfile::btnPreview_Click() {
         run.procedureName = QStringLiteral("btnPreview_Click");
         run.formCaption = Caption;
         run.parent = this;
-        if (runReport(false, run))
-            Record_Action(WindowName, RightPreview, 0);
+        runReport(false, run);
+        Record_Action(WindowName, RightPreview, 0);
     });
 }
 

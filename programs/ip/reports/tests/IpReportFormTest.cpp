@@ -322,7 +322,7 @@ TEST_F(IpReportFormTest, AFailedRunIsShownWithoutAPreview) {
     form.click("cmdExecute");
     ASSERT_EQ(messages.texts(), QStringList{"The viewer could not be opened"});
     EXPECT_EQ(messages.last().title, "Tervian IP");
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 1) << "told and logged";
     EXPECT_EQ(previews(), 0);
     EXPECT_TRUE(window.isVisible());
 }

@@ -474,7 +474,7 @@ TEST_F(InvoiceCommandsTest, PreviewOfATextFormatIsShownAndAMissingTemplateFileIs
     messages.clear();
     f.click("btnPrint1");
     EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
-    EXPECT_EQ(actions(6), 1);
+    EXPECT_EQ(actions(6), 0) << "a print that did not happen is not recorded as printed";
 }
 
 TEST_F(InvoiceCommandsTest, TheSmsGoesToTheStoredNumberAndIsOnlyReportedSentWhenTheGatewayTookIt) {

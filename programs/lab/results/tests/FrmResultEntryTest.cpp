@@ -8,9 +8,11 @@
 #include "platform/report/Layout.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
+#include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
@@ -20,7 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <tuple>
 
 using namespace tervian;
@@ -450,6 +454,29 @@ TEST_F(FrmResultEntryTest, TheStyleChosenSetsTheSpacingAndTheCompanyHeaderFollow
     EXPECT_EQ(rows.value("ValueEntered").toString(), "12");
     EXPECT_FALSE(rows.next());
     EXPECT_NO_THROW(report::currentReport()->layout()) << "the template reads the rows of its query";
+
+    // The result in its default style (Arial, which a Debian machine gives as an OpenType
+    // font with CFF outlines) used to lose an Indian-script name and weigh 840 KB: the
+    // suite's writer writes it, the name reads back, no glyph is a box, and it is small.
+    db().exec("UPDATE LABInvoice SET PatientName = ? WHERE InvoiceNo = 7",
+              {QString::fromUtf8("डॉ. प्रिया शर्मा, கெ.ஆர். நாராயணன்")});
+    handlers["frmLabReport"] = [&](QDialog& d) {
+        d.findChild<QRadioButton*>("optionsingle8")->setChecked(true);
+        d.findChild<QPushButton*>("cmdpre")->click();
+        return int(QDialog::Rejected);
+    };
+    f.click("btnPreview");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("result.pdf");
+    ASSERT_TRUE(report::currentReport()->exportToPdf(path));
+    EXPECT_EQ(report::currentReport()->layout()->pageCount(), 1);
+    EXPECT_TRUE(QString::fromUtf8(tt::runTool("pdfinfo", {path}).out).contains("Tervian")) << "written by Qt's engine";
+    const QString text = tt::pdfTextLines(path).join(' ');
+    EXPECT_TRUE(text.contains(QString::fromUtf8("डॉ. प्रिया शर्मा, கெ.ஆர். நாராயணன்"))) << text.toStdString();
+    EXPECT_EQ(tt::notdefGlyphs(path), QStringList());
+    EXPECT_EQ(tt::fontsNotSubsetWithText(path), QStringList());
+    std::cout << "a one-page laboratory result is " << QFileInfo(path).size() << " bytes\n";
+    EXPECT_LT(QFileInfo(path).size(), 60000);
 }
 
 namespace {

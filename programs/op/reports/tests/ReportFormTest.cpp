@@ -278,7 +278,7 @@ TEST_F(ReportFormTest, AnUnknownTypeOrARefusedRightRunsNothing) {
     EXPECT_EQ(previews(), 0);
 }
 
-TEST_F(ReportFormTest, AFailedRunIsShownNotLoggedAndRecordsNoPreview) {
+TEST_F(ReportFormTest, AFailedRunIsShownAndLoggedAndRecordsNoPreview) {
     runtime::programState().ReportType = 2;
     frmReports window(opReportBook());
     FormDriver form(window);
@@ -287,7 +287,7 @@ TEST_F(ReportFormTest, AFailedRunIsShownNotLoggedAndRecordsNoPreview) {
     ASSERT_EQ(messages.texts(), QStringList{"The viewer could not be opened"});
     EXPECT_EQ(messages.last().title, "Tervian OP");
     EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Information);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 1) << "told and logged";
     EXPECT_EQ(previews(), 0);
     EXPECT_TRUE(window.isVisible()) << "the form stays open for another run";
 }
