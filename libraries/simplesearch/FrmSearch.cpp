@@ -245,6 +245,10 @@ private:
             backend_ = own->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
             return;
         }
+        // A count reads every row a prefix of one letter matches, each by its key: the file
+        // is read through the memory map, and what it read stays for the next count.
+        own->exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+        own->exec(QStringLiteral("PRAGMA cache_size = -32768"));
         const QVariant handle = own->handle().driver()->handle();
         if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
             sqlite3_progress_handler(*static_cast<sqlite3* const*>(handle.constData()), 1000, &RowCounter::interrupted,
