@@ -276,9 +276,13 @@ TEST_F(ReportViewerTest, APrintServerTellsWhyAQueueDidNotTakeTheReport) {
         }
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.last().text.contains(c.reason)) << messages.last().text.toStdString();
-        // A job left in its queue prints when the printer goes again: not asked for twice.
-        EXPECT_EQ(messages.last().text.contains("print it again"), !c.reason.contains("waits in its queue"))
-            << messages.last().text.toStdString();
+        // A job left in its queue prints when the printer goes again: not asked for twice. A
+        // queue that never takes a PDF is not waited for either.
+        const bool neverAgain = c.reason.contains("waits in its queue") || c.reason.contains("document-format");
+        EXPECT_EQ(messages.last().text.contains("print it again"), !neverAgain) << messages.last().text.toStdString();
+        if (c.reason.contains("document-format")) {
+            EXPECT_TRUE(messages.last().text.contains("print it to a printer that takes PDF"));
+        }
         EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\"%1\"").arg(c.queue)));
         EXPECT_EQ(errors.size(), 1);
     }

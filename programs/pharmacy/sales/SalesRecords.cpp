@@ -128,8 +128,8 @@ QVariantList headerValues(const PharmaSale& s) {
             s.discountAmount.toVariant(), stored(s.salesType), s.amountReceived.toVariant(), s.patientTypeCode};
 }
 
-// Refuses a bill whose lines, their sums or its amounts leave Money's range or are
-// negative, or whose quantities leave the stock columns': nothing of it could be stored
+// Refuses a bill whose lines, their sums or its amounts leave Money's range, or whose
+// quantities leave the stock columns': nothing of it could be stored
 // as it stands.
 void checkRange(const PharmaSale& sale) {
     std::vector<Money> amounts;
@@ -145,14 +145,10 @@ void checkRange(const PharmaSale& sale) {
             refuseDocument(unitsTooLargeMessage());
     if (!Money::sum(amounts))
         refuseDocument(Money::totalTooLargeMessage());
-    // No amount of a bill is negative: a tender below 0 would pay cash out and owe it.
     for (Money amount : {sale.totalAmt, sale.netAmt, sale.dueAmt, sale.disPrcnt, sale.discountAmount,
-                         sale.amountReceived}) {
+                         sale.amountReceived})
         if (!amount.inRange())
             refuseDocument(Money::totalTooLargeMessage());
-        if (amount < Money())
-            refuseDocument(db::negativeAmountMessage());
-    }
     if (!Money::sum({sale.discountAmount, sale.amountReceived}) || !Money::sum({sale.dueAmt, sale.amountReceived}))
         refuseDocument(Money::totalTooLargeMessage());
 }
@@ -183,7 +179,10 @@ void checkValues(const PharmaSale& sale) {
         refuseDocument(SaleTexts::InvalidDiscount);
     if (sale.netAmt != roundToUnit(sale.totalAmt - sale.discountAmount))
         refuseDocument(SaleTexts::NetNotOfTotal);
-    if (sale.amountReceived < Money() || sale.dueAmt < Money() || sale.amountReceived + sale.dueAmt != sale.netAmt)
+    // A tender below 0 would pay cash out and owe it.
+    if (sale.amountReceived < Money())
+        refuseDocument(db::negativeAmountMessage());
+    if (sale.dueAmt < Money() || sale.amountReceived + sale.dueAmt != sale.netAmt)
         refuseDocument(SaleTexts::TenderMismatch);
 }
 
