@@ -99,9 +99,10 @@ QString namingRefusedChars(const QString& message, const QString& text, const QS
     const QString refused = refusedSpecialChars(text, allowed);
     if (refused.isEmpty())
         return message;
+    // Each character whole: one outside the basic plane is two code units.
     QStringList each;
-    for (const QChar c : refused)
-        each << QString(c);
+    for (const char32_t c : refused.toUcs4())
+        each << QString::fromUcs4(&c, 1);
     return message.trimmed() + QStringLiteral(": ") + each.join(QLatin1Char(' '));
 }
 
