@@ -62,6 +62,11 @@ FrmReg_Config::FrmReg_Config(QWidget* parent) : ui::Form(parent) {
     txtRegistrationFees->setObjectName(QStringLiteral("txtRegistrationFees"));
     ui::makeAmountBox(*txtRegistrationFees);
     txtRegistrationFees->setToolTip(QStringLiteral("Enter The Registration Fees"));
+    // The fee beside its long caption keeps room for the largest amount, however the
+    // window is sized when the box is shown again.
+    txtRegistrationFees->setMinimumWidth(txtRegistrationFees->fontMetrics().horizontalAdvance(
+                                             QStringLiteral("9999999999999.99"))
+                                         + 16);
     cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
