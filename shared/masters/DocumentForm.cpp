@@ -209,29 +209,9 @@ void DocumentForm::btnDelete_Click() {
     });
 }
 
-bool DocumentForm::told(const SaveResult& result) {
-    switch (result.kind()) {
-    case SaveResult::Kind::Saved:
-        return false;
-    case SaveResult::Kind::NotFound:
-        Messages::show(config_.msgNotFound, loginContext().MsgTitle, Messages::Icon::Information);
-        return true;
-    case SaveResult::Kind::Refused:
-        if (result.notice())
-            notify(*result.notice());
-        if (QWidget* field = result.field()) {
-            field->setEnabled(true);
-            field->setFocus(Qt::OtherFocusReason);
-        }
-        return true;
-    }
-    return true;
-}
+bool DocumentForm::told(const SaveResult& result) { return tellUnsaved(*this, result, config_.msgNotFound); }
 
-void DocumentForm::notify(const Notice& notice) const {
-    Messages::show(notice.text, notice.title == Notice::Title::Caption ? windowTitle() : loginContext().MsgTitle,
-                   notice.icon);
-}
+void DocumentForm::notify(const Notice& notice) const { tellNotice(*this, notice); }
 
 QString DocumentForm::mode() const {
     return mode_ == DocumentMode::Add ? QStringLiteral("A") : QStringLiteral("C");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/masters/SaveResult.h"
 #include "platform/ui/Messages.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/ReportLogon.h"
@@ -14,54 +15,6 @@ class QPushButton;
 class QStatusBar;
 
 namespace tervian::masters {
-
-// A message as a document form tells it: its text, under the login's message title or the
-// window's caption, with its icon.
-struct Notice {
-    enum class Title { Message, Caption };
-    QString text;
-    Title title = Title::Message;
-    ui::Messages::Icon icon = ui::Messages::Icon::Information;
-};
-
-// What a save, change or delete of the records code came to: saved (with the number a new
-// document was saved under, and a notice that replaces the configured one), not found (the
-// document is no longer there), or refused by a rule checked under the save's locks (with
-// the notice that says why and the field the entry goes back to).
-class SaveResult {
-public:
-    enum class Kind { Saved, NotFound, Refused };
-
-    static SaveResult saved(qint32 number = 0) { return SaveResult(Kind::Saved, number); }
-    static SaveResult notFound() { return SaveResult(Kind::NotFound, 0); }
-    // Saved when the document was found, else NotFound.
-    static SaveResult savedIf(bool found, qint32 number = 0) { return found ? saved(number) : notFound(); }
-    static SaveResult refused(Notice why, QWidget* field = nullptr) {
-        SaveResult result(Kind::Refused, 0);
-        result.notice_ = std::move(why);
-        result.field_ = field;
-        return result;
-    }
-    // The result told with this notice (a saved document's own message).
-    SaveResult toldAs(Notice notice) && {
-        notice_ = std::move(notice);
-        return std::move(*this);
-    }
-
-    Kind kind() const { return kind_; }
-    bool isSaved() const { return kind_ == Kind::Saved; }
-    qint32 number() const { return number_; }
-    const std::optional<Notice>& notice() const { return notice_; }
-    QWidget* field() const { return field_; }
-
-private:
-    SaveResult(Kind kind, qint32 number) : kind_(kind), number_(number) {}
-
-    Kind kind_;
-    qint32 number_;
-    std::optional<Notice> notice_;
-    QPointer<QWidget> field_;
-};
 
 // What makes one document form: its window, numbering, messages and print code.
 struct DocumentConfig {
@@ -95,9 +48,6 @@ struct DocumentConfig {
     bool textPrintFormat = true;      // print type 1 prints the text print format (else nothing)
     bool tellPrintFailures = false;   // a failed Preview or Print is shown besides logged
 };
-
-// The mode of a document form: a new document entered, or a saved one shown.
-enum class DocumentMode { Add, Change };
 
 // The document form: modes Add and Change (a shown document), the command buttons
 // New, Save/Update, Delete, Search, Preview, Print and Close with rights 2, 3, 4, 8 and
