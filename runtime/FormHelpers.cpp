@@ -7,6 +7,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Vouchers.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -210,5 +211,14 @@ bool openPrintFile(qint32 fileNumber, const QString& path) {
 void closePrintFile(qint32 fileNumber) { printFiles().erase(fileNumber); }
 
 void setPrinterPage(std::function<void(const QString&)> sink) { printerPage() = std::move(sink); }
+
+void tellNoBankLedger() { ui::Messages::information(NoBankLedgerMessage); }
+
+qint32 Get_BankLedger() {
+    if (const std::optional<qint32> bank = Find_BankLedger())
+        return *bank;
+    tellNoBankLedger();
+    return Ledger::Cash;
+}
 
 }  // namespace tervian::runtime

@@ -61,4 +61,11 @@ void closePrintFile(qint32 fileNumber);
 // Where lines for the default printer go while a page is open; an empty sink closes it.
 void setPrinterPage(std::function<void(const QString&)> sink);
 
+// Tells that no bank ledger was found and the entry is posted as cash.
+void tellNoBankLedger();
+// The ledger a window posts a non-cash payment to: the bank ledger of the voucher service
+// (Find_BankLedger), or, after telling the user so, the cash ledger 8. It shows a box:
+// call it before the saving transaction takes its locks.
+qint32 Get_BankLedger();
+
 }  // namespace tervian::runtime

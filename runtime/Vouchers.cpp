@@ -2,7 +2,6 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -209,14 +208,13 @@ void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines
     Repost_VoucherLines(ctx.CompanyCode, ctx.YearCode, voucherNo, lines);
 }
 
-qint32 Get_BankLedger() {
+std::optional<qint32> Find_BankLedger() {
     // The lowest code: with several bank ledgers every counter posts to the same one.
     QSqlQuery query = dbConn().exec(
         QStringLiteral("Select Ledgercode from Acc_Ledger where Groupcode in ( 1,2) ORDER BY Ledgercode"));
     if (query.next())
         return query.value(0).toInt();
-    ui::Messages::information(QStringLiteral("No Bank ledger found, Entry posted as cash "));
-    return Ledger::Cash;
+    return std::nullopt;
 }
 
 }  // namespace tervian::runtime

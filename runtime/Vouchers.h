@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 namespace tervian::runtime {
@@ -108,9 +109,10 @@ void Repost_VoucherLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, 
 // The same for a voucher of the login's company and year.
 void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines);
 
-// The ledger a non-cash payment goes to: the lowest code of the bank groups 1 and 2,
-// or, after telling the user, the cash ledger 8. It may show a box: call it before the
-// saving transaction takes its locks.
-qint32 Get_BankLedger();
+// The ledger a non-cash payment goes to: the lowest code of the bank groups 1 and 2;
+// none without a bank ledger, when the payment goes to the cash ledger 8 and its window
+// tells NoBankLedgerMessage (runtime::Get_BankLedger of the form helpers does both).
+std::optional<qint32> Find_BankLedger();
+inline const QString NoBankLedgerMessage = QStringLiteral("No Bank ledger found, Entry posted as cash ");
 
 }  // namespace tervian::runtime

@@ -1,5 +1,6 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
+#include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
@@ -230,6 +231,15 @@ TEST_F(VouchersTest, BankLedgerFallsBackToCashAfterSayingSo) {
         db().exec("UPDATE Acc_Ledger SET Ledgername = Ledgername WHERE Ledgercode = 42");  // move it on disk
     }
     EXPECT_EQ(Get_BankLedger(), 42);
+}
+
+// The voucher service answers and shows nothing: its window tells the fall-back to cash.
+TEST_F(VouchersTest, BankLedgerOfTheServiceTellsNothing) {
+    EXPECT_EQ(Find_BankLedger(), std::nullopt);
+    EXPECT_TRUE(messages.shown().empty());
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (61, 'Bank', 1)");
+    EXPECT_EQ(Find_BankLedger(), std::optional<qint32>(61));
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 // The voucher table is held by every billing counter: under its lock a voucher costs two

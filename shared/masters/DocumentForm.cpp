@@ -189,7 +189,7 @@ void DocumentForm::btnDelete_Click() {
         } catch (const db::DbError& error) {
             if (error.kind() != db::DbError::Kind::IntegrityViolation)
                 throw;
-            Messages::show(ReferencedRowRefusal, loginContext().MsgTitle, Messages::Icon::Critical);
+            told(SaveResult::refused({ReferencedRowRefusal, Notice::Title::Message, Messages::Icon::Critical}));
             return;
         }
         if (result->kind() == SaveResult::Kind::NotFound) {

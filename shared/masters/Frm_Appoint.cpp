@@ -186,16 +186,6 @@ QTimeEdit* Frm_Appoint::firstWrongPeriod() const {
     return nullptr;
 }
 
-void Frm_Appoint::fnSaveVisitingdetails(qint32 doctorCode) const {
-    db::Database& db = dbConn();
-    db.exec(QStringLiteral("DELETE FROM Gen_DrVisitingdays WHERE Doctorcode = ?"), {doctorCode});
-    int sno = 1;
-    for (const Period& period : periods())
-        db.exec(QStringLiteral("INSERT INTO Gen_DrVisitingdays (Doctorcode, Sno, Visitingdays, VisitFrom, VisitTo) "
-                               "VALUES (?, ?, ?, ?, ?)"),
-                {doctorCode, sno++, period.weekday, period.from, period.to});
-}
-
 void Frm_Appoint::fnLoadVisitdetails(qint32 doctorCode) {
     Handle(FormName, QStringLiteral("fnLoadVisitdetails"), OnFailure::LogOnly, [&] {
         fnClearTimeCtrls();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/masters/DoctorRecords.h"
+
 #include <QFrame>
 #include <QList>
 #include <QString>
@@ -18,12 +20,7 @@ public:
     explicit Frm_Appoint(QWidget* parent = nullptr);
 
     // One stored period.
-    struct Period {
-        int weekday = 0;
-        QString from;  // "HH:mm:ss"
-        QString to;
-        bool operator==(const Period&) const = default;
-    };
+    using Period = VisitingPeriod;
 
     // The periods the frame shows, in the order they are stored: Sunday first, a day's
     // second period right after its first.
@@ -31,9 +28,6 @@ public:
     // The first ticked period that does not end after it starts (its to-picker), or null.
     QTimeEdit* firstWrongPeriod() const;
 
-    // Replaces the doctor's rows of Gen_DrVisitingdays by the periods shown; inside the
-    // caller's transaction.
-    void fnSaveVisitingdetails(qint32 doctorCode) const;
     // Resets the frame and shows the doctor's rows.
     void fnLoadVisitdetails(qint32 doctorCode);
     // Every box unticked, every picker at 00:00.

@@ -1,7 +1,6 @@
 #include "shared/masters/MasterForm.h"
 
 #include "runtime/Conversions.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextNumbers.h"
@@ -253,7 +252,7 @@ void MasterForm::failCheck(const QString& message, QWidget& box) {
 void MasterForm::Form_Load() {
     handle(QStringLiteral("Form_Load"), false, [&] {
         setEntryFace(true);
-        mode_ = QStringLiteral("A");
+        mode_ = DocumentMode::Add;
         formLoaded();
         fnLoad(QString());
         currentCode_ = 0;
@@ -330,7 +329,30 @@ void MasterForm::lvwSearch_Click(QTreeWidgetItem* item) {
 
 QString MasterForm::displayFrom() const { return config_.table; }
 
-qint32 MasterForm::nextCode() { return Get_MaxNo(config_.table, config_.codeColumn, WholeTable); }
+qint32 MasterForm::nextCode() { return nextMasterCode(masterTable()); }
+
+MasterTable MasterForm::masterTable() const {
+    const MasterConfig& c = config_;
+    MasterTable table;
+    table.table = c.table;
+    table.codeColumn = c.codeColumn;
+    table.nameColumn = c.nameColumn;
+    table.defaultColumn = c.defaultColumn;
+    table.hasNotRequiredRow = c.hasNotRequiredRow;
+    table.changeNeedsCode = c.changeNeedsCode;
+    table.uniqueNames = c.uniqueNames;
+    table.lockForName = c.recheckNameInSave;
+    table.deleteNeedsRow = c.deleteNeedsRow;
+    table.referencedSaveRefused = !c.msgSaveReferenced.isEmpty();
+    table.createdByColumn = c.createdByColumn;
+    table.createdDateColumn = c.createdDateColumn;
+    table.modifiedByColumn = c.modifiedByColumn;
+    table.modifiedDateColumn = c.modifiedDateColumn;
+    if (!c.patientColumn.isEmpty())
+        table.references << MasterReference{c.referenceTable, c.patientColumn, true};
+    table.references << c.references;
+    return table;
+}
 
 QVariant MasterForm::creator() const { return loginContext().UserCode; }
 
@@ -359,7 +381,7 @@ bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQu
     return true;
 }
 
-// 5. Shows the current row and switches to mode "C".
+// 5. Shows the current row and switches to mode Change.
 // A change or a delete acts on the current code, so the code never names another row
 // than the one the fields show: a row not found leaves the form on the row it showed,
 // and a row shown only in part (a failure while filling) leaves it for a new entry.
@@ -378,7 +400,7 @@ void MasterForm::fnDisplayDetails() {
             &filling);
         if (!found)
             return;
-        mode_ = QStringLiteral("C");
+        mode_ = DocumentMode::Change;
         btnSave->setText(QStringLiteral("&Update"));
         btnDelete->setEnabled(true);
         btnPreview->setEnabled(true);
@@ -438,7 +460,7 @@ void MasterForm::nameLostFocus() {
 void MasterForm::btnNew_Click() {
     handle(QStringLiteral("btnNew_Click"), false, [&] {
         setEntryFace(true);
-        mode_ = QStringLiteral("A");
+        mode_ = DocumentMode::Add;
         txtcode->clear();
         txtname->clear();
         clearOwnFields();
@@ -465,10 +487,8 @@ bool MasterForm::fnValidation() {
 bool MasterForm::checksPass() {
     bool passed = false;
     [&] {
-        const bool codeNeeded = mode_ == QLatin1String("A") ? config_.hasNotRequiredRow : config_.changeNeedsCode;
-        if (codeNeeded
-            && !Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(config_.codeColumn, config_.table),
-                              {numberOf(txtcode->text())})) {
+        const bool codeNeeded = adding() ? config_.hasNotRequiredRow : config_.changeNeedsCode;
+        if (codeNeeded && !masterCodeExists(masterTable(), numberOf(txtcode->text()))) {
             failCheck(config_.msgInvalidCode, *txtcode);
             return;
         }
@@ -497,20 +517,7 @@ bool MasterForm::checksPass() {
 
 // A new row must not repeat any row's name; a changed row any other row's.
 bool MasterForm::nameTaken(const QString& name) {
-    db::Database& db = dbConn();
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                      .arg(config_.codeColumn, config_.table, db.dialect().equalsIgnoringCase(config_.nameColumn));
-    QVariantList values{name};
-    if (mode_ == QLatin1String("C")) {
-        sql += QStringLiteral(" AND %1 <> ?").arg(config_.codeColumn);
-        values << currentCode_;
-    }
-    const db::Condition scope = duplicateScope();
-    if (!scope.sql.isEmpty()) {
-        sql += QStringLiteral(" AND ") + scope.sql;
-        values << scope.values;
-    }
-    return Record_Exists(sql, values);
+    return masterNameTaken(masterTable(), name, !adding(), currentCode_, duplicateScope());
 }
 
 // The statement's condition on the row of a code, with the master's further key.
@@ -524,19 +531,63 @@ db::Condition MasterForm::rowCondition(const QString& codeColumn, qint32 code, R
     return condition;
 }
 
+MasterEntry MasterForm::entry() {
+    MasterEntry row;
+    row.adding = adding();
+    row.code = currentCode_;
+    row.codeShown = numberOf(txtcode->text());
+    row.name = txtname->text();
+    row.isDefault = chkDefault ? (chkDefault->isChecked() ? 1 : 0) : -1;
+    row.values = ownValues();
+    row.user = creator();
+    row.today = QDate::currentDate();
+    row.rowScope = rowScope(RowUse::Change);
+    row.duplicateScope = duplicateScope();
+    return row;
+}
+
+SaveResult MasterForm::resultOf(const MasterOutcome& outcome, const std::optional<SaveResult>& own) {
+    switch (outcome.kind) {
+    case MasterOutcome::Kind::Saved:
+        return SaveResult::saved(outcome.code);
+    case MasterOutcome::Kind::NotFound:
+        return SaveResult::notFound();
+    case MasterOutcome::Kind::Refused:
+        break;
+    }
+    using Icon = Messages::Icon;
+    switch (outcome.why) {
+    case MasterRefusal::CodeMissing:
+        return SaveResult::refused({config_.msgInvalidCode}, txtcode);
+    case MasterRefusal::NameTaken:
+        return SaveResult::refused({config_.msgNameExists}, txtname);
+    case MasterRefusal::SaveReferenced:
+        return SaveResult::refused({config_.msgSaveReferenced});
+    case MasterRefusal::Referenced:
+        return SaveResult::refused({config_.msgPatientRefusal, Notice::Title::Caption, Icon::Critical});
+    case MasterRefusal::ReferencedRow:
+        return SaveResult::refused({ReferencedRowRefusal, Notice::Title::Message, Icon::Critical});
+    case MasterRefusal::OwnRows:
+    case MasterRefusal::None:
+        break;
+    }
+    return own ? *own : SaveResult::refused({});
+}
+
 // 9. Save: a new row under the next code, or the change of the displayed row; each with
-// its default reset in one transaction.
+// its default reset in one transaction of the master records.
 void MasterForm::btnSave_Click() {
     if (refuseControlCharacters())
         return;
     beforeSave();
-    handle(QStringLiteral("btnSave_Click"), true, [&] {
+    const QString procedure = QStringLiteral("btnSave_Click");
+    bool go = false;
+    handle(procedure, true, [&] {
         if (!checksPass())
             return;
         txtname->setText(txtname->text().trimmed());
         trimOwnFields();
-        const bool adding = mode_ == QLatin1String("A");
-        const QString name = txtname->text();
+        const bool adding = this->adding();
         if (const QString& question = adding ? config_.msgSaveQuestion : config_.msgUpdateQuestion;
             !question.isEmpty()
             && Messages::show(question, messageTitle(), Messages::Icon::None, Messages::Buttons::YesNo)
@@ -549,87 +600,25 @@ void MasterForm::btnSave_Click() {
             }
             return;
         }
-        db::Database& db = dbConn();
-        const QVariant user = creator();
-        const QVariant today = QDate::currentDate();
-        QList<ColumnValue> values{{config_.nameColumn, txtname->text()}};
-        if (chkDefault)
-            values.append({config_.defaultColumn, chkDefault->isChecked() ? 1 : 0});
-        values << ownValues();
-        bool missing = false;
-        bool taken = false;
-        try {
-            db::Transaction unit(db);
-            if (config_.recheckNameInSave && config_.uniqueNames) {
-                // The numbering lock first, so that a name stored meanwhile is seen.
-                unit.lockTable(config_.table);
-                taken = nameTaken(name);
-            }
-            qint32 code = currentCode_;
-            if (!taken) {
-                if (adding) {
-                    code = nextCode();
-                    values.prepend({config_.codeColumn, code});
-                    values << ColumnValue{config_.createdByColumn, user}
-                           << ColumnValue{config_.createdDateColumn, today};
-                    QStringList columns, marks;
-                    QVariantList bound;
-                    for (const ColumnValue& value : values) {
-                        columns << value.first;
-                        marks << QStringLiteral("?");
-                        bound << value.second;
-                    }
-                    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(config_.table, columns.join(QStringLiteral(", ")),
-                                     marks.join(QStringLiteral(", "))),
-                            bound);
-                } else {
-                    values << ColumnValue{config_.modifiedByColumn, user}
-                           << ColumnValue{config_.modifiedDateColumn, today};
-                    QStringList sets;
-                    QVariantList bound;
-                    for (const ColumnValue& value : values) {
-                        sets << QStringLiteral("%1 = ?").arg(value.first);
-                        bound << value.second;
-                    }
-                    const db::Condition row = rowCondition(config_.codeColumn, code, RowUse::Change);
-                    bound << row.values;
-                    if (db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                       .arg(config_.table, sets.join(QStringLiteral(", ")), row.sql),
-                                   bound)
-                        == 0)
-                        missing = true;  // removed meanwhile at another desk
-                }
-            }
-            if (taken || missing) {
-                unit.rollback();
-            } else {
-                saveOwnRows(code);
-                if (chkDefault && chkDefault->isChecked())
-                    db.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 <> ?")
-                                .arg(config_.table, config_.defaultColumn, config_.codeColumn),
-                            {code});
-                unit.commit();
-                currentCode_ = code;
-            }
-        } catch (const db::DbError& error) {
-            if (error.kind() != db::DbError::Kind::IntegrityViolation || config_.msgSaveReferenced.isEmpty())
-                throw;
-            Messages::show(config_.msgSaveReferenced, messageTitle(), Messages::Icon::Information);
-            return;
-        }
-        if (taken) {
-            failCheck(config_.msgNameExists, *txtname);
-            return;
-        }
-        if (taken) {
-            failCheck(config_.msgNameExists, *txtname);
-            return;
-        }
-        if (missing) {
-            Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
-            return;
-        }
+        go = true;
+    });
+    if (!go)
+        return;
+    const bool adding = this->adding();
+    const std::optional<SaveResult> result = runSave(*this, config_.windowName, procedure, [&] {
+        std::optional<SaveResult> own;
+        const MasterOutcome outcome = saveMasterRow(
+            masterTable(), entry(), [this] { return nextCode(); },
+            [&](qint32 code) {
+                own = saveOwnRows(code);
+                return own->isSaved();
+            });
+        return resultOf(outcome, own);
+    });
+    if (!result || !result->isSaved())
+        return;
+    currentCode_ = result->number();
+    handle(procedure, true, [&] {
         Messages::show(adding ? config_.msgSaved : config_.msgUpdated, messageTitle(), Messages::Icon::Information);
         Record_Action(config_.windowName, adding ? RightSave : RightUpdate, 0);
         btnNew_Click();
@@ -637,48 +626,37 @@ void MasterForm::btnSave_Click() {
     });
 }
 
-// 10. Delete, refused by the database while other rows refer to the code.
+// 10. Delete, refused while other rows refer to the code (the master's look, then the
+// database's).
 void MasterForm::btnDelete_Click() {
     if (!askRight(RightDelete))
         return;
     handle(QStringLiteral("btnDelete_Click"), true, [&] {
         if (config_.checksBeforeDelete && !deleteChecksPass())
             return;
-        db::Database& db = dbConn();
         if (isReferenced(currentCode_)) {
-            Messages::show(config_.msgPatientRefusal, config_.caption, Messages::Icon::Critical);
+            tellUnsaved(*this, resultOf({MasterOutcome::Kind::Refused, 0, MasterRefusal::Referenced}, std::nullopt));
             return;
         }
         const QString questionTitle = config_.deleteQuestionUnderCaption ? config_.caption : messageTitle();
         if (Messages::show(config_.msgDeleteQuestion, questionTitle, config_.deleteQuestionIcon, Messages::Buttons::YesNo,
                            config_.deleteQuestionDefault)
             == Messages::Answer::Yes) {
-            bool missing = false;
-            try {
-                db::Transaction unit(db);
-                // A reference added while the question was open refuses the delete too.
-                if (isReferenced(currentCode_)) {
-                    unit.rollback();
-                    Messages::show(config_.msgPatientRefusal, config_.caption, Messages::Icon::Critical);
-                    return;
-                }
-                deleteOwnRows(currentCode_);
-                const db::Condition row = rowCondition(config_.codeColumn, currentCode_, RowUse::Change);
-                missing = db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(config_.table, row.sql), row.values)
-                    == 0;
-                if (missing && config_.deleteNeedsRow)
-                    unit.rollback();
-                else
-                    unit.commit();
-            } catch (const db::DbError& error) {
-                if (error.kind() != db::DbError::Kind::IntegrityViolation)
-                    throw;
-                Messages::show(ReferencedRowRefusal, messageTitle(), Messages::Icon::Critical);
+            std::optional<SaveResult> own;
+            const SaveResult result = resultOf(
+                deleteMasterRow(
+                    masterTable(), currentCode_, rowScope(RowUse::Change),
+                    [this](qint32 code) { return isReferenced(code); },
+                    [&](qint32 code) {
+                        own = deleteOwnRows(code);
+                        return own->isSaved();
+                    }),
+                own);
+            if (result.kind() == SaveResult::Kind::Refused) {
+                tellUnsaved(*this, result);
                 return;
             }
-            if (missing && config_.deleteNeedsRow) {
-                Messages::show(QStringLiteral("Record not found"), messageTitle(), Messages::Icon::Information);
-            } else {
+            if (!tellUnsaved(*this, result)) {
                 Messages::show(config_.msgDeleted, messageTitle(), Messages::Icon::Information);
                 Record_Action(config_.windowName, RightDelete, 0);
             }
@@ -690,12 +668,7 @@ void MasterForm::btnDelete_Click() {
     });
 }
 
-bool MasterForm::isReferenced(qint32 code) {
-    return !config_.patientColumn.isEmpty() && dbConn().hasTable(config_.referenceTable)
-        && Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                             .arg(config_.patientColumn, config_.referenceTable),
-                         {code});
-}
+bool MasterForm::isReferenced(qint32 code) { return masterReferenced(masterTable(), code); }
 
 // 11. Search: back to the entry face with the whole list.
 void MasterForm::btnSearch_Click() {

@@ -3,6 +3,8 @@
 #include "platform/db/Dialect.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
+#include "shared/masters/MasterRecords.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QList>
 #include <QPair>
@@ -103,6 +105,8 @@ struct MasterConfig {
     // not exist in the database holds no references.
     QString referenceTable = QStringLiteral("Gen_Patient");
     QString patientColumn;  // the referring column of referenceTable
+    // Further tables whose rows name the code.
+    QList<MasterReference> references;
     QString msgPatientRefusal;
 
     // Departures from the pattern.
@@ -174,22 +178,24 @@ struct MasterConfig {
     bool previewNeedsRow = false;    // preview only while a stored row is shown
 };
 
-// One column value that a master writes besides code, name and default.
-using ColumnValue = QPair<QString, QVariant>;
-
 // The master window: an entry face (search box and list, the fields of one row) and a
-// view face (a read-only grid paged over a snapshot), modes "A" (new) and "C" (change),
-// numbering inside the insert's transaction, name checks, the Default rule, rights 2, 3,
+// view face (a read-only grid paged over a snapshot), modes Add (new) and Change, the
+// save and the delete through the master records (numbering inside their transaction), name checks, the Default rule, rights 2, 3,
 // 4 and 8 with the user actions, and the list report preview. A master configures it
 // and adds its own fields through the hooks below.
 class MasterForm : public ui::Form {
     Q_OBJECT
 public:
+    using SaveResult = masters::SaveResult;
+
     explicit MasterForm(MasterConfig config, QWidget* parent = nullptr);
     ~MasterForm() override;
 
     const MasterConfig& config() const { return config_; }
-    QString mode() const { return mode_; }
+    DocumentMode documentMode() const { return mode_; }
+    bool adding() const { return mode_ == DocumentMode::Add; }
+    // The mode by its letter, as the window has always named it: "A" or "C".
+    QString mode() const { return adding() ? QStringLiteral("A") : QStringLiteral("C"); }
     qint32 currentCode() const { return currentCode_; }
 
     bool previewKey(QKeyEvent* event) override;
@@ -227,14 +233,17 @@ protected:
     virtual qint32 nextCode();
     // Who the creation and change columns name (the signed-in user's code).
     virtual QVariant creator() const;
-    // Rows of other tables that belong to the row: written inside the save's transaction
-    // after the row itself (a failure rolls the whole save back), and removed inside the
-    // delete's transaction before it.
-    virtual void saveOwnRows(qint32 code) { Q_UNUSED(code); }
-    virtual void deleteOwnRows(qint32 code) { Q_UNUSED(code); }
+    // Rows of other tables that belong to the row: written (through the area's records)
+    // inside the save's transaction after the row itself, and removed inside the delete's
+    // transaction before it. A result that is not a save, or a failure, rolls the whole
+    // back; the result is told as the save's.
+    virtual SaveResult saveOwnRows(qint32 code) { return SaveResult::saved(code); }
+    virtual SaveResult deleteOwnRows(qint32 code) { return SaveResult::saved(code); }
     // True when other rows name the code, so it may not be deleted; the default looks at
-    // the configuration's reference table.
+    // the configuration's reference tables.
     virtual bool isReferenced(qint32 code);
+    // The master's table and rules as its records keep them.
+    MasterTable masterTable() const;
     // The checks before a delete; the default runs those of a save.
     virtual bool deleteChecksPass() { return checksPass(); }
     // Command buttons of the master's own, placed before New.
@@ -250,7 +259,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    // Shows the row of the code (mode "C"), or "Record not found".
+    // Shows the row of the code (mode Change), or "Record not found".
     void displayCode(qint32 code);
 
     // The pattern's procedures and handlers, named as the window has them.
@@ -309,6 +318,11 @@ private:
     bool handle(const QString& label, bool tell, const std::function<void()>& work);
     bool checksPass();
     bool nameTaken(const QString& name);
+    // The row the fields hold, as the save gives it to the records.
+    MasterEntry entry();
+    // What a records outcome tells: the master's messages and the field the entry goes
+    // back to; `own` is what the master's own rows answered.
+    SaveResult resultOf(const MasterOutcome& outcome, const std::optional<SaveResult>& own);
     db::Condition rowCondition(const QString& codeColumn, qint32 code, RowUse use) const;
     bool askRight(int right);
     // Reads the row of the code for display; false (and "Record not found") without one.
@@ -320,9 +334,9 @@ private:
     void layOutGrid(const QString& captions, const QString& widths);
 
     MasterConfig config_;
-    QString mode_ = QStringLiteral("A");
+    DocumentMode mode_ = DocumentMode::Add;
     qint32 currentCode_ = 0;
-    qint32 shownCode_ = 0;  // the row the fields show in mode "C"
+    qint32 shownCode_ = 0;  // the row the fields show in mode Change
     QString firstListedCode_;
     bool loaded_ = false;
     bool built_ = false;

@@ -1,5 +1,7 @@
 #include "shared/masters/frmChargesSetup.h"
 
+#include "shared/masters/ChargeSeriesRecords.h"
+
 #include "platform/ui/Layout.h"
 
 #include "platform/db/Money.h"
@@ -142,15 +144,7 @@ QList<ColumnValue> frmChargesSetup::ownValues() const {
 
 // Inside the insert's transaction, after the table lock of Get_MaxNo: past both the
 // largest code in the table and the last code ever given.
-qint32 frmChargesSetup::nextCode() {
-    const qint32 largest = MasterForm::nextCode();
-    db::Database& db = dbConn();
-    const qint32 given = db.scalar(QStringLiteral("SELECT MAX(Lastcode) FROM Gen_ChargesSeries")).toInt();
-    const qint32 code = std::max(largest, given + 1);
-    if (db.execute(QStringLiteral("UPDATE Gen_ChargesSeries SET Lastcode = ?"), {code}) == 0)
-        db.exec(QStringLiteral("INSERT INTO Gen_ChargesSeries (Lastcode) VALUES (?)"), {code});
-    return code;
-}
+qint32 frmChargesSetup::nextCode() { return takeChargesCode(MasterForm::nextCode()); }
 
 std::shared_ptr<report::Report> frmChargesSetup::listReport() const {
     static const auto made = report::builtinReport(QStringLiteral("ChargesList"));

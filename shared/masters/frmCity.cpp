@@ -112,6 +112,13 @@ QVariant frmCity::stateCode() const {
 }
 
 // 6.4 to 6.6.
+// The state picked must still be there when the city is stored.
+SaveResult frmCity::saveOwnRows(qint32 code) {
+    if (!linkedRowExists(QStringLiteral("Gen_State"), QStringLiteral("Statecode"), stateCode()))
+        return SaveResult::refused({QStringLiteral("State name not found")}, cboState);
+    return SaveResult::saved(code);
+}
+
 MasterForm::CheckResult frmCity::ownChecks() {
     if (Check_Digits(txtTelephonecode->text(), QString())) {
         failCheck(QStringLiteral("Telephone code should not contain invalid characters"), *txtTelephonecode);
@@ -121,7 +128,7 @@ MasterForm::CheckResult frmCity::ownChecks() {
         failCheck(QStringLiteral("State name should not be blank"), *cboState);
         return CheckResult::Fail;
     }
-    if (!Record_Exists(QStringLiteral("SELECT Statecode FROM Gen_State WHERE Statecode = ?"), {stateCode()})) {
+    if (!linkedRowExists(QStringLiteral("Gen_State"), QStringLiteral("Statecode"), stateCode())) {
         // The state went away meanwhile: offer the states as they are now.
         fillStates();
         failCheck(QStringLiteral("State name not found"), *cboState);

@@ -27,6 +27,7 @@ protected:
     CheckResult ownChecks() override;
     db::Condition duplicateScope() const override;
     QList<ColumnValue> ownValues() const override;
+    SaveResult saveOwnRows(qint32 code) override;
     void trimOwnFields() override;
 
 private:

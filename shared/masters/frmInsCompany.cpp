@@ -83,6 +83,8 @@ MasterConfig frmInsCompany::masterConfig() {
     c.windowName = QStringLiteral("frmInsCompany");
     c.caption = QStringLiteral("Insurance Company");
     c.table = QStringLiteral("Ins_Company");
+    for (const char* table : CompanyReferences)
+        c.references << MasterReference{QLatin1String(table), QStringLiteral("InsCmpCode"), false};
     c.codeColumn = QStringLiteral("InsCmpcode");
     c.nameColumn = QStringLiteral("InsCmpname");
     c.nameLimit = 50;
@@ -298,15 +300,6 @@ qint32 frmInsCompany::nextCode() {
     const qint32 code = MasterForm::nextCode();
     Update_SerialKey(CompanySeries, code);
     return code;
-}
-
-bool frmInsCompany::isReferenced(qint32 code) {
-    for (const char* table : CompanyReferences) {
-        if (Record_Exists(QStringLiteral("SELECT InsCmpCode FROM %1 WHERE InsCmpCode = ?").arg(QLatin1String(table)),
-                          {code}))
-            return true;
-    }
-    return false;
 }
 
 std::shared_ptr<report::Report> frmInsCompany::listReport() const { return listReportOf(companyList()); }

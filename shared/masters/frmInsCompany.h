@@ -34,7 +34,6 @@ protected:
     QList<ColumnValue> ownValues() const override;
     void trimOwnFields() override;
     qint32 nextCode() override;
-    bool isReferenced(qint32 code) override;
     std::shared_ptr<report::Report> listReport() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

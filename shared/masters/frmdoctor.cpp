@@ -107,6 +107,9 @@ MasterConfig frmdoctor::masterConfig() {
         c.msgAccessDenied = AccessDeniedMenu;
     c.referenceTable = QStringLiteral("Gen_Patient");
     c.patientColumn = QStringLiteral("Doctorcode");
+    // Visits and admissions name their doctor too.
+    c.references = {{QStringLiteral("Gtr_Registration"), QStringLiteral("Doctorcode")},
+                    {QStringLiteral("IP_Admission"), QStringLiteral("Doctorcode")}};
     c.msgPatientRefusal = QStringLiteral("Cannot Remove This Doctor. Because it contains one or more of your Entries!");
     c.codeBoxEnterDisplays = true;
     c.searchEmptiesBox = true;
@@ -342,8 +345,7 @@ MasterForm::CheckResult frmdoctor::ownChecks() {
         failCheck(QStringLiteral("Blood group should not be blank"), *cboBloodGrp);
         return CheckResult::Fail;
     }
-    if (!Record_Exists(QStringLiteral("SELECT BloodGroupcode FROM Gen_BloodGroup WHERE BloodGroupcode = ?"),
-                       {cboBloodGrp->currentData().toInt()})) {
+    if (!bloodGroupThere()) {
         fillBloodGroups();
         failCheck(QStringLiteral("Blood Group name not found"), *cboBloodGrp);
         return CheckResult::FailAndGoOn;
@@ -380,62 +382,47 @@ void frmdoctor::trimOwnFields() {
     area_->searchButton()->hide();
 }
 
-void frmdoctor::saveOwnRows(qint32 code) {
-    fnSaveDeptdetails(code);
-    Frm_Appoint_->fnSaveVisitingdetails(code);
+bool frmdoctor::bloodGroupThere() const {
+    return linkedRowExists(QStringLiteral("Gen_BloodGroup"), QStringLiteral("BloodGroupcode"),
+                           cboBloodGrp->currentData().toInt());
 }
 
-void frmdoctor::deleteOwnRows(qint32 code) {
-    // A code given again later starts with no departments and no visiting hours.
-    db::Database& db = dbConn();
-    db.exec(QStringLiteral("DELETE FROM Gen_Doctor_Dept WHERE Doctorcode = ?"), {code});
-    db.exec(QStringLiteral("DELETE FROM Gen_DrVisitingdays WHERE Doctorcode = ?"), {code});
+SaveResult frmdoctor::saveOwnRows(qint32 code) {
+    // The blood group picked must still be there when the doctor is stored.
+    if (!bloodGroupThere())
+        return SaveResult::refused({QStringLiteral("Blood Group name not found")}, cboBloodGrp);
+    saveDoctorDepartments(code, departments());
+    saveVisitingPeriods(code, Frm_Appoint_->periods());
+    return SaveResult::saved(code);
 }
 
-bool frmdoctor::isReferenced(qint32 code) {
-    // Patients, their visits and admissions name their doctor.
-    db::Database& db = dbConn();
-    for (const char* table : {"Gen_Patient", "Gtr_Registration", "IP_Admission"}) {
-        const QString name = QString::fromLatin1(table);
-        if (db.hasTable(name)
-            && Record_Exists(QStringLiteral("SELECT Doctorcode FROM %1 WHERE Doctorcode = ?").arg(name), {code}))
-            return true;
-    }
-    return false;
+SaveResult frmdoctor::deleteOwnRows(qint32 code) {
+    deleteDoctorRows(code);
+    return SaveResult::saved(code);
 }
 
 // A delete needs the doctor shown to be there still; its fields are not checked, so a
 // doctor whose blood group or address rows are gone can still be removed.
 bool frmdoctor::deleteChecksPass() {
-    if (!Record_Exists(QStringLiteral("SELECT Doctorcode FROM Gen_Doctor WHERE Doctorcode = ?"),
-                       {numberOf(txtcode->text())})) {
+    if (!masterCodeExists(masterTable(), numberOf(txtcode->text()))) {
         failCheck(config().msgInvalidCode, *txtcode);
         return false;
     }
     return true;
 }
 
-// The grid's departments become the doctor's departments in force: the others stay
-// with Activeflag 0 and their last fees, and one picked again gets its row back.
-void frmdoctor::fnSaveDeptdetails(qint32 doctorCode) const {
-    db::Database& db = dbConn();
-    db.exec(QStringLiteral("UPDATE Gen_Doctor_Dept SET Activeflag = 0 WHERE Doctorcode = ?"), {doctorCode});
+// The grid's departments: those of a row without a department are passed over.
+QList<DoctorDepartment> frmdoctor::departments() const {
+    QList<DoctorDepartment> rows;
     for (int row = 0; row < spDeptdetails->rowCount(); ++row) {
         const double number = spDeptdetails->number(row, DeptCode);
         const qint32 dept = number > 0 ? qint32(number) : 0;
         if (dept < 1)
             continue;
-        const QVariant first = spDeptdetails->money(row, FirstVisitFees).toVariant();
-        const QVariant next = spDeptdetails->money(row, NextVisitFees).toVariant();
-        const QVariant report = spDeptdetails->money(row, ReportFees).toVariant();
-        if (db.execute(QStringLiteral("UPDATE Gen_Doctor_Dept SET Firstvisitfees = ?, Nextvisitfees = ?, "
-                                      "Reportfees = ?, Activeflag = 1 WHERE Doctorcode = ? AND DrDeptcode = ?"),
-                       {first, next, report, doctorCode, dept})
-            == 0)
-            db.exec(QStringLiteral("INSERT INTO Gen_Doctor_Dept (Doctorcode, DrDeptcode, Firstvisitfees, "
-                                   "Nextvisitfees, Reportfees, Activeflag) VALUES (?, ?, ?, ?, ?, 1)"),
-                    {doctorCode, dept, first, next, report});
+        rows << DoctorDepartment{dept, spDeptdetails->money(row, FirstVisitFees),
+                                 spDeptdetails->money(row, NextVisitFees), spDeptdetails->money(row, ReportFees)};
     }
+    return rows;
 }
 
 void frmdoctor::fnLoadDeptdetails(qint32 doctorCode) {
@@ -502,11 +489,8 @@ void frmdoctor::cmdchangeICcharge_Click() {
                 chargesSet_ = true;
             }
         }
-        const QString question = mode() == QLatin1String("A")   ? QStringLiteral("Do You Want To Save")
-                                 : mode() == QLatin1String("C") ? QStringLiteral("Do You Want To Update")
-                                                                : QString();
-        if (question.isEmpty())
-            return;
+        const QString question =
+            adding() ? QStringLiteral("Do You Want To Save") : QStringLiteral("Do You Want To Update");
         if (Messages::show(question, messageTitle(), Messages::Icon::Question, Messages::Buttons::YesNo)
             == Messages::Answer::Yes)
             btnSave_Click();

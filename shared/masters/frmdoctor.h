@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/masters/DoctorRecords.h"
 #include "shared/masters/MasterForm.h"
 
 #include <functional>
@@ -53,7 +54,8 @@ public:
     // The grid starts with five rows and grows with the doctor's departments.
     static constexpr int DeptRows = 5;
 
-    void fnSaveDeptdetails(qint32 doctorCode) const;
+    // The departments of the grid, as the save stores them.
+    QList<DoctorDepartment> departments() const;
     void fnLoadDeptdetails(qint32 doctorCode);
     void cmdchangeICcharge_Click();
 
@@ -68,14 +70,14 @@ protected:
     CheckResult ownChecks() override;
     QList<ColumnValue> ownValues() const override;
     void trimOwnFields() override;
-    void saveOwnRows(qint32 code) override;
-    void deleteOwnRows(qint32 code) override;
-    bool isReferenced(qint32 code) override;
+    SaveResult saveOwnRows(qint32 code) override;
+    SaveResult deleteOwnRows(qint32 code) override;
     bool deleteChecksPass() override;
     QList<QPushButton*> ownButtons() override;
     std::shared_ptr<report::Report> listReport() const override;
 
 private:
+    bool bloodGroupThere() const;
     void pickDepartment(int row);
     void openDepartmentMaster();
     void areaPicked();

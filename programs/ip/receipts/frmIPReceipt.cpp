@@ -11,6 +11,7 @@
 #include "shared/billing/BillAmounts.h"
 #include "shared/billing/BillingFormParts.h"
 #include "runtime/Errors.h"
+#include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/ProgramShell.h"

@@ -278,7 +278,7 @@ QList<masters::ColumnValue> frmBed::ownValues() const {
     QList<masters::ColumnValue> values{{QStringLiteral("Wardcode"), cboWard->currentData().toInt()}};
     for (int i = 0; i < charges_.size(); ++i)
         values << masters::ColumnValue{QLatin1String(ChargeColumns[i]), chargeOf(charges_[i]->text())->toVariant()};
-    if (mode() == QStringLiteral("A"))
+    if (adding())
         values << masters::ColumnValue{QStringLiteral("Shift"), runtime::loginContext().ShiftCode};
     return values;
 }

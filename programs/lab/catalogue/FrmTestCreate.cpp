@@ -721,11 +721,11 @@ QList<masters::ColumnValue> FrmTestCreate::ownValues() const {
 }
 
 // 7. The property rows, written again on every save inside its transaction.
-void FrmTestCreate::saveOwnRows(qint32 code) {
+masters::SaveResult FrmTestCreate::saveOwnRows(qint32 code) {
     db::Database& db = dbConn();
     db.exec(QStringLiteral("DELETE FROM LAB_SubTest WHERE testcode = ?"), {code});
     if (!hasProperties())
-        return;
+        return SaveResult::saved(code);
     const QVariant user = creator();
     const QDate today = QDate::currentDate();
     for (int row = 0; row < FpsProperty->rowCount(); ++row) {
@@ -747,10 +747,12 @@ void FrmTestCreate::saveOwnRows(qint32 code) {
                  FpsProperty->text(row, Normal), FpsProperty->text(row, Rule), FpsProperty->text(row, Header),
                  yes(Culture), user, today, user, today});
     }
+    return SaveResult::saved(code);
 }
 
-void FrmTestCreate::deleteOwnRows(qint32 code) {
+masters::SaveResult FrmTestCreate::deleteOwnRows(qint32 code) {
     dbConn().exec(QStringLiteral("DELETE FROM LAB_SubTest WHERE testcode = ?"), {code});
+    return SaveResult::saved(code);
 }
 
 // Leaving a name typed with Enter shows the test of that name.

@@ -50,8 +50,8 @@ protected:
     CheckResult ownChecks() override;
     void trimOwnFields() override;
     QList<masters::ColumnValue> ownValues() const override;
-    void saveOwnRows(qint32 code) override;
-    void deleteOwnRows(qint32 code) override;
+    SaveResult saveOwnRows(qint32 code) override;
+    SaveResult deleteOwnRows(qint32 code) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -188,7 +188,7 @@ QList<masters::ColumnValue> frmProfile::ownValues() const {
 }
 
 // The tests of the profile, written again on every save: each row's number is its place.
-void frmProfile::saveOwnRows(qint32 code) {
+masters::SaveResult frmProfile::saveOwnRows(qint32 code) {
     db::Database& db = dbConn();
     db.exec(QStringLiteral("DELETE FROM LAB_PROFILEDETAIL WHERE ProfileNo = ?"), {code});
     const QVariant user = creator();
@@ -201,10 +201,12 @@ void frmProfile::saveOwnRows(qint32 code) {
                                "createddate, modifiedby, modifieddate) VALUES (?, ?, ?, 1, ?, ?, ?, ?)"),
                 {code, test.toInt(), r + 1, user, today, user, today});
     }
+    return SaveResult::saved(code);
 }
 
-void frmProfile::deleteOwnRows(qint32 code) {
+masters::SaveResult frmProfile::deleteOwnRows(qint32 code) {
     dbConn().exec(QStringLiteral("DELETE FROM LAB_PROFILEDETAIL WHERE ProfileNo = ?"), {code});
+    return SaveResult::saved(code);
 }
 
 }  // namespace tervian::lab

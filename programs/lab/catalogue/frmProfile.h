@@ -30,8 +30,8 @@ protected:
     void clearOwnFields() override;
     CheckResult ownChecks() override;
     QList<masters::ColumnValue> ownValues() const override;
-    void saveOwnRows(qint32 code) override;
-    void deleteOwnRows(qint32 code) override;
+    SaveResult saveOwnRows(qint32 code) override;
+    SaveResult deleteOwnRows(qint32 code) override;
 
 private:
     std::optional<QString> testNameSearch(const QString& typed, int row) const;

@@ -15,6 +15,7 @@
 #include "platform/ui/TextNumbers.h"
 #include "programs/op/TodaysVisit.h"
 #include "runtime/Errors.h"
+#include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"

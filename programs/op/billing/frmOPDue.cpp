@@ -9,6 +9,7 @@
 #include "programs/op/billing/OPBillPrint.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
+#include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"

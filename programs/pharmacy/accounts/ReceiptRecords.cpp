@@ -222,12 +222,17 @@ std::optional<ReceiptBill> Load_ReceiptBill(qint32 salesCode, qint16 yearCode) {
     return readBill(salesCode, yearCode);
 }
 
-qint32 receiptDebitLedger(const QString& payMode, qint32 bankCode) {
+qint32 receiptDebitLedger(const QString& payMode, qint32 bankCode, bool* noBankLedger) {
     if (payMode.trimmed().compare(ChequeMode, Qt::CaseInsensitive) != 0)
         return Ledger::Cash;
     const qint32 ledger =
         dbConn().scalar(QStringLiteral("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = ?"), {bankCode}).toInt();
-    return ledger > 0 ? ledger : Get_BankLedger();
+    if (ledger > 0)
+        return ledger;
+    const std::optional<qint32> bank = Find_BankLedger();
+    if (noBankLedger)
+        *noBankLedger = !bank;
+    return bank.value_or(Ledger::Cash);
 }
 
 QString receiptNarration(qint32 receiptNo) {

@@ -77,9 +77,9 @@ qint32 nextReceiptNo();
 std::optional<ReceiptBill> Load_ReceiptBill(qint32 salesCode, qint16 yearCode);
 
 // The ledger a receipt's voucher debits: cash for cash; for a cheque the bank's account,
-// or, for a bank without one, runtime::Get_BankLedger (which may tell the user: call it
-// before the save).
-qint32 receiptDebitLedger(const QString& payMode, qint32 bankCode);
+// or, for a bank without one, runtime::Find_BankLedger's, else cash, with
+// `noBankLedger` set so the window tells runtime::NoBankLedgerMessage (before the save).
+qint32 receiptDebitLedger(const QString& payMode, qint32 bankCode, bool* noBankLedger = nullptr);
 
 // The narration of a receipt's voucher.
 QString receiptNarration(qint32 receiptNo);

@@ -13,6 +13,7 @@
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
+#include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
@@ -431,7 +432,10 @@ bool frmReceipt::confirmSave() {
     if (adding() && !askToAdd())
         return false;
     // Asked here, before the save's locks: a bank without its account may tell the user.
-    debitLedger_ = receiptDebitLedger(cboPaymode->currentText(), bankCode_);
+    bool noBankLedger = false;
+    debitLedger_ = receiptDebitLedger(cboPaymode->currentText(), bankCode_, &noBankLedger);
+    if (noBankLedger)
+        runtime::tellNoBankLedger();
     return true;
 }
 

@@ -217,10 +217,11 @@ QList<masters::ColumnValue> frmBank::ownValues() const {
 QVariant frmBank::creator() const { return runtime::loginContext().UserCode; }
 
 // The shift is the one the bank was created in.
-void frmBank::saveOwnRows(qint32 code) {
+masters::SaveResult frmBank::saveOwnRows(qint32 code) {
     if (mode() == QLatin1String("A"))
         runtime::dbConn().exec(QStringLiteral("UPDATE Phma_Bank SET shift = ? WHERE Bankcode = ?"),
                                {runtime::loginContext().ShiftCode, code});
+    return SaveResult::saved(code);
 }
 
 bool frmBank::previewKey(QKeyEvent* event) {

@@ -33,7 +33,7 @@ protected:
     db::Condition duplicateScope() const override;
     QList<masters::ColumnValue> ownValues() const override;
     QVariant creator() const override;
-    void saveOwnRows(qint32 code) override;
+    SaveResult saveOwnRows(qint32 code) override;
 
 private:
     QLineEdit* txtAccountno = nullptr;

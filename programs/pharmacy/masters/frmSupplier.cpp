@@ -276,7 +276,7 @@ QList<masters::ColumnValue> frmSupplier::ownValues() const {
 // Inside the save's transaction: a new supplier, or one still without an account, gets
 // its account; a changed one has its account renamed. The account is the one the row
 // names, not the one the box showed.
-void frmSupplier::saveOwnRows(qint32 code) {
+masters::SaveResult frmSupplier::saveOwnRows(qint32 code) {
     db::Database& db = runtime::dbConn();
     const QString remarks = supplierLedgerRemarks(txtContactperson->text(), txtPhoneno1->text(), txtMobileno->text(),
                                                   txtEmail->text());
@@ -285,11 +285,12 @@ void frmSupplier::saveOwnRows(qint32 code) {
     if (ledger > 0) {
         db.exec(QStringLiteral("UPDATE Acc_Ledger SET Ledgername = ?, Remarks = ? WHERE Ledgercode = ?"),
                 {txtname->text(), remarks, ledger});
-        return;
+        return SaveResult::saved(code);
     }
     const qint32 opened = runtime::Create_Ledger(txtname->text(), remarks, LedgerGroup, runtime::Credit, db::Money());
     db.exec(QStringLiteral("UPDATE Phma_Supplier SET Ledgercode = ? WHERE Suppliercode = ?"), {opened, code});
     txtLedgercode->setText(QString::number(opened));
+    return SaveResult::saved(code);
 }
 
 std::shared_ptr<report::Report> frmSupplier::listReport() const { return masters::listReportOf(supplierList()); }

@@ -39,7 +39,7 @@ protected:
     void trimOwnFields() override;
     CheckResult ownChecks() override;
     QList<masters::ColumnValue> ownValues() const override;
-    void saveOwnRows(qint32 code) override;
+    SaveResult saveOwnRows(qint32 code) override;
     std::shared_ptr<report::Report> listReport() const override;
 
 private:

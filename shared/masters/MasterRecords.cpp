@@ -1,0 +1,160 @@
+#include "shared/masters/MasterRecords.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
+
+#include <QStringList>
+
+namespace tervian::masters {
+
+using runtime::dbConn;
+using runtime::Record_Exists;
+
+namespace {
+
+MasterOutcome refused(MasterRefusal why) { return {MasterOutcome::Kind::Refused, 0, why}; }
+
+// The statement's condition on the row of a code, with the master's further key.
+db::Condition rowCondition(const MasterTable& table, qint32 code, const db::Condition& scope) {
+    db::Condition condition{QStringLiteral("%1 = ?").arg(table.codeColumn), {code}};
+    if (!scope.sql.isEmpty()) {
+        condition.sql += QStringLiteral(" AND ") + scope.sql;
+        condition.values << scope.values;
+    }
+    return condition;
+}
+
+}  // namespace
+
+bool masterCodeExists(const MasterTable& table, qint32 code) {
+    return Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(table.codeColumn, table.table), {code});
+}
+
+bool linkedRowExists(const QString& table, const QString& codeColumn, const QVariant& code) {
+    return Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(codeColumn, table), {code});
+}
+
+bool masterNameTaken(const MasterTable& table, const QString& name, bool excludeCode, qint32 otherThan,
+                     const db::Condition& scope) {
+    db::Database& db = dbConn();
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(table.codeColumn, table.table, db.dialect().equalsIgnoringCase(table.nameColumn));
+    QVariantList values{name};
+    if (excludeCode) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(table.codeColumn);
+        values << otherThan;
+    }
+    if (!scope.sql.isEmpty()) {
+        sql += QStringLiteral(" AND ") + scope.sql;
+        values << scope.values;
+    }
+    return Record_Exists(sql, values);
+}
+
+bool masterReferenced(const MasterTable& table, qint32 code) {
+    db::Database& db = dbConn();
+    for (const MasterReference& reference : table.references) {
+        if (reference.mayBeMissing && !db.hasTable(reference.table))
+            continue;
+        if (Record_Exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(reference.column, reference.table),
+                          {code}))
+            return true;
+    }
+    return false;
+}
+
+qint32 nextMasterCode(const MasterTable& table) {
+    return runtime::Get_MaxNo(table.table, table.codeColumn, runtime::WholeTable);
+}
+
+MasterOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, const MasterNextCode& nextCode,
+                            const MasterOwnRows& ownRows) {
+    db::Database& db = dbConn();
+    QList<ColumnValue> values{{table.nameColumn, entry.name}};
+    if (entry.isDefault >= 0 && !table.defaultColumn.isEmpty())
+        values.append({table.defaultColumn, entry.isDefault});
+    values << entry.values;
+    try {
+        db::Transaction unit(db);
+        // The numbering lock first, so that a name stored meanwhile is seen.
+        if (table.uniqueNames && table.lockForName)
+            unit.lockTable(table.table);
+        const bool codeNeeded = entry.adding ? table.hasNotRequiredRow : table.changeNeedsCode;
+        if (codeNeeded && !masterCodeExists(table, entry.codeShown))
+            return refused(MasterRefusal::CodeMissing);
+        if (table.uniqueNames && masterNameTaken(table, entry.name, !entry.adding, entry.code, entry.duplicateScope))
+            return refused(MasterRefusal::NameTaken);
+        qint32 code = entry.code;
+        if (entry.adding) {
+            code = nextCode ? nextCode() : nextMasterCode(table);
+            values.prepend({table.codeColumn, code});
+            values << ColumnValue{table.createdByColumn, entry.user} << ColumnValue{table.createdDateColumn, entry.today};
+            QStringList columns, marks;
+            QVariantList bound;
+            for (const ColumnValue& value : values) {
+                columns << value.first;
+                marks << QStringLiteral("?");
+                bound << value.second;
+            }
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    bound);
+        } else {
+            values << ColumnValue{table.modifiedByColumn, entry.user}
+                   << ColumnValue{table.modifiedDateColumn, entry.today};
+            QStringList sets;
+            QVariantList bound;
+            for (const ColumnValue& value : values) {
+                sets << QStringLiteral("%1 = ?").arg(value.first);
+                bound << value.second;
+            }
+            const db::Condition row = rowCondition(table, code, entry.rowScope);
+            bound << row.values;
+            if (db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                               .arg(table.table, sets.join(QStringLiteral(", ")), row.sql),
+                           bound)
+                == 0)
+                return {MasterOutcome::Kind::NotFound, code, MasterRefusal::None};  // removed meanwhile at another desk
+        }
+        if (ownRows && !ownRows(code))
+            return refused(MasterRefusal::OwnRows);
+        if (entry.isDefault == 1 && !table.defaultColumn.isEmpty())
+            db.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 <> ?")
+                        .arg(table.table, table.defaultColumn, table.codeColumn),
+                    {code});
+        unit.commit();
+        return {MasterOutcome::Kind::Saved, code, MasterRefusal::None};
+    } catch (const db::DbError& error) {
+        if (error.kind() != db::DbError::Kind::IntegrityViolation || !table.referencedSaveRefused)
+            throw;
+        return refused(MasterRefusal::SaveReferenced);
+    }
+}
+
+MasterOutcome deleteMasterRow(const MasterTable& table, qint32 code, const db::Condition& rowScope,
+                              const std::function<bool(qint32 code)>& referenced, const MasterOwnRows& ownRows) {
+    db::Database& db = dbConn();
+    try {
+        db::Transaction unit(db);
+        // A reference added while the question was open refuses the delete too.
+        if (referenced ? referenced(code) : masterReferenced(table, code))
+            return refused(MasterRefusal::Referenced);
+        if (ownRows && !ownRows(code))
+            return refused(MasterRefusal::OwnRows);
+        const db::Condition row = rowCondition(table, code, rowScope);
+        const bool missing =
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.table, row.sql), row.values) == 0;
+        if (missing && table.deleteNeedsRow)
+            return {MasterOutcome::Kind::NotFound, code, MasterRefusal::None};
+        unit.commit();
+        return {MasterOutcome::Kind::Saved, code, MasterRefusal::None};
+    } catch (const db::DbError& error) {
+        if (error.kind() != db::DbError::Kind::IntegrityViolation)
+            throw;
+        return refused(MasterRefusal::ReferencedRow);
+    }
+}
+
+}  // namespace tervian::masters
