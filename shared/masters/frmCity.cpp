@@ -114,7 +114,9 @@ QVariant frmCity::stateCode() const {
 // 6.4 to 6.6.
 MasterForm::CheckResult frmCity::ownChecks() {
     if (Check_Digits(txtTelephonecode->text(), QString())) {
-        failCheck(QStringLiteral("Telephone code should not contain invalid characters"), *txtTelephonecode);
+        failCheck(namingRefusedDigits(QStringLiteral("Telephone code should not contain invalid characters"),
+                                      txtTelephonecode->text(), QString()),
+                  *txtTelephonecode);
         return CheckResult::Fail;
     }
     if (cboState->currentIndex() < 0) {
