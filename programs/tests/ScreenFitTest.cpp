@@ -553,6 +553,38 @@ TEST_F(ScreenFitTest, TheFirstDaysLongMasterNamesAreNotCut) {
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 }
 
+// The in-patient windows showed an admitted patient's name as "HMI" and her sex as "ALE":
+// the boxes, too narrow, kept the end of the text in sight. Each shows the stay whole.
+TEST_F(ScreenFitTest, TheInPatientWindowsShowAnAdmittedPatientWhole) {
+    TERVIAN_REQUIRE_ENGINE();
+    ip::registerIpForms();
+    db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (1, 'DR. SUBRAMANIAN VENKATACHALAM')");
+    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, Occupationcode, "
+              "Father_SpouseOccupation, BloodGroupCode) VALUES (1, 'LAKSHMI NARAYANAN', '42', 'Female', 1, NULL, NULL, "
+              "NULL, NULL)");
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, DOA, "
+              "IsCompany, AdmissionStatus, Activeflag) VALUES (1, 1, 1, '1/2026-27', 1, 1, ?, 0, 1, 1)",
+              {QDateTime(QDate(2026, 3, 9), QTime(9, 30))});
+    QStringList faults;
+    for (const char* name : {"frmIPReceipt", "frmIPChargesEntry"}) {
+        auto main = mainWindowOn(Counter);
+        QPointer<QWidget> window = ui::FormRegistry::create(name, main.get());
+        ASSERT_NE(window, nullptr) << name;
+        window->show();
+        settle(*window);
+        tt::FormDriver form(*window);
+        form.type("txtcode", "1");
+        form.press(Qt::Key_Return);
+        settle(*window);
+        const auto* shown = window->findChild<QLineEdit*>("txtSex");
+        EXPECT_TRUE(shown && shown->text() == "Female") << name << " shows the stay";
+        faults << cutTexts(*window);
+        closeShown(*window);
+        delete window.data();
+    }
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+}
+
 // Windows were placed where their code put them, on the first screen, whatever screen
 // showed the window that opened them.
 TEST_F(ScreenFitTest, AWindowOpensWholeOnTheScreenOfTheWindowThatOpensIt) {
