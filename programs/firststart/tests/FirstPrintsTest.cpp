@@ -4,8 +4,8 @@
 // master ("Not Required", a pin of "0"). The documents are handed to the print dispatch
 // as their windows hand them: the registration, the out-patient bill, the stay's admission,
 // advance receipt, charges bill, final bill, bill status and detail reports, case sheet,
-// final diagnosis and discharge summary, the laboratory's invoice and result, the
-// pharmacy's sale slip and receipt.
+// final diagnosis and discharge summary, bed transfer and bed status, the laboratory's
+// invoice and result, the pharmacy's sale slip and receipt.
 #include "programs/firststart/FirstDay.h"
 #include "FirstStartSteps.h"
 
@@ -380,6 +380,20 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.procedure = QString::fromLatin1(report.procedure);
         run.parameters = ip::stayReportParameters(ipNo);
         documents.push_back({report.window, report.code, run, {}, {report.title, ipNo, report.line}});
+    }
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return ip::crpIPBedTransfer(); };
+        run.procedure = "SP_RptIP_BedTransfer_IPno";
+        run.parameters = {param("@Companycode", 1), param("@IPNo", ipNo)};
+        documents.push_back({"frmIPBedTransfer", 10, run, {}, {"IP Bed Transfer", "RAJAN KUMAR", ipNo, dateText, "G1"}});
+    }
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return ip::crpIPBedStatusDetails(); };
+        run.procedure = "SP_Rpt_BedStatusDetails";
+        run.parameters = {param("@companycode", 1)};
+        documents.push_back({"frmIPBedStatus", 11, run, {}, {"IP Bed Status", "RAJAN KUMAR", ipNo, dateText, "G1"}});
     }
     documents.push_back({"frmIPCasesheet", 17,
                          ip::clinicalReportRun(17, ip::entryReportParameters(ctx.YearCode, casesheetNo)), {},
