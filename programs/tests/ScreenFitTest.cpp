@@ -585,6 +585,23 @@ TEST_F(ScreenFitTest, TheInPatientWindowsShowAnAdmittedPatientWhole) {
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 }
 
+// The purchase showed its picked drug as "PAR.": the drug's box holds a usual drug name.
+TEST_F(ScreenFitTest, ThePurchasesDrugBoxHoldsAUsualDrugName) {
+    pharma::registerPharmacyForms();
+    auto main = mainWindowOn(Counter);
+    QPointer<QWidget> window = ui::FormRegistry::create("frmPurchase", main.get());
+    ASSERT_NE(window, nullptr);
+    window->show();
+    settle(*window);
+    auto* drug = window->findChild<QLineEdit*>("txtDrug");
+    ASSERT_NE(drug, nullptr);
+    drug->setText("PARACETAMOL 500 MG TABLET");  // as a pick of the item fills it
+    settle(*window);
+    EXPECT_EQ(cutTexts(*window), QStringList());
+    closeShown(*window);
+    delete window.data();
+}
+
 // Windows were placed where their code put them, on the first screen, whatever screen
 // showed the window that opened them.
 TEST_F(ScreenFitTest, AWindowOpensWholeOnTheScreenOfTheWindowThatOpensIt) {

@@ -152,6 +152,8 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
         lineGrid->addWidget(fields[i].second, (i / 8) * 2 + 1, i % 8);
     }
     lineGrid->setColumnStretch(0, 3);
+    // The drug's box holds a usual drug name whole (a picked name was cut to "PAR.").
+    txtDrug->setMinimumWidth(txtDrug->fontMetrics().horizontalAdvance(QStringLiteral("PARACETAMOL 500 MG TABLET")) + 12);
     if (againstOrder) {
         // The order's open lines: drug, code, tax code, (nothing), balance, and the order
         // line itself hidden.
