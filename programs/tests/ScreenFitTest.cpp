@@ -19,6 +19,7 @@
 #include "programs/setup/SetupShell.h"
 #include "shared/registration/FrmOPEnquiry.h"
 
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/FocusColour.h"
@@ -596,6 +597,24 @@ TEST_F(ScreenFitTest, ThePurchasesDrugBoxHoldsAUsualDrugName) {
     auto* drug = window->findChild<QLineEdit*>("txtDrug");
     ASSERT_NE(drug, nullptr);
     drug->setText("PARACETAMOL 500 MG TABLET");  // as a pick of the item fills it
+    settle(*window);
+    EXPECT_EQ(cutTexts(*window), QStringList());
+    closeShown(*window);
+    delete window.data();
+}
+
+// The sale's grid showed a drug as "PARACETAMO..." and its expiry as "31/12/2...".
+TEST_F(ScreenFitTest, TheSalesGridHoldsAUsualDrugNameAndItsExpiry) {
+    pharma::registerPharmacyForms();
+    auto main = mainWindowOn(Counter);
+    QPointer<QWidget> window = ui::FormRegistry::create("frmSales", main.get());
+    ASSERT_NE(window, nullptr);
+    window->show();
+    settle(*window);
+    auto* grid = window->findChild<ui::EntryGrid*>("Spr_SBill");
+    ASSERT_NE(grid, nullptr);
+    grid->setText(0, 1, "PARACETAMOL 500 MG TABLET");  // as a line taken from the stock fills it
+    grid->setText(0, 8, "31/12/2027");
     settle(*window);
     EXPECT_EQ(cutTexts(*window), QStringList());
     closeShown(*window);
