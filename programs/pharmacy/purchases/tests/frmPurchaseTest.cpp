@@ -204,7 +204,8 @@ TEST_F(frmPurchaseTest, TheHeaderIsCheckedBeforeTheSave) {
         {[&] { put("txtInvoiceNo", "dup"); }, "Invoice number already exists for this supplier, Please check",
          "txtInvoiceNo"},
         {[&] { put("txtInvoiceAmt", ""); }, "Invoice amount should not be blank", "txtInvoiceAmt"},
-        {[&] { put("txtInvoiceAmt", "210#00"); }, "Invoice amount should not have invalid characters: #",
+        // The amount box refuses what is no amount before the header's check of its characters.
+        {[&] { put("txtInvoiceAmt", "210#00"); }, "Invoice amount should not have invalid characters ",
          "txtInvoiceAmt"},
         {[&] { put("txtInvoiceAmt", "210.01"); }, "Invoice amount and net amount mismatch ", "txtInvoiceAmt"},
         {[&] { grid().removeRowAt(0); put("txtInvoiceAmt", "0"); }, "Drug detail not found", "txtDrug"},
