@@ -85,26 +85,43 @@ bool Check_SpecialChars(const QString& text, const QString& allowed) {
     return holdsRefused(text, allowed, [](char32_t c) { return !isSpecial(c); });
 }
 
-QString refusedSpecialChars(const QString& text, const QString& allowed) {
+namespace {
+
+// The characters of the text that are neither acceptable nor allowed, each once, in order.
+QString refusedBy(const QString& text, const QString& allowed, bool (*acceptable)(char32_t)) {
     QString refused;
     for (const char32_t c : text.toUcs4()) {
         const QString one = QString::fromUcs4(&c, 1);
-        if (!isSpecial(c) || (!allowed.isEmpty() && allowed.contains(one)) || refused.contains(one))
+        if (acceptable(c) || (!allowed.isEmpty() && allowed.contains(one)) || refused.contains(one))
             continue;
         refused += one;
     }
     return refused;
 }
 
-QString namingRefusedChars(const QString& message, const QString& text, const QString& allowed) {
-    const QString refused = refusedSpecialChars(text, allowed);
+bool notSpecial(char32_t c) { return !isSpecial(c); }
+
+// The message, then the refused characters, each whole (one outside the basic plane is two
+// code units) and a blank by its name, as the user could not see it.
+QString naming(const QString& message, const QString& refused) {
     if (refused.isEmpty())
         return message;
-    // Each character whole: one outside the basic plane is two code units.
     QStringList each;
     for (const char32_t c : refused.toUcs4())
-        each << QString::fromUcs4(&c, 1);
+        each << (QChar::isSpace(c) ? QStringLiteral("blank") : QString::fromUcs4(&c, 1));
     return message.trimmed() + QStringLiteral(": ") + each.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+QString refusedSpecialChars(const QString& text, const QString& allowed) { return refusedBy(text, allowed, notSpecial); }
+
+QString namingRefusedChars(const QString& message, const QString& text, const QString& allowed) {
+    return naming(message, refusedSpecialChars(text, allowed));
+}
+
+QString namingRefusedDigits(const QString& message, const QString& text, const QString& allowed) {
+    return naming(message, refusedBy(text, allowed, isDigit));
 }
 
 bool Check_Digits(const QString& text, const QString& allowed) { return holdsRefused(text, allowed, isDigit); }

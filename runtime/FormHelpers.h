@@ -17,11 +17,15 @@ bool Check_SpecialChars(const QString& text, const QString& allowed);
 // The special characters Check_SpecialChars refuses in the text, each once, in their order.
 QString refusedSpecialChars(const QString& text, const QString& allowed);
 // A refusal of invalid characters that names them: the message, then the characters
-// found ("Tax desc should not contain invalid characters: %").
+// found ("Tax desc should not contain invalid characters: %"). Every refusal of
+// Check_SpecialChars is worded through it.
 QString namingRefusedChars(const QString& message, const QString& text, const QString& allowed);
 
 // True when the text holds a character that is neither a digit 0-9 nor in the allowed list.
 bool Check_Digits(const QString& text, const QString& allowed);
+// The refusal of Check_Digits that names what it refused: the message, then the characters
+// that are neither digits nor allowed ("Invalid phone no: a b"); a blank is named "blank".
+QString namingRefusedDigits(const QString& message, const QString& text, const QString& allowed);
 
 // Fills a text box from the first row of a select statement: its "tag" property takes
 // the first column, its text the second (Null gives empty text). No row leaves the text

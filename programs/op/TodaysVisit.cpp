@@ -45,6 +45,17 @@ std::optional<TodaysVisit> readTodaysVisit(qint32 patientCode, bool doctorAndDep
     return visit;
 }
 
+QString noVisitMessage(qint32 patientCode) {
+    const QVariant ipNo = dbConn().scalar(
+        QStringLiteral("SELECT COALESCE(IPNo, '') FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1"),
+        {patientCode});
+    if (ipNo.isNull())
+        return QStringLiteral("Patient not found");
+    return QStringLiteral("This patient is admitted (IP No %1): the in-patient program serves the stay until the "
+                          "discharge")
+        .arg(ipNo.toString().trimmed());
+}
+
 qint32 pickTodaysVisit() {
     masters::clsOnecolSearch search;
     search.ConnectionString(dbConn());

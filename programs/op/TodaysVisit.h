@@ -22,6 +22,11 @@ struct TodaysVisit {
 std::optional<TodaysVisit> readTodaysVisit(qint32 patientCode, bool doctorAndDepartment = false,
                                            bool activeOnly = true);
 
+// Why a patient's code finds no visit of the day: "Patient not found", or for a patient
+// admitted now (whom the out-patient lists leave out) that the stay is served in the
+// in-patient program, with its IP number.
+QString noVisitMessage(qint32 patientCode);
+
 // The one-column search over the working date's visits of active patients not
 // admitted, by name; the picked patient code, 0 without a pick.
 qint32 pickTodaysVisit();

@@ -19,6 +19,7 @@
 #include "programs/setup/SetupShell.h"
 #include "shared/registration/FrmOPEnquiry.h"
 
+#include "kit/forms/EntryGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/FocusColour.h"
@@ -153,9 +154,10 @@ bool insideItemView(const QWidget& widget, const QWidget& window) {
 QStringList cutTexts(QWidget& window) {
     QStringList faults;
     const QString name = window.objectName();
+    // A text shown cut but whole in its tip (elided where the layout cannot widen) is read.
     const auto cut = [&](const QWidget& w, const QString& kind, const QString& text, int room) {
         const int needed = w.fontMetrics().horizontalAdvance(text);
-        if (needed > room + 1)
+        if (needed > room + 1 && !w.toolTip().contains(text))
             faults << QStringLiteral("%1: %2 %3 cuts \"%4\" (%5 of %6 pixels)")
                           .arg(name, kind, w.objectName().isEmpty() ? QStringLiteral("(unnamed)") : w.objectName(), text)
                           .arg(room)
@@ -203,7 +205,7 @@ QStringList cutTexts(QWidget& window) {
         const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : view.font();
         const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
         const int needed = QFontMetrics(font).horizontalAdvance(text);
-        if (needed > room.width() - margin + 1)
+        if (needed > room.width() - margin + 1 && !index.data(Qt::ToolTipRole).toString().contains(text))
             faults << QStringLiteral("%1: %2 cuts \"%3\" (%4 of %5 pixels)")
                           .arg(name, view.objectName(), text)
                           .arg(room.width() - margin)
@@ -407,6 +409,81 @@ protected:
     }
     tt::FormDriver& driver() { return *driver_; }
 
+    // Opens every window of every program as its menu opens it (and the windows only other
+    // windows open, as a master opens them), the launcher's chooser too, and gathers what
+    // the check finds wrong with each shown window; opened names what was reached.
+    QStringList everyWindow(const std::function<QStringList(QWidget&)>& check, QStringList& opened) {
+        QStringList faults;
+        for (const Program& program : Programs) {
+            ui::FormRegistry::clear();
+            lab::resetLabContext();
+            lab::labContext().StandAloneLab = program.standAloneLab;
+            program.registerForms();
+            auto main = mainWindowOn(Counter);
+            main->setWindowTitle(program.name);
+            runtime::MenuShell shell(*main, program.menu());
+            QString opening;
+            int shown = 0;
+            modals.setHandler([&](QDialog& dialog) {
+                ++shown;
+                dialog.show();
+                QApplication::processEvents();
+                faults << check(dialog);
+                closeShown(dialog);
+                return int(QDialog::Rejected);
+            });
+            const auto reach = [&](const QString& form, const std::function<void()>& open) {
+                opened << QStringLiteral("%1/%2").arg(program.name, form);
+                const int before = shown;
+                open();
+                QApplication::processEvents();
+                for (QWidget* window : shell.openWindows()) {
+                    ++shown;
+                    faults << check(*window);
+                    closeShown(*window);
+                }
+                QApplication::processEvents();
+                if (shown == before)
+                    faults << QStringLiteral("%1: nothing was shown (%2)").arg(form, messages.texts().join(" | "));
+            };
+            QStringList reached;
+            for (const runtime::MenuEntry& entry : program.menu().menu) {
+                if (entry.kind != runtime::MenuEntry::Kind::Item || !ui::FormRegistry::has(entry.opening.formName)
+                    || reached.contains(entry.opening.formName, Qt::CaseInsensitive))
+                    continue;
+                reached << entry.opening.formName;
+                reach(entry.opening.formName, [&] { shell.open(entry.opening, entry.name + "_Click"); });
+            }
+            // Windows no menu item opens (opened by other windows by name): as a master opens.
+            for (const QString& form : ui::FormRegistry::names()) {
+                if (reached.contains(form, Qt::CaseInsensitive))
+                    continue;
+                reached << form;
+                reach(form, [&] {
+                    QPointer<QWidget> window = ui::FormRegistry::create(form, main.get());
+                    ASSERT_NE(window, nullptr) << form.toStdString();
+                    window->setWindowFlag(Qt::Window, true);
+                    ++shown;
+                    window->show();
+                    QApplication::processEvents();
+                    faults << check(*window);
+                    closeShown(*window);
+                    delete window.data();
+                });
+            }
+        }
+        // The launcher's chooser is the one window of its program.
+        {
+            gateway::frmTervianGateway chooser;
+            opened << "TervianGateway/" + chooser.objectName();
+            chooser.show();
+            QApplication::processEvents();
+            faults << check(chooser);
+            chooser.close();
+        }
+        return faults;
+    }
+
     tt::ScriptedMessages messages;
     tt::ScriptedModals modals;
 
@@ -419,78 +496,129 @@ private:
 }  // namespace
 
 TEST_F(ScreenFitTest, EveryWindowOfEveryProgramFitsTheCounterScreen) {
-    QStringList faults;
     QStringList opened;
-    for (const Program& program : Programs) {
-        ui::FormRegistry::clear();
-        lab::resetLabContext();
-        lab::labContext().StandAloneLab = program.standAloneLab;
-        program.registerForms();
-        auto main = mainWindowOn(Counter);
-        main->setWindowTitle(program.name);
-        runtime::MenuShell shell(*main, program.menu());
-        QString opening;
-        int shown = 0;
-        modals.setHandler([&](QDialog& dialog) {
-            ++shown;
-            dialog.show();
-            QApplication::processEvents();
-            faults << faultsOf(dialog, Counter);
-            closeShown(dialog);
-            return int(QDialog::Rejected);
-        });
-        const auto check = [&](const QString& form, const std::function<void()>& open) {
-            opened << QStringLiteral("%1/%2").arg(program.name, form);
-            const int before = shown;
-            open();
-            QApplication::processEvents();
-            for (QWidget* window : shell.openWindows()) {
-                ++shown;
-                faults << faultsOf(*window, Counter);
-                closeShown(*window);
-            }
-            QApplication::processEvents();
-            if (shown == before)
-                faults << QStringLiteral("%1: nothing was shown (%2)").arg(form, messages.texts().join(" | "));
-        };
-        QStringList reached;
-        for (const runtime::MenuEntry& entry : program.menu().menu) {
-            if (entry.kind != runtime::MenuEntry::Kind::Item || !ui::FormRegistry::has(entry.opening.formName)
-                || reached.contains(entry.opening.formName, Qt::CaseInsensitive))
-                continue;
-            reached << entry.opening.formName;
-            check(entry.opening.formName, [&] { shell.open(entry.opening, entry.name + "_Click"); });
-        }
-        // Windows no menu item opens (opened by other windows by name): as a master opens.
-        for (const QString& form : ui::FormRegistry::names()) {
-            if (reached.contains(form, Qt::CaseInsensitive))
-                continue;
-            reached << form;
-            check(form, [&] {
-                QPointer<QWidget> window = ui::FormRegistry::create(form, main.get());
-                ASSERT_NE(window, nullptr) << form.toStdString();
-                window->setWindowFlag(Qt::Window, true);
-                ++shown;
-                window->show();
-                QApplication::processEvents();
-                faults << faultsOf(*window, Counter);
-                closeShown(*window);
-                delete window.data();
-            });
-        }
-    }
-    // The launcher's chooser is the one window of its program.
-    {
-        gateway::frmTervianGateway chooser;
-        opened << "TervianGateway/" + chooser.objectName();
-        chooser.show();
-        QApplication::processEvents();
-        faults << faultsOf(chooser, Counter);
-        chooser.close();
-    }
+    QStringList faults = everyWindow([](QWidget& window) { return faultsOf(window, Counter); }, opened);
     EXPECT_GT(opened.size(), 100) << "every program's windows were reached";
     faults.removeDuplicates();
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+}
+
+// The windows that list the masters, opened on a first day whose masters hold names as
+// long as their columns take ("GENERAL ME...", "PARACETAMO..." were cut): every list,
+// grid and box shows them whole, or elided with the whole name in its tip. Sizes are read
+// once the layout has settled (a box squeezed while the window was still being laid out
+// is no fault).
+TEST_F(ScreenFitTest, TheFirstDaysLongMasterNamesAreNotCut) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto named = [](const char* words, int length) { return QString::fromLatin1(words).left(length).trimmed(); };
+    const QString department = named("GENERAL MEDICINE AND DIABETOLOGY OUTPATIENT WING", 50);
+    const QString doctor = named("DR. LAKSHMI NARAYANAN SUBRAMANIAN VENKATACHALAPATHY IYER", 70);
+    const QString test = named("GLYCATED HAEMOGLOBIN WITH MEAN BLOOD GLUCOSE LEVEL", 50);
+    const QString drug = named("PARACETAMOL 500 MG AND CAFFEINE 30 MG FILM COATED TABLETS", 60);
+    const QString labDepartment = named("CLINICAL BIOCHEMISTRY SECTION", 30);
+    db().exec("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, ?)", {department});
+    db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (1, ?)", {doctor});
+    db().exec("INSERT INTO Gen_Department (Departmentcode, Departmentname) VALUES (1, ?)",
+              {named("GENERAL MEDICINE AND SURGERY", 30)});
+    db().exec("INSERT INTO LAB_depart (DeptCode, DeptName) VALUES (1, ?)", {labDepartment});
+    db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+    db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1, Activeflag) VALUES (1, 1, 1, ?, 450, 1)",
+              {test});
+    db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, ?)", {drug});
+    db().exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount) "
+              "VALUES (1, ?, 'Fixed', 'OP', 150)",
+              {named("CONSULTATION CHARGES OF THE VISITING SPECIALIST", 50)});
+    db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (1, ?, 'E11')",
+              {named("TYPE 2 DIABETES MELLITUS WITHOUT COMPLICATIONS", 50)});
+    QStringList opened;
+    QStringList faults = everyWindow(
+        [](QWidget& window) {
+            settle(window);
+            // Laid out again until no size changes: what is cut then stays cut.
+            for (int round = 0; round < 10; ++round) {
+                QList<QSize> before;
+                for (QWidget* w : window.findChildren<QWidget*>())
+                    before << w->size();
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QApplication::processEvents();
+                QList<QSize> after;
+                for (QWidget* w : window.findChildren<QWidget*>())
+                    after << w->size();
+                if (after == before)
+                    break;
+            }
+            return cutTexts(window);
+        },
+        opened);
+    faults.removeDuplicates();
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+}
+
+// The in-patient windows showed an admitted patient's name as "HMI" and her sex as "ALE":
+// the boxes, too narrow, kept the end of the text in sight. Each shows the stay whole.
+TEST_F(ScreenFitTest, TheInPatientWindowsShowAnAdmittedPatientWhole) {
+    TERVIAN_REQUIRE_ENGINE();
+    ip::registerIpForms();
+    db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (1, 'DR. SUBRAMANIAN VENKATACHALAM')");
+    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, Occupationcode, "
+              "Father_SpouseOccupation, BloodGroupCode) VALUES (1, 'LAKSHMI NARAYANAN', '42', 'Female', 1, NULL, NULL, "
+              "NULL, NULL)");
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, DOA, "
+              "IsCompany, AdmissionStatus, Activeflag) VALUES (1, 1, 1, '1/2026-27', 1, 1, ?, 0, 1, 1)",
+              {QDateTime(QDate(2026, 3, 9), QTime(9, 30))});
+    QStringList faults;
+    for (const char* name : {"frmIPReceipt", "frmIPChargesEntry"}) {
+        auto main = mainWindowOn(Counter);
+        QPointer<QWidget> window = ui::FormRegistry::create(name, main.get());
+        ASSERT_NE(window, nullptr) << name;
+        window->show();
+        settle(*window);
+        tt::FormDriver form(*window);
+        form.type("txtcode", "1");
+        form.press(Qt::Key_Return);
+        settle(*window);
+        const auto* shown = window->findChild<QLineEdit*>("txtSex");
+        EXPECT_TRUE(shown && shown->text() == "Female") << name << " shows the stay";
+        faults << cutTexts(*window);
+        closeShown(*window);
+        delete window.data();
+    }
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+}
+
+// The purchase showed its picked drug as "PAR.": the drug's box holds a usual drug name.
+TEST_F(ScreenFitTest, ThePurchasesDrugBoxHoldsAUsualDrugName) {
+    pharma::registerPharmacyForms();
+    auto main = mainWindowOn(Counter);
+    QPointer<QWidget> window = ui::FormRegistry::create("frmPurchase", main.get());
+    ASSERT_NE(window, nullptr);
+    window->show();
+    settle(*window);
+    auto* drug = window->findChild<QLineEdit*>("txtDrug");
+    ASSERT_NE(drug, nullptr);
+    drug->setText("PARACETAMOL 500 MG TABLET");  // as a pick of the item fills it
+    settle(*window);
+    EXPECT_EQ(cutTexts(*window), QStringList());
+    closeShown(*window);
+    delete window.data();
+}
+
+// The sale's grid showed a drug as "PARACETAMO..." and its expiry as "31/12/2...".
+TEST_F(ScreenFitTest, TheSalesGridHoldsAUsualDrugNameAndItsExpiry) {
+    pharma::registerPharmacyForms();
+    auto main = mainWindowOn(Counter);
+    QPointer<QWidget> window = ui::FormRegistry::create("frmSales", main.get());
+    ASSERT_NE(window, nullptr);
+    window->show();
+    settle(*window);
+    auto* grid = window->findChild<ui::EntryGrid*>("Spr_SBill");
+    ASSERT_NE(grid, nullptr);
+    grid->setText(0, 1, "PARACETAMOL 500 MG TABLET");  // as a line taken from the stock fills it
+    grid->setText(0, 8, "31/12/2027");
+    settle(*window);
+    EXPECT_EQ(cutTexts(*window), QStringList());
+    closeShown(*window);
+    delete window.data();
 }
 
 // Windows were placed where their code put them, on the first screen, whatever screen

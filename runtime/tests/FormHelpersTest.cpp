@@ -64,6 +64,32 @@ TEST(CharacterChecksTest, SpecialCharactersAndDigits) {
             << c.text << " with [" << c.allowed << "]";
 }
 
+// A refusal names each character it refused once, in its order, whole (one outside the
+// basic plane too), a blank by its name; with nothing refused it is the message alone.
+TEST(CharacterChecksTest, ARefusalNamesTheCharactersItRefused) {
+    const QString message = QStringLiteral("Invalid phone no");
+    const struct {
+        bool digits;
+        const char* text;
+        const char* allowed;
+        const char* told;
+    } cases[] = {
+        {false, "A&B&(C)", "", "Invalid phone no: & ( )"},
+        {false, "K. Nair-Menon", "-,.", "Invalid phone no"},
+        {false, "a\U0001F600#b", "", "Invalid phone no: #"},  // an emoji is no special character
+        {true, "0471 23x5/6", " ,-", "Invalid phone no: x /"},
+        {true, "04 71", "", "Invalid phone no: blank"},
+        {true, "98\U0001D7DA", "", "Invalid phone no: \U0001D7DA"},  // a mathematical digit two, whole
+        {true, "0471-2345", " ,-,/", "Invalid phone no"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text), allowed = QString::fromUtf8(c.allowed);
+        EXPECT_EQ(c.digits ? namingRefusedDigits(message, text, allowed) : namingRefusedChars(message, text, allowed),
+                  QString::fromUtf8(c.told))
+            << c.text;
+    }
+}
+
 namespace {
 
 class FormHelpersTest : public tervian::testing::DatabaseTest {

@@ -352,11 +352,14 @@ bool frmUser::fnValidation() {
         if (name.isEmpty())
             return fail(QStringLiteral("Name should not be blank"), txtName);
         if (Check_SpecialChars(name, QString()))
-            return fail(QStringLiteral("Name should not contain invalid characters"), txtName);
+            return fail(namingRefusedChars(QStringLiteral("Name should not contain invalid characters"), name, QString()),
+                        txtName);
         if (login.isEmpty())
             return fail(QStringLiteral("Login name should not be blank"), txtLogin);
         if (Check_SpecialChars(login, QString()))
-            return fail(QStringLiteral("Login name should not contain invalid characters"), txtLogin);
+            return fail(namingRefusedChars(QStringLiteral("Login name should not contain invalid characters"), login,
+                                           QString()),
+                        txtLogin);
         if (mode_ == QLatin1String("A") && txtPassword->text().trimmed().isEmpty())
             return fail(QStringLiteral("Login password should not be blank"), txtPassword);
         if (loginNameTaken(login, txtcode->text().trimmed().toInt()))

@@ -32,11 +32,15 @@ bool phoneKeyPasses(const QKeyEvent& event) {
 std::optional<ContactFault> contactFault(const QString& phone, const QString& mobile, const QString& email) {
     const QString numberChars = QStringLiteral(" ,-,/");
     if (!phone.trimmed().isEmpty() && runtime::Check_Digits(phone.trimmed(), numberChars))
-        return ContactFault{QStringLiteral("Invalid phone no"), 0};
+        return ContactFault{runtime::namingRefusedDigits(QStringLiteral("Invalid phone no"), phone.trimmed(), numberChars),
+                            0};
     if (!mobile.trimmed().isEmpty() && runtime::Check_Digits(mobile.trimmed(), numberChars))
-        return ContactFault{QStringLiteral("Invalid mobile no"), 1};
+        return ContactFault{
+            runtime::namingRefusedDigits(QStringLiteral("Invalid mobile no"), mobile.trimmed(), numberChars), 1};
     if (!email.trimmed().isEmpty() && runtime::Check_SpecialChars(email.trimmed(), QStringLiteral(".,@,_")))
-        return ContactFault{QStringLiteral("Email should not contain invalid characters"), 2};
+        return ContactFault{runtime::namingRefusedChars(QStringLiteral("Email should not contain invalid characters"),
+                                                        email.trimmed(), QStringLiteral(".,@,_")),
+                            2};
     return std::nullopt;
 }
 

@@ -288,7 +288,11 @@ void MasterForm::fnLoad(const QString& text) {
             QStringList texts{code.isNull() ? QString() : QString::number(code.toLongLong()), query.value(1).toString()};
             if (!config_.searchExtraColumn.isEmpty())
                 texts << textOf(query.value(2));
-            items << new QTreeWidgetItem(texts);
+            auto* item = new QTreeWidgetItem(texts);
+            // A name longer than the list is wide is elided: its tip holds it whole.
+            for (int column = 1; column < texts.size(); ++column)
+                item->setToolTip(column, texts[column]);
+            items << item;
         }
         lvwSearch->addTopLevelItems(items);
         // The list gets its current row when the focus arrives (Down from the search box),

@@ -465,17 +465,21 @@ bool frmAdmCompany::fnValidation() {
         }
         const QString phone = txtPhoneno->text().trimmed();
         if (!phone.isEmpty() && runtime::Check_Digits(phone, QStringLiteral(" ,-,/"))) {
-            refuse(QStringLiteral("Invalid phone no"), txtPhoneno);
+            refuse(runtime::namingRefusedDigits(QStringLiteral("Invalid phone no"), phone, QStringLiteral(" ,-,/")),
+                   txtPhoneno);
             return;
         }
         const QString mobile = txtMobileno->text().trimmed();
         if (!mobile.isEmpty() && runtime::Check_Digits(mobile, QStringLiteral(" ,-,/"))) {
-            refuse(QStringLiteral("Invalid mobile no"), txtMobileno);
+            refuse(runtime::namingRefusedDigits(QStringLiteral("Invalid mobile no"), mobile, QStringLiteral(" ,-,/")),
+                   txtMobileno);
             return;
         }
         const QString email = txtEmail->text().trimmed();
         if (!email.isEmpty() && runtime::Check_SpecialChars(email, QStringLiteral(".,@,_"))) {
-            refuse(QStringLiteral("Email should not contain invalid characters"), txtEmail);
+            refuse(runtime::namingRefusedChars(QStringLiteral("Email should not contain invalid characters"), email,
+                                               QStringLiteral(".,@,_")),
+                   txtEmail);
             return;
         }
         const db::Dialect& dialect = dbConn().dialect();

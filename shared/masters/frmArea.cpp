@@ -144,7 +144,9 @@ void frmArea::clearOwnFields() {
 // 6.4 to 6.6.
 MasterForm::CheckResult frmArea::ownChecks() {
     if (Check_Digits(txtPincode->text(), QString())) {
-        failCheck(QStringLiteral("Pincode should not contain invalid characters"), *txtPincode);
+        failCheck(namingRefusedDigits(QStringLiteral("Pincode should not contain invalid characters"), txtPincode->text(),
+                                      QString()),
+                  *txtPincode);
         return CheckResult::Fail;
     }
     if (txtCity->text().trimmed().isEmpty()) {

@@ -121,7 +121,9 @@ SaveResult frmCity::saveOwnRows(qint32 code) {
 
 MasterForm::CheckResult frmCity::ownChecks() {
     if (Check_Digits(txtTelephonecode->text(), QString())) {
-        failCheck(QStringLiteral("Telephone code should not contain invalid characters"), *txtTelephonecode);
+        failCheck(namingRefusedDigits(QStringLiteral("Telephone code should not contain invalid characters"),
+                                      txtTelephonecode->text(), QString()),
+                  *txtTelephonecode);
         return CheckResult::Fail;
     }
     if (cboState->currentIndex() < 0) {

@@ -110,16 +110,21 @@ void frmDepartment::clearOwnFields() {
 
 MasterForm::CheckResult frmDepartment::ownChecks() {
     if (!txtIncharge->text().isEmpty() && Check_SpecialChars(txtIncharge->text(), QStringLiteral("."))) {
-        failCheck(QStringLiteral("Department incharge should not contain invalid characters"), *txtIncharge);
+        failCheck(namingRefusedChars(QStringLiteral("Department incharge should not contain invalid characters"),
+                                     txtIncharge->text(), QStringLiteral(".")),
+                  *txtIncharge);
         return CheckResult::Fail;
     }
     if (!txtContactperson->text().isEmpty() && Check_SpecialChars(txtContactperson->text(), QStringLiteral("."))) {
-        failCheck(QStringLiteral("Contact person should not contain invalid characters"), *txtContactperson);
+        failCheck(namingRefusedChars(QStringLiteral("Contact person should not contain invalid characters"),
+                                     txtContactperson->text(), QStringLiteral(".")),
+                  *txtContactperson);
         return CheckResult::Fail;
     }
     // Digits, blanks, commas, hyphens and slashes: "0491-2500 / 2501".
     if (!txtContactno->text().isEmpty() && Check_Digits(txtContactno->text(), QStringLiteral(" ,-,/"))) {
-        failCheck(QStringLiteral("Invalid contact no"), *txtContactno);
+        failCheck(namingRefusedDigits(QStringLiteral("Invalid contact no"), txtContactno->text(), QStringLiteral(" ,-,/")),
+                  *txtContactno);
         return CheckResult::Fail;
     }
     return CheckResult::Pass;

@@ -260,7 +260,9 @@ MasterForm::CheckResult frmInsCompany::ownChecks() {
         return CheckResult::Fail;
     }
     if (Check_SpecialChars(contact, QStringLiteral("."))) {
-        failCheck(QStringLiteral("Contactperson should not contain invalid characters"), *txtContactperson);
+        failCheck(namingRefusedChars(QStringLiteral("Contactperson should not contain invalid characters"), contact,
+                                     QStringLiteral(".")),
+                  *txtContactperson);
         return CheckResult::Fail;
     }
     // The first phone, then the second phone, the mobile and the e-mail.

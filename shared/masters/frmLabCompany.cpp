@@ -289,16 +289,20 @@ bool frmLabCompany::fnValidation() {
         }
         const QString digits = QStringLiteral(" ,-,/");
         if (!txtPhoneno->text().trimmed().isEmpty() && Check_Digits(txtPhoneno->text().trimmed(), digits)) {
-            failCheck(QStringLiteral("Invalid phone no"), *txtPhoneno);
+            failCheck(namingRefusedDigits(QStringLiteral("Invalid phone no"), txtPhoneno->text().trimmed(), digits),
+                      *txtPhoneno);
             return;
         }
         if (!txtMobileno->text().trimmed().isEmpty() && Check_Digits(txtMobileno->text().trimmed(), digits)) {
-            failCheck(QStringLiteral("Invalid mobile no"), *txtMobileno);
+            failCheck(namingRefusedDigits(QStringLiteral("Invalid mobile no"), txtMobileno->text().trimmed(), digits),
+                      *txtMobileno);
             return;
         }
         if (!txtEmail->text().trimmed().isEmpty()
             && Check_SpecialChars(txtEmail->text().trimmed(), QStringLiteral(".,@,_"))) {
-            failCheck(QStringLiteral("Email should not contain invalid characters"), *txtEmail);
+            failCheck(namingRefusedChars(QStringLiteral("Email should not contain invalid characters"),
+                                         txtEmail->text().trimmed(), QStringLiteral(".,@,_")),
+                      *txtEmail);
             return;
         }
         const qint32 own = changing ? currentCode_ : numberOf(txtcode->text());

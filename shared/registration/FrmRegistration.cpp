@@ -725,7 +725,10 @@ bool FrmRegistration::checksPass() {
     if (TxtFirstName->text().trimmed().isEmpty())
         return refuse(TxtFirstName, QStringLiteral("Patient name should not be blank"), info, true);
     if (Check_SpecialChars(TxtFirstName->text(), QStringLiteral("-,.")))
-        return refuse(TxtFirstName, QStringLiteral("Patient name should not contain invalid characters"), info, true);
+        return refuse(TxtFirstName,
+                      namingRefusedChars(QStringLiteral("Patient name should not contain invalid characters"),
+                                         TxtFirstName->text(), QStringLiteral("-,.")),
+                      info, true);
     if (CboSex->currentIndex() < 0)
         return refuse(CboSex, QStringLiteral("Select patient sex"), none, false);
     if (txtBloodGrp->text().trimmed().isEmpty())
@@ -737,11 +740,17 @@ bool FrmRegistration::checksPass() {
     if (txtOccup->text().trimmed().isEmpty())
         return refuse(txtOccup, QStringLiteral("Select patient occupation"), none, false);
     if (!txtPhoneno->text().trimmed().isEmpty() && Check_Digits(txtPhoneno->text(), phoneChars))
-        return refuse(txtPhoneno, QStringLiteral("Invalid phone no"), info, true);
+        return refuse(txtPhoneno, namingRefusedDigits(QStringLiteral("Invalid phone no"), txtPhoneno->text(), phoneChars),
+                      info, true);
     if (!txtMobileno->text().trimmed().isEmpty() && Check_Digits(txtMobileno->text(), phoneChars))
-        return refuse(txtMobileno, QStringLiteral("Invalid mobile no"), info, true);
+        return refuse(txtMobileno,
+                      namingRefusedDigits(QStringLiteral("Invalid mobile no"), txtMobileno->text(), phoneChars), info,
+                      true);
     if (!txtEmail->text().trimmed().isEmpty() && Check_SpecialChars(txtEmail->text(), QStringLiteral(".@_,")))
-        return refuse(txtEmail, QStringLiteral("Email should not contain invalid characters"), info, true);
+        return refuse(txtEmail,
+                      namingRefusedChars(QStringLiteral("Email should not contain invalid characters"), txtEmail->text(),
+                                         QStringLiteral(".@_,")),
+                      info, true);
     if (TxtDrName->text().trimmed().isEmpty())
         return refuse(TxtDrName, QStringLiteral("Select doctor"), none, false);
     if (TxtDrDept->text().trimmed().isEmpty())

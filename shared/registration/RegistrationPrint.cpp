@@ -6,6 +6,15 @@
 
 namespace tervian::registration {
 
+QString patientNameSql(const QString& alias) {
+    const auto part = [&alias](const char* column) {
+        const QString name = alias + QLatin1Char('.') + QLatin1String(column);
+        return QStringLiteral("CASE WHEN COALESCE(%1, '') = '' THEN '' ELSE ' ' || %1 END").arg(name);
+    };
+    return QStringLiteral("TRIM(COALESCE(%1.Patientname, '') || %2 || %3)")
+        .arg(alias, part("Middlename"), part("Lastname"));
+}
+
 void registerPatientDetailQuery() {
     // Left joins: a patient whose masters are gone still prints what is known. The code-0
     // "Not Required" rows of the masters (and their pin "0") print nothing.

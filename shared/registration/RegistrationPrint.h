@@ -10,6 +10,11 @@ namespace tervian::registration {
 // The print code of the registration in the print settings ("NEW REGISTRATION").
 constexpr qint16 RegistrationPrintCode = 1;
 
+// The SQL of the patient's whole name as the prints show it after the title: the first,
+// middle and last names of the Gen_Patient row aliased `alias`, one blank between the
+// parts there are (a missing middle name leaves no double blank).
+QString patientNameSql(const QString& alias);
+
 // Registers the named query behind the registration print: the patient given by
 // "@Patientcode" with title, address, doctor, department and latest visit, the company
 // given by "@companycode" and the father's or spouse's occupation as "@FatherOccupation".

@@ -1,7 +1,11 @@
 // The documents of a fresh installation's first day, printed with the print settings the
 // first start gave them: every print carries its heading (the hospital, the document's
 // title, the patient, the document's number and date) and no placeholder of an empty
-// master ("Not Required", a pin of "0").
+// master ("Not Required", a pin of "0"). The documents are handed to the print dispatch
+// as their windows hand them: the registration, the out-patient bill, the stay's admission,
+// advance receipt, charges bill, final bill, bill status and detail reports, case sheet,
+// final diagnosis and discharge summary, bed transfer and bed status, the laboratory's
+// invoice and result, the pharmacy's sale slip and receipt.
 #include "programs/firststart/FirstDay.h"
 #include "FirstStartSteps.h"
 
@@ -14,6 +18,9 @@
 #include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/charges/StayForms.h"
+#include "programs/ip/clinical/ClinicalRecords.h"
+#include "programs/ip/discharge/ClinicalPrint.h"
+#include "programs/ip/discharge/DischargeRecords.h"
 #include "programs/ip/finalbill/FinalBillPrint.h"
 #include "programs/ip/finalbill/FinalBillRecords.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
@@ -21,6 +28,12 @@
 #include "programs/ip/wards/WardReports.h"
 #include "programs/lab/invoice/InvoicePrint.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/results/ResultRecords.h"
+#include "programs/lab/results/ResultReport.h"
+#include "programs/op/billing/OPBillPrint.h"
+#include "programs/op/billing/OPBillRecords.h"
+#include "programs/pharmacy/accounts/ReceiptPrint.h"
+#include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/sales/SalesPrint.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/FirstStart.h"
@@ -133,6 +146,26 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
               "VALUES (1, ?, 1, 1, ?, 1)",
               {ctx.YearCode, today});
 
+    // A fixed service once, as a bill's line (the out-patient's and the stay's alike).
+    const auto onceAt = [](auto line, qint32 chargesCode, const char* amount) {
+        line.chargesCode = chargesCode;
+        line.chargesType = "FIXED";
+        line.chargesAmt = Money::fromString(amount);
+        line.noOfTimes = Money::fromString("1");
+        line.lineAmount = Money::fromString(amount);
+        return line;
+    };
+    // The out-patient bill of the visit.
+    db().exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount) "
+              "VALUES (2, 'CONSULTATION', 'Fixed', 'OP', 100)");
+    op::OPBill opBill;
+    opBill.billDate = today;
+    opBill.patientCode = 1;
+    opBill.doctorCode = 1;
+    opBill.lines = {onceAt(op::OPBillLine{}, 2, "100")};
+    opBill.amountRecvd = Money::fromString("100");
+    const qint32 opBillNo = op::Save_NewOPBill(opBill);
+
     // The stay: admitted, an advance, a service bill and the final bill.
     db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
     db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, Bed_Charge) VALUES (1, 'G1', 1, 500)");
@@ -158,14 +191,44 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     charge.patientCode = 1;
     charge.doctorCode = 1;
     charge.ipNo = ipNo;
-    ip::IPChargeLine dressing;
-    dressing.chargesCode = 1;
-    dressing.chargesType = "FIXED";
-    dressing.chargesAmt = Money::fromString("150");
-    dressing.noOfTimes = Money::fromString("1");
-    dressing.lineAmount = Money::fromString("150");
-    charge.lines = {dressing};
+    charge.lines = {onceAt(ip::IPChargeLine{}, 1, "150")};
     const qint32 chargeNo = ip::Save_NewIPCharge(charge);
+    // The stay's case sheet, its final diagnosis and its discharge summary.
+    db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (1, 'TYPHOID FEVER', 'A01')");
+    const auto clinicalEntry = [&](bool casesheet) {
+        db::Transaction tx(db());
+        ip::DiagnosisEntry e;
+        e.entryNo = ip::ClinicalRecords::nextEntryNo();
+        e.yearCode = ctx.YearCode;
+        e.entryDate = QDateTime(today, QTime(9, 45));
+        e.patientCode = 1;
+        e.doctorCode = 1;
+        e.ipNo = ipNo;
+        e.isCasesheet = casesheet;
+        e.bp = "120/80";
+        e.diagnoses = {1};
+        ip::ClinicalRecords::insertEntry(e);
+        tx.commit();
+        return e.entryNo;
+    };
+    const qint32 casesheetNo = clinicalEntry(true);
+    const qint32 diagnosisNo = clinicalEntry(false);
+    {
+        db::Transaction tx(db());
+        ip::SummaryTemplate general{1, "GENERAL", {{"COURSE", "", "{\\rtf1 Recovered well.}"}}};
+        ip::DischargeRecords::insertTemplate(general);
+        ip::SummaryEntry summary;
+        summary.entryNo = 1;
+        summary.yearCode = ctx.YearCode;
+        summary.patientCode = 1;
+        summary.ipNo = ipNo;
+        summary.headerCode = 1;
+        summary.nextReview = today.addDays(7);
+        summary.lines = general.lines;
+        ip::DischargeRecords::insertSummary(summary);
+        tx.commit();
+    }
+
     ip::FinalBill bill;
     bill.billDate = today;
     bill.patientCode = 1;
@@ -204,17 +267,44 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     invoice.Rcvdamount = Money::fromString("250");
     lab::computeAmounts(invoice);
     lab::saveNewInvoice(invoice);
+    // Its result.
+    db().exec("INSERT INTO LAB_SubTest (testcode, propertycode, propertyname, uom) VALUES (1, 1, 'HAEMOGLOBIN', 'g/dL')");
+    lab::ResultEntry result;
+    result.EntryDate = today;
+    result.InvoiceNo = invoice.InvoiceNo;
+    result.InvoiceYearCode = ctx.YearCode;
+    result.LabInchargeName = "DR. MEERA";
+    lab::ResultLine haemoglobin;
+    haemoglobin.InvoiceLineNo = invoice.lines[0].LineNo > 0 ? invoice.lines[0].LineNo : 1;
+    haemoglobin.Testcode = 1;
+    haemoglobin.SampleNo = 1;
+    haemoglobin.PropertyNo = 1;
+    haemoglobin.ValueEntered = "13.5";
+    haemoglobin.SlNo = 1;
+    haemoglobin.Remarkss = "12 - 16";
+    result.lines = {haemoglobin};
+    lab::saveNewResultEntry(result);
 
     // A pharmacy sale of the patient.
     db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, 'PARACETAMOL 500')");
     db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientName, DoctorName, NetAmt, "
-              "DicountAmount, Billdate, Active) VALUES (1, ?, 1, 'OP', 'RAJAN KUMAR', 'DR. MEERA', 12, 0, ?, 1)",
+              "DicountAmount, AmountReceived, DueAmt, DueReceived, SalesType, Billdate, Active) "
+              "VALUES (1, ?, 1, 'OP', 'RAJAN KUMAR', 'DR. MEERA', 12, 0, 0, 12, 0, 'Credit', ?, 1)",
               {ctx.YearCode, QDateTime(today, QTime(11, 0))});
     db().exec("INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, MRP, "
               "Amount, ExpiryDate, Activeflag) VALUES (1, ?, 1, 1, 1, 'PB001', 4, 30, 12, ?, 1)",
               {ctx.YearCode, today.addYears(2)});
 
+    // The sale's due, paid at the pharmacy's counter.
+    pharma::PharmaReceipt paid;
+    paid.lines.push_back({1, ctx.YearCode, Money::fromString("12")});
+    const qint32 pharmacyReceiptNo = pharma::Save_NewReceipt(paid);
+
     registration::registerPatientDetailQuery();
+    pharma::registerReceiptQueries();
+    op::registerOPPrintQueries();
+    ip::registerClinicalQueries();
+    lab::registerResultQueries();
     ip::registerWardReportQueries();
     ip::registerIPPrintQueries();
     ip::registerFinalBillPrintQueries();
@@ -236,6 +326,8 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.parameters = {param("@companycode", 1), param("@Patientcode", 1), param("@FatherOccupation", {})};
         documents.push_back({"FrmRegistration", 1, run, {}, {"Patient Registration", dateText}});
     }
+    documents.push_back({"frmOPBilling", 5, {}, text(QString::number(opBillNo), "OP Billing"),
+                         {"OP BILL", "Bill No : " + QString::number(opBillNo), dateText, "CONSULTATION", "100.00"}});
     {
         runtime::ReportRun run;
         run.builtin = [] { return ip::crpIPAddmission(); };
@@ -250,7 +342,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.procedure = "SP_RptIP_ReceiptDetails";
         run.parameters = ip::stayReportParameters(ipNo, "@Recno", advanceNo);
         documents.push_back({"frmIPReceipt", 8, run, text(QString::number(advanceNo), "IP Advanced Receipt", ipNo),
-                             {"ADVANCE RECEIPT", ipNo, dateText, "1000.00"}});
+                             {"ADVANCE RECEIPT", "RAJAN KUMAR", ipNo, dateText, "1000.00"}});
     }
     {
         runtime::ReportRun run;
@@ -266,6 +358,62 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.parameters = ip::stayReportParameters(ipNo, "@Billno", finalNo);
         documents.push_back({"frmIPFinalBill", 13, run, {}, {"IP FINAL BILL", ipNo, dateText, "DRESSING"}});
     }
+    // The stay's own reports of the bed status and bill status windows.
+    const struct {
+        const char* window;
+        qint16 code;
+        std::shared_ptr<report::Report> (*made)();
+        const char* procedure;
+        const char* title;
+        const char* line;
+    } stayReports[] = {
+        {"frmIPBillStatus", ip::IPBillStatusPrintCode, ip::crpIPBillStatus, "SP_RptIP_BillStatus", "IP BILL STATUS",
+         "Charges Bill no. : 1"},
+        {"frmIPBedStatus", 26, ip::crpIPReceiptDetails_IPno, "SP_RptIP_ReceiptDetails_IPno", "IP ADVANCE AMOUNT",
+         "1000.00"},
+        {"frmIPBedStatus", 27, ip::crpIPChargedetail_IPno, "SP_RptIP_ChargesDetails_IPno", "IP SERVICE CHARGES",
+         "DRESSING"},
+    };
+    for (const auto& report : stayReports) {
+        runtime::ReportRun run;
+        run.builtin = report.made;
+        run.procedure = QString::fromLatin1(report.procedure);
+        run.parameters = ip::stayReportParameters(ipNo);
+        documents.push_back({report.window, report.code, run, {}, {report.title, ipNo, report.line}});
+    }
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return ip::crpIPBedTransfer(); };
+        run.procedure = "SP_RptIP_BedTransfer_IPno";
+        run.parameters = {param("@Companycode", 1), param("@IPNo", ipNo)};
+        documents.push_back({"frmIPBedTransfer", 10, run, {}, {"IP Bed Transfer", "RAJAN KUMAR", ipNo, dateText, "G1"}});
+    }
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return ip::crpIPBedStatusDetails(); };
+        run.procedure = "SP_Rpt_BedStatusDetails";
+        run.parameters = {param("@companycode", 1)};
+        documents.push_back({"frmIPBedStatus", 11, run, {}, {"IP Bed Status", "RAJAN KUMAR", ipNo, dateText, "G1"}});
+    }
+    documents.push_back({"frmIPCasesheet", 17,
+                         ip::clinicalReportRun(17, ip::entryReportParameters(ctx.YearCode, casesheetNo)), {},
+                         {"IP Case Sheet", "RAJAN KUMAR", ipNo, dateText, "TYPHOID FEVER"}});
+    documents.push_back({"frmIPDiagnosis", 18,
+                         ip::clinicalReportRun(18, ip::entryReportParameters(ctx.YearCode, diagnosisNo)), {},
+                         {"IP Diagnosis", "RAJAN KUMAR", ipNo, dateText, "TYPHOID FEVER"}});
+    documents.push_back({"frmIPDischargeSmry", 16,
+                         ip::clinicalReportRun(16, {param("@Companycode", 1), param("@IPNo", ipNo), param("@Entryno", 1)}),
+                         {}, {"Discharge Summary", "RAJAN KUMAR", ipNo, "Date " + dateText, "COURSE", "Recovered well."}});
+    {
+        runtime::ReportRun run;
+        run.builtin = [] { return lab::resultTemplate(QStringLiteral("crpArial_Report")); };
+        run.procedure = "SP_LabResultEntry_rpt";
+        run.parameters = {param("@Companycode", 1), param("@Yearcode", ctx.YearCode), param("@Entryno", result.EntryNo),
+                          param("@ReportFooter", {})};
+        documents.push_back({"frmResultEntry", 22, run, {},
+                             {"LABORATORY REPORT", "Mr. RAJAN KUMAR", "Result No " + QString::number(result.EntryNo), dateText,
+                              "HAEMOGLOBIN", "13.5"}});
+    }
     {
         runtime::ReportRun run;
         run.builtin = [] { return lab::crpInvoiceEntry(); };
@@ -280,6 +428,10 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         documents.push_back({"frmSales", 25, run, text("1", "PHARMA SALES"),
                              {"SALES BILL", "TN-20B-1234", "0422 2551234", "MAIN ROAD", dateText, "PARACETAMOL"}});
     }
+
+    documents.push_back({"frmReceipt", 30, pharma::receiptReportRun(pharmacyReceiptNo, ctx.YearCode),
+                         text(QString::number(pharmacyReceiptNo), "PHARMA RECEIPT"),
+                         {"RECEIPT", "Receipt No: " + QString::number(pharmacyReceiptNo), dateText, "12.00"}});
 
     for (Printed& document : documents) {
         SCOPED_TRACE(document.name);

@@ -2,6 +2,7 @@
 
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Templates.h"
+#include "shared/registration/RegistrationPrint.h"
 
 namespace tervian::ip {
 
@@ -12,9 +13,11 @@ const QString CompanyColumns = QStringLiteral(
     "TRIM(COALESCE(g.Doorno, '') || ' ' || COALESCE(g.Street, '') || ' ' || COALESCE(g.Area, '') || ' ' || "
     "COALESCE(g.City, '') || ' ' || COALESCE(g.Pincode, '')) AS CmpAddress, ");
 
-// The admission of the IP number with its patient, joined to every row of a print.
+// The admission of the IP number with its patient (the whole name), joined to every row of
+// a print.
 const QString StayColumns = QStringLiteral(
-    "a.IPNo AS IPNo, a.PatientCode AS PatientCode, t.Titledesc AS TitleDesc, p.Patientname AS PatientName, "
+    "a.IPNo AS IPNo, a.PatientCode AS PatientCode, t.Titledesc AS TitleDesc, ") +
+    registration::patientNameSql(QStringLiteral("p")) + QStringLiteral(" AS PatientName, "
     "a.DOA AS DOA, a.DOD AS DOD, d.Doctorname AS DoctorName, ");
 const QString StayJoins = QStringLiteral(
     "LEFT JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "

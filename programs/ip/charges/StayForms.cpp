@@ -35,6 +35,24 @@ StayBoxes StayBoxes::build(QWidget& owner, ui::FieldRows& rows, const char* name
     b.txtDoctor = billingBox(&owner, "txtDoctor", 0, true);
     b.txtIPno->setToolTip(QStringLiteral("Enter IP Number"));
     b.txtDoctor->setToolTip(QStringLiteral("Enter Doctor Name"));
+    // The stay shown whole: room for a usual name, sex, age, IP number and doctor; a longer
+    // name or doctor shows its beginning, and its tip the whole of it.
+    const auto roomFor = [](QLineEdit* box, const QString& sample) {
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 12);
+    };
+    roomFor(b.txtname, QStringLiteral("LAKSHMI NARAYANAN SWAMY"));
+    roomFor(b.txtAge, QStringLiteral("100 Years"));
+    roomFor(b.txtSex, QStringLiteral("Female"));
+    roomFor(b.txtIPno, QStringLiteral("9999/2026-27"));
+    roomFor(b.txtDoctor, QStringLiteral("DR. SUBRAMANIAN VENKATACHALAM"));
+    for (QLineEdit* shown : {b.txtname, b.txtDoctor}) {
+        const QString tip = shown->toolTip();
+        QObject::connect(shown, &QLineEdit::textChanged, shown, [shown, tip](const QString& text) {
+            if (shown->isReadOnly())
+                shown->setCursorPosition(0);
+            shown->setToolTip(text.isEmpty() ? tip : text);
+        });
+    }
     rows.add(QStringLiteral("Patient"), ui::sideBySide({b.txtcode, b.cmdPatientcode, b.txtname}, 2));
     rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({b.txtAge, b.txtSex}, 1));
     rows.add(QStringLiteral("IP No"), b.txtIPno);

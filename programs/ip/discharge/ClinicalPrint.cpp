@@ -4,6 +4,7 @@
 #include "platform/report/Templates.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/reports/ListReport.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QHash>
 #include <stdexcept>
@@ -79,8 +80,9 @@ void registerClinicalQueries() {
         QStringLiteral("SP_RptIP_DischargeSummary"),
         {QStringLiteral("@Companycode"), QStringLiteral("@Companycode"), QStringLiteral("@IPNo"),
          QStringLiteral("@Entryno")},
-        QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Yearcode, h.IPno, h.Patientcode, h.NextReviewDate, "
-                       "p.Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, a.DOD, t.HeaderType, l.Sno, "
+        QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Yearcode, h.IPno, h.Patientcode, h.NextReviewDate, ") +
+            registration::patientNameSql(QStringLiteral("p")) +
+            QStringLiteral(" AS Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, a.DOD, t.HeaderType, l.Sno, "
                        "l.Headername, l.SubHeader, l.HeaderDesc, %1 "
                        "FROM IP_DShdr h "
                        "LEFT JOIN Gen_Patient p ON p.Patientcode = h.Patientcode "
@@ -99,7 +101,8 @@ void registerClinicalQueries() {
     // One row per line of the entry under its heading; left joins, so an entry whose
     // masters are gone still prints what is known. An entry without lines prints once.
     const QString entryQuery = QStringLiteral(
-        "SELECT h.Entryno, h.Entrydate, h.Yearcode, h.IPno, h.Patientcode, p.Patientname, p.Age, p.Gender, "
+        "SELECT h.Entryno, h.Entrydate, h.Yearcode, h.IPno, h.Patientcode, ") +
+        registration::patientNameSql(QStringLiteral("p")) + QStringLiteral(" AS Patientname, p.Age, p.Gender, "
         "d.Doctorname, h.BP, h.Weight, h.Height, h.ComplaintHistory, h.Investigationdone, h.Treatmentgiven, "
         "l.Sno, g.ICDcode, g.Diagnosisname, %1 "
         "FROM IP_Diagnosis h "
@@ -122,7 +125,8 @@ void registerClinicalQueries() {
     report::NamedQueries::add({
         QStringLiteral("SP_RptIP_MedicalCertificate"),
         entryParameters,
-        QStringLiteral("SELECT c.Entryno, c.Entrydate, c.IPno, c.Patientcode, p.Patientname, p.Age, p.Gender, "
+        QStringLiteral("SELECT c.Entryno, c.Entrydate, c.IPno, c.Patientcode, ") +
+            registration::patientNameSql(QStringLiteral("p")) + QStringLiteral(" AS Patientname, p.Age, p.Gender, "
                        "c.Details1, c.Details2, c.FullDetails, %1 FROM IP_MedicalCertificate c "
                        "LEFT JOIN Gen_Patient p ON p.Patientcode = c.Patientcode "
                        "WHERE c.CompanyCode = CAST(? AS INTEGER) AND c.Yearcode = CAST(? AS INTEGER) "

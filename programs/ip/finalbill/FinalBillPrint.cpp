@@ -2,6 +2,7 @@
 
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Templates.h"
+#include "shared/registration/RegistrationPrint.h"
 
 namespace tervian::ip {
 
@@ -12,7 +13,8 @@ const QString BillLinesSql = QStringLiteral(
     "SELECT g.Companyname AS Companyname, "
     "TRIM(COALESCE(g.Doorno, '') || ' ' || COALESCE(g.Street, '') || ' ' || COALESCE(g.Area, '') || ' ' || "
     "COALESCE(g.City, '') || ' ' || COALESCE(g.Pincode, '')) AS CmpAddress, "
-    "f.IPno AS IPNo, f.Patientcode AS PatientCode, t.Titledesc AS TitleDesc, p.Patientname AS PatientName, "
+    "f.IPno AS IPNo, f.Patientcode AS PatientCode, t.Titledesc AS TitleDesc, ") +
+    registration::patientNameSql(QStringLiteral("p")) + QStringLiteral(" AS PatientName, "
     "d.Doctorname AS DoctorName, f.DOA AS DOA, a.DOD AS DOD, f.Billno AS BillNo, f.Billdate AS BillDate, "
     "f.BillAmount AS BillAmount, f.ReceivedAmt AS ReceivedAmt, f.Discount AS Discount, f.NetAmount AS NetAmount, "
     "f.AmountReceived AS AmountReceived, f.DueAmount AS DueAmount, f.BillType AS BillType, f.Remarks AS Remarks, "
@@ -33,7 +35,8 @@ const QString DueEntrySql = QStringLiteral(
     "TRIM(COALESCE(g.Doorno, '') || ' ' || COALESCE(g.Street, '') || ' ' || COALESCE(g.Area, '') || ' ' || "
     "COALESCE(g.City, '') || ' ' || COALESCE(g.Pincode, '')) AS CmpAddress, "
     "e.Entryno AS EntryNo, e.Entrydate AS EntryDate, e.Billno AS BillNo, e.Billdate AS BillDate, "
-    "a.PatientCode AS PatientCode, p.Patientname AS PatientName, e.RecvAmount AS RecvAmount, e.Paymode AS PayMode, "
+    "a.PatientCode AS PatientCode, ") + registration::patientNameSql(QStringLiteral("p")) +
+    QStringLiteral(" AS PatientName, e.RecvAmount AS RecvAmount, e.Paymode AS PayMode, "
     "e.Chequeno AS ChequeNo, e.Chequedt AS ChequeDt, e.Bankname AS BankName, e.Remarks AS Remarks, e.IPno AS IPNo, "
     "t.Titledesc AS TitleDesc FROM IP_FinalBillDueColl e "
     "LEFT JOIN IP_Admission a ON a.IPNo = e.IPno "

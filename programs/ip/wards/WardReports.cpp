@@ -5,6 +5,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/reports/ListReport.h"
+#include "shared/registration/RegistrationPrint.h"
 
 namespace tervian::ip {
 
@@ -39,7 +40,9 @@ void registerWardReportQueries() {
     report::NamedQueries::add({
         QStringLiteral("SP_RptIP_BedTransfer_IPno"),
         {QStringLiteral("@Companycode"), QStringLiteral("@IPNo"), QStringLiteral("@Companycode")},
-        QStringLiteral("SELECT t.Entryno, t.Entrydate, t.IPno, t.Patientcode, p.Patientname, a.DOA, w.Wardname, "
+        (QStringLiteral("SELECT t.Entryno, t.Entrydate, t.IPno, t.Patientcode, ") +
+         registration::patientNameSql(QStringLiteral("p")) +
+         QStringLiteral(" AS Patientname, a.DOA, w.Wardname, "
                        "b.Bednumber, t.Tr_FromDate, t.Tr_ToDate, t.Remarks, %1 "
                        "FROM IP_BedTransfer t "
                        "LEFT JOIN Gen_Patient p ON p.Patientcode = t.Patientcode "
@@ -47,7 +50,7 @@ void registerWardReportQueries() {
                        "LEFT JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
                        "LEFT JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
                        "WHERE t.IPno = ? AND t.CompanyCode = CAST(? AS INTEGER) AND t.Activeflag = 1 "
-                       "ORDER BY t.Tr_FromDate, t.Yearcode, t.Entryno")
+                       "ORDER BY t.Tr_FromDate, t.Yearcode, t.Entryno"))
             .arg(masters::companyNameColumn()),
     });
     report::NamedQueries::add({
@@ -70,7 +73,8 @@ void registerWardReportQueries() {
         {QStringLiteral("@companycode")},
         QStringLiteral("SELECT w.Wardcode, w.Wardname, b.Bedcode, b.Bednumber, "
                        "CASE WHEN b.OccupiedStatus = 1 THEN 'Occupied' ELSE 'Vacant' END AS BedStatus, "
-                       "a.IPNo, a.PatientCode AS Patientcode, p.Patientname, a.DOA, %1 "
+                       "a.IPNo, a.PatientCode AS Patientcode, ") + registration::patientNameSql(QStringLiteral("p")) +
+            QStringLiteral(" AS Patientname, a.DOA, %1 "
                        "FROM IP_BedSetup b "
                        "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
                        "LEFT JOIN IP_Admission a ON a.PatientCode = b.Patientcode AND a.AdmissionStatus = 1 "

@@ -42,15 +42,24 @@ DoctorCheck checkLabDoctor(const LabDoctor& d, bool changing) {
     if (name.isEmpty())
         return {QStringLiteral("Doctor name should not be blank"), QStringLiteral("txtName")};
     if (runtime::Check_SpecialChars(name, QStringLiteral("-,.")))
-        return {QStringLiteral("Doctor name should not contain invalid characters"), QStringLiteral("txtName")};
+        return {runtime::namingRefusedChars(QStringLiteral("Doctor name should not contain invalid characters"), name,
+                                            QStringLiteral("-,.")),
+                QStringLiteral("txtName")};
     if (!d.Department.trimmed().isEmpty() && runtime::Check_SpecialChars(d.Department.trimmed(), QStringLiteral(".")))
-        return {QStringLiteral("Department should not contain invalid characters"), QStringLiteral("txtDepartment")};
+        return {runtime::namingRefusedChars(QStringLiteral("Department should not contain invalid characters"),
+                                            d.Department.trimmed(), QStringLiteral(".")),
+                QStringLiteral("txtDepartment")};
     if (!d.Phoneno.trimmed().isEmpty() && runtime::Check_Digits(d.Phoneno.trimmed(), QStringLiteral(" ,-,/")))
-        return {QStringLiteral("Invalid phone no"), QStringLiteral("txtPhoneno")};
+        return {runtime::namingRefusedDigits(QStringLiteral("Invalid phone no"), d.Phoneno.trimmed(), QStringLiteral(" ,-,/")),
+                QStringLiteral("txtPhoneno")};
     if (!d.Mobileno.trimmed().isEmpty() && runtime::Check_Digits(d.Mobileno.trimmed(), QStringLiteral(" ,-,/")))
-        return {QStringLiteral("Invalid mobile no"), QStringLiteral("txtMobileno")};
+        return {runtime::namingRefusedDigits(QStringLiteral("Invalid mobile no"), d.Mobileno.trimmed(),
+                                             QStringLiteral(" ,-,/")),
+                QStringLiteral("txtMobileno")};
     if (!d.Email.trimmed().isEmpty() && runtime::Check_SpecialChars(d.Email.trimmed(), QStringLiteral(".,@,_")))
-        return {QStringLiteral("Email should not contain invalid characters"), QStringLiteral("txtEmail")};
+        return {runtime::namingRefusedChars(QStringLiteral("Email should not contain invalid characters"),
+                                            d.Email.trimmed(), QStringLiteral(".,@,_")),
+                QStringLiteral("txtEmail")};
     if (runtime::Record_Exists(
             QStringLiteral("SELECT Doctorcode FROM lab_Doctor WHERE Doctorcode <> ? AND %1 = %2")
                 .arg(db::Dialect::caseKey(QStringLiteral("Doctorname")), db::Dialect::caseKey(QStringLiteral("?"))),

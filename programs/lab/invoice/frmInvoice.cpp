@@ -964,8 +964,13 @@ void frmInvoice::PicPatient_Click() {
                                         QStringLiteral("Gtr_Registration Reg INNER JOIN Gen_Patient Pat ON "
                                                        "Pat.Patientcode = Reg.Patientcode"),
                                         QString(),
+                                        // Every patient of the day is in one list: the IP list takes
+                                        // the stays that can still take an invoice, this one the rest
+                                        // (an admitted patient whose final bill is made pays as OP).
                                         QStringLiteral(" and Reg.Regndate = ? and Reg.Patientcode NOT IN (SELECT "
-                                                       "Patientcode FROM IP_Admission WHERE AdmissionStatus = 1)"),
+                                                       "A.Patientcode FROM IP_Admission A WHERE A.AdmissionStatus = 1 "
+                                                       "AND NOT EXISTS (SELECT 1 FROM IP_FinalBill F WHERE "
+                                                       "F.IPno = A.IPNo AND F.Activeflag = 1))"),
                                         {day});
             if (!code)
                 return;

@@ -6,6 +6,7 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/AmountText.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QDir>
 #include <cmath>
@@ -21,8 +22,8 @@ const QString BillLinesSql = QStringLiteral(
     "SELECT g.Companyname, "
     "TRIM(COALESCE(g.Doorno, '') || ' ' || COALESCE(g.Street, '') || ' ' || COALESCE(g.Area, '') || ' ' || "
     "COALESCE(g.City, '') || ' ' || COALESCE(g.Pincode, '')) AS cmpAddress, "
-    "b.Billno, b.Billdate, b.Patientcode, TRIM(COALESCE(p.Patientname, '') || ' ' || COALESCE(p.Lastname, '')) "
-    "AS PatientName, d.Doctorname AS DoctorName, b.TotalAmt, "
+    "b.Billno, b.Billdate, b.Patientcode, ") + registration::patientNameSql(QStringLiteral("p")) +
+    QStringLiteral(" AS PatientName, d.Doctorname AS DoctorName, b.TotalAmt, "
     "b.Discount, b.DiscountAmount, b.NetAmount, b.AmountRecvd, b.NetAmount - b.AmountRecvd AS DueAmount, l.Sno, "
     "c.ChargesDesc, l.Chargesamt AS ChargesAmt, "
     "l.Nooftimes, l.LineAmount, t.Titledesc AS TitleDesc "
@@ -41,8 +42,9 @@ const QString DueEntrySql = QStringLiteral(
     "SELECT g.Companyname, "
     "TRIM(COALESCE(g.Doorno, '') || ' ' || COALESCE(g.Street, '') || ' ' || COALESCE(g.Area, '') || ' ' || "
     "COALESCE(g.City, '') || ' ' || COALESCE(g.Pincode, '')) AS CmpAddress, "
-    "e.Entryno AS EntryNo, e.Entrydate AS EntryDate, e.Billno, e.Billdate AS BillDate, e.PatientCode, "
-    "p.Patientname AS PatientName, e.RecvAmount, e.Paymode, e.Chequeno AS ChequeNo, e.Chequedt, "
+    "e.Entryno AS EntryNo, e.Entrydate AS EntryDate, e.Billno, e.Billdate AS BillDate, e.PatientCode, ") +
+    registration::patientNameSql(QStringLiteral("p")) + QStringLiteral(" AS PatientName, e.RecvAmount, e.Paymode, "
+    "e.Chequeno AS ChequeNo, e.Chequedt, "
     "e.Bankname AS BankName, e.Remarks, t.Titledesc AS TitleDesc "
     "FROM OP_BillDueColl e "
     "LEFT JOIN Gen_Patient p ON p.Patientcode = e.PatientCode "

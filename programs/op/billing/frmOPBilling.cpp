@@ -380,7 +380,7 @@ void frmOPBilling::txtcode_Validate() {
             sprDetails->moveTo(0, BillColumn::Service);
             return;
         }
-        Messages::show(QStringLiteral("Patient not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        Messages::show(noVisitMessage(code.toInt()), loginContext().MsgTitle, Messages::Icon::Information);
         txtcode->setFocus(Qt::OtherFocusReason);
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Templates.h"
 #include "shared/masters/reports/ListReport.h"
+#include "shared/registration/RegistrationPrint.h"
 
 namespace tervian::op {
 
@@ -12,7 +13,8 @@ void registerConsultationQueries() {
         QStringLiteral("SP_RptOP_Diagnosisdetail"),
         {QStringLiteral("@Companycode"), QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"),
          QStringLiteral("@Entryno")},
-        QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Patientcode, p.Patientname, p.Age, p.Gender, d.Doctorname, "
+        QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Patientcode, ") + registration::patientNameSql(QStringLiteral("p")) +
+            QStringLiteral(" AS Patientname, p.Age, p.Gender, d.Doctorname, "
                        "t.DrDeptname, h.NextConsulatingDays, h.NextConsulatingDate, l.Sno, g.ICDcode, "
                        "g.Diagnosisname, %1 "
                        "FROM OP_Diagnosis h "
@@ -30,7 +32,8 @@ void registerConsultationQueries() {
         QStringLiteral("SP_RptOP_Casesheetdetail"),
         {QStringLiteral("@Companycode"), QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"),
          QStringLiteral("@Entryno")},
-        QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Patientcode, p.Patientname, p.Age, p.Gender, "
+        QStringLiteral("SELECT h.Entryno, h.Entrydate, h.Patientcode, ") + registration::patientNameSql(QStringLiteral("p")) +
+            QStringLiteral(" AS Patientname, p.Age, p.Gender, "
                        "p.MaritalStatus, d.Doctorname, b.BloodGroupDesc, h.BP, h.Weight, h.Height, "
                        "h.ComplaintHistory, h.Investigationdone, h.Treatmentgiven, l.Sno, g.ICDcode, "
                        "g.Diagnosisname, %1 "

@@ -159,7 +159,7 @@ void frmOPDiagnosis::txtcode_Validate() {
             return;
         }
         txtcode->setText(code);
-        Messages::show(QStringLiteral("Patient not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        Messages::show(noVisitMessage(code.toInt()), loginContext().MsgTitle, Messages::Icon::Information);
         txtcode->setFocus(Qt::OtherFocusReason);
     });
 }

@@ -6,6 +6,7 @@
 
 namespace tervian::pharma {
 
+// The heading's firm is the pharmacy's own, row 1, as on the sale slip.
 void registerPaymentQuery() {
     report::NamedQueries::add(
         {QStringLiteral("Sp_RptPharmaPaymenyDetails"),
@@ -28,8 +29,7 @@ void registerPaymentQuery() {
              "AND dp.Yearcode = d.RefPurchaseYearCode AND dp.Purchaseno = d.Purchaseno "
              "LEFT JOIN Phtr_POPurchaseMaster op ON d.Ptype = 'PO' AND op.Companycode = d.Companycode "
              "AND op.Yearcode = d.RefPurchaseYearCode AND op.POPurchaseno = d.Purchaseno "
-             "LEFT JOIN Pharma_Company c ON c.Companycode = "
-             "(SELECT MIN(Companycode) FROM Pharma_Company WHERE Activeflag = 1) "
+             "LEFT JOIN Pharma_Company c ON c.Companycode = 1 "
              "WHERE h.Companycode = CAST(? AS INTEGER) AND h.Yearcode = CAST(? AS INTEGER) "
              "AND h.Paymentno = CAST(? AS INTEGER) AND h.Activeflag = 1 ORDER BY d.Sno")});
 }

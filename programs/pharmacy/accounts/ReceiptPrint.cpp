@@ -69,6 +69,7 @@ QString amountText(const QString& column) {
 
 }  // namespace
 
+// The heading's firm is the pharmacy's own, row 1, as on the sale slip.
 void registerReceiptQueries() {
     report::NamedQueries::add(
         {Source,
@@ -89,8 +90,7 @@ void registerReceiptQueries() {
              "JOIN Phtr_Sales s ON s.Companycode = d.Companycode AND s.Yearcode = d.SalesRefYearCode "
              "AND s.SalesCode = d.Salescode "
              "LEFT JOIN Phma_Bank b ON b.Bankcode = m.Bankcode AND m.Paymode = 'Cheque' "
-             "LEFT JOIN Pharma_Company c ON c.Companycode = "
-             "(SELECT MIN(Companycode) FROM Pharma_Company WHERE Activeflag = 1) "
+             "LEFT JOIN Pharma_Company c ON c.Companycode = 1 "
              "WHERE m.Companycode = CAST(? AS INTEGER) AND m.Yearcode = CAST(? AS INTEGER) "
              "AND m.Receiptno = CAST(? AS INTEGER) AND m.Activeflag = 1 ORDER BY d.Sno")});
 }

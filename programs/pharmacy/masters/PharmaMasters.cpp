@@ -200,7 +200,9 @@ masters::MasterForm::CheckResult frmTax::ownChecks() {
         db::Money::fromString(text, &ok);
     if (runtime::Check_Digits(text, QStringLiteral(".")) || text.count(QLatin1Char('.')) > 1 || !ok) {
         failCheck(db::Money::tooLarge(text) ? db::Money::tooLargeMessage()
-                                            : QStringLiteral("Tax percentage should not contain invalid characters"),
+                                            : runtime::namingRefusedDigits(
+                                                  QStringLiteral("Tax percentage should not contain invalid characters"),
+                                                  text, QStringLiteral(".")),
                   *txtPercentage);
         return CheckResult::Fail;
     }

@@ -172,24 +172,34 @@ masters::MasterForm::CheckResult frmBank::ownChecks() {
     const QString phone = txtPhoneno->text().trimmed();
     const QString mobile = txtMobileno->text().trimmed();
     const QString email = txtEmail->text().trimmed();
+    using runtime::namingRefusedChars;
+    using runtime::namingRefusedDigits;
     const struct {
         bool failed;
-        const char* message;
+        QString message;
         QLineEdit* box;
     } checks[] = {
-        {account.isEmpty(), "Account number should not be blank", txtAccountno},
+        {account.isEmpty(), QStringLiteral("Account number should not be blank"), txtAccountno},
         {runtime::Check_SpecialChars(account, QStringLiteral("-,_")),
-         "Account number should not contain invalid characters", txtAccountno},
+         namingRefusedChars(QStringLiteral("Account number should not contain invalid characters"), account,
+                            QStringLiteral("-,_")),
+         txtAccountno},
         {!contact.isEmpty() && runtime::Check_SpecialChars(contact, QStringLiteral(".")),
-         "Contactperson should not contain invalid characters", txtContactPerson},
-        {!phone.isEmpty() && runtime::Check_Digits(phone, QStringLiteral(" ,-")), "Invalid phone no", txtPhoneno},
-        {!mobile.isEmpty() && runtime::Check_Digits(mobile, QStringLiteral(" ,-")), "Invalid mobile no", txtMobileno},
+         namingRefusedChars(QStringLiteral("Contactperson should not contain invalid characters"), contact,
+                            QStringLiteral(".")),
+         txtContactPerson},
+        {!phone.isEmpty() && runtime::Check_Digits(phone, QStringLiteral(" ,-")),
+         namingRefusedDigits(QStringLiteral("Invalid phone no"), phone, QStringLiteral(" ,-")), txtPhoneno},
+        {!mobile.isEmpty() && runtime::Check_Digits(mobile, QStringLiteral(" ,-")),
+         namingRefusedDigits(QStringLiteral("Invalid mobile no"), mobile, QStringLiteral(" ,-")), txtMobileno},
         {!email.isEmpty() && runtime::Check_SpecialChars(email, QStringLiteral(".,@,_")),
-         "Email should not contain invalid characters", txtEmail},
+         namingRefusedChars(QStringLiteral("Email should not contain invalid characters"), email,
+                            QStringLiteral(".,@,_")),
+         txtEmail},
     };
     for (const auto& check : checks) {
         if (check.failed) {
-            failCheck(QString::fromLatin1(check.message), *check.box);
+            failCheck(check.message, *check.box);
             return CheckResult::Fail;
         }
     }

@@ -236,7 +236,9 @@ masters::MasterForm::CheckResult frmSupplier::ownChecks() {
         return CheckResult::Fail;
     }
     if (runtime::Check_SpecialChars(contact, QStringLiteral("."))) {
-        failCheck(QStringLiteral("Contactperson should not contain invalid characters"), *txtContactperson);
+        failCheck(runtime::namingRefusedChars(QStringLiteral("Contactperson should not contain invalid characters"),
+                                              contact, QStringLiteral(".")),
+                  *txtContactperson);
         return CheckResult::Fail;
     }
     const QString numberChars = QStringLiteral(" ,-,/");
@@ -247,13 +249,15 @@ masters::MasterForm::CheckResult frmSupplier::ownChecks() {
     for (const auto& number : numbers) {
         const QString text = number.box->text().trimmed();
         if (!text.isEmpty() && runtime::Check_Digits(text, numberChars)) {
-            failCheck(QString::fromLatin1(number.message), *number.box);
+            failCheck(runtime::namingRefusedDigits(QString::fromLatin1(number.message), text, numberChars), *number.box);
             return CheckResult::Fail;
         }
     }
     const QString email = txtEmail->text().trimmed();
     if (!email.isEmpty() && runtime::Check_SpecialChars(email, QStringLiteral(".,@,_"))) {
-        failCheck(QStringLiteral("Email should not contain invalid characters"), *txtEmail);
+        failCheck(runtime::namingRefusedChars(QStringLiteral("Email should not contain invalid characters"), email,
+                                              QStringLiteral(".,@,_")),
+                  *txtEmail);
         return CheckResult::Fail;
     }
     return CheckResult::Pass;

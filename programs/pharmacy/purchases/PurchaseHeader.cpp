@@ -174,7 +174,8 @@ PurchaseHeader::Refusal PurchaseHeader::refusal(const Purchase& shown, const QSt
     if (amount.isEmpty())
         return {QStringLiteral("Invoice amount should not be blank"), txtInvoiceAmt};
     if (Check_SpecialChars(amount, QString()))
-        return {QStringLiteral("Invoice amount should not have invalid characters "), txtInvoiceAmt};
+        return {namingRefusedChars(QStringLiteral("Invoice amount should not have invalid characters "), amount, QString()),
+                txtInvoiceAmt};
     if (fieldAmount(amount) != fieldAmount(netAmountText))
         return {QStringLiteral("Invoice amount and net amount mismatch "), txtInvoiceAmt};
     if (lineCount == 0)

@@ -152,6 +152,8 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
         lineGrid->addWidget(fields[i].second, (i / 8) * 2 + 1, i % 8);
     }
     lineGrid->setColumnStretch(0, 3);
+    // The drug's box holds a usual drug name whole (a picked name was cut to "PAR.").
+    txtDrug->setMinimumWidth(txtDrug->fontMetrics().horizontalAdvance(QStringLiteral("PARACETAMOL 500 MG TABLET")) + 12);
     if (againstOrder) {
         // The order's open lines: drug, code, tax code, (nothing), balance, and the order
         // line itself hidden.
@@ -469,11 +471,12 @@ bool PurchaseLines::fnValidateDetails() {
         bool refused;
         const char* text;
         QWidget* field;
+        QString refusedCharsOf = {};  // the text whose refused characters the message names
     };
     const Check checks[] = {
         {name.isNull() || textOf(name).trimmed().toUpper() != l.itemName.toUpper(), "Invalid drug name", txtDrug},
         {l.batch.isEmpty(), "Batch number should not be blank", txtBatch},
-        {Check_SpecialChars(l.batch, QString()), "Batch number should not have invalid characters ", txtBatch},
+        {Check_SpecialChars(l.batch, QString()), "Batch number should not have invalid characters ", txtBatch, l.batch},
         {l.expiryDate <= QDate::currentDate(), "Not a valid expiry date ", dtpExpiry},
         {txtPack->text().trimmed().isEmpty(), "Packing no. should not be blank", txtPack},
         {l.packing <= 0, "Packing no. should be greaterthan zero", txtPack},
@@ -490,7 +493,7 @@ bool PurchaseLines::fnValidateDetails() {
     };
     for (const Check& check : checks)
         if (check.refused) {
-            refuse(QString::fromLatin1(check.text), check.field);
+            refuse(namingRefusedChars(QString::fromLatin1(check.text), check.refusedCharsOf, QString()), check.field);
             return true;
         }
     // A rate the checks above passed by its first digits ("1.2.3") is told, never added.

@@ -81,9 +81,9 @@ TEST_F(UserAdminFormsTest, TheUserChecksStopTheSaveAtTheFirstFailure) {
     };
     const Case cases[] = {
         {"  ", "new", "p", "Name should not be blank", "txtName"},
-        {"Ann #2", "new", "p", "Name should not contain invalid characters", "txtName"},
+        {"Ann #2", "new", "p", "Name should not contain invalid characters: #", "txtName"},
         {"Ann", "", "p", "Login name should not be blank", "txtLogin"},
-        {"Ann", "a@b", "p", "Login name should not contain invalid characters", "txtLogin"},
+        {"Ann", "a@b", "p", "Login name should not contain invalid characters: @", "txtLogin"},
         {"Ann", "ann", "  ", "Login password should not be blank", "txtPassword"},
         {"Ann", " TAKEN ", "p", "Login name already exists", "txtLogin"},
     };

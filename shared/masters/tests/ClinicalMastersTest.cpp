@@ -269,10 +269,10 @@ TEST_F(ClinicalMastersTest, DepartmentChecksItsContactFields) {
         const char* box;  // where the focus goes on a refusal
     } cases[] = {
         {"A&E", "", "", "", "Department name should not contain invalid characters: &", "txtname"},
-        {"CASUALTY", "dr@home", "", "", "Department incharge should not contain invalid characters", "txtIncharge"},
-        {"CASUALTY", "Dr. Rao", "Mr# Nair", "", "Contact person should not contain invalid characters",
+        {"CASUALTY", "dr@home", "", "", "Department incharge should not contain invalid characters: @", "txtIncharge"},
+        {"CASUALTY", "Dr. Rao", "Mr# Nair", "", "Contact person should not contain invalid characters: #",
          "txtContactperson"},
-        {"CASUALTY", "Dr. Rao", "Mr. Nair", "0491 2500x", "Invalid contact no", "txtContactno"},
+        {"CASUALTY", "Dr. Rao", "Mr. Nair", "0491 2500x", "Invalid contact no: x", "txtContactno"},
         {"X-RAY", "Dr. Rao", "Mr. Nair", "0491-2500, 2501/2502", "Data Saved Successfullty", nullptr},
         {"x-ray", "", "", "", "Department name already exists", "txtname"},
     };

@@ -174,10 +174,10 @@ TEST_P(CompanyMasterTest, ChecksTheFields) {
     } cases[] = {
         {"   ", "", "", "", "Company should not be blank"},
         {"PHONES", "0491 2-5,1/3", "98 95-1", "a.b_c@x.in", "Data Saved Successfully"},
-        {"DOT PHONE", "0491.25", "", "", "Invalid phone no"},
-        {"DOT MOBILE", "", "98.95", "", "Invalid mobile no"},
-        {"PLUS MAIL", "", "", "a+b@x.in", "Email should not contain invalid characters"},
-        {"SLASH MAIL", "", "", "a/b@x.in", "Email should not contain invalid characters"},
+        {"DOT PHONE", "0491.25", "", "", "Invalid phone no: ."},
+        {"DOT MOBILE", "", "98.95", "", "Invalid mobile no: ."},
+        {"PLUS MAIL", "", "", "a+b@x.in", "Email should not contain invalid characters: +"},
+        {"SLASH MAIL", "", "", "a/b@x.in", "Email should not contain invalid characters: /"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -121,11 +121,11 @@ TEST_F(CompanyTest, WhatASaveRefuses) {
         {"txtname", "  lake CLINIC ", "A company of this name already exists"},
         {"txtname", "city hospital", nullptr},  // its own name in other case
         {"txtPhoneno", "0484-23 45/67,8", nullptr},
-        {"txtPhoneno", "0484-2a", "Invalid phone no"},
-        {"txtMobileno", "98470x", "Invalid mobile no"},
+        {"txtPhoneno", "0484-2a", "Invalid phone no: a"},
+        {"txtMobileno", "98470x", "Invalid mobile no: x"},
         {"txtEmail", "ward_1.office-a @city.in", nullptr},
-        {"txtEmail", "ward#1@city.in", "Email should not contain invalid characters"},
-        {"txtEmail", "ward(1)@city.in", "Email should not contain invalid characters"},
+        {"txtEmail", "ward#1@city.in", "Email should not contain invalid characters: #"},
+        {"txtEmail", "ward(1)@city.in", "Email should not contain invalid characters: ( )"},
     };
     masters::frmAdmCompany window;
     tt::FormDriver form(window);

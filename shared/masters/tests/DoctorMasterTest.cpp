@@ -222,10 +222,10 @@ TEST_F(DoctorMasterTest, ChecksTheFieldsOfANewAndOfAChangedDoctor) {
         {"JOHN & SONS", "", "", "", 1, "Doctor name should not contain invalid characters: &"},
         {"JOHN/SONS", "", "", "", 1, "Doctor name should not contain invalid characters: /"},
         {"PHONE OK", "0491 25-1,2/3", "98-95 1", "a.b_c@x.in", 1, ""},
-        {"PHONE BAD", "0491x", "", "", 1, "Invalid phone no"},
-        {"MOBILE BAD", "", "98.95", "", 1, "Invalid mobile no"},
-        {"MAIL HASH", "", "", "a#b@x.in", 1, "Email should not contain invalid characters"},
-        {"MAIL BANG", "", "", "a!b@x.in", 1, "Email should not contain invalid characters"},
+        {"PHONE BAD", "0491x", "", "", 1, "Invalid phone no: x"},
+        {"MOBILE BAD", "", "98.95", "", 1, "Invalid mobile no: ."},
+        {"MAIL HASH", "", "", "a#b@x.in", 1, "Email should not contain invalid characters: #"},
+        {"MAIL BANG", "", "", "a!b@x.in", 1, "Email should not contain invalid characters: !"},
         {"NO GROUP", "", "", "", -1, "Blood group should not be blank"},
         {"existing doctor ", "", "", "", 1, "Doctor name already exists"},
     };
@@ -259,7 +259,7 @@ TEST_F(DoctorMasterTest, ChecksTheFieldsOfANewAndOfAChangedDoctor) {
     display(driver, "5");
     driver.find<QLineEdit>("txtPhoneno").setText("04x");
     driver.click("btnSave");
-    EXPECT_EQ(messages.texts(), QStringList{"Invalid phone no"});
+    EXPECT_EQ(messages.texts(), QStringList{"Invalid phone no: x"});
     // Typed keys the phone box does not take never reach it.
     driver.type("txtPhoneno", "04a9-1 b");
     EXPECT_EQ(driver.text("txtPhoneno"), "049-1 ");

@@ -156,7 +156,7 @@ TEST_F(MasterDeparturesTest, CityNamesAreUniqueWithinTheirStateAndTheStateMustSt
     driver.find<QLineEdit>("txtTelephonecode").setText("04x");
     driver.type("txtname", "ERODE");
     driver.click("btnSave");
-    EXPECT_EQ(messages.last().text, "Telephone code should not contain invalid characters");
+    EXPECT_EQ(messages.last().text, "Telephone code should not contain invalid characters: x");
 
     // The chosen state deleted elsewhere: refused, the box refilled with its first state.
     db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (3, 'ASSAM')");

@@ -193,14 +193,14 @@ TEST_F(FrmRegistrationTest, ValidationRefusesWithTheFirstFailingCheck) {
     };
     const ValidationCase cases[] = {
         {"empty name", setText("TxtFirstName", "  "), "Patient name should not be blank", "TxtFirstName"},
-        {"name with @", setText("TxtFirstName", "RAM@"), "Patient name should not contain invalid characters",
+        {"name with @", setText("TxtFirstName", "RAM@"), "Patient name should not contain invalid characters: @",
          "TxtFirstName"},
         {"no blood group", setText("txtBloodGrp", ""), "Select blood group", "txtBloodGrp"},
         {"no age", setText("TxtAge", " "), "Age should not be blank", "TxtAge"},
         {"no occupation", setText("txtOccup", ""), "Select patient occupation", "txtOccup"},
-        {"phone with a full stop", setText("txtPhoneno", "0491.22"), "Invalid phone no", "txtPhoneno"},
-        {"mobile with a letter", setText("txtMobileno", "98x"), "Invalid mobile no", "txtMobileno"},
-        {"mail with #", setText("txtEmail", "a#b@c.in"), "Email should not contain invalid characters", "txtEmail"},
+        {"phone with a full stop", setText("txtPhoneno", "0491.22"), "Invalid phone no: .", "txtPhoneno"},
+        {"mobile with a letter", setText("txtMobileno", "98x"), "Invalid mobile no: x", "txtMobileno"},
+        {"mail with #", setText("txtEmail", "a#b@c.in"), "Email should not contain invalid characters: #", "txtEmail"},
         {"no doctor", setText("TxtDrName", ""), "Select doctor", "TxtDrName"},
         {"no department", setText("TxtDrDept", ""), "Select doctor department", "TxtDrDept"},
         {"unknown blood group", [](FormDriver& d) { d.find("txtBloodGrp").setProperty("tag", "9"); },

@@ -237,11 +237,11 @@ TEST_F(CompanyTest, TheEntryRules) {
         {"txtname", "A/B", "Insurance company should not contain invalid characters: /", "txtname"},
         {"txtname", "star health", "Insurance company already exists", "txtname"},
         {"txtContactperson", " ", "Contactperson should not be blank", "txtContactperson"},
-        {"txtContactperson", "R&K", "Contactperson should not contain invalid characters", "txtContactperson"},
-        {"txtPhoneno1", "12a", "Invalid phone no", "txtPhoneno1"},
-        {"txtPhoneno2", "12a", "Invalid phone no", "txtPhoneno2"},
-        {"txtMobileno", "98a", "Invalid mobile no", "txtMobileno"},
-        {"txtEmail", "a#b@c.com", "Email should not contain invalid characters", "txtEmail"},
+        {"txtContactperson", "R&K", "Contactperson should not contain invalid characters: &", "txtContactperson"},
+        {"txtPhoneno1", "12a", "Invalid phone no: a", "txtPhoneno1"},
+        {"txtPhoneno2", "12a", "Invalid phone no: a", "txtPhoneno2"},
+        {"txtMobileno", "98a", "Invalid mobile no: a", "txtMobileno"},
+        {"txtEmail", "a#b@c.com", "Email should not contain invalid characters: #", "txtEmail"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -359,7 +359,7 @@ TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOr
     loginContext().ShiftDate = QDate::currentDate().toString("dd/MM/yyyy");
     f.find<QComboBox>("cbopatienttype").setCurrentText("OP");
     QStringList listed;
-    answers["frmLabSearch"] = [&listed](QDialog& dialog) {
+    const Answerer lister = [&listed](QDialog& dialog) {
         tt::FormDriver search(dialog);
         const auto& list = search.find<QTreeWidget>("lstSearch");
         for (int i = 0; i < list.topLevelItemCount(); ++i)
@@ -368,8 +368,16 @@ TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOr
         masters::onecolSearchState().returnValue = "9";
         return 1;
     };
+    answers["frmLabSearch"] = lister;
     f.click("PicPatient");
     EXPECT_EQ(listed, QStringList{"LATA"});
+    // A stay whose final bill is made takes no invoice (the IP list leaves it out): its
+    // patient is an out-patient of the laboratory now, not hidden from both lists.
+    db().exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 24, 1, 'IP/2', 1)");
+    listed.clear();
+    f.click("PicPatient");
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"LATA", "MEERA"}));
     EXPECT_EQ(f.text("txtpatientname"), "LATA");
     EXPECT_EQ(f.text("txtaddress"), "3 HILL ROAD ");
     EXPECT_EQ(f.text("txtIPno"), "") << "New emptied it and an out-patient has none";

@@ -106,9 +106,9 @@ TEST_F(OutsideLabTest, TheMasterRefusesWhatItsChecksFindAndSavesTheRestInCapital
     const Case cases[] = {
         {"  ", "", "", "", "Lab name should not be blank"},
         {"LAB (NORTH)", "", "", "", "Lab name should not contain invalid characters: ( )"},
-        {"LAB 9", "0471-2/3 4,5", "98x", "", "Invalid mobile no"},
-        {"LAB 9", "04a1", "", "", "Invalid phone no"},
-        {"LAB 9", "", "", "a#b@c.in", "Email should not contain invalid characters"},
+        {"LAB 9", "0471-2/3 4,5", "98x", "", "Invalid mobile no: x"},
+        {"LAB 9", "04a1", "", "", "Invalid phone no: a"},
+        {"LAB 9", "", "", "a#b@c.in", "Email should not contain invalid characters: #"},
         {"city lab", "", "", "", "Lab name already exists"},
         {"Smith & Sons-Lab, Ltd.", "0471-2/3 4,5", "98470 1", "lab_1@x.in", nullptr},
     };

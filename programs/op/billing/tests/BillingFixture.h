@@ -53,8 +53,8 @@ protected:
             db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, Doctorcode) "
                       "VALUES (1, 1, ?, ?, ?, 3)",
                       {++visit, patient, day});
-        db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, PatientCode, AdmissionStatus) "
-                  "VALUES (1, 1, 1, 12, 1)");
+        db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, AdmissionStatus) "
+                  "VALUES (1, 1, 1, '1/2026-27', 12, 1)");
         db().exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount, "
                   "MinRange, MaxRange) VALUES "
                   "(1, 'CONSULTATION', 'Fixed', 'OP', 300, 0, 0), "

@@ -28,6 +28,14 @@ using Answer = ui::Messages::Answer;
 
 namespace {
 
+// What a typed code of the fixture's patients that has no visit of the day is told: the
+// admitted patient 12 is sent to the in-patient program.
+QString toldFor(const char* refused) {
+    return QByteArray(refused) == "12" ? QStringLiteral("This patient is admitted (IP No 1/2026-27): the in-patient "
+                                                         "program serves the stay until the discharge")
+                                       : QStringLiteral("Patient not found");
+}
+
 class frmOPBillingTest : public op::testing::BillingTest {
 protected:
     void SetUp() override {
@@ -116,7 +124,7 @@ TEST_F(frmOPBillingTest, OnlyTodaysVisitsOfPatientsNotAdmittedCanBeBilled) {
     for (const char* refused : {"12", "14", "99"}) {  // admitted, registered yesterday, unknown
         messages.clear();
         choosePatient(refused);
-        EXPECT_EQ(messages.texts(), QStringList{"Patient not found"}) << refused;
+        EXPECT_EQ(messages.texts(), QStringList{toldFor(refused)}) << refused;
         EXPECT_EQ(driver->text("txtcode"), "") << refused;
         EXPECT_EQ(driver->text("txtname"), "") << refused;
     }

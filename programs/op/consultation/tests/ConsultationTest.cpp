@@ -42,6 +42,14 @@ using Answer = ui::Messages::Answer;
 
 namespace {
 
+// What a typed code of the fixture's patients that has no visit of the day is told: the
+// admitted patient 12 is sent to the in-patient program.
+QString toldFor(const char* refused) {
+    return QByteArray(refused) == "12" ? QStringLiteral("This patient is admitted (IP No 1/2026-27): the in-patient "
+                                                         "program serves the stay until the discharge")
+                                       : QStringLiteral("Patient not found");
+}
+
 // A day at the consultation desk: patients registered today (one admitted, one
 // inactive), one registered yesterday, a doctor and department, ten diagnoses.
 class ConsultationTest : public tervian::testing::DatabaseTest {
@@ -73,8 +81,8 @@ protected:
             db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, Doctorcode, "
                       "DrDeptcode) VALUES (1, 1, ?, ?, ?, 3, 5)",
                       {++visit, patient, day});
-        db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, PatientCode, AdmissionStatus) "
-                  "VALUES (1, 1, 1, 12, 1)");
+        db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, AdmissionStatus) "
+                  "VALUES (1, 1, 1, '1/2026-27', 12, 1)");
         for (int code = 1; code <= 10; ++code)
             db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (?, ?, ?)",
                       {code, QString("DIAGNOSIS %1").arg(code), QString("ICD%1").arg(code)});
@@ -266,7 +274,7 @@ TEST_F(frmOPDiagnosisTest, OnlyTodaysVisitsOfActivePatientsNotAdmitted) {
         messages.clear();
         driver->type("txtcode", "");
         choosePatient(refused);
-        EXPECT_EQ(messages.texts(), QStringList{"Patient not found"}) << refused;
+        EXPECT_EQ(messages.texts(), QStringList{toldFor(refused)}) << refused;
         EXPECT_EQ(driver->text("txtname"), "") << refused;
         EXPECT_EQ(driver->text("txtDoctor"), "") << refused;
     }
@@ -471,7 +479,7 @@ TEST_F(frmOPCasesheetTest, ThePickOffersTodaysActiveVisitsAndATypedCodeTakesInac
     for (const char* refused : {"12", "14", "99"}) {  // admitted, yesterday, unknown
         messages.clear();
         typeCode(refused);
-        EXPECT_EQ(messages.texts(), QStringList{"Patient not found"}) << refused;
+        EXPECT_EQ(messages.texts(), QStringList{toldFor(refused)}) << refused;
         EXPECT_EQ(driver->text("txtname"), "") << refused;
         EXPECT_EQ(driver->focused()->objectName(), "txtcode") << refused;
     }

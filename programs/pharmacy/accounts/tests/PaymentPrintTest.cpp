@@ -10,6 +10,7 @@
 #include "testing/PdfPrinterStandIn.h"
 
 #include "kit/textprint/TextPreview.h"
+#include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FormRegistry.h"
 #include "runtime/Rights.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -71,6 +73,18 @@ protected:
     QString pdf;
     qint32 paymentNo = 0;
 };
+
+TEST_F(PaymentPrintTest, TheHeadingIsThePharmacysOwnFirmRowOne) {
+    TERVIAN_REQUIRE_ENGINE();
+    // Row 1 is the pharmacy's own firm, whatever other rows the master holds or marks.
+    db().exec("UPDATE Pharma_Company SET Activeflag = 0 WHERE Companycode = 1");
+    db().exec("INSERT INTO Pharma_Company (Companycode, Companyname, Activeflag) VALUES (2, 'BRANCH STORE', 1)");
+    QSqlQuery rows = report::NamedQueries::run(db(), "Sp_RptPharmaPaymenyDetails",
+                                               {{"@Companycode", 1}, {"@Yearcode", 24}, {"@Paymentno", paymentNo}});
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value("CompanyName").toString(), "Asha Pharmacy");
+    EXPECT_EQ(rows.value("PhoneNo").toString(), "0484 2200");
+}
 
 TEST_F(PaymentPrintTest, PreviewAndPrintFollowThePrintTypes) {
     TERVIAN_REQUIRE_ENGINE();

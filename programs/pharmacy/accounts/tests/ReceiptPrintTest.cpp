@@ -86,6 +86,18 @@ TEST_F(ReceiptPrintTest, TheQueryGivesEveryColumnTheTextKindReads) {
         << "a receipt of its year only";
 }
 
+TEST_F(ReceiptPrintTest, TheHeadingIsThePharmacysOwnFirmRowOne) {
+    TERVIAN_REQUIRE_ENGINE();
+    // Row 1 is the pharmacy's own firm, whatever other rows the master holds or marks.
+    db().exec("UPDATE Pharma_Company SET Activeflag = 0 WHERE Companycode = 1");
+    db().exec("INSERT INTO Pharma_Company (Companycode, Companyname, Activeflag) VALUES (2, 'BRANCH STORE', 1)");
+    QSqlQuery rows = report::NamedQueries::run(db(), textprint::documentKindOf("PHARMA RECEIPT")->source,
+                                               {{"@Companycode", 1}, {"@Yearcode", 24}, {"@Receiptno", 1}});
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value("CompanyName").toString(), "Asha Pharmacy");
+    EXPECT_EQ(rows.value("PhoneNo").toString(), "0484 22");
+}
+
 TEST_F(ReceiptPrintTest, PreviewAndPrintFollowThePrintTypes) {
     TERVIAN_REQUIRE_ENGINE();
     const QString templateFile = QDir(printer->folder()).filePath("receipt.tvr");

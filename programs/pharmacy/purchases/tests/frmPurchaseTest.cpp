@@ -204,6 +204,7 @@ TEST_F(frmPurchaseTest, TheHeaderIsCheckedBeforeTheSave) {
         {[&] { put("txtInvoiceNo", "dup"); }, "Invoice number already exists for this supplier, Please check",
          "txtInvoiceNo"},
         {[&] { put("txtInvoiceAmt", ""); }, "Invoice amount should not be blank", "txtInvoiceAmt"},
+        // The amount box refuses what is no amount before the header's check of its characters.
         {[&] { put("txtInvoiceAmt", "210#00"); }, "Invoice amount should not have invalid characters ",
          "txtInvoiceAmt"},
         {[&] { put("txtInvoiceAmt", "210.01"); }, "Invoice amount and net amount mismatch ", "txtInvoiceAmt"},
@@ -238,7 +239,7 @@ TEST_F(frmPurchaseTest, ALineIsCheckedBeforeItIsAdded) {
     } cases[] = {
         {[&] { put("txtDrug", "PARACETAMOL 5000"); }, "Invalid drug name", "txtDrug"},
         {[&] { put("txtBatch", " "); }, "Batch number should not be blank", "txtBatch"},
-        {[&] { put("txtBatch", "B#1"); }, "Batch number should not have invalid characters ", "txtBatch"},
+        {[&] { put("txtBatch", "B#1"); }, "Batch number should not have invalid characters: #", "txtBatch"},
         {[&] { driver->find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate()); }, "Not a valid expiry date ",
          "dtpExpiry"},
         {[&] { put("txtPack", ""); }, "Packing no. should not be blank", "txtPack"},
