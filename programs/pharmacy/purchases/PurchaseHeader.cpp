@@ -175,6 +175,8 @@ PurchaseHeader::Refusal PurchaseHeader::refusal(const Purchase& shown, const QSt
         return {QStringLiteral("Invoice amount should not be blank"), txtInvoiceAmt};
     if (Check_SpecialChars(amount, QString()))
         return {QStringLiteral("Invoice amount should not have invalid characters "), txtInvoiceAmt};
+    if (!fieldAmount(amount))
+        return {db::readTypedAmount(amount).refusal, txtInvoiceAmt};
     if (fieldAmount(amount) != fieldAmount(netAmountText))
         return {QStringLiteral("Invoice amount and net amount mismatch "), txtInvoiceAmt};
     if (lineCount == 0)
