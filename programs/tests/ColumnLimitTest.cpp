@@ -76,6 +76,10 @@ TEST_F(ColumnLimitTest, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds
         {"frmsupplier", "txtRemarks", "Phma_Supplier.Remarks", 100},
         {"frmOPBilling", "txtRemarks", "OP_Billing.Remarks", 50},  // a document's
         {"frmIPAdmission", "txtIPNo", "IP_Admission.IPNo", 30},
+        {"FrmRegistration", "TxtFirstName", "Gen_Patient.Patientname", 50},
+        {"FrmRegistration", "TxtAge", "Gen_Patient.Age", 10},
+        {"frmLabDoctor", "txtDepartment", "lab_Doctor.Department", 50},
+        {"frmLabDoctor", "txtEmail", "lab_Doctor.Email", 20},
         {"frmInvoice", "txtpatientname", "LABInvoice.PatientName", 70},
         {"frmInvoice", "txtaddress", "LABInvoice.Add1", 100},
         {"frmInvoice", "txtaddress1", "LABInvoice.Add2", 100},
