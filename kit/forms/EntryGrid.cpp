@@ -1,5 +1,7 @@
 #include "kit/forms/EntryGrid.h"
 
+#include "platform/db/TypedAmount.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Conversions.h"
@@ -82,7 +84,9 @@ public:
             text = combo->currentText();
         else if (auto* edit = qobject_cast<QLineEdit*>(editor))
             text = edit->text();
-        if (column.kind == CellKind::Number && !text.isEmpty()) {
+        // A number is read as typed: a text that is none (a lone point) stays as typed, for
+        // the form's check to refuse at the cell, never read as 0.
+        if (column.kind == CellKind::Number && !text.isEmpty() && db::readTypedAmount(text, column.minimum < 0).amount) {
             double value = leadingNumber(text);
             value = std::min(std::max(value, column.minimum), column.maximum);
             text = numberText(value, column.decimals);
@@ -111,6 +115,11 @@ EntryGrid::EntryGrid(QWidget* parent, const QString& name, QList<GridColumn> col
             setColumnWidth(c, twipsToPixels(columns_[c].widthTwips, this));
     }
     setItemDelegate(new CellDelegate(columns_, this));
+    // The editor keeps a typed number to its column's range (no minus where the column
+    // takes none); the check refuses what is no number, whoever put it in the cell.
+    for (int c = 0; c < columns_.size(); ++c)
+        if (columns_[c].kind == CellKind::Number && !columns_[c].locked)
+            markAmountColumn(*this, c, true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
@@ -195,19 +204,12 @@ void EntryGrid::setNumber(int row, int column, double value) {
 }
 
 db::Money EntryGrid::money(int row, int column, bool* ok) const {
-    const QString shown = text(row, column);
-    bool whole = false;
-    const db::Money amount = db::Money::fromString(shown.trimmed(), &whole);
+    // Cells the form fills may hold a negative figure; a typed one is kept to its range
+    // by the editor and refused by the form's check (markAmountColumn).
+    const db::TypedAmount read = db::readTypedAmount(text(row, column), true);
     if (ok)
-        *ok = true;
-    if (whole)
-        return amount;
-    const QString leading = leadingNumberText(shown);
-    bool read = false;
-    const db::Money number = db::Money::fromString(leading, &read);
-    if (ok)
-        *ok = read || !db::Money::tooLarge(leading);
-    return number;
+        *ok = read.amount.has_value();
+    return read.amount.value_or(db::Money());
 }
 
 bool EntryGrid::setMoney(int row, int column, db::Money amount) {

@@ -78,9 +78,12 @@ public:
     double number(int row, int column) const;
     // Writes a number with the column's decimals.
     void setNumber(int row, int column, double value);
-    // The cell's amount to the paisa: its text as an amount ("1,234.50"), else the
-    // number the text begins with. ok is false when that number lies beyond the amounts
-    // that can be stored (the result is then 0, which the caller must not take).
+    // The cell's amount to the paisa, its text read by the one reader of typed amounts
+    // (db::readTypedAmount: "1,234.50"; an empty cell is 0). ok is false for a text that
+    // is no amount or one beyond the amounts that can be stored (the result is then 0,
+    // which the caller must not take). The editable number columns are amount columns
+    // of the form's check before a save (ui::markAmountColumn): a cell that holds no
+    // number is refused there, at the cell, in the reader's words.
     db::Money money(int row, int column, bool* ok = nullptr) const;
     // Writes an amount up to a number column's maximum; a larger one leaves the cell as
     // it was and answers false.

@@ -8,7 +8,9 @@ namespace tervian::report {
 
 struct SelectionFormula::Node {
     enum class Kind { And, Or, Not, Compare } kind = Kind::Compare;
-    std::unique_ptr<Node> left, right;
+    // And, Or: the conditions they join, however many stand in a row (a chain is one node,
+    // so a long chain is no deeper than a short one); Not: the one it negates.
+    std::vector<std::unique_ptr<Node>> parts;
     // Compare: each side a field (column) or a literal.
     struct Operand {
         QString field;  // empty for a literal
@@ -16,9 +18,11 @@ struct SelectionFormula::Node {
         QVariant literal;
         bool text = false;  // a quoted literal
         QString number;     // a number literal as written
-        // Arithmetic: '+', '-', '*', '/' on two arguments, '~' negates one; 0 for a leaf.
+        // Arithmetic: 'c' a chain of terms of one kind (args[0], then each of ops applied
+        // with the next argument: "+-" or "*/"), '~' negates args[0]; 0 for a leaf.
         char op = 0;
         std::vector<Operand> args;
+        std::vector<char> ops;
     } a, b;
     QString op;
 };
@@ -142,37 +146,29 @@ struct FormulaParser {
     const Token& peek() const { return tokens[pos]; }
     bool word(const char* w) const { return peek().kind == Token::Kind::Word && peek().text == QLatin1String(w); }
 
-    std::unique_ptr<Node> expression() {
-        auto left = conjunction();
-        while (word("or")) {
+    // Conditions joined by one word (Or over conjunctions, And over factors) as one node.
+    std::unique_ptr<Node> joined(const char* joiner, Node::Kind kind, std::unique_ptr<Node> (FormulaParser::*part)()) {
+        auto first = (this->*part)();
+        if (!word(joiner))
+            return first;
+        auto node = std::make_unique<Node>();
+        node->kind = kind;
+        node->parts.push_back(std::move(first));
+        while (word(joiner)) {
             ++pos;
-            auto node = std::make_unique<Node>();
-            node->kind = Node::Kind::Or;
-            node->left = std::move(left);
-            node->right = conjunction();
-            left = std::move(node);
+            node->parts.push_back((this->*part)());
         }
-        return left;
+        return node;
     }
-    std::unique_ptr<Node> conjunction() {
-        auto left = factor();
-        while (word("and")) {
-            ++pos;
-            auto node = std::make_unique<Node>();
-            node->kind = Node::Kind::And;
-            node->left = std::move(left);
-            node->right = factor();
-            left = std::move(node);
-        }
-        return left;
-    }
+    std::unique_ptr<Node> expression() { return joined("or", Node::Kind::Or, &FormulaParser::conjunction); }
+    std::unique_ptr<Node> conjunction() { return joined("and", Node::Kind::And, &FormulaParser::factor); }
     std::unique_ptr<Node> factor() {
         if (word("not")) {
             const Nested nested(*this);
             ++pos;
             auto node = std::make_unique<Node>();
             node->kind = Node::Kind::Not;
-            node->left = factor();
+            node->parts.push_back(factor());
             return node;
         }
         if (peek().kind == Token::Kind::Open) {
@@ -205,29 +201,22 @@ struct FormulaParser {
         return node;
     }
     bool arith(const char* op) const { return peek().kind == Token::Kind::Arith && peek().text == QLatin1String(op); }
-    static Node::Operand combine(char op, Node::Operand left, Node::Operand right) {
+    // Terms joined by the two signs of one kind, as one chain.
+    Node::Operand chain(const char* first, const char* second, Node::Operand (FormulaParser::*term)()) {
+        Node::Operand left = (this->*term)();
+        if (!arith(first) && !arith(second))
+            return left;
         Node::Operand o;
-        o.op = op;
+        o.op = 'c';
         o.args.push_back(std::move(left));
-        o.args.push_back(std::move(right));
+        while (arith(first) || arith(second)) {
+            o.ops.push_back(tokens[pos++].text[0].toLatin1());
+            o.args.push_back((this->*term)());
+        }
         return o;
     }
-    Node::Operand sum() {
-        Node::Operand left = product();
-        while (arith("+") || arith("-")) {
-            const char op = tokens[pos++].text[0].toLatin1();
-            left = combine(op, std::move(left), product());
-        }
-        return left;
-    }
-    Node::Operand product() {
-        Node::Operand left = unary();
-        while (arith("*") || arith("/")) {
-            const char op = tokens[pos++].text[0].toLatin1();
-            left = combine(op, std::move(left), unary());
-        }
-        return left;
-    }
+    Node::Operand sum() { return chain("+", "-", &FormulaParser::product); }
+    Node::Operand product() { return chain("*", "/", &FormulaParser::unary); }
     Node::Operand unary() {
         if (arith("-") || arith("+")) {
             const Nested nested(*this);
@@ -292,8 +281,8 @@ void bindOperand(Node::Operand& o, const QStringList& columns) {
 void bindNode(Node* node, const QStringList& columns) {
     if (!node)
         return;
-    bindNode(node->left.get(), columns);
-    bindNode(node->right.get(), columns);
+    for (const auto& part : node->parts)
+        bindNode(part.get(), columns);
     bindOperand(node->a, columns);
     bindOperand(node->b, columns);
 }
@@ -310,20 +299,23 @@ std::optional<Decimal> decimalOf(const Node::Operand& o, const QVector<QVariant>
         }
         return o.number.isEmpty() ? std::nullopt : Decimal::parse(o.number);
     }
-    const std::optional<Decimal> left = decimalOf(o.args[0], row);
-    if (!left)
+    std::optional<Decimal> value = decimalOf(o.args[0], row);
+    if (!value)
         return std::nullopt;
     if (o.op == '~')
-        return left->negated();
-    const std::optional<Decimal> right = decimalOf(o.args[1], row);
-    if (!right)
-        return std::nullopt;
-    switch (o.op) {
-    case '+': return left->plus(*right);
-    case '-': return left->minus(*right);
-    case '*': return left->times(*right);
-    default: return left->dividedBy(*right);
+        return value->negated();
+    for (std::size_t i = 1; i < o.args.size() && value; ++i) {
+        const std::optional<Decimal> right = decimalOf(o.args[i], row);
+        if (!right)
+            return std::nullopt;
+        switch (o.ops[i - 1]) {
+        case '+': value = value->plus(*right); break;
+        case '-': value = value->minus(*right); break;
+        case '*': value = value->times(*right); break;
+        default: value = value->dividedBy(*right); break;
+        }
     }
+    return value;
 }
 
 QVariant valueOf(const Node::Operand& o, const QVector<QVariant>& row) {
@@ -357,9 +349,17 @@ bool compare(const Node& n, const QVector<QVariant>& row) {
 
 bool evaluate(const Node& n, const QVector<QVariant>& row) {
     switch (n.kind) {
-    case Node::Kind::And: return evaluate(*n.left, row) && evaluate(*n.right, row);
-    case Node::Kind::Or: return evaluate(*n.left, row) || evaluate(*n.right, row);
-    case Node::Kind::Not: return !evaluate(*n.left, row);
+    case Node::Kind::And:
+        for (const auto& part : n.parts)
+            if (!evaluate(*part, row))
+                return false;
+        return true;
+    case Node::Kind::Or:
+        for (const auto& part : n.parts)
+            if (evaluate(*part, row))
+                return true;
+        return false;
+    case Node::Kind::Not: return !evaluate(*n.parts.front(), row);
     case Node::Kind::Compare: return compare(n, row);
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTableWidget>
 #include <QVariant>
 
 namespace tervian::ui {
@@ -12,6 +13,7 @@ constexpr char Required[] = "tervianAmountRequired";
 constexpr char TooLarge[] = "tervianAmountTooLarge";
 constexpr char NotAnAmount[] = "tervianAmountNotAnAmount";
 constexpr char Marked[] = "tervianAmountBox";
+constexpr char AmountColumns[] = "tervianAmountColumns";  // column -> negative allowed
 }  // namespace
 
 void makeAmountBox(QLineEdit& box, const AmountRule& rule) {
@@ -54,6 +56,31 @@ QLineEdit* refusedAmountBox(const QWidget& root, QString* refusal) {
         return box;
     }
     return nullptr;
+}
+
+void markAmountColumn(QTableWidget& grid, int column, bool negativeAllowed) {
+    QVariantMap columns = grid.property(AmountColumns).toMap();
+    columns.insert(QString::number(column), negativeAllowed);
+    grid.setProperty(AmountColumns, columns);
+}
+
+RefusedCell refusedAmountCell(const QWidget& root) {
+    for (QTableWidget* grid : root.findChildren<QTableWidget*>()) {
+        const QVariantMap columns = grid->property(AmountColumns).toMap();
+        if (columns.isEmpty() || !grid->isEnabled() || !grid->isVisibleTo(&root))
+            continue;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+                const int column = it.key().toInt();
+                const QTableWidgetItem* cell = grid->item(row, column);
+                if (!cell || grid->isColumnHidden(column) || !(cell->flags() & Qt::ItemIsEditable))
+                    continue;
+                const db::TypedAmount read = db::readTypedAmount(cell->text(), it.value().toBool());
+                if (!read.amount)
+                    return {grid, row, column, read.refusal};
+            }
+    }
+    return {};
 }
 
 }  // namespace tervian::ui

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLineEdit;
+class QTableWidget;
 class QWidget;
 
 namespace tervian::ui {
@@ -32,5 +33,19 @@ db::Money amountIn(const QLineEdit& box);
 
 // The first editable amount box under the widget whose text is refused, with its words.
 QLineEdit* refusedAmountBox(const QWidget& root, QString* refusal);
+
+// Marks a column of a grid as one whose cells the user types amounts (numbers) into:
+// they are read by the one reader, and the form's check before a save refuses a cell
+// that holds no amount (refusedAmountCell).
+void markAmountColumn(QTableWidget& grid, int column, bool negativeAllowed);
+// The first cell of a marked column of a shown grid under the widget whose text the
+// reader refuses, with its words; grid is nullptr for none.
+struct RefusedCell {
+    QTableWidget* grid = nullptr;
+    int row = -1;
+    int column = -1;
+    QString refusal;
+};
+RefusedCell refusedAmountCell(const QWidget& root);
 
 }  // namespace tervian::ui

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -147,8 +148,16 @@ bool Form::refuseControlCharacters() {
         field = refusedAmountBox(*this, &message);
         icon = Messages::Icon::Information;
     }
-    if (!field)
-        return false;
+    if (!field) {
+        // A grid's amount cell: told at the cell.
+        const RefusedCell cell = refusedAmountCell(*this);
+        if (!cell.grid)
+            return false;
+        Messages::show(cell.refusal, windowTitle(), icon);
+        cell.grid->setFocus();
+        cell.grid->setCurrentCell(cell.row, cell.column);
+        return true;
+    }
     Messages::show(message, windowTitle(), icon);
     field->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(field))

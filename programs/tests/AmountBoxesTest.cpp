@@ -3,27 +3,18 @@
 // only digits and the point, and a text in it that is no amount, a negative one or one
 // beyond the range is refused by the window's check before a save, with its words; a
 // box whose label or tip names an amount and that is no amount box is a fault.
-#include "programs/insurance/InsShell.h"
-#include "programs/ip/IpShell.h"
-#include "programs/lab/shell/LabShell.h"
-#include "programs/op/OpShell.h"
-#include "programs/pharmacy/PharmaForms.h"
-#include "programs/setup/SetupShell.h"
+#include "programs/tests/ProgramWindows.h"
+
 #include "platform/db/TypedAmount.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/FormRegistry.h"
-#include "runtime/LoginContext.h"
-#include "shared/lab/LabRoutines.h"
-#include "testing/ScriptedMessages.h"
-#include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTest>
 #include <functional>
 #include <span>
@@ -32,22 +23,6 @@ using namespace tervian;
 namespace tt = tervian::testing;
 
 namespace {
-
-struct Program {
-    const char* name;
-    std::function<void()> registerForms;
-    bool standAloneLab = false;
-};
-
-const Program Programs[] = {
-    {"TervianOP", op::registerOpForms},
-    {"TervianIP", ip::registerIpForms},
-    {"TervianLab", [] { lab::registerLabForms(lab::Edition::Suite); }},
-    {"Pathlex", [] { lab::registerLabForms(lab::Edition::StandAlone); }, true},
-    {"TervianSetup", setup::registerSetupForms},
-    {"TervianIns", ins::registerInsuranceForms},
-    {"TervianPharma", pharma::registerPharmacyForms},
-};
 
 // What a box's own label or tip says it holds: money typed by the user (a received
 // quantity is no money).
@@ -70,8 +45,16 @@ QString labelOf(const QWidget& window, const QLineEdit& box) {
     return {};
 }
 
-bool editable(const QWidget& window, const QLineEdit& box) {
-    return box.isEnabled() && !box.isReadOnly() && box.isVisibleTo(&window) && box.focusPolicy() != Qt::NoFocus;
+// Makes the box one the user can type into, as the window makes it when its entry
+// calls for it (a box disabled, read-only or hidden while the window opens: the
+// collection's tender until a bill is picked, a rate until a test is chosen).
+void reach(QWidget& window, QLineEdit& box) {
+    box.setReadOnly(false);
+    box.setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* w = &box; w && w != &window; w = w->parentWidget()) {
+        w->setEnabled(true);
+        w->setVisible(true);
+    }
 }
 
 // The kinds of text a user can put in a box (typed, pasted, or left by a paste that the
@@ -82,25 +65,7 @@ struct Input {
     QString refusal;  // empty: the words of the box's own range (the amount or the total)
 };
 
-class AmountBoxesTest : public tt::DatabaseTest {
-protected:
-    void SetUp() override {
-        tt::DatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        runtime::loginContext().UserCode = 1;
-        runtime::loginContext().CompanyCode = 1;
-        runtime::loginContext().YearCode = 1;
-        runtime::loginContext().ShiftDate = "09/03/2026";
-    }
-    void TearDown() override {
-        ui::FormRegistry::clear();
-        lab::resetLabContext();
-        tt::DatabaseTest::TearDown();
-    }
-    tt::ScriptedMessages messages;
-    tt::ScriptedModals modals;
-};
+using AmountBoxesTest = tt::ProgramWindowsTest;
 
 TEST_F(AmountBoxesTest, EveryAmountBoxOfEveryWindowReadsWhatIsTypedOrRefusesIt) {
     const Input inputs[] = {
@@ -110,60 +75,55 @@ TEST_F(AmountBoxesTest, EveryAmountBoxOfEveryWindowReadsWhatIsTypedOrRefusesIt) 
     };
     QStringList faults;
     int boxes = 0;
-    for (const Program& program : Programs) {
-        ui::FormRegistry::clear();
-        lab::resetLabContext();
-        lab::labContext().StandAloneLab = program.standAloneLab;
-        program.registerForms();
-        for (const QString& name : ui::FormRegistry::names()) {
-            QPointer<QWidget> window = ui::FormRegistry::create(name);
-            if (!window)
+    int unreached = 0;  // amount boxes disabled, read-only or hidden as their window opened
+    tt::forEachProgramWindow([&](const char* program, const QString& name, QWidget& window) {
+        window.show();
+        QApplication::processEvents();
+        auto* form = qobject_cast<ui::Form*>(&window);
+        for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+            const QString where = QStringLiteral("%1/%2 %3").arg(program, name, box->objectName());
+            if (!ui::isAmountBox(*box)) {
+                if (box->isEnabled() && !box->isReadOnly() && box->isVisibleTo(&window) && box->focusPolicy() != Qt::NoFocus
+                    && (namesAnAmount(box->toolTip()) || namesAnAmount(labelOf(window, *box))))
+                    faults << where + QStringLiteral(": names an amount but is no amount box");
                 continue;
-            window->show();
-            QApplication::processEvents();
-            auto* form = qobject_cast<ui::Form*>(window.data());
-            for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
-                if (!editable(*window, *box))
-                    continue;
-                const QString where = QStringLiteral("%1/%2 %3").arg(program.name, name, box->objectName());
-                if (!ui::isAmountBox(*box)) {
-                    if (namesAnAmount(box->toolTip()) || namesAnAmount(labelOf(*window, *box)))
-                        faults << where + QStringLiteral(": names an amount but is no amount box");
-                    continue;
-                }
-                ++boxes;
-                const QString shown = box->text();
-                // Keys: letters, exponents and (where no negative is taken) the minus are dropped.
-                box->setFocus();
-                box->clear();
-                QTest::keyClicks(box, QStringLiteral("1e5-a"));
-                if (box->text() != QLatin1String("15"))
-                    faults << where + QStringLiteral(": took \"%1\" from 1e5-a").arg(box->text());
-                for (const Input& input : form ? std::span<const Input>(inputs) : std::span<const Input>()) {
-                    box->setText(QString::fromLatin1(input.text));
-                    // A box too short for the text cannot hold it: its length keeps it in range.
-                    if (box->text() != QLatin1String(input.text))
-                        continue;
-                    messages.clear();
-                    const bool refused = form->refuseControlCharacters();
-                    const QString told = messages.texts().value(0);
-                    // A window may tell a text that is no amount in its own words.
-                    const QString own = ui::readAmountBox(*box).refusal;
-                    const bool rightWords = input.refusal.isEmpty()
-                                                ? told.contains(QLatin1String("is too large: at most 9999999999999.99"))
-                                                : told == input.refusal || (!own.isEmpty() && told == own);
-                    if (!refused || !rightWords || window->focusWidget() != box)
-                        faults << where + QStringLiteral(": %1 \"%2\" told \"%3\"").arg(input.kind, input.text, told);
-                }
-                box->setText(shown);
             }
-            if (form)
-                form->closeWithoutAsking();
-            if (window)
-                delete window.data();
-            QApplication::processEvents();
+            ++boxes;
+            if (!box->isEnabled() || box->isReadOnly() || !box->isVisibleTo(&window))
+                ++unreached;
+            reach(window, *box);
+            const QString shown = box->text();
+            // Keys: letters, exponents and (where no negative is taken) the minus are dropped
+            // by the box itself (the window's own rules on what is typed, a discount that
+            // takes the whole total wiped, are not asked here).
+            box->setFocus();
+            box->clear();
+            {
+                const QSignalBlocker quiet(box);
+                QTest::keyClicks(box, QStringLiteral("1e5-a"));
+            }
+            if (box->text() != QLatin1String("15"))
+                faults << where + QStringLiteral(": took \"%1\" from 1e5-a").arg(box->text());
+            for (const Input& input : form ? std::span<const Input>(inputs) : std::span<const Input>()) {
+                box->setText(QString::fromLatin1(input.text));
+                // A box too short for the text cannot hold it: its length keeps it in range.
+                if (box->text() != QLatin1String(input.text))
+                    continue;
+                messages.clear();
+                const bool refused = form->refuseControlCharacters();
+                const QString told = messages.texts().value(0);
+                // A window may tell a text that is no amount in its own words.
+                const QString own = ui::readAmountBox(*box).refusal;
+                const bool rightWords = input.refusal.isEmpty()
+                                            ? told.contains(QLatin1String("is too large: at most 9999999999999.99"))
+                                            : told == input.refusal || (!own.isEmpty() && told == own);
+                if (!refused || !rightWords || window.focusWidget() != box)
+                    faults << where + QStringLiteral(": %1 \"%2\" told \"%3\"").arg(input.kind, input.text, told);
+            }
+            box->setText(shown);
         }
-    }
+    });
+    EXPECT_GT(unreached, 0) << "amount boxes closed while their window opens were reached too";
     EXPECT_GT(boxes, 10) << "the amount boxes were reached";
     faults.removeDuplicates();
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();

@@ -3,26 +3,10 @@
 // filled, and the window's save button is clicked. Texts that cannot be stored (a broken character)
 // and texts longer than their column used to reach the database: "UnHandled Error
 // Occured" with an error-log row, or on SQLite a text PostgreSQL would refuse.
-#include "programs/insurance/InsMenu.h"
-#include "programs/insurance/InsShell.h"
-#include "programs/ip/IpMenu.h"
-#include "programs/ip/IpShell.h"
-#include "programs/lab/shell/LabMenu.h"
-#include "programs/lab/shell/LabShell.h"
-#include "programs/op/OpMenu.h"
-#include "programs/op/OpShell.h"
-#include "programs/pharmacy/PharmaForms.h"
-#include "programs/pharmacy/shell/PharmaMenu.h"
-#include "programs/setup/SetupMenu.h"
-#include "programs/setup/SetupShell.h"
+#include "programs/tests/ProgramWindows.h"
 
 #include "platform/ui/Form.h"
-#include "platform/ui/FormRegistry.h"
-#include "runtime/LoginContext.h"
-#include "shared/lab/LabRoutines.h"
 #include "testing/FormDriver.h"
-#include "testing/ScriptedMessages.h"
-#include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
 #include <QAbstractButton>
@@ -30,9 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -41,25 +23,8 @@
 
 using namespace tervian;
 namespace tt = tervian::testing;
-using runtime::loginContext;
 
 namespace {
-
-struct Program {
-    const char* name;
-    std::function<void()> registerForms;
-    bool standAloneLab = false;
-};
-
-const Program Programs[] = {
-    {"TervianOP", op::registerOpForms},
-    {"TervianIP", ip::registerIpForms},
-    {"TervianLab", [] { lab::registerLabForms(lab::Edition::Suite); }},
-    {"Pathlex", [] { lab::registerLabForms(lab::Edition::StandAlone); }, true},
-    {"TervianSetup", setup::registerSetupForms},
-    {"TervianIns", ins::registerInsuranceForms},
-    {"TervianPharma", pharma::registerPharmacyForms},
-};
 
 // The fields of a window the user types into: single-line boxes (an editable combo's
 // too, not a date's or a number spinner's) and boxes of several lines.
@@ -108,25 +73,8 @@ QAbstractButton* saveButton(QWidget& window) {
     return nullptr;
 }
 
-class FieldInputTest : public tt::DatabaseTest {
+class FieldInputTest : public tt::ProgramWindowsTest {
 protected:
-    void SetUp() override {
-        tt::DatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        loginContext().UserCode = 1;  // holds every right
-        loginContext().UserName = "Admin";
-        loginContext().CompanyCode = 1;
-        loginContext().YearCode = 1;
-        loginContext().ShiftDate = "09/03/2026";
-        loginContext().MsgTitle = "Tervian";
-    }
-    void TearDown() override {
-        ui::FormRegistry::clear();
-        lab::resetLabContext();
-        tt::DatabaseTest::TearDown();
-    }
-
     int errorRows() { return db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(); }
 
     // Opens every window of every program, fills each of its typed fields by `filled` and
@@ -135,57 +83,34 @@ protected:
     QStringList walk(const std::function<QString(int field)>& filled,
                      const std::function<QString(ui::Form&, const QStringList& shown)>& judge, int* judged) {
         QStringList faults;
-        QStringList reached;
-        for (const Program& program : Programs) {
-            ui::FormRegistry::clear();
-            lab::resetLabContext();
-            lab::labContext().StandAloneLab = program.standAloneLab;
-            program.registerForms();
-            QMainWindow main;
-            main.setObjectName("frmMain");
-            main.show();
-            for (const QString& name : ui::FormRegistry::names()) {
-                if (reached.contains(name, Qt::CaseInsensitive))
-                    continue;
-                reached << name;
-                QPointer<QWidget> window = ui::FormRegistry::create(name, &main);
-                if (!window)
-                    continue;
-                window->setWindowFlag(Qt::Window, true);
-                auto* form = qobject_cast<ui::Form*>(window.data());
-                tt::FormDriver driver(*window);
+        tt::forEachProgramWindow(
+            [&](const char*, const QString& name, QWidget& window) {
+                auto* form = qobject_cast<ui::Form*>(&window);
+                tt::FormDriver driver(window);
                 QApplication::processEvents();
-                const QList<QWidget*> fields = typedFields(*window);
-                if (form && saveButton(*window) && !fields.isEmpty()) {
-                    for (int i = 0; i < fields.size(); ++i)
-                        fill(fields[i], filled(i));
-                    messages.clear();
-                    const int logged = errorRows();
-                    saveButton(*window)->click();
-                    QApplication::processEvents();
-                    ++*judged;
-                    QString fault = judge(*form, messages.texts());
-                    for (const QString& text : messages.texts())
-                        if (text.contains("UnHandled Error Occured"))
-                            fault += " told: " + text.simplified().left(160);
-                    if (errorRows() != logged)
-                        fault += " logged an error row";
-                    if (!fault.isEmpty())
-                        faults << name + ":" + fault;
-                }
-                if (window) {
-                    if (form)
-                        form->closeWithoutAsking();
-                    delete window.data();
-                }
+                const QList<QWidget*> fields = typedFields(window);
+                if (!form || !saveButton(window) || fields.isEmpty())
+                    return;
+                for (int i = 0; i < fields.size(); ++i)
+                    fill(fields[i], filled(i));
+                messages.clear();
+                const int logged = errorRows();
+                saveButton(window)->click();
                 QApplication::processEvents();
-            }
-        }
+                ++*judged;
+                QString fault = judge(*form, messages.texts());
+                for (const QString& text : messages.texts())
+                    if (text.contains("UnHandled Error Occured"))
+                        fault += " told: " + text.simplified().left(160);
+                if (errorRows() != logged)
+                    fault += " logged an error row";
+                if (!fault.isEmpty())
+                    faults << name + ":" + fault;
+            },
+            true);
         return faults;
     }
 
-    tt::ScriptedMessages messages;
-    tt::ScriptedModals modals;
 };
 
 }  // namespace
@@ -233,15 +158,20 @@ TEST_F(FieldInputTest, ABrokenCharacterInAnyWindowsFieldIsToldAtTheFieldBeforeTh
 TEST_F(FieldInputTest, ATextLongerThanItsColumnIsStoredByNoEngine) {
     int judged = 0;
     int told = 0;
+    QStringList untied;  // the fields the save refused as too long: no limit held them while typed
     const QStringList faults = walk([](int field) { return QString(300, QChar('A' + field % 26)); },
-                                    [&](ui::Form&, const QStringList& shown) {
+                                    [&](ui::Form& form, const QStringList& shown) {
                                         for (const QString& text : shown)
-                                            if (text.startsWith("A field holds more characters than can be stored"))
+                                            if (text.startsWith("A field holds more characters than can be stored")) {
                                                 ++told;
+                                                untied << form.objectName() + "/"
+                                                              + (form.focusWidget() ? form.focusWidget()->objectName() : QString());
+                                            }
                                         return QString();
                                     },
                                     &judged);
-    std::cout << told << " of the " << judged << " windows saved told a text too long for its column\n";
+    std::cout << told << " of the " << judged << " windows saved told a text too long for its column: "
+              << untied.join(", ").toStdString() << "\n";
     EXPECT_GT(judged, 60);
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 

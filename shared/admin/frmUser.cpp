@@ -1,5 +1,6 @@
 #include "shared/admin/frmUser.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -168,6 +169,8 @@ frmUser::frmUser(QWidget* parent, bool showModules) : ui::Form(parent), showModu
     connect(lvwSearch, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwSearch_Click(item); });
     txtcode->installEventFilter(this);
     txtName->installEventFilter(this);
+    for (const auto& [box, column] : {std::pair{txtName, "Username"}, std::pair{txtLogin, "Loginname"}, std::pair{txtRemarks, "Remarks"}})
+        ui::limitToColumn(*box, QStringLiteral("Adm_user"), QString::fromLatin1(column));
 
     Form_Load();
 }

@@ -1,5 +1,7 @@
 #include "shared/masters/DocumentForm.h"
 
+#include "kit/forms/ColumnLimit.h"
+
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/KeyScheme.h"
@@ -87,6 +89,9 @@ void DocumentForm::showEvent(QShowEvent* event) {
     ui::Form::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        // The boxes named after the columns of the document's table take no more than
+        // those columns hold.
+        ui::limitToColumnsByName(*this, config_.numberTable);
         firstShown();
     }
 }

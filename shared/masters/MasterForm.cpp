@@ -1,5 +1,7 @@
 #include "shared/masters/MasterForm.h"
 
+#include "kit/forms/ColumnLimit.h"
+
 #include "runtime/Conversions.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -225,6 +227,10 @@ void MasterForm::showEvent(QShowEvent* event) {
     ui::Form::showEvent(event);
     if (!loaded_) {
         loaded_ = true;
+        // The boxes take no more than their columns hold: the name, and the master's own
+        // boxes named after the columns they store.
+        ui::limitToColumn(*txtname, config_.table, config_.nameColumn);
+        ui::limitToColumnsByName(*this, config_.table);
         Form_Load();
     }
 }

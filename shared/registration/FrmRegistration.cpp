@@ -1,5 +1,6 @@
 #include "shared/registration/FrmRegistration.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
@@ -167,6 +168,9 @@ masters::DocumentConfig registrationConfig() {
 FrmRegistration::FrmRegistration(QWidget* parent) : DocumentForm(registrationConfig(), parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     buildControls();
+    for (const auto& [box, column] : {std::pair{TxtFirstName, "Patientname"}, std::pair{TxtAge, "Age"}, std::pair{txtFatherName, "Father_Spouse"}})
+        ui::limitToColumn(*box, QStringLiteral("Gen_Patient"), QString::fromLatin1(column));
+    ui::limitToColumnsByName(*this, QStringLiteral("Gen_Patient"));
     setFixedSize(ui::twipsSize(13650, 8760, this));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -1,4 +1,5 @@
 #include "kit/forms/EntryGrid.h"
+#include "platform/db/TypedAmount.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Layout.h"
 #include "testing/FormDriver.h"
@@ -118,7 +119,8 @@ TEST_F(GridTest, TotalsAddMoneyExactly) {
 }
 
 // Used to write any amount into a money cell and read an unreadable one as 0: a line of
-// 999999899900000.00 showed in a column of at most 99999999.99 and totalled ".00".
+// 999999899900000.00 showed in a column of at most 99999999.99 and totalled ".00"; a
+// cell's text that is no amount ("12.5kg", "abc") was read by the figures it began with.
 TEST_F(GridTest, MoneyCellsHoldTheirColumnsRangeAndTellWhatTheyCannotRead) {
     grid().resetRows(2);
     EXPECT_TRUE(grid().setMoney(0, Amount, db::Money::fromString("99999999.99")));
@@ -129,14 +131,38 @@ TEST_F(GridTest, MoneyCellsHoldTheirColumnsRangeAndTellWhatTheyCannotRead) {
         const char* text;
         bool ok;
         const char* amount;
-    } cases[] = {{"12.50", true, "12.50"}, {"12.5kg", true, "12.50"}, {"", true, "0.00"},
-                 {"abc", true, "0.00"},     {"99999999999999", false, "0.00"}, {"99999999999999 Rs", false, "0.00"}};
+    } cases[] = {{"12.50", true, "12.50"},         {"1,234.50", true, "1234.50"}, {"", true, "0.00"},
+                 {"12.5kg", false, "0.00"},        {"abc", false, "0.00"},        {".", false, "0.00"},
+                 {"99999999999999", false, "0.00"}, {"99999999999999 Rs", false, "0.00"}};
     for (const auto& c : cases) {
         grid().setText(1, Amount, c.text);
         bool ok = !c.ok;
         EXPECT_EQ(grid().money(1, Amount, &ok).toString(), c.amount) << c.text;
         EXPECT_EQ(ok, c.ok) << c.text;
     }
+}
+
+// A lone point typed in a number cell used to be written as 0.00: it stays as typed, and
+// the form's check before a save refuses it at the cell in the words of the one reader
+// of typed amounts; a cell that holds a number passes.
+TEST_F(GridTest, ANumberCellHoldingNoNumberIsRefusedAtTheCellBeforeASave) {
+    typeInCell(1, Amount, ".");
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(grid().text(1, Amount), ".");
+    grid().moveTo(0, Service);
+    messages.clear();
+    EXPECT_TRUE(form.refuseControlCharacters());
+    EXPECT_EQ(messages.texts(), QStringList{db::notAnAmountMessage()});
+    EXPECT_EQ(cursor(), std::make_pair(1, int(Amount)));
+    EXPECT_TRUE(grid().hasFocus());
+
+    grid().setText(1, Amount, "12.50");
+    grid().setText(2, Nos, "-");  // written by code where the editor takes no minus
+    messages.clear();
+    EXPECT_TRUE(form.refuseControlCharacters());
+    EXPECT_EQ(cursor(), std::make_pair(2, int(Nos)));
+    grid().setText(2, Nos, "2");
+    EXPECT_FALSE(form.refuseControlCharacters());
 }
 
 TEST_F(GridTest, InsertDeleteAndEndWorkOnRows) {

@@ -78,4 +78,38 @@ TEST(ArithmeticTest, ASelectionFormulaNestedTooDeeplyIsRefused) {
     EXPECT_TRUE(fine.accepts({QString("0.3")}));
 }
 
+// Conditions and terms chained fifty thousand long, as a report's selection may be
+// written out of a long list of numbers, are worked out as a short chain is: a chain once
+// went as deep as it was long, on the parse, the binding, the test of a row and the
+// freeing of the formula, and ran off the stack.
+TEST(ArithmeticTest, ASelectionFormulaChainedFiftyThousandLongIsWorkedOut) {
+    constexpr int Long = 50000;
+    QStringList numbers, allBut, terms;
+    for (int i = 1; i <= Long; ++i) {
+        numbers << QStringLiteral("{No} = %1").arg(i);
+        allBut << QStringLiteral("{No} <> %1").arg(i + 1);
+        terms << QStringLiteral("1");
+    }
+    struct Case {
+        QString formula;
+        QVariant no;
+        bool accepted;
+    } cases[] = {
+        {numbers.join(" Or "), 1, true},
+        {numbers.join(" Or "), Long, true},
+        {numbers.join(" Or "), Long + 1, false},
+        {allBut.join(" And "), 1, true},
+        {allBut.join(" And "), Long, false},
+        {"(" + numbers.join(" Or ") + ") And Not (" + allBut.join(" And ") + ")", 7, true},
+        {terms.join(" + ") + " = {No}", Long, true},
+        {terms.join(" * ") + " - " + terms.join(" - ") + " = {No}", 1 - Long, true},
+    };
+    for (const Case& c : cases) {
+        SelectionFormula formula = SelectionFormula::parse(c.formula);
+        formula.bind({"No"});
+        EXPECT_EQ(formula.accepts({c.no}), c.accepted) << c.formula.left(60).toStdString() << " " << c.no.toInt();
+    }
+    EXPECT_EQ(evaluateArithmetic(terms.join("+"))->toString().toStdString(), "50000");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "programs/lab/doctor/frmLabDoctor.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "shared/masters/EntryFields.h"
 
 #include "platform/db/DbError.h"
@@ -232,6 +233,8 @@ frmLabDoctor::frmLabDoctor(QWidget* parent) : ui::Form(parent) {
     });
     bindKey(Qt::Key_F3, btnNew);
     bindKey(Qt::Key_F7, btnSearch);
+    ui::limitToColumn(*txtName, QStringLiteral("lab_Doctor"), QStringLiteral("Doctorname"));
+    ui::limitToColumnsByName(*this, QStringLiteral("lab_Doctor"));
 
     Form_Load();
 }

@@ -1,6 +1,7 @@
 #include "programs/lab/invoice/frmInvoice.h"
 
 #include "platform/ui/AmountBox.h"
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/quillpost/clsQuillpost.h"
 #include "platform/report/ReportViewer.h"
 #include "kit/textprint/TextOutput.h"
@@ -343,6 +344,10 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     txtIPno->setVisible(!standAlone);
     for (QLabel* label : {lblOPNo, lblIPNo})
         label->setVisible(!standAlone);
+    ui::limitToColumnsByName(*this, QStringLiteral("LABInvoice"));
+    for (const auto& [box, column] : {std::pair{txtaddress, "Add1"}, std::pair{txtaddress1, "Add2"}, std::pair{txtage, "PatientAGE"},
+                                        std::pair{txtTeleNo, "Phone"}})
+        ui::limitToColumn(*box, QStringLiteral("LABInvoice"), QString::fromLatin1(column));
 
     Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
         runtime::Record_Action(FormName, 1, labContext().LastRefNumber);

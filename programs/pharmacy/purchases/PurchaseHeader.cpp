@@ -176,6 +176,8 @@ PurchaseHeader::Refusal PurchaseHeader::refusal(const Purchase& shown, const QSt
     if (Check_SpecialChars(amount, QString()))
         return {namingRefusedChars(QStringLiteral("Invoice amount should not have invalid characters "), amount, QString()),
                 txtInvoiceAmt};
+    if (!fieldAmount(amount))
+        return {db::readTypedAmount(amount).refusal, txtInvoiceAmt};
     if (fieldAmount(amount) != fieldAmount(netAmountText))
         return {QStringLiteral("Invoice amount and net amount mismatch "), txtInvoiceAmt};
     if (lineCount == 0)

@@ -83,7 +83,11 @@ QLineEdit* shownBox(QWidget* parent, const char* name) {
 constexpr const char* Digits = "[0-9]*";
 
 qint32 wholeOf(const QLineEdit* field) { return ui::leadingWholeNumber(field->text()); }
-Money amountOf(const QLineEdit* field) { return fieldAmount(field->text()); }
+// A figure worked out from an amount box, read by the one reader: a negative as typed,
+// for the line's checks to word; 0 while the text is no amount, which the line's checks
+// and the form's check before a save refuse in the reader's words.
+Money amountOf(const QLineEdit* field) { return db::readTypedAmount(field->text(), true).amount.value_or(Money()); }
+bool holdsAmount(const QLineEdit* field) { return db::readTypedAmount(field->text(), true).amount.has_value(); }
 
 // Against an order the drug comes from the order's lines only: no search of all drugs.
 ui::LookupSpec orderDrugLookup() {
@@ -95,15 +99,7 @@ ui::LookupSpec orderDrugLookup() {
 
 }  // namespace
 
-Money fieldAmount(const QString& text) {
-    const QString number = ui::leadingNumberText(text);
-    if (number.isEmpty())
-        return {};
-    bool ok = false;
-    const Money amount = Money::fromString(number, &ok);
-    // More decimals than paise are rounded, not read as nothing.
-    return ok ? amount : Money::fromDouble(std::round(ui::leadingNumber(text) * 100.0) / 100.0);
-}
+std::optional<Money> fieldAmount(const QString& text) { return db::readTypedAmount(text).amount; }
 
 PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     : QObject(form), form_(form), againstOrder_(againstOrder) {
@@ -481,10 +477,11 @@ bool PurchaseLines::fnValidateDetails() {
         {txtPack->text().trimmed().isEmpty(), "Packing no. should not be blank", txtPack},
         {l.packing <= 0, "Packing no. should be greaterthan zero", txtPack},
         {txtPRate->text().trimmed().isEmpty(), "Purchase rate should not be blank", txtPRate},
-        {l.purchaseRate <= Money(), "Purchase rate should be greaterthan zero", txtPRate},
+        {holdsAmount(txtPRate) && l.purchaseRate <= Money(), "Purchase rate should be greaterthan zero", txtPRate},
         {txtMRP->text().trimmed().isEmpty(), "MRP should not be blank", txtMRP},
-        {l.mrp <= Money(), "MRP should be greaterthan zero", txtMRP},
-        {l.purchaseRate >= l.mrp, "MRP should be greaterthan purchase rate", txtMRP},
+        {holdsAmount(txtMRP) && l.mrp <= Money(), "MRP should be greaterthan zero", txtMRP},
+        {holdsAmount(txtPRate) && holdsAmount(txtMRP) && l.purchaseRate >= l.mrp, "MRP should be greaterthan purchase rate",
+         txtMRP},
         {txtRQty->text().trimmed().isEmpty(), "Received quantity should not be blank", txtRQty},
         {l.receivedQty <= 0, "Received quantity should be greaterthan zero", txtRQty},
         {l.inputVat < Money(), "Input vat tax should be greaterthan zero", txtIVAT},
@@ -496,7 +493,8 @@ bool PurchaseLines::fnValidateDetails() {
             refuse(namingRefusedChars(QString::fromLatin1(check.text), check.refusedCharsOf, QString()), check.field);
             return true;
         }
-    // A rate the checks above passed by its first digits ("1.2.3") is told, never added.
+    // A rate that is no amount ("1.2.3"), which the checks of its value passed over, is
+    // told in the reader's words, never added.
     QString why;
     if (QLineEdit* unread = ui::refusedAmountBox(*lineFrame_, &why)) {
         refuse(why, unread);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -24,8 +25,9 @@ class LookupField;
 
 namespace tervian::pharma {
 
-// An amount field read as it is typed: the number its text begins with, 0 when none.
-db::Money fieldAmount(const QString& text);
+// An amount field read as it is typed (db::readTypedAmount): nothing for a text that is
+// no amount, never the number it begins with.
+std::optional<db::Money> fieldAmount(const QString& text);
 
 // Columns of the purchase line grid.
 namespace PurchaseColumn {

@@ -225,8 +225,8 @@ TEST_F(frmPurchaseTest, TheHeaderIsCheckedBeforeTheSave) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 1);
     // 12.50 typed against a net of 12.5 is the same amount.
     EXPECT_EQ(fieldAmount("12.50"), fieldAmount("12.5"));
-    EXPECT_EQ(fieldAmount("12.5.3").toString(), "12.50");
-    EXPECT_EQ(fieldAmount("").toString(), "0.00");
+    EXPECT_FALSE(fieldAmount("12.5.3").has_value());
+    EXPECT_EQ(fieldAmount("")->toString(), "0.00");
 }
 
 TEST_F(frmPurchaseTest, ALineIsCheckedBeforeItIsAdded) {
