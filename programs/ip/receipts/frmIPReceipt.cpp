@@ -407,10 +407,7 @@ bool frmIPReceipt::previewKey(QKeyEvent* event) {
 }
 
 bool frmIPReceipt::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtcode && event->type() == QEvent::FocusIn)
-        cmdPatientcode->show();
-    else if (watched == txtcode && leavesNewCode(event, *txtcode, shownPatient_))
-        txtcode_Validate();
+    watchStayCode(watched, event, *txtcode, *cmdPatientcode, shownPatient_, [this] { txtcode_Validate(); });
     return DocumentForm::eventFilter(watched, event);
 }
 
