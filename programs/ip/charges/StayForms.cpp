@@ -215,6 +215,15 @@ QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const 
     return parameters;
 }
 
+runtime::ReportRun stayReportRun(std::function<std::shared_ptr<report::Report>()> builtin, const QString& procedure,
+                                 const QString& ipNo, const char* numberName, qint32 number) {
+    runtime::ReportRun run;
+    run.builtin = std::move(builtin);
+    run.procedure = procedure;
+    run.parameters = stayReportParameters(ipNo, numberName, number);
+    return run;
+}
+
 namespace {
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }

@@ -119,5 +119,8 @@ bool runStayDocumentSearch(simplesearch::clsSimpleSearch& search, const QString&
 // number under its name when one is given.
 QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const char* numberName = nullptr,
                                                      qint32 number = 0);
+// The report run of a stay's document: its template and named query with those parameters.
+runtime::ReportRun stayReportRun(std::function<std::shared_ptr<report::Report>()> builtin, const QString& procedure,
+                                 const QString& ipNo, const char* numberName, qint32 number);
 
 }  // namespace tervian::ip

@@ -446,11 +446,8 @@ bool frmIPChargesEntry::eventFilter(QObject* watched, QEvent* event) {
 // Printing.
 
 runtime::ReportRun frmIPChargesEntry::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpChargedetail(); };
-    run.procedure = QStringLiteral("SP_RptIP_ChargesDetails");
-    run.parameters = stayReportParameters(txtIPno->text(), "@Billno", documentNo());
-    return run;
+    return stayReportRun([] { return crpChargedetail(); }, QStringLiteral("SP_RptIP_ChargesDetails"), txtIPno->text(),
+                         "@Billno", documentNo());
 }
 
 void registerIPChargesForms() {

@@ -569,11 +569,8 @@ bool frmIPFinalBill::eventFilter(QObject* watched, QEvent* event) {
 // Printing.
 
 runtime::ReportRun frmIPFinalBill::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpIPFinalBill(); };
-    run.procedure = QStringLiteral("SP_RptIP_FinalBill");
-    run.parameters = stayReportParameters(txtIPno->text(), "@Billno", txtBillno->text().trimmed().toInt());
-    return run;
+    return stayReportRun([] { return crpIPFinalBill(); }, QStringLiteral("SP_RptIP_FinalBill"), txtIPno->text(),
+                         "@Billno", txtBillno->text().trimmed().toInt());
 }
 
 void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds) {

@@ -414,11 +414,8 @@ bool frmIPReceipt::eventFilter(QObject* watched, QEvent* event) {
 // Printing.
 
 runtime::ReportRun frmIPReceipt::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpIPReceiptDetails(); };
-    run.procedure = QStringLiteral("SP_RptIP_ReceiptDetails");
-    run.parameters = stayReportParameters(txtIPno->text(), "@Recno", documentNo());
-    return run;
+    return stayReportRun([] { return crpIPReceiptDetails(); }, QStringLiteral("SP_RptIP_ReceiptDetails"),
+                         txtIPno->text(), "@Recno", documentNo());
 }
 
 runtime::TextPrintRequest frmIPReceipt::textPrint() const {
