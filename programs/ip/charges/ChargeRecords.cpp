@@ -257,4 +257,22 @@ std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode) {
     return bill;
 }
 
+std::optional<StayService> Load_StayService(bool insurance, qint32 code) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, MinRange, "
+                                                 "MaxRange FROM ") +
+                                      (insurance ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges")) +
+                                      QStringLiteral(" WHERE ChargesCode = ?"),
+                                  {code});
+    if (!row.next())
+        return std::nullopt;
+    StayService service;
+    service.code = row.value(0).toInt();
+    service.description = textOf(row.value(1));
+    service.type = textOf(row.value(2));
+    service.amount = Money::fromVariant(row.value(3));
+    service.minimum = Money::fromVariant(row.value(4));
+    service.maximum = Money::fromVariant(row.value(5));
+    return service;
+}
+
 }  // namespace tervian::ip

@@ -88,4 +88,19 @@ bool Delete_IPCharge(qint32 billNo);
 // The bill of the login's company and year with its lines in line order.
 std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode);
 
+// A service of the charges master a stay's bills are priced from: the general master, or
+// the insurance categories' one in the insurance program.
+struct StayService {
+    qint32 code = 0;
+    QString description;
+    QString type;  // as stored: "FIXED", "HOURLY", "INPUT" or "RANGE", in any case
+    db::Money amount;
+    db::Money minimum;  // the bounds of a RANGE service
+    db::Money maximum;
+};
+
+// The service of the code in the insurance categories' master when `insurance`, else in
+// the general one; empty when it is not there.
+std::optional<StayService> Load_StayService(bool insurance, qint32 code);
+
 }  // namespace tervian::ip

@@ -1,19 +1,24 @@
 #include "programs/ip/charges/StayForms.h"
 
 #include "libraries/simplesearch/SimpleSearch.h"
+#include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Modal.h"
 #include "shared/accounts/StayAccount.h"
 #include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/ProgramShell.h"
+#include "shared/masters/OnecolSearch.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -60,6 +65,19 @@ StayBoxes StayBoxes::build(QWidget& owner, ui::FieldRows& rows, const char* name
     return b;
 }
 
+StayCompanyBoxes StayCompanyBoxes::build(QWidget& owner, ui::FieldRows& rows) {
+    StayCompanyBoxes b;
+    b.txtInsCompany = billingBox(&owner, "txtInsCompany", 0, true);
+    b.txtCategory = billingBox(&owner, "txtCategory", 0, true);
+    b.lblInsCompany = new QLabel(QStringLiteral("Insurance company"), &owner);
+    b.lblInsCompany->setObjectName(QStringLiteral("lblInsCompany"));
+    auto* company = new QWidget(&owner);
+    company->setLayout(ui::sideBySide({b.txtInsCompany, b.txtCategory}, 1));
+    company->layout()->setContentsMargins(0, 0, 0, 0);
+    rows.add(b.lblInsCompany, company);
+    return b;
+}
+
 bool patientCodeKey(QKeyEvent* event, QLineEdit& txtcode, const std::function<void()>& search,
                     const std::function<void()>& validate) {
     const int key = event->key();
@@ -83,6 +101,57 @@ bool leavesNewCode(QEvent* event, const QLineEdit& txtcode, qint32 shownPatient)
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
            txtcode.text().trimmed() != QString::number(shownPatient);
+}
+
+void watchStayCode(QObject* watched, QEvent* event, QLineEdit& txtcode, QPushButton& cmdPatientcode,
+                   qint32 shownPatient, const std::function<void()>& validate) {
+    if (watched != &txtcode)
+        return;
+    if (event->type() == QEvent::FocusIn)
+        cmdPatientcode.show();
+    else if (leavesNewCode(event, txtcode, shownPatient))
+        validate();
+}
+
+bool tellEmptyPatient(QLineEdit& txtcode, QLineEdit& txtname) {
+    for (auto [box, text] : {std::pair{&txtcode, QStringLiteral("Patient Code Is Empty")},
+                             std::pair{&txtname, QStringLiteral("Patient Name Is Empty")}}) {
+        if (!box->text().trimmed().isEmpty())
+            continue;
+        ui::Messages::show(text, runtime::loginContext().MsgTitle, ui::Messages::Icon::Critical);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        return true;
+    }
+    return false;
+}
+
+std::optional<StayService> pickStayService(bool insurance, qint32 category) {
+    masters::clsOnecolSearch search;
+    search.ConnectionString(runtime::dbConn());
+    search.Returnfield(QStringLiteral("ChargesCode"));
+    search.SearchField(QStringLiteral("ChargesDesc"));
+    search.Tablename(insurance ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges"));
+    search.IsMulticondition(true);
+    if (insurance)
+        search.MulticonditionValue(QStringLiteral(" and Categorycode = ?"), {category});
+    else
+        search.MulticonditionValue(QStringLiteral(" and Chargesnature <> ?"), {QStringLiteral("OP")});
+    search.SearchValue(QString());
+    search.Execute();
+    if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
+        return std::nullopt;
+    std::optional<StayService> service = Load_StayService(insurance, search.Returnvalue().toInt());
+    if (!service)
+        ui::Messages::show(QStringLiteral("Invalid code"), runtime::loginContext().MsgTitle,
+                           ui::Messages::Icon::Information);
+    return service;
+}
+
+void openChargesMaster(QWidget* parent) {
+    std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmChargesSetup"), parent));
+    if (auto* dialog = qobject_cast<QDialog*>(master.get()))
+        ui::Modal::exec(*dialog);
 }
 
 QString pickStay(StaySearch which, bool withCompanyName, int sortColumn) {
@@ -162,6 +231,15 @@ QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const 
         parameters.append({QStringLiteral("{?") + name + QLatin1Char('}'), name, reportValue(number)});
     }
     return parameters;
+}
+
+runtime::ReportRun stayReportRun(std::function<std::shared_ptr<report::Report>()> builtin, const QString& procedure,
+                                 const QString& ipNo, const char* numberName, qint32 number) {
+    runtime::ReportRun run;
+    run.builtin = std::move(builtin);
+    run.procedure = procedure;
+    run.parameters = stayReportParameters(ipNo, numberName, number);
+    return run;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programs/ip/charges/ChargeRecords.h"
 #include "runtime/ReportLogon.h"
 
 #include <QString>
@@ -8,7 +9,9 @@
 
 class QEvent;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -37,6 +40,16 @@ struct StayBoxes {
     static StayBoxes build(QWidget& owner, ui::FieldRows& rows, const char* nameBox, int codeLength);
 };
 
+// The insurance company of the admission and the company's category (both read only,
+// side by side) under "Insurance company", as the owner's next row.
+struct StayCompanyBoxes {
+    QLabel* lblInsCompany = nullptr;
+    QLineEdit* txtInsCompany = nullptr;
+    QLineEdit* txtCategory = nullptr;
+
+    static StayCompanyBoxes build(QWidget& owner, ui::FieldRows& rows);
+};
+
 // The keys of the patient code box: F2, and Enter without a code, run the search; Enter
 // with a code reads it; only digits are typed. True when the key was used.
 bool patientCodeKey(QKeyEvent* event, QLineEdit& txtcode, const std::function<void()>& search,
@@ -45,6 +58,24 @@ bool patientCodeKey(QKeyEvent* event, QLineEdit& txtcode, const std::function<vo
 // True when the event is the code box losing the focus to another field of the window
 // while it holds a code other than the patient shown: the code is to be read.
 bool leavesNewCode(QEvent* event, const QLineEdit& txtcode, qint32 shownPatient);
+
+// The focus of the code box: entering it shows its search button; leaving it with a code
+// not read yet reads that code (`validate`).
+void watchStayCode(QObject* watched, QEvent* event, QLineEdit& txtcode, QPushButton& cmdPatientcode,
+                   qint32 shownPatient, const std::function<void()>& validate);
+
+// Tells an empty patient code ("Patient Code Is Empty") or name ("Patient Name Is Empty")
+// and puts the entry back in its box; false when both are filled.
+bool tellEmptyPatient(QLineEdit& txtcode, QLineEdit& txtname);
+
+// The search over the services a stay's bill carries ("ChargesDesc" of the insurance
+// category's charges in the insurance program, else of the charges not kept for
+// out-patients), and the service picked read from its master ("Invalid code" told when it
+// is no longer there). Empty when none was picked.
+std::optional<StayService> pickStayService(bool insurance, qint32 category);
+
+// Opens the charges master over the window, for a service to be added while billing.
+void openChargesMaster(QWidget* parent);
 
 // Which admissions the patient search offers.
 enum class StaySearch {
@@ -88,5 +119,8 @@ bool runStayDocumentSearch(simplesearch::clsSimpleSearch& search, const QString&
 // number under its name when one is given.
 QList<runtime::ReportParameter> stayReportParameters(const QString& ipNo, const char* numberName = nullptr,
                                                      qint32 number = 0);
+// The report run of a stay's document: its template and named query with those parameters.
+runtime::ReportRun stayReportRun(std::function<std::shared_ptr<report::Report>()> builtin, const QString& procedure,
+                                 const QString& ipNo, const char* numberName, qint32 number);
 
 }  // namespace tervian::ip

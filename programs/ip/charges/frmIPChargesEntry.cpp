@@ -9,6 +9,7 @@
 #include "programs/ip/charges/ChargePrint.h"
 #include "shared/accounts/StayAccount.h"
 #include "programs/ip/charges/StayForms.h"
+#include "programs/ip/wards/StayRecords.h"
 #include "shared/billing/BillAmounts.h"
 #include "shared/billing/BillingFormParts.h"
 #include "runtime/Conversions.h"
@@ -80,16 +81,12 @@ frmIPChargesEntry::frmIPChargesEntry(QWidget* parent)
     txtname->setToolTip(QStringLiteral("Enter Or Select Patient Name"));
     txtBillno = billingBox(fraEntry, "txtBillno", 0, true);
     txtBilldate = billingBox(fraEntry, "txtBilldate", 10);
-    txtInsCompany = billingBox(fraEntry, "txtInsCompany", 0, true);
-    txtCategory = billingBox(fraEntry, "txtCategory", 0, true);
-    lblInsCompany = new QLabel(QStringLiteral("Insurance company"), fraEntry);
-    lblInsCompany->setObjectName(QStringLiteral("lblInsCompany"));
     rows.add(QStringLiteral("Bill No"), txtBillno);
     rows.add(QStringLiteral("Bill Date"), txtBilldate);
-    auto* company = new QWidget(fraEntry);
-    company->setLayout(ui::sideBySide({txtInsCompany, txtCategory}, 1));
-    company->layout()->setContentsMargins(0, 0, 0, 0);
-    rows.add(lblInsCompany, company);
+    const StayCompanyBoxes company = StayCompanyBoxes::build(*fraEntry, rows);
+    lblInsCompany = company.lblInsCompany;
+    txtInsCompany = company.txtInsCompany;
+    txtCategory = company.txtCategory;
     ui::setToolTips({{txtAge, QStringLiteral("Enter the Patient Age")},
                      {txtSex, QStringLiteral("Enter Patient Gender")},
                      {txtBillno, QStringLiteral("Bill Number")},
@@ -254,9 +251,7 @@ void frmIPChargesEntry::btnSearch_Click() {
 void frmIPChargesEntry::fnDisplayDetails(qint32 billNo, qint16 yearCode) {
     log(QStringLiteral("fnDisplayDetails"), [&] {
         std::optional<IPCharge> bill = Load_IPCharge(billNo, yearCode);
-        if (bill && !Record_Exists(QStringLiteral("SELECT 1 FROM IP_Admission WHERE PatientCode = ? AND "
-                                                  "AdmissionStatus = 1"),
-                                   {bill->patientCode}))
+        if (bill && !StayRecords::hasCurrentStay(bill->patientCode))
             bill.reset();
         if (!bill) {
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
@@ -299,37 +294,17 @@ void frmIPChargesEntry::fnDisplayDetails(qint32 billNo, qint16 yearCode) {
 
 void frmIPChargesEntry::pickService(int row) {
     log(QStringLiteral("sprDetails_KeyDown"), [&] {
-        const bool insurance = insuranceMode();
-        const QString master = insurance ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
-        masters::clsOnecolSearch search;
-        search.ConnectionString(dbConn());
-        search.Returnfield(QStringLiteral("ChargesCode"));
-        search.SearchField(QStringLiteral("ChargesDesc"));
-        search.Tablename(master);
-        search.IsMulticondition(true);
-        if (insurance)
-            search.MulticonditionValue(QStringLiteral(" and Categorycode = ?"), {txtCategory->property("tag").toInt()});
-        else
-            search.MulticonditionValue(QStringLiteral(" and Chargesnature <> ?"), {QStringLiteral("OP")});
-        search.SearchValue(QString());
-        search.Execute();
-        if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
+        const std::optional<StayService> service =
+            pickStayService(insuranceMode(), txtCategory->property("tag").toInt());
+        if (!service)
             return;
-        QSqlQuery service = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
-                                                         "MinRange, MaxRange FROM ") +
-                                              master + QStringLiteral(" WHERE ChargesCode = ?"),
-                                          {search.Returnvalue().toInt()});
-        if (!service.next()) {
-            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        const QString type = textOf(service.value(2)).trimmed().toUpper();
+        const QString type = service->type.trimmed().toUpper();
         const bool range = type == QLatin1String("RANGE");
-        sprDetails->setText(row, ChargeColumn::Code, textOf(service.value(0)));
-        sprDetails->setText(row, ChargeColumn::Service, textOf(service.value(1)));
+        sprDetails->setText(row, ChargeColumn::Code, QString::number(service->code));
+        sprDetails->setText(row, ChargeColumn::Service, service->description);
         sprDetails->setText(row, ChargeColumn::Type, type);
-        sprDetails->setMoney(row, ChargeColumn::Minimum, range ? Money::fromVariant(service.value(4)) : Money());
-        sprDetails->setMoney(row, ChargeColumn::Rate, Money::fromVariant(range ? service.value(5) : service.value(3)));
+        sprDetails->setMoney(row, ChargeColumn::Minimum, range ? service->minimum : Money());
+        sprDetails->setMoney(row, ChargeColumn::Rate, range ? service->maximum : service->amount);
         const bool typed = range || type == QLatin1String("INPUT");
         sprDetails->moveTo(row, typed ? ChargeColumn::Amount : ChargeColumn::Nos);
     });
@@ -376,11 +351,7 @@ bool frmIPChargesEntry::amountEntered(int row) {
 }
 
 void frmIPChargesEntry::openChargesMaster() {
-    log(QStringLiteral("sprDetails_KeyDown"), [&] {
-        std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmChargesSetup"), this));
-        if (auto* dialog = qobject_cast<QDialog*>(master.get()))
-            ui::Modal::exec(*dialog);
-    });
+    log(QStringLiteral("sprDetails_KeyDown"), [&] { ip::openChargesMaster(this); });
 }
 
 // Only rows with a service count: a row without one is never saved, so its amount
@@ -418,21 +389,11 @@ IPCharge frmIPChargesEntry::billOnForm() const {
 
 bool frmIPChargesEntry::fnValidation() {
     fnCalcTotal();
-    const QString title = loginContext().MsgTitle;
-    if (txtcode->text().trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Patient Code Is Empty"), title, Messages::Icon::Critical);
-        txtcode->setFocus(Qt::OtherFocusReason);
-        txtcode->selectAll();
+    if (tellEmptyPatient(*txtcode, *txtname))
         return false;
-    }
-    if (txtname->text().trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Patient Name Is Empty"), title, Messages::Icon::Critical);
-        txtname->setFocus(Qt::OtherFocusReason);
-        txtname->selectAll();
-        return false;
-    }
     if (billOnForm().lines.empty()) {
-        Messages::show(QStringLiteral("Select Atleast Any One Charges"), title, Messages::Icon::Critical);
+        Messages::show(QStringLiteral("Select Atleast Any One Charges"), loginContext().MsgTitle,
+                       Messages::Icon::Critical);
         sprDetails->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -476,23 +437,17 @@ bool frmIPChargesEntry::previewKey(QKeyEvent* event) {
 }
 
 bool frmIPChargesEntry::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtcode && event->type() == QEvent::FocusIn)
-        cmdPatientcode->show();
     // Leaving the box reads the admission of a code not read yet; the lines of the
     // admission already shown stay.
-    else if (watched == txtcode && leavesNewCode(event, *txtcode, shownPatient_))
-        txtcode_Validate();
+    watchStayCode(watched, event, *txtcode, *cmdPatientcode, shownPatient_, [this] { txtcode_Validate(); });
     return DocumentForm::eventFilter(watched, event);
 }
 
 // Printing.
 
 runtime::ReportRun frmIPChargesEntry::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpChargedetail(); };
-    run.procedure = QStringLiteral("SP_RptIP_ChargesDetails");
-    run.parameters = stayReportParameters(txtIPno->text(), "@Billno", documentNo());
-    return run;
+    return stayReportRun([] { return crpChargedetail(); }, QStringLiteral("SP_RptIP_ChargesDetails"), txtIPno->text(),
+                         "@Billno", documentNo());
 }
 
 void registerIPChargesForms() {

@@ -49,18 +49,6 @@ QPlainTextEdit* notesBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-frmImageDet::frmImageDet(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmImageDet"));
-    setWindowTitle(QStringLiteral("Image details"));
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setScaledContents(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Image1);
-    resize(ui::twipsSize(9000, 7000, this));
-}
-
 masters::DocumentConfig frmIPCasesheet::documentConfig() {
     masters::DocumentConfig c;
     c.windowName = FormName;
@@ -236,14 +224,12 @@ void frmIPCasesheet::cmdView_Click() {
     }
     const QString path = selected->text();
     log(QStringLiteral("cmdView_Click"), [&] {
-        QImage picture;
-        if (!picture.load(path)) {
+        if (!viewer_)
+            viewer_ = std::make_unique<frmImageDet>(this);
+        if (!viewer_->loadPicture(path)) {
             Messages::show(QStringLiteral("File not found"));
             throw std::runtime_error("the picture cannot be loaded: " + path.toStdString());
         }
-        if (!viewer_)
-            viewer_ = std::make_unique<frmImageDet>(this);
-        viewer_->Image1->setPixmap(QPixmap::fromImage(picture));
         ui::Modal::exec(*viewer_);
     });
 }

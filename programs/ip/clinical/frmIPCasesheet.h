@@ -2,7 +2,7 @@
 
 #include "programs/ip/clinical/DiagnosisForm.h"
 
-#include <QDialog>
+#include "shared/clinical/ImageWindow.h"
 
 class QLabel;
 class QListWidget;
@@ -10,13 +10,7 @@ class QPlainTextEdit;
 
 namespace tervian::ip {
 
-// The viewer of an attached picture: the picture stretched to the window.
-class frmImageDet : public QDialog {
-    Q_OBJECT
-public:
-    explicit frmImageDet(QWidget* parent = nullptr);
-    QLabel* Image1 = nullptr;
-};
+using clinical::frmImageDet;
 
 // The case sheet of an admitted patient: vital signs, complaints, investigations,
 // treatment, up to seven diagnoses and the attached pictures (their paths only).

@@ -11,6 +11,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/masters/EntryFields.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -280,15 +281,20 @@ void FrmIPDicharge::cmdDischarge_Click() {
                            Messages::Icon::Question, Messages::Buttons::YesNo)
             != Messages::Answer::Yes)
             return;
-        try {
-            DischargeRecords::discharge(txtIPNo->text(), TxtPatientID->text().trimmed().toInt(),
-                                        toTheMinute(DTPDischarge->dateTime()));
-        } catch (const StayRefused& refused) {
-            // No final bill, a stay closed at another desk, a time before the stay: told,
-            // nothing written, the entry kept.
-            Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Information);
+        const std::optional<masters::SaveResult> result =
+            masters::runSave(*this, FormName, QStringLiteral("cmdDischarge_Click"), [this] {
+                try {
+                    DischargeRecords::discharge(txtIPNo->text(), TxtPatientID->text().trimmed().toInt(),
+                                                toTheMinute(DTPDischarge->dateTime()));
+                    return masters::SaveResult::saved();
+                } catch (const StayRefused& refused) {
+                    // No final bill, a stay closed at another desk, a time before the stay:
+                    // told, nothing written, the entry kept.
+                    return masters::SaveResult::refused({refused.text()});
+                }
+            });
+        if (!result || !result->isSaved())
             return;
-        }
         Messages::show(QStringLiteral("Patient Discharged Successfully"), loginContext().MsgTitle,
                        Messages::Icon::Information);
         runtime::Record_Action(FormName, runtime::RightSave, 0);

@@ -98,19 +98,15 @@ frmIPFinalBill::frmIPFinalBill(QWidget* parent)
     txtDOA = billingBox(fraEntry, "txtDOA", 0, true);
     txtWard = billingBox(fraEntry, "txtWard", 0, true);
     txtBed = billingBox(fraEntry, "txtBed", 0, true);
-    txtInsCompany = billingBox(fraEntry, "txtInsCompany", 0, true);
-    txtCategory = billingBox(fraEntry, "txtCategory", 0, true);
-    lblInsCompany = new QLabel(QStringLiteral("Insurance company"), fraEntry);
-    lblInsCompany->setObjectName(QStringLiteral("lblInsCompany"));
     rows.add(QStringLiteral("Bill No"), txtBillno);
     rows.add(QStringLiteral("Bill Date"), txtBilldate);
     rows.add(QStringLiteral("Dt. of Adm"), txtDOA);
     rows.add(QStringLiteral("Ward"), txtWard);
     rows.add(QStringLiteral("Bed"), txtBed);
-    auto* company = new QWidget(fraEntry);
-    company->setLayout(ui::sideBySide({txtInsCompany, txtCategory}, 1));
-    company->layout()->setContentsMargins(0, 0, 0, 0);
-    rows.add(lblInsCompany, company);
+    const StayCompanyBoxes company = StayCompanyBoxes::build(*fraEntry, rows);
+    lblInsCompany = company.lblInsCompany;
+    txtInsCompany = company.txtInsCompany;
+    txtCategory = company.txtCategory;
     optAuto = new QRadioButton(QStringLiteral("Auto"), fraEntry);
     optAuto->setObjectName(QStringLiteral("optAuto"));
     optManual = new QRadioButton(QStringLiteral("Manual"), fraEntry);
@@ -145,13 +141,8 @@ frmIPFinalBill::frmIPFinalBill(QWidget* parent)
             fnCalcTotal();
             return false;
         });
-    sprDetails->setMaster(BillColumn::Description, [this](int) {
-        log(QStringLiteral("sprDetails_KeyDown"), [&] {
-            std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmChargesSetup"), this));
-            if (auto* dialog = qobject_cast<QDialog*>(master.get()))
-                ui::Modal::exec(*dialog);
-        });
-    });
+    sprDetails->setMaster(BillColumn::Description,
+                          [this](int) { log(QStringLiteral("sprDetails_KeyDown"), [&] { openChargesMaster(this); }); });
 
     txtTotalamt = billingBox(this, "txtTotalamt");
     txtTotalReceived = billingBox(this, "txtTotalReceived");
@@ -339,34 +330,15 @@ bool frmIPFinalBill::gatheredRow(int row) {
 
 void frmIPFinalBill::pickService(int row) {
     log(QStringLiteral("sprDetails_KeyDown"), [&] {
-        const bool insurance = insuranceBilling();
-        const QString master = insurance ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
-        masters::clsOnecolSearch search;
-        search.ConnectionString(dbConn());
-        search.Returnfield(QStringLiteral("ChargesCode"));
-        search.SearchField(QStringLiteral("ChargesDesc"));
-        search.Tablename(master);
-        search.IsMulticondition(true);
-        if (insurance)
-            search.MulticonditionValue(QStringLiteral(" and Categorycode = ?"), {txtCategory->property("tag").toInt()});
-        else
-            search.MulticonditionValue(QStringLiteral(" and Chargesnature <> ?"), {QStringLiteral("OP")});
-        search.SearchValue(QString());
-        search.Execute();
-        if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
+        const std::optional<StayService> service =
+            pickStayService(insuranceBilling(), txtCategory->property("tag").toInt());
+        if (!service)
             return;
-        QSqlQuery service = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, ChargesAmount FROM ") + master +
-                                              QStringLiteral(" WHERE ChargesCode = ?"),
-                                          {search.Returnvalue().toInt()});
-        if (!service.next()) {
-            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        sprDetails->setText(row, BillColumn::Kind, textOf(service.value(0)));
-        sprDetails->setText(row, BillColumn::Description, textOf(service.value(1)));
+        sprDetails->setText(row, BillColumn::Kind, QString::number(service->code));
+        sprDetails->setText(row, BillColumn::Description, service->description);
         // The service's rate prices the line; the user may type over it.
         if (sprDetails->text(row, BillColumn::Due).trimmed().isEmpty())
-            sprDetails->setText(row, BillColumn::Due, billing::twoDecimalText(Money::fromVariant(service.value(2))));
+            sprDetails->setText(row, BillColumn::Due, billing::twoDecimalText(service->amount));
         sprDetails->moveTo(row, BillColumn::Description);
         fnCalcTotal();
     });
@@ -415,21 +387,11 @@ void frmIPFinalBill::fnCalcTotal() {
 // The checks and the saving.
 
 bool frmIPFinalBill::fnValidation() {
-    const QString title = loginContext().MsgTitle;
-    if (txtcode->text().trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Patient Code Is Empty"), title, Messages::Icon::Critical);
-        txtcode->setFocus(Qt::OtherFocusReason);
-        txtcode->selectAll();
+    if (tellEmptyPatient(*txtcode, *txtname))
         return false;
-    }
-    if (txtname->text().trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Patient Name Is Empty"), title, Messages::Icon::Critical);
-        txtname->setFocus(Qt::OtherFocusReason);
-        txtname->selectAll();
-        return false;
-    }
     if (sprDetails->filledRowCount() == 0) {
-        Messages::show(QStringLiteral("Select Atleast Any One Details"), title, Messages::Icon::Critical);
+        Messages::show(QStringLiteral("Select Atleast Any One Details"), loginContext().MsgTitle,
+                       Messages::Icon::Critical);
         sprDetails->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -598,11 +560,8 @@ bool frmIPFinalBill::previewKey(QKeyEvent* event) {
 }
 
 bool frmIPFinalBill::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtcode && event->type() == QEvent::FocusIn)
-        cmdPatientcode->show();
-    else if (watched == txtcode && leavesNewCode(event, *txtcode, shownPatient_))
-        txtcode_Validate();
-    else if (watched == sprDetails && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    watchStayCode(watched, event, *txtcode, *cmdPatientcode, shownPatient_, [this] { txtcode_Validate(); });
+    if (watched == sprDetails && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         lblDetails->setAutoFillBackground(event->type() == QEvent::FocusIn);
     return DocumentForm::eventFilter(watched, event);
 }
@@ -610,11 +569,8 @@ bool frmIPFinalBill::eventFilter(QObject* watched, QEvent* event) {
 // Printing.
 
 runtime::ReportRun frmIPFinalBill::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpIPFinalBill(); };
-    run.procedure = QStringLiteral("SP_RptIP_FinalBill");
-    run.parameters = stayReportParameters(txtIPno->text(), "@Billno", txtBillno->text().trimmed().toInt());
-    return run;
+    return stayReportRun([] { return crpIPFinalBill(); }, QStringLiteral("SP_RptIP_FinalBill"), txtIPno->text(),
+                         "@Billno", txtBillno->text().trimmed().toInt());
 }
 
 void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds) {

@@ -439,11 +439,8 @@ bool frmIPFinalBillCollection::eventFilter(QObject* watched, QEvent* event) {
 bool frmIPFinalBillCollection::hasPrintableDocument() const { return !txtIPno->text().trimmed().isEmpty(); }
 
 runtime::ReportRun frmIPFinalBillCollection::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpIPFinalBillDetails(); };
-    run.procedure = QStringLiteral("SP_RptIP_FinalBillDetails");
-    run.parameters = stayReportParameters(txtIPno->text(), "@Billno", txtBillno->text().trimmed().toInt());
-    return run;
+    return stayReportRun([] { return crpIPFinalBillDetails(); }, QStringLiteral("SP_RptIP_FinalBillDetails"),
+                         txtIPno->text(), "@Billno", txtBillno->text().trimmed().toInt());
 }
 
 runtime::TextPrintRequest frmIPFinalBillCollection::textPrint() const {

@@ -9,6 +9,7 @@
 #include "programs/ip/finalbill/FinalBillPrint.h"
 #include "shared/billing/BillAmounts.h"
 #include "shared/billing/BillingFormParts.h"
+#include "shared/billing/DocumentReport.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
@@ -312,16 +313,8 @@ bool frmIPFinalBillDue::eventFilter(QObject* watched, QEvent* event) {
 bool frmIPFinalBillDue::hasPrintableDocument() const { return txtEntryno->text().trimmed().toInt() > 0; }
 
 runtime::ReportRun frmIPFinalBillDue::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpIPDueBillingdetail(); };
-    run.procedure = QStringLiteral("SP_RptIP_DueBillingdetail");
-    const LoginContext& ctx = loginContext();
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
-        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
-        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), reportValue(txtEntryno->text().trimmed().toInt())},
-    };
-    return run;
+    return billing::documentRun([] { return crpIPDueBillingdetail(); }, QStringLiteral("SP_RptIP_DueBillingdetail"),
+                                txtEntryno->text().trimmed().toInt());
 }
 
 runtime::TextPrintRequest frmIPFinalBillDue::textPrint() const {

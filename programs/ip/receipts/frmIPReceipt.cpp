@@ -408,21 +408,15 @@ bool frmIPReceipt::previewKey(QKeyEvent* event) {
 }
 
 bool frmIPReceipt::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtcode && event->type() == QEvent::FocusIn)
-        cmdPatientcode->show();
-    else if (watched == txtcode && leavesNewCode(event, *txtcode, shownPatient_))
-        txtcode_Validate();
+    watchStayCode(watched, event, *txtcode, *cmdPatientcode, shownPatient_, [this] { txtcode_Validate(); });
     return DocumentForm::eventFilter(watched, event);
 }
 
 // Printing.
 
 runtime::ReportRun frmIPReceipt::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpIPReceiptDetails(); };
-    run.procedure = QStringLiteral("SP_RptIP_ReceiptDetails");
-    run.parameters = stayReportParameters(txtIPno->text(), "@Recno", documentNo());
-    return run;
+    return stayReportRun([] { return crpIPReceiptDetails(); }, QStringLiteral("SP_RptIP_ReceiptDetails"),
+                         txtIPno->text(), "@Recno", documentNo());
 }
 
 runtime::TextPrintRequest frmIPReceipt::textPrint() const {

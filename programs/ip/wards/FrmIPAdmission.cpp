@@ -364,20 +364,12 @@ void FrmIPAdmission::cmdWard_Click(bool byKeyboard) {
         case ui::LookupField::Outcome::Picked:
             break;
         }
-        db::Database& db = dbConn();
         // A bed chosen before stays while it stands in the ward picked; the form never
         // shows a ward beside a bed of another.
-        if (bedBefore > 0
-            && db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?"),
-                         {bedBefore, ward_->code()})
-                       .toInt()
-                   == 0)
+        if (bedBefore > 0 && StayRecords::placeFault(ward_->code(), bedBefore) != StayRefused::Field::None)
             bed_->clear();
         // The ward list is older than the pick: its last vacant bed may be taken by now.
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Wardcode = ? AND OccupiedStatus = 0"),
-                      {ward_->code()})
-                .toInt()
-            == 0) {
+        if (!StayRecords::hasVacantBed(ward_->code())) {
             bed_->clear();
             ui::Messages::show(QStringLiteral("Bed is not vacant for the selected ward."), loginContext().MsgTitle,
                                ui::Messages::Icon::Information);
@@ -448,13 +440,9 @@ bool FrmIPAdmission::confirmSave() {
     return false;
 }
 
+// The records check the patient and the place again inside the save; these tell them first.
 bool FrmIPAdmission::fnValidation() {
-    db::Database& db = dbConn();
-    const qint32 patient = TxtPatientID->text().trimmed().toInt();
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1"),
-                  {patient})
-            .toInt()
-        > 0)
+    if (StayRecords::hasCurrentStay(TxtPatientID->text().trimmed().toInt()))
         return refuseEntry(StayRecords::PatientAdmitted, TxtPatientID);
     if (TxtPatientID->text().trimmed().isEmpty() || TxtFirstName->text().isEmpty())
         return refuseEntry(QStringLiteral("Patient id should not be blank"), TxtPatientID);
@@ -462,13 +450,11 @@ bool FrmIPAdmission::fnValidation() {
         return refuseEntry(QStringLiteral("Ward name should not be blank"), ward_->nameBox());
     if (bed_->nameBox()->text().trimmed().isEmpty())
         return refuseEntry(QStringLiteral("Bed name should not be blank"), bed_->nameBox());
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Wardsetup WHERE Wardcode = ?"), {ward_->code()}).toInt() == 0)
-        return refuseEntry(QStringLiteral("Invalid ward"), ward_->nameBox());
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?"),
-                  {bed_->code(), ward_->code()})
-            .toInt()
-        == 0)
-        return refuseEntry(QStringLiteral("Invalid ward"), bed_->nameBox());
+    using Field = StayRefused::Field;
+    if (const auto refused = StayRecords::placeRefusal(ward_->code(), bed_->code(), StayRecords::InvalidAdmissionPlace,
+                                                       StayRecords::InvalidAdmissionPlace))
+        return refuseEntry(refused->text(),
+                           refused->at<QWidget*>({{Field::Ward, ward_->nameBox()}, {Field::Bed, bed_->nameBox()}}));
     return true;
 }
 
@@ -477,12 +463,24 @@ masters::SaveResult FrmIPAdmission::saveDocument(qint32) {
     entry.patientCode = TxtPatientID->text().trimmed().toInt();
     entry.patientName = TxtFirstName->text();
     entry.doctorCode = doctorCode_;
+    entry.wardCode = ward_->code();
     entry.bedCode = bed_->code();
     entry.remarks = txtRemarks->text();
     entry.admittedAt = QDateTime::fromString(txtDOA->text(), DateTimeFormat);
     entry.company = insuranceMode();
     entry.insuranceCompany = entry.company ? insuranceCompany_ : 0;
-    const AdmissionSaved saved = StayRecords::admit(entry);
+    AdmissionSaved saved;
+    try {
+        saved = StayRecords::admit(entry);
+    } catch (const StayRefused& refused) {
+        // Another desk admitted the patient or took the bed, or the place left the
+        // masters: nothing is kept, the entry stays for another try.
+        using Field = StayRefused::Field;
+        return SaveResult::refused({refused.text()},
+                                   refused.at<QWidget*>({{Field::Patient, TxtPatientID},
+                                                         {Field::Ward, ward_->nameBox()},
+                                                         {Field::Bed, bed_->nameBox()}}));
+    }
     txtAdmissionno->setText(QString::number(saved.admissionNo));
     txtIPNo->setText(saved.ipNo);
     currentIPNo_ = saved.ipNo;

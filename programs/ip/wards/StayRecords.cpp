@@ -49,7 +49,56 @@ void insertHistory(db::Database& db, qint32 entryNo, const QDate& entryDate, qin
            QDate::currentDate()}}});
 }
 
+// Refuses a place that does not hold with the document's texts; a place without a ward
+// named is the bed's own, whose bed the bed's update finds.
+void requirePlace(qint32 ward, qint32 bed, const QString& wardText, const QString& bedText) {
+    if (ward == 0)
+        return;
+    if (std::optional<StayRefused> refused = placeRefusal(ward, bed, wardText, bedText))
+        throw *refused;
+}
+
 }  // namespace
+
+bool hasCurrentStay(qint32 patientCode) {
+    return dbConn()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1"),
+                       {patientCode})
+               .toInt()
+        > 0;
+}
+
+bool hasVacantBed(qint32 wardCode) {
+    return dbConn()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Wardcode = ? AND OccupiedStatus = 0"),
+                       {wardCode})
+               .toInt()
+        > 0;
+}
+
+StayRefused::Field placeFault(qint32 wardCode, qint32 bedCode) {
+    db::Database& db = dbConn();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Wardsetup WHERE Wardcode = ?"), {wardCode}).toInt() == 0)
+        return StayRefused::Field::Ward;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?"),
+                  {bedCode, wardCode})
+            .toInt()
+        == 0)
+        return StayRefused::Field::Bed;
+    return StayRefused::Field::None;
+}
+
+std::optional<StayRefused> placeRefusal(qint32 wardCode, qint32 bedCode, const QString& wardText,
+                                        const QString& bedText) {
+    switch (const StayRefused::Field fault = placeFault(wardCode, bedCode)) {
+    case StayRefused::Field::Ward:
+        return StayRefused(wardText, fault);
+    case StayRefused::Field::Bed:
+        return StayRefused(bedText, fault);
+    default:
+        return std::nullopt;
+    }
+}
 
 AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& afterLedger) {
     db::Database& db = dbConn();
@@ -58,11 +107,9 @@ AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& a
     // Every admission and transfer takes this lock first, so the tests below see what
     // the desk before them committed.
     unit.lockTable(QStringLiteral("IP_Admission"));
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1"),
-                  {entry.patientCode})
-            .toInt()
-        > 0)
-        throw StayRefused(PatientAdmitted.toStdString());
+    if (hasCurrentStay(entry.patientCode))
+        throw StayRefused(PatientAdmitted, StayRefused::Field::Patient);
+    requirePlace(entry.wardCode, entry.bedCode, InvalidAdmissionPlace, InvalidAdmissionPlace);
 
     AdmissionSaved saved;
     saved.admissionNo = runtime::Get_MaxNo(QStringLiteral("IP_Admission"), QStringLiteral("Admission_No"), 0);
@@ -85,7 +132,7 @@ AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& a
            entry.doctorCode, entry.bedCode, remarks, entry.company ? 1 : 0, entry.company ? entry.insuranceCompany : 0,
            ctx.ShiftCode, dateOf(ctx.ShiftDate), saved.ledgerCode, ctx.UserCode, today}}});
     if (!takeBed(db, entry.bedCode, entry.patientCode))
-        throw StayRefused(BedTaken.toStdString());
+        throw StayRefused(BedTaken, StayRefused::Field::Bed);
     const qint32 entryNo = runtime::Get_MaxNo(QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
     insertHistory(db, entryNo, QDate::currentDate(), entry.patientCode, saved.ipNo, entry.admittedAt, entry.bedCode,
                   remarks);
@@ -106,7 +153,7 @@ qint32 transfer(const TransferEntry& entry) {
             .arg(NotFinallyBilled),
         {entry.ipNo, entry.patientCode});
     if (!stay.next())
-        throw StayRefused(NoCurrentStay.toStdString());
+        throw StayRefused(NoCurrentStay, StayRefused::Field::Patient);
     if (stay.value(4).toInt() == 1)
         throw StayRefused(FinallyBilled.toStdString());
     const QDateTime admitted = stay.value(0).toDateTime();
@@ -114,9 +161,10 @@ qint32 transfer(const TransferEntry& entry) {
     const QDateTime openFrom = stay.value(2).toDateTime();
     const qint32 oldBed = stay.value(3).toInt();
     if (!entry.movedAt.isValid() || entry.movedAt <= admitted || entry.movedAt <= openFrom)
-        throw StayRefused(TransferTooEarly.toStdString());
+        throw StayRefused(TransferTooEarly, StayRefused::Field::Date);
+    requirePlace(entry.newWard, entry.newBed, InvalidTransferWard, InvalidTransferBed);
     if (entry.newBed == oldBed || !takeBed(db, entry.newBed, entry.patientCode))
-        throw StayRefused(BedTaken.toStdString());
+        throw StayRefused(BedTaken, StayRefused::Field::Bed);
     // The old bed and the open period end with the history's numbering; its new row, the
     // last, travels with the commit.
     db.sendWithNext(

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 #include <stdexcept>
 
@@ -16,14 +18,32 @@ QString ipNumber(qint32 admissionNo, qint32 yearCode);
 // longer holds; the text is what the user is told.
 class StayRefused : public std::runtime_error {
 public:
+    // The entry a refusal is about, where the window puts the entry back.
+    enum class Field { None, Patient, Ward, Bed, Date };
+
     using std::runtime_error::runtime_error;
+    StayRefused(const QString& text, Field field) : std::runtime_error(text.toStdString()), field_(field) {}
     QString text() const { return QString::fromUtf8(what()); }
+    Field field() const { return field_; }
+    // What of `shown` (the field kinds and what a window shows each in) the refusal is
+    // about; empty when it names none of them.
+    template <typename T>
+    T at(std::initializer_list<std::pair<Field, T>> shown) const {
+        for (const auto& [field, where] : shown)
+            if (field == field_)
+                return where;
+        return T{};
+    }
+
+private:
+    Field field_ = Field::None;
 };
 
 struct AdmissionEntry {
     qint32 patientCode = 0;
     QString patientName;  // the ledger is named after it
     qint32 doctorCode = 0;
+    qint32 wardCode = 0;  // the ward the bed was picked in; 0: the bed's own
     qint32 bedCode = 0;
     QString remarks;
     QDateTime admittedAt;
@@ -40,6 +60,7 @@ struct AdmissionSaved {
 struct TransferEntry {
     QString ipNo;
     qint32 patientCode = 0;
+    qint32 newWard = 0;  // the ward the new bed was picked in; 0: the bed's own
     qint32 newBed = 0;
     QDateTime movedAt;
     QDate entryDate;
@@ -56,16 +77,38 @@ inline const QString TransferTooEarly =
     QStringLiteral("Transfer date and time should be after the admission and the last transfer");
 inline const QString NothingToUndo = QStringLiteral("The first bed of an admission cannot be removed");
 inline const QString OldBedTaken = QStringLiteral("The previous bed is occupied now; the transfer cannot be removed");
+// A ward or bed of an admission that is not (or no longer) in the masters.
+inline const QString InvalidAdmissionPlace = QStringLiteral("Invalid ward");
+// The same of a transfer's new ward and bed.
+inline const QString InvalidTransferWard = QStringLiteral("Invalid ward name");
+inline const QString InvalidTransferBed = QStringLiteral("Invalid Bed number");
+
+// True when the patient has a current admission.
+bool hasCurrentStay(qint32 patientCode);
+
+// True when the ward has a bed no one lies in.
+bool hasVacantBed(qint32 wardCode);
+
+// Which part of a stay's place does not hold: the ward is not in the ward master, or the
+// bed is not one of its beds. Field::None when both hold.
+StayRefused::Field placeFault(qint32 wardCode, qint32 bedCode);
+// The same as the refusal a document tells (its texts for a ward and for a bed that do not
+// hold); empty when the place holds.
+std::optional<StayRefused> placeRefusal(qint32 wardCode, qint32 bedCode, const QString& wardText,
+                                        const QString& bedText);
 
 // Saves a new admission in one transaction: its number, IP number and ledger, the row,
 // the bed taken and the first history row. The patient's current stay and the bed's
 // vacancy are tested again under the lock; a loser gets StayRefused and nothing is
-// written. `afterLedger` runs inside the transaction once the ledger exists.
+// written; so are a ward that left the master and a bed not of the ward picked
+// (InvalidAdmissionPlace). `afterLedger` runs inside the transaction once the ledger exists.
 AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& afterLedger = {});
 
 // Moves a current stay that has no final bill to a vacant bed: the open history row
 // closes at the transfer's time, the next one opens and the occupancy moves. Returns the
-// new row's entry number, taken after the admissions' lock as an admission takes it.
+// new row's entry number, taken after the admissions' lock as an admission takes it. A new
+// ward that left the master or a bed not of it is refused (InvalidTransferWard,
+// InvalidTransferBed) under that lock.
 qint32 transfer(const TransferEntry& entry);
 
 // Undoes the latest transfer of a stay: that row is made inactive, the previous row

@@ -326,14 +326,12 @@ bool frmIPBedTransfer::saveChecks() {
         return refuseCritical(*this, QStringLiteral("Ward New is Empty"), ward_->nameBox());
     if (bed_->nameBox()->text().trimmed().isEmpty())
         return refuseCritical(*this, QStringLiteral("Bed New is Empty"), bed_->nameBox());
-    db::Database& db = dbConn();
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Wardsetup WHERE Wardcode = ?"), {ward_->code()}).toInt() == 0)
-        return refuseEntry(QStringLiteral("Invalid ward name"), ward_->nameBox());
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?"),
-                  {bed_->code(), ward_->code()})
-            .toInt()
-        == 0)
-        return refuseEntry(QStringLiteral("Invalid Bed number"), bed_->nameBox());
+    // The transfer checks the place again under its lock; this tells it first.
+    using Field = StayRefused::Field;
+    if (const auto refused = StayRecords::placeRefusal(ward_->code(), bed_->code(), StayRecords::InvalidTransferWard,
+                                                       StayRecords::InvalidTransferBed))
+        return refuseEntry(refused->text(),
+                           refused->at<QWidget*>({{Field::Ward, ward_->nameBox()}, {Field::Bed, bed_->nameBox()}}));
     return true;
 }
 
@@ -341,11 +339,22 @@ masters::SaveResult frmIPBedTransfer::saveDocument(qint32) {
     TransferEntry entry;
     entry.ipNo = txtIPno->text().trimmed();
     entry.patientCode = patient_;
+    entry.newWard = ward_->code();
     entry.newBed = bed_->code();
     entry.movedAt = QDateTime(dtpTrDate->date(), QTime(dtpTrTime->time().hour(), dtpTrTime->time().minute()));
     entry.entryDate = QDate::currentDate();
     entry.remarks = txtRemarks->text().trimmed();
-    return SaveResult::saved(StayRecords::transfer(entry));
+    try {
+        return SaveResult::saved(StayRecords::transfer(entry));
+    } catch (const StayRefused& refused) {
+        // Refused under the admissions' lock (the stay closed or billed, the bed taken, the
+        // place left the masters): nothing is kept, the entry stays for another try.
+        using Field = StayRefused::Field;
+        return SaveResult::refused({refused.text()}, refused.at<QWidget*>({{Field::Patient, txtcode},
+                                                                           {Field::Ward, ward_->nameBox()},
+                                                                           {Field::Bed, bed_->nameBox()},
+                                                                           {Field::Date, dtpTrDate}}));
+    }
 }
 
 masters::SaveResult frmIPBedTransfer::deleteDocument(qint32) {

@@ -8,6 +8,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
+#include "shared/masters/SaveResult.h"
 #include "shared/printing/PatientCommunication.h"
 #include "shared/printing/SmsSettings.h"
 
@@ -282,7 +283,12 @@ void frmAppointment::cmdBooking_Click() {
                     if (ticked(row))
                         bookings.push_back({code(row), sprDetails->item(row, AppColumn::Patient)->text(),
                                             sprDetails->item(row, AppColumn::Mobile)->text()});
-                const ChangeResult r = bookSlots(database(), bookings, QDate::currentDate());
+                ChangeResult r;
+                if (!masters::runSave(*this, FormName, "cmdBooking_Click", [&] {
+                        r = bookSlots(database(), bookings, QDate::currentDate());
+                        return masters::SaveResult::saved();
+                    }))
+                    return;
                 QString text = QStringLiteral("Saved Successfully\nSlots booked: %1").arg(r.changed);
                 if (!r.notChanged.empty())
                     text += QStringLiteral("\nAlready booked at another counter, left as they are: B.Code ") +
@@ -305,7 +311,12 @@ void frmAppointment::cmdBooking_Click() {
                 for (int row = 0; row < sprDetails->rowCount(); ++row)
                     if (!ticked(row))
                         cleared.push_back(code(row));
-                const ChangeResult r = cancelSlots(database(), cleared);
+                ChangeResult r;
+                if (!masters::runSave(*this, FormName, "cmdBooking_Click", [&] {
+                        r = cancelSlots(database(), cleared);
+                        return masters::SaveResult::saved();
+                    }))
+                    return;
                 QString text = QStringLiteral("Cancel Successfully\nBookings cancelled: %1").arg(r.changed);
                 if (!r.notChanged.empty())
                     text += QStringLiteral("\nNot booked any more, left as they are: B.Code ") + codeList(r.notChanged);

@@ -10,6 +10,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
+#include "shared/masters/SaveResult.h"
 #include "shared/registration/FrmOPEnquiry.h"
 
 #include <QDateEdit>
@@ -138,7 +139,12 @@ void frmGenerateApp::cmd_Click() {
     }
     const QDate from = dtpFrom->date(), to = dtpTo->date();
     runtime::Handle(FormName, "cmd_Click", runtime::OnFailure::Tell, [&] {
-        const GenerationResult r = generateSlots(database(), TxtDrName->code(), from, to);
+        GenerationResult r;
+        if (!masters::runSave(*this, FormName, "cmd_Click", [&] {
+                r = generateSlots(database(), TxtDrName->code(), from, to);
+                return masters::SaveResult::saved();
+            }))
+            return;
         switch (r.outcome) {
         case GenerationResult::AlreadyGenerated:
             ui::Messages::show("Appointment already generated between : " + r.firstExisting.toString("dd/MM/yyyy") +

@@ -22,6 +22,7 @@
 #include "runtime/Vouchers.h"
 #include "shared/billing/BillAmounts.h"
 #include "shared/billing/BillingFormParts.h"
+#include "shared/billing/DocumentReport.h"
 #include "shared/masters/AmountText.h"
 #include "shared/masters/OnecolSearch.h"
 #include "shared/masters/frmChargesSetup.h"
@@ -823,16 +824,8 @@ bool frmOPBilling::eventFilter(QObject* watched, QEvent* event) {
 // Printing.
 
 runtime::ReportRun frmOPBilling::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpOPBillingdetail(); };
-    run.procedure = QStringLiteral("SP_RptOP_Billingdetail");
-    const LoginContext& ctx = loginContext();
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
-        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
-        {QStringLiteral("{?@Billno}"), QStringLiteral("@Billno"), reportValue(documentNo())},
-    };
-    return run;
+    return billing::documentRun([] { return crpOPBillingdetail(); }, QStringLiteral("SP_RptOP_Billingdetail"),
+                                documentNo(), QStringLiteral("@Billno"));
 }
 
 void frmOPBilling::cmdPrint_Click() {

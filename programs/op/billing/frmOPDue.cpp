@@ -15,6 +15,7 @@
 #include "runtime/Rights.h"
 #include "runtime/Vouchers.h"
 #include "shared/billing/BillingFormParts.h"
+#include "shared/billing/DocumentReport.h"
 #include "shared/masters/AmountText.h"
 
 #include <QComboBox>
@@ -334,17 +335,10 @@ masters::SaveResult frmOPDue::saveDocument(qint32 number) {
 masters::SaveResult frmOPDue::deleteDocument(qint32 number) { return SaveResult::savedIf(Delete_OPDue(number)); }
 
 runtime::ReportRun frmOPDue::reportRun() const {
-    ReportRun run;
-    run.builtin = [] { return crpOPDueBillingdetail(); };
-    run.procedure = QStringLiteral("SP_RptOP_DueBillingdetail");
+    ReportRun run = billing::documentRun([] { return crpOPDueBillingdetail(); },
+                                         QStringLiteral("SP_RptOP_DueBillingdetail"), txtEntryno->text().trimmed().toInt());
     if (txtEntryno->text().trimmed().toInt() == 0)
         run.refusal = QStringLiteral(" Please select valid record");
-    const LoginContext& ctx = loginContext();
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
-        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
-        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), reportValue(txtEntryno->text().trimmed().toInt())},
-    };
     return run;
 }
 

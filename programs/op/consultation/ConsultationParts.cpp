@@ -57,21 +57,6 @@ qint64 leadingWhole(const QString& text) {
     return trimmed.left(digits).toLongLong();
 }
 
-runtime::ReportRun documentRun(std::function<std::shared_ptr<report::Report>()> builtin, const QString& procedure,
-                               qint32 entryNo) {
-    using runtime::reportValue;
-    runtime::ReportRun run;
-    run.builtin = std::move(builtin);
-    run.procedure = procedure;
-    const runtime::LoginContext& ctx = runtime::loginContext();
-    run.parameters = {
-        {QStringLiteral("{?@Companycode}"), QStringLiteral("@Companycode"), reportValue(ctx.CompanyCode)},
-        {QStringLiteral("{?@Yearcode}"), QStringLiteral("@Yearcode"), reportValue(ctx.YearCode)},
-        {QStringLiteral("{?@Entryno}"), QStringLiteral("@Entryno"), reportValue(entryNo)},
-    };
-    return run;
-}
-
 std::optional<std::pair<qint32, qint16>> searchConsultation(const QString& kindCondition) {
     simplesearch::clsSimpleSearch search;
     search.ConnectionString(runtime::dbConn());

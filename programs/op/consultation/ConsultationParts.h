@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/ReportLogon.h"
+#include "shared/billing/DocumentReport.h"
 
 #include <QString>
 #include <optional>
@@ -34,9 +35,8 @@ void showMasterForm(const QString& name, QWidget* parent);
 qint64 leadingWhole(const QString& text);
 
 // The report run of a consultation document: its template and named query with the
-// login's company and year and the document's number.
-runtime::ReportRun documentRun(std::function<std::shared_ptr<report::Report>()> builtin, const QString& procedure,
-                               qint32 entryNo);
+// login's company and year and the document's number ("@Entryno").
+using billing::documentRun;
 
 // The search wizard over the current year's consultation entries of one kind: the
 // joins and conditions after the patient's, bound to the values; the picked entry's

@@ -3,7 +3,7 @@
 #include "programs/op/consultation/ConsultationRecords.h"
 #include "programs/op/consultation/ConsultationForm.h"
 
-#include <QDialog>
+#include "shared/clinical/ImageWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,17 +19,7 @@ namespace tervian::op {
 
 struct TodaysVisit;
 
-// The picture window of an attachment: the picture stretched to its fixed size.
-class frmImageDet : public QDialog {
-    Q_OBJECT
-public:
-    explicit frmImageDet(QWidget* parent = nullptr);
-    // Shows the file's picture; false when the file is no picture that can be read.
-    bool loadPicture(const QString& path);
-
-private:
-    QLabel* Image1 = nullptr;
-};
+using clinical::frmImageDet;
 
 // The OP case sheet: vitals, complaints, investigations, treatment, the final
 // diagnoses and attached pictures of a patient's visit of the working date, numbered

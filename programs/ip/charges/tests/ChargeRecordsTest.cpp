@@ -270,4 +270,30 @@ TEST_F(ChargeRecordsTest, ABillDeletedAtAnotherCounterWhileChangedHereIsNotWritt
         EXPECT_EQ(rows(table), 0) << table;
 }
 
+// The service a bill line is priced from, read from the general master or, in the
+// insurance program, from the categories' one; a code in neither is none.
+TEST_F(ChargeRecordsTest, AServiceIsReadFromTheProgramsMaster) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc) VALUES (1, 'GOLD')");
+    db().exec("INSERT INTO Ins_Charges (Chargescode, ChargesDesc, ChargesType, Categorycode, ChargesAmount, MinRange, "
+              "MaxRange) VALUES (4, 'GOLD X RAY', 'Range', 1, 0, 150, 600)");
+    const std::optional<StayService> general = Load_StayService(false, 4);
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->code, 4);
+    EXPECT_EQ(general->description, "X RAY");
+    EXPECT_EQ(general->type, "Range");
+    EXPECT_EQ(general->minimum, rupees("100"));
+    EXPECT_EQ(general->maximum, rupees("500"));
+    const std::optional<StayService> oxygen = Load_StayService(false, 2);
+    ASSERT_TRUE(oxygen);
+    EXPECT_EQ(oxygen->amount, rupees("10.50"));
+    const std::optional<StayService> insured = Load_StayService(true, 4);
+    ASSERT_TRUE(insured);
+    EXPECT_EQ(insured->description, "GOLD X RAY");
+    EXPECT_EQ(insured->minimum, rupees("150"));
+    EXPECT_EQ(insured->maximum, rupees("600"));
+    EXPECT_FALSE(Load_StayService(true, 1));
+    EXPECT_FALSE(Load_StayService(false, 99));
+}
+
 }  // namespace

@@ -285,6 +285,78 @@ TEST_F(WardsTest, TwoCountersAtOnceOneWinsTheOtherIsTold) {
     EXPECT_EQ(count("SELECT OccupiedStatus FROM IP_BedSetup WHERE Bedcode = 2"), 0);
 }
 
+// The ward and bed a window picked are checked again inside the save: a ward gone from the
+// master, or a bed of another ward, is refused with the window's text and names the field;
+// nothing of the admission or the transfer is written.
+TEST_F(WardsTest, APlaceThatNoLongerHoldsIsRefusedInsideTheSave) {
+    TERVIAN_REQUIRE_ENGINE();
+    twoWardsFourBeds();
+    using Field = ip::StayRefused::Field;
+    const auto refused = [](const std::function<void()>& work) -> std::pair<QString, Field> {
+        try {
+            work();
+        } catch (const ip::StayRefused& refusal) {
+            return {refusal.text(), refusal.field()};
+        }
+        return {QString(), Field::None};
+    };
+    EXPECT_EQ(ip::StayRecords::placeFault(1, 2), Field::None);
+    EXPECT_EQ(ip::StayRecords::placeFault(9, 2), Field::Ward);
+    EXPECT_EQ(ip::StayRecords::placeFault(2, 1), Field::Bed);
+    EXPECT_TRUE(ip::StayRecords::hasVacantBed(2));
+    EXPECT_FALSE(ip::StayRecords::hasVacantBed(9));
+
+    const int ledgers = count("SELECT COUNT(*) FROM Acc_Ledger");
+    const struct {
+        int ward, bed;
+        Field field;
+    } admissions[] = {{9, 1, Field::Ward}, {2, 1, Field::Bed}};
+    for (const auto& c : admissions) {
+        ip::AdmissionEntry e = entry(11, c.bed);
+        e.wardCode = c.ward;
+        EXPECT_EQ(refused([&] { ip::StayRecords::admit(e); }),
+                  std::make_pair(ip::StayRecords::InvalidAdmissionPlace, c.field));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Ledger"), ledgers);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedSetup WHERE OccupiedStatus = 1"), 0);
+    EXPECT_FALSE(ip::StayRecords::hasCurrentStay(11));
+
+    // The ward named and the bed in it: admitted; the same patient again names the patient.
+    ip::AdmissionEntry admitted = entry(11, 1);
+    admitted.wardCode = 1;
+    const QString ipNo = ip::StayRecords::admit(admitted).ipNo;
+    EXPECT_TRUE(ip::StayRecords::hasCurrentStay(11));
+    admitted.bedCode = 2;
+    EXPECT_EQ(refused([&] { ip::StayRecords::admit(admitted); }),
+              std::make_pair(ip::StayRecords::PatientAdmitted, Field::Patient));
+
+    ip::TransferEntry move;
+    move.ipNo = ipNo;
+    move.patientCode = 11;
+    move.movedAt = QDateTime({2024, 6, 6}, {9, 0});
+    const struct {
+        int ward, bed;
+        QString text;
+        Field field;
+    } transfers[] = {{9, 3, ip::StayRecords::InvalidTransferWard, Field::Ward},
+                     {1, 3, ip::StayRecords::InvalidTransferBed, Field::Bed}};
+    for (const auto& c : transfers) {
+        move.newWard = c.ward;
+        move.newBed = c.bed;
+        EXPECT_EQ(refused([&] { ip::StayRecords::transfer(move); }), std::make_pair(c.text, c.field));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = 3 AND OccupiedStatus = 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = 1 AND OccupiedStatus = 1"), 1);
+
+    move.newWard = 2;
+    ip::StayRecords::transfer(move);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = 3 AND OccupiedStatus = 1 AND Patientcode = 11"),
+              1);
+}
+
 TEST_F(WardsTest, TransfersMoveTheStayAndTheLatestIsUndone) {
     TERVIAN_REQUIRE_ENGINE();
     twoWardsFourBeds();
