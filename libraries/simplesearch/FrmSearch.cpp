@@ -640,14 +640,16 @@ bool FrmSearch::list(const QString& sql, const QString& order, const QVariantLis
     statement_ = ordered;
     db::Database& db = *s.connection;
     const int maxRows = s.maxRows;
+    // The count of the list before stops first: the new page does not share the server
+    // with it (a count of one letter keeps every core it may take busy).
+    if (counter_)
+        counter_->forget();
     Page first = fetchPage(db, ordered, values, 0, maxRows);
     listed_ = int(first.rows.size());
     if (first.more) {
         statementCounted_ = sql;
         valuesCounted_ = values;
         countBeside(sql, values);
-    } else if (counter_) {
-        counter_->forget();
     }
     if (first.rows.empty())
         return false;
