@@ -112,20 +112,27 @@ struct Page {
 // the index that gives the order (no bitmap of every match sorted whole, which it picks
 // where its estimate of the matches is low and which then reads them all), for this
 // statement only: the settings are local to a transaction of their own, sent with the
-// statement. A caller's open transaction is left as it is.
+// statement, and `ahead` (the cancel of an older count) with them. A caller's open
+// transaction is left as it is.
 QSqlQuery pageQuery(db::Database& db, const QString& sql, const QVariantList& values,
-                    std::optional<db::Transaction>& reading) {
-    if (db.engine() != db::Engine::Postgres || db.transactionDepth() > 0)
+                    std::optional<db::Transaction>& reading, std::vector<db::Database::Statement> ahead) {
+    if (db.engine() != db::Engine::Postgres || db.transactionDepth() > 0) {
+        for (const db::Database::Statement& statement : ahead)
+            db.exec(statement.sql, statement.values);
         return db.exec(sql, values);
+    }
     reading.emplace(db);
-    std::vector<QSqlQuery> results = db.execTogether({{QStringLiteral("SET LOCAL enable_bitmapscan = off"), {}},
-                                                      {QStringLiteral("SET LOCAL enable_sort = off"), {}},
-                                                      {sql, values}});
+    std::vector<db::Database::Statement> batch = std::move(ahead);
+    batch.push_back({QStringLiteral("SET LOCAL enable_bitmapscan = off"), {}});
+    batch.push_back({QStringLiteral("SET LOCAL enable_sort = off"), {}});
+    batch.push_back({sql, values});
+    std::vector<QSqlQuery> results = db.execTogether(batch);
     return std::move(results.back());
 }
 
 // One page of a statement's rows from `offset`, within the caller's own row limit.
-Page fetchPage(db::Database& db, const QString& sql, const QVariantList& values, int offset, int maxRows) {
+Page fetchPage(db::Database& db, const QString& sql, const QVariantList& values, int offset, int maxRows,
+               std::vector<db::Database::Statement> ahead = {}) {
     Page page;
     int take = FrmSearch::PageRows;
     bool lastPage = false;
@@ -134,7 +141,8 @@ Page fetchPage(db::Database& db, const QString& sql, const QVariantList& values,
         lastPage = true;
     }
     std::optional<db::Transaction> reading;
-    QSqlQuery query = pageQuery(db, sql + db.dialect().limit(lastPage ? take : take + 1, offset), values, reading);
+    QSqlQuery query =
+        pageQuery(db, sql + db.dialect().limit(lastPage ? take : take + 1, offset), values, reading, std::move(ahead));
     const QSqlRecord record = query.record();
     for (int c = 0; c < record.count(); ++c)
         page.headings << record.fieldName(c);
@@ -212,6 +220,19 @@ public:
         stopRunning();
     }
 
+    // forget(), the cancel of a count still running on PostgreSQL handed to the caller to
+    // send ahead of its next statement, in the same round trip; none when no count runs.
+    std::vector<db::Database::Statement> forgetSendingCancel() {
+        {
+            std::lock_guard lock(mutex_);
+            pending_.reset();
+            wanted_ = 0;
+        }
+        if (running_ == 0 || backend_ == 0)
+            return {};
+        return {cancelStatement()};
+    }
+
 private:
     struct Request {
         quint64 list = 0;
@@ -227,10 +248,15 @@ private:
         if (running == 0 || running == wanted_ || backend_ == 0)
             return;
         try {
-            window_.exec(QStringLiteral("SELECT pg_cancel_backend(?)"), {backend_.load()});
+            const db::Database::Statement cancel = cancelStatement();
+            window_.exec(cancel.sql, cancel.values);
         } catch (const db::DbError&) {
             // The count then runs to its end and is not shown.
         }
+    }
+
+    db::Database::Statement cancelStatement() const {
+        return {QStringLiteral("SELECT pg_cancel_backend(?)"), {backend_.load()}};
     }
 
     static int interrupted(void* self) {
@@ -640,11 +666,13 @@ bool FrmSearch::list(const QString& sql, const QString& order, const QVariantLis
     statement_ = ordered;
     db::Database& db = *s.connection;
     const int maxRows = s.maxRows;
-    // The count of the list before stops first: the new page does not share the server
-    // with it (a count of one letter keeps every core it may take busy).
+    // The count of the list before stops first, its cancel sent with the page: the new
+    // page does not share the server with it (a count of one letter keeps every core it
+    // may take busy).
+    std::vector<db::Database::Statement> cancel;
     if (counter_)
-        counter_->forget();
-    Page first = fetchPage(db, ordered, values, 0, maxRows);
+        cancel = counter_->forgetSendingCancel();
+    Page first = fetchPage(db, ordered, values, 0, maxRows, std::move(cancel));
     listed_ = int(first.rows.size());
     if (first.more) {
         statementCounted_ = sql;
