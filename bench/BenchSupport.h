@@ -16,6 +16,9 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 // What the rate benchmarks share: the command-line options, the two engines in turn and
@@ -118,6 +121,28 @@ inline int onBothEngines(const std::function<bool(const char*)>& run) {
         std::printf("postgres   skipped: no server (TERVIAN_TEST_PG_HOST/PORT/USER)\n");
     }
     return ok ? 0 : 1;
+}
+
+// Runs one operation on each side twice and, on PostgreSQL, prints the round trips each
+// made to the server the second time (the first prepares the connection's statements);
+// throws when they differ, as the bare side must send what the suite sends (a statement
+// through the Qt driver's own handle is not counted: such a side is not compared).
+inline void sameRoundTrips(db::Database& db, const char* engine, const char* what,
+                           const std::function<void()>& records, const std::function<void()>& bare) {
+    records();
+    bare();
+    const qint64 beforeRecords = db.roundTrips();
+    records();
+    const qint64 beforeBare = db.roundTrips();
+    bare();
+    if (db.engine() != db::Engine::Postgres)
+        return;
+    const qint64 ours = beforeBare - beforeRecords;
+    const qint64 theirs = db.roundTrips() - beforeBare;
+    std::printf("%-10s round trips of %s: records %lld, bare engine %lld\n", engine, what, ours, theirs);
+    std::fflush(stdout);
+    if (ours != theirs)
+        throw std::runtime_error(std::string("the bare side makes other round trips than the suite for ") + what);
 }
 
 // The middle of the figures measured (the upper middle of an even count); not a number
@@ -233,10 +258,11 @@ inline void runBound(QSqlQuery& q, const QVariantList& values) {
 // bound beside it (the Qt driver would write them into the text of an EXECUTE each time).
 class BareStatement {
 public:
-    BareStatement(db::Database& db, const char* sql) : db_(db), sql_(QString::fromLatin1(sql)) {
+    BareStatement(db::Database& db, QString sql) : db_(db), sql_(std::move(sql)) {
         if (db.engine() == db::Engine::Sqlite)
             query_ = prepared(db, sql_);
     }
+    BareStatement(db::Database& db, const char* sql) : BareStatement(db, QString::fromLatin1(sql)) {}
     // Runs it with the values bound in order; its result until the next run.
     QSqlQuery& run(const QVariantList& values) {
         if (db_.engine() == db::Engine::Postgres)
@@ -357,16 +383,19 @@ public:
     // the document's row: `before` (the save's own statements still to go), the voucher
     // table's lock and the read of the number together, then the header, the lines and
     // `into` (bound with the number first, then its values) with the save's commit, which
-    // must follow.
+    // must follow. `after` goes with the read of the number (the document's row taken).
     int postTogether(std::vector<db::Database::Statement> before, int company, int year, const QString& type,
                      const QString& narration, db::Money amount, const std::vector<runtime::VoucherLine>& lines,
-                     const QDate& date, int user, db::Database::Statement into) {
+                     const QDate& date, int user, db::Database::Statement into,
+                     const std::vector<db::Database::Statement>& after = {}) {
         std::vector<db::Database::Statement> batch = std::move(before);
         if (!lock_.isEmpty())
             batch.push_back({lock_, {}});
         batch.push_back({largestSql_, wholeTable_ ? QVariantList{} : QVariantList{company, year}});
+        batch.insert(batch.end(), after.begin(), after.end());
         std::vector<QSqlQuery> read = db_.execTogether(batch);
-        const int vchNo = (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
+        QSqlQuery& largest = read[read.size() - 1 - after.size()];
+        const int vchNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
         std::vector<db::Database::Statement> voucher{
             {QString::fromLatin1(HeaderSql),
              {company, year, vchNo, date, type, narration, amount.toVariant(), user, QDate::currentDate()}}};

@@ -207,49 +207,64 @@ double recordsGatherRate(int gatherings, int* lines) {
     return bench::perSecond(gatherings, timer);
 }
 
-// The same rows read straight from the engine, every value read and added up.
+// The same rows read straight from the engine, every value read and added up: the
+// gathering's statements in its order (the stay's state, the bed periods, then the
+// receipts, charge bills, sales and invoices), each the connection's own prepared statement.
 double bareGatherRate(db::Database& db, int gatherings) {
-    QSqlQuery periods = prepared(db, QStringLiteral(
-        "SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, b.Nursing_Charge, "
-        "b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
-        "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode WHERE t.IPno = ? AND t.Activeflag = 1 "
-        "ORDER BY t.Tr_FromDate"));
-    QSqlQuery receipts = prepared(db, QStringLiteral(
-        "SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? AND Activeflag = 1"));
-    QSqlQuery bills = prepared(db, QStringLiteral(
-        "SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h INNER JOIN IP_Chargesdtl l ON "
-        "l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND l.Billno = h.Billno WHERE h.IPno = ? AND "
-        "h.Activeflag = 1 GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno"));
-    QSqlQuery sales = prepared(db, QStringLiteral(
-        "SELECT s.Billdate, s.SalesCode, s.NetAmt, (SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE "
-        "r.Salescode = s.SalesCode AND r.SalesRefYearCode = s.Yearcode), s.AmountReceived, s.DueReceived "
-        "FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? AND s.Active = 1"));
-    QSqlQuery invoices = prepared(db, QStringLiteral(
-        "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice WHERE Patienttype = 'IP' "
-        "AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0"));
-    // Each value is read as what it is: the dates as dates, the rest as numbers and text.
-    const std::pair<QSqlQuery*, QList<int>> reads[] = {
-        {&periods, {0, 1}}, {&receipts, {0}}, {&bills, {1}}, {&sales, {0}}, {&invoices, {0}}};
+    bench::BareStatement stay(db, "SELECT AdmissionStatus, DOD FROM IP_Admission WHERE IPNo = ? "
+                                  "ORDER BY Yearcode, Admission_No");
+    bench::BareStatement periods(
+        db, "SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, "
+            "b.Nursing_Charge, b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t "
+            "INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
+            "WHERE t.IPno = ? AND t.Activeflag = 1 ORDER BY t.Tr_FromDate, t.CompanyCode, t.Yearcode, t.Entryno");
+    bench::BareStatement receipts(db, "SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? "
+                                      "AND Activeflag = 1 ORDER BY Receiptdate, Yearcode, ReceiptNo");
+    bench::BareStatement bills(
+        db, "SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h "
+            "INNER JOIN IP_Chargesdtl l ON l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND "
+            "l.Billno = h.Billno WHERE h.IPno = ? AND h.Activeflag = 1 "
+            "GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno, h.Yearcode");
+    bench::BareStatement sales(
+        db, "SELECT s.Billdate, s.SalesCode, s.NetAmt, (SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r "
+            "WHERE r.Salescode = s.SalesCode AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode), "
+            "s.AmountReceived, s.DueReceived FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? "
+            "AND s.Active = 1 ORDER BY s.Billdate, s.Yearcode, s.SalesCode");
+    bench::BareStatement invoices(
+        db, "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
+            "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 "
+            "ORDER BY InvoiceDate, Yearcode, InvoiceNo");
+    // Each value is read as what it is, as the gathering reads it: "d" a date, "t" a text,
+    // "n" a number.
+    const std::pair<bench::BareStatement*, const char*> reads[] = {{&stay, "nd"},         {&periods, "ddttnnnnn"},
+                                                                   {&receipts, "dtn"},    {&bills, "tdn"},
+                                                                   {&sales, "dtnnnn"},    {&invoices, "dtnnn"}};
     QElapsedTimer timer;
     timer.start();
     double sum = 0;
     qint64 seconds = 0;
+    qsizetype letters = 0;
     for (int i = 0; i < gatherings; ++i) {
-        for (const auto& [q, dates] : reads) {
-            run(*q, {BusyStay});
-            const int columns = q->record().count();
-            while (q->next())
-                for (int c = 0; c < columns; ++c) {
-                    if (dates.contains(c))
-                        seconds += q->value(c).toDateTime().toSecsSinceEpoch();
-                    else
-                        sum += q->value(c).toDouble();
+        for (const auto& [statement, kinds] : reads) {
+            QSqlQuery& q = statement->run({BusyStay});
+            while (q.next())
+                for (int c = 0; kinds[c] != 0; ++c) {
+                    switch (kinds[c]) {
+                    case 'd': {
+                        // Its day and time as read, with no turn through the local zone's rules.
+                        const QDateTime at = q.value(c).toDateTime();
+                        seconds += at.date().toJulianDay() + at.time().msecsSinceStartOfDay();
+                        break;
+                    }
+                    case 't': letters += q.value(c).toString().size(); break;
+                    default: sum += q.value(c).toDouble(); break;
+                    }
                 }
-            q->finish();
+            q.finish();
         }
     }
-    if (sum < 0 || seconds < 0)
-        std::printf("%f %lld\n", sum, seconds);
+    if (sum < 0 || seconds < 0 || letters < 0)
+        std::printf("%f %lld %lld\n", sum, seconds, qint64(letters));
     return bench::perSecond(gatherings, timer);
 }
 
@@ -267,6 +282,8 @@ bool runEngine(const char* name, const Options& o) {
     generate(db);
 
     int lines = 0;
+    bench::sameRoundTrips(
+        db, name, "a gathering", [&] { recordsGatherRate(1, &lines); }, [&] { bareGatherRate(db, 1); });
     const bench::Rates gathering = bench::alternatedRates(
         o.gatherings, [&](int n) { return recordsGatherRate(n, &lines); }, [&](int n) { return bareGatherRate(db, n); });
     const bench::Rates saving = bench::alternatedRates(

@@ -1,8 +1,11 @@
 // Saving a laboratory result entry of twenty lines with the marks on its invoice lines,
 // one transaction each, as the result entry form's Save does it. Both sides run the same
-// statements in the same round trips: the entry number taken from the series' counter row
-// in one statement (which moves the counter on), then the entry, each invoice line marked
-// and its result line, sent with the commit. The suite goes through saveNewResultEntry,
+// statements in the same round trips (counted before the rounds, on PostgreSQL): the
+// report settings' method type read; in the transaction the invoice's lines taken for
+// update and read with their tests (each line the entry results must wait for it), the
+// entry number taken from the series' counter row in one statement (which moves the
+// counter on), then the entry, each invoice line marked and its result line, sent with
+// the commit. The suite goes through saveNewResultEntry,
 // the bare engine through the same statements on the connection, in alternated rounds;
 // the ratio's goal is 0.5 or more.
 //
@@ -20,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -81,11 +85,27 @@ double recordsRate(int count) {
 }
 
 double bareRate(db::Database& db, int count) {
-    QSqlQuery counter = bench::prepared(db, bench::labSeriesTakeSql(db, "lab_ResultEntry", "EntryNo"));
+    // The method type the report settings give a new entry, read before the transaction.
+    bench::BareStatement methodOption(
+        db, QStringLiteral("SELECT Propertyname, Propertyvalue, defaultproperty, typeofproperty FROM lab_property "
+                           "WHERE typeofproperty = 'Report' AND ")
+                + db.dialect().equalsIgnoringCase(QStringLiteral("Propertyname"))
+                + QStringLiteral(" ORDER BY typeofproperty, Propertyname"));
+    bench::BareStatement counter(db, bench::labSeriesTakeSql(db, "lab_ResultEntry", "EntryNo"));
+    // The invoice's lines taken for update, then read with their tests' names: one batch.
+    QString lockLines = QStringLiteral(
+        "SELECT 1 FROM labInvoiceDtl WHERE CompanyCode = 1 AND YearCode = 1 AND InvoiceNo = ? "
+        "ORDER BY Invoice_line_no");
+    if (db.engine() == db::Engine::Postgres)
+        lockLines += QStringLiteral(" FOR UPDATE");
+    const QString readLines = QStringLiteral(
+        "SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName "
+        "FROM labInvoiceDtl l LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+        "WHERE l.CompanyCode = 1 AND l.YearCode = 1 AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no");
     const QString insertHeader = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
-        "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
-        "VALUES (1, 1, 1, ?, ?, ?, 199, ' ', 1, '3', ?, '3', ?)");
+        "LabInchargeID, LabInchargeName, Activeflag, MethodTypeRequired, CreatedBy, CreatedDate, ModifiedBy, "
+        "ModifiedDate) VALUES (1, 1, 1, ?, ?, ?, 199, ' ', 1, ?, '3', ?, '3', ?)");
     const QString markLine = QStringLiteral(
         "UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = '3', modifydate = ? WHERE CompanyCode = 1 "
         "AND YearCode = 1 AND InvoiceNo = ? AND Testcode = ? AND Invoice_line_no = ? "
@@ -98,14 +118,30 @@ double bareRate(db::Database& db, int count) {
     timer.start();
     for (int i = 0; i < count; ++i) {
         const ResultEntry e = entryFor(nextInvoice++);
+        QSqlQuery& option = methodOption.run({QStringLiteral("chkMethod")});
+        const int methodType = option.next() && option.value(1).toString() == QLatin1String("Y") ? 1 : 0;
+        option.finish();
         db::Transaction unit(db);
-        bench::runBound(counter, {1, 1, 1, 1, 1, 107});
-        if (!counter.next())
+        std::vector<QSqlQuery> taken = db.execTogether({{lockLines, {e.InvoiceNo}}, {readLines, {e.InvoiceNo}}});
+        // Every line the entry results is on the invoice, in force and waiting for it.
+        QHash<int, std::pair<int, bool>> waiting;
+        while (taken.back().next())
+            waiting.insert(taken.back().value(0).toInt(),
+                           {taken.back().value(1).toInt(),
+                            taken.back().value(2).toInt() == 1 && taken.back().value(3).toInt() != 1});
+        for (const ResultLine& l : e.lines) {
+            const auto found = waiting.constFind(l.InvoiceLineNo);
+            if (found == waiting.constEnd() || found->first != l.Testcode || !found->second)
+                throw std::runtime_error("an invoice line of the entry does not wait for its result");
+        }
+        QSqlQuery& taking = counter.run({1, 1, 1, 1, 1, 107});
+        if (!taking.next())
             throw std::runtime_error("the result series has no row");
-        const int no = counter.value(0).toInt();
-        counter.finish();
+        const int no = taking.value(0).toInt();
+        taking.finish();
         // The entry, each invoice line marked and its result line: with the commit.
-        std::vector<db::Database::Statement> writes{{insertHeader, {no, e.EntryDate, e.InvoiceNo, today, today}}};
+        std::vector<db::Database::Statement> writes{
+            {insertHeader, {no, e.EntryDate, e.InvoiceNo, methodType, today, today}}};
         for (const ResultLine& l : e.lines) {
             writes.push_back({markLine, {today, e.InvoiceNo, l.Testcode, l.InvoiceLineNo}});
             writes.push_back(
@@ -129,9 +165,12 @@ bool runEngine(const char* name, int entries) {
     registerResultQueries();
     db::Database& db = *ctx.DbConn;
     nextInvoice = 1;
-    // Each side runs twice over half the count, so every entry has an invoice of its own.
-    generate(db, 2 * std::max(1, entries / 2) * 2);
+    // Each side runs twice over half the count, so every entry has an invoice of its own,
+    // and twice more for the count of round trips.
+    generate(db, 2 * std::max(1, entries / 2) * 2 + 4);
     db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (1, 107, 0)"));
+    bench::sameRoundTrips(
+        db, name, "an entry", [] { recordsRate(1); }, [&] { bareRate(db, 1); });
     const bench::Rates rates = bench::alternatedRates(
         entries, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();

@@ -6,8 +6,9 @@
 // table's lock, its header with the key the database gives it, and three lines, each
 // after reading what its invoice still owes, with the amount moved on the invoice. Both
 // sides run those statements, the suite through OutsideLabRecords, the bare engine
-// through statements prepared once, each round on laboratories of its own, in
-// alternated rounds. Each ratio's goal is 0.5 or more.
+// through the same statements in the same round trips (each the connection's own
+// prepared statement), each round on laboratories of its own, in alternated rounds.
+// Each ratio's goal is 0.5 or more.
 //
 //   tervian-bench-outsidelab [--operations N] [--invoices-a-lab I]
 //
@@ -91,30 +92,31 @@ Rates2 recordsRates(int count) {
 }
 
 Rates2 bareRates(db::Database& db, int count) {
-    using bench::prepared;
-    using bench::runBound;
     const bool sqlite = db.engine() == db::Engine::Sqlite;
-    QSqlQuery pending = prepared(db, "SELECT CompanyCode, Yearcode, InvoiceNo, PatientName, InvoiceDate FROM LABInvoice "
+    bench::BareStatement pending(db, "SELECT CompanyCode, Yearcode, InvoiceNo, PatientName, InvoiceDate FROM LABInvoice "
                                      "WHERE LabCode = ? AND Activeflag = 1 AND COALESCE(IsResultRec, 0) = 0 "
                                      "ORDER BY InvoiceDate, Yearcode, InvoiceNo, CompanyCode");
-    QSqlQuery mark = prepared(db, "UPDATE LABInvoice SET IsResultRec = 1, Resultdate = ? WHERE CompanyCode = ? AND "
+    bench::BareStatement mark(db, "UPDATE LABInvoice SET IsResultRec = 1, Resultdate = ? WHERE CompanyCode = ? AND "
                                   "Yearcode = ? AND InvoiceNo = ?");
-    QSqlQuery dues = prepared(db, "SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, "
+    // The payment's statements as the suite sends them: the dues listed; in the transaction
+    // the table's lock and its largest number together, the header returning its key, then
+    // for each line what its invoice owes, the line and the amount moved on the invoice.
+    bench::BareStatement dues(db, "SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, "
                                   "Yearcode FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND Activeflag = 1 "
                                   "ORDER BY InvoiceDate DESC, Yearcode DESC, InvoiceNo DESC, CompanyCode");
-    QSqlQuery largest = bench::preparedLargest(db, "Lab_PaymentMaster", "Paymentno", true);
-    QSqlQuery header = prepared(
+    const QString largest = bench::largestNumberSql(db, "Lab_PaymentMaster", "Paymentno", true);
+    bench::BareStatement header(
         db, QStringLiteral("INSERT INTO Lab_PaymentMaster (Companycode, Yearcode, Paymentno, Paymentdt, OLabcode, "
                            "Paymode, TotalAmount, Chequeno, Noofbillset, Chequedt, Remarks, Activeflag, Createdby, "
                            "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)")
                 + (sqlite ? QString() : db.dialect().returningKey(QStringLiteral("Paymentid"))));
-    QSqlQuery lastKey = sqlite ? prepared(db, "SELECT last_insert_rowid()") : QSqlQuery(db.handle());
-    QSqlQuery owed = prepared(db, "SELECT COALESCE(DueAmount, 0) FROM LABInvoice WHERE CompanyCode = ? AND Yearcode = ? "
-                                  "AND InvoiceNo = ?");
-    QSqlQuery line = prepared(db, "INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
+    bench::BareStatement lastKey(db, "SELECT last_insert_rowid()");
+    bench::BareStatement owed(db, "SELECT COALESCE(DueAmount, 0) FROM LABInvoice WHERE CompanyCode = ? AND "
+                                  "Yearcode = ? AND InvoiceNo = ?");
+    bench::BareStatement line(db, "INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
                                   "Entryno, Invoiceno, Amountpaid, RefLabInvoiceYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, "
                                   "?, ?)");
-    QSqlQuery apply = prepared(db, "UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + ?, DueAmount = "
+    bench::BareStatement apply(db, "UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + ?, DueAmount = "
                                    "COALESCE(DueAmount, 0) - ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
     const QString lockPayments = db.dialect().lockTable(QStringLiteral("Lab_PaymentMaster"));
     const QDate today = QDate::currentDate();
@@ -122,17 +124,17 @@ Rates2 bareRates(db::Database& db, int count) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
-        runBound(pending, {labOfTurn()});
+        QSqlQuery& waiting = pending.run({labOfTurn()});
         std::vector<std::pair<int, int>> invoices;  // year, number
-        while (pending.next())
-            if (!pending.value(3).toString().isEmpty() && pending.value(4).toDate().isValid())
-                invoices.emplace_back(pending.value(1).toInt(), pending.value(2).toInt());
-        pending.finish();
+        while (waiting.next())
+            if (!waiting.value(3).toString().isEmpty() && waiting.value(4).toDate().isValid())
+                invoices.emplace_back(waiting.value(1).toInt(), waiting.value(2).toInt());
+        waiting.finish();
         if (invoices.size() < size_t(Marked))
             throw std::runtime_error("no results pending");
         db::Transaction unit(db);
         for (int k = 0; k < Marked; ++k)
-            runBound(mark, {today, 1, invoices[size_t(k)].first, invoices[size_t(k)].second});
+            mark.run({today, 1, invoices[size_t(k)].first, invoices[size_t(k)].second});
         unit.commit();
     }
     Rates2 r;
@@ -140,45 +142,48 @@ Rates2 bareRates(db::Database& db, int count) {
     timer.restart();
     for (int i = 0; i < count; ++i) {
         const int lab = labOfTurn();
-        runBound(dues, {lab});
+        QSqlQuery& listed = dues.run({lab});
         struct Due {
             int number, year;
         };
         std::vector<Due> open;
-        while (dues.next())
-            if (Money::fromVariant(dues.value(2)) != Money::fromVariant(dues.value(3)))
-                open.push_back({dues.value(0).toInt(), dues.value(5).toInt()});
-        dues.finish();
+        while (listed.next())
+            if (Money::fromVariant(listed.value(2)) != Money::fromVariant(listed.value(3)))
+                open.push_back({listed.value(0).toInt(), listed.value(5).toInt()});
+        listed.finish();
         if (open.size() < size_t(PaidLines))
             throw std::runtime_error("no dues left");
         const Money pay = Money::fromPaise(10000);
         db::Transaction unit(db);
+        std::vector<db::Database::Statement> numbering;
         if (!lockPayments.isEmpty())
-            db.exec(lockPayments);
-        runBound(largest, {1, 1});
-        const int number = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-        largest.finish();
-        runBound(header, {1, 1, number, today, lab, 2, Money::fromPaise(10000 * PaidLines).toVariant(), QStringLiteral(""), PaidLines,
-                          noDate, QStringLiteral(""), QStringLiteral("3"), today});
+            numbering.push_back({lockPayments, {}});
+        numbering.push_back({largest, {1, 1}});
+        QSqlQuery top = std::move(db.execTogether(numbering).back());
+        const int number = (top.next() ? top.value(0).toInt() : 0) + 1;
+        top.finish();
+        QSqlQuery& added = header.run({1, 1, number, today, lab, 2, Money::fromPaise(10000 * PaidLines).toVariant(),
+                                       QStringLiteral(""), PaidLines, noDate, QStringLiteral(""), QStringLiteral("3"),
+                                       today});
         int id = 0;
         if (sqlite) {
-            runBound(lastKey, {});
-            lastKey.next();
-            id = lastKey.value(0).toInt();
-            lastKey.finish();
+            QSqlQuery& key = lastKey.run({});
+            key.next();
+            id = key.value(0).toInt();
+            key.finish();
         } else {
-            header.next();
-            id = header.value(0).toInt();
+            added.next();
+            id = added.value(0).toInt();
         }
-        header.finish();
+        added.finish();
         for (int k = 0; k < PaidLines; ++k) {
             const Due& d = open[size_t(k)];
-            runBound(owed, {1, d.year, d.number});
-            if (!owed.next() || pay > Money::fromVariant(owed.value(0)))
+            QSqlQuery& still = owed.run({1, d.year, d.number});
+            if (!still.next() || pay > Money::fromVariant(still.value(0)))
                 throw std::runtime_error("the invoice owes less");
-            owed.finish();
-            runBound(line, {1, 1, number, id, k + 1, 0, QString::number(d.number), pay.toVariant(), d.year});
-            runBound(apply, {pay.toVariant(), pay.toVariant(), 1, d.year, d.number});
+            still.finish();
+            line.run({1, 1, number, id, k + 1, 0, QString::number(d.number), pay.toVariant(), d.year});
+            apply.run({pay.toVariant(), pay.toVariant(), 1, d.year, d.number});
         }
         unit.commit();
     }
@@ -193,6 +198,8 @@ bool runEngine(const char* name, int operations, int invoicesALab) {
     labContext().CreatedByText = QStringLiteral("3");
     nextLab = 0;
     generate(db, std::max(invoicesALab, 2 * operations * Marked / Labs + Marked));
+    bench::sameRoundTrips(
+        db, name, "results received and a payment", [] { recordsRates(1); }, [&] { bareRates(db, 1); });
     std::vector<double> ourResults, ourPayments, bareResults, barePayments;
     bench::inTurns(
         5,

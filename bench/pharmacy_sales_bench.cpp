@@ -7,7 +7,8 @@
 // lines (the voucher table's lock, the number over the whole table, the header and the
 // lines in one statement) and the voucher's number in the bill. The
 // suite goes through HoldRecords and Save_NewSale, the bare engine through the same
-// statements prepared once, in alternated rounds. The drug list is the counter's stock
+// statements in the same round trips (counted before the rounds, on PostgreSQL), in
+// alternated rounds. The drug list is the counter's stock
 // look-up: the drugs in stock whose name begins with the typed text, first page only.
 // Each ratio's goal is 0.5 or more.
 //
@@ -92,126 +93,132 @@ double recordsRate(int first, int count) {
     return bench::perSecond(count, timer);
 }
 
-// The statements the records run, prepared once.
+// The records' statements in the records' round trips, each the connection's own prepared
+// statement: the reservation's number read with the series' lock and stored with the
+// commit; each pick's batch taken with the clock, the lapsed holds dropped with the read
+// of its free units, the hold written with the commit; the bill numbered with the clock,
+// the lines' table, their next code and the batches taken together, then the bill, its
+// lines, each batch read and lowered and the holds dropped in one batch, the voucher
+// numbered with the bill's row taken, and the voucher with the commit; the bill's holds
+// then cancelled as the counter does.
 struct BareSale {
     explicit BareSale(db::Database& db)
         : db(db),
-          clock(bench::prepared(db, "SELECT CURRENT_TIMESTAMP")),
-          serial(bench::prepared(db, "SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = ?")),
-          serialUpdate(bench::prepared(db, "UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?")),
-          batch(bench::preparedBatchLock(db, 1)),
-          batches(bench::preparedBatchLock(db, LinesEach)),
-          dropLapsed(bench::prepared(db, "DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?")),
-          pickable(bench::prepared(db, "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = "
-                                       "s.StockCode AND h.Heldat >= ?), (SELECT COUNT(*) FROM tmp_stock o WHERE "
-                                       "o.StockCode = s.StockCode AND o.System = ?) FROM Phtr_Stock s WHERE "
-                                       "s.StockCode = ?")),
-          free(bench::prepared(db, "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = s.StockCode "
-                                   "AND h.System <> ? AND h.Heldat >= ?) FROM Phtr_Stock s WHERE s.StockCode = ?")),
-          hold(bench::prepared(db, "INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)")),
-          renew(bench::prepared(db, "UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?")),
-          maxSale(bench::preparedLargest(db, "Phtr_Sales", "SalesCode", true)),
-          maxLine(bench::preparedLargest(db, "Phtr_SalesDtl", "SalesDtlCode", false)),
-          header(bench::prepared(db, "INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, "
-                                     "PatientName, IPno, DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, "
-                                     "DisType, DicountAmount, SalesType, AmountReceived, PatientTypeCode, Billflag, "
-                                     "Billdate, Createdby, Createddt, Active, DueReceived, Vchno) VALUES (?, ?, ?, "
-                                     "'General', 0, 'WALK IN', '', '', '', ?, ?, 0, 0, 'Rs.', 0, 'Cash', ?, 3, 1, "
-                                     "CURRENT_TIMESTAMP, 1, CURRENT_TIMESTAMP, 1, 0, ?)")),
-          line(db, "INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, "
-                   "MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby, Createddt, Activeflag) VALUES ",
-               "(?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '1', CURRENT_TIMESTAMP, 1)"),
-          take(bench::prepared(db, "UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?")),
-          release(bench::prepared(db, "DELETE FROM tmp_stock WHERE System = ?")),
-          billVoucher(bench::prepared(db, "UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND "
-                                          "Companycode = ?")),
+          serial(QStringLiteral("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = ?")),
+          pickable(db, "SELECT s.Qty, (SELECT SUM(h.qty) FROM tmp_stock h WHERE h.StockCode = "
+                       "s.StockCode AND h.Heldat >= ?), (SELECT COUNT(*) FROM tmp_stock o WHERE "
+                       "o.StockCode = s.StockCode AND o.System = ?) FROM Phtr_Stock s WHERE "
+                       "s.StockCode = ?"),
+          cancel(db, "DELETE FROM tmp_stock WHERE System = ?"),
+          maxSale(bench::largestNumberSql(db, "Phtr_Sales", "SalesCode", true)),
+          maxLine(bench::largestNumberSql(db, "Phtr_SalesDtl", "SalesDtlCode", false)),
           voucher(db, true) {}
 
-    qint64 now() {
-        bench::runBound(clock, {});
-        clock.next();
-        const QVariant value = clock.value(0);
-        clock.finish();
-        return value.toDateTime().toSecsSinceEpoch();
-    }
-    void lock(const char* table) {
-        const QString sql = db.dialect().lockTable(QString::fromLatin1(table));
-        if (!sql.isEmpty())
-            db.exec(sql);
-    }
+    QString lockOf(const char* table) const { return db.dialect().lockTable(QString::fromLatin1(table)); }
     qint32 drawReservation() {
         db::Transaction unit(db);
-        lock("Phma_Serialkey");
-        bench::runBound(serial, {1, 101});
-        const qint32 number = serial.next() ? serial.value(0).toInt() + 1 : 1;
-        serial.finish();
-        bench::runBound(serialUpdate, {number, 1, 101});
+        std::vector<db::Database::Statement> read;
+        if (const QString lock = lockOf("Phma_Serialkey"); !lock.isEmpty())
+            read.push_back({lock, {}});
+        read.push_back({serial, {1, 101}});
+        QSqlQuery current = std::move(db.execTogether(read).back());
+        const qint32 number = current.next() ? current.value(0).toInt() + 1 : 1;
+        current.finish();
+        db.sendWithNext({{QStringLiteral("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = ?"),
+                          {number, 1, 101}}});
         unit.commit();
         return number;
     }
     void pick(qint32 reservation, qint32 stockCode) {
         db::Transaction unit(db);
-        bench::gaveRow(batch, {stockCode});
-        const qint64 at = now();
-        bench::runBound(dropLapsed, {stockCode, at - StockRecords::HoldLapseSeconds, reservation});
-        bench::runBound(pickable, {at - StockRecords::HoldLapseSeconds, reservation, stockCode});
-        if (!pickable.next() || pickable.value(0).toLongLong() - pickable.value(1).toLongLong() < 1 ||
-            pickable.value(2).toInt() != 0)
+        std::vector<db::Database::Statement> first = StockRecords::batchLock(unit, {stockCode});
+        first.push_back({StockRecords::clockStatement(), {}});
+        std::vector<QSqlQuery> taken = db.execTogether(first);
+        const qint64 at = StockRecords::secondsOf(taken.back());
+        const qint64 since = at - StockRecords::HoldLapseSeconds;
+        db.sendWithNext({{QStringLiteral("DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?"),
+                          {stockCode, since, reservation}}});
+        QSqlQuery& free = pickable.run({since, reservation, stockCode});
+        if (!free.next() || free.value(0).toLongLong() - free.value(1).toLongLong() < 1 || free.value(2).toInt() != 0)
             throw std::runtime_error("no stock");
-        pickable.finish();
-        bench::runBound(hold, {reservation, stockCode, itemOf(stockCode), 1, at});
-        bench::runBound(renew, {at, reservation, at - StockRecords::HoldLapseSeconds});
+        free.finish();
+        db.sendWithNext(
+            {{QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)"),
+              {reservation, stockCode, itemOf(stockCode), 1, at}},
+             {QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?"),
+              {at, reservation, since}}});
         unit.commit();
     }
     void save(int i, qint32 reservation) {
         const QDate today = QDate::currentDate();
         const Money total = Money::fromPaise(1000 * LinesEach);
-        const QString amount = total.toString();
         db::Transaction unit(db);
-        lock("Phtr_Sales");
-        bench::runBound(maxSale, {1, 1});
-        const int number = maxSale.next() ? maxSale.value(0).toInt() + 1 : 1;
-        maxSale.finish();
-        bench::runBound(header, {1, 1, number, amount, amount, amount, 0});
-        lock("Phtr_SalesDtl");
-        std::set<qint32> taken;
+        // The bills' lock, their largest number and the clock together.
+        std::vector<db::Database::Statement> numbered;
+        if (const QString lock = lockOf("Phtr_Sales"); !lock.isEmpty())
+            numbered.push_back({lock, {}});
+        numbered.push_back({maxSale, {1, 1}});
+        numbered.push_back({StockRecords::clockStatement(), {}});
+        std::vector<QSqlQuery> read = db.execTogether(numbered);
+        QSqlQuery& largestSale = read[read.size() - 2];
+        const int number = largestSale.next() ? largestSale.value(0).toInt() + 1 : 1;
+        const qint64 since = StockRecords::secondsOf(read.back()) - StockRecords::HoldLapseSeconds;
+        // The lines' table, their next code and the bill's batches together.
+        std::set<qint32> batches;
         for (int l = 0; l < LinesEach; ++l)
-            taken.insert(stockOf(i, l));
-        bench::gaveRow(batches, QVariantList(taken.begin(), taken.end()));
-        bench::runBound(maxLine, {});
-        int code = maxLine.next() ? maxLine.value(0).toInt() + 1 : 1;
-        maxLine.finish();
+            batches.insert(stockOf(i, l));
+        std::vector<db::Database::Statement> held;
+        if (const QString lock = lockOf("Phtr_SalesDtl"); !lock.isEmpty())
+            held.push_back({lock, {}});
+        const size_t largest = held.size();
+        held.push_back({maxLine, {}});
+        for (db::Database::Statement& lock : StockRecords::batchLock(unit, batches))
+            held.push_back(std::move(lock));
+        std::vector<QSqlQuery> taken = db.execTogether(held);
+        int code = taken[largest].next() ? taken[largest].value(0).toInt() + 1 : 1;
+        // The bill, its lines, each batch read and lowered, the holds dropped: one batch.
+        const QVariant amount = total.toVariant();
+        const QVariant zero = Money().toVariant();
+        std::vector<db::Database::Statement> batch{
+            {newSaleStatement(),
+             {1, 1, number, QStringLiteral(""), 0, QStringLiteral("WALK IN"), QStringLiteral(""), QStringLiteral(""),
+              QStringLiteral(""), amount, amount, zero, zero, QStringLiteral(""), zero, QStringLiteral(""), amount, 3,
+              1, 0}}};
+        const Money mrp = Money::fromPaise(1000);
+        const Money vat = Money::fromPaise(1250);
+        std::vector<QVariantList> lines;
         for (int l = 0; l < LinesEach; ++l) {
             const qint32 stockCode = stockOf(i, l);
-            line.add({1, 1, code++, number, itemOf(stockCode), QStringLiteral("B%1").arg(stockCode),
-                      QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("12.50"), QStringLiteral("1.25"),
-                      today.addYears(2), stockCode});
+            lines.push_back({1, 1, code++, number, itemOf(stockCode), QStringLiteral("B%1").arg(stockCode), 1,
+                             mrp.toVariant(), mrp.toVariant(), vat.toVariant(), vatOf(mrp, vat).toVariant(),
+                             today.addYears(2), stockCode, QStringLiteral("1")});
         }
-        line.write();
-        const qint64 at = now();
-        for (int l = 0; l < LinesEach; ++l) {
-            const qint32 stockCode = stockOf(i, l);
-            bench::runBound(free, {reservation, at - StockRecords::HoldLapseSeconds, stockCode});
-            if (!free.next() || free.value(0).toLongLong() - free.value(1).toLongLong() < 1)
+        addSaleLines(batch, lines);
+        const size_t firstStock = batch.size();
+        for (const qint32 stockCode : batches)
+            StockRecords::addTakeUnits(batch, stockCode, 1, reservation, since);
+        batch.push_back({releaseHoldsStatement(), {reservation}});
+        std::vector<QSqlQuery> done = db.execTogether(batch);
+        for (size_t read = firstStock; read < firstStock + 2 * batches.size(); read += 2)
+            if (!done[read].next() || done[read].value(0).toLongLong() - done[read].value(1).toLongLong() < 1)
                 throw std::runtime_error("no stock");
-            free.finish();
-            bench::runBound(take, {1, stockCode});
-        }
-        bench::runBound(release, {reservation});
-        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
-        // and the number stored in the document together.
-        voucher.postTogether({}, 1, 1, QStringLiteral("Sales"),
-                             QStringLiteral("Sales Entry - Bill Number : %1").arg(number), total,
+        // As Post_DocumentVoucher sends it: the lock with the number and the bill's row
+        // taken, then the voucher and the number stored in the bill with the commit.
+        const QString billKey = QStringLiteral("SalesCode = ? AND Yearcode = ? AND Companycode = ?");
+        voucher.postTogether({}, 1, 1, QStringLiteral("Sales"), saleNarration(number), total,
                              {runtime::VoucherLine::debitTo(8, total), runtime::VoucherLine::creditTo(37, total)},
-                             today, 1, {billVoucher.lastQuery(), {number, 1, 1}});
+                             today, 1,
+                             {QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE ") + billKey, {number, 1, 1}},
+                             {unit.rowLock(QStringLiteral("Phtr_Sales"), billKey, {number, 1, 1},
+                                           db::Transaction::RowLock::Write)});
         unit.commit();
     }
+    void cancelHolds(qint32 reservation) { cancel.run({reservation}); }
 
     db::Database& db;
-    QSqlQuery clock, serial, serialUpdate, batch, batches, dropLapsed, pickable, free, hold, renew, maxSale, maxLine, header;
-    bench::BareRows line;
-    QSqlQuery take,
-        release, billVoucher;
+    const QString serial;
+    bench::BareStatement pickable, cancel;
+    const QString maxSale, maxLine;
     bench::BareVoucher voucher;
 };
 
@@ -223,6 +230,7 @@ double bareRate(BareSale& bare, int first, int count) {
         for (int l = 0; l < LinesEach; ++l)
             bare.pick(reservation, stockOf(i, l));
         bare.save(i, reservation);
+        bare.cancelHolds(reservation);
     }
     return bench::perSecond(count, timer);
 }
@@ -263,6 +271,8 @@ bool runEngine(const char* name, int bills, int keystrokes) {
     generate(db);
     BareSale bare(db);
     int next = 0;
+    bench::sameRoundTrips(
+        db, name, "a bill", [&] { recordsRate(next++, 1); }, [&] { bareRate(bare, next++, 1); });
     const bench::Rates sales = bench::alternatedRates(
         bills,
         [&](int n) {

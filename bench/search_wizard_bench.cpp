@@ -4,9 +4,9 @@
 // name's capitals (unicode_upper). The wizard's figure is the time from a change of the
 // search text until its grid shows the first page, painted: what the user waits for. The
 // bare side runs the same condition in the same order (the index's own, then every
-// column) for the same page, in the round trips the wizard sends it (on PostgreSQL kept to
-// the index in a transaction of its own, with the planner's settings in the statement's
-// round trip), row by row, and paints it in a plain QTableView of the wizard's grid's
+// column) for the same page, in the round trips the wizard sends it (on PostgreSQL in one,
+// on a connection of its own whose planner is kept to the index for the session, as the
+// wizard's pages are read), row by row, and paints it in a plain QTableView of the wizard's grid's
 // size, font and row height, under the columns' names, in alternating rows and with the
 // first row selected (the same page drawn the same way); the two sides alternate prefix
 // by prefix. The plan of every prefix's page is printed.
@@ -22,7 +22,6 @@
 #include "bench/BenchSupport.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 
-#include "platform/db/Transaction.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 
@@ -37,7 +36,6 @@
 #include <QTableView>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <vector>
 
 using namespace tervian;
@@ -147,29 +145,23 @@ const QString Query = QStringLiteral(
 const QStringList Prefixes = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("mar"),
                               QStringLiteral("sure"), QStringLiteral("josep"), QStringLiteral("joseph d'")};
 
-// The statements that keep PostgreSQL's planner to the index giving the page's order, as
-// the wizard sends them ahead of its page in a transaction of their own.
-const std::vector<db::Database::Statement> IndexOrder = {{QStringLiteral("SET LOCAL enable_bitmapscan = off"), {}},
-                                                         {QStringLiteral("SET LOCAL enable_sort = off"), {}}};
+// A connection for the pages as the wizard reads them on PostgreSQL: one of their own,
+// the planner kept for the session to the index giving the page's order.
+std::unique_ptr<db::Database> pageConnection(tervian::testing::FreshDatabase& fresh) {
+    std::unique_ptr<db::Database> pages = fresh.connect();
+    pages->exec(QStringLiteral("SET enable_bitmapscan = off"));
+    pages->exec(QStringLiteral("SET enable_sort = off"));
+    return pages;
+}
 
+// The plan of a page's statement on the connection it is read on.
 QString planOf(db::Database& db, const QString& sql, const QVariantList& values) {
     const bool sqlite = db.engine() == db::Engine::Sqlite;
     const QString explain = (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql;
-    QSqlQuery rows;
-    std::optional<db::Transaction> reading;
-    if (sqlite) {
-        rows = db.exec(explain, values);
-    } else {
-        reading.emplace(db);
-        std::vector<db::Database::Statement> batch = IndexOrder;
-        batch.push_back({explain, values});
-        rows = std::move(db.execTogether(batch).back());
-    }
+    QSqlQuery rows = db.exec(explain, values);
     QString plan;
     while (rows.next())
         plan += rows.value(sqlite ? 3 : 0).toString().trimmed() + QStringLiteral("; ");
-    if (reading)
-        reading->commit();
     return plan;
 }
 
@@ -223,17 +215,15 @@ bool runOn(const char* engine, int patients, int repeat) {
     bareGrid.setSelectionBehavior(QAbstractItemView::SelectRows);
     bareGrid.setAlternatingRowColors(true);
     PaintWatch barePainted(bareGrid.viewport());
-    // The page read row by row and painted; on PostgreSQL in the wizard's round trips.
+    // The page read row by row and painted; on PostgreSQL as the wizard reads it, in one
+    // round trip on a connection of its own.
     const bool postgres = db->engine() == db::Engine::Postgres;
+    const std::unique_ptr<db::Database> barePages = postgres ? pageConnection(fresh) : nullptr;
     const auto runBare = [&](QSqlQuery& prepared, const db::Condition& shape) {
-        std::optional<db::Transaction> reading;
         QSqlQuery together;
         QSqlQuery* bare = &prepared;
         if (postgres) {
-            reading.emplace(*db);
-            std::vector<db::Database::Statement> batch = IndexOrder;
-            batch.push_back({bareSql(shape.sql), shape.values});
-            together = std::move(db->execTogether(batch).back());
+            together = barePages->exec(bareSql(shape.sql), shape.values);
             bare = &together;
         } else {
             for (int v = 0; v < shape.values.size(); ++v)
@@ -244,8 +234,6 @@ bool runOn(const char* engine, int patients, int repeat) {
         while (bare->next())
             rows.push_back({bare->value(0), bare->value(1), bare->value(2), bare->value(3)});
         const QSqlRecord record = bare->record();
-        if (reading)
-            reading->commit();
         bareModel.setRows({record.fieldName(0), record.fieldName(1), record.fieldName(2), record.fieldName(3)},
                           std::move(rows));
         bareGrid.setCurrentIndex(bareModel.index(0, 0));
@@ -346,7 +334,7 @@ bool runOn(const char* engine, int patients, int repeat) {
             && within;
         const db::Condition shape = db->dialect().startsWith(QStringLiteral("Patientname"), Prefixes[p]);
         std::printf("plan of \"%s\": %s\n", qPrintable(Prefixes[p]),
-                    qPrintable(planOf(*db, bareSql(shape.sql), shape.values)));
+                    qPrintable(planOf(postgres ? *barePages : *db, bareSql(shape.sql), shape.values)));
     }
     within = bench::result(QStringLiteral("search.%1.prefix1.count_ms").arg(QLatin1String(engineName)),
                            bench::median(countMs[0]), "ms", "<=", CountGoalMs)

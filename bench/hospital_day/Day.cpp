@@ -57,6 +57,10 @@ Options Options::parse(const QStringList& args) {
             o.cold = true;
             continue;
         }
+        if (args[i] == QLatin1String("--pinned")) {
+            o.pinned = true;
+            continue;
+        }
         for (const Flag& f : flags)
             if (args[i] == QLatin1String(f.name) && i + 1 < args.size())
                 o.*(f.field) = args[++i].toInt();
@@ -78,6 +82,8 @@ QStringList Options::toArguments() const {
         out << QStringLiteral("--suite-only");
     if (cold)
         out << QStringLiteral("--cold");
+    if (pinned)
+        out << QStringLiteral("--pinned");
     return out;
 }
 

@@ -62,6 +62,10 @@ struct Options {
     bool suiteOnly = false;
     // Every counter's first saves of the day made cold, without the rehearsal before it.
     bool cold = false;
+    // The day is played on the cores it was pinned to (bench/run's pinned days): its
+    // figures' names carry their number. Without it they do not, whatever cores the day
+    // runs on (a run that is pinned whole plays its other days there too).
+    bool pinned = false;
 
     static Options parse(const QStringList& args);
     QStringList toArguments() const;

@@ -14,13 +14,15 @@
 //   tervian-bench-hospital-day [--engine sqlite|postgres|both] [--counters N]
 //       [--registrations N] [--op-bills N] [--lab-invoices N] [--admissions N]
 //       [--charges N] [--receipts N] [--final-bills N] [--seed S] [--years Y]
-//       [--history-per-day V] [--beds B] [--occupied O] [--suite-only] [--cold]
+//       [--history-per-day V] [--beds B] [--occupied O] [--suite-only] [--cold] [--pinned]
 //       [--kills K [--kill-every MS]] [--pace-ms P] [--rounds R] [--p95-goal-ms G]
 //
 // The history is analysed and written out before the day, and before it opens every
 // counter plays each kind of step of its list once in a transaction it rolls back, as a
 // program open since the shift began has its statements prepared and its caches filled
 // (--cold: not, and a hundred programs make their first saves in the same second).
+// --pinned: the day runs on the cores it was pinned to (taskset), the server with it, and
+// its figures' names say how many (".cores4").
 // With --pace-ms each counter starts a step every P ms (a clerk's pace, only faster)
 // and a step started late is timed from when it was due: the latencies at that load.
 // Without it the counters save as fast as they can: the throughput.
@@ -337,8 +339,8 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
     // save's locked stretch is made of.
     std::printf("%-28s %6s %8s %7s %7s %7s %5s | %8s %7s %7s %7s | %6s %6s\n", "operation", "count", "docs/s", "mean",
                 "median", "p95", "trips", "bare/s", "mean", "median", "p95", "med x", "mean x");
-    // A day played on fewer cores (the counters, and the server with them) has figures of its own.
-    const int cores = pinnedCores();
+    // A day pinned to fewer cores (the counters, and the server with them) has figures of its own.
+    const int cores = o.pinned ? pinnedCores() : 0;
     const QString prefix = QStringLiteral("hospital-day.%1.c%2%3%4")
                                .arg(QLatin1String(engine))
                                .arg(o.counters)

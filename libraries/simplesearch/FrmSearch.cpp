@@ -108,24 +108,34 @@ struct Page {
     bool more = false;
 };
 
-// A page's statement run as the list's order asks: on PostgreSQL the planner is kept to
-// the index that gives the order (no bitmap of every match sorted whole, which it picks
-// where its estimate of the matches is low and which then reads them all), for this
-// statement only: the settings are local to a transaction of their own, sent with the
-// statement. A caller's open transaction is left as it is.
-QSqlQuery pageQuery(db::Database& db, const QString& sql, const QVariantList& values,
-                    std::optional<db::Transaction>& reading) {
-    if (db.engine() != db::Engine::Postgres || db.transactionDepth() > 0)
+// The settings that keep PostgreSQL's planner to the index giving a page's order: no
+// bitmap of every match sorted whole, which it picks where its estimate of the matches is
+// low and which then reads them all.
+const QStringList IndexOrder = {QStringLiteral("enable_bitmapscan = off"), QStringLiteral("enable_sort = off")};
+
+// A page's statement run as the list's order asks, `ahead` (the cancel of an older count)
+// first. On the search's own connection (`settled`) the settings hold for the session; on
+// the caller's connection on PostgreSQL they are local to a transaction of their own, sent
+// with the statement. A caller's open transaction is left as it is.
+QSqlQuery pageQuery(db::Database& db, bool settled, const QString& sql, const QVariantList& values,
+                    std::optional<db::Transaction>& reading, std::vector<db::Database::Statement> ahead) {
+    if (settled || db.engine() != db::Engine::Postgres || db.transactionDepth() > 0) {
+        for (const db::Database::Statement& statement : ahead)
+            db.exec(statement.sql, statement.values);
         return db.exec(sql, values);
+    }
     reading.emplace(db);
-    std::vector<QSqlQuery> results = db.execTogether({{QStringLiteral("SET LOCAL enable_bitmapscan = off"), {}},
-                                                      {QStringLiteral("SET LOCAL enable_sort = off"), {}},
-                                                      {sql, values}});
+    std::vector<db::Database::Statement> batch = std::move(ahead);
+    for (const QString& setting : IndexOrder)
+        batch.push_back({QStringLiteral("SET LOCAL ") + setting, {}});
+    batch.push_back({sql, values});
+    std::vector<QSqlQuery> results = db.execTogether(batch);
     return std::move(results.back());
 }
 
 // One page of a statement's rows from `offset`, within the caller's own row limit.
-Page fetchPage(db::Database& db, const QString& sql, const QVariantList& values, int offset, int maxRows) {
+Page fetchPage(db::Database& db, bool settled, const QString& sql, const QVariantList& values, int offset, int maxRows,
+               std::vector<db::Database::Statement> ahead = {}) {
     Page page;
     int take = FrmSearch::PageRows;
     bool lastPage = false;
@@ -134,7 +144,8 @@ Page fetchPage(db::Database& db, const QString& sql, const QVariantList& values,
         lastPage = true;
     }
     std::optional<db::Transaction> reading;
-    QSqlQuery query = pageQuery(db, sql + db.dialect().limit(lastPage ? take : take + 1, offset), values, reading);
+    QSqlQuery query = pageQuery(db, settled, sql + db.dialect().limit(lastPage ? take : take + 1, offset), values,
+                                reading, std::move(ahead));
     const QSqlRecord record = query.record();
     for (int c = 0; c < record.count(); ++c)
         page.headings << record.fieldName(c);
@@ -212,6 +223,19 @@ public:
         stopRunning();
     }
 
+    // forget(), the cancel of a count still running on PostgreSQL handed to the caller to
+    // send ahead of its next statement, in the same round trip; none when no count runs.
+    std::vector<db::Database::Statement> forgetSendingCancel() {
+        {
+            std::lock_guard lock(mutex_);
+            pending_.reset();
+            wanted_ = 0;
+        }
+        if (running_ == 0 || backend_ == 0)
+            return {};
+        return {cancelStatement()};
+    }
+
 private:
     struct Request {
         quint64 list = 0;
@@ -227,10 +251,15 @@ private:
         if (running == 0 || running == wanted_ || backend_ == 0)
             return;
         try {
-            window_.exec(QStringLiteral("SELECT pg_cancel_backend(?)"), {backend_.load()});
+            const db::Database::Statement cancel = cancelStatement();
+            window_.exec(cancel.sql, cancel.values);
         } catch (const db::DbError&) {
             // The count then runs to its end and is not shown.
         }
+    }
+
+    db::Database::Statement cancelStatement() const {
+        return {QStringLiteral("SELECT pg_cancel_backend(?)"), {backend_.load()}};
     }
 
     static int interrupted(void* self) {
@@ -616,6 +645,27 @@ void FrmSearch::counted(quint64 list, int rows) {
 
 FrmSearch::~FrmSearch() = default;
 
+db::Database& FrmSearch::pageConnection() {
+    db::Database& window = *s.connection;
+    // A caller's open transaction is read on its own connection: its rows are not yet
+    // anyone else's.
+    if (window.engine() != db::Engine::Postgres || window.transactionDepth() > 0)
+        return window;
+    if (!pagesTried_) {
+        pagesTried_ = true;
+        try {
+            auto own = std::make_unique<db::Database>(window.settings());
+            own->open();
+            for (const QString& setting : IndexOrder)
+                own->exec(QStringLiteral("SET ") + setting);
+            pages_ = std::move(own);
+        } catch (const db::DbError&) {
+            // The pages are then read on the window's connection, the settings with each.
+        }
+    }
+    return pages_ ? *pages_ : window;
+}
+
 void FrmSearch::learnColumns() {
     if (columnsKnown_)
         return;
@@ -638,22 +688,27 @@ bool FrmSearch::list(const QString& sql, const QString& order, const QVariantLis
     ++lists_;  // a count still coming for an earlier list is not shown
     const QString ordered = sql + order;
     statement_ = ordered;
-    db::Database& db = *s.connection;
     const int maxRows = s.maxRows;
-    Page first = fetchPage(db, ordered, values, 0, maxRows);
+    // The count of the list before stops first, its cancel sent ahead of the page: the new
+    // page does not share the server with it (a count of one letter keeps every core it
+    // may take busy).
+    std::vector<db::Database::Statement> cancel;
+    if (counter_)
+        cancel = counter_->forgetSendingCancel();
+    db::Database& pages = pageConnection();
+    Page first = fetchPage(pages, &pages != s.connection, ordered, values, 0, maxRows, std::move(cancel));
     listed_ = int(first.rows.size());
     if (first.more) {
         statementCounted_ = sql;
         valuesCounted_ = values;
         countBeside(sql, values);
-    } else if (counter_) {
-        counter_->forget();
     }
     if (first.rows.empty())
         return false;
     rows_->reset(first.headings, std::move(first.rows), first.more,
-                 [&db, ordered, values, maxRows](int offset, int, bool* more) {
-                     Page next = fetchPage(db, ordered, values, offset, maxRows);
+                 [this, ordered, values, maxRows](int offset, int, bool* more) {
+                     db::Database& pages = pageConnection();
+                     Page next = fetchPage(pages, &pages != s.connection, ordered, values, offset, maxRows);
                      *more = next.more;
                      return std::move(next.rows);
                  });

@@ -118,6 +118,13 @@ private:
     int resultColumns_ = 0;
     int listed_ = 0;  // the rows of the last list, also those not fetched yet; -1 not counted yet
     quint64 lists_ = 0;  // lists made; a count is shown only for the latest
+    // The connection the pages are read on: on PostgreSQL one of the search's own, its
+    // planner kept for the session to the index that gives a page's order (opened with the
+    // first page; the window's, the settings sent with each page, where it cannot be, or
+    // while the caller's transaction is open).
+    db::Database& pageConnection();
+    std::unique_ptr<db::Database> pages_;
+    bool pagesTried_ = false;
     std::unique_ptr<RowCounter> counter_;
     QString statementCounted_;  // the last list's statement and values, as counted
     QVariantList valuesCounted_;

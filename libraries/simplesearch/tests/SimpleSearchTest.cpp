@@ -3,6 +3,7 @@
 #include "libraries/simplesearch/FrmSearch.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/db/Transaction.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 using namespace tervian;
@@ -147,6 +149,42 @@ TEST_F(SimpleSearchTest, NarrowsCaseBlindByPrefixAndReturnsTheAcceptedRow) {
     // Element 0 stays empty; then the query's first five columns, the blank item's too.
     EXPECT_EQ(search.Returnvalue(), QStringList({"", "3", "ABBOT", "Costello", "3", "983"}));
     EXPECT_EQ(search.Returnvalue(2), "ABBOT");
+}
+
+// The pages come from the search's own connection on PostgreSQL, save inside the caller's
+// open transaction: there its unsaved rows are listed too; a row saved meanwhile by the
+// window's connection is listed by the next key.
+TEST_F(SimpleSearchTest, ListsTheCallersUnsavedRowsInItsTransactionAndRowsSavedMeanwhile) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    // The patient search opened, the steps run in it, and closed.
+    const auto searching = [&](const std::function<void(FormDriver&)>& steps) {
+        ScriptedModals modals([&](QDialog& window) {
+            FormDriver dialog(window);
+            steps(dialog);
+            return int(QDialog::Rejected);
+        });
+        clsSimpleSearch search;
+        patientSearch(search);
+        search.Execute();
+        EXPECT_EQ(modals.shown(), QStringList({"FrmSearch"}));
+    };
+    {
+        db::Transaction unsaved(db());
+        db().exec("INSERT INTO tst_Patient VALUES (13, 'Abner', 'Doubleday', 3, '9813', 1)");
+        searching([&](FormDriver& dialog) {
+            dialog.type("TxtSearchValue", "abn");
+            EXPECT_EQ(column(dialog, 1), QStringList({"Abner"}));
+        });
+        unsaved.rollback();
+    }
+    searching([&](FormDriver& dialog) {
+        dialog.type("TxtSearchValue", "abn");
+        EXPECT_TRUE(column(dialog, 1).isEmpty());
+        db().exec("INSERT INTO tst_Patient VALUES (14, 'Abner', 'Doubleday', 3, '9814', 1)");
+        dialog.type("TxtSearchValue", "abne");
+        EXPECT_EQ(column(dialog, 1), QStringList({"Abner"}));
+    });
 }
 
 TEST_F(SimpleSearchTest, EscReturnsNothingAndNothingLeaksIntoTheNextSearch) {
