@@ -1,7 +1,7 @@
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
 
 #include "programs/pharmacy/returns/ReturnRecords.h"
-#include "programs/pharmacy/sales/SalePatientType.h"
+#include "programs/pharmacy/documents/SalePatientType.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 

@@ -19,7 +19,7 @@
 #include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

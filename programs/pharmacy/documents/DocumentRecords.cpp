@@ -1,4 +1,4 @@
-#include "programs/pharmacy/sales/DocumentRecords.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
 
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Errors.h"
