@@ -101,8 +101,18 @@ Money fieldAmount(const QString& text) {
         return {};
     bool ok = false;
     const Money amount = Money::fromString(number, &ok);
-    // More decimals than paise are rounded, not read as nothing.
-    return ok ? amount : Money::fromDouble(std::round(ui::leadingNumber(text) * 100.0) / 100.0);
+    if (ok)
+        return amount;
+    // More decimals than paise are rounded, not read as nothing: the digits as typed to
+    // the tenth of a paisa (the digits after it cannot move a half), then to the paisa, a
+    // half away from zero.
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    const QString tenths = number.left(point) + number.mid(point + 1, 3).leftJustified(3, QLatin1Char('0'));
+    const std::int64_t value = tenths.toLongLong(&ok);
+    const Money beyond = number.startsWith(QLatin1Char('-')) ? -Money::beyondRange() : Money::beyondRange();
+    if (point < 0 || !ok)
+        return beyond;
+    return Money::fromPaise(value).scaled(1, 10, {}).value_or(beyond);
 }
 
 PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)

@@ -4,7 +4,7 @@
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
 #include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/documents/DocumentRecords.h"
-#include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/documents/SaleBill.h"
 #include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"

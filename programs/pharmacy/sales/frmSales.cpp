@@ -111,8 +111,6 @@ QString locationOf(qint32 itemCode) {
 frmSales::frmSales(QWidget* parent)
     : DocumentForm({.windowName = FormName,
                     .caption = Caption,
-                    .numberTable = QStringLiteral("Phtr_Sales"),
-                    .numberColumn = QStringLiteral("SalesCode"),
                     .printCode = 25,
                     .documentKind = QStringLiteral("PHARMA SALES"),
                     .msgPrintQuestion = QStringLiteral(" Do You Want to Print"),
@@ -937,10 +935,12 @@ QWidget* frmSales::entryField(SaleEntry entry) const {
     return txtItemName;
 }
 
-masters::SaveResult frmSales::saveDocument(qint32 number) {
+// The bill numbers itself: Save_NewSale takes its number with the clock under the lock,
+// the one entry point of a new bill for the window, the tests and the benchmarks.
+masters::SaveResult frmSales::saveDocument(qint32) {
     PharmaSale sale = saleOnForm();
     return unlessRefusedSale([&] {
-        Save_Sale(sale, number, reservationNo_);
+        const qint32 number = Save_NewSale(sale, reservationNo_);
         txtBillNo->setText(QString::number(number));
         Txt_Net->setText(sale.netAmt.toString());
         BillYearCode = sale.yearCode;

@@ -228,6 +228,23 @@ TEST_F(frmPurchaseTest, TheHeaderIsCheckedBeforeTheSave) {
     EXPECT_EQ(fieldAmount("").toString(), "0.00");
 }
 
+// An amount typed with more decimals than paise rounds by its digits as typed, a half
+// away from zero: 1.005 was read through a double as 1.00. One beyond the range reads as
+// just past it, for the range checks to refuse.
+TEST(PurchaseFieldAmount, MoreDecimalsThanPaiseRoundByTheDigitsTyped) {
+    const struct {
+        const char* typed;
+        const char* amount;
+    } cases[] = {{"1.005", "1.01"},   {"-1.005", "-1.01"}, {"12.345", "12.35"}, {"12.3449", "12.34"},
+                 {"2.675", "2.68"},   {"0.0049", "0.00"},  {"-.005", "-0.01"},  {"+8.1150", "8.12"},
+                 {"12.34", "12.34"},  {"7", "7.00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fieldAmount(QString::fromLatin1(c.typed)).toString(), QString::fromLatin1(c.amount)) << c.typed;
+    EXPECT_FALSE(fieldAmount(QStringLiteral("999999999999999.999")).inRange());
+    EXPECT_GT(fieldAmount(QStringLiteral("99999999999999999999")), db::Money());
+    EXPECT_LT(fieldAmount(QStringLiteral("-99999999999999999999.5")), db::Money());
+}
+
 TEST_F(frmPurchaseTest, ALineIsCheckedBeforeItIsAdded) {
     TERVIAN_REQUIRE_ENGINE();
     start();
