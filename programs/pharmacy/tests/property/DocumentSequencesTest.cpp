@@ -50,7 +50,7 @@ const char* const DocumentTables[] = {
     "Phtr_Paymentmaster",  "Phtr_PaymentDetail",     "Phtr_PurchaseReturnMaster", "Phtr_PurchaseReturnDetail",
     "Phtr_Stock",          "tmp_stock",              "Acc_Voucher",               "Acc_Voucherdtl"};
 
-class DocumentSequencesTest : public testing::PaymentTest {
+class DocumentSequencesTest : public testing::PaymentTest, protected sequences::Chances {
 protected:
     void SetUp() override {
         PaymentTest::SetUp();
@@ -68,7 +68,6 @@ protected:
     bool run(unsigned seed, int steps);
 
 private:
-    std::mt19937 random_;
     std::vector<qint32> batches_;
     std::map<BatchKey, qint64> opening_;
     QStringList log_;
@@ -81,24 +80,7 @@ private:
     }
     static Money money(const QVariant& value) { return Money::fromVariant(value); }
 
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    // A bill's line shows what returns took back of its batch over all its lines, so its
-    // own balance may be below 0: nothing is asked of it then.
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, std::max(low, high))(random_); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <class T>
-    T& anyElement(std::vector<T>& items) {
-        return items[std::size_t(below(int(items.size())))];
-    }
-    // What a change did, or that the records answered false (the document gone).
-    static QString changed(bool stored, const QString& what) { return stored ? what : what + QStringLiteral(" -> false"); }
-    qint32 anyOf(const QString& sql) {
-        QSqlQuery rows = db().exec(sql);
-        std::vector<qint32> found;
-        while (rows.next())
-            found.push_back(rows.value(0).toInt());
-        return found.empty() ? 0 : anyElement(found);
-    }
+    qint32 anyOf(const QString& sql) { return Chances::anyOf(db(), sql); }
     qint32 anyBill() { return anyOf("SELECT SalesCode FROM Phtr_Sales WHERE Active = 1 ORDER BY SalesCode"); }
     qint32 anyPurchase() {
         return anyOf("SELECT Purchaseno FROM Phtr_PurchaseMaster WHERE Activeflag = 1 ORDER BY Purchaseno");

@@ -43,7 +43,7 @@ const char* const DocumentTables[] = {
     "Phma_Supplier",
     "Acc_Voucher",               "Acc_Voucherdtl"};
 
-class PurchaseSequencesTest : public testing::PaymentTest {
+class PurchaseSequencesTest : public testing::PaymentTest, protected sequences::Chances {
 protected:
     void SetUp() override {
         PaymentTest::SetUp();
@@ -64,25 +64,10 @@ protected:
     bool run(unsigned seed, int steps);
 
 private:
-    std::mt19937 random_;
     QStringList log_;
     int invoices_ = 0;
 
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, std::max(low, high))(random_); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <class T>
-    T& anyElement(std::vector<T>& items) {
-        return items[std::size_t(below(int(items.size())))];
-    }
-    static QString changed(bool stored, const QString& what) { return stored ? what : what + QStringLiteral(" -> false"); }
-    qint32 anyOf(const QString& sql) {
-        QSqlQuery rows = db().exec(sql);
-        std::vector<qint32> found;
-        while (rows.next())
-            found.push_back(rows.value(0).toInt());
-        return found.empty() ? 0 : anyElement(found);
-    }
+    qint32 anyOf(const QString& sql) { return Chances::anyOf(db(), sql); }
     qint32 anySupplier() { return chance(70) ? Supplier : OtherSupplier; }
     // Now and then a figure the windows would refuse, to see the save refuse it too.
     Money figure(const char* usual, const char* wrong) { return rupees(chance(8) ? wrong : usual); }

@@ -12,9 +12,12 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace tervian::pharma::sequences {
 
@@ -42,6 +45,31 @@ inline QString tablesSnapshot(db::Database& db, std::span<const char* const> tab
     }
     return out.join('\n');
 }
+
+// The seeded source a sequence draws its steps and their values from, so that a failure
+// replays from its seed.
+class Chances {
+protected:
+    std::mt19937 random_;
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, std::max(low, high))(random_); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <class T>
+    T& anyElement(std::vector<T>& items) {
+        return items[std::size_t(below(int(items.size())))];
+    }
+    // One of the codes the query lists (its first column); 0 when it lists none.
+    qint32 anyOf(db::Database& db, const QString& sql) {
+        QSqlQuery rows = db.exec(sql);
+        std::vector<qint32> found;
+        while (rows.next())
+            found.push_back(rows.value(0).toInt());
+        return found.empty() ? 0 : anyElement(found);
+    }
+    // What a change did, or that the records answered false (the document gone).
+    static QString changed(bool stored, const QString& what) { return stored ? what : what + QStringLiteral(" -> false"); }
+};
 
 // A step of a sequence: what it did (ending " -> false" when the records code answered
 // it was not done), and how often it is picked against the others.
