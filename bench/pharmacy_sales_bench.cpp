@@ -20,7 +20,7 @@
 #include "platform/db/Transaction.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "testing/TestDatabase.h"

@@ -67,23 +67,31 @@ void readBarcodeOption() {
 
 }  // namespace
 
-void Open_Connection() {
+void Open_Database() {
     LoginContext& ctx = loginContext();
     Get_IniValue(QStringLiteral("dbconfig.ini"));
-
     ctx.DbConn = std::make_unique<Database>(connectionSettingsFromContext());
     ctx.DbConn->open();
     schema::upgrade(*ctx.DbConn);
-
     ctx.CompanyCode = 1;
-    Get_CurrentYear();
-    ctx.MsgTitle = QStringLiteral("Tervian");
-    ctx.UserName = QStringLiteral("1");
-    readOptions();
+}
+
+void Set_ReportsFolderAndDates() {
+    LoginContext& ctx = loginContext();
     ctx.ReportPath = QDir(programFolder()).filePath(QStringLiteral("Reports"));
     report::setReportsFolder(ctx.ReportPath);
-    ctx.CompanyCode = 1;
     Set_DateFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+void Open_Connection() {
+    LoginContext& ctx = loginContext();
+    Open_Database();
+    // Set before the year is read, so that its message carries the title.
+    ctx.MsgTitle = QStringLiteral("Tervian");
+    Get_CurrentYear();
+    ctx.UserName = QStringLiteral("1");
+    readOptions();
+    Set_ReportsFolderAndDates();
 
     // Two programs starting at once on a fresh database must not both insert the
     // defaults: the check and the insert happen under one lock.
@@ -102,7 +110,7 @@ void Get_CurrentYear() {
     QSqlQuery query = dbConn().exec(
         QStringLiteral("SELECT Yearcode FROM Gen_Year WHERE Companycode = ? AND Activeflag = 1"), {ctx.CompanyCode});
     if (!query.next()) {
-        Messages::show(QStringLiteral("Current year is not set \r\nContact software group"), QStringLiteral("Tervian"),
+        Messages::show(QStringLiteral("Current year is not set \r\nContact software group"), ctx.MsgTitle,
                        Messages::Icon::Information);
         return;
     }

@@ -11,7 +11,16 @@ namespace tervian::runtime {
 // "Not Required" rows of the address and personal masters. Throws on failure.
 void Open_Connection();
 
-// Sets YearCode from the company's active financial year; without one, says so.
+// The set-up every program's start begins with (the general one above, the laboratory's
+// and the pharmacy's): dbconfig.ini read, the connection it names opened in the login
+// context with its schema brought up to date, company 1.
+void Open_Database();
+// The set-up every program's start ends with: the reports folder beside the program and
+// the date pattern "dd/MM/yyyy".
+void Set_ReportsFolderAndDates();
+
+// Sets YearCode from the company's active financial year; without one, says so under the
+// message title the program has set by then, and leaves the year.
 void Get_CurrentYear();
 // Inserts the registration options that are missing (inside the caller's transaction).
 void Get_RegConfig();

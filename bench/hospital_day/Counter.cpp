@@ -17,7 +17,7 @@
 #include "programs/op/billing/OPBillRecords.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "runtime/Dates.h"
 #include "runtime/IniFile.h"
 #include "shared/lab/LabRoutines.h"

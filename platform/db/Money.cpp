@@ -114,7 +114,9 @@ std::optional<Money> Money::scaled(std::int64_t numerator, std::int64_t denomina
     const __int128 above = d - r;  // r against d / 2 without doubling r
     if (r > above)
         q += 1;
-    else if (r == above && (rounding.half == Half::AwayFromZero ? q >= 0 : q % 2 != 0))
+    else if (r == above && (rounding.half == Half::AwayFromZero ? q >= 0
+                            : rounding.half == Half::ToEven   ? q % 2 != 0
+                                                              : q < 0))
         q += 1;
     if (q > MaxPaise || q < -MaxPaise)
         return std::nullopt;
@@ -123,6 +125,10 @@ std::optional<Money> Money::scaled(std::int64_t numerator, std::int64_t denomina
 
 std::optional<Money> Money::scaled(std::int64_t numerator, std::int64_t denominator, Rounding rounding) const {
     return scaled(numerator, denominator, rounding, Money());
+}
+
+Money Money::rounded(Rounding rounding) const {
+    return scaled(1, 1, rounding).value_or(paise_ < 0 ? -beyondRange() : beyondRange());
 }
 
 std::optional<Money> Money::timesQuantity(Money quantity) const {

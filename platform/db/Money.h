@@ -50,8 +50,8 @@ public:
     Money& operator+=(Money o) { paise_ += o.paise_; return *this; }
     Money& operator-=(Money o) { paise_ -= o.paise_; return *this; }
     // How an exact share is rounded: to a multiple of step paise (1 the paisa, 100 the
-    // rupee), a half going away from zero or to the even multiple.
-    enum class Half { AwayFromZero, ToEven };
+    // rupee), a half going away from zero, to the even multiple or towards zero.
+    enum class Half { AwayFromZero, ToEven, TowardZero };
     struct Rounding {
         Half half = Half::AwayFromZero;
         std::int64_t step = 1;
@@ -62,6 +62,9 @@ public:
     std::optional<Money> scaled(std::int64_t numerator, std::int64_t denominator, Rounding rounding,
                                 Money less) const;
     std::optional<Money> scaled(std::int64_t numerator, std::int64_t denominator, Rounding rounding) const;
+    // The amount itself rounded by the rule (the rupee roundings of the bills); one that
+    // rounds past MaxPaise reads as just past it (beyondRange, or its negative).
+    Money rounded(Rounding rounding) const;
     // An amount just past MaxPaise: what a share beyond the range reads as where a later
     // check refuses it (inRange is false, and it is larger than any amount within).
     static constexpr Money beyondRange() { return Money(MaxPaise + 1); }
@@ -86,5 +89,9 @@ private:
     constexpr explicit Money(std::int64_t paise) : paise_(paise) {}
     std::int64_t paise_ = 0;
 };
+
+// A bill's net to the rupee, a half to the even rupee: the sales bill and the laboratory
+// invoice.
+inline constexpr Money::Rounding RupeeHalfToEven{Money::Half::ToEven, 100};
 
 }  // namespace tervian::db

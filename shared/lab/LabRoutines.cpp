@@ -1,7 +1,6 @@
 #include "shared/lab/LabRoutines.h"
 
 #include "platform/db/Dialect.h"
-#include "platform/report/Templates.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
@@ -10,17 +9,14 @@
 #include "runtime/Dates.h"
 #include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
-#include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
-#include "schema/Schema.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
@@ -43,33 +39,14 @@ void resetLabContext() { labContext() = LabContext(); }
 
 void Open_Connection() {
     runtime::LoginContext& ctx = loginContext();
-    runtime::Get_IniValue(QStringLiteral("dbconfig.ini"));
-    ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
-    ctx.DbConn->open();
-    schema::upgrade(*ctx.DbConn);
-
-    ctx.CompanyCode = 1;
-    Get_CurrentYear();
+    runtime::Open_Database();
+    // The year's message, if any, still carries the title the program had before.
+    runtime::Get_CurrentYear();
     ctx.MsgTitle = QStringLiteral("Laboratory");
     labContext().CreatedByText = QStringLiteral("3");
     Load_LabProperties();
-    ctx.ReportPath = QDir(runtime::programFolder()).filePath(QStringLiteral("Reports"));
-    report::setReportsFolder(ctx.ReportPath);
-    runtime::Set_DateFormat(QStringLiteral("dd/MM/yyyy"));
+    runtime::Set_ReportsFolderAndDates();
     Load_ReportProperties();
-}
-
-void Get_CurrentYear() {
-    runtime::LoginContext& ctx = loginContext();
-    QSqlQuery query = dbConn().exec(
-        QStringLiteral("SELECT Yearcode FROM Gen_Year WHERE Companycode = ? AND Activeflag = 1"), {ctx.CompanyCode});
-    if (!query.next()) {
-        // The title is not set yet at this point of the set-up: the program's own.
-        Messages::show(QStringLiteral("Current year is not set \r\nContact software group"), ctx.MsgTitle,
-                       Messages::Icon::Information);
-        return;
-    }
-    ctx.YearCode = static_cast<qint16>(query.value(0).toInt());
 }
 
 void Load_LabProperties() {

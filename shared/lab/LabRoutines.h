@@ -61,9 +61,6 @@ void resetLabContext();
 // of lab_property, the reports folder and the date pattern. Failures reach the caller.
 void Open_Connection();
 
-// Sets YearCode from the company's active year; without one it says so and leaves it.
-void Get_CurrentYear();
-
 // Reads the "General" and "Doctor" options: focus colour, discount switch (cleared
 // first, so a reload can turn it off) and the default IC charges; the current IC
 // charges are emptied. Names and groups are compared exactly.

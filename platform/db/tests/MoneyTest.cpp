@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using tervian::db::Money;
+using tervian::db::RupeeHalfToEven;
 
 TEST(Money, ParsesAndPrintsToThePaisa) {
     const struct {
@@ -152,6 +153,61 @@ TEST(Money, ScalesExactlyAndRoundsOnceByTheRuleNamed) {
     }
     EXPECT_FALSE(Money::beyondRange().inRange());
     EXPECT_GT(Money::beyondRange(), Money::fromPaise(top));
+}
+
+// The bills' roundings of an amount itself: the net to the rupee, a half to the even
+// rupee (the sales bill, the laboratory invoice), and the round-off to the nearest half
+// rupee, a quarter towards zero (the return without a bill); at the halves, below zero
+// and at the ends of the range, where a rounding past MaxPaise reads as just past it.
+TEST(Money, RoundsAnAmountToTheRupeeAndTheHalfRupee) {
+    using Half = Money::Half;
+    constexpr std::int64_t top = Money::MaxPaise;
+    const Money::Rounding half{Half::TowardZero, 50};
+    const struct {
+        std::int64_t paise;
+        Money::Rounding rounding;
+        std::int64_t expected;
+    } cases[] = {
+        {150, RupeeHalfToEven, 200},     {250, RupeeHalfToEven, 200},    {50, RupeeHalfToEven, 0},
+        {-50, RupeeHalfToEven, 0},       {-150, RupeeHalfToEven, -200},  {-250, RupeeHalfToEven, -200},
+        {149, RupeeHalfToEven, 100},     {151, RupeeHalfToEven, 200},    {-151, RupeeHalfToEven, -200},
+        {-149, RupeeHalfToEven, -100},   {0, RupeeHalfToEven, 0},        {top, RupeeHalfToEven, top + 1},
+        {-top, RupeeHalfToEven, -(top + 1)}, {top - 99, RupeeHalfToEven, top - 99},
+        {9925, half, 9900},              {9926, half, 9950},             {9975, half, 9950},
+        {9976, half, 10000},             {-9925, half, -9900},           {-9975, half, -9950},
+        {-9976, half, -10000},           {25, half, 0},                  {-25, half, 0},
+        {75, half, 50},                  {-75, half, -50},               {top, half, top + 1},
+        {-top, half, -(top + 1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Money::fromPaise(c.paise).rounded(c.rounding), Money::fromPaise(c.expected))
+            << c.paise << " step " << c.rounding.step;
+    // Over a sweep on both sides of zero, the same as the hand-written roundings each bill
+    // had of its own before.
+    auto toEvenRupee = [](std::int64_t p) {
+        std::int64_t rupees = p / 100;
+        std::int64_t rest = p % 100;
+        if (rest < 0) {
+            rest += 100;
+            rupees -= 1;
+        }
+        if (rest > 50 || (rest == 50 && rupees % 2 != 0))
+            rupees += 1;
+        return rupees * 100;
+    };
+    auto halfRupeeOff = [](std::int64_t p) {
+        const std::int64_t sign = p < 0 ? -1 : 1;
+        const std::int64_t fraction = (p < 0 ? -p : p) % 100;
+        return sign * (fraction <= 25 ? -fraction : fraction <= 75 ? 50 - fraction : 100 - fraction);
+    };
+    for (std::int64_t p = -1000; p <= 1000; ++p) {
+        EXPECT_EQ(Money::fromPaise(p).rounded(RupeeHalfToEven).paise(), toEvenRupee(p)) << p;
+        EXPECT_EQ(Money::fromPaise(p).rounded(half).paise() - p, halfRupeeOff(p)) << p;
+    }
+    for (std::int64_t p : {top, top - 1, top - 50, -top, -top + 1, -top + 50}) {
+        EXPECT_EQ(Money::fromPaise(p).rounded(RupeeHalfToEven).paise(), toEvenRupee(p)) << p;
+        EXPECT_EQ(Money::fromPaise(p).rounded(half).paise() - p, halfRupeeOff(p)) << p;
+    }
 }
 
 TEST(Money, WholeUnitsAndStoredAmountsStayWithinTheRange) {

@@ -230,18 +230,7 @@ std::optional<Money> testAmount(Money rate, double quantity) {
     return rate.timesQuantity(Money::fromDouble(quantity));
 }
 
-Money RS_ROUND(Money amount) {
-    const std::int64_t p = amount.paise();
-    std::int64_t rupees = p / 100;
-    std::int64_t rest = p % 100;  // same sign as p
-    if (rest < 0) {
-        rest += 100;
-        rupees -= 1;
-    }
-    if (rest > 50 || (rest == 50 && (rupees % 2 != 0)))
-        rupees += 1;
-    return Money::fromPaise(rupees * 100);
-}
+Money RS_ROUND(Money amount) { return amount.rounded(db::RupeeHalfToEven); }
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
-#include "programs/pharmacy/sales/DocumentRecords.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"

@@ -2,8 +2,8 @@
 
 #include "platform/db/Transaction.h"
 #include "shared/accounts/StayAccount.h"
-#include "programs/pharmacy/sales/DocumentRecords.h"
-#include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
+#include "programs/pharmacy/documents/SaleBill.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
-#include "programs/pharmacy/sales/PharmaDocumentForm.h"
+#include "programs/pharmacy/documents/PharmaDocumentForm.h"
 
 class QComboBox;
 class QDateEdit;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "programs/pharmacy/purchases/POPurchaseRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "programs/pharmacy/sales/DocumentRecords.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"

@@ -2,8 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
-#include "programs/pharmacy/sales/DocumentRecords.h"
-#include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"

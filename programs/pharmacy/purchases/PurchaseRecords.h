@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "runtime/Vouchers.h"
 
 #include <QDate>

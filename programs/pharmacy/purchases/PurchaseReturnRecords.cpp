@@ -2,8 +2,8 @@
 
 #include "platform/db/Transaction.h"
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
-#include "programs/pharmacy/sales/DocumentRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"

@@ -1,4 +1,5 @@
 #include "programs/pharmacy/purchases/frmOpeningStock.h"
+#include "shared/masters/SaveResult.h"
 
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
@@ -361,26 +362,32 @@ void frmOpeningStock::cmdUpdate_Click() {
     }
     if (fnValidateGrid())
         return;
-    std::optional<int> written;
     bool changed = false;
-    // One transaction: a failure writes nothing, is told, and the grid stays for another try.
-    Handle(FormName, QStringLiteral("fnUpdatestock"), OnFailure::Tell, [&] {
-        try {
-            written = updateOpeningStock(listedItem_, rowsOnForm());
-        } catch (const OpeningStockChanged& refusal) {
-            Messages::show(refusal.text(), loginContext().MsgTitle, Messages::Icon::Information);
-            changed = true;
-        } catch (const OpeningStockRefused& refused) {
-            tellRefusal(refused.refusal());  // as the grid's checks: the grid stays for another try
-        }
-    });
+    std::optional<OpeningRefusal> refusedRow;
+    // One transaction in the records code: a failure writes nothing, is told, and the grid
+    // stays for another try.
+    const std::optional<masters::SaveResult> saved =
+        masters::runSave(*this, FormName, QStringLiteral("fnUpdatestock"), [&] {
+            try {
+                return masters::SaveResult::saved(updateOpeningStock(listedItem_, rowsOnForm()));
+            } catch (const OpeningStockChanged& refusal) {
+                changed = true;
+                return masters::SaveResult::refused({refusal.text()});
+            } catch (const OpeningStockRefused& refused) {
+                refusedRow = refused.refusal();  // as the grid's checks: the grid stays for another try
+                return masters::SaveResult::refused({refusedRow->text});
+            }
+        });
+    if (refusedRow && refusedRow->row > 0)
+        spDetails->moveTo(refusedRow->row - 1, refusedRow->column - 1);
     if (changed) {
         fnExistingstock();
         return;
     }
-    if (!written)
+    if (!saved || !saved->isSaved())
         return;
-    Messages::show(*written > 0 ? QStringLiteral("Data Updated Successfully") : QStringLiteral("Nothing to update"),
+    const int written = saved->number();
+    Messages::show(written > 0 ? QStringLiteral("Data Updated Successfully") : QStringLiteral("Nothing to update"),
                    loginContext().MsgTitle, Messages::Icon::Information);
     fnClear();
     txtDrugname->setEnabled(true);

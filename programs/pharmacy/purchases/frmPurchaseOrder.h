@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/purchases/PurchaseOrderRecords.h"
-#include "programs/pharmacy/sales/PharmaDocumentForm.h"
+#include "programs/pharmacy/documents/PharmaDocumentForm.h"
 
 class QDateEdit;
 class QLabel;

@@ -9,7 +9,7 @@
 #include "platform/ui/Modal.h"
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
 #include "programs/pharmacy/purchases/frmSearchPRet.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"

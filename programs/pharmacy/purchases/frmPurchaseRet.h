@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
-#include "programs/pharmacy/sales/PharmaDocumentForm.h"
+#include "programs/pharmacy/documents/PharmaDocumentForm.h"
 
 class QCheckBox;
 class QComboBox;

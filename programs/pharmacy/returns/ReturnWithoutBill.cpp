@@ -1,7 +1,7 @@
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
 
 #include "programs/pharmacy/returns/ReturnRecords.h"
-#include "programs/pharmacy/sales/SalePatientType.h"
+#include "programs/pharmacy/documents/SalePatientType.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 
@@ -12,19 +12,8 @@ namespace tervian::pharma {
 using runtime::dbConn;
 using db::Money;
 
-Money halfRoundOff(Money total) {
-    const std::int64_t paise = total.paise();
-    const std::int64_t sign = paise < 0 ? -1 : 1;
-    const std::int64_t fraction = (paise < 0 ? -paise : paise) % 100;
-    std::int64_t off = 0;
-    if (fraction <= 25)
-        off = -fraction;
-    else if (fraction <= 75)
-        off = 50 - fraction;
-    else
-        off = 100 - fraction;
-    return Money::fromPaise(sign * off);
-}
+// To the nearest half rupee, a quarter going towards zero.
+Money halfRoundOff(Money total) { return total.rounded({Money::Half::TowardZero, 50}) - total; }
 
 std::optional<WithoutBillAmounts> withoutBillAmounts(const std::vector<ReturnLine>& lines) {
     const std::optional<Money> total = returnValueOf(lines);

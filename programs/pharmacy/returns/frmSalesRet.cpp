@@ -1,16 +1,17 @@
 #include "programs/pharmacy/returns/frmSalesRet.h"
+#include "shared/masters/SaveResult.h"
 
 #include "kit/forms/EntryGrid.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "programs/pharmacy/sales/SalePatientType.h"
+#include "programs/pharmacy/documents/SalePatientType.h"
 #include "shared/accounts/StayAccount.h"
 #include "shared/billing/BillAmounts.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
-#include "programs/pharmacy/sales/KeyHints.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/KeyHints.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -375,12 +376,17 @@ void frmSalesRet::btnSave_Click() {
             return;
         }
         r.returnValue = a->net;
-        try {
-            currentReturnNo_ = Save_NewReturn(r);
-        } catch (const AppError& e) {
-            Messages::show(e.description(), loginContext().MsgTitle, Messages::Icon::Information);
+        const std::optional<masters::SaveResult> saved =
+            masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
+                try {
+                    return masters::SaveResult::saved(Save_NewReturn(r));
+                } catch (const AppError& e) {
+                    return masters::SaveResult::refused({e.description()});
+                }
+            });
+        if (!saved || !saved->isSaved())
             return;
-        }
+        currentReturnNo_ = saved->number();
         // The number stored, which another counter may have moved on from the one shown.
         txtBillNo->setText(QString::number(currentReturnNo_));
         Messages::show(QStringLiteral("Record Saved "), QStringLiteral("Sales"), Messages::Icon::Information);

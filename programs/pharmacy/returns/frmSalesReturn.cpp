@@ -9,7 +9,7 @@
 #include "shared/billing/BillAmounts.h"
 #include "programs/pharmacy/returns/frmSearchSR.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"

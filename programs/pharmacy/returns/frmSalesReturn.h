@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/returns/ReturnRecords.h"
-#include "programs/pharmacy/sales/PharmaDocumentForm.h"
+#include "programs/pharmacy/documents/PharmaDocumentForm.h"
 #include "shared/masters/DocumentForm.h"
 
 class QCheckBox;

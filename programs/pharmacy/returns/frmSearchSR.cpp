@@ -2,7 +2,7 @@
 
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
-#include "programs/pharmacy/sales/PickList.h"
+#include "programs/pharmacy/documents/PickList.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"

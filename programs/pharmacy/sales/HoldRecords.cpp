@@ -1,7 +1,7 @@
 #include "programs/pharmacy/sales/HoldRecords.h"
 
 #include "platform/db/Transaction.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"

@@ -3,9 +3,10 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/TypedAmount.h"
 #include "shared/accounts/StayAccount.h"
-#include "programs/pharmacy/sales/DocumentRecords.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
+#include "programs/pharmacy/documents/SaleBill.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -30,16 +31,6 @@ const QString Lines = QStringLiteral("Phtr_SalesDtl");
 const QString BillKey = QStringLiteral("SalesCode = ? AND Yearcode = ? AND Companycode = ?");
 
 QString stored(const QString& text) { return masters::storedText(text); }
-
-// A sale's shares (VAT, a percentage discount) go to the paisa, a half away from zero,
-// as the counter bill has always printed them.
-constexpr Money::Rounding SaleShareRounding{Money::Half::AwayFromZero, 1};
-
-// A share in per cent (hundredths of one) of an amount, exactly; beyond the range it reads
-// as just past it, which the bill's checks refuse.
-Money shareOf(Money amount, Money rate) {
-    return amount.scaled(rate.paise(), 10000, SaleShareRounding).value_or(Money::beyondRange());
-}
 
 // The debit ledger of the bill: an "IP" bill goes to its stay's ledger, refused when the
 // stay has none or its final bill is made; every other bill to cash. Called under the
@@ -305,53 +296,6 @@ std::vector<PaidBackReturn> paidBackReturns(qint32 salesCode, qint16 yearCode) {
 
 }  // namespace
 
-QString unitsTooLargeMessage() {
-    return QStringLiteral("The quantity is too large: at most %1 units can be stored").arg(MaxUnits);
-}
-
-std::optional<Money> lineAmountOf(Money mrp, qint64 units) { return mrp.timesUnits(units); }
-
-std::optional<BillStanding> billStanding(qint32 salesCode, qint16 yearCode, qint32 exceptReturnNo,
-                                         qint16 exceptReturnYear) {
-    QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT s.Patienttype, s.IPno, s.NetAmt, s.AmountReceived, s.DueReceived, "
-                       "(SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode AND "
-                       "r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode AND r.Activeflag = 1 AND NOT "
-                       "(r.Yearcode = ? AND r.Returnno = ?)), "
-                       "(SELECT SUM(r.Refundvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode AND "
-                       "r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode AND r.Activeflag = 1 AND NOT "
-                       "(r.Yearcode = ? AND r.Returnno = ?)) "
-                       "FROM Phtr_Sales s WHERE s.SalesCode = ? AND s.Yearcode = ? AND s.Companycode = ? AND "
-                       "s.Active = 1"),
-        {exceptReturnYear, exceptReturnNo, exceptReturnYear, exceptReturnNo, salesCode, yearCode,
-         loginContext().CompanyCode});
-    if (!row.next())
-        return std::nullopt;
-    BillStanding b;
-    b.salesCode = salesCode;
-    b.yearCode = yearCode;
-    b.patientType = textOf(row.value(0)).trimmed();
-    b.ipNo = textOf(row.value(1)).trimmed();
-    b.net = Money::fromStored(row.value(2), QStringLiteral("Phtr_Sales.NetAmt"));
-    b.counter = Money::fromStored(row.value(3), QStringLiteral("Phtr_Sales.AmountReceived"));
-    b.dueReceived = Money::fromStored(row.value(4), QStringLiteral("Phtr_Sales.DueReceived"));
-    b.returned = Money::fromStored(row.value(5), QStringLiteral("Phtr_SalesReturnMaster.Returnvalue"));
-    b.refunded = Money::fromStored(row.value(6), QStringLiteral("Phtr_SalesReturnMaster.Refundvalue"));
-    return b;
-}
-
-Money BillStanding::refundFor(Money value) const {
-    const Money beyondDue = value - std::max(open(), Money());
-    const Money left = std::max(paid() - refunded, Money());
-    return std::clamp(beyondDue, Money(), left);
-}
-
-QString SaleTexts::paidBack(Money refunded) {
-    return QStringLiteral("Returns of this bill paid back %1: what stays paid on it cannot be less; remove the return "
-                          "first")
-        .arg(refunded.toString());
-}
-
 QString SaleTexts::mrpNotAboveZero(const QString& drug, const QString& batch) {
     return QStringLiteral("The M.R.P of %1 batch %2 should be greater than zero").arg(drug, batch);
 }
@@ -369,14 +313,6 @@ QString SaleTexts::returnedAtPrice(const QString& drug, const QString& batch, Mo
         .arg(drug, batch, mrp.toString());
 }
 
-QString salesReturnNarration(qint32 returnNo) {
-    return QStringLiteral("Sales Return - Return Number : ") + QString::number(returnNo);
-}
-
-std::vector<VoucherLine> refundVoucherLines(Money refund, qint32 payerLedger) {
-    return {VoucherLine::debitTo(SalesLedger, refund), VoucherLine::creditTo(payerLedger, refund)};
-}
-
 QString SaleTexts::belowReturned(qint64 returned, const QString& drug, const QString& batch) {
     return QStringLiteral("%1 of %2 batch %3 are returned: the bill cannot sell fewer").arg(returned).arg(drug, batch);
 }
@@ -386,18 +322,7 @@ QString SaleTexts::belowReceived(Money received, Money returned) {
         .arg(received.toString(), returned.toString());
 }
 
-Money roundToUnit(Money amount) {
-    const std::int64_t paise = amount.paise();
-    std::int64_t units = paise / 100;
-    const std::int64_t rest = paise % 100;
-    if (rest > 50 || (rest == 50 && units % 2 != 0))
-        ++units;
-    else if (rest < -50 || (rest == -50 && units % 2 != 0))
-        --units;
-    return Money::fromPaise(units * 100);
-}
-
-Money vatOf(Money amount, Money rate) { return shareOf(amount, rate); }
+Money roundToUnit(Money amount) { return amount.rounded(db::RupeeHalfToEven); }
 
 std::optional<SaleAmounts> workOutAmounts(Money total, const QString& disType, Money entry, bool cash,
                                           std::optional<Money> tendered) {
@@ -407,7 +332,7 @@ std::optional<SaleAmounts> workOutAmounts(Money total, const QString& disType, M
     if (mode == QLatin1String("%")) {
         if (entry <= Money() || entry >= Money::fromPaise(10000))
             return std::nullopt;
-        a.discount = shareOf(total, entry);
+        a.discount = percentOf(total, entry);
     } else if (mode == QLatin1String("Rs.") && entry > Money() && entry < total) {
         a.discount = entry;
     }
@@ -482,7 +407,8 @@ QString releaseHoldsStatement() { return QStringLiteral("DELETE FROM tmp_stock W
 
 namespace {
 
-// Save_Sale with the second from which other bills' holds count, read by the caller.
+// A new bill under the number the caller took inside its transaction with the clock, and
+// the second from which other bills' holds count.
 void saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qint64 liveSince) {
     checkSale(sale);
     db::Database& db = dbConn();
@@ -540,10 +466,6 @@ qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
     saveSale(sale, number, reservationNo, liveSince);
     unit.commit();
     return number;
-}
-
-void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo) {
-    saveSale(sale, number, reservationNo, StockRecords::liveSince());
 }
 
 bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
+#include "programs/pharmacy/documents/SaleBill.h"
 #include "platform/db/Money.h"
 #include "runtime/Vouchers.h"
 
@@ -11,9 +13,6 @@
 #include <vector>
 
 namespace tervian::pharma {
-
-// The ledger every sales bill credits.
-constexpr qint32 SalesLedger = 37;
 
 // One line of a sales bill: whole units of one batch.
 struct SaleLine {
@@ -49,57 +48,12 @@ struct PharmaSale {
     bool isInPatient() const { return patientType.trimmed() == QLatin1String("IP"); }
 };
 
-// The most units a line, a return or a batch can hold: the stock columns' range.
-constexpr qint64 MaxUnits = 2147483647;
-// The refusal of a quantity beyond MaxUnits.
-QString unitsTooLargeMessage();
-
-// The amount of a line: the price times its units, exactly; nothing beyond Money's range.
-std::optional<db::Money> lineAmountOf(db::Money mrp, qint64 units);
-
-// A stored bill as the documents on it see it, read inside a save under the returns'
-// and receipts' locks: what it came to, what was paid on it at the counter and by
-// receipts, and what its active returns took back and paid back (the rest of a return
-// lowered what the bill owes).
-struct BillStanding {
-    qint32 salesCode = 0;
-    qint16 yearCode = 0;
-    QString patientType, ipNo;
-    db::Money net, counter, dueReceived, returned, refunded;
-
-    bool isInPatient() const { return patientType.trimmed() == QLatin1String("IP"); }
-    // What stays paid on the bill: at the counter and by receipts.
-    db::Money paid() const { return counter + dueReceived; }
-    // What is still owed on the bill: its net less what was paid and what was returned
-    // without being paid back.
-    db::Money open() const { return net - counter - dueReceived - (returned - refunded); }
-    // The bill's rules with what leans on it (docs/forms.md, "Rules of the sales
-    // documents"): its returns paid back no more than stays paid on it ...
-    bool paidBackWithinPaid() const { return refunded >= db::Money() && refunded <= paid(); }
-    // ... and what was paid, with what the returns took off the due, stays within the
-    // net; once the returns paid back all that was paid, what they took back beyond the
-    // due was the bill's discount or round-off and is owed to nobody.
-    bool settledWithinNet() const { return paid() <= net && (refunded == paid() || open() >= db::Money()); }
-    // What a return of the value, added to the bill as it stands, pays back: what it takes
-    // back beyond what is still owed, never more than stays paid and was not paid back yet.
-    db::Money refundFor(db::Money value) const;
-};
-
-// The active bill of the login's company with the sums of its active returns (the return
-// given by year and number left out); nothing when it is not there. A stored amount that
-// cannot be read is an error.
-std::optional<BillStanding> billStanding(qint32 salesCode, qint16 yearCode, qint32 exceptReturnNo = 0,
-                                         qint16 exceptReturnYear = 0);
-
 // The refusals of a changed bill that its returns and receipts hold to.
 namespace SaleTexts {
 // "3 of PARACETAMOL 500 batch P1 are returned: the bill cannot sell fewer"
 QString belowReturned(qint64 returned, const QString& drug, const QString& batch);
 // "This bill has 80.00 received and 0.00 returned: its net amount cannot be less"
 QString belowReceived(db::Money received, db::Money returned);
-// "Returns of this bill paid back 30.00: what stays paid on it cannot be less; remove the
-// return first" (a bill made credit or paid less, a receipt lowered, moved or removed)
-QString paidBack(db::Money refunded);
 // The refusals of a bill's values that no window lets through (the save checks them
 // itself): "The M.R.P of PARACETAMOL 500 batch P1 should be greater than zero" ...
 QString mrpNotAboveZero(const QString& drug, const QString& batch);
@@ -113,12 +67,6 @@ inline const QString TenderMismatch = QStringLiteral("Difference in tendered amt
 // "PARACETAMOL 500 batch P1 is returned at 10.00: the bill cannot sell it at another M.R.P"
 QString returnedAtPrice(const QString& drug, const QString& batch, db::Money mrp);
 }  // namespace SaleTexts
-
-// The narration of a sales return's voucher, and its lines: the sales ledger debited, the
-// ledger of the bill's payer (cash, or the stay's of an "IP" bill) credited what was paid
-// back. A bill whose payer changes posts its returns' vouchers again to the new one.
-QString salesReturnNarration(qint32 returnNo);
-std::vector<runtime::VoucherLine> refundVoucherLines(db::Money refund, qint32 payerLedger);
 
 // The amounts of a bill worked out from its total, its discount and the tender.
 struct SaleAmounts {
@@ -136,10 +84,6 @@ std::optional<SaleAmounts> workOutAmounts(db::Money total, const QString& disTyp
 
 // The unit rounding of a net amount, half to the even unit.
 db::Money roundToUnit(db::Money amount);
-
-// The tax of a line: its amount times the rate in per cent, to the paisa; beyond the
-// range it reads as just past it, which the bill's checks refuse.
-db::Money vatOf(db::Money amount, db::Money rate);
 
 // The entry of the bill a check refuses: its lines, the tender, the patient's name, the
 // discount.
@@ -161,17 +105,15 @@ QString saleNarration(qint32 salesCode);
 // ledger the discount (when there is one), the sales ledger both.
 std::vector<runtime::VoucherLine> saleVoucherLines(const PharmaSale& sale);
 
-// Saves a new bill in one transaction: its number under the lock, its header, lines and
-// stock, its "Sales" voucher last, and drops the bill's holds. Refused (nothing written)
-// when a batch has too few units, an "IP" stay may take no bill, or a line, a sum or an
-// amount lies beyond Money's range (Money::totalTooLargeMessage()) or a quantity beyond
-// MaxUnits. Returns the number.
+// Saves a new bill in one transaction: its number under the lock (the database's clock
+// read in the same round trip), its header, lines and stock, its "Sales" voucher last, and
+// drops the bill's holds. Under the locks of the lines' table and the bill's batches, the
+// bill's row, its lines, its stock and the end of its holds go to the server in one batch
+// of statements. Refused (nothing written) when a batch has too few units, an "IP" stay
+// may take no bill, or a line, a sum or an amount lies beyond Money's range
+// (Money::totalTooLargeMessage()) or a quantity beyond MaxUnits. Returns the number. The
+// one way a new bill is saved: the sales window, the tests and the benchmarks call it.
 qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo);
-// The same under a number taken inside the caller's transaction, which holds the
-// numbering lock of Phtr_Sales and nothing of the voucher table yet. Under the locks of
-// the lines' table and the bill's batches, the bill's row, its lines, its stock and the
-// end of its holds go to the server in one batch of statements.
-void Save_Sale(PharmaSale& sale, qint32 number, qint32 reservationNo);
 
 // The statements a new bill writes in that batch, which the benchmarks' bare side sends
 // as well: the bill's row (its values bound in the order of its columns), its lines (added to `batch`, each

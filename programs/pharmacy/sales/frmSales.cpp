@@ -9,12 +9,12 @@
 #include "platform/ui/Modal.h"
 #include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
-#include "programs/pharmacy/sales/KeyHints.h"
-#include "programs/pharmacy/sales/PharmaDocumentForm.h"
+#include "programs/pharmacy/documents/KeyHints.h"
+#include "programs/pharmacy/documents/PharmaDocumentForm.h"
 #include "programs/pharmacy/sales/SalesLookups.h"
 #include "programs/pharmacy/sales/SalesPrint.h"
 #include "programs/pharmacy/sales/SalesSearch.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -111,8 +111,6 @@ QString locationOf(qint32 itemCode) {
 frmSales::frmSales(QWidget* parent)
     : DocumentForm({.windowName = FormName,
                     .caption = Caption,
-                    .numberTable = QStringLiteral("Phtr_Sales"),
-                    .numberColumn = QStringLiteral("SalesCode"),
                     .printCode = 25,
                     .documentKind = QStringLiteral("PHARMA SALES"),
                     .msgPrintQuestion = QStringLiteral(" Do You Want to Print"),
@@ -937,10 +935,12 @@ QWidget* frmSales::entryField(SaleEntry entry) const {
     return txtItemName;
 }
 
-masters::SaveResult frmSales::saveDocument(qint32 number) {
+// The bill numbers itself: Save_NewSale takes its number with the clock under the lock,
+// the one entry point of a new bill for the window, the tests and the benchmarks.
+masters::SaveResult frmSales::saveDocument(qint32) {
     PharmaSale sale = saleOnForm();
     return unlessRefusedSale([&] {
-        Save_Sale(sale, number, reservationNo_);
+        const qint32 number = Save_NewSale(sale, reservationNo_);
         txtBillNo->setText(QString::number(number));
         Txt_Net->setText(sale.netAmt.toString());
         BillYearCode = sale.yearCode;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/pharmacy/sales/HoldRecords.h"
-#include "programs/pharmacy/sales/SalePatientType.h"
+#include "programs/pharmacy/documents/SalePatientType.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/TextBillCommands.h"
 #include "shared/masters/DocumentForm.h"

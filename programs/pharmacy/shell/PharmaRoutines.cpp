@@ -1,18 +1,13 @@
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 
 #include "platform/db/Transaction.h"
-#include "platform/report/Templates.h"
 #include "runtime/FirstStart.h"
 #include "runtime/Conversions.h"
 #include "runtime/Dates.h"
-#include "runtime/IniFile.h"
-#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
-#include "schema/Schema.h"
 
-#include <QDir>
 #include <QSqlQuery>
 #include <limits>
 
@@ -30,21 +25,14 @@ void resetPharmaContext() { pharmaContext() = PharmaContext(); }
 
 void Open_Connection() {
     runtime::LoginContext& ctx = loginContext();
-    runtime::Get_IniValue(QStringLiteral("dbconfig.ini"));
-    ctx.DbConn = std::make_unique<db::Database>(runtime::connectionSettingsFromContext());
-    ctx.DbConn->open();
-    schema::upgrade(*ctx.DbConn);
-
-    ctx.CompanyCode = 1;
+    runtime::Open_Database();
     // Set before the year is read, so that its message carries the program's title.
     ctx.MsgTitle = QStringLiteral("Pharmacy");
-    lab::Get_CurrentYear();
+    runtime::Get_CurrentYear();
     // Until the pharmacy's own master is filled, its firm is the hospital's.
     runtime::fillPharmacyCompany();
     Load_PharmaProperties();
-    ctx.ReportPath = QDir(runtime::programFolder()).filePath(QStringLiteral("Reports"));
-    report::setReportsFolder(ctx.ReportPath);
-    runtime::Set_DateFormat(QStringLiteral("dd/MM/yyyy"));
+    runtime::Set_ReportsFolderAndDates();
 }
 
 void Load_PharmaProperties() {

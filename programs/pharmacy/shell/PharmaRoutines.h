@@ -2,9 +2,7 @@
 
 // The pharmacy program's general module: its set-up, its part of the login context and
 // the few routines only its forms use. Everything else its forms call is the runtime's
-// (Numbering.h, Rights.h, Errors.h, FocusColour.h, FormHelpers.h, Vouchers.h) or the
-// laboratory module's look-ups that already follow the pharmacy's rules
-// (lab::Get_ScalarValue, lab::Fill_Combo, lab::GetData in LabRoutines.h).
+// (StartUp.h, Numbering.h, Rights.h, Errors.h, FocusColour.h, FormHelpers.h, Vouchers.h).
 
 #include "platform/db/Money.h"
 #include "runtime/Vouchers.h"

@@ -2,6 +2,7 @@
 
 #include "runtime/LoginContext.h"
 #include "runtime/SetupRoutines.h"
+#include "runtime/StartUp.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -76,7 +77,7 @@ TEST_F(LabRoutinesTest, SetUpReadsTheLaboratoryOptionsExactly) {
 
 TEST_F(LabRoutinesTest, OptionReloadsAndTheirEdges) {
     // No active year: the message, year unchanged.
-    lab::Get_CurrentYear();
+    runtime::Get_CurrentYear();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.last().text, "Current year is not set \r\nContact software group");
     EXPECT_EQ(loginContext().YearCode, 24);

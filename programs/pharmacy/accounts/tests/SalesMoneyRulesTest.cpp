@@ -6,7 +6,7 @@
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 #include "runtime/Errors.h"
 #include "shared/accounts/StayAccount.h"

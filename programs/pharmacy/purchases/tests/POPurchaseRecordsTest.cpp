@@ -2,7 +2,7 @@
 // order lines, the order closed and opened again, the voucher kept in its year, and what a
 // failure or another counter at the same moment leaves.
 #include "programs/pharmacy/purchases/POPurchaseRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/purchases/tests/POPurchaseFixture.h"
 
 #include "testing/OtherDesk.h"

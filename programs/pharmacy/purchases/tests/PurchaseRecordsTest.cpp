@@ -2,7 +2,7 @@
 // batch stock a purchase, its change and its delete move, and what a failure or another
 // counter at the same moment leaves.
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
 #include "testing/OtherDesk.h"

@@ -6,7 +6,7 @@
 #include "programs/pharmacy/sales/tests/SalesFormFixture.h"
 
 #include "shared/accounts/StayAccount.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/sales/frmSales.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FormRegistry.h"

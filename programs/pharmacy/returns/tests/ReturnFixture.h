@@ -4,7 +4,7 @@
 
 #include "kit/forms/EntryGrid.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 #include "runtime/Errors.h"
 #include "testing/FormDriver.h"

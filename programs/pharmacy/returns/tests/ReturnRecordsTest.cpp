@@ -2,7 +2,7 @@
 // bill sold, and the batch stock moved in the same transaction.
 #include "programs/pharmacy/returns/tests/ReturnFixture.h"
 
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "runtime/Errors.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"

@@ -4,7 +4,7 @@
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
 #include "programs/pharmacy/sales/HoldRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 

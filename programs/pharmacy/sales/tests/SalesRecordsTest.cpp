@@ -4,7 +4,7 @@
 
 #include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/sales/HoldRecords.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "runtime/Errors.h"
 #include "testing/LockedStretch.h"
 #include "testing/OtherDesk.h"

@@ -2,7 +2,7 @@
 // batches, the holds following the grid and the form, the checks before a save, the
 // patient-type options, the amounts, and the bill saved, shown and deleted.
 #include "programs/pharmacy/sales/frmSales.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
 #include "kit/forms/EntryGrid.h"

@@ -19,7 +19,8 @@
 #include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
+#include "programs/pharmacy/tests/property/SequenceRun.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -49,7 +50,7 @@ const char* const DocumentTables[] = {
     "Phtr_Paymentmaster",  "Phtr_PaymentDetail",     "Phtr_PurchaseReturnMaster", "Phtr_PurchaseReturnDetail",
     "Phtr_Stock",          "tmp_stock",              "Acc_Voucher",               "Acc_Voucherdtl"};
 
-class DocumentSequencesTest : public testing::PaymentTest {
+class DocumentSequencesTest : public testing::PaymentTest, protected sequences::Chances {
 protected:
     void SetUp() override {
         PaymentTest::SetUp();
@@ -67,7 +68,6 @@ protected:
     bool run(unsigned seed, int steps);
 
 private:
-    std::mt19937 random_;
     std::vector<qint32> batches_;
     std::map<BatchKey, qint64> opening_;
     QStringList log_;
@@ -80,24 +80,7 @@ private:
     }
     static Money money(const QVariant& value) { return Money::fromVariant(value); }
 
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    // A bill's line shows what returns took back of its batch over all its lines, so its
-    // own balance may be below 0: nothing is asked of it then.
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, std::max(low, high))(random_); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <class T>
-    T& anyElement(std::vector<T>& items) {
-        return items[std::size_t(below(int(items.size())))];
-    }
-    // What a change did, or that the records answered false (the document gone).
-    static QString changed(bool stored, const QString& what) { return stored ? what : what + QStringLiteral(" -> false"); }
-    qint32 anyOf(const QString& sql) {
-        QSqlQuery rows = db().exec(sql);
-        std::vector<qint32> found;
-        while (rows.next())
-            found.push_back(rows.value(0).toInt());
-        return found.empty() ? 0 : anyElement(found);
-    }
+    qint32 anyOf(const QString& sql) { return Chances::anyOf(db(), sql); }
     qint32 anyBill() { return anyOf("SELECT SalesCode FROM Phtr_Sales WHERE Active = 1 ORDER BY SalesCode"); }
     qint32 anyPurchase() {
         return anyOf("SELECT Purchaseno FROM Phtr_PurchaseMaster WHERE Activeflag = 1 ORDER BY Purchaseno");
@@ -203,30 +186,9 @@ private:
     }
 };
 
-// The rows of a query, each its values joined, in sorted order.
-QStringList sortedRows(QSqlQuery& rows) {
-    const int columns = rows.record().count();
-    QStringList lines;
-    while (rows.next()) {
-        QStringList values;
-        for (int i = 0; i < columns; ++i)
-            values << rows.value(i).toString();
-        lines << values.join('|');
-    }
-    lines.sort();
-    return lines;
-}
-
 // Every row of the document tables, so that a refused step can be shown to have left
 // them as they were.
-QString DocumentSequencesTest::snapshot() {
-    QStringList tables;
-    for (const char* table : DocumentTables) {
-        QSqlQuery rows = db().exec(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
-        tables << QLatin1String(table) + ":\n" + sortedRows(rows).join('\n');
-    }
-    return tables.join('\n');
-}
+QString DocumentSequencesTest::snapshot() { return sequences::tablesSnapshot(db(), DocumentTables); }
 
 // What the documents say, against what the records left. The ledgers' balances are
 // debits less credits of the voucher lines; their vouchers, read off the records code:
@@ -616,7 +578,7 @@ QString DocumentSequencesTest::stayDocuments() {
                          "Phtr_SalesReturnMaster x") +
               ofStay.arg(QStringLiteral("x.SalesRefYearCode"), QStringLiteral("Salescode"))}) {
         QSqlQuery rows = db().exec(sql, {ipNo});
-        out << sortedRows(rows).join(' ');
+        out << sequences::sortedRows(rows).join(' ');
     }
     return out.join('\n');
 }
@@ -983,53 +945,21 @@ bool DocumentSequencesTest::run(unsigned seed, int steps) {
     random_.seed(seed);
     log_.clear();
     stayAtFinalBill_.clear();
-    using Step = QString (DocumentSequencesTest::*)();
     // Weighted: the new documents most, then their changes and the removals.
-    const std::pair<Step, int> Steps[] = {
-        {&DocumentSequencesTest::newSale, 14},          {&DocumentSequencesTest::changeSale, 8},
-        {&DocumentSequencesTest::newReturn, 8},         {&DocumentSequencesTest::changeReturn, 5},
-        {&DocumentSequencesTest::newReceipt, 7},        {&DocumentSequencesTest::changeReceipt, 4},
-        {&DocumentSequencesTest::newPurchase, 10},      {&DocumentSequencesTest::changePurchase, 7},
-        {&DocumentSequencesTest::newPayment, 7},        {&DocumentSequencesTest::changePayment, 4},
-        {&DocumentSequencesTest::newPurchaseReturn, 7}, {&DocumentSequencesTest::changePurchaseReturn, 4},
-        {&DocumentSequencesTest::removal, 10},          {&DocumentSequencesTest::stayFinalBill, 2},
+    auto step = [this](QString (DocumentSequencesTest::*member)()) {
+        return [this, member] { return (this->*member)(); };
     };
-    int total = 0;
-    for (const auto& [step, weight] : Steps)
-        total += weight;
-    QString before = snapshot();
-    for (int n = 1; n <= steps; ++n) {
-        int pick = below(total);
-        Step step = Steps[0].first;
-        for (const auto& [s, weight] : Steps) {
-            if (pick < weight) {
-                step = s;
-                break;
-            }
-            pick -= weight;
-        }
-        QString what;
-        bool refused = false;
-        try {
-            what = (this->*step)();
-            refused = what.endsWith(QLatin1String(" -> false"));
-        } catch (const std::exception& e) {
-            refused = true;
-            what = QStringLiteral("refused: ") + QString::fromUtf8(e.what());
-        }
-        log_ << QStringLiteral("%1. %2").arg(n).arg(what);
-        QStringList wrong = problems();
-        const QString after = snapshot();
-        if (refused && after != before)
-            wrong << QStringLiteral("the refused step changed the database");
-        if (!wrong.isEmpty()) {
-            ADD_FAILURE() << "seed " << seed << ", step " << n << ":\n  " << wrong.join("\n  ").toStdString()
-                          << "\nsteps:\n" << log_.join('\n').toStdString();
-            return false;
-        }
-        before = after;
-    }
-    return true;
+    const sequences::SequenceStep Steps[] = {
+        {step(&DocumentSequencesTest::newSale), 14},          {step(&DocumentSequencesTest::changeSale), 8},
+        {step(&DocumentSequencesTest::newReturn), 8},         {step(&DocumentSequencesTest::changeReturn), 5},
+        {step(&DocumentSequencesTest::newReceipt), 7},        {step(&DocumentSequencesTest::changeReceipt), 4},
+        {step(&DocumentSequencesTest::newPurchase), 10},      {step(&DocumentSequencesTest::changePurchase), 7},
+        {step(&DocumentSequencesTest::newPayment), 7},        {step(&DocumentSequencesTest::changePayment), 4},
+        {step(&DocumentSequencesTest::newPurchaseReturn), 7}, {step(&DocumentSequencesTest::changePurchaseReturn), 4},
+        {step(&DocumentSequencesTest::removal), 10},          {step(&DocumentSequencesTest::stayFinalBill), 2},
+    };
+    return sequences::runSequence(seed, steps, Steps, [this](int n) { return below(n); }, [this] { return problems(); },
+                                [this] { return snapshot(); }, log_);
 }
 
 // Each seed on a fresh database of the fixture's, so that a failure replays from its seed.

@@ -16,6 +16,7 @@
 #include "programs/pharmacy/purchases/PurchaseOrderRecords.h"
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
 #include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
+#include "programs/pharmacy/tests/property/SequenceRun.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -42,7 +43,7 @@ const char* const DocumentTables[] = {
     "Phma_Supplier",
     "Acc_Voucher",               "Acc_Voucherdtl"};
 
-class PurchaseSequencesTest : public testing::PaymentTest {
+class PurchaseSequencesTest : public testing::PaymentTest, protected sequences::Chances {
 protected:
     void SetUp() override {
         PaymentTest::SetUp();
@@ -63,25 +64,10 @@ protected:
     bool run(unsigned seed, int steps);
 
 private:
-    std::mt19937 random_;
     QStringList log_;
     int invoices_ = 0;
 
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, std::max(low, high))(random_); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <class T>
-    T& anyElement(std::vector<T>& items) {
-        return items[std::size_t(below(int(items.size())))];
-    }
-    static QString changed(bool stored, const QString& what) { return stored ? what : what + QStringLiteral(" -> false"); }
-    qint32 anyOf(const QString& sql) {
-        QSqlQuery rows = db().exec(sql);
-        std::vector<qint32> found;
-        while (rows.next())
-            found.push_back(rows.value(0).toInt());
-        return found.empty() ? 0 : anyElement(found);
-    }
+    qint32 anyOf(const QString& sql) { return Chances::anyOf(db(), sql); }
     qint32 anySupplier() { return chance(70) ? Supplier : OtherSupplier; }
     // Now and then a figure the windows would refuse, to see the save refuse it too.
     Money figure(const char* usual, const char* wrong) { return rupees(chance(8) ? wrong : usual); }
@@ -455,23 +441,7 @@ QString PurchaseSequencesTest::removal() {
     return changed(k.remove(no), QStringLiteral("remove %1 %2").arg(QLatin1String(k.kind)).arg(no));
 }
 
-QString PurchaseSequencesTest::snapshot() {
-    QStringList tables;
-    for (const char* table : DocumentTables) {
-        QSqlQuery rows = db().exec(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
-        const int columns = rows.record().count();
-        QStringList lines;
-        while (rows.next()) {
-            QStringList values;
-            for (int i = 0; i < columns; ++i)
-                values << rows.value(i).toString();
-            lines << values.join('|');
-        }
-        lines.sort();
-        tables << QLatin1String(table) + ":\n" + lines.join('\n');
-    }
-    return tables.join('\n');
-}
+QString PurchaseSequencesTest::snapshot() { return sequences::tablesSnapshot(db(), DocumentTables); }
 
 // Each document's rules, read from the tables (docs/forms.md lists them with their saves).
 QStringList PurchaseSequencesTest::problems() {
@@ -646,52 +616,20 @@ QStringList PurchaseSequencesTest::problems() {
 bool PurchaseSequencesTest::run(unsigned seed, int steps) {
     random_.seed(seed);
     log_.clear();
-    using Step = QString (PurchaseSequencesTest::*)();
-    const std::pair<Step, int> Steps[] = {
-        {&PurchaseSequencesTest::newPurchase, 10},       {&PurchaseSequencesTest::changePurchase, 12},
-        {&PurchaseSequencesTest::newOrder, 4},           {&PurchaseSequencesTest::changeOrder, 4},
-        {&PurchaseSequencesTest::newPOPurchase, 6},      {&PurchaseSequencesTest::changePOPurchase, 6},
-        {&PurchaseSequencesTest::newPurchaseReturn, 8},  {&PurchaseSequencesTest::changePurchaseReturn, 4},
-        {&PurchaseSequencesTest::newPayment, 8},         {&PurchaseSequencesTest::changePayment, 5},
-        {&PurchaseSequencesTest::openingStock, 6},       {&PurchaseSequencesTest::bankMaster, 4},
-        {&PurchaseSequencesTest::removal, 8},
+    auto step = [this](QString (PurchaseSequencesTest::*member)()) {
+        return [this, member] { return (this->*member)(); };
     };
-    int total = 0;
-    for (const auto& [step, weight] : Steps)
-        total += weight;
-    QString before = snapshot();
-    for (int n = 1; n <= steps; ++n) {
-        int pick = below(total);
-        Step step = Steps[0].first;
-        for (const auto& [s, weight] : Steps) {
-            if (pick < weight) {
-                step = s;
-                break;
-            }
-            pick -= weight;
-        }
-        QString what;
-        bool refused = false;
-        try {
-            what = (this->*step)();
-            refused = what.endsWith(QLatin1String(" -> false"));
-        } catch (const std::exception& e) {
-            refused = true;
-            what = QStringLiteral("refused: ") + QString::fromUtf8(e.what());
-        }
-        log_ << QStringLiteral("%1. %2").arg(n).arg(what);
-        QStringList wrong = problems();
-        const QString after = snapshot();
-        if (refused && after != before)
-            wrong << QStringLiteral("the refused step changed the database");
-        if (!wrong.isEmpty()) {
-            ADD_FAILURE() << "seed " << seed << ", step " << n << ":\n  " << wrong.join("\n  ").toStdString()
-                          << "\nsteps:\n" << log_.join('\n').toStdString();
-            return false;
-        }
-        before = after;
-    }
-    return true;
+    const sequences::SequenceStep Steps[] = {
+        {step(&PurchaseSequencesTest::newPurchase), 10},       {step(&PurchaseSequencesTest::changePurchase), 12},
+        {step(&PurchaseSequencesTest::newOrder), 4},           {step(&PurchaseSequencesTest::changeOrder), 4},
+        {step(&PurchaseSequencesTest::newPOPurchase), 6},      {step(&PurchaseSequencesTest::changePOPurchase), 6},
+        {step(&PurchaseSequencesTest::newPurchaseReturn), 8},  {step(&PurchaseSequencesTest::changePurchaseReturn), 4},
+        {step(&PurchaseSequencesTest::newPayment), 8},         {step(&PurchaseSequencesTest::changePayment), 5},
+        {step(&PurchaseSequencesTest::openingStock), 6},       {step(&PurchaseSequencesTest::bankMaster), 4},
+        {step(&PurchaseSequencesTest::removal), 8},
+    };
+    return sequences::runSequence(seed, steps, Steps, [this](int n) { return below(n); }, [this] { return problems(); },
+                                [this] { return snapshot(); }, log_);
 }
 
 class PurchaseSequences : public PurchaseSequencesTest, public ::testing::WithParamInterface<unsigned> {};

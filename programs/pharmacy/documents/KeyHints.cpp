@@ -1,4 +1,4 @@
-#include "programs/pharmacy/sales/KeyHints.h"
+#include "programs/pharmacy/documents/KeyHints.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the records code of every pharmacy document shares: the user text it stores, its
-// refusals, and the upkeep of the voucher a document posts.
+// refusals, the shares in per cent of its amounts, and the upkeep of the voucher a
+// document posts.
 
 #include "platform/db/Money.h"
 #include "runtime/Vouchers.h"
@@ -17,6 +18,13 @@ QString documentCreator();
 
 // Refuses the document with the text its form tells (an AppError of InvalidCall).
 [[noreturn]] void refuseDocument(const QString& text);
+
+// A share in per cent (hundredths of one) of an amount, exactly, to the paisa a half away
+// from zero as the counter bill has always printed it (a line's VAT, a percentage
+// discount); beyond the range it reads as just past it, which the document's checks refuse.
+db::Money percentOf(db::Money amount, db::Money rate);
+// The tax of a line: its amount times the rate in per cent (percentOf).
+db::Money vatOf(db::Money amount, db::Money rate);
 
 // A changed document's voucher: its narration and amount rewritten by the user today,
 // its lines posted again. Like Delete_DocumentVoucher it takes the voucher table first

@@ -1,4 +1,4 @@
-#include "programs/pharmacy/sales/PickList.h"
+#include "programs/pharmacy/documents/PickList.h"
 
 #include "platform/ui/Layout.h"
 

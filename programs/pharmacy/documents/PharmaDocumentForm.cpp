@@ -1,4 +1,4 @@
-#include "programs/pharmacy/sales/PharmaDocumentForm.h"
+#include "programs/pharmacy/documents/PharmaDocumentForm.h"
 
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"

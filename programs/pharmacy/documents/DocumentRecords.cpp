@@ -1,4 +1,4 @@
-#include "programs/pharmacy/sales/DocumentRecords.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
 
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Errors.h"
@@ -16,6 +16,12 @@ QString documentCreator() {
 }
 
 void refuseDocument(const QString& text) { throw AppError(AppError::InvalidCall, text); }
+
+db::Money percentOf(db::Money amount, db::Money rate) {
+    return amount.scaled(rate.paise(), 10000, {db::Money::Half::AwayFromZero, 1}).value_or(db::Money::beyondRange());
+}
+
+db::Money vatOf(db::Money amount, db::Money rate) { return percentOf(amount, rate); }
 
 void Update_DocumentVoucher(qint16 companyCode, qint16 yearCode, qint32 vchNo, const QString& narration,
                             db::Money amount, const std::vector<VoucherLine>& lines) {

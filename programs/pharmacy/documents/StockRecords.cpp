@@ -1,4 +1,4 @@
-#include "programs/pharmacy/sales/StockRecords.h"
+#include "programs/pharmacy/documents/StockRecords.h"
 
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the pharmacy's other documents know of a sales bill: the sales ledger, the units a
+// line may hold, the bill's standing under its returns and receipts, the refusal of a
+// change below what its returns paid back and the voucher of a return's refund. The sale
+// itself (its save, change and removal) is the sales area's (sales/SalesRecords.h).
+
+#include "platform/db/Money.h"
+#include "runtime/Vouchers.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tervian::pharma {
+
+// The ledger every sales bill credits.
+constexpr qint32 SalesLedger = 37;
+
+// The most units a line, a return or a batch can hold: the stock columns' range.
+constexpr qint64 MaxUnits = 2147483647;
+// The refusal of a quantity beyond MaxUnits.
+QString unitsTooLargeMessage();
+
+// The amount of a line: the price times its units, exactly; nothing beyond Money's range.
+std::optional<db::Money> lineAmountOf(db::Money mrp, qint64 units);
+
+// A stored bill as the documents on it see it, read inside a save under the returns'
+// and receipts' locks: what it came to, what was paid on it at the counter and by
+// receipts, and what its active returns took back and paid back (the rest of a return
+// lowered what the bill owes).
+struct BillStanding {
+    qint32 salesCode = 0;
+    qint16 yearCode = 0;
+    QString patientType, ipNo;
+    db::Money net, counter, dueReceived, returned, refunded;
+
+    bool isInPatient() const { return patientType.trimmed() == QLatin1String("IP"); }
+    // What stays paid on the bill: at the counter and by receipts.
+    db::Money paid() const { return counter + dueReceived; }
+    // What is still owed on the bill: its net less what was paid and what was returned
+    // without being paid back.
+    db::Money open() const { return net - counter - dueReceived - (returned - refunded); }
+    // The bill's rules with what leans on it (docs/forms.md, "Rules of the sales
+    // documents"): its returns paid back no more than stays paid on it ...
+    bool paidBackWithinPaid() const { return refunded >= db::Money() && refunded <= paid(); }
+    // ... and what was paid, with what the returns took off the due, stays within the
+    // net; once the returns paid back all that was paid, what they took back beyond the
+    // due was the bill's discount or round-off and is owed to nobody.
+    bool settledWithinNet() const { return paid() <= net && (refunded == paid() || open() >= db::Money()); }
+    // What a return of the value, added to the bill as it stands, pays back: what it takes
+    // back beyond what is still owed, never more than stays paid and was not paid back yet.
+    db::Money refundFor(db::Money value) const;
+};
+
+// The active bill of the login's company with the sums of its active returns (the return
+// given by year and number left out); nothing when it is not there. A stored amount that
+// cannot be read is an error.
+std::optional<BillStanding> billStanding(qint32 salesCode, qint16 yearCode, qint32 exceptReturnNo = 0,
+                                         qint16 exceptReturnYear = 0);
+
+namespace SaleTexts {
+// "Returns of this bill paid back 30.00: what stays paid on it cannot be less; remove the
+// return first" (a bill made credit or paid less, a receipt lowered, moved or removed)
+QString paidBack(db::Money refunded);
+}  // namespace SaleTexts
+
+// The narration of a sales return's voucher, and its lines: the sales ledger debited, the
+// ledger of the bill's payer (cash, or the stay's of an "IP" bill) credited what was paid
+// back. A bill whose payer changes posts its returns' vouchers again to the new one.
+QString salesReturnNarration(qint32 returnNo);
+std::vector<runtime::VoucherLine> refundVoucherLines(db::Money refund, qint32 payerLedger);
+
+}  // namespace tervian::pharma
