@@ -3,12 +3,12 @@
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "shared/masters/VisitingRecords.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QTimeEdit>
 
 namespace tervian::masters {
@@ -187,27 +187,21 @@ QTimeEdit* Frm_Appoint::firstWrongPeriod() const {
 }
 
 void Frm_Appoint::fnSaveVisitingdetails(qint32 doctorCode) const {
-    db::Database& db = dbConn();
-    db.exec(QStringLiteral("DELETE FROM Gen_DrVisitingdays WHERE Doctorcode = ?"), {doctorCode});
-    int sno = 1;
+    QList<VisitingPeriod> stored;
     for (const Period& period : periods())
-        db.exec(QStringLiteral("INSERT INTO Gen_DrVisitingdays (Doctorcode, Sno, Visitingdays, VisitFrom, VisitTo) "
-                               "VALUES (?, ?, ?, ?, ?)"),
-                {doctorCode, sno++, period.weekday, period.from, period.to});
+        stored.append({period.weekday, period.from, period.to});
+    saveVisitingPeriods(doctorCode, stored);
 }
 
 void Frm_Appoint::fnLoadVisitdetails(qint32 doctorCode) {
     Handle(FormName, QStringLiteral("fnLoadVisitdetails"), OnFailure::LogOnly, [&] {
         fnClearTimeCtrls();
-        QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT Sno, Visitingdays, VisitFrom, VisitTo "
-                                                      "FROM Gen_DrVisitingdays WHERE Doctorcode = ? ORDER BY Sno"),
-                                       {doctorCode});
-        while (rows.next()) {
-            Day* day = dayOf(rows.value(1).toInt());
+        for (const VisitingPeriod& period : visitingPeriods(doctorCode)) {
+            Day* day = dayOf(period.weekday);
             if (!day)
                 continue;  // not a weekday: the next save drops it
-            const QTime from = storedTime(rows.value(2));
-            const QTime to = storedTime(rows.value(3));
+            const QTime from = storedTime(period.from);
+            const QTime to = storedTime(period.to);
             if (day->tick->isChecked()) {
                 // A further row of the day is its second period (a third replaces it).
                 day->multi->setChecked(true);
