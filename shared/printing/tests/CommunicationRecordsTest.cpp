@@ -2,11 +2,17 @@
 // inside the save, and a refused or overtaken save stores nothing.
 #include "shared/printing/CommunicationRecords.h"
 #include "shared/printing/PrintSettingRecords.h"
+#include "shared/printing/frmCommMaster.h"
+#include "shared/printing/frmPrintSettings.h"
 
 #include "runtime/LoginContext.h"
+#include "testing/FormDriver.h"
+#include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -72,4 +78,35 @@ TEST_F(CommunicationRecordsTest, ASettingChangedElsewhereSinceItWasReadStoresNoR
     EXPECT_EQ(savePrintSettings({added}), QStringList{"OP DIAGNOSIS"});
     EXPECT_EQ(printSettingVersions().value(1), 2);
     EXPECT_EQ(printSettingVersions().value(2), 1);
+}
+
+// A failing save of either window used to be logged only: the user was not told that
+// nothing was stored.
+TEST_F(CommunicationRecordsTest, AFailingSaveIsToldAndStoresNothing) {
+    tervian::testing::ScriptedMessages messages;
+    {
+        tervian::testing::refuseWrites(db(), "INSERT", "COMMASTER");
+        frmCommMaster form;
+        tervian::testing::FormDriver driver(form);
+        driver.find<QPlainTextEdit>("txtMessageText").setPlainText("Dear <Patient Name>");
+        messages.clear();
+        driver.click("cmdUpdate");
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured")) << messages.last().text.toStdString();
+        EXPECT_EQ(rows("COMMASTER"), 0);
+        tervian::testing::allowWrites(db(), "INSERT", "COMMASTER");
+    }
+    {
+        tervian::testing::refuseWrites(db(), "INSERT", "PRINTSETTINGS");
+        frmPrintSettings form;
+        tervian::testing::FormDriver driver(form);
+        auto& grid = driver.find<QTableWidget>("grdPrint");
+        grid.item(0, frmPrintSettings::ColTypeCode)->setText("2");  // a row changed on the grid
+        messages.clear();
+        driver.click("btnUpdate");
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured")) << messages.last().text.toStdString();
+        EXPECT_EQ(rows("PRINTSETTINGS"), 0);
+        tervian::testing::allowWrites(db(), "INSERT", "PRINTSETTINGS");
+    }
 }
