@@ -121,7 +121,7 @@ void CatalogueMaster::listRemoved(qint32) {}
 void CatalogueMaster::Form_Load() {
     handle(QStringLiteral("Form_Load"), [&] {
         Record_Action(config_.windowName, RightAccess);
-        mode_ = QStringLiteral("A");
+        mode_ = masters::DocumentMode::Add;
         loadList();
         btnRemove->setEnabled(false);
         typeBox_->setCurrentIndex(0);
@@ -142,7 +142,7 @@ void CatalogueMaster::loadModules() {
 
 void CatalogueMaster::btnNew_Click() {
     handle(QStringLiteral("btnNew_Click"), [&] {
-        mode_ = QStringLiteral("A");
+        mode_ = masters::DocumentMode::Add;
         currentCode_ = 0;
         txtDescription->clear();
         nameBox_->clear();
@@ -169,7 +169,7 @@ void CatalogueMaster::btnClearForm_Click() {
 }
 
 void CatalogueMaster::editMode() {
-    mode_ = QStringLiteral("C");
+    mode_ = masters::DocumentMode::Change;
     btnSave->setText(QStringLiteral("&Update"));
 }
 
@@ -290,33 +290,32 @@ bool CatalogueMaster::allowed(int right) {
 qint32 CatalogueMaster::refNo() const { return config_.refNoIsLastCode ? CurrentRefNo() : currentCode_; }
 
 void CatalogueMaster::btnSave_Click() {
-    handle(
-        QStringLiteral("btnSave_Click"),
-        [&] {
-            const bool adding = mode_ == QLatin1String("A");
+    masters::runSave(*this, config_.windowName, QStringLiteral("btnSave_Click"), [&] {
+        // What stops the save is told where it is found; the result says only that it ran.
+            const bool adding = mode_ == masters::DocumentMode::Add;
             const int right = adding ? RightSave : RightUpdate;
             if (config_.rightsBeforeChecks && !allowed(right))
-                return;
+                return masters::SaveResult::saved();
             const QString name = nameBox_->text().trimmed();
             if (listHolds(name, cmbModule->currentData().toInt())) {
                 Messages::show(config_.texts.duplicate, {}, Messages::Icon::Information);
                 nameBox_->setFocus();
-                return;
+                return masters::SaveResult::saved();
             }
             if (txtDescription->text().trimmed().isEmpty()) {
                 Messages::show(QStringLiteral("Description is Empty"), {}, Messages::Icon::Information);
                 txtDescription->setFocus();
-                return;
+                return masters::SaveResult::saved();
             }
             if (name.isEmpty()) {
                 Messages::show(config_.texts.nameEmpty, {}, Messages::Icon::Information);
                 nameBox_->setFocus();
-                return;
+                return masters::SaveResult::saved();
             }
             if (typeBox_->currentIndex() < 0 || cmbModule->currentIndex() < 0)
                 throw AppError(AppError::InvalidCall, NoModule);
             if (!config_.rightsBeforeChecks && !allowed(right))
-                return;
+                return masters::SaveResult::saved();
             const CatalogueEntry entry{currentCode_,
                                        name,
                                        txtDescription->text().trimmed(),
@@ -335,7 +334,7 @@ void CatalogueMaster::btnSave_Click() {
             } else if (!config_.update(entry)) {
                 Messages::show(QStringLiteral("Record not found"), {}, Messages::Icon::Information);
                 if (config_.stopsOnVanishedRow)
-                    return;
+                    return masters::SaveResult::saved();
             } else {
                 Record_Action(config_.windowName, RightUpdate, refNo());
                 Messages::show(config_.texts.modified, {}, Messages::Icon::Information);
@@ -343,8 +342,8 @@ void CatalogueMaster::btnSave_Click() {
             }
             btnRemove->setEnabled(false);
             btnNew_Click();
-        },
-        true);
+        return masters::SaveResult::saved();
+    });
 }
 
 void CatalogueMaster::btnRemove_Click() {

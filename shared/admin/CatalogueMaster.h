@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QList>
 #include <QSize>
@@ -78,7 +79,9 @@ struct CatalogueConfig {
 class CatalogueMaster : public ui::Form {
     Q_OBJECT
 public:
-    QString mode() const { return mode_; }
+    masters::DocumentMode documentMode() const { return mode_; }
+    // The mode's letter ("A" add, "C" change), for the catalogue windows that still read it.
+    QString mode() const { return mode_ == masters::DocumentMode::Add ? QStringLiteral("A") : QStringLiteral("C"); }
     qint32 currentCode() const { return currentCode_; }
 
     bool previewKey(QKeyEvent* event) override;
@@ -138,7 +141,7 @@ private:
     bool allowed(int right);
     qint32 refNo() const;
 
-    QString mode_ = QStringLiteral("A");
+    masters::DocumentMode mode_ = masters::DocumentMode::Add;
     qint32 currentCode_ = 0;
 };
 

@@ -3,11 +3,12 @@
 #include "platform/ui/AmountBox.h"
 
 #include "platform/db/Money.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/admin/SettingsRecords.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -19,24 +20,11 @@
 namespace tervian::admin {
 
 using namespace tervian::runtime;
-using db::Money;
+using masters::Notice;
+using masters::SaveResult;
 using ui::Messages;
 
 const QString FrmReg_Config::FormName = QStringLiteral("FrmReg_Config");
-
-namespace {
-
-struct Option {
-    const char* name;
-    qint16 createdWith;
-};
-// In the order they are read and written.
-constexpr Option Options[] = {{"BloodGroup", 1}, {"Occupation", 1}, {"Occupation_Father", 1},
-                              {"IsFree", 1},     {"RegFees", 1},    {"Barcode", 0}};
-constexpr int RegFees = 4;
-
-
-}  // namespace
 
 FrmReg_Config::FrmReg_Config(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
@@ -104,47 +92,21 @@ QCheckBox* FrmReg_Config::boxOf(int option) const {
 
 void FrmReg_Config::Form_Load() {
     const bool loaded = Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
-        db::Database& db = dbConn();
-        // The missing options are created under the table's lock, as at start-up.
-        db::Transaction tx(db);
-        tx.lockTable(QStringLiteral("Gen_RegConfig"));
-        for (int i = 0; i < int(std::size(Options)); ++i) {
-            const QString name = QString::fromLatin1(Options[i].name);
-            QSqlQuery row = db.exec(
-                QStringLiteral("SELECT Option_Value, RegistrationFees FROM Gen_RegConfig WHERE Option_desc = ?"),
-                {name});
-            QCheckBox* check = boxOf(i);
-            if (!row.next()) {
-                fnInsertDefault(name, Options[i].createdWith);
-                check->setChecked(Options[i].createdWith == 1);
-                if (i == RegFees)
-                    ChkFees_Click();
-                continue;
-            }
-            check->setChecked(row.value(0).toInt() == 1);
-            if (i == RegFees) {
+        options_ = loadRegistrationOptions();
+        for (int i = 0; i < options_.size(); ++i) {
+            const RegistrationOption& option = options_.at(i);
+            boxOf(i)->setChecked(option.on);
+            if (i == RegistrationFeeOption) {
                 ChkFees_Click();
-                if (check->isChecked())
-                    txtRegistrationFees->setText(Money::fromVariant(row.value(1)).toString());
+                if (option.fee)
+                    txtRegistrationFees->setText(option.fee->toString());
             }
         }
-        tx.commit();
     });
     // Options that failed to load are not known: an update would overwrite them all.
     cmdUpdate->setEnabled(loaded);
     if (loaded)
         Record_Action(FormName, RightAccess, QString());
-}
-
-void FrmReg_Config::fnInsertDefault(const QString& option, qint16 value) {
-    dbConn().exec(QStringLiteral("INSERT INTO Gen_RegConfig (Option_desc, Option_Value) VALUES (?, ?)"),
-                  {option, value});
-}
-
-void FrmReg_Config::fnUpdateValues(const QString& option, qint16 value, const QVariant& fee) {
-    dbConn().exec(QStringLiteral("UPDATE Gen_RegConfig SET Option_desc = ?, Option_Value = ?, RegistrationFees = ? "
-                                 "WHERE Option_desc = ?"),
-                  {option, value, fee, option});
 }
 
 void FrmReg_Config::ChkFees_Click() {
@@ -162,23 +124,22 @@ void FrmReg_Config::cmdUpdate_Click() {
         Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
         return;
     }
-    const db::TypedAmount typedFee = ui::readAmountBox(*txtRegistrationFees);
-    if (!typedFee.amount) {
-        // Refused rather than stored as 0 or wrapped round: nothing is written.
-        Messages::show(typedFee.refusal, windowTitle(), Messages::Icon::Information);
-        txtRegistrationFees->setFocus();
-        return;
-    }
     // All six options are stored together or not at all.
-    const bool saved = Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell, [&] {
-        db::Transaction tx(dbConn());
-        for (int i = 0; i < int(std::size(Options)); ++i) {
-            const Money fee = i == RegFees ? *typedFee.amount : Money();
-            fnUpdateValues(QString::fromLatin1(Options[i].name), boxOf(i)->isChecked() ? 1 : 0, fee.toVariant());
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdUpdate_Click"), [&] {
+        const db::TypedAmount typedFee = ui::readAmountBox(*txtRegistrationFees);
+        if (!typedFee.amount)
+            // Refused rather than stored as 0 or wrapped round: nothing is written.
+            return SaveResult::refused({typedFee.refusal, Notice::Title::Caption, Messages::Icon::Information},
+                                       txtRegistrationFees);
+        QList<RegistrationOption> options = options_;
+        for (int i = 0; i < options.size(); ++i) {
+            options[i].on = boxOf(i)->isChecked();
+            options[i].fee = i == RegistrationFeeOption ? typedFee.amount : std::nullopt;
         }
-        tx.commit();
+        saveRegistrationOptions(options);
+        return SaveResult::saved();
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     Messages::show(QStringLiteral("Updates complete"), {}, Messages::Icon::Information);
     Record_Action(FormName, RightUpdate, 0);

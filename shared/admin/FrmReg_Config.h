@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/admin/SettingsRecords.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -23,8 +24,6 @@ public slots:
 
 private:
     void Form_Load();
-    void fnInsertDefault(const QString& option, qint16 value);
-    void fnUpdateValues(const QString& option, qint16 value, const QVariant& fee);
     QCheckBox* boxOf(int option) const;
 
     QCheckBox* ChkRegBloodGrp;
@@ -36,6 +35,7 @@ private:
     QLineEdit* txtRegistrationFees;
     QPushButton* cmdUpdate;
     QPushButton* cmdClose;
+    QList<RegistrationOption> options_;  // as loaded: their names and order
 };
 
 }  // namespace tervian::admin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/admin/OptionRecords.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,36 +23,6 @@ namespace options {
 
 // The property that carries a control's group.
 inline constexpr const char* TagProperty = "tag";
-// How much of a value the readers take.
-inline constexpr int ValueLength = 2000;
-
-// The groups of the rows.
-inline const QString General = QStringLiteral("General");
-inline const QString Doctor = QStringLiteral("Doctor");
-inline const QString Report = QStringLiteral("Report");
-
-struct Option {
-    QString name;
-    QString value;  // the first ValueLength characters without blanks at the ends (else the default)
-    QString group;
-};
-
-// The text without blanks at its ends; line breaks and tabs stay.
-QString trimBlanks(const QString& text);
-
-// The rows of the group, or of every group but it when `allBut` is set.
-QList<Option> readOptions(const QString& group, bool allBut = false);
-
-// Writes one option row inside the caller's transaction: the row of the group whose name
-// equals the name without regard to letter case takes the value; without one a row is
-// added with a single blank as its default. Empty text is stored as '', never NULL.
-void insertOrUpdate(db::Database& db, const QString& name, const QString& value, const QString& group);
-
-// The value of one option of the group as readOptions gives it; empty without the row.
-QString optionValue(const QString& name, const QString& group);
-
-// Whether new result entries print their method type: the "Report" option chkMethod.
-bool methodTypeRequired();
 
 // The controls of a window bound to options of the groups, in the order the window
 // holds them.
@@ -67,10 +39,9 @@ public:
     // Every row through assignControlsValues, a failing one logged under the window's
     // name and "assignControlsValues" while the others still load.
     void load(const QList<Option>& rows, const QString& formName);
-    // Writes every bound control of the groups with insertOrUpdate under the table's lock,
-    // inside the caller's transaction when there is one: its text as typed, "Y" or "N"
-    // for a check box.
-    void save(db::Database& db) const;
+    // What every bound control of the groups stores (its text as typed, "Y" or "N" for a
+    // check box), as rows for storeOptions.
+    QList<Option> values() const;
 
     // What a bound control stores.
     static QString valueOf(const QWidget& control);

@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/Rights.h"
+#include "shared/masters/SaveResult.h"
 #include "shared/admin/AdminWindows.h"
 
 #include <QFrame>
@@ -204,28 +205,27 @@ void RightsGridForm::chkCopy_Click() {
 }
 
 void RightsGridForm::cmdSave_Click() {
-    handle(
-        QStringLiteral("cmdSave_Click"),
-        [&] {
-            if (config_.rightsBeforeChecks && !allowed(RightSave))
-                return;
-            // The rights belong to the user picked in the search; a typed name alone picks nobody.
-            if (txtUserId->text().isEmpty() || selectedUser_ <= 0) {
-                Messages::show(config_.noUserText, windowTitle(), Messages::Icon::Information);
-                txtUserId->setFocus();
-                return;
-            }
-            if (!config_.rightsBeforeChecks && !allowed(RightSave))
-                return;
-            if (!saveGrid()) {
-                Messages::show(QStringLiteral("Save Process Ignored"), openingCaption_, Messages::Icon::Information);
-                return;
-            }
-            Record_Action(config_.windowName, RightSave, refNo());
-            Messages::show(QStringLiteral("Save Successfully"), openingCaption_, Messages::Icon::Information);
-            afterSave();
-        },
-        true);
+    masters::runSave(*this, config_.windowName, QStringLiteral("cmdSave_Click"), [&] {
+        // What stops the save is told where it is found; the result says only that it ran.
+        if (config_.rightsBeforeChecks && !allowed(RightSave))
+            return masters::SaveResult::saved();
+        // The rights belong to the user picked in the search; a typed name alone picks nobody.
+        if (txtUserId->text().isEmpty() || selectedUser_ <= 0) {
+            Messages::show(config_.noUserText, windowTitle(), Messages::Icon::Information);
+            txtUserId->setFocus();
+            return masters::SaveResult::saved();
+        }
+        if (!config_.rightsBeforeChecks && !allowed(RightSave))
+            return masters::SaveResult::saved();
+        if (!saveGrid()) {
+            Messages::show(QStringLiteral("Save Process Ignored"), openingCaption_, Messages::Icon::Information);
+            return masters::SaveResult::saved();
+        }
+        Record_Action(config_.windowName, RightSave, refNo());
+        Messages::show(QStringLiteral("Save Successfully"), openingCaption_, Messages::Icon::Information);
+        afterSave();
+        return masters::SaveResult::saved();
+    });
 }
 
 bool RightsGridForm::userBoxKey(QLineEdit* box, QKeyEvent* event) {

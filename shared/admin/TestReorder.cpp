@@ -1,17 +1,17 @@
 #include "shared/admin/TestReorder.h"
 
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/admin/SettingsForms.h"
+#include "shared/admin/SettingsRecords.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -71,16 +71,9 @@ TestReorder::TestReorder(QWidget* parent) : ui::Form(parent) {
 void TestReorder::populateComboValue() {
     targetList->clear();
     Handle(FormName, QStringLiteral("populateComboValue"), OnFailure::LogOnly, [this] {
-        // Tests never ordered first on both engines (their NULLs sort apart), then by
-        // number, code and department.
-        QSqlQuery query = dbConn().exec(QStringLiteral(
-            "SELECT t.TestName, d.DeptName, t.TestCode FROM LAB_TestMaster t "
-            "INNER JOIN LAB_depart d ON t.DeptNo = d.DeptCode WHERE COALESCE(t.temp_testcode, 0) >= 0 "
-            "ORDER BY CASE WHEN t.temp_testcode IS NULL THEN 0 ELSE 1 END, t.temp_testcode, t.TestCode, t.DeptNo"));
-        while (query.next()) {
-            auto* entry = new QListWidgetItem(query.value(0).toString() + QLatin1Char('(') + query.value(1).toString()
-                                              + QLatin1Char(')'));
-            entry->setData(TestCodeRole, query.value(2).toInt());
+        for (const OrderedTest& test : testsInOrder()) {
+            auto* entry = new QListWidgetItem(test.name + QLatin1Char('(') + test.department + QLatin1Char(')'));
+            entry->setData(TestCodeRole, test.code);
             targetList->addItem(entry);
         }
     });
@@ -112,13 +105,12 @@ void TestReorder::cmdupdate_Click() {
         return;
     }
     // The whole order or none of it: a failing test rolls the others back and is told.
-    const bool saved = Handle(FormName, QStringLiteral("cmdupdate_Click"), OnFailure::Tell, [this] {
-        db::Database& db = dbConn();
-        db::Transaction transaction(db);
-        for (int row = 0; row < targetList->count(); ++row)
-            db.exec(QStringLiteral("UPDATE LAB_TestMaster SET temp_testcode = ? WHERE TestCode = ?"),
-                    {row + 1, targetList->item(row)->data(TestCodeRole)});
-        transaction.commit();
+    QList<qint32> codes;
+    for (int row = 0; row < targetList->count(); ++row)
+        codes.append(targetList->item(row)->data(TestCodeRole).toInt());
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdupdate_Click"), [&] {
+        saveTestOrder(codes);
+        return masters::SaveResult::saved();
     });
     if (!saved)
         return;

@@ -1,19 +1,18 @@
 #include "shared/admin/frmCompInf.h"
 
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/admin/SettingsForms.h"
+#include "shared/admin/SettingsRecords.h"
 #include "shared/masters/EntryFields.h"
+#include "shared/masters/RecordsOutcomeTold.h"
 
-#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -27,7 +26,6 @@ const QString frmCompInf::FormName = QStringLiteral("frmCompInf");
 namespace {
 
 const QString Caption = QStringLiteral("Company Informations");
-constexpr int CompanyCode = 1;
 
 }  // namespace
 
@@ -81,15 +79,16 @@ frmCompInf::frmCompInf(QWidget* parent) : ui::Form(parent) {
 
 void frmCompInf::displayData() {
     Handle(FormName, QStringLiteral("displayData"), OnFailure::LogOnly, [this] {
-        QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Companyname, Doorno, Street, Area, City, State, Pincode, "
-                                                     "phone, mobile, mobile1 FROM lab_Company WHERE Companycode = ?"),
-                                      {CompanyCode});
-        if (!row.next())
+        const std::optional<CompanyInformation> company = readCompanyInformation();
+        if (!company)
             return;
-        const QList<QLineEdit*> boxes = {TxtCompName, Txtdoorno, txtstreet, txtarea, txtcity,
-                                         txtstate,    txtpincode, txtphone, txtmobile, txtmobile1};
-        for (int column = 0; column < boxes.size(); ++column)
-            boxes.at(column)->setText(row.value(column).toString());
+        const std::pair<QLineEdit*, QString> shown[] = {
+            {TxtCompName, company->name}, {Txtdoorno, company->doorNo},   {txtstreet, company->street},
+            {txtarea, company->area},     {txtcity, company->city},       {txtstate, company->state},
+            {txtpincode, company->pincode}, {txtphone, company->phone},   {txtmobile, company->mobile},
+            {txtmobile1, company->mobile1}};
+        for (const auto& [box, text] : shown)
+            box->setText(text);
     });
 }
 
@@ -98,36 +97,19 @@ void frmCompInf::cmdUpdate_Click() {
         Messages::show(AccessDenied, Caption, Messages::Icon::Critical);
         return;
     }
-    const QString title = loginContext().MsgTitle;
-    if (TxtCompName->text().trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Company Name is Mandatory"), title);
-        TxtCompName->setFocus();
-        return;
-    }
-    bool found = false;
-    const bool saved = Handle(FormName, QStringLiteral("cmdupdate_Click"), OnFailure::Tell, [&] {
-        db::Database& db = dbConn();
-        db::Transaction transaction(db);
-        // The name too is stored as typed, blanks around it included.
-        found = db.execute(QStringLiteral("UPDATE lab_Company SET Companyname = ?, Doorno = ?, Street = ?, Area = ?, "
-                                          "City = ?, State = ?, Pincode = ?, phone = ?, mobile = ?, mobile1 = ?, "
-                                          "Modifiedby = ?, Modifieddt = ? WHERE Companycode = ?"),
-                           {masters::storedText(TxtCompName->text()), masters::storedText(Txtdoorno->text()),
-                            masters::storedText(txtstreet->text()), masters::storedText(txtarea->text()),
-                            masters::storedText(txtcity->text()), masters::storedText(txtstate->text()),
-                            masters::storedText(txtpincode->text()), masters::storedText(txtphone->text()),
-                            masters::storedText(txtmobile->text()), masters::storedText(txtmobile1->text()),
-                            masters::storedText(loginContext().UserName), QDate::currentDate(), CompanyCode})
-                > 0;
-        transaction.commit();
+    const CompanyInformation company{TxtCompName->text(), Txtdoorno->text(),  txtstreet->text(),
+                                     txtarea->text(),     txtcity->text(),    txtstate->text(),
+                                     txtpincode->text(),  txtphone->text(),   txtmobile->text(),
+                                     txtmobile1->text()};
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdupdate_Click"), [&] {
+        return masters::toldAs(saveCompanyInformation(company),
+                               masters::Notice{{}, masters::Notice::Title::Message, Messages::Icon::None}, {TxtCompName},
+                               masters::Notice{QStringLiteral("Record not found"), masters::Notice::Title::Message,
+                                               Messages::Icon::Critical});
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
-    if (!found) {
-        Messages::show(QStringLiteral("Record not found"), title, Messages::Icon::Critical);
-        return;
-    }
-    Messages::show(QStringLiteral("Data Updated Successfully"), title);
+    Messages::show(QStringLiteral("Data Updated Successfully"), loginContext().MsgTitle);
     Record_Action(FormName, RightUpdate);
     displayData();
 }

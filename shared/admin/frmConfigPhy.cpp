@@ -1,11 +1,12 @@
 #include "shared/admin/frmConfigPhy.h"
 
-#include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/admin/SettingsRecords.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,11 +29,6 @@ using ui::Messages;
 const QString frmConfigPhy::FormName = QStringLiteral("frmConfigPhy");
 
 namespace {
-
-const QString FocusIn = QStringLiteral("FocusIn");
-const QString Discount = QStringLiteral("Discount");
-const QString PatientType = QStringLiteral("Patient type");
-const QString DefaultPatientType = QStringLiteral("Default Patient type");
 
 // Colour numbers keep red in the lowest byte, blue in the highest.
 QColor colourOf(qint64 number) {
@@ -126,30 +122,11 @@ frmConfigPhy::frmConfigPhy(QWidget* parent) : ui::Form(parent) {
     Form_Load();
 }
 
-QVariant frmConfigPhy::property(const QString& name) const {
-    QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = UPPER(?)"), {name});
-    if (!row.next())
-        return {};
-    return row.value(0).isNull() ? QVariant(QString()) : row.value(0);
-}
-
-void frmConfigPhy::writeProperty(const QString& name, const QString& text) {
-    db::Database& db = dbConn();
-    // No type ticked is stored as empty text, not as a missing value.
-    const QString value = text.isNull() ? QStringLiteral("") : text;
-    // An existing row keeps the letter case of its stored name.
-    if (db.execute(QStringLiteral("UPDATE Phma_property SET Propertyvalue = ? WHERE UPPER(Propertyname) = UPPER(?)"),
-                   {value, name})
-        == 0)
-        db.exec(QStringLiteral("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES (?, ?)"), {name, value});
-}
-
 QString frmConfigPhy::focusColourNumber() const { return QString::number(numberOf(focusColour_)); }
 
 void frmConfigPhy::Form_Load() {
     const bool loaded = Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
-        const QVariant focus = property(FocusIn);
+        const QVariant focus = pharmacyProperty(PharmacyFocusIn);
         focusColour_ = Qt::white;
         if (focus.isValid()) {
             bool ok = false;
@@ -159,11 +136,11 @@ void frmConfigPhy::Form_Load() {
         }
         txtFocuscolor->setStyleSheet(QStringLiteral("background-color: %1;").arg(focusColour_.name()));
 
-        const QVariant discount = property(Discount);
+        const QVariant discount = pharmacyProperty(PharmacyDiscount);
         ChkDiscount->setChecked(discount.isValid()
                                 && discount.toString().trimmed().toUpper() == QLatin1String("YES"));
 
-        const QVariant types = property(PatientType);
+        const QVariant types = pharmacyProperty(PharmacyPatientType);
         chkIP->setChecked(false);
         chkOP->setChecked(false);
         chkGeneral->setChecked(false);
@@ -179,7 +156,7 @@ void frmConfigPhy::Form_Load() {
             }
         }
 
-        const QVariant defaultType = property(DefaultPatientType);
+        const QVariant defaultType = pharmacyProperty(PharmacyDefaultPatientType);
         for (QRadioButton* button : {optIP, optOP, optGeneral})
             button->setChecked(false);
         if (defaultType.isValid()) {
@@ -215,50 +192,26 @@ void frmConfigPhy::cmdUpdate_Click() {
         Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
         return;
     }
-    // The default must be among the ticked types; the check comes first so that no
-    // message is shown while the rows are locked.
-    QString refusal;
-    if (optIP->isChecked() && !chkIP->isChecked())
-        refusal = QStringLiteral(" IP - Cannot be a default option, as it is not select in patient type");
-    else if (optOP->isChecked() && !chkOP->isChecked())
-        refusal = QStringLiteral(" OP - Cannot be a default option, as it is not select in patient type");
-    else if (optGeneral->isChecked() && !chkGeneral->isChecked())
-        refusal = QStringLiteral(" General - Cannot be a default option, as it is not select in patient type");
-
-    const QString focus = focusColourNumber();
-    const bool discount = ChkDiscount->isChecked();
-    QString types;
-    if (chkIP->isChecked())
-        types += QStringLiteral("IP,");
-    if (chkOP->isChecked())
-        types += QStringLiteral("OP,");
-    if (chkGeneral->isChecked())
-        types += QStringLiteral("General");
-    QString defaultType;
+    PharmacyOptions options{focusColourNumber(), ChkDiscount->isChecked(), chkIP->isChecked(), chkOP->isChecked(),
+                            chkGeneral->isChecked(), {}};
     if (optIP->isChecked())
-        defaultType = QStringLiteral("IP");
+        options.defaultType = QStringLiteral("IP");
     else if (optOP->isChecked())
-        defaultType = QStringLiteral("OP");
+        options.defaultType = QStringLiteral("OP");
     else if (optGeneral->isChecked())
-        defaultType = QStringLiteral("General");
+        options.defaultType = QStringLiteral("General");
 
-    // One transaction: the rows are stored together or not at all. A refused default
-    // still stores the other three rows, and the stored default stays as it was.
-    const bool saved = Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell, [&] {
-        db::Transaction tx(dbConn());
-        tx.lockTable(QStringLiteral("Phma_property"));
-        writeProperty(FocusIn, focus);
-        writeProperty(Discount, discount ? QStringLiteral("Yes") : QStringLiteral("No"));
-        writeProperty(PatientType, types);
-        if (refusal.isEmpty())
-            writeProperty(DefaultPatientType, defaultType);
-        tx.commit();
+    // A refused default still stores the other options; it is told once they are taken.
+    QString refusal;
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdUpdate_Click"), [&] {
+        refusal = savePharmacyOptions(options);
+        return masters::SaveResult::saved();
     });
     if (!saved)
         return;
     LoginContext& ctx = loginContext();
-    ctx.FocusIn = focus;
-    ctx.DiscountAllowed = discount;
+    ctx.FocusIn = options.focusColour;
+    ctx.DiscountAllowed = options.discount;
     if (!refusal.isEmpty()) {
         Messages::show(refusal, {}, Messages::Icon::Information);
         return;

@@ -28,8 +28,6 @@ public slots:
 
 private:
     void Form_Load();
-    QVariant property(const QString& name) const;  // invalid without a row
-    void writeProperty(const QString& name, const QString& value);
 
     QLineEdit* txtFocuscolor;
     QPushButton* cmdShowcolor;

@@ -8,6 +8,8 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/admin/SettingsForms.h"
+#include "shared/masters/SaveResult.h"
+#include "shared/printing/SettingsRowRecords.h"
 #include "shared/printing/SettingsWindow.h"
 
 #include <QApplication>
@@ -140,22 +142,26 @@ void frmGeneralSetting::cmdShowcolor_Click() {
 }
 
 void frmGeneralSetting::cmdUpdate_Click() {
-    Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell, [this] {
-        if (!Get_UserRights(FormName, RightUpdate)) {
-            Messages::show(AccessDenied, Caption, Messages::Icon::Critical);
-            return;
-        }
-        const int mode = optAutomatic->isChecked() ? 1 : optManual->isChecked() ? 2 : 0;
-        const bool inserted = printing::saveSettingsRow(
+    if (!Get_UserRights(FormName, RightUpdate)) {
+        Messages::show(AccessDenied, Caption, Messages::Icon::Critical);
+        return;
+    }
+    const int mode = optAutomatic->isChecked() ? 1 : optManual->isChecked() ? 2 : 0;
+    bool inserted = false;
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdUpdate_Click"), [&] {
+        inserted = printing::saveSettingsRow(
             QStringLiteral("SETTINGS"),
             {QStringLiteral("FocusColor"), QStringLiteral("DiscountRequired"), QStringLiteral("SMSSettings"),
              QStringLiteral("SMSRequired")},
             {QString::number(colourNumber_), chkDiscount->isChecked() ? 1 : 0, mode,
              chkSMSRequired->isChecked() ? 1 : 0});
-        Messages::show(inserted ? QStringLiteral("Saved Successfully") : QStringLiteral("Updated Successfully"), Caption,
-                       Messages::Icon::Information);
-        Record_Action(FormName, RightUpdate);
+        return masters::SaveResult::saved();
     });
+    if (!saved)
+        return;
+    Messages::show(inserted ? QStringLiteral("Saved Successfully") : QStringLiteral("Updated Successfully"), Caption,
+                   Messages::Icon::Information);
+    Record_Action(FormName, RightUpdate);
 }
 
 void frmGeneralSetting::cmdClose_Click() {

@@ -9,6 +9,7 @@
 #include "shared/admin/SettingsForms.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/FrmDrICCharge.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -115,8 +116,9 @@ void frmLabAdmin::cmdUpdate_Click() {
     if (!passed)
         return;
     // Every row or none: a failing row rolls the others back and is told.
-    const bool saved = Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell, [this] {
-        binding_.save(dbConn());
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdUpdate_Click"), [this] {
+        options::storeOptions(dbConn(), binding_.values());
+        return masters::SaveResult::saved();
     });
     if (!saved)
         return;

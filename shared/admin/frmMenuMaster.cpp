@@ -120,7 +120,7 @@ void frmMenuMaster::showInList(qint32 code) {
 
 // The same menu name twice in one module; a change of a menu skips its own row.
 bool frmMenuMaster::listHolds(const QString& menuName, qint32 moduleCode) const {
-    const int skipped = mode() == QLatin1String("C") ? grdMenuMaster->currentRow() : -1;
+    const int skipped = documentMode() == masters::DocumentMode::Change ? grdMenuMaster->currentRow() : -1;
     for (int row = 0; row < grdMenuMaster->rowCount(); ++row) {
         if (row == skipped)
             continue;

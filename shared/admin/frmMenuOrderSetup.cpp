@@ -4,6 +4,7 @@
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "shared/admin/MenuRecords.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -162,28 +163,27 @@ void frmMenuOrderSetup::cmdRight_Click() {
 }
 
 void frmMenuOrderSetup::cmdUpdate_Click() {
-    handle(
-        QStringLiteral("cmdUpdate_Click"),
-        [&] {
-            QList<MenuPlace> places;
-            for (int row = FirstMenuRow; row < grdMenu->rowCount(); ++row) {
-                int level = 0;
-                for (int c = 1; c < ColumnCount; ++c)
-                    if (!cellText(row, c).trimmed().isEmpty()) {
-                        level = c - 1;
-                        break;
-                    }
-                bool ok = false;
-                const qint32 code = cellText(row, 0).toInt(&ok);
-                if (!ok)
-                    throw AppError(AppError::InvalidCall, QStringLiteral("Row %1 holds no menu code.").arg(row + 1));
-                // The grid's own numbering: the first menu row is row 2.
-                places.append({code, row + 1, level});
-            }
-            saveMenuOrder(places);
-            Messages::show(QStringLiteral("Updated Sucessfully"), Caption, Messages::Icon::Information);
-        },
-        true);
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdUpdate_Click"), [&] {
+        QList<MenuPlace> places;
+        for (int row = FirstMenuRow; row < grdMenu->rowCount(); ++row) {
+            int level = 0;
+            for (int c = 1; c < ColumnCount; ++c)
+                if (!cellText(row, c).trimmed().isEmpty()) {
+                    level = c - 1;
+                    break;
+                }
+            bool ok = false;
+            const qint32 code = cellText(row, 0).toInt(&ok);
+            if (!ok)
+                throw AppError(AppError::InvalidCall, QStringLiteral("Row %1 holds no menu code.").arg(row + 1));
+            // The grid's own numbering: the first menu row is row 2.
+            places.append({code, row + 1, level});
+        }
+        saveMenuOrder(places);
+        return masters::SaveResult::saved();
+    });
+    if (saved)
+        Messages::show(QStringLiteral("Updated Sucessfully"), Caption, Messages::Icon::Information);
 }
 
 bool frmMenuOrderSetup::previewKey(QKeyEvent* event) {

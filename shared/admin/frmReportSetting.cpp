@@ -1,19 +1,19 @@
 #include "shared/admin/frmReportSetting.h"
 
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/admin/SettingsForms.h"
+#include "shared/admin/SettingsRecords.h"
+#include "shared/masters/RecordsOutcomeTold.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -84,14 +84,9 @@ void frmReportSetting::Form_Load() {
     const bool methodKept = std::any_of(rows.cbegin(), rows.cend(), [](const options::Option& row) {
         return row.name == QLatin1String("chkMethod");
     });
-    if (!methodKept) {
+    if (!methodKept)
         // Settings saved before the switch was kept as an option: the latest entry holds it.
-        db::Database& db = dbConn();
-        QSqlQuery latest = db.exec(QStringLiteral("SELECT MethodTypeRequired FROM lab_ResultEntry "
-                                                  "ORDER BY Yearcode DESC, EntryNo DESC, CompanyCode DESC ")
-                                   + db.dialect().limit(1));
-        chkMethod->setChecked(latest.next() && !latest.value(0).isNull() && latest.value(0).toInt() == 1);
-    }
+        chkMethod->setChecked(latestEntryPrintsMethod());
     Record_Action(FormName, RightAccess);
 }
 
@@ -100,26 +95,14 @@ void frmReportSetting::cmdupdate_Click() {
         Messages::show(AccessDenied, Caption, Messages::Icon::Critical);
         return;
     }
-    // Readers take the first 2000 characters: a longer footer would come back cut.
-    for (const auto& [box, heading] : {std::pair{txtreportFooter, QStringLiteral("Report Footer")},
-                                       std::pair{txtInvoiceFooter, QStringLiteral("Invoice Footer")}}) {
-        if (box->toPlainText().size() > options::ValueLength) {
-            Messages::show(heading + QStringLiteral(" can hold at most %1 characters").arg(options::ValueLength),
-                           Caption, Messages::Icon::Critical);
-            box->setFocus();
-            return;
-        }
-    }
-    const bool saved = Handle(FormName, QStringLiteral("cmdupdate_Click"), OnFailure::Tell, [this] {
-        db::Database& db = dbConn();
-        db::Transaction transaction(db);
-        binding_.save(db);
-        db.exec(QStringLiteral("UPDATE lab_ResultEntry SET MethodTypeRequired = ?"), {chkMethod->isChecked() ? 1 : 0});
-        db.exec(QStringLiteral("UPDATE SETTINGS SET LabInvioceFooterMsg = ?"),
-                {options::trimBlanks(txtInvoiceFooter->toPlainText())});
-        transaction.commit();
+    const ReportSettings settings{binding_.values(), txtreportFooter->toPlainText(), txtInvoiceFooter->toPlainText(),
+                                  chkMethod->isChecked()};
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdupdate_Click"), [&] {
+        return masters::toldAs(saveReportSettings(settings),
+                               {{}, masters::Notice::Title::Caption, Messages::Icon::Critical},
+                               {txtreportFooter, txtInvoiceFooter});
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     Messages::show(QStringLiteral(" Property Data Updated"), loginContext().MsgTitle, Messages::Icon::Information);
     Record_Action(FormName, RightSave);

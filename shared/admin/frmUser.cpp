@@ -182,7 +182,7 @@ bool frmUser::handle(const QString& procedure, const std::function<void()>& work
 void frmUser::Form_Load() {
     handle(QStringLiteral("Form_Load"), [&] {
         setEntryFace(true);
-        mode_ = QStringLiteral("A");
+        mode_ = masters::DocumentMode::Add;
         fnLoad(QString());
         fnShowModule();
         // A new user starts with the least rights: "User", made "Admin" only by choice.
@@ -251,7 +251,7 @@ void frmUser::fnLoad(const QString& text) {
 void frmUser::btnNew_Click() {
     handle(QStringLiteral("btnNew_Click"), [&] {
         setEntryFace(true);
-        mode_ = QStringLiteral("A");
+        mode_ = masters::DocumentMode::Add;
         fnCleartext();
         fnShowModule();
         txtSearch->clear();  // refreshes the list when it held text
@@ -283,7 +283,7 @@ bool frmUser::fnDisplayDetails() {
         const int type = cboUser->findData(user->userType);
         if (type >= 0)
             cboUser->setCurrentIndex(type);
-        mode_ = QStringLiteral("C");
+        mode_ = masters::DocumentMode::Change;
         btnSave->setText(QStringLiteral("&Update"));
         btnDelete->setEnabled(true);
         btnPreview->setEnabled(true);
@@ -340,14 +340,10 @@ bool frmUser::fnValidation() {
             field->setEnabled(true);
             field->setFocus();
         };
-        if (mode_ != QLatin1String("A") && mode_ != QLatin1String("C")) {
-            valid = true;
-            return;
-        }
         const QString name = txtName->text().trimmed();
         const QString login = txtLogin->text().trimmed();
         // The change goes to the user shown, which must still be there.
-        if (mode_ == QLatin1String("C")
+        if (mode_ == masters::DocumentMode::Change
             && (currentCode_ <= 0 || txtcode->text().trimmed().toInt() != currentCode_ || !loadUser(currentCode_))) {
             fail(QStringLiteral("Invalid user code"), txtcode);
             return;
@@ -363,7 +359,7 @@ bool frmUser::fnValidation() {
             return fail(namingRefusedChars(QStringLiteral("Login name should not contain invalid characters"), login,
                                            QString()),
                         txtLogin);
-        if (mode_ == QLatin1String("A") && txtPassword->text().trimmed().isEmpty())
+        if (mode_ == masters::DocumentMode::Add && txtPassword->text().trimmed().isEmpty())
             return fail(QStringLiteral("Login password should not be blank"), txtPassword);
         if (loginNameTaken(login, txtcode->text().trimmed().toInt()))
             return fail(QStringLiteral("Login name already exists"), txtLogin);
@@ -394,24 +390,25 @@ void frmUser::afterSave() {
 }
 
 void frmUser::btnSave_Click() {
-    handle(QStringLiteral("btnSave_Click"), [&] {
+    masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
+        // What stops the save is told where it is found; the result says only that it ran.
         if (!fnValidation())
-            return;
+            return masters::SaveResult::saved();
         for (QLineEdit* field : {txtName, txtLogin, txtPassword, txtRemarks})
             field->setText(field->text().trimmed());
-        const bool inserting = mode_ == QLatin1String("A");
+        const bool inserting = mode_ == masters::DocumentMode::Add;
         const UserEntry user = entered();
         if (!inserting) {
             const QString refusal = administratorRefusal(user, false, showModules_);
             if (!refusal.isEmpty()) {
                 Messages::show(refusal, {}, Messages::Icon::Information);
-                return;
+                return masters::SaveResult::saved();
             }
         }
         if (!Get_UserRights(FormName, inserting ? RightSave : RightUpdate)) {
             Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
             afterSave();
-            return;
+            return masters::SaveResult::saved();
         }
         try {
             if (inserting) {
@@ -421,7 +418,7 @@ void frmUser::btnSave_Click() {
             } else {
                 if (!updateUser(user, showModules_)) {
                     Messages::show(QStringLiteral("Record not found"), {}, Messages::Icon::Information);
-                    return;
+                    return masters::SaveResult::saved();
                 }
                 Messages::show(QStringLiteral("Data Updated Successfully"), {}, Messages::Icon::Information);
                 Record_Action(FormName, RightUpdate, currentCode_);
@@ -431,10 +428,11 @@ void frmUser::btnSave_Click() {
                 throw;
             Messages::show(QStringLiteral("This record is referred in some other place"), {},
                            Messages::Icon::Information);
-            return;
+            return masters::SaveResult::saved();
         }
         afterSave();
-    }, true);
+        return masters::SaveResult::saved();
+    });
 }
 
 void frmUser::btnDelete_Click() {

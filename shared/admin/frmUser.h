@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QVariantList>
 #include <QVector>
@@ -30,7 +31,7 @@ public:
 
     static const QString FormName;
 
-    QString mode() const { return mode_; }
+    masters::DocumentMode mode() const { return mode_; }
     qint32 currentCode() const { return currentCode_; }
 
     bool previewKey(QKeyEvent* event) override;
@@ -102,7 +103,7 @@ private:
     QLabel* lblRecords = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
-    QString mode_ = QStringLiteral("A");
+    masters::DocumentMode mode_ = masters::DocumentMode::Add;
     qint32 currentCode_ = 0;
     QString firstListedCode_;
     QVector<QVariantList> viewRows_;  // the snapshot of the last Show

@@ -3,6 +3,8 @@
 #include "platform/db/Database.h"
 #include "runtime/LoginContext.h"
 
+#include <QSqlQuery>
+
 namespace tervian::masters {
 
 using runtime::dbConn;
@@ -24,6 +26,16 @@ void saveDoctorDepartments(qint32 doctor, const QList<DoctorDepartment>& departm
                                    "Nextvisitfees, Reportfees, Activeflag) VALUES (?, ?, ?, ?, ?, 1)"),
                     {doctor, row.department, first, next, report});
     }
+}
+
+QList<StoredVisitingPeriod> visitingPeriods(qint32 doctor) {
+    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT Sno, Visitingdays, VisitFrom, VisitTo "
+                                                  "FROM Gen_DrVisitingdays WHERE Doctorcode = ? ORDER BY Sno"),
+                                   {doctor});
+    QList<StoredVisitingPeriod> periods;
+    while (rows.next())
+        periods.append({rows.value(1).toInt(), rows.value(2), rows.value(3)});
+    return periods;
 }
 
 void saveVisitingPeriods(qint32 doctor, const QList<VisitingPeriod>& periods) {

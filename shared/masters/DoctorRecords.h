@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace tervian::masters {
 
@@ -27,6 +28,17 @@ struct VisitingPeriod {
 // Activeflag 0 and their last fees, and one given again gets its row back. A department
 // below 1 is passed over. Inside the caller's transaction.
 void saveDoctorDepartments(qint32 doctor, const QList<DoctorDepartment>& departments);
+
+// A visiting period as stored (Gen_DrVisitingdays), its times as the engine gives them.
+// Weekdays are numbered as stored: 1 Sunday … 7 Saturday.
+struct StoredVisitingPeriod {
+    int weekday = 0;
+    QVariant from;
+    QVariant to;
+};
+
+// The doctor's visiting periods in their order.
+QList<StoredVisitingPeriod> visitingPeriods(qint32 doctor);
 
 // Replaces the doctor's visiting periods, numbered in the order given. Inside the
 // caller's transaction.

@@ -29,21 +29,6 @@ bool phoneKeyPasses(const QKeyEvent& event) {
     return !typed.isPrint() || typed.isDigit() || typed == QLatin1Char('-') || typed == QLatin1Char(' ');
 }
 
-std::optional<ContactFault> contactFault(const QString& phone, const QString& mobile, const QString& email) {
-    const QString numberChars = QStringLiteral(" ,-,/");
-    if (!phone.trimmed().isEmpty() && runtime::Check_Digits(phone.trimmed(), numberChars))
-        return ContactFault{runtime::namingRefusedDigits(QStringLiteral("Invalid phone no"), phone.trimmed(), numberChars),
-                            0};
-    if (!mobile.trimmed().isEmpty() && runtime::Check_Digits(mobile.trimmed(), numberChars))
-        return ContactFault{
-            runtime::namingRefusedDigits(QStringLiteral("Invalid mobile no"), mobile.trimmed(), numberChars), 1};
-    if (!email.trimmed().isEmpty() && runtime::Check_SpecialChars(email.trimmed(), QStringLiteral(".,@,_")))
-        return ContactFault{runtime::namingRefusedChars(QStringLiteral("Email should not contain invalid characters"),
-                                                        email.trimmed(), QStringLiteral(".,@,_")),
-                            2};
-    return std::nullopt;
-}
-
 bool apostropheAsBackquote(const QKeyEvent& event, QWidget* focus) {
     if (event.text() != QLatin1String("'"))
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/masters/EntryTexts.h"
+
 #include <QFont>
 #include <QString>
 #include <optional>
@@ -21,18 +23,6 @@ bool phoneKeyPasses(const QKeyEvent& event);
 // Turns a typed apostrophe into a backquote in the focused text box; true when the key
 // was an apostrophe (the box then must not see it).
 bool apostropheAsBackquote(const QKeyEvent& event, QWidget* focus);
-
-// The text as it is stored: empty text as '', never NULL.
-inline QString storedText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
-
-// The first fault of a contact's phone, mobile and e-mail texts as the masters check
-// them: digits, blank, comma, hyphen and slash in the numbers, no special character but
-// ". @ _" in the address. Its message and which text (0 phone, 1 mobile, 2 e-mail).
-struct ContactFault {
-    QString message;
-    int field = 0;
-};
-std::optional<ContactFault> contactFault(const QString& phone, const QString& mobile, const QString& email);
 
 // The font made smaller, point by point down to 8, until the text fits the room (pixels).
 QFont fittingFont(QFont font, const QString& text, int room);

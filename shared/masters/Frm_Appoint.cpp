@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QTimeEdit>
 
 namespace tervian::masters {
@@ -189,15 +188,12 @@ QTimeEdit* Frm_Appoint::firstWrongPeriod() const {
 void Frm_Appoint::fnLoadVisitdetails(qint32 doctorCode) {
     Handle(FormName, QStringLiteral("fnLoadVisitdetails"), OnFailure::LogOnly, [&] {
         fnClearTimeCtrls();
-        QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT Sno, Visitingdays, VisitFrom, VisitTo "
-                                                      "FROM Gen_DrVisitingdays WHERE Doctorcode = ? ORDER BY Sno"),
-                                       {doctorCode});
-        while (rows.next()) {
-            Day* day = dayOf(rows.value(1).toInt());
+        for (const StoredVisitingPeriod& period : visitingPeriods(doctorCode)) {
+            Day* day = dayOf(period.weekday);
             if (!day)
                 continue;  // not a weekday: the next save drops it
-            const QTime from = storedTime(rows.value(2));
-            const QTime to = storedTime(rows.value(3));
+            const QTime from = storedTime(period.from);
+            const QTime to = storedTime(period.to);
             if (day->tick->isChecked()) {
                 // A further row of the day is its second period (a third replaces it).
                 day->multi->setChecked(true);

@@ -3,7 +3,6 @@
 #include "platform/db/Dialect.h"
 
 #include "libraries/simplesearch/SimpleSearch.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
@@ -14,13 +13,13 @@
 #include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
-#include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/masters/CompanyBoxes.h"
 #include "shared/masters/MasterForm.h"
+#include "shared/masters/RecordsOutcomeTold.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDate>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,22 +43,6 @@ const QString frmAdmCompany::FormName = QStringLiteral("frmAdmCompany");
 namespace {
 
 const QString Caption = QStringLiteral("Company");
-// The series a new company's code is kept in.
-constexpr qint32 CompanySeries = 802;
-
-// The tables a change may be copied into, with the name their message uses.
-struct CopyTable {
-    const char* table;
-    const char* label;
-};
-constexpr CopyTable LabCopy{"Lab_Company", "Lab"};
-constexpr CopyTable PharmaCopy{"Pharma_Company", "Pharma"};
-
-// What a box holds as it is stored: an empty box is empty text, never Null.
-QString stored(const QLineEdit* edit) {
-    const QString text = edit->text();
-    return text.isNull() ? QString(0, QChar()) : text;
-}
 
 QString messageTitle() { return loginContext().MsgTitle; }
 
@@ -240,7 +223,7 @@ QList<QLineEdit*> frmAdmCompany::entryBoxes() const {
 
 void frmAdmCompany::Form_Load() {
     handle("Form_Load", [&] {
-        mode_ = QStringLiteral("A");
+        mode_ = DocumentMode::Add;
         fnLoad(QString());
         currentCode_ = 1;
         fnDisplayDetails();
@@ -309,21 +292,12 @@ void frmAdmCompany::setSearchTabStops(bool on) {
 // ---- showing a company ----
 
 bool frmAdmCompany::readCompany() {
-    QSqlQuery row = dbConn().exec(
-        QStringLiteral("SELECT Companycode, Companyname, Phy_cmpname, DLNO, VAT, Cst, Doorno, Street, Area, City, "
-                       "State, Pincode, Phoneno, Mobileno, Email, Remarks FROM Gen_Company WHERE Companycode = ?"),
-        {currentCode_});
-    if (!row.next()) {
+    const std::optional<CompanyEntry> company = masters::readCompany(QStringLiteral("Gen_Company"), currentCode_);
+    if (!company) {
         tell(QStringLiteral("Record not found"));
         return false;
     }
-    QLineEdit* const boxes[] = {txtcode,   txtname, txtPhyname, txtDLNO,    txtVat,      TxtCst,
-                                txtDoorno, txtStreet, txtArea,  txtCity,    txtState,    txtPincode,
-                                txtPhoneno, txtMobileno, txtEmail, txtRemarks};
-    for (int column = 0; column < 16; ++column) {
-        boxes[column]->setText(textOf(row.value(column)));
-        boxes[column]->setCursorPosition(0);
-    }
+    boxes().show(*company, true);
     return true;
 }
 
@@ -331,7 +305,7 @@ void frmAdmCompany::fnDisplayDetails() {
     handle("fnDisplayDetails", [&] {
         if (!readCompany())
             return;
-        mode_ = QStringLiteral("C");
+        mode_ = DocumentMode::Change;
         btnSave->setText(QStringLiteral("&Update"));
         txtname->setFocus();
     });
@@ -442,54 +416,17 @@ bool frmAdmCompany::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- checks and saving ----
 
-bool frmAdmCompany::refuse(const QString& text, QWidget* field) {
-    tell(text);
-    field->setFocus();
-    return false;
+CompanyBoxes frmAdmCompany::boxes() const {
+    return {txtcode,  txtname,   txtPhyname, txtDLNO,    txtVat,     TxtCst,      txtDoorno, txtStreet,
+            txtArea,  txtCity,   txtState,   txtPincode, txtPhoneno, txtMobileno, txtEmail,  txtRemarks};
 }
 
 bool frmAdmCompany::fnValidation() {
+    // The code the box shows is the one asked for; the save checks the company it changes again.
     bool passed = false;
     const bool finished = handle("fnValidation", [&] {
-        const qint32 code = ui::leadingWholeNumber(txtcode->text());
-        if (mode_ == QLatin1String("C")
-            && !runtime::Record_Exists(QStringLiteral("SELECT Companycode FROM Gen_Company WHERE Companycode = ?"),
-                                       {code})) {
-            refuse(QStringLiteral("Invalid Company code"), txtcode);
-            return;
-        }
-        const QString name = txtname->text().trimmed();
-        if (name.isEmpty()) {
-            refuse(QStringLiteral("Company should not be blank"), txtname);
-            return;
-        }
-        const QString phone = txtPhoneno->text().trimmed();
-        if (!phone.isEmpty() && runtime::Check_Digits(phone, QStringLiteral(" ,-,/"))) {
-            refuse(runtime::namingRefusedDigits(QStringLiteral("Invalid phone no"), phone, QStringLiteral(" ,-,/")),
-                   txtPhoneno);
-            return;
-        }
-        const QString mobile = txtMobileno->text().trimmed();
-        if (!mobile.isEmpty() && runtime::Check_Digits(mobile, QStringLiteral(" ,-,/"))) {
-            refuse(runtime::namingRefusedDigits(QStringLiteral("Invalid mobile no"), mobile, QStringLiteral(" ,-,/")),
-                   txtMobileno);
-            return;
-        }
-        const QString email = txtEmail->text().trimmed();
-        if (!email.isEmpty() && runtime::Check_SpecialChars(email, QStringLiteral(".,@,_"))) {
-            refuse(runtime::namingRefusedChars(QStringLiteral("Email should not contain invalid characters"), email,
-                                               QStringLiteral(".,@,_")),
-                   txtEmail);
-            return;
-        }
-        const db::Dialect& dialect = dbConn().dialect();
-        if (runtime::Record_Exists(QStringLiteral("SELECT Companycode FROM Gen_Company WHERE Companycode <> ? AND ")
-                                       + dialect.equalsIgnoringCase(QStringLiteral("TRIM(Companyname)")),
-                                   {code, name})) {
-            refuse(QStringLiteral("A company of this name already exists"), txtname);
-            return;
-        }
-        passed = true;
+        passed = boxes().passes(*this, hospitalCompanies(), ui::leadingWholeNumber(txtcode->text()),
+                                mode_ == DocumentMode::Change);
     });
     return finished && passed;
 }
@@ -500,73 +437,40 @@ void frmAdmCompany::btnSave_Click() {
     for (QLineEdit* edit : {txtname, txtPhyname, txtDLNO, txtVat, TxtCst, txtDoorno, txtStreet, txtPhoneno,
                             txtMobileno, txtEmail, txtRemarks})
         edit->setText(edit->text().trimmed());
-    const int right = mode_ == QLatin1String("C") ? runtime::RightUpdate : runtime::RightSave;
-    if (!runtime::Get_UserRights(FormName, right)) {
+    const bool changing = mode_ == DocumentMode::Change;
+    if (!runtime::Get_UserRights(FormName, changing ? runtime::RightUpdate : runtime::RightSave)) {
         Messages::show(runtime::AccessDenied, windowTitle(), Messages::Icon::Critical);
         return;
     }
-    handle("btnSave_Click", [&] {
-        if (mode_ == QLatin1String("C"))
-            updateCompany();
-        else
-            insertCompany();
-    }, true);
-}
-
-void frmAdmCompany::updateCompany() {
-    // The values every copy takes, in the order of the statement's placeholders.
-    const QVariantList values = {stored(txtname), stored(txtPhyname), stored(txtDLNO),    stored(txtVat),
-                                 stored(TxtCst),  stored(txtDoorno),  stored(txtStreet),  stored(txtArea),
-                                 stored(txtCity), stored(txtState),   stored(txtPincode), stored(txtPhoneno),
-                                 stored(txtMobileno), stored(txtEmail), stored(txtRemarks),
-                                 loginContext().UserCode, QDate::currentDate(), currentCode_};
-    const auto update = [&](const QString& table) {
-        return dbConn().execute(
-            QStringLiteral("UPDATE %1 SET Companyname = ?, Phy_cmpname = ?, DLNO = ?, VAT = ?, Cst = ?, Doorno = ?, "
-                           "Street = ?, Area = ?, City = ?, State = ?, Pincode = ?, Phoneno = ?, Mobileno = ?, "
-                           "Email = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE Companycode = ?")
-                .arg(table),
-            values);
-    };
+    // A change goes also into the laboratory's and the pharmacy's row of the code, where ticked.
+    QList<CompanyCopy> copies;
+    if (chkLab->isChecked())
+        copies.append({QStringLiteral("Lab_Company"), QStringLiteral("Lab")});
+    if (chkPharma->isChecked())
+        copies.append({QStringLiteral("Pharma_Company"), QStringLiteral("Pharma")});
     QStringList missing;
-    {
-        db::Transaction unit(dbConn());
-        update(QStringLiteral("Gen_Company"));
-        for (const auto& [copy, ticked] : {std::pair{LabCopy, chkLab->isChecked()},
-                                            std::pair{PharmaCopy, chkPharma->isChecked()}})
-            if (ticked && update(QString::fromLatin1(copy.table)) == 0)
-                missing << QString::fromLatin1(copy.label);
-        unit.commit();
+    const CompanyEntry company = boxes().entry(currentCode_);
+    const auto saved = runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
+        return toldAs(changing ? changeCompany(hospitalCompanies(), company, copies, &missing)
+                               : addCompany(hospitalCompanies(), company),
+                      {}, boxes().refusalFields());
+    });
+    if (!saved || !saved->isSaved())
+        return;
+    if (changing) {
+        if (missing.isEmpty())
+            Messages::show(QStringLiteral("Data Updated Successfully"), messageTitle(), Messages::Icon::Information);
+        else
+            Messages::show(QStringLiteral("Data Updated, but the %1 company table has no company of code %2: "
+                                          "nothing was copied there")
+                               .arg(missing.join(QStringLiteral(" and ")))
+                               .arg(currentCode_),
+                           messageTitle(), Messages::Icon::Information);
+        runtime::Record_Action(FormName, runtime::RightUpdate, 0);
+        fnLoad(QString());
+        return;
     }
-    if (missing.isEmpty())
-        Messages::show(QStringLiteral("Data Updated Successfully"), messageTitle(), Messages::Icon::Information);
-    else
-        Messages::show(QStringLiteral("Data Updated, but the %1 company table has no company of code %2: "
-                                      "nothing was copied there")
-                           .arg(missing.join(QStringLiteral(" and ")))
-                           .arg(currentCode_),
-                       messageTitle(), Messages::Icon::Information);
-    runtime::Record_Action(FormName, runtime::RightUpdate, 0);
-    fnLoad(QString());
-}
-
-void frmAdmCompany::insertCompany() {
-    qint32 code = 0;
-    {
-        db::Transaction unit(dbConn());
-        code = runtime::Get_MaxNo(QStringLiteral("Gen_Company"), QStringLiteral("Companycode"), runtime::WholeTable);
-        dbConn().exec(
-            QStringLiteral("INSERT INTO Gen_Company (Companycode, Companyname, Phy_cmpname, DLNO, VAT, Cst, Doorno, "
-                           "Street, Area, City, State, Pincode, Phoneno, Mobileno, Email, Remarks, Createdby, "
-                           "Createddt, Activeflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-            {code, stored(txtname), stored(txtPhyname), stored(txtDLNO), stored(txtVat), stored(TxtCst),
-             stored(txtDoorno), stored(txtStreet), stored(txtArea), stored(txtCity), stored(txtState),
-             stored(txtPincode), stored(txtPhoneno), stored(txtMobileno), stored(txtEmail), stored(txtRemarks),
-             loginContext().UserCode, QDate::currentDate()});
-        runtime::Update_SerialKey(CompanySeries, code);
-        unit.commit();
-    }
-    currentCode_ = code;
+    currentCode_ = saved->number();
     Messages::show(QStringLiteral("Data Saved Successfully"), messageTitle(), Messages::Icon::Information);
     runtime::Record_Action(FormName, runtime::RightSave, 0);
     fnLoad(QString());

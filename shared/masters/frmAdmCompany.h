@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/masters/CompanyBoxes.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +27,7 @@ public:
     explicit frmAdmCompany(QWidget* parent = nullptr);
 
     static const QString FormName;
-    QString mode() const { return mode_; }
+    DocumentMode mode() const { return mode_; }
     qint32 currentCode() const { return currentCode_; }
 
     bool previewKey(QKeyEvent* event) override;
@@ -45,19 +47,18 @@ private:
     void fnGridNoRecords(int fontSize);
     void fnDisplayDetails();
     bool fnValidation();
-    void insertCompany();
-    void updateCompany();
+    // The company's boxes, as the records take and give them.
+    CompanyBoxes boxes() const;
     // Reads the current company into the boxes; false (and "Record not found") without a row.
     bool readCompany();
     void clearEntry();
     void txtcode_KeyDown(int key);
     void txtcode_LostFocus();
     void setSearchTabStops(bool on);
-    bool refuse(const QString& text, QWidget* field);
     QList<QLineEdit*> entryBoxes() const;
     bool handle(const char* procedure, const std::function<void()>& work, bool tell = false);
 
-    QString mode_ = QStringLiteral("A");
+    DocumentMode mode_ = DocumentMode::Add;
     qint32 currentCode_ = 0;
 
     QLineEdit* txtSearch = nullptr;

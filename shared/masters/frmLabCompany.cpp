@@ -1,7 +1,6 @@
 #include "shared/masters/frmLabCompany.h"
 
 #include "libraries/simplesearch/SimpleSearch.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -9,12 +8,11 @@
 #include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
-#include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/masters/CompanyBoxes.h"
 #include "shared/masters/EntryFields.h"
+#include "shared/masters/RecordsOutcomeTold.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,8 +34,6 @@ using namespace tervian::runtime;
 using ui::Messages;
 
 namespace {
-
-constexpr qint32 CompanySeries = 802;
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 QLineEdit* box(QWidget* parent, const char* name, int limit) {
@@ -191,7 +187,7 @@ void frmLabCompany::showEvent(QShowEvent* event) {
 void frmLabCompany::Form_Load() {
     Handle(edition_.windowName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [&] {
         fraView->hide();
-        mode_ = QStringLiteral("A");
+        mode_ = DocumentMode::Add;
         fnLoad(QString());
         currentCode_ = 1;
         fnDisplayDetails();
@@ -230,21 +226,13 @@ void frmLabCompany::fnGridNoRecords(QTableWidget& grid, int fontSize) {
 
 void frmLabCompany::fnDisplayDetails() {
     Handle(edition_.windowName, QStringLiteral("fnDisplayDetails"), OnFailure::LogOnly, [&] {
-        QSqlQuery row = dbConn().exec(
-            QStringLiteral("SELECT Companycode, Companyname, Phy_cmpname, DLNO, VAT, Cst, Doorno, Street, Area, City, "
-                           "Pincode, State, Phoneno, Mobileno, Email, Remarks FROM %1 WHERE Companycode = ?")
-                .arg(edition_.table),
-            {currentCode_});
-        if (!row.next()) {
+        const std::optional<CompanyEntry> company = readCompany(edition_.table, currentCode_);
+        if (!company) {
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
-        const QList<QLineEdit*> boxes{txtcode,   txtName, txtPhyname, txtDLNO,    txtVat,      TxtCst,
-                                      txtDoorno, txtStreet, txtArea,  txtCity,    txtPincode,  txtState,
-                                      txtPhoneno, txtMobileno, txtEmail, txtRemarks};
-        for (int column = 0; column < boxes.size(); ++column)
-            boxes[column]->setText(textOf(row.value(column)));
-        mode_ = QStringLiteral("C");
+        boxes().show(*company, false);
+        mode_ = DocumentMode::Change;
         btnSave->setText(QStringLiteral("&Update"));
         setTabOrder(txtName, txtPhyname);
     });
@@ -258,123 +246,55 @@ void frmLabCompany::fnCleartext() {
 // New (F3): a further company is entered under the next code.
 void frmLabCompany::btnNew_Click() {
     Handle(edition_.windowName, QStringLiteral("btnNew_Click"), OnFailure::LogOnly, [&] {
-        mode_ = QStringLiteral("A");
+        mode_ = DocumentMode::Add;
         fnCleartext();
         btnSave->setText(QStringLiteral("&Save"));
         txtName->setFocus(Qt::OtherFocusReason);
     });
 }
 
-void frmLabCompany::failCheck(const QString& message, QLineEdit& box) {
-    Messages::show(message, loginContext().MsgTitle, Messages::Icon::Information);
-    box.setEnabled(true);
-    box.setFocus(Qt::OtherFocusReason);
+CompanyBoxes frmLabCompany::boxes() const {
+    return {txtcode,  txtName,   txtPhyname, txtDLNO,    txtVat,     TxtCst,      txtDoorno, txtStreet,
+            txtArea,  txtCity,   txtState,   txtPincode, txtPhoneno, txtMobileno, txtEmail,  txtRemarks};
 }
 
 // The checks of a new company; a change passes them too, after its code check.
 bool frmLabCompany::fnValidation() {
+    // The code the box shows is the one asked for; the save checks the company it changes again.
     bool passed = false;
     Handle(edition_.windowName, QStringLiteral("fnValidation"), OnFailure::LogOnly, [&] {
-        const bool changing = mode_ == QLatin1String("C");
-        if (changing
-            && !Record_Exists(QStringLiteral("SELECT Companycode FROM %1 WHERE Companycode = ?").arg(edition_.table),
-                              {numberOf(txtcode->text())})) {
-            failCheck(QStringLiteral("Invalid Company code"), *txtcode);
-            return;
-        }
-        const QString name = txtName->text().trimmed();
-        if (name.isEmpty()) {
-            failCheck(QStringLiteral("Company should not be blank"), *txtName);
-            return;
-        }
-        const QString digits = QStringLiteral(" ,-,/");
-        if (!txtPhoneno->text().trimmed().isEmpty() && Check_Digits(txtPhoneno->text().trimmed(), digits)) {
-            failCheck(namingRefusedDigits(QStringLiteral("Invalid phone no"), txtPhoneno->text().trimmed(), digits),
-                      *txtPhoneno);
-            return;
-        }
-        if (!txtMobileno->text().trimmed().isEmpty() && Check_Digits(txtMobileno->text().trimmed(), digits)) {
-            failCheck(namingRefusedDigits(QStringLiteral("Invalid mobile no"), txtMobileno->text().trimmed(), digits),
-                      *txtMobileno);
-            return;
-        }
-        if (!txtEmail->text().trimmed().isEmpty()
-            && Check_SpecialChars(txtEmail->text().trimmed(), QStringLiteral(".,@,_"))) {
-            failCheck(namingRefusedChars(QStringLiteral("Email should not contain invalid characters"),
-                                         txtEmail->text().trimmed(), QStringLiteral(".,@,_")),
-                      *txtEmail);
-            return;
-        }
-        const qint32 own = changing ? currentCode_ : numberOf(txtcode->text());
-        if (Record_Exists(QStringLiteral("SELECT Companycode FROM %1 WHERE Companycode <> ? AND %2")
-                              .arg(edition_.table, dbConn().dialect().equalsIgnoringCase(QStringLiteral("Companyname"))),
-                          {own, name})) {
-            failCheck(QStringLiteral("Insurance company already exists"), *txtName);
-            return;
-        }
-        passed = true;
+        passed = boxes().passes(*this, companiesOf(edition_.table), numberOf(txtcode->text()),
+                                mode_ == DocumentMode::Change);
     });
     return passed;
 }
 
 void frmLabCompany::btnSave_Click() {
-    Handle(edition_.windowName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
-        if (!fnValidation())
-            return;
-        for (QLineEdit* edit : {txtName, txtPhyname, txtDLNO, txtVat, TxtCst, txtDoorno, txtStreet, txtPhoneno,
-                                txtMobileno, txtEmail, txtRemarks})
-            edit->setText(edit->text().trimmed());
-        const bool adding = mode_ == QLatin1String("A");
-        if (!Get_UserRights(edition_.windowName, adding ? RightSave : RightUpdate)) {
-            Messages::show(AccessDenied, edition_.caption, Messages::Icon::Critical);
-            return;
-        }
-        db::Database& db = dbConn();
-        const QVariant user = loginContext().UserCode;
-        const QVariant today = QDateTime(QDate::currentDate(), QTime(0, 0));
-        const QVariantList texts{storedText(txtName->text()),   storedText(txtPhyname->text()), storedText(txtDLNO->text()),
-                                 storedText(txtVat->text()),    storedText(TxtCst->text()),     storedText(txtDoorno->text()),
-                                 storedText(txtStreet->text()), storedText(txtArea->text()),    storedText(txtCity->text()),
-                                 storedText(txtState->text()),  storedText(txtPincode->text()), storedText(txtPhoneno->text()),
-                                 storedText(txtMobileno->text()), storedText(txtEmail->text()), storedText(txtRemarks->text())};
-        const QString columns = QStringLiteral("Companyname, Phy_cmpname, DLNO, VAT, Cst, Doorno, Street, Area, City, "
-                                               "State, Pincode, Phoneno, Mobileno, Email, Remarks");
-        bool missing = false;
-        {
-            db::Transaction unit(db);
-            if (adding) {
-                const qint32 code = Get_MaxNo(edition_.table, QStringLiteral("Companycode"), WholeTable);
-                db.exec(QStringLiteral("INSERT INTO %1 (Companycode, %2, Createdby, Createddt, Activeflag) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)")
-                            .arg(edition_.table, columns),
-                        QVariantList{code} + texts + QVariantList{user, today});
-                Update_SerialKey(CompanySeries, code);
-                currentCode_ = code;
-            } else {
-                QStringList sets;
-                for (const QString& column : columns.split(QStringLiteral(", ")))
-                    sets << column + QStringLiteral(" = ?");
-                // The user code as text: the column also holds the company information's user names.
-                missing = db.execute(QStringLiteral("UPDATE %1 SET %2, Modifiedby = ?, Modifieddt = ? "
-                                                    "WHERE Companycode = ?")
-                                         .arg(edition_.table, sets.join(QStringLiteral(", "))),
-                                     texts + QVariantList{user.toString(), today, currentCode_})
-                    == 0;
-            }
-            if (!missing)
-                unit.commit();
-        }
-        if (missing) {
-            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        Messages::show(adding ? QStringLiteral("Data Saved Successfully") : QStringLiteral("Data Updated Successfully"),
-                       loginContext().MsgTitle, Messages::Icon::Information);
-        Record_Action(edition_.windowName, adding ? RightSave : RightUpdate, currentCode_);
-        if (adding)
-            txtcode->clear();  // the fields stay, so a like company is quickly entered
-        fnLoad(QString());
+    // The fields are checked before the rules, as they always were here.
+    if (refuseControlCharacters() || !fnValidation())
+        return;
+    for (QLineEdit* edit : {txtName, txtPhyname, txtDLNO, txtVat, TxtCst, txtDoorno, txtStreet, txtPhoneno,
+                            txtMobileno, txtEmail, txtRemarks})
+        edit->setText(edit->text().trimmed());
+    const bool adding = mode_ == DocumentMode::Add;
+    if (!Get_UserRights(edition_.windowName, adding ? RightSave : RightUpdate)) {
+        Messages::show(AccessDenied, edition_.caption, Messages::Icon::Critical);
+        return;
+    }
+    const CompanyEntry company = boxes().entry(currentCode_);
+    const auto saved = runSave(*this, edition_.windowName, QStringLiteral("btnSave_Click"), [&] {
+        const CompanyBook book = companiesOf(edition_.table);
+        return toldAs(adding ? addCompany(book, company) : changeCompany(book, company), {}, boxes().refusalFields());
     });
+    if (!saved || !saved->isSaved())
+        return;
+    currentCode_ = saved->number();
+    Messages::show(adding ? QStringLiteral("Data Saved Successfully") : QStringLiteral("Data Updated Successfully"),
+                   loginContext().MsgTitle, Messages::Icon::Information);
+    Record_Action(edition_.windowName, adding ? RightSave : RightUpdate, currentCode_);
+    if (adding)
+        txtcode->clear();  // the fields stay, so a like company is quickly entered
+    fnLoad(QString());
 }
 
 void frmLabCompany::btnSearch_Click() {

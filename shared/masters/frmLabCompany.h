@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/masters/CompanyBoxes.h"
+#include "shared/masters/SaveResult.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,7 +36,7 @@ public:
     static CompanyEdition pharmaEdition();
 
     const CompanyEdition& edition() const { return edition_; }
-    QString mode() const { return mode_; }
+    DocumentMode mode() const { return mode_; }
     qint32 currentCode() const { return currentCode_; }
 
     bool previewKey(QKeyEvent* event) override;
@@ -59,11 +61,12 @@ private:
     void Form_Load();
     void fnGridNoRecords(QTableWidget& grid, int fontSize);
     void openAreaMaster();
-    void failCheck(const QString& message, QLineEdit& box);
+    // The company's boxes, as the records take and give them.
+    CompanyBoxes boxes() const;
     QList<QLineEdit*> recordBoxes() const;
 
     CompanyEdition edition_;
-    QString mode_ = QStringLiteral("A");
+    DocumentMode mode_ = DocumentMode::Add;
     qint32 currentCode_ = 0;
     bool loaded_ = false;
 

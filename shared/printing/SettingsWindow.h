@@ -39,8 +39,4 @@ SettingsButtons layOutSettings(ui::Form& form, QWidget& fields, const QString& o
 // F10 saves; F4 and Esc close. True when the key was one of them.
 bool settingsKey(QKeyEvent* event, QPushButton& save, QPushButton& close);
 
-// Writes the values into every row of the table, or inserts the row when there is none,
-// in one transaction under the table's lock. True when the row was inserted.
-bool saveSettingsRow(const QString& table, const QStringList& columns, const QVariantList& values);
-
 }  // namespace tervian::printing

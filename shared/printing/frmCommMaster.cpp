@@ -1,11 +1,12 @@
 #include "shared/printing/frmCommMaster.h"
 
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/masters/RecordsOutcomeTold.h"
+#include "shared/printing/CommunicationRecords.h"
 #include "shared/printing/PatientCommunication.h"
 
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace tervian::printing {
@@ -113,10 +113,8 @@ bool frmCommMaster::previewKey(QKeyEvent* event) {
 
 void frmCommMaster::Show_MessageText() {
     Handle(FormName, QStringLiteral("Show_MessageText"), OnFailure::LogOnly, [this] {
-        QSqlQuery row = runtime::dbConn().exec(
-            QStringLiteral("SELECT ComText FROM COMMASTER WHERE ComCode = ? AND ComType = ?"),
-            {cmbMessageFor->currentData(), cmbMessageType->currentData()});
-        txtMessageText->setPlainText(row.next() ? row.value(0).toString() : QString());
+        txtMessageText->setPlainText(messageText(qint16(cmbMessageFor->currentData().toInt()),
+                                                 qint16(cmbMessageType->currentData().toInt())));
     });
 }
 
@@ -157,43 +155,19 @@ void frmCommMaster::cmbFieldDetails_Click() {
     });
 }
 
-bool frmCommMaster::Data_Check(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text.at(i) == QLatin1Char('<') && text.indexOf(QLatin1Char('>'), i + 1) < 0)
-            return false;
-    return true;
-}
-
-void frmCommMaster::Add_MessageText(qint16 comCode, qint16 comType, const QString& text) {
-    runtime::dbConn().exec(QStringLiteral("INSERT INTO COMMASTER (ComCode, ComType, ComText) VALUES (?, ?, ?)"),
-                           {comCode, comType, text});
-}
+bool frmCommMaster::Data_Check(const QString& text) { return placeholdersClosed(text); }
 
 void frmCommMaster::cmdUpdate_Click() {
-    Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::LogOnly, [this] {
-        const QString text = txtMessageText->toPlainText().trimmed();
-        if (text.isEmpty()) {
-            Messages::show(QStringLiteral("No Message to update"), Caption, Messages::Icon::Critical);
-            return;
-        }
-        if (!Data_Check(text)) {
-            Messages::show(QStringLiteral("Error on Adding Fileds"), Caption, Messages::Icon::Information);
-            return;
-        }
-        const qint16 comCode = qint16(cmbMessageFor->currentData().toInt());
-        const qint16 comType = qint16(cmbMessageType->currentData().toInt());
-        db::Database& db = runtime::dbConn();
-        {
-            db::Transaction transaction(db);
-            const int changed = db.execute(
-                QStringLiteral("UPDATE COMMASTER SET ComText = ? WHERE ComCode = ? AND ComType = ?"),
-                {text, comCode, comType});
-            if (changed == 0)
-                Add_MessageText(comCode, comType, text);
-            transaction.commit();
-        }
-        Messages::show(QStringLiteral("Updated Successfully"), Caption, Messages::Icon::Information);
+    const qint16 comCode = qint16(cmbMessageFor->currentData().toInt());
+    const qint16 comType = qint16(cmbMessageType->currentData().toInt());
+    const QString text = txtMessageText->toPlainText();
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdUpdate_Click"), [&] {
+        const masters::RecordsOutcome outcome = saveMessageText(comCode, comType, text);
+        const auto icon = outcome.text() == NoMessageToUpdate ? Messages::Icon::Critical : Messages::Icon::Information;
+        return masters::toldAs(outcome, {{}, masters::Notice::Title::Caption, icon});
     });
+    if (saved && saved->isSaved())
+        Messages::show(QStringLiteral("Updated Successfully"), Caption, Messages::Icon::Information);
 }
 
 void frmCommMaster::btnExit_Click() { closeWithoutAsking(); }

@@ -30,7 +30,6 @@ private:
     void cmbMessageFor_Click();
     void cmbMessageType_Click();
     void cmbFieldDetails_Click();
-    void Add_MessageText(qint16 comCode, qint16 comType, const QString& text);
 
     QComboBox* cmbMessageFor = nullptr;
     QComboBox* cmbMessageType = nullptr;

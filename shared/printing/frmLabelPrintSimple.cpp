@@ -1,6 +1,5 @@
 #include "shared/printing/frmLabelPrintSimple.h"
 
-#include "platform/db/Transaction.h"
 #include "kit/textprint/TextOutput.h"
 #include "kit/textprint/TextPreview.h"
 #include "platform/ui/Layout.h"
@@ -10,6 +9,8 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "runtime/SetupRoutines.h"
+#include "shared/masters/SaveResult.h"
+#include "shared/printing/LabelRecords.h"
 #include "shared/printing/PatientCommunication.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -53,13 +53,6 @@ constexpr LabelField LabelFields[] = {
     {"AreaName", "AreaName"},  {"CityName", "CityName"},       {"StateName", "StateName"},
     {"PhoneNo", "PhoneNo"},    {"MobileNo", "MobileNo"},       {"EMail", "EMail"},
 };
-
-// Every field of a label, in field-list order, of the patients flagged for labels.
-const char* const LabelQuery =
-    "SELECT p.Patientcode, p.Patientname, p.Doorno, p.Street, a.Areaname, c.Cityname, s.Statename, p.Phoneno, "
-    "p.Mobileno, p.Email FROM Gen_Patient p LEFT JOIN Gen_Area a ON a.Areacode = p.Areacode "
-    "LEFT JOIN Gen_City c ON c.Citycode = a.Citycode LEFT JOIN Gen_State s ON s.Statecode = c.Statecode "
-    "WHERE p.LabelPrint = 1 ORDER BY p.Patientname, p.Patientcode";
 
 enum ListColumn { Sl, OpNo, PatientName, PatientCode };
 
@@ -258,25 +251,21 @@ void frmLabelPrintSimple::Form_Load() {
         cmbSort->addItem(QStringLiteral("Patient Name"));
         cmbSort->setCurrentIndex(0);
 
-        QSqlQuery settings = runtime::dbConn().exec(QStringLiteral(
-            "SELECT ColumnsPerRow, SpaceBetweenColumns, SpaceBetweenLabelRows, LabelWidth, FontName, FontSize "
-            "FROM LABELSETTINGS"));
-        if (settings.next()) {
-            txtColumnsPerRow->setText(numberText(settings.value(0)));
-            txtSpaceBetweenColoumn->setText(numberText(settings.value(1)));
-            txtSpaceBetweenRows->setText(numberText(settings.value(2)));
-            txtLabelWidth->setText(numberText(settings.value(3)));
-            cmbFontName->setEditText(settings.value(4).toString());
-            txtFontSize->setText(numberText(settings.value(5)));
+        if (const auto settings = readLabelSettings()) {
+            txtColumnsPerRow->setText(numberText(settings->columnsPerRow));
+            txtSpaceBetweenColoumn->setText(numberText(settings->spaceBetweenColumns));
+            txtSpaceBetweenRows->setText(numberText(settings->spaceBetweenRows));
+            txtLabelWidth->setText(numberText(settings->labelWidth));
+            cmbFontName->setEditText(settings->fontName);
+            txtFontSize->setText(numberText(settings->fontSize));
         } else {
             for (QLineEdit* box : {txtColumnsPerRow, txtSpaceBetweenColoumn, txtSpaceBetweenRows, txtLabelWidth,
                                    txtFontSize})
                 box->setText(QStringLiteral("0"));
             cmbFontName->setEditText(QStringLiteral("0"));
         }
-        QSqlQuery fields = runtime::dbConn().exec(QStringLiteral("SELECT LabelFieldName FROM LABELFIELDS"));
-        while (fields.next()) {
-            const QString name = fields.value(0).toString().trimmed();
+        for (const QString& stored : labelFieldNames()) {
+            const QString name = stored.trimmed();
             for (int row = 0; row < lvwCust->topLevelItemCount(); ++row) {
                 QTreeWidgetItem* item = lvwCust->topLevelItem(row);
                 if (item->text(0).trimmed() == name) {
@@ -339,27 +328,21 @@ LabelLayout frmLabelPrintSimple::layoutOnForm() const {
 }
 
 void frmLabelPrintSimple::btnSave_Click() {
-    Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [this] {
-        db::Database& db = runtime::dbConn();
-        const LabelLayout layout = layoutOnForm();
-        {
-            // One unit: a failure part-way leaves the settings as they were.
-            db::Transaction transaction(db);
-            db.exec(QStringLiteral("DELETE FROM LABELSETTINGS"));
-            db.exec(QStringLiteral("INSERT INTO LABELSETTINGS (ColumnsPerRow, SpaceBetweenColumns, "
-                                   "SpaceBetweenLabelRows, LabelWidth, FontName, FontSize) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {layout.columnsPerRow, layout.spaceBetweenColumns, layout.spaceBetweenRows, layout.labelWidth,
-                     cmbFontName->currentText().trimmed(), ui::leadingNumber(txtFontSize->text())});
-            db.exec(QStringLiteral("DELETE FROM LABELFIELDS"));
-            for (int row = 0; row < lvwCust->topLevelItemCount(); ++row)
-                if (lvwCust->topLevelItem(row)->checkState(0) == Qt::Checked)
-                    db.exec(QStringLiteral("INSERT INTO LABELFIELDS (LabelFieldName) VALUES (?)"),
-                            {lvwCust->topLevelItem(row)->text(0).trimmed()});
-            transaction.commit();
-        }
-        Messages::show(QStringLiteral(" Settings are saved successfully "), Caption, Messages::Icon::Information);
-        runtime::Record_Action(FormName, runtime::RightSave);
+    const LabelLayout layout = layoutOnForm();
+    LabelSettingsEntry settings{layout.columnsPerRow, layout.spaceBetweenColumns, layout.spaceBetweenRows,
+                                layout.labelWidth,    cmbFontName->currentText().trimmed(),
+                                ui::leadingNumber(txtFontSize->text()), {}};
+    for (int row = 0; row < lvwCust->topLevelItemCount(); ++row)
+        if (lvwCust->topLevelItem(row)->checkState(0) == Qt::Checked)
+            settings.fields << lvwCust->topLevelItem(row)->text(0).trimmed();
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
+        saveLabelSettings(settings);
+        return masters::SaveResult::saved();
     });
+    if (!saved)
+        return;
+    Messages::show(QStringLiteral(" Settings are saved successfully "), Caption, Messages::Icon::Information);
+    runtime::Record_Action(FormName, runtime::RightSave);
 }
 
 void frmLabelPrintSimple::btnSearchArea_Click() {
@@ -435,53 +418,40 @@ void frmLabelPrintSimple::cmdProcess_Click() {
             return;
         }
         runtime::Record_Action(FormName, runtime::RightProcess);
-        QString sql = QStringLiteral("SELECT Patientcode, Patientname FROM Gen_Patient WHERE Patientcode > 0");
-        QVariantList values;
-        if (!txtAreaID->text().trimmed().isEmpty()) {
-            sql += QStringLiteral(" AND Areacode = ?");
-            values << areaCode_;
-        }
-        sql += QStringLiteral(" ORDER BY Patientname, Patientcode");
-        QSqlQuery rows = runtime::dbConn().exec(sql, values);
-        if (!rows.next())
+        const QList<std::pair<qint32, QString>> patients = labelPatients(
+            txtAreaID->text().trimmed().isEmpty() ? std::nullopt : std::optional<qint32>(areaCode_));
+        if (patients.isEmpty())
             return;  // nobody found: the list stays as it was
         filling_ = true;
         lvwSelected->clear();
-        do {
-            addPatientRow(rows.value(0).toString(), rows.value(1).toString(), rows.value(0).toInt(), false);
-        } while (rows.next());
+        for (const auto& [code, name] : patients)
+            addPatientRow(QString::number(code), name, code, false);
         filling_ = false;
     });
     filling_ = false;
-}
-
-void frmLabelPrintSimple::setLabelPrint(qint32 patientCode, bool print) const {
-    runtime::dbConn().exec(QStringLiteral("UPDATE Gen_Patient SET LabelPrint = ? WHERE Patientcode = ?"),
-                           {print ? 1 : 0, patientCode});
 }
 
 void frmLabelPrintSimple::lvwSelected_ItemCheck(QTreeWidgetItem* item) {
     if (filling_)
         return;
     Handle(FormName, QStringLiteral("lvwSelected_ItemCheck"), OnFailure::LogOnly, [&] {
-        setLabelPrint(item->text(PatientCode).toInt(), item->checkState(0) == Qt::Checked);
+        markForLabel(item->text(PatientCode).toInt(), item->checkState(0) == Qt::Checked);
     });
 }
 
 void frmLabelPrintSimple::chkCheckAll_Click() {
     Handle(FormName, QStringLiteral("chkCheckAll_Click"), OnFailure::LogOnly, [this] {
-        db::Database& db = runtime::dbConn();
         const bool ticked = chkCheckAll->isChecked();
-        db::Transaction transaction(db);
-        db.exec(QStringLiteral("UPDATE Gen_Patient SET LabelPrint = 0"));
+        QList<qint32> marked;
         filling_ = true;
         for (int row = 0; row < lvwSelected->topLevelItemCount(); ++row) {
             QTreeWidgetItem* item = lvwSelected->topLevelItem(row);
             item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
-            setLabelPrint(item->text(PatientCode).toInt(), ticked);
+            if (ticked)
+                marked << item->text(PatientCode).toInt();
         }
         filling_ = false;
-        transaction.commit();
+        markOnlyForLabels(marked);
     });
     filling_ = false;
 }
@@ -507,25 +477,19 @@ QVector<QStringList> frmLabelPrintSimple::selectedLabels(int* fieldsPerLabel) co
         if (lvwCust->topLevelItem(row)->checkState(0) == Qt::Checked)
             fields << row;
     *fieldsPerLabel = int(fields.size());
-    db::Database& db = runtime::dbConn();
-    // Setting the flags and reading them back is one unit, so a run at another
-    // workstation cannot change this run's selection between the two.
-    db::Transaction transaction(db);
-    db.exec(QStringLiteral("UPDATE Gen_Patient SET LabelPrint = 0"));
+    QList<qint32> ticked;
     for (int row = 0; row < lvwSelected->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = lvwSelected->topLevelItem(row);
         if (item->checkState(0) == Qt::Checked)
-            setLabelPrint(item->text(PatientCode).toInt(), true);
+            ticked << item->text(PatientCode).toInt();
     }
     QVector<QStringList> labels;
-    QSqlQuery rows = db.exec(QLatin1String(LabelQuery));
-    while (rows.next()) {
+    for (const QVariantList& row : labelsOf(ticked)) {
         QStringList label;
         for (const int field : fields)
-            label << rows.value(field).toString();
+            label << row.value(field).toString();
         labels << label;
     }
-    transaction.commit();
     return labels;
 }
 

@@ -58,7 +58,6 @@ public:
 private:
     void Form_Load();
     void lvwSelected_ItemCheck(QTreeWidgetItem* item);
-    void setLabelPrint(qint32 patientCode, bool print) const;
     // Sets the flags from the list and reads the flagged patients' labels.
     QVector<QStringList> selectedLabels(int* fieldsPerLabel) const;
     LabelLayout layoutOnForm() const;

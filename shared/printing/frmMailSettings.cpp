@@ -7,6 +7,8 @@
 #include "runtime/Rights.h"
 #include "shared/printing/MailSending.h"
 #include "shared/printing/MailSettings.h"
+#include "shared/masters/SaveResult.h"
+#include "shared/printing/SettingsRowRecords.h"
 #include "shared/printing/SettingsWindow.h"
 
 #include <QComboBox>
@@ -108,25 +110,35 @@ bool frmMailSettings::shownSettings(MailSettings& settings) {
 }
 
 void frmMailSettings::cmdSave_Click() {
-    Handle(FormName, QStringLiteral("cmdSave_Click"), OnFailure::Tell, [this] {
-        if (!runtime::Get_UserRights(FormName, runtime::RightUpdate)) {
-            Messages::show(runtime::AccessDenied, Caption, Messages::Icon::Critical);
-            return;
-        }
-        MailSettings settings;
-        if (!shownSettings(settings))
-            return;
-        const bool inserted = saveSettingsRow(
+    // The fields first, then the right and the settings' own checks, as they always came.
+    if (refuseControlCharacters())
+        return;
+    if (!runtime::Get_UserRights(FormName, runtime::RightUpdate)) {
+        Messages::show(runtime::AccessDenied, Caption, Messages::Icon::Critical);
+        return;
+    }
+    MailSettings settings;
+    bool shown = false;
+    runtime::Handle(FormName, QStringLiteral("cmdSave_Click"), runtime::OnFailure::Tell,
+                    [&] { shown = shownSettings(settings); });
+    if (!shown)
+        return;
+    bool inserted = false;
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdSave_Click"), [&] {
+        inserted = saveSettingsRow(
             QStringLiteral("MAILSETTINGS"),
             {QStringLiteral("SmtpHost"), QStringLiteral("SmtpPort"), QStringLiteral("SmtpSecurity"),
              QStringLiteral("SmtpLogin"), QStringLiteral("SmtpSender")},
             {settings.server.host, settings.server.port, int(settings.server.security), settings.server.login,
              settings.sender});
-        runtime::Record_Action(FormName, runtime::RightUpdate);
-        Messages::show(inserted ? QStringLiteral("Mail Settings Saved successfully")
-                                : QStringLiteral("Mail Settings Updated successfully"),
-                       Caption, Messages::Icon::Information);
+        return masters::SaveResult::saved();
     });
+    if (!saved)
+        return;
+    runtime::Record_Action(FormName, runtime::RightUpdate);
+    Messages::show(inserted ? QStringLiteral("Mail Settings Saved successfully")
+                            : QStringLiteral("Mail Settings Updated successfully"),
+                   Caption, Messages::Icon::Information);
 }
 
 void frmMailSettings::cmdTest_Click() {

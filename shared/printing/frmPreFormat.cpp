@@ -10,6 +10,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "runtime/SetupRoutines.h"
+#include "shared/masters/SaveResult.h"
 #include "shared/printing/PrintFormatRecords.h"
 #include "shared/printing/frmPreformatSearch.h"
 
@@ -252,7 +253,12 @@ frmPreFormat::frmPreFormat(QWidget* parent) : ui::Form(parent) {
         txtFormatID->clear();
         txtFormatName->clear();
     });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { runtime::Handle(FormName, QStringLiteral("cmdSave_Click"), runtime::OnFailure::Tell, [this] { cmdSave_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] {
+        masters::runSave(*this, FormName, QStringLiteral("cmdSave_Click"), [this] {
+            cmdSave_Click();  // tells what it refuses and what it saved
+            return masters::SaveResult::saved();
+        });
+    });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { runtime::Handle(FormName, QStringLiteral("cmdDelete_Click"), runtime::OnFailure::Tell, [this] { cmdDelete_Click(); }); });
     connect(cmdSetDefault, &QPushButton::clicked, this,
             [this] { handle(QStringLiteral("cmdSetDefault_Click"), [this] { cmdSetDefault_Click(); }); });

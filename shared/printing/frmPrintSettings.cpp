@@ -1,13 +1,14 @@
 #include "shared/printing/frmPrintSettings.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/masters/SaveResult.h"
+#include "shared/printing/PrintSettingRecords.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -70,7 +70,6 @@ const QString Caption = QStringLiteral("Print Format Settings");
 const QString PrePrint = QStringLiteral("PrePrint Format");
 const QString Standard = QStringLiteral("Standard Format");
 const QString Special = QStringLiteral("Specially Designed");
-constexpr int BranchCode = 0;
 constexpr int Rows = 31;
 
 QString typeText(int type) {
@@ -256,39 +255,23 @@ void frmPrintSettings::Init_PrintGrid() {
 }
 
 void frmPrintSettings::Load_PrintSettings() {
-    db::Database& db = runtime::dbConn();
     loaded_ = QVector<QStringList>(Rows + 1);
     versions_ = QVector<std::optional<int>>(Rows + 1);
     for (int r = 1; r <= Rows; ++r)
         for (int c = ColTypeText; c < ColumnCount; ++c)
             setCell(r, c, (c % 2 == 1) ? QString() : QStringLiteral("0"));
     for (int r = 1; r <= Rows; ++r) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT PrintType, PrinterType, PrintDesignCode, PrintFormatFileName, "
-                                             "PageHeaderSize, PageFooterSize, RowVersion FROM PRINTSETTINGS "
-                                             "WHERE PrintFormCode = ?"),
-                              {r});
-        if (q.next()) {
-            const int type = q.value(0).toInt();
-            const int printer = q.value(1).toInt();
-            setCell(r, ColTypeCode, QString::number(type));
-            setCell(r, ColTypeText, typeText(type));
-            setCell(r, ColPrinterText, printerText(printer));
-            setCell(r, ColPrinterCode, QString::number(printer));
-            setCell(r, ColDesignCode, QString::number(q.value(2).toInt()));
-            QString designName;
-            const int family = printFormCodes()[r - 1].formatFamily;
-            if (type == 1 && family > 0) {
-                QSqlQuery d = db.exec(QStringLiteral("SELECT FormatName FROM PRINTINGPREFORMAT WHERE FormatNo = ? AND "
-                                                     "FormatCode = ? AND BranchCode = ?"),
-                                      {q.value(2).toInt(), family, BranchCode});
-                if (d.next())
-                    designName = d.value(0).toString();
-            }
-            setCell(r, ColDesignName, designName);
-            setCell(r, ColPath, q.value(3).toString());
-            setCell(r, ColHeader, numberText(q.value(4)));
-            setCell(r, ColFooter, numberText(q.value(5)));
-            versions_[r] = q.value(6).toInt();
+        if (const auto stored = readPrintSetting(r, printFormCodes()[r - 1].formatFamily)) {
+            setCell(r, ColTypeCode, QString::number(stored->type));
+            setCell(r, ColTypeText, typeText(stored->type));
+            setCell(r, ColPrinterText, printerText(stored->printer));
+            setCell(r, ColPrinterCode, QString::number(stored->printer));
+            setCell(r, ColDesignCode, QString::number(stored->design));
+            setCell(r, ColDesignName, stored->designName);
+            setCell(r, ColPath, stored->path);
+            setCell(r, ColHeader, numberText(stored->header));
+            setCell(r, ColFooter, numberText(stored->footer));
+            versions_[r] = stored->version;
         }
         loaded_[r] = rowValues(r);
     }
@@ -304,11 +287,8 @@ void frmPrintSettings::Load_DesignList() {
             family = c.formatFamily;
     if (family == 0)
         return;
-    QSqlQuery q = runtime::dbConn().exec(QStringLiteral("SELECT FormatNo, FormatName FROM PRINTINGPREFORMAT WHERE "
-                                                        "FormatCode = ? AND BranchCode = ? ORDER BY FormatName, FormatNo"),
-                                         {family, BranchCode});
-    while (q.next())
-        cmbPrefromatName->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const auto& [number, name] : preprintDesigns(family))
+        cmbPrefromatName->addItem(name, number);
     if (cmbPrefromatName->count() > 0)
         cmbPrefromatName->setCurrentIndex(0);
 }
@@ -411,51 +391,22 @@ void frmPrintSettings::cmdDefault_Click() {
 }
 
 void frmPrintSettings::btnUpdate_Click() {
-    db::Database& db = runtime::dbConn();
-    QStringList changedElsewhere;
-    {
-        db::Transaction tx(db);
-        for (int r = 1; r <= Rows; ++r) {
-            if (r < loaded_.size() && rowValues(r) == loaded_[r])
-                continue;  // not changed here: whatever is stored stays
-            const QVariantList values{
-                cell(r, ColFormatName).trimmed(), cell(r, ColFormName).trimmed(),
-                int(leadingNumber(cell(r, ColTypeCode))), int(leadingNumber(cell(r, ColPrinterCode))),
-                int(leadingNumber(cell(r, ColDesignCode))), cell(r, ColPath).trimmed(),
-                leadingNumber(cell(r, ColHeader)), leadingNumber(cell(r, ColFooter))};
-            const int code = cell(r, ColCode).toInt();
-            if (versions_.value(r)) {
-                QVariantList update = values;
-                update << code << *versions_[r];
-                const int written = db.execute(
-                    QStringLiteral("UPDATE PRINTSETTINGS SET PrintFormatName = ?, PrintFormName = ?, PrintType = ?, "
-                                   "PrinterType = ?, PrintDesignCode = ?, PrintFormatFileName = ?, PageHeaderSize = ?, "
-                                   "PageFooterSize = ?, RowVersion = COALESCE(RowVersion, 0) + 1 "
-                                   "WHERE PrintFormCode = ? AND COALESCE(RowVersion, 0) = ?"),
-                    update);
-                if (written != 1)
-                    changedElsewhere << cell(r, ColFormatName).trimmed();
-            } else {
-                if (runtime::dbConn()
-                        .exec(QStringLiteral("SELECT PrintFormCode FROM PRINTSETTINGS WHERE PrintFormCode = ?"), {code})
-                        .next()) {
-                    changedElsewhere << cell(r, ColFormatName).trimmed();
-                    continue;
-                }
-                QVariantList insert{code};
-                insert << values.mid(0, 6) << BranchCode << values.mid(6);
-                db.exec(QStringLiteral("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintFormName, "
-                                       "PrintType, PrinterType, PrintDesignCode, PrintFormatFileName, BranchCode, "
-                                       "PageHeaderSize, PageFooterSize, RowVersion) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                        insert);
-            }
-        }
-        if (changedElsewhere.isEmpty())
-            tx.commit();
-        else
-            tx.rollback();
+    QList<PrintSettingEntry> changed;
+    for (int r = 1; r <= Rows; ++r) {
+        if (r < loaded_.size() && rowValues(r) == loaded_[r])
+            continue;  // not changed here: whatever is stored stays
+        changed.append({cell(r, ColCode).toInt(), cell(r, ColFormatName).trimmed(), cell(r, ColFormName).trimmed(),
+                        int(leadingNumber(cell(r, ColTypeCode))), int(leadingNumber(cell(r, ColPrinterCode))),
+                        int(leadingNumber(cell(r, ColDesignCode))), cell(r, ColPath).trimmed(),
+                        leadingNumber(cell(r, ColHeader)), leadingNumber(cell(r, ColFooter)), versions_.value(r)});
     }
+    QStringList changedElsewhere;
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("btnUpdate_Click"), [&] {
+        changedElsewhere = savePrintSettings(changed);
+        return masters::SaveResult::saved();
+    });
+    if (!saved)
+        return;
     if (!changedElsewhere.isEmpty()) {
         ui::Messages::information(
             QStringLiteral("The settings of %1 were changed at another station since they were read. Nothing was "
@@ -468,12 +419,10 @@ void frmPrintSettings::btnUpdate_Click() {
     for (int r = 1; r <= Rows; ++r)
         loaded_[r] = rowValues(r);
     // Rows saved now carry their new version.
-    QSqlQuery q = db.exec(QStringLiteral("SELECT PrintFormCode, RowVersion FROM PRINTSETTINGS"));
-    while (q.next()) {
-        const int code = q.value(0).toInt();
-        if (code >= 1 && code <= Rows)
-            versions_[code] = q.value(1).toInt();
-    }
+    const QMap<int, int> versions = printSettingVersions();
+    for (auto stored = versions.cbegin(); stored != versions.cend(); ++stored)
+        if (stored.key() >= 1 && stored.key() <= Rows)
+            versions_[stored.key()] = stored.value();
     ui::Messages::information(QStringLiteral("Setting Informations Updated Successfully"), Caption);
 }
 

@@ -6,6 +6,8 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/masters/SaveResult.h"
+#include "shared/printing/SettingsRowRecords.h"
 #include "shared/printing/SettingsWindow.h"
 
 #include <QFrame>
@@ -74,24 +76,28 @@ bool frmSMSSettings::previewKey(QKeyEvent* event) {
 }
 
 void frmSMSSettings::cmdSave_Click() {
-    Handle(FormName, QStringLiteral("cmdSave_Click"), OnFailure::Tell, [this] {
-        const QVariantList values = {txtSMSGatewayName->text().trimmed(), txtSMSUserName->text().trimmed(),
-                                     txtSMSPassword->text().trimmed(), txtSMSSenderID->text().trimmed(),
-                                     txtSMSGatewayAddress->text().trimmed()};
-        const bool inserted = saveSettingsRow(QStringLiteral("SMSSETTINGS"),
-                                              {QStringLiteral("SMSGatewayName"), QStringLiteral("SMSUserName"),
-                                               QStringLiteral("SMSPassword"), QStringLiteral("SMSSenderID"),
-                                               QStringLiteral("SMSGatewayAddress")},
-                                              values);
-        Messages::show(inserted ? QStringLiteral("SMS Settings Saved successfully")
-                                : QStringLiteral("SMS Settings Updated  Successfully"),
-                       Caption, Messages::Icon::Information);
-        runtime::LoginContext& ctx = runtime::loginContext();
-        ctx.SMSUserName = values.at(1).toString();
-        ctx.SMSPassword = values.at(2).toString();
-        ctx.SMSSenderID = values.at(3).toString();
-        quillpost::setGatewayAddress(values.at(4).toString());
+    const QVariantList values = {txtSMSGatewayName->text().trimmed(), txtSMSUserName->text().trimmed(),
+                                 txtSMSPassword->text().trimmed(), txtSMSSenderID->text().trimmed(),
+                                 txtSMSGatewayAddress->text().trimmed()};
+    bool inserted = false;
+    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdSave_Click"), [&] {
+        inserted = saveSettingsRow(QStringLiteral("SMSSETTINGS"),
+                                   {QStringLiteral("SMSGatewayName"), QStringLiteral("SMSUserName"),
+                                    QStringLiteral("SMSPassword"), QStringLiteral("SMSSenderID"),
+                                    QStringLiteral("SMSGatewayAddress")},
+                                   values);
+        return masters::SaveResult::saved();
     });
+    if (!saved)
+        return;
+    Messages::show(inserted ? QStringLiteral("SMS Settings Saved successfully")
+                            : QStringLiteral("SMS Settings Updated  Successfully"),
+                   Caption, Messages::Icon::Information);
+    runtime::LoginContext& ctx = runtime::loginContext();
+    ctx.SMSUserName = values.at(1).toString();
+    ctx.SMSPassword = values.at(2).toString();
+    ctx.SMSSenderID = values.at(3).toString();
+    quillpost::setGatewayAddress(values.at(4).toString());
 }
 
 void frmSMSSettings::cmdBalance_Click() {

@@ -111,13 +111,13 @@ TEST_F(UserAdminFormsTest, ANewUserIsSavedWithItsModulesAndAnUpdateShowsNoPasswo
     tick(form, 3);
     form.click("btnSave");
     ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(window.mode(), "A");
+    EXPECT_EQ(window.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(form.text("txtName"), "");
     EXPECT_EQ(db().scalar("SELECT Usertype FROM Adm_user WHERE Usercode = 2").toInt(), 2);
     EXPECT_EQ(form.text("cboUser"), "User") << "and the next one too";
 
     showListed(form, "ANN O`NEIL");
-    EXPECT_EQ(window.mode(), "C");
+    EXPECT_EQ(window.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(form.text("txtcode"), "2");
     EXPECT_EQ(form.text("txtPassword"), "") << "the password is never shown";
     EXPECT_EQ(form.find<QPushButton>("btnSave").text(), "&Update");

@@ -75,7 +75,7 @@ TEST_P(CompanyMasterTest, AnEmptyTableGetsItsFirstCompanyAndNewAddsAnother) {
     FormDriver driver(*form);
     EXPECT_EQ(form->windowTitle(), GetParam().caption);
     EXPECT_EQ(messages.texts(), QStringList{"Record not found"});
-    EXPECT_EQ(form->mode(), "A");
+    EXPECT_EQ(form->mode(), masters::DocumentMode::Add);
     EXPECT_EQ(listedNames(driver), QStringList{"No Records to display"});
     driver.type("txtName", "  city labs ");
     driver.type("txtDoorno", "12");
@@ -112,10 +112,10 @@ TEST_P(CompanyMasterTest, AnEmptyTableGetsItsFirstCompanyAndNewAddsAnother) {
 
     // A company picked for change; New (F3) then adds the next one.
     pick(driver, "CITY LABS");
-    EXPECT_EQ(form->mode(), "C");
+    EXPECT_EQ(form->mode(), masters::DocumentMode::Change);
     EXPECT_EQ(driver.text("btnSave"), "&Update");
     driver.press(Qt::Key_F3);
-    EXPECT_EQ(form->mode(), "A");
+    EXPECT_EQ(form->mode(), masters::DocumentMode::Add);
     EXPECT_EQ(driver.text("txtName"), "");
     driver.type("txtName", "SECOND FIRM");
     messages.clear();
@@ -134,7 +134,7 @@ TEST_P(CompanyMasterTest, OpensOnTheOwnFirmAndChangesIt) {
     auto form = openCompany();
     FormDriver driver(*form);
     EXPECT_TRUE(messages.shown().empty());
-    EXPECT_EQ(form->mode(), "C");
+    EXPECT_EQ(form->mode(), masters::DocumentMode::Change);
     EXPECT_EQ(driver.text("txtName"), "OWN FIRM");
     EXPECT_EQ(driver.text("txtPhoneno"), "0491");
     EXPECT_EQ(driver.text("btnSave"), "&Update");

@@ -71,7 +71,7 @@ TEST_F(CompanyTest, TheFirstCompanyIsCodeOneAndStaysShownForChanges) {
     masters::frmAdmCompany window;
     tt::FormDriver form(window);
     EXPECT_EQ(messages.texts(), QStringList{"Record not found"});
-    EXPECT_EQ(window.mode(), "A");
+    EXPECT_EQ(window.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(form.find<QPushButton>("btnSave").text(), "&Save");
     EXPECT_EQ(form.text("txtTitle"), "M/s");
     EXPECT_EQ(actions(1), 1);
@@ -96,7 +96,7 @@ TEST_F(CompanyTest, TheFirstCompanyIsCodeOneAndStaysShownForChanges) {
     EXPECT_EQ(actions(2), 1);
 
     // Shown as saved: a corrected name is a change of the same company.
-    EXPECT_EQ(window.mode(), "C");
+    EXPECT_EQ(window.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(window.currentCode(), 1);
     EXPECT_EQ(form.find<QPushButton>("btnSave").text(), "&Update");
     form.type("txtname", "City General Hospital");
@@ -129,7 +129,7 @@ TEST_F(CompanyTest, WhatASaveRefuses) {
     };
     masters::frmAdmCompany window;
     tt::FormDriver form(window);
-    ASSERT_EQ(window.mode(), "C");
+    ASSERT_EQ(window.mode(), masters::DocumentMode::Change);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " = " + c.value);
         set(form, "txtname", "CITY HOSPITAL");
@@ -309,7 +309,7 @@ TEST_F(CompanyTest, TwoWorkstationsAddingCompaniesGetTwoCodes) {
     {
         masters::frmAdmCompany window;  // opened while the other desk holds the table: no company 1 yet
         tt::FormDriver form(window);
-        EXPECT_EQ(window.mode(), "A");
+        EXPECT_EQ(window.mode(), masters::DocumentMode::Add);
         form.type("txtname", "THIS DESK");
         messages.clear();
         form.press(Qt::Key_F10);

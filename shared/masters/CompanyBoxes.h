@@ -1,0 +1,63 @@
+#pragma once
+
+#include "shared/masters/CompanyRecords.h"
+#include "shared/masters/RecordsOutcomeTold.h"
+
+#include <QLineEdit>
+#include <QList>
+
+namespace tervian::masters {
+
+// The boxes of a company window, as the company records take and give them.
+struct CompanyBoxes {
+    QLineEdit* code;
+    QLineEdit* name;
+    QLineEdit* phyName;
+    QLineEdit* dlNo;
+    QLineEdit* vat;
+    QLineEdit* cst;
+    QLineEdit* doorNo;
+    QLineEdit* street;
+    QLineEdit* area;
+    QLineEdit* city;
+    QLineEdit* state;
+    QLineEdit* pincode;
+    QLineEdit* phone;
+    QLineEdit* mobile;
+    QLineEdit* email;
+    QLineEdit* remarks;
+
+    // What the boxes hold, for the company of the code.
+    CompanyEntry entry(qint32 companyCode) const {
+        return {companyCode,     name->text(),   phyName->text(), dlNo->text(),    vat->text(),    cst->text(),
+                doorNo->text(),  street->text(), area->text(),    city->text(),    state->text(),  pincode->text(),
+                phone->text(),   mobile->text(), email->text(),   remarks->text()};
+    }
+    // Shows the stored company, each box from its start when `fromStart`.
+    void show(const CompanyEntry& company, bool fromStart) const {
+        const std::pair<QLineEdit*, QString> shown[] = {
+            {code, QString::number(company.code)}, {name, company.name},       {phyName, company.phyName},
+            {dlNo, company.dlNo},                  {vat, company.vat},         {cst, company.cst},
+            {doorNo, company.doorNo},              {street, company.street},   {area, company.area},
+            {city, company.city},                  {state, company.state},     {pincode, company.pincode},
+            {phone, company.phone},                {mobile, company.mobile},   {email, company.email},
+            {remarks, company.remarks}};
+        for (const auto& [box, text] : shown) {
+            box->setText(text);
+            if (fromStart)
+                box->setCursorPosition(0);
+        }
+    }
+    // The boxes of CompanyField, in its order.
+    QList<QWidget*> refusalFields() const { return {code, name, phone, mobile, email}; }
+    // True when what the boxes hold passes companyRefusal; else the refusal is told (under
+    // the message title) and the entry goes back to its box.
+    bool passes(const QWidget& window, const CompanyBook& book, qint32 companyCode, bool changing) const {
+        const std::optional<RecordsOutcome> refused = companyRefusal(book, entry(companyCode), changing);
+        if (refused)
+            tellUnsaved(window, toldAs(*refused, {}, refusalFields()));
+        return !refused;
+    }
+};
+
+}  // namespace tervian::masters
