@@ -1,7 +1,6 @@
 #include "programs/insurance/masters/frmInsTestsetupDownload.h"
 
 #include "kit/forms/EntryGrid.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Conversions.h"
@@ -9,7 +8,9 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "programs/insurance/masters/TestDownloadRecords.h"
 #include "shared/masters/InsuranceMasters.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace tervian::ins {
@@ -116,14 +116,7 @@ void frmInsTestsetupDownload::cmdLoad_Click() {
                            loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
-        QSqlQuery tests = dbConn().exec(
-            QStringLiteral("SELECT l.TestCode, l.TestName, l.Rate1 FROM LAB_TestMaster l WHERE NOT EXISTS "
-                           "(SELECT 1 FROM Ins_TestMaster i WHERE i.Categorycode = ? AND i.Testcode = l.TestCode) "
-                           "ORDER BY l.TestName, l.TestCode"),
-            {category});
-        QList<QVariantList> rows;
-        while (tests.next())
-            rows.append({tests.value(0), tests.value(1), tests.value(2)});
+        const QList<DownloadedTest> rows = testsNotPriced(category.toInt());
         if (rows.isEmpty()) {
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
             return;
@@ -131,51 +124,46 @@ void frmInsTestsetupDownload::cmdLoad_Click() {
         sprDetails->setUpdatesEnabled(false);
         sprDetails->resetRows(int(rows.size()));
         for (int row = 0; row < rows.size(); ++row) {
-            sprDetails->setText(row, TestCode, textOf(rows[row][0]));
-            sprDetails->setText(row, TestName, textOf(rows[row][1]));
-            if (!rows[row][2].isNull())
-                sprDetails->setMoney(row, LabRate, Money::fromVariant(rows[row][2]));
+            sprDetails->setText(row, TestCode, QString::number(rows[row].code));
+            sprDetails->setText(row, TestName, rows[row].name);
+            if (rows[row].hasRate)
+                sprDetails->setMoney(row, LabRate, rows[row].rate);
         }
         sprDetails->setUpdatesEnabled(true);
     });
 }
 
 void frmInsTestsetupDownload::cmdSave_Click() {
-    Handle(formName(), QStringLiteral("cmdSave_Click"), OnFailure::Tell, [&] {
-        if (!Get_UserRights(formName(), RightSave)) {
-            Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
-            return;
-        }
-        if (sprDetails->rowCount() == 0) {
-            Messages::show(QStringLiteral("Nothing to save"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        const QVariant category = masters::selectedCategory(*cboCategory);
-        if (category.isNull()) {
-            Messages::show(QStringLiteral("Select Company category"), loginContext().MsgTitle,
-                           Messages::Icon::Information);
-            return;
-        }
-        if (!fnSaveDetails(category.toInt())) {
-            Messages::show(QStringLiteral("Nothing to save"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        Messages::show(QStringLiteral("Data Saved Successfully"), loginContext().MsgTitle,
-                       Messages::Icon::Information);
-        sprDetails->resetRows(0);
-        Record_Action(formName(), RightSave, 0);
-    });
+    if (!Get_UserRights(formName(), RightSave)) {
+        Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
+        return;
+    }
+    const QString nothing = QStringLiteral("Nothing to save");
+    if (sprDetails->rowCount() == 0) {
+        Messages::show(nothing, loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    const QVariant category = masters::selectedCategory(*cboCategory);
+    if (category.isNull()) {
+        Messages::show(QStringLiteral("Select Company category"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    const std::optional<masters::SaveResult> result =
+        masters::runSave(*this, formName(), QStringLiteral("cmdSave_Click"), [&] {
+            return saveDownloadedRates(category.toInt(), pricedRows()) > 0
+                       ? masters::SaveResult::saved()
+                       : masters::SaveResult::refused(masters::Notice{nothing});
+        });
+    if (!result || !result->isSaved())
+        return;
+    Messages::show(QStringLiteral("Data Saved Successfully"), loginContext().MsgTitle, Messages::Icon::Information);
+    sprDetails->resetRows(0);
+    Record_Action(formName(), RightSave, 0);
 }
 
-// One transaction under the rates' lock: a test the category came to price meanwhile
-// (another station's download) is passed over, so each test is stored once.
-bool frmInsTestsetupDownload::fnSaveDetails(qint32 category) {
-    struct Priced {
-        qint32 code;
-        QString name;
-        Money rate;
-    };
-    QList<Priced> priced;
+// The grid's rows as the save takes them; a rate too large to store stops the save there.
+QList<DownloadedTest> frmInsTestsetupDownload::pricedRows() {
+    QList<DownloadedTest> priced;
     for (int row = 0; row < sprDetails->rowCount(); ++row) {
         bool ok = true;
         const Money rate = sprDetails->money(row, InsuranceRate, &ok);
@@ -183,31 +171,9 @@ bool frmInsTestsetupDownload::fnSaveDetails(qint32 category) {
             sprDetails->moveTo(row, InsuranceRate);
             throw AppError(AppError::Overflow, Money::tooLargeMessage());
         }
-        const QString name = sprDetails->text(row, TestName).trimmed();
-        if (!name.isEmpty() && rate > Money())
-            priced.append({sprDetails->text(row, TestCode).trimmed().toInt(), name, rate});
+        priced.append({sprDetails->text(row, TestCode).trimmed().toInt(), sprDetails->text(row, TestName).trimmed(), rate});
     }
-    if (priced.isEmpty())
-        return false;
-    db::Database& db = dbConn();
-    db::Transaction unit(db);
-    unit.lockTable(QStringLiteral("Ins_TestMaster"));
-    const QVariant user = loginContext().UserCode;
-    const QVariant today = QDate::currentDate();
-    int stored = 0;
-    for (const Priced& test : priced) {
-        if (Record_Exists(QStringLiteral("SELECT Testcode FROM Ins_TestMaster WHERE Testcode = ? AND Categorycode = ?"),
-                          {test.code, category}))
-            continue;
-        db.exec(QStringLiteral("INSERT INTO Ins_TestMaster (Testcode, Testname, Testrate, Categorycode, Createdby, "
-                               "Createddt) VALUES (?, ?, ?, ?, ?, ?)"),
-                {test.code, test.name, test.rate.toVariant(), category, user, today});
-        ++stored;
-    }
-    if (stored == 0)
-        return false;
-    unit.commit();
-    return true;
+    return priced;
 }
 
 }  // namespace tervian::ins

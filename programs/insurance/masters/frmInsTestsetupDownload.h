@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "programs/insurance/masters/TestDownloadRecords.h"
 
 class QComboBox;
 class QPushButton;
@@ -32,8 +33,7 @@ protected:
 
 private:
     void Form_Load();
-    // Stores the priced rows in one transaction; false when none was stored.
-    bool fnSaveDetails(qint32 category);
+    QList<DownloadedTest> pricedRows();
 
     bool loaded_ = false;
     QComboBox* cboCategory = nullptr;

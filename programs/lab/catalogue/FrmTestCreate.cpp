@@ -1,5 +1,6 @@
 #include "programs/lab/catalogue/FrmTestCreate.h"
 
+#include "programs/lab/catalogue/CatalogueRecords.h"
 #include "platform/db/Money.h"
 #include "platform/expression/Expression.h"
 #include "kit/forms/EntryGrid.h"
@@ -589,31 +590,28 @@ void FrmTestCreate::showOwnFields(const QSqlQuery& row) {
     EditRow = -1;
     cmdAddsubtest->setText(AddCaption);
     if (chksubhead->isChecked()) {
-        QSqlQuery sub = dbConn().exec(
-            QStringLiteral("SELECT propertycode, propertyname, inputtype, uom, fldlength, decimalpnt, defaultvalue, "
-                           "minvalue, maxvalue, ispicklist, formula, normalvalue, Isculture, ruleValidation, caption "
-                           "FROM LAB_SubTest WHERE testcode = ? ORDER BY propertycode"),
-            {currentCode()});
-        while (sub.next()) {
-            const int r = std::max(sub.value(0).toInt(), 1) - 1;
+        const QList<CatalogueProperty> stored = storedTestProperties(currentCode());
+        for (int r = 0; r < stored.size(); ++r) {
+            const CatalogueProperty& p = stored[r];
+            if (!p.stored)
+                continue;  // a place no row holds
             while (FpsProperty->rowCount() <= r)
                 FpsProperty->insertEmptyRow(FpsProperty->rowCount());
-            FpsProperty->setText(r, Property, textOf(sub.value(1)));
-            FpsProperty->setText(r, PickList, yesNo(sub.value(9).toInt() == 1));
-            FpsProperty->setText(r, Culture, yesNo(sub.value(12).toInt() == 1));
-            const QString word = textOf(sub.value(2));
+            FpsProperty->setText(r, Property, p.name);
+            FpsProperty->setText(r, PickList, yesNo(p.pickList));
+            FpsProperty->setText(r, Culture, yesNo(p.culture));
             for (int i = 0; i < propertyTypes().size(); ++i)
-                FpsProperty->setText(r, Num + i, yesNo(word == propertyTypes().at(i)));
-            FpsProperty->setText(r, Units, textOf(sub.value(3)));
-            FpsProperty->setText(r, FldLen, numberText(sub.value(4)));
-            FpsProperty->setText(r, Dec, numberText(sub.value(5)));
-            FpsProperty->setText(r, Default, textOf(sub.value(6)));
-            FpsProperty->setText(r, Min, numberText(sub.value(7)));
-            FpsProperty->setText(r, Max, numberText(sub.value(8)));
-            FpsProperty->setText(r, Formula, textOf(sub.value(10)));
-            FpsProperty->setText(r, Normal, textOf(sub.value(11)));
-            FpsProperty->setText(r, Rule, textOf(sub.value(13)));
-            FpsProperty->setText(r, Header, textOf(sub.value(14)));
+                FpsProperty->setText(r, Num + i, yesNo(p.inputType == propertyTypes().at(i)));
+            FpsProperty->setText(r, Units, p.units);
+            FpsProperty->setText(r, FldLen, numberText(p.fieldLength));
+            FpsProperty->setText(r, Dec, numberText(p.decimals));
+            FpsProperty->setText(r, Default, p.defaultValue);
+            FpsProperty->setText(r, Min, numberText(p.minValue));
+            FpsProperty->setText(r, Max, numberText(p.maxValue));
+            FpsProperty->setText(r, Formula, p.formula);
+            FpsProperty->setText(r, Normal, p.normalValue);
+            FpsProperty->setText(r, Rule, p.rule);
+            FpsProperty->setText(r, Header, p.caption);
         }
     }
     Restore_Enable();
@@ -674,7 +672,7 @@ masters::MasterForm::CheckResult FrmTestCreate::ownChecks() {
 
 // A new test with properties keeps its parameters in the property rows only.
 void FrmTestCreate::trimOwnFields() {
-    if (mode() == QLatin1String("A") && hasProperties()) {
+    if (adding() && hasProperties()) {
         for (QLineEdit* box : {TxtUnits, Txtdigits, txtdecimals, TxtDefaultValue, TxtUpperBound, TxtLowerBound, txtformula,
                                txtValidation, txttblcaption})
             box->clear();
@@ -713,7 +711,7 @@ QList<masters::ColumnValue> FrmTestCreate::ownValues() const {
         {QStringLiteral("formula"), txtformula->text()},
         {QStringLiteral("normalvalue"), txtNormalValue->toPlainText()},
     };
-    if (mode() == QLatin1String("A"))
+    if (adding())
         values << masters::ColumnValue{QStringLiteral("Activeflag"), 1}
                << masters::ColumnValue{QStringLiteral("ModifiedBy"), creator()}
                << masters::ColumnValue{QStringLiteral("ModifiedDate"), QDate::currentDate()};
@@ -722,36 +720,38 @@ QList<masters::ColumnValue> FrmTestCreate::ownValues() const {
 
 // 7. The property rows, written again on every save inside its transaction.
 masters::SaveResult FrmTestCreate::saveOwnRows(qint32 code) {
-    db::Database& db = dbConn();
-    db.exec(QStringLiteral("DELETE FROM LAB_SubTest WHERE testcode = ?"), {code});
-    if (!hasProperties())
-        return SaveResult::saved(code);
-    const QVariant user = creator();
-    const QDate today = QDate::currentDate();
-    for (int row = 0; row < FpsProperty->rowCount(); ++row) {
-        if (FpsProperty->text(row, Property).trimmed().isEmpty())
-            continue;
-        QString word;
-        for (int i = 0; i < propertyTypes().size(); ++i)
-            if (FpsProperty->text(row, Num + i) == QLatin1String("Yes"))
-                word = propertyTypes().at(i);
-        const auto yes = [&](int column) { return FpsProperty->text(row, column) == QLatin1String("Yes") ? 1 : 0; };
-        db.exec(QStringLiteral("INSERT INTO LAB_SubTest (testcode, propertycode, propertyname, inputtype, uom, fldlength, "
-                               "decimalpnt, defaultvalue, minvalue, maxvalue, ispicklist, formula, normalvalue, "
-                               "ruleValidation, caption, Isculture, activeflag, createdby, createddate, modifiedby, "
-                               "modifieddate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
-                {code, row + 1, FpsProperty->text(row, Property), word, FpsProperty->text(row, Units),
-                 boundWhole(FpsProperty->text(row, FldLen)), boundWhole(FpsProperty->text(row, Dec)),
-                 FpsProperty->text(row, Default), boundNumber(FpsProperty->text(row, Min)),
-                 boundNumber(FpsProperty->text(row, Max)), yes(PickList), FpsProperty->text(row, Formula),
-                 FpsProperty->text(row, Normal), FpsProperty->text(row, Rule), FpsProperty->text(row, Header),
-                 yes(Culture), user, today, user, today});
+    QList<CatalogueProperty> properties;
+    if (hasProperties()) {
+        for (int row = 0; row < FpsProperty->rowCount(); ++row) {
+            CatalogueProperty p;
+            p.name = FpsProperty->text(row, Property);
+            if (!p.name.trimmed().isEmpty()) {
+                for (int i = 0; i < propertyTypes().size(); ++i)
+                    if (FpsProperty->text(row, Num + i) == QLatin1String("Yes"))
+                        p.inputType = propertyTypes().at(i);
+                const auto yes = [&](int column) { return FpsProperty->text(row, column) == QLatin1String("Yes"); };
+                p.units = FpsProperty->text(row, Units);
+                p.fieldLength = boundWhole(FpsProperty->text(row, FldLen));
+                p.decimals = boundWhole(FpsProperty->text(row, Dec));
+                p.defaultValue = FpsProperty->text(row, Default);
+                p.minValue = boundNumber(FpsProperty->text(row, Min));
+                p.maxValue = boundNumber(FpsProperty->text(row, Max));
+                p.pickList = yes(PickList);
+                p.formula = FpsProperty->text(row, Formula);
+                p.normalValue = FpsProperty->text(row, Normal);
+                p.rule = FpsProperty->text(row, Rule);
+                p.caption = FpsProperty->text(row, Header);
+                p.culture = yes(Culture);
+            }
+            properties << p;
+        }
     }
+    saveTestProperties(code, properties, creator());
     return SaveResult::saved(code);
 }
 
 masters::SaveResult FrmTestCreate::deleteOwnRows(qint32 code) {
-    dbConn().exec(QStringLiteral("DELETE FROM LAB_SubTest WHERE testcode = ?"), {code});
+    deleteTestProperties(code);
     return SaveResult::saved(code);
 }
 
@@ -767,7 +767,7 @@ void FrmTestCreate::NameDisplayDetails() {
     if (!query.next())
         return;
     displayCode(query.value(0).toInt());
-    if (mode() == QLatin1String("C")) {
+    if (!adding()) {
         TxtRate->setFocus(Qt::OtherFocusReason);
         TxtRate->selectAll();
     }

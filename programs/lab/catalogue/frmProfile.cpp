@@ -1,5 +1,6 @@
 #include "programs/lab/catalogue/frmProfile.h"
 
+#include "programs/lab/catalogue/CatalogueRecords.h"
 #include "platform/db/Money.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
@@ -126,17 +127,13 @@ void frmProfile::showOwnFields(const QSqlQuery& row) {
     txtrate1->setText(db::Money::fromVariant(row.value(QStringLiteral("Rate1"))).toString());
     txtrate2->setText(db::Money::fromVariant(row.value(QStringLiteral("Rate2"))).toString());
     fpsprofile->resetRows(0);
-    QSqlQuery tests = dbConn().exec(QStringLiteral("SELECT d.TestCode, t.TestName FROM LAB_PROFILEDETAIL d "
-                                                   "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.TestCode "
-                                                   "WHERE d.ProfileNo = ? ORDER BY d.Sort_seq_no, d.TestCode"),
-                                    {currentCode()});
-    while (tests.next()) {
-        if (tests.value(1).isNull())
+    for (const ProfileTest& test : storedProfileTests(currentCode())) {
+        if (!test.inTestList)
             continue;
         const int r = fpsprofile->rowCount();
         fpsprofile->insertEmptyRow(r);
-        fpsprofile->setText(r, TestName, textOf(tests.value(1)));
-        fpsprofile->setText(r, TestCode, textOf(tests.value(0)));
+        fpsprofile->setText(r, TestName, test.name);
+        fpsprofile->setText(r, TestCode, QString::number(test.code));
     }
     if (fpsprofile->rowCount() == 0)
         ClearGrid();
@@ -180,7 +177,7 @@ QList<masters::ColumnValue> frmProfile::ownValues() const {
         {QStringLiteral("Rate1"), db::Money::fromString(txtrate1->text().trimmed()).toVariant()},
         {QStringLiteral("Rate2"), db::Money::fromString(txtrate2->text().trimmed()).toVariant()},
     };
-    if (mode() == QLatin1String("A"))
+    if (adding())
         values << masters::ColumnValue{QStringLiteral("Activeflag"), 1}
                << masters::ColumnValue{QStringLiteral("ModifiedBy"), creator()}
                << masters::ColumnValue{QStringLiteral("ModifiedDate"), QDate::currentDate()};
@@ -189,23 +186,15 @@ QList<masters::ColumnValue> frmProfile::ownValues() const {
 
 // The tests of the profile, written again on every save: each row's number is its place.
 masters::SaveResult frmProfile::saveOwnRows(qint32 code) {
-    db::Database& db = dbConn();
-    db.exec(QStringLiteral("DELETE FROM LAB_PROFILEDETAIL WHERE ProfileNo = ?"), {code});
-    const QVariant user = creator();
-    const QDate today = QDate::currentDate();
-    for (int r = 0; r < fpsprofile->rowCount(); ++r) {
-        const QString test = fpsprofile->text(r, TestCode).trimmed();
-        if (test.isEmpty())
-            continue;
-        db.exec(QStringLiteral("INSERT INTO LAB_PROFILEDETAIL (ProfileNo, TestCode, Sort_seq_no, Activeflag, createdby, "
-                               "createddate, modifiedby, modifieddate) VALUES (?, ?, ?, 1, ?, ?, ?, ?)"),
-                {code, test.toInt(), r + 1, user, today, user, today});
-    }
+    QList<qint32> tests;
+    for (int r = 0; r < fpsprofile->rowCount(); ++r)
+        tests << fpsprofile->text(r, TestCode).trimmed().toInt();
+    saveProfileTests(code, tests, creator());
     return SaveResult::saved(code);
 }
 
 masters::SaveResult frmProfile::deleteOwnRows(qint32 code) {
-    dbConn().exec(QStringLiteral("DELETE FROM LAB_PROFILEDETAIL WHERE ProfileNo = ?"), {code});
+    deleteProfileTests(code);
     return SaveResult::saved(code);
 }
 

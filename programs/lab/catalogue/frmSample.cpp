@@ -78,7 +78,7 @@ void frmSample::clearOwnFields() { txtRemarks->clear(); }
 // The imaging samples keep their names: the test master forces them by code and result
 // entry tells imaging tests by these names.
 masters::MasterForm::CheckResult frmSample::ownChecks() {
-    if (mode() == QLatin1String("C") && isImagingSample(currentCode())) {
+    if (documentMode() == masters::DocumentMode::Change && isImagingSample(currentCode())) {
         const QString stored =
             runtime::textOf(runtime::dbConn().scalar(QStringLiteral("SELECT SampleName FROM LAB_SAMPLE WHERE SampleCode = ?"),
                                                      {currentCode()}));

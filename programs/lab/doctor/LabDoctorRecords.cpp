@@ -6,6 +6,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "shared/lab/LabNumbering.h"
+#include "shared/lab/LabRefused.h"
 
 #include <QDate>
 
@@ -29,6 +30,15 @@ QString stored(const QString& text) {
 void keepOneDefault(const LabDoctor& doctor) {
     if (doctor.IsDefault)
         dbConn().exec(QStringLiteral("UPDATE lab_Doctor SET IsDefault = 0 WHERE Doctorcode <> ?"), {doctor.Doctorcode});
+}
+
+// Inside the save's transaction, the doctors held against other writers: the entries'
+// rules checked again on the rows as they now stand; a broken one refuses the save.
+void checkUnderLock(db::Transaction& save, const LabDoctor& doctor, bool changing) {
+    save.lockTable(QStringLiteral("lab_Doctor"));
+    const DoctorCheck check = checkLabDoctor(doctor, changing);
+    if (!check.message.isEmpty())
+        throw LabRefused(check.message, check.field);
 }
 
 }  // namespace
@@ -73,6 +83,7 @@ void saveNewLabDoctor(LabDoctor& doctor, const std::function<void()>& afterInser
     const QString by = labContext().CreatedByText;
     const QDate today = QDate::currentDate();
     db::Transaction save(db);
+    checkUnderLock(save, doctor, false);
     const qint32 code = Take_SerialKey(DoctorSeries);
     db.exec(QStringLiteral("INSERT INTO lab_Doctor (Doctorcode, Doctorname, Department, Doorno, Street, Areacode, "
                            "Phoneno, Mobileno, Email, Remarks, IsDefault, Createdby, Createddt, Modifiedby, "
@@ -96,6 +107,7 @@ void updateLabDoctor(const LabDoctor& doctor) {
     db::Database& db = dbConn();
     const QString by = labContext().CreatedByText;
     db::Transaction save(db);
+    checkUnderLock(save, doctor, true);
     db.exec(QStringLiteral("UPDATE lab_Doctor SET Doctorname = ?, Department = ?, Doorno = ?, Street = ?, "
                            "Areacode = ?, Email = ?, Phoneno = ?, Mobileno = ?, Remarks = ?, Modifiedby = ?, "
                            "IsDefault = ?, Modifieddt = ?, Normalcharge = ?, scancharge = ?, specialcharge = ?, "

@@ -17,6 +17,7 @@
 #include "shared/masters/FrmDrICCharge.h"
 #include "shared/masters/reports/ListReport.h"
 #include "programs/lab/search/LabOnecolSearch.h"
+#include "programs/lab/vocabulary/LabEntryForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -248,7 +249,7 @@ void frmLabDoctor::Form_Load() {
         Set_AdminRights();
         showFace(true);
         Set_GridHeader(QStringLiteral("Doctor code~Doctor name"), QStringLiteral("0~3000"), *flgSearch);
-        mode_ = QStringLiteral("A");
+        mode_ = masters::DocumentMode::Add;
         area->clear();
         btnSave->setText(QStringLiteral("&Save"));
         btnDelete->setEnabled(false);
@@ -324,7 +325,7 @@ void frmLabDoctor::fnCleartext() {
 void frmLabDoctor::btnNew_Click() {
     handle(QStringLiteral("btnNew_Click"), [&] {
         showFace(true);
-        mode_ = QStringLiteral("A");
+        mode_ = masters::DocumentMode::Add;
         currentCode_ = 0;
         btnSave->setText(QStringLiteral("&Save"));
         fnCleartext();
@@ -392,7 +393,7 @@ void frmLabDoctor::fnDisplayDetails() {
     chkDefault->setChecked(doctor->IsDefault);
     txtName->setFocus();
     txtName->selectAll();
-    mode_ = QStringLiteral("C");
+    mode_ = masters::DocumentMode::Change;
     btnSave->setText(QStringLiteral("&Update"));
     btnDelete->setEnabled(true);
     btnPreview->setEnabled(true);
@@ -421,7 +422,7 @@ void frmLabDoctor::btnPreview_Click() {
 
 LabDoctor frmLabDoctor::entered() const {
     LabDoctor d;
-    d.Doctorcode = mode_ == QLatin1String("C") ? currentCode_ : 0;
+    d.Doctorcode = mode_ == masters::DocumentMode::Change ? currentCode_ : 0;
     d.Doctorname = txtName->text();
     d.Department = txtDepartment->text();
     d.Doorno = txtDoorno->text();
@@ -437,7 +438,7 @@ LabDoctor frmLabDoctor::entered() const {
 }
 
 bool frmLabDoctor::fnValidation() {
-    const DoctorCheck check = checkLabDoctor(entered(), mode_ == QLatin1String("C"));
+    const DoctorCheck check = checkLabDoctor(entered(), mode_ == masters::DocumentMode::Change);
     if (check.message.isEmpty())
         return false;
     Messages::show(check.message, messageTitle(), Messages::Icon::Information);
@@ -449,33 +450,40 @@ bool frmLabDoctor::fnValidation() {
 }
 
 void frmLabDoctor::btnSave_Click() {
-    bool reachedSave = false;
+    const bool adding = mode_ == masters::DocumentMode::Add;
+    const int right = adding ? runtime::RightSave : runtime::RightUpdate;
+    bool checked = false, allowed = false;
     const bool done = Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
         if (fnValidation())
             return;
         for (QLineEdit* edit : {txtName, txtDepartment, txtDoorno, txtStreet, txtPhoneno, txtMobileno, txtEmail, txtRemarks})
             edit->setText(edit->text().trimmed());
-        const bool adding = mode_ == QLatin1String("A");
-        const int right = adding ? runtime::RightSave : runtime::RightUpdate;
-        reachedSave = true;
-        if (!runtime::Get_UserRights(FormName, right)) {
-            Messages::show(QStringLiteral("Access Deneid"), Caption, Messages::Icon::Critical);
-            return;
-        }
-        LabDoctor doctor = entered();
-        if (adding) {
-            saveNewLabDoctor(doctor);
-            currentCode_ = doctor.Doctorcode;
-            Messages::show(QStringLiteral("Data Saved Successfully"), messageTitle(), Messages::Icon::Information);
-        } else {
-            updateLabDoctor(doctor);
-            Messages::show(QStringLiteral("Data Updated Successfully "), messageTitle(), Messages::Icon::Information);
-        }
-        runtime::Record_Action(FormName, right, labContext().LastRefNumber);
+        checked = true;
+        allowed = runtime::Get_UserRights(FormName, right);
     });
-    // A failed save keeps what was typed; a save, an update or a refusal starts anew.
-    if (done && reachedSave)
+    if (!done || !checked)
+        return;
+    // A refused right starts anew.
+    if (!allowed) {
+        Messages::show(QStringLiteral("Access Deneid"), Caption, Messages::Icon::Critical);
         btnNew_Click();
+        return;
+    }
+    // The records save checks the entries again under its lock; a failed or refused save
+    // keeps what was typed, a save or an update starts anew.
+    LabDoctor doctor = entered();
+    if (!runLabSave(*this, FormName, QStringLiteral("btnSave_Click"),
+                    [&] { adding ? saveNewLabDoctor(doctor) : updateLabDoctor(doctor); }))
+        return;
+    if (adding) {
+        currentCode_ = doctor.Doctorcode;
+        Messages::show(QStringLiteral("Data Saved Successfully"), messageTitle(), Messages::Icon::Information);
+    } else {
+        Messages::show(QStringLiteral("Data Updated Successfully "), messageTitle(), Messages::Icon::Information);
+    }
+    Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell,
+           [&] { runtime::Record_Action(FormName, right, labContext().LastRefNumber); });
+    btnNew_Click();
 }
 
 void frmLabDoctor::btnDelete_Click() {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 #include "programs/lab/doctor/LabDoctorRecords.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QVector>
 
@@ -28,7 +29,7 @@ public:
     explicit frmLabDoctor(QWidget* parent = nullptr);
 
     static const QString FormName;
-    QString mode() const { return mode_; }
+    masters::DocumentMode mode() const { return mode_; }
     qint32 currentCode() const { return currentCode_; }
 
     bool previewKey(QKeyEvent* event) override;
@@ -67,7 +68,7 @@ private:
     LabDoctor entered() const;
     bool handle(const QString& procedure, const std::function<void()>& work);
 
-    QString mode_ = QStringLiteral("A");
+    masters::DocumentMode mode_ = masters::DocumentMode::Add;
     qint32 currentCode_ = 0;
     bool quitConfirmed_ = false;
     QVector<QStringList> viewRows_;

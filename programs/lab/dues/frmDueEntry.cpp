@@ -216,7 +216,7 @@ frmDueEntry::frmDueEntry(QWidget* parent) : ui::Form(parent) {
     });
     connect(txtRecdAmt, &QLineEdit::textChanged, this, [this] {
         Handle(FormName, QStringLiteral("txtRecdAmt_Change"), OnFailure::LogOnly, [this] {
-            if (mode_ == QLatin1String("A"))
+            if (mode_ == masters::DocumentMode::Add)
                 computeRecvdAmt(false);
         });
     });
@@ -229,7 +229,7 @@ frmDueEntry::frmDueEntry(QWidget* parent) : ui::Form(parent) {
 void frmDueEntry::Form_Load() {
     Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] {
         fnCleartext();
-        mode_ = QStringLiteral("A");
+        mode_ = masters::DocumentMode::Add;
         enterFlag_ = true;
         btnPrint1->setEnabled(false);  // enabled while a saved receipt is shown
         showNextNumber();
@@ -297,7 +297,7 @@ void frmDueEntry::btnSearchbillNo_Click() {
         }
         if (leadingNumber(labPick().InvoiceNo) > 0) {
             displayRecords();
-            mode_ = QStringLiteral("A");
+            mode_ = masters::DocumentMode::Add;
             txtconcession->setFocus();
         }
     });
@@ -336,29 +336,40 @@ bool frmDueEntry::fnValidation() {
 }
 
 void frmDueEntry::btnSave_Click() {
-    Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [this] {
-        computeRecvdAmt(false);
-        if (refuseControlCharacters() || fnValidation())
-            return;
-        if (mode_ == QLatin1String("A")) {
-            if (!runtime::Get_UserRights(FormName, runtime::RightSave)) {
-                Messages::show(runtime::AccessDenied, windowTitle(), Messages::Icon::Critical);
-            } else {
-                DueReceipt receipt = entered();
+    const bool adding = mode_ == masters::DocumentMode::Add;
+    bool checked = false, allowed = false;
+    if (!Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
+            computeRecvdAmt(false);
+            if (refuseControlCharacters() || fnValidation())
+                return;
+            checked = true;
+            allowed = adding && runtime::Get_UserRights(FormName, runtime::RightSave);
+        })
+        || !checked)
+        return;
+    if (adding && !allowed) {
+        Messages::show(runtime::AccessDenied, windowTitle(), Messages::Icon::Critical);
+    } else if (adding) {
+        DueReceipt receipt = entered();
+        const std::optional<masters::SaveResult> result =
+            masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
                 try {
                     saveDueReceipt(receipt);
+                    return masters::SaveResult::saved();
                 } catch (const DueRefused& refused) {
                     // Another counter took the due meanwhile: the entry stays for a look.
-                    Messages::show(refused.message(), loginContext().MsgTitle, Messages::Icon::Information);
-                    txtRecdAmt->setFocus();
-                    return;
+                    return masters::SaveResult::refused(masters::Notice{refused.message()}, txtRecdAmt);
                 } catch (const accounts::AccountRefused& refused) {
                     // The stay's final bill was made meanwhile: it collects the due now.
-                    Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
-                    return;
+                    return masters::SaveResult::refused(
+                        masters::Notice{refused.text(), masters::Notice::Title::Message, Messages::Icon::Critical});
                 }
-                receiptNo_ = receipt.EntryNo;
-                receiptYear_ = receipt.Yearcode;
+            });
+        if (!result || !result->isSaved())
+            return;
+        receiptNo_ = receipt.EntryNo;
+        receiptYear_ = receipt.Yearcode;
+        if (!Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
                 Messages::show(QStringLiteral("Data Saved Successfully"), loginContext().MsgTitle,
                                Messages::Icon::Information);
                 if (Messages::show(QStringLiteral("Do You Want to Print"), loginContext().MsgTitle,
@@ -366,10 +377,10 @@ void frmDueEntry::btnSave_Click() {
                     == Messages::Answer::Yes)
                     print(true);
                 runtime::Record_Action(FormName, runtime::RightSave, receipt.EntryNo);
-            }
-        }
-        btnNew_Click();
-    });
+            }))
+            return;
+    }
+    btnNew_Click();
 }
 
 void frmDueEntry::btnSearch_Click() {
@@ -403,7 +414,7 @@ void frmDueEntry::DuedisplayRecords() {
         txtEntryNo->setText(QString::number(receiptNo_));
         dtpEntryDate->setDate(shown->receipt.EntryDate.isValid() ? shown->receipt.EntryDate : QDate::currentDate());
         fillInvoice(shown->invoice);
-        mode_ = QStringLiteral("C");
+        mode_ = masters::DocumentMode::Change;
         txtNetAmt->setText(plain(shown->receipt.DueAmount));
         txtconcession->setText(plain(shown->receipt.totalConcession));
         txtRecdAmt->setText(plain(shown->receipt.Rcvdamount));
@@ -444,7 +455,7 @@ void frmDueEntry::btnDelete_Click() {
 
 void frmDueEntry::btnNew_Click() {
     Handle(FormName, QStringLiteral("btnNew_Click"), OnFailure::LogOnly, [this] {
-        mode_ = QStringLiteral("A");
+        mode_ = masters::DocumentMode::Add;
         btnSave->setEnabled(true);
         btnSave->setText(QStringLiteral("&Save"));
         fnCleartext();

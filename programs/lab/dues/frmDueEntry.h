@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 #include "programs/lab/dues/DueRecords.h"
+#include "shared/masters/SaveResult.h"
 
 class QComboBox;
 class QDateEdit;
@@ -22,7 +23,7 @@ public:
 
     static const QString FormName;
 
-    QString mode() const { return mode_; }
+    masters::DocumentMode mode() const { return mode_; }
     qint32 receiptNo() const { return receiptNo_; }
 
     // Recalculates the balance, and first proposes the received amount when asked.
@@ -54,7 +55,7 @@ private:
     DueReceipt entered() const;
     void fillInvoice(const InvoiceDue& invoice);
 
-    QString mode_ = QStringLiteral("A");
+    masters::DocumentMode mode_ = masters::DocumentMode::Add;
     qint32 receiptNo_ = 0;
     qint16 receiptYear_ = 0;  // the year of the receipt held
     qint16 invoiceYear_ = 0;  // the year of the invoice shown

@@ -475,26 +475,23 @@ void frmImagingResult::btnSave_Click() {
     if (adding || changing) {
         if (askRight(adding ? runtime::RightSave : runtime::RightUpdate)) {
             ImagingReport r = reportOnForm();
-            QString refused;
-            bool found = true;
-            const bool saved = handle(QStringLiteral("btnSave_Click"), true, [&] {
-                try {
-                    if (adding)
-                        saveImagingReport(r);
-                    else
-                        found = updateImagingReport(r);
-                } catch (const LabRefused& refusal) {
-                    refused = refusal.message();
-                }
-            });
-            if (!refused.isEmpty()) {
-                Messages::show(refused, caption_, Messages::Icon::Critical);
-            } else if (saved && !found) {
-                // Withdrawn at another counter meanwhile: nothing of it is left to update.
-                Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
-            } else if (!saved) {
+            // Withdrawn at another counter meanwhile: nothing of it is left to update
+            // ("Record not found"); a line reported meanwhile is refused.
+            const std::optional<masters::SaveResult> result =
+                masters::runSave(*this, formName_, QStringLiteral("btnSave_Click"), [&] {
+                    try {
+                        if (adding) {
+                            saveImagingReport(r);
+                            return masters::SaveResult::saved();
+                        }
+                        return masters::SaveResult::savedIf(updateImagingReport(r));
+                    } catch (const LabRefused& refusal) {
+                        return labRefusal(*this, refusal, masters::Notice::Title::Caption, Messages::Icon::Critical);
+                    }
+                });
+            if (!result) {
                 return;  // the entry stays on the form
-            } else {
+            } else if (result->isSaved()) {
                 entryNo_ = r.entryNo;
                 txtBillno->setText(QString::number(r.entryNo));
                 Messages::show(adding ? QStringLiteral("Saved Sucessfully") : QStringLiteral("Updated Sucessfully"),

@@ -235,7 +235,7 @@ void frmImagingSetup::btnNew_Click() {
         cmbsex->setCurrentIndex(0);
         sprDetails->setRowCount(0);
         rtxtDetails->clear();
-        mode_ = QStringLiteral("A");
+        mode_ = masters::DocumentMode::Add;
         btnSave->setText(QStringLiteral("&Save"));
         btnDelete->setEnabled(false);
         btnPreview->setEnabled(false);
@@ -296,7 +296,7 @@ void frmImagingSetup::loadTemplate(qint32 testCode) {
     txtcode->setText(QString::number(testCode));
     txtType->setText(t->headerType);
     txtName->setText(name);
-    mode_ = QStringLiteral("C");
+    mode_ = masters::DocumentMode::Change;
     btnSave->setText(QStringLiteral("&Update"));
     btnDelete->setEnabled(true);
     btnPreview->setEnabled(true);
@@ -375,13 +375,14 @@ void frmImagingSetup::btnSave_Click() {
             return;
         }
     }
-    const bool adding = mode_ == QLatin1String("A");
+    const bool adding = mode_ == masters::DocumentMode::Add;
     if (askRight(adding ? runtime::RightSave : runtime::RightUpdate)) {
         ImagingTemplate t{txtcode->text().toInt(), txtType->text(), {}};
         for (int row = 0; row < sprDetails->rowCount(); ++row)
             t.lines.append({cell(row, ColSno).toInt(), cell(row, ColHeader), cell(row, ColText),
                             storedSex(cell(row, ColSex))});
-        if (!handle(QStringLiteral("btnSave_Click"), true, [&] { saveTemplate(t); }))
+        if (!runLabSave(*this, formName_, QStringLiteral("btnSave_Click"), [&] { saveTemplate(t); },
+                        masters::Notice::Title::Message, Messages::Icon::None))
             return;
         Messages::show(adding ? QStringLiteral("Data Saved Successfully") : QStringLiteral("Data Updated Successfully"),
                        titleText(), Messages::Icon::Information);

@@ -31,7 +31,7 @@ class frmImagingSetup : public LabEntryForm {
 public:
     frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent = nullptr);
 
-    QString mode() const { return mode_; }
+    masters::DocumentMode mode() const { return mode_; }
     bool previewKey(QKeyEvent* event) override;
 
 protected:
@@ -67,7 +67,7 @@ private:
     QPushButton* btnPreview = nullptr;
     QPushButton* btnSearch = nullptr;
     QPushButton* btnExit = nullptr;
-    QString mode_ = QStringLiteral("A");
+    masters::DocumentMode mode_ = masters::DocumentMode::Add;
 };
 
 void registerImagingForms();

@@ -1,5 +1,6 @@
 #include "programs/lab/invoice/frmInvoice.h"
 
+#include "programs/lab/vocabulary/LabEntryForm.h"
 #include "platform/ui/AmountBox.h"
 #include "kit/forms/ColumnLimit.h"
 #include "libraries/quillpost/clsQuillpost.h"
@@ -644,72 +645,80 @@ void frmInvoice::displayRecords() {
 // ---- saving and deleting ----
 
 void frmInvoice::btnSave_Click() {
-    bool reachedSave = false;
-    const bool done = Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
-        // In modes "Search" and "View" the form shows an invoice without holding it.
-        if (InvoiceMode != QLatin1String("New") && InvoiceMode != QLatin1String("Edit"))
-            return;
-        calculateTotalValue();
-        if (!fnValidation())
-            return;
-        const bool adding = InvoiceMode == QLatin1String("New");
-        const int right = adding ? runtime::RightSave : runtime::RightUpdate;
-        reachedSave = true;
-        if (!runtime::Get_UserRights(FormName, right)) {
-            Messages::show(QStringLiteral("Access Deneid"), Caption, Messages::Icon::Critical);
-            return;
-        }
-        Invoice inv = entered();
-        try {
-            if (adding) {
-                saveNewInvoice(inv);
-            } else if (!updateInvoice(inv)) {
-                // Removed at another counter meanwhile: nothing of it is left to update.
-                Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle,
-                               Messages::Icon::Information);
+    const bool adding = InvoiceMode == QLatin1String("New");
+    const int right = adding ? runtime::RightSave : runtime::RightUpdate;
+    bool checked = false, allowed = false;
+    if (!Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
+            // In modes "Search" and "View" the form shows an invoice without holding it.
+            if (InvoiceMode != QLatin1String("New") && InvoiceMode != QLatin1String("Edit"))
                 return;
-            }
-        } catch (const accounts::AccountRefused& refused) {
-            // The stay's final bill was made: nothing is kept, the entry stays.
-            Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
-            reachedSave = false;
-            return;
-        } catch (const LabRefused& refused) {
-            // A rule the save checks against the invoice as it stands: nothing is kept.
-            Messages::show(refused.message(), loginContext().MsgTitle, Messages::Icon::Critical);
-            if (QWidget* field = findChild<QWidget*>(refused.field()))
-                field->setFocus();
-            reachedSave = false;
-            return;
-        }
-        if (adding) {
-            txtBillNo->setText(QString::number(inv.InvoiceNo));
-            txtpatientID->setText(QString::number(inv.PatientID));
-            InvoiceMobileNo = txtMobileno->text().trimmed();
-            Messages::show(QStringLiteral("Data Saved Successfully"), loginContext().MsgTitle,
-                           Messages::Icon::Information);
-            // The invoice is saved: printing and the SMS handle their own failures.
-            if (Messages::show(QStringLiteral("Do You Want to Print"), loginContext().MsgTitle, Messages::Icon::Question,
-                               Messages::Buttons::YesNo)
-                == Messages::Answer::Yes)
-                btnPrint1_Click();
-            const runtime::LoginContext& ctx = loginContext();
-            if (ctx.SMSRequired
-                && (ctx.SMSMode == 1
-                    || (ctx.SMSMode == 2
-                        && Messages::show(QStringLiteral(" Do You Want to Send SMS"), ctx.MsgTitle,
-                                          Messages::Icon::Question, Messages::Buttons::YesNo)
-                               == Messages::Answer::Yes)))
-                cmdSendSMS_Click();
-        } else {
-            Messages::show(QStringLiteral("Data Updated Successfully"), loginContext().MsgTitle,
-                           Messages::Icon::Information);
-        }
-        runtime::Record_Action(FormName, right, labContext().LastRefNumber);
-    });
-    // A failed save keeps the entry; a save or a refusal starts a new invoice.
-    if (done && reachedSave)
+            calculateTotalValue();
+            if (!fnValidation())
+                return;
+            checked = true;
+            allowed = runtime::Get_UserRights(FormName, right);
+        })
+        || !checked)
+        return;
+    // A refused right starts a new invoice.
+    if (!allowed) {
+        Messages::show(QStringLiteral("Access Deneid"), Caption, Messages::Icon::Critical);
         btnNew_Click();
+        return;
+    }
+    Invoice inv;
+    const std::optional<masters::SaveResult> result = runLabDocumentSave(
+        *this, FormName, QStringLiteral("btnSave_Click"),
+        [&] {
+            try {
+                inv = entered();
+                if (adding) {
+                    saveNewInvoice(inv);
+                    return masters::SaveResult::saved();
+                }
+                // Removed at another counter meanwhile: nothing of it is left to update.
+                return masters::SaveResult::savedIf(updateInvoice(inv));
+            } catch (const accounts::AccountRefused& refused) {
+                // The stay's final bill was made: nothing is kept, the entry stays.
+                return masters::SaveResult::refused(
+                    masters::Notice{refused.text(), masters::Notice::Title::Message, Messages::Icon::Critical});
+            }
+        },
+        // A rule the save checks against the invoice as it stands: nothing is kept.
+        masters::Notice::Title::Message, Messages::Icon::Critical);
+    // A failed or refused save keeps the entry; a save, or an invoice gone meanwhile,
+    // starts a new invoice.
+    if (!result || result->kind() == masters::SaveResult::Kind::Refused)
+        return;
+    if (result->isSaved()
+        && !Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
+               if (adding) {
+                   txtBillNo->setText(QString::number(inv.InvoiceNo));
+                   txtpatientID->setText(QString::number(inv.PatientID));
+                   InvoiceMobileNo = txtMobileno->text().trimmed();
+                   Messages::show(QStringLiteral("Data Saved Successfully"), loginContext().MsgTitle,
+                                  Messages::Icon::Information);
+                   // The invoice is saved: printing and the SMS handle their own failures.
+                   if (Messages::show(QStringLiteral("Do You Want to Print"), loginContext().MsgTitle,
+                                      Messages::Icon::Question, Messages::Buttons::YesNo)
+                       == Messages::Answer::Yes)
+                       btnPrint1_Click();
+                   const runtime::LoginContext& ctx = loginContext();
+                   if (ctx.SMSRequired
+                       && (ctx.SMSMode == 1
+                           || (ctx.SMSMode == 2
+                               && Messages::show(QStringLiteral(" Do You Want to Send SMS"), ctx.MsgTitle,
+                                                 Messages::Icon::Question, Messages::Buttons::YesNo)
+                                      == Messages::Answer::Yes)))
+                       cmdSendSMS_Click();
+               } else {
+                   Messages::show(QStringLiteral("Data Updated Successfully"), loginContext().MsgTitle,
+                                  Messages::Icon::Information);
+               }
+               runtime::Record_Action(FormName, right, labContext().LastRefNumber);
+           }))
+        return;
+    btnNew_Click();
 }
 
 void frmInvoice::btnDelete_Click() {

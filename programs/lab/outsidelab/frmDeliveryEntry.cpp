@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmDeliveryEntry.h"
 
+#include "shared/masters/SaveResult.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -162,17 +163,20 @@ void frmDeliveryEntry::btnSave_Click() {
         Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
         return;
     }
-    const bool saved = Handle(FormName, QStringLiteral("Save_DeliveryDtls"), OnFailure::Tell, [this] {
-        std::vector<DeliveryLine> lines;
-        for (int row = 0; row < fpsDelivery->rowCount(); ++row) {
-            if (fpsDelivery->isRowEmpty(row))
-                continue;
-            lines.push_back({qint32(fpsDelivery->number(row, TestCode)), fpsDelivery->text(row, TestName),
-                             fpsDelivery->text(row, DeliveryDate), fpsDelivery->isChecked(row, Delivered),
-                             fpsDelivery->text(row, ReceivedBy), fpsDelivery->text(row, GivenBy)});
-        }
-        saveDelivery(invoiceNo_, invoiceYear_, lines);
-    });
+    const std::optional<masters::SaveResult> result =
+        masters::runSave(*this, FormName, QStringLiteral("Save_DeliveryDtls"), [this] {
+            std::vector<DeliveryLine> lines;
+            for (int row = 0; row < fpsDelivery->rowCount(); ++row) {
+                if (fpsDelivery->isRowEmpty(row))
+                    continue;
+                lines.push_back({qint32(fpsDelivery->number(row, TestCode)), fpsDelivery->text(row, TestName),
+                                 fpsDelivery->text(row, DeliveryDate), fpsDelivery->isChecked(row, Delivered),
+                                 fpsDelivery->text(row, ReceivedBy), fpsDelivery->text(row, GivenBy)});
+            }
+            saveDelivery(invoiceNo_, invoiceYear_, lines);
+            return masters::SaveResult::saved();
+        });
+    const bool saved = result && result->isSaved();
     if (!saved)
         return;
     Messages::show(QStringLiteral("Data Saved Successfully"), runtime::loginContext().MsgTitle,

@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmLabPayment.h"
 
+#include "shared/masters/SaveResult.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
@@ -404,24 +405,34 @@ void frmLabPayment::btnSave_Click() {
     const bool adding = mode_ == QLatin1String("New");
     if (refused(adding ? 2 : 3))
         return;
+    bool confirmed = false;
+    if (!Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
+            fnCalculate();
+            if (fnValidation())
+                return;
+            confirmed = Messages::show(adding ? QStringLiteral("Do you want to add") : QStringLiteral("Do you want to update"),
+                                       title(), Messages::Icon::None, Messages::Buttons::YesNo)
+                     == Messages::Answer::Yes;
+        })
+        || !confirmed)
+        return;
+    Payment payment;
+    const std::optional<masters::SaveResult> result =
+        masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
+            try {
+                payment = paymentOnForm();
+                if (adding)
+                    savePayment(payment);
+                else
+                    updatePayment(payment);
+                return masters::SaveResult::saved();
+            } catch (const PaymentRefused& refusal) {
+                return masters::SaveResult::refused(masters::Notice{refusal.message()});
+            }
+        });
+    if (!result || !result->isSaved())
+        return;
     Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
-        fnCalculate();
-        if (fnValidation())
-            return;
-        if (Messages::show(adding ? QStringLiteral("Do you want to add") : QStringLiteral("Do you want to update"),
-                           title(), Messages::Icon::None, Messages::Buttons::YesNo)
-            != Messages::Answer::Yes)
-            return;
-        Payment payment = paymentOnForm();
-        try {
-            if (adding)
-                savePayment(payment);
-            else
-                updatePayment(payment);
-        } catch (const PaymentRefused& refusal) {
-            inform(refusal.message());
-            return;
-        }
         paymentNo_ = payment.paymentNo;
         paymentId_ = payment.paymentId;
         inform(adding ? QStringLiteral("Data Saved Successfully") : QStringLiteral("Data Updated Successfully"));

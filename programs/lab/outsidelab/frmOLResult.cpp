@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmOLResult.h"
 
+#include "shared/masters/SaveResult.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -168,24 +169,31 @@ void frmOLResult::cmdSave_Click() {
         Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
         return;
     }
-    Handle(FormName, QStringLiteral("cmdSave_Click"), OnFailure::Tell, [this] {
-        std::vector<std::pair<PendingResult, QDate>> received;
-        for (int row = 0; row < sprDetails->rowCount(); ++row) {
-            const QString number = sprDetails->text(row, BillNo).trimmed();
-            const QDate date = receivedOnDate(sprDetails->text(row, ReceivedOn));
-            if (number.isEmpty() || !sprDetails->isChecked(row, Received) || !date.isValid())
-                continue;
-            PendingResult invoice;
-            invoice.companyCode = qint16(sprDetails->text(row, Company).toInt());
-            invoice.yearCode = qint16(sprDetails->text(row, Year).toInt());
-            invoice.invoiceNo = number.toInt();
-            received.emplace_back(invoice, date);
-        }
-        const int marked = received.empty() ? 0 : markResultsReceived(received);
-        if (marked > 0)
+    const std::optional<masters::SaveResult> result =
+        masters::runSave(*this, FormName, QStringLiteral("cmdSave_Click"), [this] {
+            std::vector<std::pair<PendingResult, QDate>> received;
+            for (int row = 0; row < sprDetails->rowCount(); ++row) {
+                const QString number = sprDetails->text(row, BillNo).trimmed();
+                const QDate date = receivedOnDate(sprDetails->text(row, ReceivedOn));
+                if (number.isEmpty() || !sprDetails->isChecked(row, Received) || !date.isValid())
+                    continue;
+                PendingResult invoice;
+                invoice.companyCode = qint16(sprDetails->text(row, Company).toInt());
+                invoice.yearCode = qint16(sprDetails->text(row, Year).toInt());
+                invoice.invoiceNo = number.toInt();
+                received.emplace_back(invoice, date);
+            }
+            if ((received.empty() ? 0 : markResultsReceived(received)) > 0)
+                return masters::SaveResult::saved();
+            return masters::SaveResult::refused(masters::Notice{QStringLiteral("Enter The Received On Date"),
+                                                                masters::Notice::Title::Caption,
+                                                                Messages::Icon::Critical});
+        });
+    if (!result)
+        return;
+    Handle(FormName, QStringLiteral("cmdSave_Click"), OnFailure::Tell, [&] {
+        if (result->isSaved())
             Messages::show(QStringLiteral("Saved Successfully"), windowTitle(), Messages::Icon::Information);
-        else
-            Messages::show(QStringLiteral("Enter The Received On Date"), windowTitle(), Messages::Icon::Critical);
         fnLoadtest();
     });
 }

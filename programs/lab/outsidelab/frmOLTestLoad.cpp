@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmOLTestLoad.h"
 
+#include "shared/masters/SaveResult.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -93,20 +94,22 @@ void frmOLTestLoad::cmdSave_Click() {
         Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
         return;
     }
-    runtime::Handle(FormName, QStringLiteral("cmdSave_Click"), runtime::OnFailure::Tell, [this] {
-        std::vector<OutsideRate> rates;
-        for (int row = 0; row < sprDetails->rowCount(); ++row) {
-            const qint32 code = qint32(sprDetails->number(row, TestCode));
-            if (code > 0)
-                rates.push_back({code, sprDetails->text(row, TestName), {}, sprDetails->money(row, OtherLabRate)});
-        }
-        if (rates.empty()) {
-            Messages::show(QStringLiteral("Record not exists"), windowTitle(), Messages::Icon::Information);
-            return;
-        }
-        saveOutsideRates(OtherLabCode(), rates);
+    const std::optional<masters::SaveResult> result =
+        masters::runSave(*this, FormName, QStringLiteral("cmdSave_Click"), [this] {
+            std::vector<OutsideRate> rates;
+            for (int row = 0; row < sprDetails->rowCount(); ++row) {
+                const qint32 code = qint32(sprDetails->number(row, TestCode));
+                if (code > 0)
+                    rates.push_back({code, sprDetails->text(row, TestName), {}, sprDetails->money(row, OtherLabRate)});
+            }
+            if (rates.empty())
+                return masters::SaveResult::refused(
+                    masters::Notice{QStringLiteral("Record not exists"), masters::Notice::Title::Caption});
+            saveOutsideRates(OtherLabCode(), rates);
+            return masters::SaveResult::saved();
+        });
+    if (result && result->isSaved())
         Messages::show(QStringLiteral("Saved Successfully"), windowTitle(), Messages::Icon::Information);
-    });
 }
 
 void frmOLTestLoad::cmdExit_Click() { closeWithoutAsking(); }

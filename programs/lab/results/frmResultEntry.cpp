@@ -1,5 +1,6 @@
 #include "programs/lab/results/frmResultEntry.h"
 
+#include "programs/lab/vocabulary/LabEntryForm.h"
 #include "libraries/quillpost/clsQuillpost.h"
 #include "libraries/resultcontrols/MultiProperty.h"
 #include "libraries/resultcontrols/TableObject.h"
@@ -556,16 +557,17 @@ void frmResultEntry::showSaved(qint32 entryNo) {
     }
 }
 
+// The records save through the one save path of a window: true when nothing was saved (a
+// refusal told and its field focused, or a failure logged and told).
 bool frmResultEntry::refusedSave(const std::function<void()>& save) {
-    try {
-        save();
-        return false;
-    } catch (const LabRefused& refused) {
-        Messages::show(refused.message(), caption_, Messages::Icon::Critical);
-        if (QWidget* field = findChild<QWidget*>(refused.field()))
-            field->setFocus();
-        return true;
-    }
+    const std::optional<masters::SaveResult> result = runLabDocumentSave(
+        *this, FormName, QStringLiteral("btnSave_Click"),
+        [&] {
+            save();
+            return masters::SaveResult::saved();
+        },
+        masters::Notice::Title::Caption, Messages::Icon::Critical);
+    return !result || !result->isSaved();
 }
 
 void frmResultEntry::btnSave_Click() {

@@ -62,7 +62,7 @@ TEST_F(FrmLabDoctorTest, NewDoctorsTakeTheSeriesAndTheChargesInUse) {
     EXPECT_EQ(value("SELECT Normalcharge FROM lab_Doctor WHERE Doctorcode = 1").toString(), "RS.100")
         << "a doctor saved without the dialog gets the defaults";
     EXPECT_EQ(value("SELECT COUNT(*) FROM USERACTIONS WHERE FormName = 'frmLabDoctor' AND UserAction = 2").toInt(), 1);
-    EXPECT_EQ(form.mode(), "A");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(driver.text("txtName"), "") << "a save starts a new entry";
 
     // Loaded, charged anew through the dialog, and changed.
@@ -70,7 +70,7 @@ TEST_F(FrmLabDoctorTest, NewDoctorsTakeTheSeriesAndTheChargesInUse) {
     ASSERT_EQ(list.rowCount(), 1);
     list.setCurrentCell(0, 1);
     form.flgSearch_Click();
-    EXPECT_EQ(form.mode(), "C");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(driver.find<QPushButton>("btnSave").text(), "&Update");
     modals.setHandler([](QDialog& dialog) {
         tt::FormDriver charges(dialog);

@@ -1,5 +1,7 @@
 #include "programs/lab/doctor/LabDoctorRecords.h"
 
+#include "shared/lab/LabRefused.h"
+
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -129,4 +131,35 @@ TEST_F(LabDoctorRecordsTest, ASaveFailingAfterItsInsertLeavesNoRowAndNoCounterCh
     EXPECT_EQ(d.Doctorcode, 0);
     saveNewLabDoctor(d);
     EXPECT_EQ(d.Doctorcode, 7) << "the next save takes the same number again";
+}
+
+// The save checks the entries itself, whoever calls it: a broken rule refuses it with the
+// window's words and field, and nothing is kept (no row, no number taken).
+TEST_F(LabDoctorRecordsTest, TheSaveChecksTheRulesItselfAndARefusalKeepsNothing) {
+    LabDoctor ravi = doctor("RAVI");
+    saveNewLabDoctor(ravi);
+    const auto refusal = [](const std::function<void()>& save) -> QString {
+        try {
+            save();
+        } catch (const LabRefused& refused) {
+            return refused.message() + " @" + refused.field();
+        }
+        return "saved";
+    };
+    LabDoctor twin = doctor(" ravi ");
+    EXPECT_EQ(refusal([&] { saveNewLabDoctor(twin); }), "Doctor name already exists @txtName");
+    LabDoctor blank = doctor(" ");
+    EXPECT_EQ(refusal([&] { saveNewLabDoctor(blank); }), "Doctor name should not be blank @txtName");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_Doctor"), 1);
+    EXPECT_EQ(db().scalar("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 10").toInt(), 1);
+
+    LabDoctor sita = doctor("SITA");
+    saveNewLabDoctor(sita);
+    sita.Doctorname = "RAVI";
+    EXPECT_EQ(refusal([&] { updateLabDoctor(sita); }), "Doctor name already exists @txtName");
+    LabDoctor gone = doctor("GOPI");
+    gone.Doctorcode = 99;
+    EXPECT_EQ(refusal([&] { updateLabDoctor(gone); }), "Invalid doctor code @txtcode");
+    EXPECT_EQ(loadLabDoctor(2)->Doctorname, "SITA");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_Doctor"), 2);
 }

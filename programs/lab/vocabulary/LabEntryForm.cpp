@@ -28,6 +28,46 @@ std::optional<QString> labPick(const QString& table, const QString& searchField,
     return search.Returnvalue();
 }
 
+masters::SaveResult labRefusal(const QWidget& window, const LabRefused& refused, masters::Notice::Title title,
+                               ui::Messages::Icon icon) {
+    QWidget* field = refused.field().isEmpty() ? nullptr : window.findChild<QWidget*>(refused.field());
+    return masters::SaveResult::refused(masters::Notice{refused.message(), title, icon}, field);
+}
+
+bool runLabSave(ui::Form& window, const QString& formName, const QString& procedureName,
+                const std::function<void()>& save, masters::Notice::Title title, ui::Messages::Icon icon) {
+    const std::optional<masters::SaveResult> result =
+        masters::runSave(window, formName, procedureName, [&]() -> masters::SaveResult {
+            try {
+                save();
+                return masters::SaveResult::saved();
+            } catch (const LabRefused& refused) {
+                return labRefusal(window, refused, title, icon);
+            }
+        });
+    return result && result->isSaved();
+}
+
+std::optional<masters::SaveResult> runLabDocumentSave(ui::Form& window, const QString& formName,
+                                                      const QString& procedureName,
+                                                      const std::function<masters::SaveResult()>& save,
+                                                      masters::Notice::Title title, ui::Messages::Icon icon) {
+    QString refusedField;
+    std::optional<masters::SaveResult> result =
+        masters::runSave(window, formName, procedureName, [&]() -> masters::SaveResult {
+            try {
+                return save();
+            } catch (const LabRefused& refused) {
+                refusedField = refused.field();
+                return masters::SaveResult::refused(masters::Notice{refused.message(), title, icon});
+            }
+        });
+    if (!refusedField.isEmpty())
+        if (QWidget* field = window.findChild<QWidget*>(refusedField))
+            field->setFocus();
+    return result;
+}
+
 LabEntryForm::LabEntryForm(const QString& formName, const QString& caption, QWidget* parent)
     : ui::Form(parent), formName_(formName), caption_(caption) {
     setConfirmClose(false);  // "Quit (Y/N)" below is the one question

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Form.h"
 #include "runtime/ReportLogon.h"
+#include "shared/lab/LabRefused.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QVariantList>
 #include <functional>
@@ -14,6 +16,27 @@ namespace tervian::lab {
 std::optional<QString> labPick(const QString& table, const QString& searchField, const QString& returnField,
                                const QString& typed, const QString& condition, const QVariantList& values,
                                const QString& order = {});
+
+// A refusal of the laboratory's records code as the window tells it: its message under
+// the title given, with the icon, and the entry back to the control it names.
+masters::SaveResult labRefusal(const QWidget& window, const LabRefused& refused,
+                               masters::Notice::Title title = masters::Notice::Title::Message,
+                               ui::Messages::Icon icon = ui::Messages::Icon::Information);
+
+// Runs a save of the laboratory's records code through the one save path of a window (its
+// fields checked, a failure logged and told, a refusal told by labRefusal): true when saved.
+bool runLabSave(ui::Form& window, const QString& formName, const QString& procedureName,
+                const std::function<void()>& save,
+                masters::Notice::Title title = masters::Notice::Title::Message,
+                ui::Messages::Icon icon = ui::Messages::Icon::Information);
+
+// Runs a records save that answers its own result through the one save path; a LabRefused
+// it throws is told with the icon under the title given, and the control it names takes the
+// focus as it stands (a locked box stays locked). Empty on a field refusal or a failure.
+std::optional<masters::SaveResult> runLabDocumentSave(ui::Form& window, const QString& formName,
+                                                      const QString& procedureName,
+                                                      const std::function<masters::SaveResult()>& save,
+                                                      masters::Notice::Title title, ui::Messages::Icon icon);
 
 // A laboratory entry window of its own design: its handlers' errors logged under its
 // name, its rights asked with the refusal titled by its caption, action 1 on the first

@@ -1,6 +1,5 @@
 #include "programs/lab/vocabulary/frmpicklist.h"
 
-#include "platform/db/Transaction.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TextNumbers.h"
 #include "platform/ui/Messages.h"
@@ -48,24 +47,6 @@ bool perProperty(const QString& inputType) {
 }
 
 }  // namespace
-
-void savePickList(const PickList& list, bool replacing) {
-    db::Database& db = dbConn();
-    db::Transaction unit(db);
-    if (replacing)
-        db.exec(QStringLiteral("DELETE FROM LAB_PickListDtl WHERE Testcode = ? AND PropertyNo = ?"),
-                {list.testCode, list.propertyNo});
-    for (int row = 0; row < list.values.size(); ++row) {
-        const QString& value = list.values[row];
-        if (value.trimmed().isEmpty())
-            continue;
-        db.exec(QStringLiteral("INSERT INTO LAB_PickListDtl (Testcode, PropertyNo, propertyName, inputtype, SubPropertyNo, "
-                               "SubPropertyName, Activeflag, createdby, createddate) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-                {list.testCode, list.propertyNo, list.propertyName, list.inputType, row + 1, value,
-                 labContext().CreatedByText, QDate::currentDate()});
-    }
-    unit.commit();
-}
 
 frmpicklist::frmpicklist(QWidget* parent) : LabEntryForm(FormName, Caption, parent) {
     fraEntry = new QFrame(this);
@@ -232,39 +213,30 @@ void frmpicklist::fnLoad(const QString& text) {
     });
 }
 
-bool frmpicklist::listed(qint32 testCode, qint16 propertyNo) {
-    return runtime::Record_Exists(QStringLiteral("SELECT Testcode FROM LAB_PickListDtl WHERE Testcode = ? AND PropertyNo = ?"),
-                                  {testCode, propertyNo});
-}
-
 void frmpicklist::fnDisplayDetails(qint32 testCode, qint16 propertyNo) {
-    QSqlQuery rows = dbConn().exec(
-        QStringLiteral("SELECT p.Testcode, t.TestName, p.PropertyNo, p.propertyName, p.inputtype, p.SubPropertyNo, "
-                       "p.SubPropertyName, t.InputType FROM LAB_PickListDtl p JOIN LAB_TestMaster t ON t.TestCode = p.Testcode "
-                       "WHERE p.Testcode = ? AND p.PropertyNo = ? AND p.Activeflag = 1 ORDER BY p.SubPropertyNo"),
-        {testCode, propertyNo});
-    if (!rows.next()) {
+    const std::optional<StoredPickList> stored = loadPickList(testCode, propertyNo);
+    if (!stored) {
         Messages::show(QStringLiteral("Record not found"), titleText(), Messages::Icon::Information);
         return;
     }
     testCode_ = testCode;
     propertyNo_ = propertyNo;
-    txtTestName->setText(runtime::textOf(rows.value(1)));
-    propertyType_ = runtime::textOf(rows.value(4));
-    const bool open = perProperty(runtime::textOf(rows.value(7)));
-    txtproperty->setText(open ? runtime::textOf(rows.value(3)) : QStringLiteral("Default"));
+    txtTestName->setText(stored->testName);
+    propertyType_ = stored->list.inputType;
+    const bool open = perProperty(stored->testInputType);
+    txtproperty->setText(open ? stored->list.propertyName : QStringLiteral("Default"));
     setPropertyOpen(open);
     ClearGrid();
-    do {
+    for (int i = 0; i < stored->list.values.size(); ++i) {
         int last = fpspicklist->rowCount() - 1;
         if (fpspicklist->item(last, 0) && !fpspicklist->item(last, 0)->text().trimmed().isEmpty())
             fpspicklist->insertRow(++last);
-        fpspicklist->setItem(last, 0, new QTableWidgetItem(runtime::textOf(rows.value(6))));
-        fpspicklist->setItem(last, 1, new QTableWidgetItem(runtime::textOf(rows.value(5))));
-    } while (rows.next());
+        fpspicklist->setItem(last, 0, new QTableWidgetItem(stored->list.values[i]));
+        fpspicklist->setItem(last, 1, new QTableWidgetItem(QString::number(stored->valueNumbers[i])));
+    }
     fpspicklist->insertRow(fpspicklist->rowCount());
     placeCursorOnLastRow();
-    mode_ = QStringLiteral("C");
+    mode_ = masters::DocumentMode::Change;
     btnSave->setText(QStringLiteral("&Update"));
     btnDelete->setEnabled(true);
     btnPreview->setEnabled(true);
@@ -372,7 +344,7 @@ bool frmpicklist::fnValidation() {
             box.setEnabled(true);
             box.setFocus(Qt::OtherFocusReason);
         };
-        if (mode_ == QLatin1String("C") && !listed(testCode_, propertyNo_))
+        if (mode_ == masters::DocumentMode::Change && !pickListStored(testCode_, propertyNo_))
             return fail(QStringLiteral("Invalid Property code"), *txtproperty);
         if (txtTestName->text().trimmed().isEmpty() || testCode_ == 0)
             return fail(QStringLiteral(" Test name should not be blank"), *txtTestName);
@@ -384,7 +356,7 @@ bool frmpicklist::fnValidation() {
             placeCursorOnLastRow();
             return;
         }
-        if (mode_ == QLatin1String("A") && listed(testCode_, propertyNo_))
+        if (mode_ == masters::DocumentMode::Add && pickListStored(testCode_, propertyNo_))
             return fail(QStringLiteral("PickList is already exists for this Property"), *txtproperty);
         passed = true;
     });
@@ -394,12 +366,12 @@ bool frmpicklist::fnValidation() {
 void frmpicklist::btnSave_Click() {
     if (!fnValidation())
         return;
-    const bool adding = mode_ == QLatin1String("A");
+    const bool adding = mode_ == masters::DocumentMode::Add;
     if (askRight(adding ? runtime::RightSave : runtime::RightUpdate)) {
         PickList list{testCode_, propertyNo_, txtproperty->text(), propertyType_, {}};
         for (int row = 0; row < fpspicklist->rowCount(); ++row)
             list.values << (fpspicklist->item(row, 0) ? fpspicklist->item(row, 0)->text() : QString());
-        if (!handle(QStringLiteral("savePickListForTest"), true, [&] { savePickList(list, !adding); }))
+        if (!runLabSave(*this, formName_, QStringLiteral("savePickListForTest"), [&] { savePickList(list, !adding); }))
             return;
         Messages::show(adding ? QStringLiteral("Data Saved Successfully") : QStringLiteral("Data Updated SUccessfully"),
                        titleText(), Messages::Icon::Information);
@@ -416,8 +388,7 @@ void frmpicklist::btnDelete_Click() {
         if (Messages::show(QStringLiteral("Are You Sure To Delete This Pick List"), titleText(), Messages::Icon::Question,
                            Messages::Buttons::YesNo, Messages::Answer::No)
             == Messages::Answer::Yes) {
-            dbConn().exec(QStringLiteral("DELETE FROM LAB_PickListDtl WHERE Testcode = ? AND PropertyNo = ?"),
-                          {testCode_, propertyNo_});
+            deletePickList(testCode_, propertyNo_);
             Messages::show(QStringLiteral("Data Deleted Successfully"), titleText(), Messages::Icon::Information);
             runtime::Record_Action(FormName, runtime::RightDelete, 0);
         } else {
@@ -431,7 +402,7 @@ void frmpicklist::btnDelete_Click() {
 // New forgets the hidden test and property with the boxes, so a save never stores a list
 // under a test the boxes do not show.
 void frmpicklist::btnNew_Click() {
-    mode_ = QStringLiteral("A");
+    mode_ = masters::DocumentMode::Add;
     testCode_ = 0;
     propertyNo_ = 0;
     propertyType_.clear();

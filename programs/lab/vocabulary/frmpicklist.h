@@ -1,6 +1,8 @@
 #pragma once
 
 #include "programs/lab/vocabulary/LabEntryForm.h"
+#include "programs/lab/vocabulary/PickListRecords.h"
+#include "shared/masters/SaveResult.h"
 
 class QFrame;
 class QLabel;
@@ -12,19 +14,6 @@ class QTreeWidgetItem;
 
 namespace tervian::lab {
 
-// One pick list: the values of one property of one test, by their grid rows.
-struct PickList {
-    qint32 testCode = 0;
-    qint16 propertyNo = 0;
-    QString propertyName;
-    QString inputType;
-    // The grid's column 1 from row 1 on; a blank row keeps its number and stores nothing.
-    QStringList values;
-};
-
-// Writes a list as a whole inside one transaction: a change first removes the stored rows.
-void savePickList(const PickList& list, bool replacing);
-
 // "Test Pick List Master": the ready-made result texts of a test property, chosen from the
 // result descriptions of the property's input type.
 class frmpicklist : public LabEntryForm {
@@ -32,7 +21,7 @@ class frmpicklist : public LabEntryForm {
 public:
     explicit frmpicklist(QWidget* parent = nullptr);
 
-    QString mode() const { return mode_; }
+    masters::DocumentMode mode() const { return mode_; }
     // The value search for the grid's current row.
     void testNameSearch();
     // Empties the grid to one empty row.
@@ -53,7 +42,6 @@ private:
     void btnSave_Click();
     void btnDelete_Click();
     void btnSearch_Click();
-    bool listed(qint32 testCode, qint16 propertyNo);
     void setPropertyOpen(bool open);
     void placeCursorOnLastRow();
     void buildViewFace();
@@ -94,7 +82,7 @@ private:
     int page_ = 0;
     int pageCount_ = 0;
 
-    QString mode_ = QStringLiteral("A");
+    masters::DocumentMode mode_ = masters::DocumentMode::Add;
     qint32 testCode_ = 0;  // 0: no test chosen
     qint16 propertyNo_ = 0;
     QString propertyType_;

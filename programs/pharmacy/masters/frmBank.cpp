@@ -1,6 +1,7 @@
 #include "programs/pharmacy/masters/frmBank.h"
 
 #include "kit/forms/LookupField.h"
+#include "programs/pharmacy/masters/AccountMasterRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/ui/Layout.h"
@@ -228,9 +229,8 @@ QVariant frmBank::creator() const { return runtime::loginContext().UserCode; }
 
 // The shift is the one the bank was created in.
 masters::SaveResult frmBank::saveOwnRows(qint32 code) {
-    if (mode() == QLatin1String("A"))
-        runtime::dbConn().exec(QStringLiteral("UPDATE Phma_Bank SET shift = ? WHERE Bankcode = ?"),
-                               {runtime::loginContext().ShiftCode, code});
+    if (adding())
+        keepBankShift(code);
     return SaveResult::saved(code);
 }
 

@@ -2,9 +2,9 @@
 
 #include "kit/forms/LookupField.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
+#include "programs/pharmacy/masters/AccountMasterRecords.h"
 #include "programs/pharmacy/masters/frmBank.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -50,12 +50,6 @@ const masters::ListReportSpec& supplierList() {
 }
 
 }  // namespace
-
-QString supplierLedgerRemarks(const QString& contact, const QString& phone, const QString& mobile,
-                              const QString& email) {
-    const QString separator = QStringLiteral(" , ");
-    return contact + separator + phone + separator + mobile + separator + email;
-}
 
 masters::MasterConfig frmSupplier::masterConfig() {
     masters::MasterConfig c = pharmaMasterConfig();
@@ -155,31 +149,8 @@ void frmSupplier::formLoaded() {
 }
 
 void frmSupplier::ChktocreateLedger() {
-    runtime::Handle(config().windowName, QStringLiteral("ChktocreateLedger"), runtime::OnFailure::LogOnly, [] {
-        db::Database& db = runtime::dbConn();
-        QList<qint32> codes;
-        QSqlQuery without = db.exec(QStringLiteral("SELECT Suppliercode FROM Phma_Supplier "
-                                                   "WHERE Ledgercode = 0 OR Ledgercode IS NULL ORDER BY Suppliercode"));
-        while (without.next())
-            codes << without.value(0).toInt();
-        for (const qint32 code : codes) {
-            db::Transaction unit(db);
-            unit.lockTable(QStringLiteral("Phma_Supplier"));
-            QSqlQuery row = db.exec(QStringLiteral("SELECT Suppliername, Contactperson, Phoneno1, Mobileno, Email "
-                                                   "FROM Phma_Supplier WHERE Suppliercode = ? "
-                                                   "AND (Ledgercode = 0 OR Ledgercode IS NULL)"),
-                                    {code});
-            if (!row.next())
-                continue;  // another desk opened its account meanwhile, or it is gone
-            const qint32 ledger = runtime::Create_Ledger(
-                textOf(row.value(0)),
-                supplierLedgerRemarks(textOf(row.value(1)), textOf(row.value(2)), textOf(row.value(3)),
-                                      textOf(row.value(4))),
-                LedgerGroup, runtime::Credit, db::Money());
-            db.exec(QStringLiteral("UPDATE Phma_Supplier SET Ledgercode = ? WHERE Suppliercode = ?"), {ledger, code});
-            unit.commit();
-        }
-    });
+    runtime::Handle(config().windowName, QStringLiteral("ChktocreateLedger"), runtime::OnFailure::LogOnly,
+                    [] { openMissingSupplierLedgers(); });
 }
 
 QString frmSupplier::displayFrom() const { return QStringLiteral("Phma_Supplier s ") + AreaAddress::joins("s"); }
@@ -281,19 +252,11 @@ QList<masters::ColumnValue> frmSupplier::ownValues() const {
 // its account; a changed one has its account renamed. The account is the one the row
 // names, not the one the box showed.
 masters::SaveResult frmSupplier::saveOwnRows(qint32 code) {
-    db::Database& db = runtime::dbConn();
-    const QString remarks = supplierLedgerRemarks(txtContactperson->text(), txtPhoneno1->text(), txtMobileno->text(),
-                                                  txtEmail->text());
-    const qint32 ledger =
-        db.scalar(QStringLiteral("SELECT Ledgercode FROM Phma_Supplier WHERE Suppliercode = ?"), {code}).toInt();
-    if (ledger > 0) {
-        db.exec(QStringLiteral("UPDATE Acc_Ledger SET Ledgername = ?, Remarks = ? WHERE Ledgercode = ?"),
-                {txtname->text(), remarks, ledger});
-        return SaveResult::saved(code);
-    }
-    const qint32 opened = runtime::Create_Ledger(txtname->text(), remarks, LedgerGroup, runtime::Credit, db::Money());
-    db.exec(QStringLiteral("UPDATE Phma_Supplier SET Ledgercode = ? WHERE Suppliercode = ?"), {opened, code});
-    txtLedgercode->setText(QString::number(opened));
+    const qint32 opened = keepSupplierLedger(
+        code, txtname->text(),
+        supplierLedgerRemarks(txtContactperson->text(), txtPhoneno1->text(), txtMobileno->text(), txtEmail->text()));
+    if (opened > 0)
+        txtLedgercode->setText(QString::number(opened));
     return SaveResult::saved(code);
 }
 

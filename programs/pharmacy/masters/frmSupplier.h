@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programs/pharmacy/masters/AccountMasterRecords.h"
 #include "programs/pharmacy/masters/AreaAddress.h"
 #include "programs/pharmacy/masters/PharmaMaster.h"
 
@@ -17,7 +18,7 @@ class frmSupplier : public PharmaMasterForm {
     Q_OBJECT
 public:
     static constexpr qint32 SerialFormId = 405;
-    static constexpr qint32 LedgerGroup = 26;
+    static constexpr qint32 LedgerGroup = SupplierLedgerGroup;
     static masters::MasterConfig masterConfig();
     explicit frmSupplier(QWidget* parent = nullptr);
 
@@ -55,11 +56,6 @@ private:
     QLineEdit* txtMobileno = nullptr;
     QLineEdit* txtEmail = nullptr;
 };
-
-// A supplier account's remarks: contact person, phone 1, mobile and e-mail, always with
-// their three separators.
-QString supplierLedgerRemarks(const QString& contact, const QString& phone, const QString& mobile,
-                              const QString& email);
 
 // Registers the supplier and bank masters and the supplier list's query.
 void registerAccountMasters();

@@ -1,10 +1,11 @@
 #include "programs/pharmacy/shell/frmAdmin.h"
 
-#include "platform/db/Transaction.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
+#include "programs/pharmacy/shell/AdminRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
+#include "shared/masters/SaveResult.h"
 #include "runtime/Errors.h"
 #include "runtime/FocusColour.h"
 #include "runtime/LoginContext.h"
@@ -154,22 +155,26 @@ void frmAdmin::ChkRoundOff_Click() {
 }
 
 void frmAdmin::cmdUpdate_Click() {
-    Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell, [&] {
-        if (!Get_UserRights(FormName, RightUpdate)) {
-            Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
-            return;
-        }
-        const QString colour = QString::number(numberOf(focusColour_));
-        const QString discount = cboDiscount->currentText();
-        db::Transaction save(dbConn());
-        Write_PharmaProperty(FocusIn, colour);
-        Write_PharmaProperty(Discount, discount);
-        save.commit();
-        LoginContext& ctx = loginContext();
-        ctx.FocusIn = colour;
-        ctx.DiscountAllowed = discount == Yes;
-        Messages::show(QStringLiteral("Data Saved"), ctx.MsgTitle, Messages::Icon::Information);
-    });
+    bool allowed = false;
+    if (!Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell,
+                [&] { allowed = Get_UserRights(FormName, RightUpdate); }))
+        return;
+    if (!allowed) {
+        Messages::show(AccessDenied, windowTitle(), Messages::Icon::Critical);
+        return;
+    }
+    const PharmaOptions options{QString::number(numberOf(focusColour_)), cboDiscount->currentText()};
+    const std::optional<masters::SaveResult> saved =
+        masters::runSave(*this, FormName, QStringLiteral("cmdUpdate_Click"), [&] {
+            savePharmaOptions(options);
+            return masters::SaveResult::saved();
+        });
+    if (!saved || !saved->isSaved())
+        return;
+    LoginContext& ctx = loginContext();
+    ctx.FocusIn = options.focusColour;
+    ctx.DiscountAllowed = options.discount == Yes;
+    Messages::show(QStringLiteral("Data Saved"), ctx.MsgTitle, Messages::Icon::Information);
 }
 
 void frmAdmin::cmdClose_Click() { close(); }

@@ -1,3 +1,4 @@
+#include "programs/pharmacy/shell/AdminRecords.h"
 #include "programs/pharmacy/shell/frmAdmin.h"
 
 #include "runtime/LoginContext.h"
@@ -140,4 +141,17 @@ TEST_F(PharmaAdminTest, RoundOfBillOnlyShowsItsBoxAndCloseAsksNothing) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Phma_property").toInt(), 0);
+}
+
+// The records save stores both options or neither, whoever calls it.
+TEST_F(PharmaAdminTest, TheRecordsSaveStoresBothOptionsOrNeither) {
+    option("FocusIn", "255");
+    tt::refuseWrites(db(), "INSERT", "Phma_property", "UPPER(NEW.Propertyname) = 'DISCOUNT'");
+    EXPECT_ANY_THROW(pharma::savePharmaOptions({"65280", "Yes"}));
+    EXPECT_EQ(stored("FocusIn").toString(), "255");
+    EXPECT_FALSE(stored("Discount").isValid());
+    tt::allowWrites(db(), "INSERT", "Phma_property");
+    pharma::savePharmaOptions({"65280", "Yes"});
+    EXPECT_EQ(stored("FocusIn").toString(), "65280");
+    EXPECT_EQ(stored("Discount").toString(), "Yes");
 }

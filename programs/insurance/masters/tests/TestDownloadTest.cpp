@@ -1,6 +1,7 @@
 #include "programs/insurance/masters/tests/InsuranceFixture.h"
 
 #include "kit/forms/EntryGrid.h"
+#include "programs/insurance/masters/TestDownloadRecords.h"
 #include "programs/insurance/masters/frmInsTestsetupDownload.h"
 #include "testing/TestMain.h"
 
@@ -148,6 +149,24 @@ TEST_F(TestDownloadTest, RightsAndEmptyGrids) {
     EXPECT_EQ(messages.texts(), QStringList{runtime::AccessDenied});
     EXPECT_EQ(messages.last().title, "Test Setup Download");
     EXPECT_EQ(rates(1), 0);
+}
+
+// The records save takes only named tests priced above zero and each test once, whoever
+// calls it; with nothing to store it keeps nothing.
+TEST_F(TestDownloadTest, TheRecordsSavePassesOverWhatItMayNotStore) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto rupees = [](int amount) { return db::Money::fromPaise(amount * 100); };
+    EXPECT_EQ(ins::saveDownloadedRates(1, {{2, "ALBUMIN", rupees(0)}, {1, "UREA", rupees(-5)}, {4, "  ", rupees(9)}}), 0);
+    EXPECT_EQ(rates(1), 0);
+    const QList<ins::DownloadedTest> offered = ins::testsNotPriced(1);
+    ASSERT_EQ(offered.size(), 4);
+    EXPECT_EQ(offered[0].name, "ALBUMIN");
+    EXPECT_EQ(offered[0].rate.toString(), "50.00");
+    EXPECT_EQ(ins::saveDownloadedRates(1, {{2, "ALBUMIN", rupees(55)}, {1, "UREA", rupees(0)}}), 1);
+    EXPECT_EQ(ins::saveDownloadedRates(1, {{2, "ALBUMIN", rupees(60)}}), 0) << "a test the category prices already";
+    EXPECT_EQ(rates(1), 1);
+    EXPECT_EQ(count("SELECT Testrate FROM Ins_TestMaster WHERE Testcode = 2"), 55);
+    EXPECT_EQ(ins::testsNotPriced(1).size(), 3);
 }
 
 }  // namespace

@@ -155,12 +155,12 @@ TEST_F(DueEntryTest, ConcessionAndPartPaymentLowerTheDueAndDeleteRestoresIt) {
                           "AND RefNumber = '1'")
                   .toInt(),
               1);
-    EXPECT_EQ(form.mode(), "A");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(f.text("txtEntryNo"), "2");
 
     // Called up again: shown as saved, Save writes nothing, Delete gives it all back.
     pickReceipt(f, "5", 1, 24);
-    EXPECT_EQ(form.mode(), "C");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.text("txtRecdAmt"), "300");
     EXPECT_FALSE(f.find<QPushButton>("btnSave").isEnabled());
     EXPECT_TRUE(f.find<QPushButton>("btnDelete").isEnabled());
@@ -248,7 +248,7 @@ TEST_F(DueEntryTest, AReceiptOfLastYearsInvoiceLoadsAndDeletesThatInvoice) {
 
     // The due search hands over the receipt's own year; its invoice is last year's.
     pickReceipt(f, "7", 1, 24);
-    EXPECT_EQ(form.mode(), "C");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.text("txtpatientName"), "Mr.Ravi");
     EXPECT_EQ(f.text("txtNetAmt"), "300");
     f.click("btnDelete");

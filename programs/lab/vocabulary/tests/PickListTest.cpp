@@ -1,8 +1,11 @@
 // The pick-list master: lists chosen through the laboratory search, stored by grid row.
 #include "programs/lab/tests/CatalogueFixture.h"
 
+#include "programs/lab/vocabulary/PickListRecords.h"
 #include "programs/lab/vocabulary/VocabularyMasters.h"
+#include "shared/lab/LabRefused.h"
 #include "programs/lab/vocabulary/frmpicklist.h"
+#include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
 #include <QDialog>
@@ -131,7 +134,7 @@ TEST_F(PickListTest, AListIsStoredByGridRowChangedAndDeleted) {
     auto& list = driver.find<QTreeWidget>("flgSearch");
     ASSERT_EQ(list.topLevelItemCount(), 1);
     emit list.itemClicked(list.topLevelItem(0), 0);
-    EXPECT_EQ(form->mode(), "C");
+    EXPECT_EQ(form->mode(), masters::DocumentMode::Change);
     EXPECT_EQ(grid.rowCount(), 3) << "the two values and an empty row";
     EXPECT_EQ(grid.item(1, 0)->text(), "TURBID");
     grid.item(0, 0)->setText("");
@@ -164,6 +167,55 @@ TEST_F(PickListTest, AListIsStoredByGridRowChangedAndDeleted) {
     modals.setHandler({});
     messages.answer(Answer::Yes);
     form->close();
+}
+
+// The records save checks the list itself, whoever calls it: each refusal names its field
+// and stores nothing; a change replaces the stored rows.
+TEST_F(PickListTest, TheRecordsSaveRefusesWhatWouldHarmTheStoredListsAndStoresNothing) {
+    const auto refusal = [](const lab::PickList& list, bool replacing) -> QString {
+        try {
+            lab::savePickList(list, replacing);
+        } catch (const lab::LabRefused& refused) {
+            return refused.message() + " @" + refused.field();
+        }
+        return "saved";
+    };
+    const lab::PickList urine{1, 0, "Default", "Text", {"CLEAR", "", "TURBID"}};
+    const struct {
+        lab::PickList list;
+        bool replacing;
+        QString told;
+    } cases[] = {
+        {urine, true, "Invalid Property code @txtproperty"},
+        {{0, 0, "Default", "Text", {"CLEAR"}}, false, " Test name should not be blank @txtTestName"},
+        {{1, 0, "Default", "Text", {"", "  "}}, false, "Atleast One property required @fpspicklist"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal(c.list, c.replacing), c.told);
+        EXPECT_EQ(stored(), QStringList{}) << c.told.toStdString();
+    }
+    EXPECT_EQ(refusal(urine, false), "saved");
+    EXPECT_TRUE(lab::pickListStored(1, 0));
+    EXPECT_EQ(refusal({1, 0, "Default", "Text", {"HAZY"}}, false),
+              "PickList is already exists for this Property @txtproperty");
+    EXPECT_EQ(refusal({1, 0, "Default", "Text", {}}, true), "Atleast One property required @fpspicklist");
+    EXPECT_EQ(stored(), (QStringList{"1 CLEAR (0 Default Text)", "3 TURBID (0 Default Text)"}));
+    EXPECT_EQ(refusal({1, 0, "Default", "Text", {"HAZY"}}, true), "saved");
+    EXPECT_EQ(stored(), QStringList{"1 HAZY (0 Default Text)"});
+    lab::deletePickList(1, 0);
+    EXPECT_FALSE(lab::pickListStored(1, 0));
+
+    // Another desk storing the property's list meanwhile: this save waits for it, then
+    // finds the list and stores nothing beside it.
+    {
+        tervian::testing::OtherDesk other(database(), {"LAB_PickListDtl"}, [](db::Database& connection) {
+            connection.exec("INSERT INTO LAB_PickListDtl (Testcode, PropertyNo, propertyName, inputtype, SubPropertyNo, "
+                            "SubPropertyName, Activeflag, createdby) VALUES (1, 0, 'Default', 'Text', 1, 'CLEAR', 1, '3')");
+        });
+        EXPECT_EQ(refusal(urine, false), "PickList is already exists for this Property @txtproperty");
+        EXPECT_EQ(other.finish(), "");
+    }
+    EXPECT_EQ(stored(), QStringList{"1 CLEAR (0 Default Text)"});
 }
 
 }  // namespace
