@@ -6,7 +6,10 @@
 #   - a program includes another program's header (programs/X of programs/Y), but for the
 #     two exceptions below;
 #   - records code (`*Records.h`, `*Records.cpp`) sees a widget or a window;
-#   - an include climbs out of its folder ("../"), which would pass by the folders.
+#   - an include climbs out of its folder ("../"), which would pass by the folders;
+#   - code that ships (outside tests/, testing/ and bench/) includes the test support;
+#   - a window writes the database itself: an SQL write statement, or a transaction of its
+#     own, stands in a window's source (the kit's form bases excepted).
 # Usage: check-layers.sh [source root] | --self-test
 set -euo pipefail
 
@@ -230,12 +233,59 @@ check_records() {
   return $found
 }
 
+# Prints every include of the test support by code that ships under the root $1: the
+# layers' own sources outside tests/ (the test support itself and the benchmarks may).
+check_test_support() {
+  local root=$1
+  if (cd "$root" && grep -rnE --exclude-dir=tests --include='*.h' --include='*.cpp' "$(include_of testing)" \
+        $(ls -d platform schema runtime kit libraries shared programs 2>/dev/null)); then
+    echo "Code that ships includes the test support; what it needs belongs in a layer of its own." >&2
+    return 1
+  fi
+  return 0
+}
+
+# The forms' bases, which run a save they are handed inside their own transaction.
+KIT_FORM_BASES="shared/masters/DocumentForm.cpp shared/masters/MasterForm.cpp"
+# A class of a window: what a window's source defines.
+WINDOW_BASE='public[[:space:]]+(ui::|masters::|tervian::ui::|tervian::masters::)?(Form|DocumentForm|MasterForm|QDialog|QWidget|QMainWindow)([^A-Za-z0-9_]|$)'
+# An SQL write in a string, and a transaction opened.
+SQL_WRITE='"([^"]*[^A-Za-z_"])?(INSERT[[:space:]]+INTO|DELETE[[:space:]]+FROM|UPDATE[[:space:]]+[A-Za-z_][A-Za-z0-9_.]*[[:space:]]+SET)([^A-Za-z0-9_]|$)'
+OWN_TRANSACTION='(^|[^A-Za-z0-9_])(db::)?Transaction[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[({;]'
+
+# The windows' sources under the root $1: named frm.../Frm..., or defining a window's
+# class themselves or in their header beside them; tests are not windows.
+window_sources() {
+  local root=$1 file header
+  (cd "$root" && find programs shared -type f \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*' 2>/dev/null) |
+    sort | while IFS= read -r file; do
+      header=${file%.*}.h
+      if [[ ${file##*/} == frm* || ${file##*/} == Frm* ]] || grep -qE "$WINDOW_BASE" "$root/$file" ||
+         { [ -f "$root/$header" ] && grep -qE "$WINDOW_BASE" "$root/$header"; }; then
+        [[ " $KIT_FORM_BASES " == *" $file "* ]] || echo "$file"
+      fi
+    done
+}
+
+# Prints every SQL write and every transaction in a window's source under the root $1.
+check_window_writes() {
+  local root=$1 found=0 file
+  while IFS= read -r file; do
+    (cd "$root" && grep -nHiE "$SQL_WRITE" "$file") && found=1
+    (cd "$root" && sed 's|//.*||' "$file" | grep -nE "$OWN_TRANSACTION" | sed "s|^|$file:|") && found=1
+  done < <(window_sources "$root")
+  [ $found -eq 0 ] || echo "These windows write the database themselves; the save belongs in the area's records code, which the window calls (masters::runSave)." >&2
+  return $found
+}
+
 check() {
   local root=$1 status=0
   check_upward "$root" || status=1
   check_programs "$root" || status=1
   check_climbing "$root" || status=1
   check_records "$root" || status=1
+  check_test_support "$root" || status=1
+  check_window_writes "$root" || status=1
   if [ $status -ne 0 ]; then
     echo "See docs/architecture.md, Layers." >&2
   fi
@@ -251,7 +301,8 @@ self_test() {
   mkdir -p "$tree/platform/ui/tests" "$tree/platform/db" "$tree/runtime" "$tree/kit/forms" "$tree/shared/billing" \
            "$tree/programs/op/billing" "$tree/programs/ip/charges/tests" "$tree/programs/ip/finalbill" \
            "$tree/programs/ip/receipts" "$tree/programs/ip/wards" "$tree/programs/insurance" \
-           "$tree/programs/firststart" "$tree/programs/tests" "$tree/programs/pharmacy/sales"
+           "$tree/programs/firststart" "$tree/programs/tests" "$tree/programs/pharmacy/sales" \
+           "$tree/shared/masters"
   local sound=(
     'platform/ui/Form.cpp:#include "platform/db/Database.h"'
     'platform/ui/tests/FormTest.cpp:#include "platform/ui/Form.h"\n#include "testing/TestMain.h"'
@@ -273,6 +324,13 @@ self_test() {
     'programs/firststart/SuiteCatalogue.cpp:#include "programs/op/billing/frmOPBilling.h"\n#include <programs/ip/charges/ChargeRecords.h>'
     'programs/tests/ScreenFitTest.cpp:#include "programs/pharmacy/sales/frmSales.h"\n#include "programs/insurance/InsShell.h"'
     'programs/pharmacy/sales/frmSales.h:#include "shared/billing/BillLines.h"'
+    'programs/pharmacy/sales/frmSales.cpp:#include "programs/pharmacy/sales/SalesRecords.h"\n// "Update the rate" then save\nconst auto text = QStringLiteral("Select the bill to update");'
+    'programs/pharmacy/sales/SalesRecords.h:#include "platform/db/Money.h"'
+    'programs/pharmacy/sales/SalesRecords.cpp:#include "platform/db/Transaction.h"\ndb::Transaction tx(db);\nconst char* sql = "UPDATE Sales SET Net = ? WHERE BillNo = ?";'
+    'programs/pharmacy/sales/SaleDialog.h:class SaleDialog : public QDialog {};'
+    'programs/pharmacy/sales/SaleDialog.cpp:#include "programs/pharmacy/sales/SaleDialog.h"'
+    'programs/ip/charges/tests/ChargeFormTest.cpp:#include "testing/TestDatabase.h"\ndb::Transaction tx(db);\nconst char* sql = "DELETE FROM Charges";'
+    'shared/masters/DocumentForm.cpp:#include "platform/db/Transaction.h"\ndb::Transaction unit(dbConn());'
   )
   local entry file
   for entry in "${sound[@]}"; do
@@ -305,7 +363,14 @@ self_test() {
       'shared/billing/BillLines.h|#include "platform/ui/Layout.h"|Records code sees widgets' \
       'shared/billing/BillLines.h|#include <QComboBox>|Records code sees widgets' \
       'programs/ip/charges/ChargeRecords.h|class QLineEdit;|Records code sees widgets' \
-      'programs/ip/charges/ChargeRecords.cpp|void showLines(ui::EntryGrid& grid);|Records code sees widgets'; do
+      'programs/ip/charges/ChargeRecords.cpp|void showLines(ui::EntryGrid& grid);|Records code sees widgets' \
+      'shared/billing/BillLines.h|#include "testing/TestDatabase.h"|includes the test support' \
+      'programs/ip/charges/frmIPChargesEntry.h|#include <testing/ScriptedMessages.h>|includes the test support' \
+      'programs/pharmacy/sales/frmSales.cpp|db.exec("INSERT INTO Sales (BillNo) VALUES (?)", {no});|write the database themselves' \
+      'programs/pharmacy/sales/frmSales.cpp|  "delete from sales where BillNo = ?"|write the database themselves' \
+      'programs/pharmacy/sales/frmSales.cpp|    QStringLiteral("UPDATE SalesMain SET Net = ? "|write the database themselves' \
+      'programs/pharmacy/sales/frmSales.cpp|    db::Transaction unit(dbConn());|write the database themselves' \
+      'programs/pharmacy/sales/SaleDialog.cpp|Transaction tx{db};|write the database themselves'; do
     IFS='|' read -r file line expected <<<"$broken"
     cp "$tree/$file" "$tree/$file.kept"
     printf '%s\n' "$line" >>"$tree/$file"

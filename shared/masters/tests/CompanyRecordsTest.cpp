@@ -48,9 +48,9 @@ TEST_F(CompanyRecordsTest, EachRuleRefusesAtItsFieldAndStoresNothing) {
             int field;
         } cases[] = {
             {"  ", "", "", "", "Company should not be blank", CompanyNameField},
-            {"LAKE", "04.84", "", "", "Invalid phone no", CompanyPhoneField},
-            {"LAKE", "", "98x", "", "Invalid mobile no", CompanyMobileField},
-            {"LAKE", "", "", "a#b@x.in", "Email should not contain invalid characters", CompanyEmailField},
+            {"LAKE", "04.84", "", "", "Invalid phone no: .", CompanyPhoneField},
+            {"LAKE", "", "98x", "", "Invalid mobile no: x", CompanyMobileField},
+            {"LAKE", "", "", "a#b@x.in", "Email should not contain invalid characters: #", CompanyEmailField},
             {" city hospital ", "", "", "", book.duplicateText, CompanyNameField},
         };
         for (const auto& c : cases) {

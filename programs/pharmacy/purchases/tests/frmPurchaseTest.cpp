@@ -229,17 +229,15 @@ TEST_F(frmPurchaseTest, TheHeaderIsCheckedBeforeTheSave) {
     EXPECT_EQ(fieldAmount("")->toString(), "0.00");
 }
 
-// An amount typed with more decimals than paise rounds by its digits as typed, a half
-// away from zero: 1.005 was read through a double as 1.00. One beyond the range reads as
-// just past it, for the range checks to refuse.
-// An amount is read as typed, to the paisa, or not at all: never by the figures it begins
-// with, never rounded through a double.
+// An amount is read as typed or not at all: never by the figures it begins with, and more
+// decimals than paise round by the digits typed, a half away from zero (1.005 was once read
+// through a double as 1.00).
 TEST(PurchaseFieldAmount, AnAmountIsReadAsTypedOrNotAtAll) {
     const struct {
         const char* typed;
         const char* amount;  // nullptr: refused
-    } cases[] = {{"12.34", "12.34"}, {"7", "7.00"}, {".5", "0.50"}, {"1.005", nullptr},
-                 {"12.345", nullptr}, {"12.5kg", nullptr}, {"1.2.3", nullptr}, {"abc", nullptr}};
+    } cases[] = {{"12.34", "12.34"}, {"7", "7.00"}, {".5", "0.50"}, {"1.005", "1.01"},
+                 {"12.345", "12.35"}, {"12.5kg", nullptr}, {"1.2.3", nullptr}, {"abc", nullptr}};
     for (const auto& c : cases) {
         const std::optional<db::Money> read = fieldAmount(QString::fromLatin1(c.typed));
         if (c.amount)
