@@ -132,12 +132,6 @@ QString unhandledErrorText(const QString& description) {
 
 namespace {
 
-// A handler that writes what the form holds (a save, an update).
-bool savesEntry(const QString& procedureName) {
-    return procedureName.contains(QLatin1String("save"), Qt::CaseInsensitive)
-        || procedureName.contains(QLatin1String("update"), Qt::CaseInsensitive);
-}
-
 bool isUnstorable(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -152,10 +146,6 @@ bool isUnstorable(const std::exception_ptr& failure) {
 
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work) {
-    // Every form's fields are checked before it saves, whatever the form is built on: the
-    // field that holds what cannot be stored is told and takes the focus, nothing is sent.
-    if (ui::Form* form = ui::Form::acting(); form && savesEntry(procedureName) && form->refuseControlCharacters())
-        return false;
     try {
         work();
         return true;
