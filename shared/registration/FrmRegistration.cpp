@@ -720,8 +720,7 @@ bool FrmRegistration::checksPass() {
         return refuse(txtInsCompany, QStringLiteral("Select The Insurance Company"), int(Messages::Icon::Critical),
                       true, false);
     if (!adding())
-        return Record_Exists(QStringLiteral("SELECT Patientcode FROM Gen_Patient WHERE Patientcode = ?"),
-                             {leadingWholeNumber(TxtPatientID->text())})
+        return PatientRecords::exists(leadingWholeNumber(TxtPatientID->text()))
                || refuse(TxtPatientID, QStringLiteral("Invalid patient code"), info, true);
     const QString phoneChars = QStringLiteral(" ,-/");
     if (cboTitle->currentText().trimmed().isEmpty())

@@ -178,6 +178,10 @@ QDate PatientRecords::today() { return clock() ? clock()() : QDate::currentDate(
 
 void PatientRecords::setClock(std::function<QDate()> next) { clock() = std::move(next); }
 
+bool PatientRecords::exists(qint32 patientCode) {
+    return dbConn().exec(QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}).next();
+}
+
 qint32 PatientRecords::nextPatientCode() {
     return Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable);
 }

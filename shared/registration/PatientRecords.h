@@ -92,6 +92,10 @@ enum class DeleteOutcome {
 // here waits for the user.
 class PatientRecords {
 public:
+    // True when a patient has the code (the update asks again: a patient removed since is
+    // not found there).
+    static bool exists(qint32 patientCode);
+
     // The code the next new patient will probably get (read without a lock).
     static qint32 nextPatientCode();
 
