@@ -262,16 +262,18 @@ TEST_F(UserRecordsTest, TheSaveRefusesAnEntryItCannotStore) {
             ADD_FAILURE() << "stored " << c.name << " / " << c.login;
         } catch (const UserRefused& refused) {
             EXPECT_EQ(refused.refusal().entry, c.entry) << c.name << " / " << c.login;
-            if (c.text)
+            if (c.text) {
                 EXPECT_EQ(refused.refusal().text, QString::fromLatin1(c.text));
+            }
         }
         // A change of another user is held to the same rules (a password may stay untyped).
         user.code = AdministratorCode;
         user.modules = {9};
-        if (c.entry == Entry::Password)
+        if (c.entry == Entry::Password) {
             EXPECT_TRUE(updateUser(user, true));
-        else
+        } else {
             EXPECT_THROW(updateUser(user, true), UserRefused) << c.name << " / " << c.login;
+        }
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user").toInt(), 2);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_userModule WHERE UserCode NOT IN (1, ?)", {nurse}).toInt(), 0);
