@@ -321,8 +321,8 @@ bool frmIPReceipt::fnValidation() {
     for (QLineEdit* field : {txtnumber, txtdate, txtIssuedby})
         field->setText(field->text().trimmed());
     const QString title = loginContext().MsgTitle;
-    if (!adding() &&
-        !Record_Exists(QStringLiteral("SELECT 1 FROM IP_Receipt WHERE ReceiptNo = ?"), {txtReceiptno->text().trimmed().toInt()})) {
+    // The change goes to the receipt shown, of its own year; the save refuses one removed since.
+    if (!adding() && !Load_IPReceipt(txtReceiptno->text().trimmed().toInt(), shownYear_)) {
         Messages::show(QStringLiteral("Invalid receipt number"), title, Messages::Icon::Information);
         txtReceiptno->setFocus(Qt::OtherFocusReason);
         return false;

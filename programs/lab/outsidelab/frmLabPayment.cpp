@@ -358,11 +358,9 @@ bool frmLabPayment::fnValidation() {
         spDetails->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (!runtime::Record_Exists(QStringLiteral("SELECT OLabcode FROM LAB_OtherLab WHERE OLabcode = ? AND ")
-                                    + db::Dialect::caseKey(QStringLiteral("OLabname")) + QStringLiteral(" = ?"),
-                                {txtSuppliername->property("tag").toString().toInt(),
-                                 txtSuppliername->text().trimmed().toUpper()})) {
-        inform(QStringLiteral("Invalid Lab"));
+    // The save asks for the laboratory again, holding its row.
+    if (!labNamed(txtSuppliername->property("tag").toString().toInt(), txtSuppliername->text())) {
+        inform(InvalidLab);
         txtSuppliername->setEnabled(true);
         txtSuppliername->setFocus(Qt::OtherFocusReason);
         return true;
@@ -427,7 +425,8 @@ void frmLabPayment::btnSave_Click() {
                     updatePayment(payment);
                 return masters::SaveResult::saved();
             } catch (const PaymentRefused& refusal) {
-                return masters::SaveResult::refused(masters::Notice{refusal.message()});
+                return masters::SaveResult::refused(masters::Notice{refusal.message()},
+                                                    refusal.message() == InvalidLab ? txtSuppliername : nullptr);
             }
         });
     if (!result || !result->isSaved())

@@ -189,11 +189,7 @@ void frmOtherLab::trimOwnFields() {
 
 // Rates, invoices and payments go by the laboratory's code: while any names it, the
 // laboratory stays.
-bool frmOtherLab::isReferenced(qint32 code) {
-    return runtime::Record_Exists(QStringLiteral("SELECT OLabcode FROM Lab_OLTest WHERE OLabcode = ?"), {code})
-        || runtime::Record_Exists(QStringLiteral("SELECT InvoiceNo FROM LABInvoice WHERE LabCode = ?"), {code})
-        || runtime::Record_Exists(QStringLiteral("SELECT Paymentid FROM Lab_PaymentMaster WHERE OLabcode = ?"), {code});
-}
+bool frmOtherLab::isReferenced(qint32 code) { return otherLabReferenced(code); }
 
 bool frmOtherLab::previewKey(QKeyEvent* event) {
     QWidget* focus = focusWidget();

@@ -457,19 +457,15 @@ bool frmPayment::fnValidation() {
             moveTo(spDetails);
             return;
         }
-        db::Database& db = dbConn();
-        if (!Record_Exists(QStringLiteral("SELECT 1 FROM Phma_Supplier WHERE Suppliercode = ? AND ") +
-                               db.dialect().equalsIgnoringCase(QStringLiteral("Suppliername")),
-                           {supplier_->code(), txtSuppliername->text().trimmed()})) {
+        // The save asks for the supplier and the bank again, holding their rows.
+        if (!supplierNamed(supplier_->code(), txtSuppliername->text())) {
             tell(QStringLiteral("Invalid supplier"));
             moveTo(txtSuppliername);
             return;
         }
         if (!isCheque()) {
             txtBankname->setProperty("tag", QStringLiteral("0"));
-        } else if (!Record_Exists(QStringLiteral("SELECT 1 FROM Phma_Bank WHERE Bankcode = ? AND ") +
-                                      db.dialect().equalsIgnoringCase(QStringLiteral("Bankname")),
-                                  {txtBankname->property("tag").toString().toInt(), txtBankname->text().trimmed()})) {
+        } else if (!bankNamed(txtBankname->property("tag").toString().toInt(), txtBankname->text())) {
             tell(QStringLiteral("Invalid bank details"));
             moveTo(txtBankname);
             return;
@@ -500,10 +496,7 @@ bool frmPayment::confirmSave() {
     // A cheque on a bank without a ledger of its own goes to the bank ledger of the
     // accounts, asked here (it may tell the user) and not while the save holds its locks.
     if (isCheque()) {
-        const qint32 own = dbConn()
-                               .scalar(QStringLiteral("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = ?"),
-                                       {txtBankname->property("tag").toString().toInt()})
-                               .toInt();
+        const qint32 own = bankOwnLedger(txtBankname->property("tag").toString().toInt());
         BankLedger = own > 0 ? own : Get_BankLedger();
     }
     return true;

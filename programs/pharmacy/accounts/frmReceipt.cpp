@@ -3,6 +3,7 @@
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
+#include "programs/pharmacy/accounts/BankSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
@@ -400,9 +401,8 @@ bool frmReceipt::fnValidation() {
         if (!isCheque()) {
             bankCode_ = 0;
         } else {
-            const QString sql = QStringLiteral("SELECT 1 FROM Phma_Bank WHERE Bankcode = ? AND ")
-                                + dbConn().dialect().equalsIgnoringCase(QStringLiteral("Bankname"));
-            if (!Record_Exists(sql, {bankCode_, txtBankname->text().trimmed()})) {
+            // The save asks for the bank again, holding its row.
+            if (!bankNamed(bankCode_, txtBankname->text())) {
                 Messages::show(InvalidBank, title, Messages::Icon::Information);
                 moveTo(txtBankname);
                 return;

@@ -8,7 +8,7 @@
 #include "platform/ui/Modal.h"
 #include "shared/billing/BillAmounts.h"
 #include "programs/pharmacy/returns/frmSearchSR.h"
-#include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/documents/SaleBill.h"
 #include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Errors.h"
@@ -199,7 +199,7 @@ void frmSalesReturn::clearDocument() {
 }
 
 bool frmSalesReturn::showBill(qint32 salesCode, qint16 salesYear) {
-    const std::optional<PharmaSale> bill = Load_Sale(salesCode, salesYear);
+    const std::optional<BillShown> bill = billShown(salesCode, salesYear);
     if (!bill)
         return false;
     billNo_ = salesCode;
