@@ -299,6 +299,7 @@ void FrmRegistration::buildContactBox() {
     txtPincode = lineEdit(Frame1, "txtPincode", 6, QStringLiteral("Pin Code"));
     txtState = lineEdit(Frame1, "txtState", 50, QStringLiteral("State Name"));
     txtTelephonecode = lineEdit(Frame1, "txtTelephonecode", 30, QStringLiteral("Enter Phone Code Number"));
+    ui::markNotStored({txtCity, txtPincode, txtState, txtTelephonecode});  // shown from the area picked
     txtPhoneno = lineEdit(Frame1, "txtPhoneno", 10);
     txtMobileno = lineEdit(Frame1, "txtMobileno", 10);
     txtEmail = lineEdit(Frame1, "txtEmail", 30);

@@ -1220,7 +1220,7 @@ TEST_F(DbTest, AConnectionLostUnderABatchFailsTheSaveWhole) {
 // A text longer than its column was stored on SQLite and refused on PostgreSQL ("value too
 // long for type character varying(70)" for a laboratory invoice's patient): every text
 // column of the suite's schema, walked from the tables, refuses it alike on both engines,
-// in the same words, and takes a text of its full length.
+// in the same words (SQLite's naming the column apart), and takes a text of its full length.
 TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
     TERVIAN_REQUIRE_ENGINE();
     FreshDatabase fresh;
@@ -1274,6 +1274,9 @@ TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
         } catch (const DbError& e) {
             if (e.kind() != DbError::Kind::Unstorable || e.description() != words)
                 faults << c.table + "." + c.name + ": " + e.description();
+            // SQLite's check names its column, for the window to tell the refusal at its box.
+            if (e.column() != (db->engine() == Engine::Sqlite ? c.table + "." + c.name : QString()))
+                faults << c.table + "." + c.name + ": named as " + e.column();
         }
     }
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
