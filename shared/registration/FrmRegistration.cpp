@@ -269,6 +269,7 @@ void FrmRegistration::buildPatientBox() {
     TxtAge = lineEdit(fraPatient, "TxtAge", 10);
     cmbAge = comboBox(fraPatient, "cmbAge");
     cmbAge->setEditable(true);
+    ui::markNotStored({cmbAge});  // the unit is stored by its number
     cmbAge->addItem(QStringLiteral("Days"), 1);
     cmbAge->addItem(QStringLiteral("Months"), 2);
     cmbAge->addItem(QStringLiteral("Years"), 3);
