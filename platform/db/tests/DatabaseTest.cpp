@@ -1288,5 +1288,20 @@ TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
         db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, ?)", {QString(110, 'S')});
         db->exec("UPDATE Gen_State SET Statename = Statename, Statecode = 2 WHERE Statecode = 1");
         EXPECT_THROW(db->exec("UPDATE Gen_State SET Statename = ? WHERE Statecode = 2", {QString(101, 'T')}), DbError);
+
+        // A check made before the checks named their column is made again at the next
+        // connection, so the refusal names it there too.
+        const QString check = db->scalar("SELECT sql FROM sqlite_master WHERE name = 'tervian_length_Gen_City_insert'").toString();
+        db->exec("DROP TRIGGER tervian_length_Gen_City_insert");
+        db->exec(QString(check).replace(QRegularExpression(" in column [^']*'"), "'"));
+        db.reset();
+        db = fresh.connect();
+        try {
+            db->exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (1, ?, 2)", {QString(101, 'C')});
+            ADD_FAILURE() << "a longer city name was stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.column(), "Gen_City.Cityname");
+            EXPECT_EQ(e.description(), "value too long for type character varying(100)");
+        }
     }
 }
