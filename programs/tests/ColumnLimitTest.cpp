@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 #include <iostream>
 
 using namespace tervian;
@@ -66,6 +67,20 @@ QString pastedInto(QWidget& box, const QString& text) {
 }
 
 using ColumnLimitTest = tt::ProgramWindowsTest;
+
+// Opens the one window of that name, shown, for `use`; false when no program has it.
+bool withWindow(const char* wanted, const std::function<void(QWidget&)>& use) {
+    bool reached = false;
+    tt::forEachProgramWindow([&](const char*, const QString& name, QWidget& window) {
+        if (reached || name.compare(QLatin1String(wanted), Qt::CaseInsensitive) != 0)
+            return;
+        reached = true;
+        window.show();
+        QApplication::processEvents();
+        use(window);
+    });
+    return reached;
+}
 
 // The boxes a user types text into: single-line ones (not a date's or a number spinner's,
 // nor an editable list's own, which the list stands for), editable lists and boxes of
@@ -200,13 +215,7 @@ TEST_F(ColumnLimitTest, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 
     // Typed key by key past the length: the box stops at it.
-    bool typed = false;
-    tt::forEachProgramWindow([&](const char*, const QString& name, QWidget& window) {
-        if (typed || name.compare(QLatin1String("frmInvoice"), Qt::CaseInsensitive) != 0)
-            return;
-        typed = true;
-        window.show();
-        QApplication::processEvents();
+    const bool typed = withWindow("frmInvoice", [&](QWidget& window) {
         for (const Tied& t : expected) {
             if (QString(t.window) != QLatin1String("frmInvoice"))
                 continue;
@@ -222,20 +231,13 @@ TEST_F(ColumnLimitTest, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds
     EXPECT_TRUE(typed);
 }
 
-
 // A text longer than its column that reaches the database (put in the box by code, past its
 // limit) is told at the box of the column refused: the first box holding a longer text
 // used to take the focus, here the department (of 50) holding 30 characters, when the
 // e-mail (of 20) was refused. SQLite's check names the column; PostgreSQL's refusal gives
 // only the length, and the box tied to a column of that length is found.
 TEST_F(ColumnLimitTest, ATextTheDatabaseRefusedAsTooLongIsToldAtTheBoxOfItsColumn) {
-    bool reached = false;
-    tt::forEachProgramWindow([&](const char*, const QString& name, QWidget& window) {
-        if (reached || name.compare(QLatin1String("frmLabDoctor"), Qt::CaseInsensitive) != 0)
-            return;
-        reached = true;
-        window.show();
-        QApplication::processEvents();
+    const bool reached = withWindow("frmLabDoctor", [&](QWidget& window) {
         auto* department = window.findChild<QLineEdit*>("txtDepartment");
         auto* email = window.findChild<QLineEdit*>("txtEmail");
         ASSERT_TRUE(department && email);

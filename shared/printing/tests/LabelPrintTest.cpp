@@ -71,6 +71,13 @@ protected:
         for (int row : rows)
             list.topLevelItem(row)->setCheckState(0, Qt::Checked);
     }
+    // The first patient's door number, to the text printer's port.
+    static void labelsOfTheFirstPatientInPortMode(tt::FormDriver& driver) {
+        driver.find<QCheckBox>("chkDMP").setChecked(true);
+        tick(driver.find<QTreeWidget>("lvwCust"), {1});
+        driver.press(Qt::Key_F5);
+        tick(driver.find<QTreeWidget>("lvwSelected"), {0});
+    }
     QByteArray port() {
         QFile file(port_);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no output>");
@@ -132,10 +139,7 @@ TEST_F(LabelPrintTest, ABrokenLayoutTouchesNoOutputAndPreviewWritesTheFile) {
     TERVIAN_REQUIRE_ENGINE();
     printing::frmLabelPrintSimple form;
     tt::FormDriver driver(form);
-    driver.find<QCheckBox>("chkDMP").setChecked(true);
-    tick(driver.find<QTreeWidget>("lvwCust"), {1});
-    driver.press(Qt::Key_F5);
-    tick(driver.find<QTreeWidget>("lvwSelected"), {0});
+    labelsOfTheFirstPatientInPortMode(driver);
     driver.press(Qt::Key_F12);  // 0 labels across
     EXPECT_EQ(port(), "<no output>");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE ModuleName = 'btnPrint_Click'").toInt(), 1);
@@ -163,10 +167,7 @@ TEST_F(LabelPrintTest, ALayoutBoxHoldingNoNumberIsRefusedAtTheBox) {
     TERVIAN_REQUIRE_ENGINE();
     printing::frmLabelPrintSimple form;
     tt::FormDriver driver(form);
-    driver.find<QCheckBox>("chkDMP").setChecked(true);
-    tick(driver.find<QTreeWidget>("lvwCust"), {1});
-    driver.press(Qt::Key_F5);
-    tick(driver.find<QTreeWidget>("lvwSelected"), {0});
+    labelsOfTheFirstPatientInPortMode(driver);
     const struct {
         const char* box;
         const char* words;
