@@ -171,6 +171,8 @@ frmUser::frmUser(QWidget* parent, bool showModules) : ui::Form(parent), showModu
     txtName->installEventFilter(this);
     for (const auto& [box, column] : {std::pair{txtName, "Username"}, std::pair{txtLogin, "Loginname"}, std::pair{txtRemarks, "Remarks"}})
         ui::limitToColumn(*box, QStringLiteral("Adm_user"), QString::fromLatin1(column));
+    // The password is stored as its hash; the search, the view and its page find users.
+    ui::markNotStored({txtPassword, txtSearch, txtView, txtPageno});
 
     Form_Load();
 }

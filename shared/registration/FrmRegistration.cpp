@@ -269,6 +269,7 @@ void FrmRegistration::buildPatientBox() {
     TxtAge = lineEdit(fraPatient, "TxtAge", 10);
     cmbAge = comboBox(fraPatient, "cmbAge");
     cmbAge->setEditable(true);
+    ui::markNotStored({cmbAge});  // the unit is stored by its number
     cmbAge->addItem(QStringLiteral("Days"), 1);
     cmbAge->addItem(QStringLiteral("Months"), 2);
     cmbAge->addItem(QStringLiteral("Years"), 3);
@@ -299,6 +300,7 @@ void FrmRegistration::buildContactBox() {
     txtPincode = lineEdit(Frame1, "txtPincode", 6, QStringLiteral("Pin Code"));
     txtState = lineEdit(Frame1, "txtState", 50, QStringLiteral("State Name"));
     txtTelephonecode = lineEdit(Frame1, "txtTelephonecode", 30, QStringLiteral("Enter Phone Code Number"));
+    ui::markNotStored({txtCity, txtPincode, txtState, txtTelephonecode});  // shown from the area picked
     txtPhoneno = lineEdit(Frame1, "txtPhoneno", 10);
     txtMobileno = lineEdit(Frame1, "txtMobileno", 10);
     txtEmail = lineEdit(Frame1, "txtEmail", 30);

@@ -1,5 +1,6 @@
 #include "programs/ip/receipts/frmIPReceipt.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
@@ -78,6 +79,7 @@ frmIPReceipt::frmIPReceipt(QWidget* parent)
     btnReceiptSerch = ui::commandButton(fraEntry, QStringLiteral("btnReceiptSerch"), QStringLiteral("..."),
                                         QStringLiteral("Click Here to Search the Receipt Number"));
     txtReceiptdate = billingBox(fraEntry, "txtReceiptdate", 10);
+    ui::markNotStored({txtReceiptno, txtReceiptdate});  // a number and a date
     cboPaytype = new QComboBox(fraEntry);
     cboPaytype->setObjectName(QStringLiteral("cboPaytype"));
     cboPaytype->addItems(ReceiptPayTypes);

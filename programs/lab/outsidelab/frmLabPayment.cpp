@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmLabPayment.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "shared/masters/SaveResult.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
@@ -144,6 +145,9 @@ frmLabPayment::frmLabPayment(QWidget* parent) : ui::Form(parent) {
     totals->addWidget(txtPaidamt);
     layout->addLayout(totals);
     txtRemarks = box(this, "txtRemarks", 100);
+    ui::limitToColumns(QStringLiteral("Lab_PaymentMaster"), {{txtChequeno, "Chequeno"}, {txtRemarks, "Remarks"}});
+    // The laboratory is found by its name and stored by its code; the bank's are shown.
+    ui::markNotStored({txtSuppliername, txtBankname, txtAccountno});
     auto* remarks = new QFormLayout;
     remarks->addRow(QStringLiteral("Remarks"), txtRemarks);
     layout->addLayout(remarks);

@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmOtherLab.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/Layout.h"
 #include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
@@ -88,6 +89,7 @@ void frmOtherLab::buildOwnFields(ui::FieldRows& fields) {
     for (QLineEdit* shown : {txtCity, txtPincode, txtState, txtTelephonecode})
         shown->setEnabled(false);
     txtTelephonecode->hide();
+    ui::markNotStored({txtCity, txtPincode, txtState, txtTelephonecode});  // shown from the area picked
     txtPhoneno = makeBox("txtPhoneno", 25);
     txtMobileno = makeBox("txtMobileno", 10);
     txtEmail = makeBox("txtEmail", 50);

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/accounts/frmPayment.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -191,6 +192,9 @@ frmPayment::frmPayment(QWidget* parent)
     txtPaidamt = totalBox(fraTotals, "txtPaidamt", "Total Amount");
     txtNoofbills = box(fraTotals, "txtNoofbills", "Number of Bills");
     txtRemarks = box(fraTotals, "txtRemarks", "Enter Remarks");
+    ui::limitToColumns(QStringLiteral("Phtr_Paymentmaster"), {{txtChequeno, "Chequeno"}, {txtRemarks, "Remarks"}});
+    // The bank is stored by its code; the numbers are numbers.
+    ui::markNotStored({txtPaymentno, txtBankname, txtAccountno, txtNoofbills});
     totals.add(QStringLiteral("Total Amount "), ui::sideBySide({txtBalanceamt, txtPaidamt}, 0));
     totals.add(QStringLiteral("No. of Bills "), txtNoofbills);
     totals.add(QStringLiteral("Remarks "), txtRemarks);

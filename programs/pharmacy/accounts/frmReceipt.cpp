@@ -1,5 +1,6 @@
 #include "programs/pharmacy/accounts/frmReceipt.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -154,6 +155,9 @@ frmReceipt::frmReceipt(QWidget* parent)
                                 QStringLiteral("Click Here To Search Bank Name"));
     txtAccountno = box(fraBankDet, "txtAccountno", 100, true);
     txtChequeno = box(fraBankDet, "txtChequeno", 20);
+    ui::limitToColumns(QStringLiteral("Phtr_ReceiptMaster"), {{txtChequeno, "Chequeno"}, {txtRemarks, "Remarks"}});
+    // The bank is stored by its code, the customer by the bill's.
+    ui::markNotStored({txtBankname, txtCustomername});
     txtChequeno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtChequeno));
     lblChqdt = new QLabel(fraBankDet);
     lblChqdt->setObjectName(QStringLiteral("lblChqdt"));

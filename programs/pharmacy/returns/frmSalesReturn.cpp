@@ -1,5 +1,6 @@
 #include "programs/pharmacy/returns/frmSalesReturn.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/Transaction.h"
@@ -129,6 +130,7 @@ frmSalesReturn::frmSalesReturn(QWidget* parent) : DocumentForm(documentConfig(),
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setToolTip(QStringLiteral("Enter Remarks"));
     txtRemarks->setMaxLength(250);
+    ui::limitToColumn(*txtRemarks, QStringLiteral("Phtr_SalesReturnMaster"), QStringLiteral("Remarks"));
     QGroupBox* fraReturn = ui::groupBox(this, QStringLiteral("fraReturn"), QString());
     ui::FieldRows totals(*fraReturn, 2);
     totals.addUnlabelled(chkReturnall);
