@@ -632,10 +632,15 @@ void FrmSearch::countBeside(const QString& sql, const QVariantList& values) {
 }
 
 bool FrmSearch::event(QEvent* event) {
-    if (event->type() != CountAfterPaint)
+    if (event->type() != CountEvent::Kind)
         return QDialog::event(event);
-    if (countFor_ == lists_ && listed_ < 0)
+    // Only the latest list's own event starts its count, once; the events of lists typed
+    // over before their page was painted start nothing.
+    const quint64 list = static_cast<const CountEvent*>(event)->list;
+    if (list == lists_ && list == countFor_ && listed_ < 0) {
+        countFor_ = 0;
         countBeside(statementCounted_, valuesCounted_);
+    }
     return true;
 }
 
@@ -713,8 +718,8 @@ bool FrmSearch::list(const QString& sql, const QString& order, const QVariantLis
         // The count starts once the page is painted (posted below the paint's own low
         // priority): the page is not drawn beside it, and the user reads the page while
         // it runs. A newer list meanwhile leaves it unmade.
-        QCoreApplication::postEvent(this, new QEvent(CountAfterPaint), Qt::LowEventPriority - 1);
         countFor_ = lists_;
+        QCoreApplication::postEvent(this, new CountEvent(lists_), Qt::LowEventPriority - 1);
     }
     if (first.rows.empty())
         return false;

@@ -120,9 +120,13 @@ private:
     int resultColumns_ = 0;
     int listed_ = 0;  // the rows of the last list, also those not fetched yet; -1 not counted yet
     quint64 lists_ = 0;  // lists made; a count is shown only for the latest
-    // The event that starts the count of the list `countFor_` once its page is painted.
-    static constexpr QEvent::Type CountAfterPaint = QEvent::Type(QEvent::User + 1);
-    quint64 countFor_ = 0;
+    // The event that starts the count of a list once its page is painted.
+    struct CountEvent : QEvent {
+        static constexpr QEvent::Type Kind = QEvent::Type(QEvent::User + 1);
+        explicit CountEvent(quint64 list) : QEvent(Kind), list(list) {}
+        const quint64 list;
+    };
+    quint64 countFor_ = 0;  // the list whose count waits for its page to be painted; 0 none
     // The connection the pages are read on: on PostgreSQL one of the search's own, its
     // planner kept for the session to the index that gives a page's order (opened with the
     // first page; the window's, the settings sent with each page, where it cannot be, or
