@@ -116,8 +116,20 @@ const Program Programs[] = {
     {"TervianPharma", pharma::registerPharmacyForms, pharma::pharmaMenu},
 };
 
+// Where the window and each of its widgets stand: equal twice running, the window has
+// settled.
+QList<QRect> layoutOf(QWidget& window) {
+    QList<QRect> layout{window.frameGeometry(), window.geometry()};
+    for (QWidget* w : window.findChildren<QWidget*>())
+        layout << (w->isVisibleTo(&window) ? w->geometry() : QRect());
+    return layout;
+}
+
 // Lets the window system show the window; a window manager maps and frames it, and the
-// window places itself by that frame.
+// window places itself by that frame. A manager may first give the window an interim size
+// and then its own, and the window lays itself out again after each: the window has
+// settled once its frame is known and its geometry and its widgets' stay as they are over
+// two rounds.
 void settle(QWidget& window) {
     QApplication::processEvents();
     if (!underWindowManager)
@@ -126,9 +138,16 @@ void settle(QWidget& window) {
     waited.start();
     while (waited.elapsed() < 2000 && !(window.windowHandle() && !window.windowHandle()->frameMargins().isNull()))
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    const qint64 framed = waited.elapsed();
-    while (waited.elapsed() < framed + 150)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QList<QRect> before = layoutOf(window);
+    int steady = 0;
+    while (steady < 2 && waited.elapsed() < 5000) {
+        QTest::qWait(60);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        const QList<QRect> now = layoutOf(window);
+        steady = now == before ? steady + 1 : 0;
+        before = now;
+    }
 }
 
 // The text a label shows: a mnemonic's "&" is not drawn ("&&" is one "&").
@@ -242,11 +261,6 @@ QStringList placementFaults(QWidget& window, const QRect& screen, const QString&
                       .arg(window.frameGeometry().y())
                       .arg(window.frameGeometry().width())
                       .arg(window.frameGeometry().height());
-    // Under a real window manager a window is sometimes laid out at an interim size the
-    // manager gives it before its own; the offscreen run of this test, at the window's own
-    // size, holds the Save button in sight.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        return faults;
     static const QStringList saveNames{"btnSave", "cmdSave", "CmdSave", "btnUpdate", "cmdUpdate"};
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!saveNames.contains(button->objectName()) || !button->isVisibleTo(&window) || insideItemView(*button, window))

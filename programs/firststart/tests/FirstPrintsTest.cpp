@@ -5,7 +5,9 @@
 // as their windows hand them: the registration, the out-patient bill, the stay's admission,
 // advance receipt, charges bill, final bill, bill status and detail reports, case sheet,
 // final diagnosis and discharge summary, bed transfer and bed status, the laboratory's
-// invoice and result, the pharmacy's sale slip and receipt.
+// invoice and result, the pharmacy's sale slip and receipt; the out-patient's diagnosis,
+// case sheet, prescription and due receipt, the final bill's collection, and the bed
+// status window's laboratory and pharmacy details of the stay.
 #include "programs/firststart/FirstDay.h"
 #include "FirstStartSteps.h"
 
@@ -32,13 +34,19 @@
 #include "programs/lab/results/ResultReport.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "programs/op/billing/OPBillRecords.h"
+#include "programs/op/billing/OPDueRecords.h"
+#include "programs/op/consultation/ConsultationPrint.h"
+#include "programs/op/consultation/ConsultationRecords.h"
+#include "programs/op/consultation/PrescriptionRecords.h"
 #include "programs/pharmacy/accounts/ReceiptPrint.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/sales/SalesPrint.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/FirstStart.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
+#include "shared/billing/DocumentReport.h"
 #include "shared/registration/RegistrationPrint.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
@@ -163,8 +171,66 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     opBill.patientCode = 1;
     opBill.doctorCode = 1;
     opBill.lines = {onceAt(op::OPBillLine{}, 2, "100")};
-    opBill.amountRecvd = Money::fromString("100");
+    opBill.amountRecvd = Money::fromString("60");
     const qint32 opBillNo = op::Save_NewOPBill(opBill);
+    // Its due, paid at the counter the same day.
+    const qint32 opDueNo = [&] {
+        db::Transaction tx(db());
+        op::OPDueEntry due;
+        due.entryDate = today;
+        due.yearCode = ctx.YearCode;
+        due.billNo = opBillNo;
+        due.billDate = today;
+        due.patientCode = 1;
+        due.recvAmount = Money::fromString("40");
+        const qint32 number = runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable);
+        op::Save_OPDue(due, number);
+        tx.commit();
+        return number;
+    }();
+    // The visit's diagnosis entry, case sheet and prescription.
+    db().exec("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, 'GENERAL MEDICINE')");
+    db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (1, 'TYPHOID FEVER', 'A01')");
+    const auto consultation = [&](bool casesheet) {
+        db::Transaction tx(db());
+        op::ConsultationEntry e;
+        e.entryDate = QDateTime(today, QTime(9, 10));
+        e.patientCode = 1;
+        e.doctorCode = 1;
+        e.drDeptCode = casesheet ? 0 : 1;
+        e.isCasesheet = casesheet;
+        e.nextDays = 5;
+        e.nextDate = today.addDays(5);
+        e.bp = "120/80";
+        e.lines.push_back({1, {}, {}});
+        const qint32 number = op::nextConsultationNo();
+        op::Save_Consultation(e, number);
+        tx.commit();
+        return number;
+    };
+    const qint32 opDiagnosisNo = consultation(false);
+    const qint32 opCasesheetNo = consultation(true);
+    db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, 'PARACETAMOL 500')");
+    const qint32 prescriptionNo = [&] {
+        db::Transaction tx(db());
+        op::Prescription p;
+        p.entryDate = today;
+        p.patientCode = 1;
+        p.patientName = "RAJAN KUMAR";
+        p.sex = "Male";
+        p.age = "42";
+        p.doctorCode = 1;
+        op::DrugLine drug;
+        drug.itemCode = 1;
+        drug.dosage = "1-0-1";
+        drug.qty = 10;
+        drug.days = 5;
+        p.lines = {drug};
+        const qint32 number = op::nextPrescriptionNo();
+        op::Save_Prescription(p, number);
+        tx.commit();
+        return number;
+    }();
 
     // The stay: admitted, an advance, a service bill and the final bill.
     db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
@@ -194,7 +260,6 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     charge.lines = {onceAt(ip::IPChargeLine{}, 1, "150")};
     const qint32 chargeNo = ip::Save_NewIPCharge(charge);
     // The stay's case sheet, its final diagnosis and its discharge summary.
-    db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (1, 'TYPHOID FEVER', 'A01')");
     const auto clinicalEntry = [&](bool casesheet) {
         db::Transaction tx(db());
         ip::DiagnosisEntry e;
@@ -229,6 +294,37 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         tx.commit();
     }
 
+    // A laboratory invoice of the stay, before its final bill.
+    db().exec("INSERT INTO LAB_depart (DeptCode, DeptName) VALUES (1, 'HAEMATOLOGY')");
+    db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+    db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1) "
+              "VALUES (1, 1, 1, 'HAEMOGRAM', 250)");
+    const auto labInvoice = [&](const QString& type, const QString& stay) {
+        lab::Invoice invoice;
+        invoice.InvoiceDate = today;
+        invoice.PatientID = 1;
+        invoice.Salutation1 = "Mr.";
+        invoice.PatientName = "RAJAN KUMAR";
+        invoice.PatientAGE = "42";
+        invoice.PatientSex = "Male";
+        invoice.DoctorID = 1;
+        invoice.DoctorName = "DR. MEERA";
+        invoice.Patienttype = type;
+        invoice.Ipno = stay;
+        lab::InvoiceLine test;
+        test.Testcode = 1;
+        test.DeptNo = 1;
+        test.SampleNo = 1;
+        test.TestRate = Money::fromString("250");
+        test.Amount = Money::fromString("250");
+        invoice.lines = {test};
+        invoice.Rcvdamount = Money::fromString("250");
+        lab::computeAmounts(invoice);
+        lab::saveNewInvoice(invoice);
+        return invoice;
+    };
+    labInvoice("IP", ipNo);
+
     ip::FinalBill bill;
     bill.billDate = today;
     bill.patientCode = 1;
@@ -244,29 +340,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     const qint32 finalNo = ip::Save_NewFinalBill(bill);
 
     // A laboratory invoice of the patient, referred by the doctor.
-    db().exec("INSERT INTO LAB_depart (DeptCode, DeptName) VALUES (1, 'HAEMATOLOGY')");
-    db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
-    db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1) VALUES (1, 1, 1, 'HAEMOGRAM', 250)");
-    lab::Invoice invoice;
-    invoice.InvoiceDate = today;
-    invoice.PatientID = 1;
-    invoice.Salutation1 = "Mr.";
-    invoice.PatientName = "RAJAN KUMAR";
-    invoice.PatientAGE = "42";
-    invoice.PatientSex = "Male";
-    invoice.DoctorID = 1;
-    invoice.DoctorName = "DR. MEERA";
-    invoice.Patienttype = "OP";
-    lab::InvoiceLine test;
-    test.Testcode = 1;
-    test.DeptNo = 1;
-    test.SampleNo = 1;
-    test.TestRate = Money::fromString("250");
-    test.Amount = Money::fromString("250");
-    invoice.lines = {test};
-    invoice.Rcvdamount = Money::fromString("250");
-    lab::computeAmounts(invoice);
-    lab::saveNewInvoice(invoice);
+    const lab::Invoice invoice = labInvoice("OP", {});
     // Its result.
     db().exec("INSERT INTO LAB_SubTest (testcode, propertycode, propertyname, uom) VALUES (1, 1, 'HAEMOGLOBIN', 'g/dL')");
     lab::ResultEntry result;
@@ -286,7 +360,6 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     lab::saveNewResultEntry(result);
 
     // A pharmacy sale of the patient.
-    db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, 'PARACETAMOL 500')");
     db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientName, DoctorName, NetAmt, "
               "DicountAmount, AmountReceived, DueAmt, DueReceived, SalesType, Billdate, Active) "
               "VALUES (1, ?, 1, 'OP', 'RAJAN KUMAR', 'DR. MEERA', 12, 0, 0, 12, 0, 'Credit', ?, 1)",
@@ -294,6 +367,12 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     db().exec("INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, MRP, "
               "Amount, ExpiryDate, Activeflag) VALUES (1, ?, 1, 1, 1, 'PB001', 4, 30, 12, ?, 1)",
               {ctx.YearCode, today.addYears(2)});
+
+    // A sale to the stay.
+    db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, PatientName, IPno, "
+              "DoctorName, NetAmt, DicountAmount, AmountReceived, DueAmt, DueReceived, SalesType, Billdate, Active) "
+              "VALUES (1, ?, 2, 'IP', 1, 'RAJAN KUMAR', ?, 'DR. MEERA', 45, 0, 45, 0, 0, 'Cash', ?, 1)",
+              {ctx.YearCode, ipNo, QDateTime(today, QTime(11, 30))});
 
     // The sale's due, paid at the pharmacy's counter.
     pharma::PharmaReceipt paid;
@@ -309,6 +388,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     ip::registerIPPrintQueries();
     ip::registerFinalBillPrintQueries();
     lab::registerInvoiceQueries();
+    op::registerConsultationQueries();
     pharma::registerSalesBillQuery();
     textprint::installTextPrintFormat();
     textprint::PortMode() = false;
@@ -342,7 +422,8 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.procedure = "SP_RptIP_ReceiptDetails";
         run.parameters = ip::stayReportParameters(ipNo, "@Recno", advanceNo);
         documents.push_back({"frmIPReceipt", 8, run, text(QString::number(advanceNo), "IP Advanced Receipt", ipNo),
-                             {"ADVANCE RECEIPT", "RAJAN KUMAR", ipNo, dateText, "1000.00"}});
+                             {"ADVANCE RECEIPT", "RAJAN KUMAR", ipNo, dateText, "1000.00",
+                              "Rupees One Thousand Only"}});
     }
     {
         runtime::ReportRun run;
@@ -373,6 +454,9 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
          "1000.00"},
         {"frmIPBedStatus", 27, ip::crpIPChargedetail_IPno, "SP_RptIP_ChargesDetails_IPno", "IP SERVICE CHARGES",
          "DRESSING"},
+        {"frmIPBedStatus", ip::LabDetailsPrintCode, ip::crpIPLabDetails, "SP_RptIP_LabDetails_IPno", "IP Lab Details",
+         "HAEMOGRAM"},
+        {"frmIPBedStatus", 29, ip::crpIPPhyDetails, "SP_RptIP_PhyDetails_IPno", "IP PHARMACY DETAILS", "45.00"},
     };
     for (const auto& report : stayReports) {
         runtime::ReportRun run;
@@ -429,9 +513,34 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
                              {"SALES BILL", "TN-20B-1234", "0422 2551234", "MAIN ROAD", dateText, "PARACETAMOL"}});
     }
 
+    // The out-patient's documents of the visit, as their windows print them.
+    documents.push_back({"frmOPDue", 6,
+                         billing::documentRun([] { return op::crpOPDueBillingdetail(); }, "SP_RptOP_DueBillingdetail",
+                                              opDueNo),
+                         text(QString::number(opDueNo), "OP Receipt"),
+                         {"DUE RECEIPT", "Entry No : " + QString::number(opDueNo), dateText, "40.00"}});
+    documents.push_back({"frmOPDiagnosis", 2,
+                         billing::documentRun([] { return op::crpOPDiagnosisdetail(); }, "SP_RptOP_Diagnosisdetail",
+                                              opDiagnosisNo),
+                         {}, {"OP Diagnosis", dateText, "TYPHOID FEVER"}});
+    documents.push_back({"frmOPCasesheet", 3,
+                         billing::documentRun([] { return op::crpOPCasesheetdetail(); }, "SP_RptOP_Casesheetdetail",
+                                              opCasesheetNo),
+                         {}, {"OP Case Sheet", dateText, "120/80", "TYPHOID FEVER"}});
+    documents.push_back({"frmPrescription", 4,
+                         billing::documentRun([] { return op::crpOPPrescription(); }, "SP_RptOP_Prescription",
+                                              prescriptionNo),
+                         {}, {"Prescription Details", dateText, "PARACETAMOL 500", "1-0-1"}});
+    // The final bill's collection, a text format of the stay's bill.
+    documents.push_back({"frmIPFinalBillCollection", 14, {},
+                         text(QString::number(finalNo), "IP FinalBill Collection", ipNo),
+                         {"FINAL BILL", "Bill No : " + QString::number(finalNo), ipNo, dateText, "DRESSING",
+                          "150.00"}});
+
     documents.push_back({"frmReceipt", 30, pharma::receiptReportRun(pharmacyReceiptNo, ctx.YearCode),
                          text(QString::number(pharmacyReceiptNo), "PHARMA RECEIPT"),
-                         {"RECEIPT", "Receipt No: " + QString::number(pharmacyReceiptNo), dateText, "12.00"}});
+                         {"RECEIPT", "Receipt No: " + QString::number(pharmacyReceiptNo), dateText, "12.00",
+                          "Rupees Twelve Only"}});
 
     for (Printed& document : documents) {
         SCOPED_TRACE(document.name);

@@ -19,6 +19,7 @@
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
 #include "shared/masters/frmChargesSetup.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -54,7 +55,9 @@ bool insuranceBilling() { return programState().InsuranceMode; }
 
 // The admission with its patient, doctor and the bed it occupies now.
 const QString AdmissionSql = QStringLiteral(
-    "SELECT a.IPNo, a.PatientCode, p.Patientname, p.Age, p.Gender, a.DOA, d.Doctorname, w.Wardname, b.Bednumber, "
+    "SELECT a.IPNo, a.PatientCode, ")
+        + registration::patientNameSql(QStringLiteral("p"))
+        + QStringLiteral(" AS Patientname, p.Age, p.Gender, a.DOA, d.Doctorname, w.Wardname, b.Bednumber, "
     "b.Bedcode, a.InsCmpCode FROM IP_Admission a "
     "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
     "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
