@@ -569,19 +569,30 @@ TEST_F(ScreenFitTest, TheFirstDaysLongMasterNamesAreNotCut) {
 }
 
 // The in-patient windows showed an admitted patient's name as "HMI" and her sex as "ALE":
-// the boxes, too narrow, kept the end of the text in sight. Each shows the stay whole.
+// the boxes, too narrow, kept the end of the text in sight; and they showed her first name
+// alone. Each shows the stay whole, with the patient's whole name.
 TEST_F(ScreenFitTest, TheInPatientWindowsShowAnAdmittedPatientWhole) {
     TERVIAN_REQUIRE_ENGINE();
     ip::registerIpForms();
     db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (1, 'DR. SUBRAMANIAN VENKATACHALAM')");
-    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, Occupationcode, "
-              "Father_SpouseOccupation, BloodGroupCode) VALUES (1, 'LAKSHMI NARAYANAN', '42', 'Female', 1, NULL, NULL, "
-              "NULL, NULL)");
+    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Middlename, Lastname, Age, Gender, Activeflag, Areacode, "
+              "Occupationcode, Father_SpouseOccupation, BloodGroupCode) VALUES (1, 'LAKSHMI', '', 'NARAYANAN', '42', "
+              "'Female', 1, NULL, NULL, NULL, NULL)");
     db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, DOA, "
               "IsCompany, AdmissionStatus, Activeflag) VALUES (1, 1, 1, '1/2026-27', 1, 1, ?, 0, 1, 1)",
               {QDateTime(QDate(2026, 3, 9), QTime(9, 30))});
+    // The bed the stay occupies, which the final bill shows.
+    db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
+    db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, OccupiedStatus) VALUES (1, 'G1', 1, 1)");
+    db().exec("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, IPno, Patientcode, Bedcode, OccupiedStatus, "
+              "AdmissionStatus, Tr_FromDate) VALUES (1, 1, 1, '1/2026-27', 1, 1, 1, 1, ?)",
+              {QDateTime(QDate(2026, 3, 9), QTime(9, 30))});
     QStringList faults;
-    for (const char* name : {"frmIPReceipt", "frmIPChargesEntry"}) {
+    const struct {
+        const char* window;
+        const char* nameBox;
+    } windows[] = {{"frmIPReceipt", "txtName"}, {"frmIPChargesEntry", "txtname"}, {"frmIPFinalBill", "txtname"}};
+    for (const auto& [name, nameBox] : windows) {
         auto main = mainWindowOn(Counter);
         QPointer<QWidget> window = ui::FormRegistry::create(name, main.get());
         ASSERT_NE(window, nullptr) << name;
@@ -593,6 +604,9 @@ TEST_F(ScreenFitTest, TheInPatientWindowsShowAnAdmittedPatientWhole) {
         settle(*window);
         const auto* shown = window->findChild<QLineEdit*>("txtSex");
         EXPECT_TRUE(shown && shown->text() == "Female") << name << " shows the stay";
+        const auto* patient = window->findChild<QLineEdit*>(nameBox);
+        EXPECT_TRUE(patient && patient->text() == "LAKSHMI NARAYANAN")
+            << name << " shows " << (patient ? patient->text().toStdString() : "no name box");
         faults << cutTexts(*window);
         closeShown(*window);
         delete window.data();

@@ -7,7 +7,9 @@
 // final diagnosis and discharge summary, bed transfer and bed status, the laboratory's
 // invoice and result, the pharmacy's sale slip and receipt; the out-patient's diagnosis,
 // case sheet, prescription and due receipt, the final bill's collection, and the bed
-// status window's laboratory and pharmacy details of the stay.
+// status window's laboratory and pharmacy details of the stay, the stay's due receipt and
+// medical certificate, the laboratory's due receipt, scan and X-ray results, and the
+// pharmacy's supplier payment.
 #include "programs/firststart/FirstDay.h"
 #include "FirstStartSteps.h"
 
@@ -29,6 +31,10 @@
 #include "programs/ip/wards/StayRecords.h"
 #include "programs/ip/wards/WardReports.h"
 #include "programs/lab/invoice/InvoicePrint.h"
+#include "programs/lab/dues/DuePrint.h"
+#include "programs/lab/dues/DueRecords.h"
+#include "programs/lab/imaging/ImagingResults.h"
+#include "programs/lab/imaging/frmImagingResult.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/results/ResultRecords.h"
 #include "programs/lab/results/ResultReport.h"
@@ -38,6 +44,7 @@
 #include "programs/op/consultation/ConsultationPrint.h"
 #include "programs/op/consultation/ConsultationRecords.h"
 #include "programs/op/consultation/PrescriptionRecords.h"
+#include "programs/pharmacy/accounts/PaymentPrint.h"
 #include "programs/pharmacy/accounts/ReceiptPrint.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/sales/SalesPrint.h"
@@ -47,6 +54,7 @@
 #include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
 #include "shared/billing/DocumentReport.h"
+#include "shared/printing/frmPrintSettings.h"
 #include "shared/registration/RegistrationPrint.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
@@ -56,6 +64,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -74,6 +83,7 @@ struct Printed {
     std::optional<runtime::TextPrintRequest> text;
     // What its heading must show besides the hospital and the patient.
     QStringList heading;
+    bool ofPatient = true;  // a supplier's payment names no patient
 };
 
 class FirstPrintsTest : public tt::DatabaseTest {
@@ -211,6 +221,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     const qint32 opDiagnosisNo = consultation(false);
     const qint32 opCasesheetNo = consultation(true);
     db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, 'PARACETAMOL 500')");
+    db().exec("INSERT INTO Phma_Generic (Genericcode, Genericname) VALUES (1, 'PARACETAMOL')");
     const qint32 prescriptionNo = [&] {
         db::Transaction tx(db());
         op::Prescription p;
@@ -221,6 +232,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         p.age = "42";
         p.doctorCode = 1;
         op::DrugLine drug;
+        drug.genericCode = 1;
         drug.itemCode = 1;
         drug.dosage = "1-0-1";
         drug.qty = 10;
@@ -299,7 +311,10 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
     db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1) "
               "VALUES (1, 1, 1, 'HAEMOGRAM', 250)");
-    const auto labInvoice = [&](const QString& type, const QString& stay) {
+    // An invoice of the patient, referred by the doctor: each test (code, department) at 250.
+    using Tests = std::vector<std::pair<qint32, qint32>>;
+    const auto labInvoice = [&](const QString& type, const QString& stay, const char* received,
+                                const Tests& tests = {{1, 1}}) {
         lab::Invoice invoice;
         invoice.InvoiceDate = today;
         invoice.PatientID = 1;
@@ -311,19 +326,21 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         invoice.DoctorName = "DR. MEERA";
         invoice.Patienttype = type;
         invoice.Ipno = stay;
-        lab::InvoiceLine test;
-        test.Testcode = 1;
-        test.DeptNo = 1;
-        test.SampleNo = 1;
-        test.TestRate = Money::fromString("250");
-        test.Amount = Money::fromString("250");
-        invoice.lines = {test};
-        invoice.Rcvdamount = Money::fromString("250");
+        for (const auto& [code, department] : tests) {
+            lab::InvoiceLine test;
+            test.Testcode = code;
+            test.DeptNo = department;
+            test.SampleNo = 1;
+            test.TestRate = Money::fromString("250");
+            test.Amount = Money::fromString("250");
+            invoice.lines.append(test);
+        }
+        invoice.Rcvdamount = Money::fromString(received);
         lab::computeAmounts(invoice);
         lab::saveNewInvoice(invoice);
         return invoice;
     };
-    labInvoice("IP", ipNo);
+    labInvoice("IP", ipNo, "250");
 
     ip::FinalBill bill;
     bill.billDate = today;
@@ -338,9 +355,80 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     line.kind = 7;
     bill.lines = {line};
     const qint32 finalNo = ip::Save_NewFinalBill(bill);
+    // Collected but for 50, which is paid a day's due entry later.
+    ip::FinalBillCollection collection;
+    collection.billNo = finalNo;
+    collection.ipNo = ipNo;
+    collection.amountReceived = Money::fromString("100");
+    ip::Save_Collection(collection);
+    ip::DueEntry ipDue;
+    ipDue.entryDate = today;
+    ipDue.billNo = finalNo;
+    ipDue.billDate = today;
+    ipDue.ipNo = ipNo;
+    ipDue.amount = Money::fromString("50");
+    const qint32 ipDueNo = ip::Save_DueEntry(ipDue);
+    // The stay's medical certificate.
+    {
+        db::Transaction tx(db());
+        ip::Certificate certificate;
+        certificate.entryNo = 1;
+        certificate.entryDate = today;
+        certificate.patientCode = 1;
+        certificate.ipNo = ipNo;
+        certificate.details1 = "TYPHOID FEVER";
+        certificate.fullDetails = "{\\rtf1 Certified fit to resume work.}";
+        ip::ClinicalRecords::insertCertificate(certificate);
+        tx.commit();
+    }
 
     // A laboratory invoice of the patient, referred by the doctor.
-    const lab::Invoice invoice = labInvoice("OP", {});
+    const lab::Invoice invoice = labInvoice("OP", {}, "200");
+    // Its due, paid later.
+    lab::DueReceipt labDue;
+    labDue.RefLabInvoiceYearCode = ctx.YearCode;
+    labDue.EntryDate = today;
+    labDue.InvoiceNo = invoice.InvoiceNo;
+    labDue.InvoiceDate = today;
+    labDue.DueAmount = Money::fromString("50");
+    labDue.Rcvdamount = Money::fromString("50");
+    lab::saveDueReceipt(labDue);
+    // A scan and an X-ray of the patient, each reported with its template's heading.
+    db().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (2, 'ULTRASOUND', 2), (3, 'RADIOLOGY', 3)");
+    db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1) "
+              "VALUES (2, 2, 1, 'USG ABDOMEN', 900), (3, 3, 1, 'CHEST PA VIEW', 400)");
+    db().exec("INSERT INTO lab_xrayscansetup (Companycode, Yearcode, Testcode) VALUES (1, ?, 2), (1, ?, 3)",
+              {ctx.YearCode, ctx.YearCode});
+    db().exec("INSERT INTO lab_xrayscansetupdtl (Companycode, Yearcode, TestCode, Sno, Headername, HeaderDesc) "
+              "VALUES (1, ?, 2, 1, 'LIVER', 'Normal in size.'), (1, ?, 3, 1, 'LUNG FIELDS', 'Clear.')",
+              {ctx.YearCode, ctx.YearCode});
+    const lab::Invoice imaging = labInvoice("OP", {}, "500", {{2, 2}, {3, 3}});
+    const auto imagingReport = [&](qint32 line, qint32 testCode, const char* heading, const char* text) {
+        lab::ImagingReport report;
+        report.entryDate = today;
+        report.invoiceNo = imaging.InvoiceNo;
+        report.invoiceYear = ctx.YearCode;
+        report.testCode = testCode;
+        report.invoiceLineNo = line;
+        report.sampleNo = 1;
+        report.paragraphs = {lab::ImagingParagraph{1, heading, text, {}}};
+        lab::saveImagingReport(report);
+        return report.entryNo;
+    };
+    const qint32 scanNo = imagingReport(1, 2, "LIVER", "Normal in size.");
+    const qint32 xrayNo = imagingReport(2, 3, "LUNG FIELDS", "Clear.");
+
+    // A payment to a supplier for a purchase.
+    db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDIC DISTRIBUTORS')");
+    db().exec("INSERT INTO Phtr_PurchaseMaster (Companycode, Yearcode, Purchaseno, Invoiceno, Entrydate, Suppliercode, "
+              "Activeflag) VALUES (1, ?, 1, 'INV-7', ?, 1, 1)",
+              {ctx.YearCode, today});
+    db().exec("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Paymentdt, Suppliercode, Paymode, "
+              "TotalAmount, Activeflag) VALUES (1, ?, 1, ?, 1, 2, 500, 1)",
+              {ctx.YearCode, today});
+    db().exec("INSERT INTO Phtr_PaymentDetail (Companycode, Yearcode, Paymentno, Sno, Purchaseno, Amountpaid, Ptype, "
+              "RefPurchaseYearCode) VALUES (1, ?, 1, 1, 1, 500, 'Direct', ?)",
+              {ctx.YearCode, ctx.YearCode});
     // Its result.
     db().exec("INSERT INTO LAB_SubTest (testcode, propertycode, propertyname, uom) VALUES (1, 1, 'HAEMOGLOBIN', 'g/dL')");
     lab::ResultEntry result;
@@ -389,6 +477,8 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     ip::registerFinalBillPrintQueries();
     lab::registerInvoiceQueries();
     op::registerConsultationQueries();
+    lab::registerImagingReportQueries();
+    pharma::registerPaymentQuery();
     pharma::registerSalesBillQuery();
     textprint::installTextPrintFormat();
     textprint::PortMode() = false;
@@ -537,10 +627,48 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
                          {"FINAL BILL", "Bill No : " + QString::number(finalNo), ipNo, dateText, "DRESSING",
                           "150.00"}});
 
+    // The stay's due receipt and medical certificate.
+    documents.push_back({"frmIPFinalBillDue", 15, {}, text(QString::number(ipDueNo), "IP Receipt"),
+                         {"IP DUE RECEIPT", "Entry No : " + QString::number(ipDueNo), ipNo, dateText, "50.00"}});
+    documents.push_back({"frmMedicalCertificate", 19,
+                         ip::clinicalReportRun(19, ip::entryReportParameters(ctx.YearCode, 1)), {},
+                         {"Medical Certificate", "RAJAN KUMAR", ipNo, dateText, "Certified fit to resume work."}});
+    // The laboratory's due receipt and its scan and X-ray results.
+    documents.push_back({"frmDueEntry", lab::DueReceiptPrintCode, lab::dueReceiptRun(ctx.YearCode, labDue.EntryNo),
+                         text(QString::number(labDue.EntryNo), "LAB Receipt"),
+                         {"LAB DUE RECEIPT", "Entry No : " + QString::number(labDue.EntryNo), dateText, "50.00"}});
+    const auto imagingRun = [&](const lab::ImagingResultKind& kind, qint32 entryNo) {
+        runtime::ReportRun run;
+        run.builtin = kind.xray ? lab::crpXrayResult : lab::crpScanResult;
+        run.procedure = kind.reportQuery;
+        run.parameters = {param("@Companycode", 1), param("@Yearcode", ctx.YearCode),
+                          param("@InvoiceNo", imaging.InvoiceNo), param("@EntryNo", entryNo)};
+        return run;
+    };
+    documents.push_back({"frmScanResult", lab::scanResultKind().printCode, imagingRun(lab::scanResultKind(), scanNo), {},
+                         {"Scan Result", "Result No " + QString::number(scanNo), dateText, "USG ABDOMEN", "LIVER",
+                          "Normal in size."}});
+    documents.push_back({"frmXrayResult", lab::xrayResultKind().printCode, imagingRun(lab::xrayResultKind(), xrayNo), {},
+                         {"X-Ray Result", "Result No " + QString::number(xrayNo), dateText, "CHEST PA VIEW",
+                          "LUNG FIELDS", "Clear."}});
+    // The pharmacy's payment to its supplier: no patient, the supplier in its place.
+    documents.push_back({"frmPayment", 31, pharma::paymentReportRun("1"), text("1", "Pharma Payment"),
+                         {"SUPPLIER PAYMENT", "MEDIC DISTRIBUTORS", "Payment No: 1", dateText, "500.00",
+                          "Rupees Five Hundred Only"},
+                         false});
+
     documents.push_back({"frmReceipt", 30, pharma::receiptReportRun(pharmacyReceiptNo, ctx.YearCode),
                          text(QString::number(pharmacyReceiptNo), "PHARMA RECEIPT"),
                          {"RECEIPT", "Receipt No: " + QString::number(pharmacyReceiptNo), dateText, "12.00",
                           "Rupees Twelve Only"}});
+
+    // Every document the print settings know is printed here.
+    QSet<qint16> printed, known;
+    for (const Printed& document : documents)
+        printed << document.printCode;
+    for (const printing::PrintFormCode& code : printing::printFormCodes())
+        known << qint16(code.code);
+    EXPECT_EQ(printed, known);
 
     for (Printed& document : documents) {
         SCOPED_TRACE(document.name);
@@ -548,7 +676,9 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         const QString page = print(document);
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
         ASSERT_FALSE(page.isEmpty()) << "nothing was printed";
-        QStringList heading{"SUNRISE HOSPITAL", "RAJAN"};
+        QStringList heading{"SUNRISE HOSPITAL"};
+        if (document.ofPatient)
+            heading << "RAJAN";
         heading += document.heading;
         for (const QString& field : heading)
             EXPECT_TRUE(page.contains(field)) << field.toStdString() << "\n" << page.toStdString();
