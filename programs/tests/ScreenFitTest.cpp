@@ -269,9 +269,16 @@ QStringList placementFaults(QWidget& window, const QRect& screen, const QString&
         // rectangle in each holder's coordinates lies inside the holder. Worked from the
         // geometry, not from what the window system has exposed yet.
         bool clipped = false;
+        QString by;
         for (QWidget* holder = button->parentWidget(); holder && !clipped; holder = holder->parentWidget()) {
             const QRect inHolder(button->mapTo(holder, QPoint(0, 0)), button->size());
             clipped = !holder->rect().contains(inHolder);
+            if (clipped)
+                by = QStringLiteral(" (at %1 in %2 of %3)")
+                         .arg(QString::fromStdString(text(inHolder)),
+                              holder->objectName().isEmpty() ? QString::fromLatin1(holder->metaObject()->className())
+                                                             : holder->objectName(),
+                              QString::fromStdString(text(holder->rect())));
             if (holder == &window)
                 break;
         }
@@ -279,7 +286,7 @@ QStringList placementFaults(QWidget& window, const QRect& screen, const QString&
         // is what holds it. (Where the window manager has put the window by now, and so
         // the button's place on the screen, varies from run to run.)
         if (clipped)
-            faults << QStringLiteral("%1: %2 is out of sight").arg(name, button->objectName());
+            faults << QStringLiteral("%1: %2 is out of sight").arg(name, button->objectName()) + by;
     }
     return faults;
 }

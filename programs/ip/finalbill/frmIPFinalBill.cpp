@@ -122,10 +122,12 @@ frmIPFinalBill::frmIPFinalBill(QWidget* parent)
     lblDetails = new QLabel(QStringLiteral("Details"), this);
     lblDetails->setObjectName(QStringLiteral("lblDetails"));
     using ui::CellKind;
+    // The description holds a gathered bed line whole ("GENERAL / G1 From : 09/03/2026
+    // 09:30 To: 29/12/2026 01:46").
     sprDetails = new ui::EntryGrid(this, QStringLiteral("sprDetails"),
                                    {
                                        {.header = QStringLiteral("Date"), .widthTwips = 2200, .maxLength = 16},
-                                       {.header = QStringLiteral("Description"), .widthTwips = 5200, .maxLength = 250},
+                                       {.header = QStringLiteral("Description"), .widthTwips = 6000, .maxLength = 250},
                                        {.header = QStringLiteral("Bill Amount"), .kind = CellKind::Number,
                                         .widthTwips = 1600},
                                        {.header = QStringLiteral("Amount Recvd"), .kind = CellKind::Number,
