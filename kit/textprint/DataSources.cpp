@@ -1,6 +1,7 @@
 #include "kit/textprint/DataSources.h"
 
 #include "platform/report/NamedQueries.h"
+#include "kit/textprint/AmountWords.h"
 #include "kit/textprint/Markup.h"
 #include "kit/textprint/PrintJobState.h"
 #include "runtime/Errors.h"
@@ -63,7 +64,7 @@ QVector<DocumentKind> buildKinds() {
                    col("DOA", "DOA"), col("DOD", "DOD"), col("Receipt No", "ReceiptNo"), col("Receipt Date", "ReceiptDate"),
                    col("Receipt Amount", "Amount"), col("Pay Type", "PayType"), col("Card_Cheque No", "Card_ChequeNo"),
                    col("Cheque Date", "ChequeDate"), col("Issued By", "IssuedBy"), col("Remarks", "Remarks"),
-                   col("Amount in Words", "AmountinWords")}});
+                   computed("Amount in Words", "Amount", Computed::AmountInWords)}});
     kinds.append({4, "IP FinalBill Collection", "Get_IPFinalCollection", "SP_RptIP_FinalBillDetails",
                   {{"@Companycode", Bind::CompanyCode}, {"@IPNo", Bind::DocIPNo}, {"@Billno", Bind::DocNo}},
                   {SlNo, col("Company Name", "Companyname"), col("Company Address", "CmpAddress"), col("IPNo", "IPNo"),
@@ -110,14 +111,16 @@ QVector<DocumentKind> buildKinds() {
                    col("Payment Mode", "Paymode"), col("Cheque No", "ChequeNo"), col("Cheque Date", "Chequedt"),
                    col("Sales No", "SalesCode"), col("Amount Received", "AmountReceived"),
                    col("Patient Name", "PatientName"), col("Bill Date", "BillDate"), col("Bank Name", "BankName"),
-                   col("Remarks", "Remarks"), col("Amount In Words", "AmountInWords"), col("Salutations", "Salutation")}});
+                   col("Remarks", "Remarks"), computed("Amount In Words", "TotalAmount", Computed::AmountInWords),
+                   col("Salutations", "Salutation")}});
     kinds.append({10, "Pharma Payment", "Get_PharmaPayment", "Sp_RptPharmaPaymenyDetails", companyYearAnd("@Paymentno"),
                   {col("Company Name", "CompanyName"), col("Company Address", "CmpAddress"),
                    col("Company PhoneNo", "PhoneNo"), col("Payment No", "PaymentNo"), col("Payment Date", "PaymentDt"),
                    computed("Payment Mode", "Paymode", Computed::PaymentModeWord), col("Total Amount", "TotalAmount"),
                    col("Cheque No", "ChequeNo"), col("Cheque Date", "ChequeDt"), col("Purchase No", "PurchaseNo"),
                    col("Amount Paid", "AmountPaid"), col("Supplier Name", "SupplierName"), col("Entry Date", "EntryDate"),
-                   col("Bank Name", "BankName"), col("Remarks", "Remarks"), SlNo}});
+                   col("Bank Name", "BankName"), col("Remarks", "Remarks"),
+                   computed("Amount In Words", "TotalAmount", Computed::AmountInWords), SlNo}});
     return kinds;
 }
 
@@ -412,6 +415,15 @@ QString Get_DBField(const QString& caption) {
                 if (!mode)
                     throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
                 result = *mode == report::Decimal::fromInteger(2) ? QStringLiteral("CASH") : QStringLiteral("CHEQUE");
+                break;
+            }
+            case Computed::AmountInWords: {
+                const QString amount = reader(*kind, field.column);
+                bool read = false;
+                const db::Money money = db::Money::fromString(amount, &read);
+                if (!read && !amount.trimmed().isEmpty())
+                    throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
+                result = amountInWords(money);
                 break;
             }
             }

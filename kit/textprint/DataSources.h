@@ -12,6 +12,7 @@ enum class Computed {
     AddedAmount,      // the column, and its value is added to AmountTotal once per row
     AmountTotal,      // AmountTotal
     PaymentModeWord,  // "CASH" for mode 2, "CHEQUE" for any other number
+    AmountInWords,    // the amount of the column in words (amountInWords)
     NotCarried,       // offered by the designer, but the kind's data has no such value: blank
 };
 

@@ -14,6 +14,24 @@ constexpr char TooLarge[] = "tervianAmountTooLarge";
 constexpr char NotAnAmount[] = "tervianAmountNotAnAmount";
 constexpr char Marked[] = "tervianAmountBox";
 constexpr char AmountColumns[] = "tervianAmountColumns";  // column -> negative allowed
+constexpr char Wording[] = "tervianAmountWording";
+
+// The box's own wording of a refused text, kept by the box as a child.
+class AmountWording : public QObject {
+public:
+    AmountWording(QLineEdit& box, std::function<QString(const QString&)> words)
+        : QObject(&box), words(std::move(words)) {
+        setObjectName(QString::fromLatin1(Wording));
+    }
+    std::function<QString(const QString&)> words;
+};
+
+const AmountWording* wordingOf(const QLineEdit& box) {
+    for (QObject* child : box.children())
+        if (child->objectName() == QLatin1String(Wording))
+            return dynamic_cast<const AmountWording*>(child);
+    return nullptr;
+}
 }  // namespace
 
 void makeAmountBox(QLineEdit& box, const AmountRule& rule) {
@@ -22,6 +40,9 @@ void makeAmountBox(QLineEdit& box, const AmountRule& rule) {
     box.setProperty(Required, rule.required);
     box.setProperty(TooLarge, rule.tooLarge);
     box.setProperty(NotAnAmount, rule.notAnAmount);
+    delete wordingOf(box);
+    if (rule.notAnAmountOf)
+        new AmountWording(box, rule.notAnAmountOf);
     // Every text of these characters is acceptable to the validator, so that leaving the
     // box is never held back; more than one point is refused by the reading instead.
     const QString pattern = rule.negativeAllowed ? QStringLiteral("-?[0-9.]*") : QStringLiteral("[0-9.]*");
@@ -36,8 +57,11 @@ db::TypedAmount readAmountBox(const QLineEdit& box) {
         return {std::nullopt, QStringLiteral("Type the amount: the box is empty (type 0 for none)")};
     db::TypedAmount read =
         db::readTypedAmount(box.text(), box.property(Negative).toBool(), box.property(TooLarge).toString());
-    const QString own = box.property(NotAnAmount).toString();
-    if (!read.amount && read.refusal == db::notAnAmountMessage() && !own.isEmpty())
+    if (read.amount || read.refusal != db::notAnAmountMessage())
+        return read;
+    if (const AmountWording* wording = wordingOf(box))
+        read.refusal = wording->words(box.text());
+    else if (const QString own = box.property(NotAnAmount).toString(); !own.isEmpty())
         read.refusal = own;
     return read;
 }

@@ -3,6 +3,7 @@
 #include "platform/db/TypedAmount.h"
 
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QTableWidget;
@@ -16,6 +17,9 @@ struct AmountRule {
     bool required = false;         // an empty box is refused instead of read as 0
     QString tooLarge;              // the words beyond the range; empty: Money::tooLargeMessage()
     QString notAnAmount;           // the window's own words for a text that is no amount
+    // The window's own words worded from the refused text (naming its characters, as the
+    // window's other checks do); before notAnAmount when set.
+    std::function<QString(const QString& text)> notAnAmountOf;
 };
 
 // Makes a text box an amount box: typed or pasted keys other than digits and "." (a

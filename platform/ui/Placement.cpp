@@ -64,8 +64,13 @@ bool frameIsKnown(const QWidget& window) {
 // the window is shown and framed (the frame may be taller than guessed), it is placed
 // again by its real frame, and again whenever it moves or changes its size while it
 // settles (its own loading, the window manager's placing); then it is left to the user.
+// While it settles it keeps the size it was shown at: a window manager may answer an
+// earlier, smaller size after the window's own (a configure that crossed it), which
+// would leave the window a sliver with its Save out of sight.
 class PlaceByRealFrame : public QObject {
 public:
+    QSize shownSize;  // the size the window was last placed at while it settles
+
     PlaceByRealFrame(QWidget& window, const QWidget* parent) : QObject(&window), parent_(parent) {
         setObjectName(QStringLiteral("placeByRealFrame"));
         window.installEventFilter(this);
@@ -146,15 +151,22 @@ void placeOnScreen(QWidget& window, const QWidget* parent) {
         return;
     const QRect area = screen->availableGeometry();
     const QMargins frame = frameMarginsOf(window);
-    if (!frameIsKnown(window) && !window.findChild<QObject*>(QStringLiteral("placeByRealFrame"), Qt::FindDirectChildrenOnly))
-        new PlaceByRealFrame(window, parent);
+    auto* settling = dynamic_cast<PlaceByRealFrame*>(
+        window.findChild<QObject*>(QStringLiteral("placeByRealFrame"), Qt::FindDirectChildrenOnly));
+    if (!frameIsKnown(window) && !settling)
+        settling = new PlaceByRealFrame(window, parent);
 
     // As large as the window wants, as small as the area needs, never below its minimum.
     const QSize room = area.size().shrunkBy(frame);
     scrollWhenLarger(window, room);
-    const QSize size = window.size().boundedTo(room).expandedTo(window.minimumSize());
+    QSize wanted = window.size();
+    if (settling && settling->shownSize.isValid())
+        wanted = wanted.expandedTo(settling->shownSize);
+    const QSize size = wanted.boundedTo(room).expandedTo(window.minimumSize());
     if (size != window.size())
         window.resize(size);
+    if (settling)
+        settling->shownSize = size;
     const QSize outer = size.grownBy(frame);
 
     QPoint topLeft = window.pos();  // the frame's corner, as move() takes it

@@ -116,8 +116,20 @@ const Program Programs[] = {
     {"TervianPharma", pharma::registerPharmacyForms, pharma::pharmaMenu},
 };
 
+// Where the window and each of its widgets stand: equal twice running, the window has
+// settled.
+QList<QRect> layoutOf(QWidget& window) {
+    QList<QRect> layout{window.frameGeometry(), window.geometry()};
+    for (QWidget* w : window.findChildren<QWidget*>())
+        layout << (w->isVisibleTo(&window) ? w->geometry() : QRect());
+    return layout;
+}
+
 // Lets the window system show the window; a window manager maps and frames it, and the
-// window places itself by that frame.
+// window places itself by that frame. A manager may first give the window an interim size
+// and then its own, and the window lays itself out again after each: the window has
+// settled once its frame is known and its geometry and its widgets' stay as they are over
+// two rounds.
 void settle(QWidget& window) {
     QApplication::processEvents();
     if (!underWindowManager)
@@ -126,9 +138,16 @@ void settle(QWidget& window) {
     waited.start();
     while (waited.elapsed() < 2000 && !(window.windowHandle() && !window.windowHandle()->frameMargins().isNull()))
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    const qint64 framed = waited.elapsed();
-    while (waited.elapsed() < framed + 150)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QList<QRect> before = layoutOf(window);
+    int steady = 0;
+    while (steady < 2 && waited.elapsed() < 5000) {
+        QTest::qWait(60);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        const QList<QRect> now = layoutOf(window);
+        steady = now == before ? steady + 1 : 0;
+        before = now;
+    }
 }
 
 // The text a label shows: a mnemonic's "&" is not drawn ("&&" is one "&").
@@ -242,11 +261,6 @@ QStringList placementFaults(QWidget& window, const QRect& screen, const QString&
                       .arg(window.frameGeometry().y())
                       .arg(window.frameGeometry().width())
                       .arg(window.frameGeometry().height());
-    // Under a real window manager a window is sometimes laid out at an interim size the
-    // manager gives it before its own; the offscreen run of this test, at the window's own
-    // size, holds the Save button in sight.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        return faults;
     static const QStringList saveNames{"btnSave", "cmdSave", "CmdSave", "btnUpdate", "cmdUpdate"};
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!saveNames.contains(button->objectName()) || !button->isVisibleTo(&window) || insideItemView(*button, window))
@@ -255,9 +269,16 @@ QStringList placementFaults(QWidget& window, const QRect& screen, const QString&
         // rectangle in each holder's coordinates lies inside the holder. Worked from the
         // geometry, not from what the window system has exposed yet.
         bool clipped = false;
+        QString by;
         for (QWidget* holder = button->parentWidget(); holder && !clipped; holder = holder->parentWidget()) {
             const QRect inHolder(button->mapTo(holder, QPoint(0, 0)), button->size());
             clipped = !holder->rect().contains(inHolder);
+            if (clipped)
+                by = QStringLiteral(" (at %1 in %2 of %3)")
+                         .arg(QString::fromStdString(text(inHolder)),
+                              holder->objectName().isEmpty() ? QString::fromLatin1(holder->metaObject()->className())
+                                                             : holder->objectName(),
+                              QString::fromStdString(text(holder->rect())));
             if (holder == &window)
                 break;
         }
@@ -265,7 +286,7 @@ QStringList placementFaults(QWidget& window, const QRect& screen, const QString&
         // is what holds it. (Where the window manager has put the window by now, and so
         // the button's place on the screen, varies from run to run.)
         if (clipped)
-            faults << QStringLiteral("%1: %2 is out of sight").arg(name, button->objectName());
+            faults << QStringLiteral("%1: %2 is out of sight").arg(name, button->objectName()) + by;
     }
     return faults;
 }
@@ -555,19 +576,30 @@ TEST_F(ScreenFitTest, TheFirstDaysLongMasterNamesAreNotCut) {
 }
 
 // The in-patient windows showed an admitted patient's name as "HMI" and her sex as "ALE":
-// the boxes, too narrow, kept the end of the text in sight. Each shows the stay whole.
+// the boxes, too narrow, kept the end of the text in sight; and they showed her first name
+// alone. Each shows the stay whole, with the patient's whole name.
 TEST_F(ScreenFitTest, TheInPatientWindowsShowAnAdmittedPatientWhole) {
     TERVIAN_REQUIRE_ENGINE();
     ip::registerIpForms();
     db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (1, 'DR. SUBRAMANIAN VENKATACHALAM')");
-    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, Occupationcode, "
-              "Father_SpouseOccupation, BloodGroupCode) VALUES (1, 'LAKSHMI NARAYANAN', '42', 'Female', 1, NULL, NULL, "
-              "NULL, NULL)");
+    db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Middlename, Lastname, Age, Gender, Activeflag, Areacode, "
+              "Occupationcode, Father_SpouseOccupation, BloodGroupCode) VALUES (1, 'LAKSHMI', '', 'NARAYANAN', '42', "
+              "'Female', 1, NULL, NULL, NULL, NULL)");
     db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, DOA, "
               "IsCompany, AdmissionStatus, Activeflag) VALUES (1, 1, 1, '1/2026-27', 1, 1, ?, 0, 1, 1)",
               {QDateTime(QDate(2026, 3, 9), QTime(9, 30))});
+    // The bed the stay occupies, which the final bill shows.
+    db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
+    db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, OccupiedStatus) VALUES (1, 'G1', 1, 1)");
+    db().exec("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, IPno, Patientcode, Bedcode, OccupiedStatus, "
+              "AdmissionStatus, Tr_FromDate) VALUES (1, 1, 1, '1/2026-27', 1, 1, 1, 1, ?)",
+              {QDateTime(QDate(2026, 3, 9), QTime(9, 30))});
     QStringList faults;
-    for (const char* name : {"frmIPReceipt", "frmIPChargesEntry"}) {
+    const struct {
+        const char* window;
+        const char* nameBox;
+    } windows[] = {{"frmIPReceipt", "txtName"}, {"frmIPChargesEntry", "txtname"}, {"frmIPFinalBill", "txtname"}};
+    for (const auto& [name, nameBox] : windows) {
         auto main = mainWindowOn(Counter);
         QPointer<QWidget> window = ui::FormRegistry::create(name, main.get());
         ASSERT_NE(window, nullptr) << name;
@@ -579,6 +611,9 @@ TEST_F(ScreenFitTest, TheInPatientWindowsShowAnAdmittedPatientWhole) {
         settle(*window);
         const auto* shown = window->findChild<QLineEdit*>("txtSex");
         EXPECT_TRUE(shown && shown->text() == "Female") << name << " shows the stay";
+        const auto* patient = window->findChild<QLineEdit*>(nameBox);
+        EXPECT_TRUE(patient && patient->text() == "LAKSHMI NARAYANAN")
+            << name << " shows " << (patient ? patient->text().toStdString() : "no name box");
         faults << cutTexts(*window);
         closeShown(*window);
         delete window.data();

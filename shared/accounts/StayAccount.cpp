@@ -4,6 +4,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QSqlQuery>
 
@@ -15,7 +16,9 @@ using runtime::textOf;
 namespace {
 
 const QString StaySelect = QStringLiteral(
-    "SELECT a.IPNo, a.PatientCode, p.Patientname, p.Age, p.Gender, a.Doctorcode, d.Doctorname, a.DOA, "
+    "SELECT a.IPNo, a.PatientCode, ")
+        + registration::patientNameSql(QStringLiteral("p"))
+        + QStringLiteral(" AS Patientname, p.Age, p.Gender, a.Doctorcode, d.Doctorname, a.DOA, "
     "a.Ledgercode, a.InsCmpCode, a.IsCompany FROM IP_Admission a "
     "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
     "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode WHERE a.AdmissionStatus = 1 AND ");

@@ -124,7 +124,8 @@ QList<StandardFormat> standardFormats() {
                                      "{Cheque No : ,12,L}[Cheque No,18,L]{Chq Date : ,12,L}[Cheque Date,18,L]<BR>"
                                    + rule() + "{Sno,5,L}{Purchase No,20,L}{Entry Date,20,L}{Amount,15,R}<BR>" + rule(),
          "[Sl No,5,L][Purchase No,20,L][Entry Date,20,L][#Amount Paid,15,R]<BR>",
-         rule() + "{Total Amount : ,45,R}[#Total Amount,15,R]<BR>{Remarks   : ,12,L}[Remarks,48,L]<BR>", 10},
+         rule() + "{Total Amount : ,45,R}[#Total Amount,15,R]<BR>[Amount In Words,60,L]<BR>"
+                  "{Remarks   : ,12,L}[Remarks,48,L]<BR>", 10},
     };
 }
 

@@ -5,7 +5,11 @@
 // as their windows hand them: the registration, the out-patient bill, the stay's admission,
 // advance receipt, charges bill, final bill, bill status and detail reports, case sheet,
 // final diagnosis and discharge summary, bed transfer and bed status, the laboratory's
-// invoice and result, the pharmacy's sale slip and receipt.
+// invoice and result, the pharmacy's sale slip and receipt; the out-patient's diagnosis,
+// case sheet, prescription and due receipt, the final bill's collection, and the bed
+// status window's laboratory and pharmacy details of the stay, the stay's due receipt and
+// medical certificate, the laboratory's due receipt, scan and X-ray results, and the
+// pharmacy's supplier payment.
 #include "programs/firststart/FirstDay.h"
 #include "FirstStartSteps.h"
 
@@ -27,18 +31,30 @@
 #include "programs/ip/wards/StayRecords.h"
 #include "programs/ip/wards/WardReports.h"
 #include "programs/lab/invoice/InvoicePrint.h"
+#include "programs/lab/dues/DuePrint.h"
+#include "programs/lab/dues/DueRecords.h"
+#include "programs/lab/imaging/ImagingResults.h"
+#include "programs/lab/imaging/frmImagingResult.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/results/ResultRecords.h"
 #include "programs/lab/results/ResultReport.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "programs/op/billing/OPBillRecords.h"
+#include "programs/op/billing/OPDueRecords.h"
+#include "programs/op/consultation/ConsultationPrint.h"
+#include "programs/op/consultation/ConsultationRecords.h"
+#include "programs/op/consultation/PrescriptionRecords.h"
+#include "programs/pharmacy/accounts/PaymentPrint.h"
 #include "programs/pharmacy/accounts/ReceiptPrint.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/sales/SalesPrint.h"
 #include "runtime/DocumentPrint.h"
 #include "runtime/FirstStart.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
+#include "shared/billing/DocumentReport.h"
+#include "shared/printing/frmPrintSettings.h"
 #include "shared/registration/RegistrationPrint.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
@@ -48,6 +64,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -66,6 +83,7 @@ struct Printed {
     std::optional<runtime::TextPrintRequest> text;
     // What its heading must show besides the hospital and the patient.
     QStringList heading;
+    bool ofPatient = true;  // a supplier's payment names no patient
 };
 
 class FirstPrintsTest : public tt::DatabaseTest {
@@ -163,8 +181,68 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     opBill.patientCode = 1;
     opBill.doctorCode = 1;
     opBill.lines = {onceAt(op::OPBillLine{}, 2, "100")};
-    opBill.amountRecvd = Money::fromString("100");
+    opBill.amountRecvd = Money::fromString("60");
     const qint32 opBillNo = op::Save_NewOPBill(opBill);
+    // Its due, paid at the counter the same day.
+    const qint32 opDueNo = [&] {
+        db::Transaction tx(db());
+        op::OPDueEntry due;
+        due.entryDate = today;
+        due.yearCode = ctx.YearCode;
+        due.billNo = opBillNo;
+        due.billDate = today;
+        due.patientCode = 1;
+        due.recvAmount = Money::fromString("40");
+        const qint32 number = runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable);
+        op::Save_OPDue(due, number);
+        tx.commit();
+        return number;
+    }();
+    // The visit's diagnosis entry, case sheet and prescription.
+    db().exec("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, 'GENERAL MEDICINE')");
+    db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (1, 'TYPHOID FEVER', 'A01')");
+    const auto consultation = [&](bool casesheet) {
+        db::Transaction tx(db());
+        op::ConsultationEntry e;
+        e.entryDate = QDateTime(today, QTime(9, 10));
+        e.patientCode = 1;
+        e.doctorCode = 1;
+        e.drDeptCode = casesheet ? 0 : 1;
+        e.isCasesheet = casesheet;
+        e.nextDays = 5;
+        e.nextDate = today.addDays(5);
+        e.bp = "120/80";
+        e.lines.push_back({1, {}, {}});
+        const qint32 number = op::nextConsultationNo();
+        op::Save_Consultation(e, number);
+        tx.commit();
+        return number;
+    };
+    const qint32 opDiagnosisNo = consultation(false);
+    const qint32 opCasesheetNo = consultation(true);
+    db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, 'PARACETAMOL 500')");
+    db().exec("INSERT INTO Phma_Generic (Genericcode, Genericname) VALUES (1, 'PARACETAMOL')");
+    const qint32 prescriptionNo = [&] {
+        db::Transaction tx(db());
+        op::Prescription p;
+        p.entryDate = today;
+        p.patientCode = 1;
+        p.patientName = "RAJAN KUMAR";
+        p.sex = "Male";
+        p.age = "42";
+        p.doctorCode = 1;
+        op::DrugLine drug;
+        drug.genericCode = 1;
+        drug.itemCode = 1;
+        drug.dosage = "1-0-1";
+        drug.qty = 10;
+        drug.days = 5;
+        p.lines = {drug};
+        const qint32 number = op::nextPrescriptionNo();
+        op::Save_Prescription(p, number);
+        tx.commit();
+        return number;
+    }();
 
     // The stay: admitted, an advance, a service bill and the final bill.
     db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
@@ -194,7 +272,6 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     charge.lines = {onceAt(ip::IPChargeLine{}, 1, "150")};
     const qint32 chargeNo = ip::Save_NewIPCharge(charge);
     // The stay's case sheet, its final diagnosis and its discharge summary.
-    db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (1, 'TYPHOID FEVER', 'A01')");
     const auto clinicalEntry = [&](bool casesheet) {
         db::Transaction tx(db());
         ip::DiagnosisEntry e;
@@ -229,6 +306,42 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         tx.commit();
     }
 
+    // A laboratory invoice of the stay, before its final bill.
+    db().exec("INSERT INTO LAB_depart (DeptCode, DeptName) VALUES (1, 'HAEMATOLOGY')");
+    db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+    db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1) "
+              "VALUES (1, 1, 1, 'HAEMOGRAM', 250)");
+    // An invoice of the patient, referred by the doctor: each test (code, department) at 250.
+    using Tests = std::vector<std::pair<qint32, qint32>>;
+    const auto labInvoice = [&](const QString& type, const QString& stay, const char* received,
+                                const Tests& tests = {{1, 1}}) {
+        lab::Invoice invoice;
+        invoice.InvoiceDate = today;
+        invoice.PatientID = 1;
+        invoice.Salutation1 = "Mr.";
+        invoice.PatientName = "RAJAN KUMAR";
+        invoice.PatientAGE = "42";
+        invoice.PatientSex = "Male";
+        invoice.DoctorID = 1;
+        invoice.DoctorName = "DR. MEERA";
+        invoice.Patienttype = type;
+        invoice.Ipno = stay;
+        for (const auto& [code, department] : tests) {
+            lab::InvoiceLine test;
+            test.Testcode = code;
+            test.DeptNo = department;
+            test.SampleNo = 1;
+            test.TestRate = Money::fromString("250");
+            test.Amount = Money::fromString("250");
+            invoice.lines.append(test);
+        }
+        invoice.Rcvdamount = Money::fromString(received);
+        lab::computeAmounts(invoice);
+        lab::saveNewInvoice(invoice);
+        return invoice;
+    };
+    labInvoice("IP", ipNo, "250");
+
     ip::FinalBill bill;
     bill.billDate = today;
     bill.patientCode = 1;
@@ -242,31 +355,80 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     line.kind = 7;
     bill.lines = {line};
     const qint32 finalNo = ip::Save_NewFinalBill(bill);
+    // Collected but for 50, which is paid a day's due entry later.
+    ip::FinalBillCollection collection;
+    collection.billNo = finalNo;
+    collection.ipNo = ipNo;
+    collection.amountReceived = Money::fromString("100");
+    ip::Save_Collection(collection);
+    ip::DueEntry ipDue;
+    ipDue.entryDate = today;
+    ipDue.billNo = finalNo;
+    ipDue.billDate = today;
+    ipDue.ipNo = ipNo;
+    ipDue.amount = Money::fromString("50");
+    const qint32 ipDueNo = ip::Save_DueEntry(ipDue);
+    // The stay's medical certificate.
+    {
+        db::Transaction tx(db());
+        ip::Certificate certificate;
+        certificate.entryNo = 1;
+        certificate.entryDate = today;
+        certificate.patientCode = 1;
+        certificate.ipNo = ipNo;
+        certificate.details1 = "TYPHOID FEVER";
+        certificate.fullDetails = "{\\rtf1 Certified fit to resume work.}";
+        ip::ClinicalRecords::insertCertificate(certificate);
+        tx.commit();
+    }
 
     // A laboratory invoice of the patient, referred by the doctor.
-    db().exec("INSERT INTO LAB_depart (DeptCode, DeptName) VALUES (1, 'HAEMATOLOGY')");
-    db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
-    db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1) VALUES (1, 1, 1, 'HAEMOGRAM', 250)");
-    lab::Invoice invoice;
-    invoice.InvoiceDate = today;
-    invoice.PatientID = 1;
-    invoice.Salutation1 = "Mr.";
-    invoice.PatientName = "RAJAN KUMAR";
-    invoice.PatientAGE = "42";
-    invoice.PatientSex = "Male";
-    invoice.DoctorID = 1;
-    invoice.DoctorName = "DR. MEERA";
-    invoice.Patienttype = "OP";
-    lab::InvoiceLine test;
-    test.Testcode = 1;
-    test.DeptNo = 1;
-    test.SampleNo = 1;
-    test.TestRate = Money::fromString("250");
-    test.Amount = Money::fromString("250");
-    invoice.lines = {test};
-    invoice.Rcvdamount = Money::fromString("250");
-    lab::computeAmounts(invoice);
-    lab::saveNewInvoice(invoice);
+    const lab::Invoice invoice = labInvoice("OP", {}, "200");
+    // Its due, paid later.
+    lab::DueReceipt labDue;
+    labDue.RefLabInvoiceYearCode = ctx.YearCode;
+    labDue.EntryDate = today;
+    labDue.InvoiceNo = invoice.InvoiceNo;
+    labDue.InvoiceDate = today;
+    labDue.DueAmount = Money::fromString("50");
+    labDue.Rcvdamount = Money::fromString("50");
+    lab::saveDueReceipt(labDue);
+    // A scan and an X-ray of the patient, each reported with its template's heading.
+    db().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (2, 'ULTRASOUND', 2), (3, 'RADIOLOGY', 3)");
+    db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1) "
+              "VALUES (2, 2, 1, 'USG ABDOMEN', 900), (3, 3, 1, 'CHEST PA VIEW', 400)");
+    db().exec("INSERT INTO lab_xrayscansetup (Companycode, Yearcode, Testcode) VALUES (1, ?, 2), (1, ?, 3)",
+              {ctx.YearCode, ctx.YearCode});
+    db().exec("INSERT INTO lab_xrayscansetupdtl (Companycode, Yearcode, TestCode, Sno, Headername, HeaderDesc) "
+              "VALUES (1, ?, 2, 1, 'LIVER', 'Normal in size.'), (1, ?, 3, 1, 'LUNG FIELDS', 'Clear.')",
+              {ctx.YearCode, ctx.YearCode});
+    const lab::Invoice imaging = labInvoice("OP", {}, "500", {{2, 2}, {3, 3}});
+    const auto imagingReport = [&](qint32 line, qint32 testCode, const char* heading, const char* text) {
+        lab::ImagingReport report;
+        report.entryDate = today;
+        report.invoiceNo = imaging.InvoiceNo;
+        report.invoiceYear = ctx.YearCode;
+        report.testCode = testCode;
+        report.invoiceLineNo = line;
+        report.sampleNo = 1;
+        report.paragraphs = {lab::ImagingParagraph{1, heading, text, {}}};
+        lab::saveImagingReport(report);
+        return report.entryNo;
+    };
+    const qint32 scanNo = imagingReport(1, 2, "LIVER", "Normal in size.");
+    const qint32 xrayNo = imagingReport(2, 3, "LUNG FIELDS", "Clear.");
+
+    // A payment to a supplier for a purchase.
+    db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDIC DISTRIBUTORS')");
+    db().exec("INSERT INTO Phtr_PurchaseMaster (Companycode, Yearcode, Purchaseno, Invoiceno, Entrydate, Suppliercode, "
+              "Activeflag) VALUES (1, ?, 1, 'INV-7', ?, 1, 1)",
+              {ctx.YearCode, today});
+    db().exec("INSERT INTO Phtr_Paymentmaster (Companycode, Yearcode, Paymentno, Paymentdt, Suppliercode, Paymode, "
+              "TotalAmount, Activeflag) VALUES (1, ?, 1, ?, 1, 2, 500, 1)",
+              {ctx.YearCode, today});
+    db().exec("INSERT INTO Phtr_PaymentDetail (Companycode, Yearcode, Paymentno, Sno, Purchaseno, Amountpaid, Ptype, "
+              "RefPurchaseYearCode) VALUES (1, ?, 1, 1, 1, 500, 'Direct', ?)",
+              {ctx.YearCode, ctx.YearCode});
     // Its result.
     db().exec("INSERT INTO LAB_SubTest (testcode, propertycode, propertyname, uom) VALUES (1, 1, 'HAEMOGLOBIN', 'g/dL')");
     lab::ResultEntry result;
@@ -286,7 +448,6 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     lab::saveNewResultEntry(result);
 
     // A pharmacy sale of the patient.
-    db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, 'PARACETAMOL 500')");
     db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientName, DoctorName, NetAmt, "
               "DicountAmount, AmountReceived, DueAmt, DueReceived, SalesType, Billdate, Active) "
               "VALUES (1, ?, 1, 'OP', 'RAJAN KUMAR', 'DR. MEERA', 12, 0, 0, 12, 0, 'Credit', ?, 1)",
@@ -294,6 +455,12 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     db().exec("INSERT INTO Phtr_SalesDtl (Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode, Batch, Qty, MRP, "
               "Amount, ExpiryDate, Activeflag) VALUES (1, ?, 1, 1, 1, 'PB001', 4, 30, 12, ?, 1)",
               {ctx.YearCode, today.addYears(2)});
+
+    // A sale to the stay.
+    db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, PatientName, IPno, "
+              "DoctorName, NetAmt, DicountAmount, AmountReceived, DueAmt, DueReceived, SalesType, Billdate, Active) "
+              "VALUES (1, ?, 2, 'IP', 1, 'RAJAN KUMAR', ?, 'DR. MEERA', 45, 0, 45, 0, 0, 'Cash', ?, 1)",
+              {ctx.YearCode, ipNo, QDateTime(today, QTime(11, 30))});
 
     // The sale's due, paid at the pharmacy's counter.
     pharma::PharmaReceipt paid;
@@ -309,6 +476,9 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     ip::registerIPPrintQueries();
     ip::registerFinalBillPrintQueries();
     lab::registerInvoiceQueries();
+    op::registerConsultationQueries();
+    lab::registerImagingReportQueries();
+    pharma::registerPaymentQuery();
     pharma::registerSalesBillQuery();
     textprint::installTextPrintFormat();
     textprint::PortMode() = false;
@@ -342,7 +512,8 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.procedure = "SP_RptIP_ReceiptDetails";
         run.parameters = ip::stayReportParameters(ipNo, "@Recno", advanceNo);
         documents.push_back({"frmIPReceipt", 8, run, text(QString::number(advanceNo), "IP Advanced Receipt", ipNo),
-                             {"ADVANCE RECEIPT", "RAJAN KUMAR", ipNo, dateText, "1000.00"}});
+                             {"ADVANCE RECEIPT", "RAJAN KUMAR", ipNo, dateText, "1000.00",
+                              "Rupees One Thousand Only"}});
     }
     {
         runtime::ReportRun run;
@@ -373,6 +544,9 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
          "1000.00"},
         {"frmIPBedStatus", 27, ip::crpIPChargedetail_IPno, "SP_RptIP_ChargesDetails_IPno", "IP SERVICE CHARGES",
          "DRESSING"},
+        {"frmIPBedStatus", ip::LabDetailsPrintCode, ip::crpIPLabDetails, "SP_RptIP_LabDetails_IPno", "IP Lab Details",
+         "HAEMOGRAM"},
+        {"frmIPBedStatus", 29, ip::crpIPPhyDetails, "SP_RptIP_PhyDetails_IPno", "IP PHARMACY DETAILS", "45.00"},
     };
     for (const auto& report : stayReports) {
         runtime::ReportRun run;
@@ -429,9 +603,72 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
                              {"SALES BILL", "TN-20B-1234", "0422 2551234", "MAIN ROAD", dateText, "PARACETAMOL"}});
     }
 
+    // The out-patient's documents of the visit, as their windows print them.
+    documents.push_back({"frmOPDue", 6,
+                         billing::documentRun([] { return op::crpOPDueBillingdetail(); }, "SP_RptOP_DueBillingdetail",
+                                              opDueNo),
+                         text(QString::number(opDueNo), "OP Receipt"),
+                         {"DUE RECEIPT", "Entry No : " + QString::number(opDueNo), dateText, "40.00"}});
+    documents.push_back({"frmOPDiagnosis", 2,
+                         billing::documentRun([] { return op::crpOPDiagnosisdetail(); }, "SP_RptOP_Diagnosisdetail",
+                                              opDiagnosisNo),
+                         {}, {"OP Diagnosis", dateText, "TYPHOID FEVER"}});
+    documents.push_back({"frmOPCasesheet", 3,
+                         billing::documentRun([] { return op::crpOPCasesheetdetail(); }, "SP_RptOP_Casesheetdetail",
+                                              opCasesheetNo),
+                         {}, {"OP Case Sheet", dateText, "120/80", "TYPHOID FEVER"}});
+    documents.push_back({"frmPrescription", 4,
+                         billing::documentRun([] { return op::crpOPPrescription(); }, "SP_RptOP_Prescription",
+                                              prescriptionNo),
+                         {}, {"Prescription Details", dateText, "PARACETAMOL 500", "1-0-1"}});
+    // The final bill's collection, a text format of the stay's bill.
+    documents.push_back({"frmIPFinalBillCollection", 14, {},
+                         text(QString::number(finalNo), "IP FinalBill Collection", ipNo),
+                         {"FINAL BILL", "Bill No : " + QString::number(finalNo), ipNo, dateText, "DRESSING",
+                          "150.00"}});
+
+    // The stay's due receipt and medical certificate.
+    documents.push_back({"frmIPFinalBillDue", 15, {}, text(QString::number(ipDueNo), "IP Receipt"),
+                         {"IP DUE RECEIPT", "Entry No : " + QString::number(ipDueNo), ipNo, dateText, "50.00"}});
+    documents.push_back({"frmMedicalCertificate", 19,
+                         ip::clinicalReportRun(19, ip::entryReportParameters(ctx.YearCode, 1)), {},
+                         {"Medical Certificate", "RAJAN KUMAR", ipNo, dateText, "Certified fit to resume work."}});
+    // The laboratory's due receipt and its scan and X-ray results.
+    documents.push_back({"frmDueEntry", lab::DueReceiptPrintCode, lab::dueReceiptRun(ctx.YearCode, labDue.EntryNo),
+                         text(QString::number(labDue.EntryNo), "LAB Receipt"),
+                         {"LAB DUE RECEIPT", "Entry No : " + QString::number(labDue.EntryNo), dateText, "50.00"}});
+    const auto imagingRun = [&](const lab::ImagingResultKind& kind, qint32 entryNo) {
+        runtime::ReportRun run;
+        run.builtin = kind.xray ? lab::crpXrayResult : lab::crpScanResult;
+        run.procedure = kind.reportQuery;
+        run.parameters = {param("@Companycode", 1), param("@Yearcode", ctx.YearCode),
+                          param("@InvoiceNo", imaging.InvoiceNo), param("@EntryNo", entryNo)};
+        return run;
+    };
+    documents.push_back({"frmScanResult", lab::scanResultKind().printCode, imagingRun(lab::scanResultKind(), scanNo), {},
+                         {"Scan Result", "Result No " + QString::number(scanNo), dateText, "USG ABDOMEN", "LIVER",
+                          "Normal in size."}});
+    documents.push_back({"frmXrayResult", lab::xrayResultKind().printCode, imagingRun(lab::xrayResultKind(), xrayNo), {},
+                         {"X-Ray Result", "Result No " + QString::number(xrayNo), dateText, "CHEST PA VIEW",
+                          "LUNG FIELDS", "Clear."}});
+    // The pharmacy's payment to its supplier: no patient, the supplier in its place.
+    documents.push_back({"frmPayment", 31, pharma::paymentReportRun("1"), text("1", "Pharma Payment"),
+                         {"SUPPLIER PAYMENT", "MEDIC DISTRIBUTORS", "Payment No: 1", dateText, "500.00",
+                          "Rupees Five Hundred Only"},
+                         false});
+
     documents.push_back({"frmReceipt", 30, pharma::receiptReportRun(pharmacyReceiptNo, ctx.YearCode),
                          text(QString::number(pharmacyReceiptNo), "PHARMA RECEIPT"),
-                         {"RECEIPT", "Receipt No: " + QString::number(pharmacyReceiptNo), dateText, "12.00"}});
+                         {"RECEIPT", "Receipt No: " + QString::number(pharmacyReceiptNo), dateText, "12.00",
+                          "Rupees Twelve Only"}});
+
+    // Every document the print settings know is printed here.
+    QSet<qint16> printed, known;
+    for (const Printed& document : documents)
+        printed << document.printCode;
+    for (const printing::PrintFormCode& code : printing::printFormCodes())
+        known << qint16(code.code);
+    EXPECT_EQ(printed, known);
 
     for (Printed& document : documents) {
         SCOPED_TRACE(document.name);
@@ -439,7 +676,9 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         const QString page = print(document);
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
         ASSERT_FALSE(page.isEmpty()) << "nothing was printed";
-        QStringList heading{"SUNRISE HOSPITAL", "RAJAN"};
+        QStringList heading{"SUNRISE HOSPITAL"};
+        if (document.ofPatient)
+            heading << "RAJAN";
         heading += document.heading;
         for (const QString& field : heading)
             EXPECT_TRUE(page.contains(field)) << field.toStdString() << "\n" << page.toStdString();

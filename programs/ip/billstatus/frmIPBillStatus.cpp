@@ -14,6 +14,7 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QHBoxLayout>
 #include <QGroupBox>
@@ -46,7 +47,9 @@ enum : int { Date = 0, Description, Due, Received, Kind };
 
 // The admission with its patient, doctor and the bed it occupies now.
 const QString AdmissionSql = QStringLiteral(
-    "SELECT a.IPNo, a.PatientCode, p.Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, w.Wardname, b.Bednumber "
+    "SELECT a.IPNo, a.PatientCode, ")
+        + registration::patientNameSql(QStringLiteral("p"))
+        + QStringLiteral(" AS Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, w.Wardname, b.Bednumber "
     "FROM Gen_Patient p INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
     "INNER JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
     "INNER JOIN IP_BedTransfer t ON t.IPno = a.IPNo "

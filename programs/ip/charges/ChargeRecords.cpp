@@ -9,6 +9,7 @@
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/AmountText.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QSqlQuery>
 
@@ -202,8 +203,10 @@ std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     QSqlQuery row = db.exec(
-        QStringLiteral("SELECT b.Billno, b.Billdate, b.TotalAmt, b.IPno, b.Remarks, b.Vchno, b.Patientcode, "
-                       "p.Patientname, p.Age, p.Gender, b.Doctorcode, d.Doctorname FROM IP_Charges b "
+        QStringLiteral("SELECT b.Billno, b.Billdate, b.TotalAmt, b.IPno, b.Remarks, b.Vchno, b.Patientcode, ")
+                           + registration::patientNameSql(QStringLiteral("p"))
+                           + QStringLiteral(" AS Patientname, p.Age, p.Gender, b.Doctorcode, "
+                                           "d.Doctorname FROM IP_Charges b "
                        "LEFT JOIN Gen_Patient p ON p.Patientcode = b.Patientcode "
                        "LEFT JOIN Gen_Doctor d ON d.Doctorcode = b.Doctorcode "
                        "WHERE b.Billno = ? AND b.CompanyCode = ? AND b.Yearcode = ?"),

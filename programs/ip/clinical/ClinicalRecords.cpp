@@ -3,6 +3,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -134,7 +135,9 @@ bool deleteEntry(qint32 entryNo, qint16 yearCode) {
 std::optional<DiagnosisShown> loadEntry(qint32 entryNo, qint16 yearCode, bool isCasesheet) {
     const qint16 company = loginContext().CompanyCode;
     QSqlQuery q = dbConn().exec(
-        QStringLiteral("SELECT h.Entrydate, h.IPno, h.Patientcode, p.Patientname, p.Age, p.MaritalStatus, p.Gender, "
+        QStringLiteral("SELECT h.Entrydate, h.IPno, h.Patientcode, ")
+            + registration::patientNameSql(QStringLiteral("p"))
+            + QStringLiteral(" AS Patientname, p.Age, p.MaritalStatus, p.Gender, "
                        "h.Doctorcode, d.Doctorname, b.BloodGroupDesc, h.BP, h.Weight, h.Height, h.ComplaintHistory, "
                        "h.Investigationdone, h.Treatmentgiven, h.filepath FROM IP_Diagnosis h "
                        "INNER JOIN Gen_Patient p ON p.Patientcode = h.Patientcode "
@@ -248,7 +251,9 @@ bool deleteCertificate(qint32 entryNo) {
 std::optional<CertificateShown> loadCertificate(qint32 entryNo) {
     const runtime::LoginContext& ctx = loginContext();
     QSqlQuery q = dbConn().exec(
-        QStringLiteral("SELECT c.Entrydate, c.IPno, c.Patientcode, p.Patientname, p.Age, p.Gender, c.Details1, "
+        QStringLiteral("SELECT c.Entrydate, c.IPno, c.Patientcode, ")
+            + registration::patientNameSql(QStringLiteral("p"))
+            + QStringLiteral(" AS Patientname, p.Age, p.Gender, c.Details1, "
                        "c.Details2, c.FullDetails, a.DOA, a.DOD FROM IP_MedicalCertificate c "
                        "INNER JOIN Gen_Patient p ON p.Patientcode = c.Patientcode "
                        "LEFT JOIN IP_Admission a ON a.IPNo = c.IPno "

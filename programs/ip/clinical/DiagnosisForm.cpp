@@ -17,6 +17,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/clinical/DiagnosisGrid.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -146,7 +147,9 @@ void DiagnosisForm::clearDocument() {
 
 bool DiagnosisForm::fnDisplay(const QString& condition, const QVariant& value) {
     QSqlQuery q = dbConn().exec(
-        QStringLiteral("SELECT a.IPNo, p.Patientcode, p.Patientname, p.Age, p.MaritalStatus, p.Gender, "
+        QStringLiteral("SELECT a.IPNo, p.Patientcode, ")
+            + registration::patientNameSql(QStringLiteral("p"))
+            + QStringLiteral(" AS Patientname, p.Age, p.MaritalStatus, p.Gender, "
                        "b.BloodGroupDesc, a.Doctorcode, d.Doctorname FROM Gen_Patient p "
                        "INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
                        "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "

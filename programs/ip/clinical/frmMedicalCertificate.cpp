@@ -14,6 +14,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -186,7 +187,9 @@ void frmMedicalCertificate::txtcode_Validate() {
         fnCleartext();
         // A discharged stay of a patient who has no certificate yet.
         QSqlQuery q = dbConn().exec(
-            QStringLiteral("SELECT a.IPNo, p.Patientcode, p.Patientname, p.Age, p.Gender, a.DOA, a.DOD "
+            QStringLiteral("SELECT a.IPNo, p.Patientcode, ")
+                + registration::patientNameSql(QStringLiteral("p"))
+                + QStringLiteral(" AS Patientname, p.Age, p.Gender, a.DOA, a.DOD "
                            "FROM Gen_Patient p INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
                            "WHERE p.Patientcode = ? AND a.AdmissionStatus = 0 AND NOT EXISTS (SELECT 1 FROM "
                            "IP_MedicalCertificate c WHERE c.Patientcode = p.Patientcode) "
@@ -240,7 +243,9 @@ void frmMedicalCertificate::cmdPatientcode_Click() {
 }
 
 bool frmMedicalCertificate::fnDisplay(const QString& ipNo) {
-    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT p.Patientcode, p.Patientname, p.Age, p.Gender, a.DOA, a.DOD, "
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT p.Patientcode, ")
+        + registration::patientNameSql(QStringLiteral("p"))
+        + QStringLiteral(" AS Patientname, p.Age, p.Gender, a.DOA, a.DOD, "
                                                "t.Titledesc FROM IP_Admission a "
                                                "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
                                                "LEFT JOIN Gen_Title t ON t.Titlecode = p.Titlecode "

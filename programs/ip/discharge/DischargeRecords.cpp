@@ -6,6 +6,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/EntryFields.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -230,8 +231,10 @@ void deleteSummary(qint32 entryNo, qint16 yearCode) {
 std::optional<SummaryShown> loadSummary(qint32 entryNo, qint16 yearCode) {
     const qint16 company = loginContext().CompanyCode;
     QSqlQuery q = dbConn().exec(
-        QStringLiteral("SELECT h.Entrydate, h.Headercode, t.HeaderType, h.IPno, h.Patientcode, h.NextReviewDate, "
-                       "p.Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, p.Mobileno, a.Surgerydate, "
+        QStringLiteral("SELECT h.Entrydate, h.Headercode, t.HeaderType, h.IPno, h.Patientcode, h.NextReviewDate, ")
+                           + registration::patientNameSql(QStringLiteral("p"))
+                           + QStringLiteral(" AS Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, p.Mobileno, "
+                                           "a.Surgerydate, "
                        "a.SurgeryDateRequired FROM IP_DShdr h "
                        "INNER JOIN Gen_Patient p ON p.Patientcode = h.Patientcode "
                        "INNER JOIN IP_DischrgSmryhdr t ON t.Headercode = h.Headercode "

@@ -19,6 +19,7 @@
 #include "shared/printing/PatientCommunication.h"
 #include "shared/printing/ReportEmail.h"
 #include "shared/printing/SmsSettings.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -285,7 +286,9 @@ void frmIPDischargeSmry::showStay(const Stay& stay) {
 
 bool frmIPDischargeSmry::fnDisplayPatient(qint32 patientCode) {
     QSqlQuery q = dbConn().exec(
-        QStringLiteral("SELECT a.IPNo, p.Patientcode, p.Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, p.Mobileno "
+        QStringLiteral("SELECT a.IPNo, p.Patientcode, ")
+            + registration::patientNameSql(QStringLiteral("p"))
+            + QStringLiteral(" AS Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, p.Mobileno "
                        "FROM Gen_Patient p INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
                        "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
                        "WHERE p.Patientcode = ? AND a.AdmissionStatus = 1"),

@@ -9,6 +9,7 @@
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/AmountText.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -375,8 +376,10 @@ std::optional<FinalBill> Load_FinalBill(qint32 billNo, const QString& ipNo) {
     QSqlQuery row = db.exec(
         QStringLiteral("SELECT f.Billno, f.Yearcode, f.Billdate, f.Patientcode, f.Bedcode, f.IPno, f.DOA, f.Remarks, "
                        "f.Vchno1, f.Vchno2, f.BillAmount, f.ReceivedAmt, f.BillType, f.CC_Chq_DD, f.OtherInfo, "
-                       "f.DiscountPercent, f.Discount, f.NetAmount, f.AmountReceived, f.DueAmount, f.DueReceived, "
-                       "p.Patientname, p.Age, p.Gender, d.Doctorname, a.Ledgercode, a.InsCmpCode, w.Wardname, "
+                       "f.DiscountPercent, f.Discount, f.NetAmount, f.AmountReceived, f.DueAmount, f.DueReceived, ")
+                           + registration::patientNameSql(QStringLiteral("p"))
+                           + QStringLiteral(" AS Patientname, p.Age, p.Gender, d.Doctorname, a.Ledgercode, "
+                                           "a.InsCmpCode, w.Wardname, "
                        "b.Bednumber FROM IP_FinalBill f "
                        "INNER JOIN Gen_Patient p ON p.Patientcode = f.Patientcode "
                        "INNER JOIN IP_Admission a ON a.IPNo = f.IPno "
@@ -640,7 +643,9 @@ void Delete_DueEntry(qint32 entryNo) {
 std::optional<DueEntry> Load_DueEntry(qint32 entryNo) {
     QSqlQuery row = dbConn().exec(
         QStringLiteral("SELECT e.Entryno, e.Yearcode, e.Entrydate, e.Billno, e.Billdate, e.IPno, e.RecvAmount, "
-                       "e.Paymode, e.Chequeno, e.Chequedt, e.Bankname, e.Remarks, e.Vchno, p.Patientname, "
+                       "e.Paymode, e.Chequeno, e.Chequedt, e.Bankname, e.Remarks, e.Vchno, ")
+                           + registration::patientNameSql(QStringLiteral("p"))
+                           + QStringLiteral(" AS Patientname, "
                        "a.PatientCode FROM IP_FinalBillDueColl e "
                        "LEFT JOIN IP_Admission a ON a.IPNo = e.IPno "
                        "LEFT JOIN Gen_Patient p ON p.Patientcode = a.PatientCode WHERE e.Entryno = ?"),

@@ -20,6 +20,7 @@
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
 #include "shared/masters/frmChargesSetup.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -55,7 +56,9 @@ bool insuranceBilling() { return programState().InsuranceMode; }
 
 // The admission with its patient, doctor and the bed it occupies now.
 const QString AdmissionSql = QStringLiteral(
-    "SELECT a.IPNo, a.PatientCode, p.Patientname, p.Age, p.Gender, a.DOA, d.Doctorname, w.Wardname, b.Bednumber, "
+    "SELECT a.IPNo, a.PatientCode, ")
+        + registration::patientNameSql(QStringLiteral("p"))
+        + QStringLiteral(" AS Patientname, p.Age, p.Gender, a.DOA, d.Doctorname, w.Wardname, b.Bednumber, "
     "b.Bedcode, a.InsCmpCode FROM IP_Admission a "
     "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
     "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
@@ -120,10 +123,12 @@ frmIPFinalBill::frmIPFinalBill(QWidget* parent)
     lblDetails = new QLabel(QStringLiteral("Details"), this);
     lblDetails->setObjectName(QStringLiteral("lblDetails"));
     using ui::CellKind;
+    // The description holds a gathered bed line whole ("GENERAL / G1 From : 09/03/2026
+    // 09:30 To: 29/12/2026 01:46").
     sprDetails = new ui::EntryGrid(this, QStringLiteral("sprDetails"),
                                    {
                                        {.header = QStringLiteral("Date"), .widthTwips = 2200, .maxLength = 16},
-                                       {.header = QStringLiteral("Description"), .widthTwips = 5200, .maxLength = 250},
+                                       {.header = QStringLiteral("Description"), .widthTwips = 6000, .maxLength = 250},
                                        {.header = QStringLiteral("Bill Amount"), .kind = CellKind::Number,
                                         .widthTwips = 1600},
                                        {.header = QStringLiteral("Amount Recvd"), .kind = CellKind::Number,

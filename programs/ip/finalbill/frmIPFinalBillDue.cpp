@@ -18,6 +18,7 @@
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
 #include "runtime/Vouchers.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -179,7 +180,9 @@ void frmIPFinalBillDue::cmdPatientcode_Click() {
         if (!search.Returnstatus())
             return;
         QSqlQuery bill = dbConn().exec(
-            QStringLiteral("SELECT Final.Billno, Final.Billdate, Final.IPno, Pat.Patientname, "
+            QStringLiteral("SELECT Final.Billno, Final.Billdate, Final.IPno, ")
+                + registration::patientNameSql(QStringLiteral("Pat"))
+                + QStringLiteral(" AS Patientname, "
                            "COALESCE(Final.DueAmount, 0) - COALESCE(Final.DueReceived, 0) FROM IP_FinalBill Final "
                            "INNER JOIN Gen_Patient Pat ON Pat.Patientcode = Final.Patientcode "
                            "INNER JOIN IP_Admission Adm ON Adm.IPNo = Final.IPno WHERE Final.Billno = ? AND "

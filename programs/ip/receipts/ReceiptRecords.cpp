@@ -8,6 +8,7 @@
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QSqlQuery>
 
@@ -180,7 +181,9 @@ std::optional<IPReceipt> Load_IPReceipt(qint32 receiptNo, qint16 yearCode) {
     db::Database& db = dbConn();
     QSqlQuery row = db.exec(
         QStringLiteral("SELECT r.ReceiptNo, r.Receiptdate, r.Patientcode, r.Paytype, r.Amount, r.IPno, "
-                       "r.Card_Chequeno, r.Chequedate, r.Issuedby, r.Remarks, r.Vchno, p.Patientname, p.Age, "
+                       "r.Card_Chequeno, r.Chequedate, r.Issuedby, r.Remarks, r.Vchno, ")
+                           + registration::patientNameSql(QStringLiteral("p"))
+                           + QStringLiteral(" AS Patientname, p.Age, "
                        "p.Gender FROM IP_Receipt r LEFT JOIN Gen_Patient p ON p.Patientcode = r.Patientcode "
                        "WHERE r.ReceiptNo = ? AND r.CompanyCode = ? AND r.Yearcode = ?"),
         {receiptNo, loginContext().CompanyCode, yearCode});

@@ -56,15 +56,20 @@ void registerWardReportQueries() {
     report::NamedQueries::add({
         QStringLiteral("SP_RptIP_LabDetails_IPno"),
         {QStringLiteral("@Companycode"), QStringLiteral("@IPNo"), QStringLiteral("@Companycode")},
-        QStringLiteral("SELECT i.InvoiceNo, i.InvoiceDate, i.Ipno, d.Invoice_line_no, t.TestName, d.Amount, "
-                       "CASE WHEN d.IsResultEntered = 1 THEN 'Ready' ELSE 'Waiting' END AS ResultStatus, %1 "
+        (QStringLiteral("SELECT i.InvoiceNo, i.InvoiceDate, i.Ipno, ")
+         + registration::patientNameSql(QStringLiteral("p"))
+         + QStringLiteral(" AS PatientName, dr.Doctorname AS DoctorName, a.DOA, d.Invoice_line_no, t.TestName, "
+                       "d.Amount, CASE WHEN d.IsResultEntered = 1 THEN 'Ready' ELSE 'Waiting' END AS ResultStatus, %1 "
                        "FROM LABInvoice i "
                        "INNER JOIN labInvoiceDtl d ON d.CompanyCode = i.CompanyCode AND d.YearCode = i.Yearcode "
                        "AND d.InvoiceNo = i.InvoiceNo AND d.Activeflag = 1 "
                        "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
+                       "LEFT JOIN IP_Admission a ON a.IPNo = i.Ipno "
+                       "LEFT JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
+                       "LEFT JOIN Gen_Doctor dr ON dr.Doctorcode = a.Doctorcode "
                        "WHERE i.Ipno = ? AND i.CompanyCode = CAST(? AS INTEGER) AND i.Patienttype = 'IP' "
                        "AND i.Activeflag = 1 "
-                       "ORDER BY i.InvoiceDate, i.Yearcode, i.InvoiceNo, d.Invoice_line_no")
+                       "ORDER BY i.InvoiceDate, i.Yearcode, i.InvoiceNo, d.Invoice_line_no"))
             .arg(masters::companyNameColumn()),
     });
     // Each bed once, with its current stay only.

@@ -12,6 +12,7 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -34,15 +35,18 @@ namespace {
 const QString DateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 
 // A current stay in its open bed, with the patient, the bed's ward and the doctor.
-const char* const StayRows =
-    "SELECT p.Patientname, a.IPNo, a.DOA, w.Wardname, b.Bednumber, b.Bedcode, p.Age, p.Gender, d.Doctorname, "
+const QString StayRows = QStringLiteral(
+    "SELECT ")
+        + registration::patientNameSql(QStringLiteral("p"))
+        + QStringLiteral(" AS Patientname, a.IPNo, a.DOA, w.Wardname, b.Bednumber, b.Bedcode, p.Age, p.Gender, "
+                        "d.Doctorname, "
     "a.PatientCode FROM IP_Admission a "
     "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
     "INNER JOIN IP_BedTransfer t ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 "
     "INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
     "LEFT JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
     "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
-    "WHERE a.AdmissionStatus = 1 AND ";
+    "WHERE a.AdmissionStatus = 1 AND ");
 
 bool refuseCritical(QWidget& form, const QString& text, QWidget* field) {
     ui::Messages::show(text, form.windowTitle(), ui::Messages::Icon::Critical);
@@ -148,7 +152,7 @@ void frmIPBedTransfer::clearDocument() {
 }
 
 bool frmIPBedTransfer::showStay(const QString& condition, const QVariant& value) {
-    QSqlQuery row = dbConn().exec(QString::fromLatin1(StayRows) + condition, {value});
+    QSqlQuery row = dbConn().exec(StayRows + condition, {value});
     if (!row.next())
         return false;
     patient_ = row.value(9).toInt();
@@ -247,7 +251,9 @@ bool frmIPBedTransfer::fnDisplayDetails(qint32 yearCode, qint32 entryNo, const Q
     // The picked row and the one before it, newest first.
     QSqlQuery rows = dbConn().exec(
         QStringLiteral("SELECT t.Entryno, t.Entrydate, t.Tr_FromDate, t.Remarks, t.OccupiedStatus, b.Bedcode, "
-                       "b.Bednumber, w.Wardcode, w.Wardname, a.DOA, a.PatientCode, p.Patientname, p.Age, p.Gender, "
+                       "b.Bednumber, w.Wardcode, w.Wardname, a.DOA, a.PatientCode, ")
+                           + registration::patientNameSql(QStringLiteral("p"))
+                           + QStringLiteral(" AS Patientname, p.Age, p.Gender, "
                        "d.Doctorname FROM IP_BedTransfer t "
                        "INNER JOIN IP_Admission a ON a.IPNo = t.IPno "
                        "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "

@@ -1,5 +1,6 @@
 #include "programs/lab/invoice/InvoicePrint.h"
 
+#include "kit/textprint/AmountWords.h"
 #include "kit/textprint/TextLines.h"
 #include "platform/report/Templates.h"
 #include "platform/report/ReportDefinition.h"
@@ -133,7 +134,7 @@ QByteArray layoutInvoiceTextBill(const InvoiceTextBill& bill) {
     out.line({});
     if (bill.cancelled)
         out.line(blanks(20) + WideOn + QStringLiteral("CANCELLED") + WideOff + blanks(30));
-    out.line(blanks(3) + words(bill.net));
+    out.line(blanks(3) + textprint::amountInWords(bill.net));
     out.line(amountLine(QStringLiteral("Bill Amount "), 16, bill.total));
     out.line(amountLine(QStringLiteral("Discount Amount "), 12, bill.concession));
     if (!bill.otherCharge.isZero())

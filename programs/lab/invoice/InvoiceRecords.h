@@ -210,9 +210,6 @@ QString invoicePatientStatement();
 // The message of a refused delete.
 QString integrityMessage();
 
-// An amount in words, Indian style: "Rupees One Thousand Two Hundred Only".
-QString words(db::Money amount);
-
 // Registers the named query of the invoice's prints (vw_Invoice_Rpt): the lines in force
 // of one invoice in line order, each with the header's and the company's columns; bound
 // by "@Companycode", "@Yearcode" and "@InvoiceNo".

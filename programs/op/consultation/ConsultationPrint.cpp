@@ -40,7 +40,7 @@ void registerConsultationQueries() {
                        "FROM OP_Diagnosis h "
                        "LEFT JOIN Gen_Patient p ON p.Patientcode = h.Patientcode "
                        "LEFT JOIN Gen_Doctor d ON d.Doctorcode = h.Doctorcode "
-                       "LEFT JOIN Gen_BloodGroup b ON b.BloodGroupcode = p.BloodGroupCode "
+                       "LEFT JOIN Gen_BloodGroup b ON b.BloodGroupcode = p.BloodGroupCode AND b.BloodGroupcode <> 0 "
                        "LEFT JOIN OP_Diagnosisdtl l ON l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode "
                        "AND l.Entryno = h.Entryno "
                        "LEFT JOIN Gen_Diagnosis g ON g.Diagnosiscode = l.Diagnosiscode "

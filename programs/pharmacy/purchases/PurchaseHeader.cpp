@@ -30,6 +30,7 @@ using namespace tervian::runtime;
 namespace {
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+const QString InvalidInvoiceAmount = QStringLiteral("Invoice amount should not have invalid characters ");
 
 const ui::LookupSpec SupplierLookup{
     QStringLiteral("txtSupplier"), QStringLiteral("cmdSupp"), QStringLiteral("cmdNewSupplierAdd"),
@@ -76,8 +77,10 @@ PurchaseHeader::PurchaseHeader(QWidget* form, bool againstOrder) : QObject(form)
     connect(supplier, &ui::LookupField::picked, this, &PurchaseHeader::supplierPicked);
     txtInvoiceNo = box(frame_, "txtInvoiceNo", "Enter Invoice Number", 50);
     txtInvoiceAmt = box(frame_, "txtInvoiceAmt", "Enter Invoice Amount", 12);
-    ui::makeAmountBox(*txtInvoiceAmt,
-                      {.notAnAmount = QStringLiteral("Invoice amount should not have invalid characters ")});
+    // The box names a character it refuses, as the header's own check of the amount does.
+    ui::makeAmountBox(*txtInvoiceAmt, {.notAnAmountOf = [](const QString& text) {
+                          return namingRefusedChars(InvalidInvoiceAmount, text, QString());
+                      }});
     dtpInvoicedt = datePicker(frame_, "dtpInvoicedt", "Select Invoice Date");
     lblInvdt = new QLabel(frame_);
     lblInvdt->setObjectName(QStringLiteral("lblInvdt"));
@@ -177,8 +180,7 @@ PurchaseHeader::Refusal PurchaseHeader::refusal(const Purchase& shown, const QSt
     if (amount.isEmpty())
         return {QStringLiteral("Invoice amount should not be blank"), txtInvoiceAmt};
     if (Check_SpecialChars(amount, QString()))
-        return {namingRefusedChars(QStringLiteral("Invoice amount should not have invalid characters "), amount, QString()),
-                txtInvoiceAmt};
+        return {namingRefusedChars(InvalidInvoiceAmount, amount, QString()), txtInvoiceAmt};
     if (!fieldAmount(amount))
         return {db::readTypedAmount(amount).refusal, txtInvoiceAmt};
     if (fieldAmount(amount) != fieldAmount(netAmountText))

@@ -217,9 +217,13 @@ QByteArray layoutTextBill(TextBillLayout layout, const TextBill& bill) { return 
 
 TextBillCompany textBillCompany(TextBillLayout layout) {
     const bool withExpiry = layout == TextBillLayout::WithExpiry;
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Companyname, Doorno, Street, Area, City, Pincode, Phoneno, DLNO "
-                                                 "FROM %1 WHERE Activeflag = 1 ORDER BY Companycode")
-                                      .arg(withExpiry ? QStringLiteral("Gen_Company") : QStringLiteral("Pharma_Company")));
+    // The pharmacy's firm is its row 1, as on the slip, the receipt and the payment; the
+    // hospital's is its first active company.
+    static const QString Columns =
+        QStringLiteral("SELECT Companyname, Doorno, Street, Area, City, Pincode, Phoneno, DLNO ");
+    QSqlQuery row = dbConn().exec(
+        withExpiry ? Columns + QStringLiteral("FROM Gen_Company WHERE Activeflag = 1 ORDER BY Companycode")
+                   : Columns + QStringLiteral("FROM Pharma_Company WHERE Companycode = 1"));
     TextBillCompany c;
     if (!row.next())
         return c;

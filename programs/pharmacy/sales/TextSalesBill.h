@@ -55,7 +55,8 @@ int textBillPages(int lineCount);
 QByteArray layoutTextBill(TextBillLayout layout, const TextBill& bill);
 
 // The firm of the layout: the hospital's first active company for the layout with
-// expiry, the pharmacy's for the other; empty texts when there is none.
+// expiry, the pharmacy's own (row 1 of Pharma_Company) for the other; empty texts when
+// there is none.
 TextBillCompany textBillCompany(TextBillLayout layout);
 
 // The bill of the login's company with its active lines; nothing without a header.

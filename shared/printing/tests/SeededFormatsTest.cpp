@@ -47,12 +47,12 @@ QString sample(const textprint::KindField& field, int line) {
         {"SALUTATION", "Dr."},                 {"SALUTATION1", "Mr."},
         {"DL", "TN-20B-1234"},
         {"PHONE NO", "0422 255 1234"},         {"COMPANY PHONENO", "0422 255 1234"},
-        {"SUPPLIER NAME", "MEDIC DISTRIBUTORS"}, {"AMOUNT IN WORDS", "ONE HUNDRED FIFTY ONLY"},
+        {"SUPPLIER NAME", "MEDIC DISTRIBUTORS"},
         {"PAYMENT MODE", "2"},                 {"PAY MODE", "CASH"},
         {"PAY TYPE", "CASH"},                  {"ISSUED BY", "ANITA"},
     };
     const QString caption = field.caption.toUpper();
-    if (isAmount(field))
+    if (isAmount(field) || field.computed == textprint::Computed::AmountInWords)
         return line == 1 ? QStringLiteral("150") : QStringLiteral("2.5");
     if (caption.contains(QLatin1String("DATE")) || caption == QLatin1String("DOA") || caption == QLatin1String("DOD"))
         return QStringLiteral("2026-03-%1").arg(line + 8, 2, 10, QLatin1Char('0'));
@@ -77,6 +77,7 @@ void registerDocument(const textprint::DocumentKind& kind) {
             seen.insert(field.column.toUpper());
             const QString value = QString(sample(field, line)).replace('\'', "''");
             const QString expression = isAmount(field) || field.computed == textprint::Computed::PaymentModeWord
+                                               || field.computed == textprint::Computed::AmountInWords
                                            ? QStringLiteral("CAST('%1' AS NUMERIC(18,2))").arg(value)
                                            : QStringLiteral("CAST('%1' AS VARCHAR(60))").arg(value);
             columns << QStringLiteral("%1 AS \"%2\"").arg(expression, field.column);

@@ -143,7 +143,7 @@ TEST_F(ClinicalTest, ACaseSheetKeepsItsLinesAttachmentsAndAnUpdateKeepsItsStay) 
     EXPECT_EQ(driver.text("txtEntryno"), "1");
 
     choosePatient(driver, "11");
-    EXPECT_EQ(driver.text("txtname"), "JOSÉ");
+    EXPECT_EQ(driver.text("txtname"), "JOSÉ കുമാർ") << "the whole name, not the first name alone";
     EXPECT_EQ(driver.text("txtDoctor"), "DR. MEERA");
     EXPECT_EQ(driver.text("txtMaritalsts"), "Married");
     EXPECT_EQ(driver.text("txtIPno"), ipNo);
@@ -392,7 +392,7 @@ TEST_F(ClinicalTest, AnotherPatientTypedWhileAnEntryIsShownStartsANewEntry) {
     ASSERT_NE(form->focusWidget(), nullptr);
     EXPECT_NE(form->focusWidget(), &driver.find("txtcode"));
     EXPECT_EQ(driver.text("btnSave"), "&Save");
-    EXPECT_EQ(driver.text("txtname"), "ASHA");
+    EXPECT_EQ(driver.text("txtname"), "ASHA K");
     EXPECT_EQ(driver.text("txtDoctor"), "DR. RAVI");
     EXPECT_EQ(driver.text("txtBP"), "");
     driver.type("txtBP", "100/60");
@@ -418,7 +418,7 @@ TEST_F(ClinicalTest, AFailureAtTheThirdLineLeavesNoHeader) {
     EXPECT_FALSE(messages.saw("Data Saved Successfully"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Diagnosis"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Diagnosisdtl"), 0);
-    EXPECT_EQ(driver.text("txtname"), "JOSÉ");  // kept for another try
+    EXPECT_EQ(driver.text("txtname"), "JOSÉ കുമാർ");  // kept for another try
     EXPECT_EQ(grid.text(2, 0), "3");
 }
 
@@ -509,12 +509,12 @@ TEST_F(CertificateTest, ACertificateIsWrittenForADischargedStayOncePerPatient) {
     pickFirstRow(&listed);
     driver.click("cmdPatientcode");
     EXPECT_EQ(listed, 1);
-    EXPECT_EQ(driver.text("txtName"), "MR. JOSÉ");
+    EXPECT_EQ(driver.text("txtName"), "MR. JOSÉ കുമാർ");
     EXPECT_EQ(driver.text("txtDOA"), "05/06/2024 10:30");
     EXPECT_EQ(driver.text("txtDOD"), "09/06/2024 11:45");
     write(driver);
     const QString composed = driver.find<QTextEdit>("rtxtFullDetails").toPlainText();
-    EXPECT_EQ(composed, "This is to certify that MR. JOSÉ was admitted here on 5 June 2024 for fever He underwent "
+    EXPECT_EQ(composed, "This is to certify that MR. JOSÉ കുമാർ was admitted here on 5 June 2024 for fever He underwent "
                         "treatment and discharged on 9 June 2024. He is still under treatment as an outpatient. ");
     messages.clear();
     messages.answer(Answer::Ok);
@@ -564,7 +564,7 @@ TEST_F(CertificateTest, TwoDesksCertifyingOnePatientOneSavesTheOtherIsTold) {
     auto form = open("frmMedicalCertificate");
     tt::FormDriver driver(*form);
     choosePatient(driver, "11");
-    ASSERT_EQ(driver.text("txtName"), "JOSÉ");
+    ASSERT_EQ(driver.text("txtName"), "JOSÉ കുമാർ");
     write(driver);
     messages.clear();
     const std::string failure = whileAnotherDeskWrites(
@@ -575,7 +575,7 @@ TEST_F(CertificateTest, TwoDesksCertifyingOnePatientOneSavesTheOtherIsTold) {
     EXPECT_TRUE(messages.saw(ip::ClinicalRecords::PatientHasCertificate));
     EXPECT_FALSE(messages.saw("Data Saved Successfully"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_MedicalCertificate"), 1);
-    EXPECT_EQ(driver.text("txtName"), "JOSÉ");
+    EXPECT_EQ(driver.text("txtName"), "JOSÉ കുമാർ");
 }
 
 // The prints of the forms: a PDF file stands for the system printer.
@@ -613,7 +613,8 @@ TEST_F(CertificateTest, YesToThePrintQuestionPrintsTheEntryJustSaved) {
     messages.answer(Answer::Yes);
     certificate.click("btnSave");
     const QString letter = printed();
-    EXPECT_TRUE(letter.contains("This is to certify that JOSÉ was admitted here on 5 June 2024")) << letter.toStdString();
+    EXPECT_TRUE(letter.contains("This is to certify that JOSÉ കുമാർ was admitted here on 5 June 2024"))
+        << letter.toStdString();
     EXPECT_FALSE(letter.contains("rtf"));
 
     // The stay is reopened for the case sheet.

@@ -390,7 +390,7 @@ TEST_F(SummaryTest, ASummaryKeepsTheTickedLinesTheirTextAndTheSurgeryDate) {
     EXPECT_EQ(driver.text("txtcode"), "");
     driver.type("txtcode", "11");
     driver.press(Qt::Key_Tab);
-    EXPECT_EQ(driver.text("txtname"), "JOSÉ");
+    EXPECT_EQ(driver.text("txtname"), "JOSÉ കുമാർ") << "the whole name";
     EXPECT_EQ(driver.text("txtDoctor"), "DR. MEERA");
     EXPECT_EQ(driver.text("txtIPno"), ipNo);
 
@@ -459,7 +459,7 @@ TEST_F(SummaryTest, AFailureAtTheThirdLineLeavesNoSummary) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DSdtl"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE SurgeryDateRequired = 1"), 0);
     // The entry stays for another try.
-    EXPECT_EQ(driver.text("txtname"), "JOSÉ");
+    EXPECT_EQ(driver.text("txtname"), "JOSÉ കുമാർ");
     EXPECT_EQ(driver.find<ui::EntryGrid>("sprDetails").rowCount(), 3);
 }
 
@@ -541,7 +541,7 @@ TEST_F(SummaryTest, TheSummaryGoesToThePatientBySmsAndEmail) {
     driver.click("btnSave");
     ASSERT_EQ(gateway.bodies().size(), 1u) << messages.texts().join('|').toStdString();
     EXPECT_EQ(postedField(gateway.bodies()[0], "MESSAGE"),
-              QString("JOSÉ (%1) summary 1, FEVER, Dr DR. MEERA").arg(ipNo));
+              QString("JOSÉ കുമാർ (%1) summary 1, FEVER, Dr DR. MEERA").arg(ipNo));
     EXPECT_EQ(postedField(gateway.bodies()[0], "MOBILENUMBER"), "9800000011");
     EXPECT_TRUE(messages.saw("Message send sucessfully"));
 

@@ -204,8 +204,11 @@ TEST_F(frmPurchaseTest, TheHeaderIsCheckedBeforeTheSave) {
         {[&] { put("txtInvoiceNo", "dup"); }, "Invoice number already exists for this supplier, Please check",
          "txtInvoiceNo"},
         {[&] { put("txtInvoiceAmt", ""); }, "Invoice amount should not be blank", "txtInvoiceAmt"},
-        // The amount box refuses what is no amount before the header's check of its characters.
-        {[&] { put("txtInvoiceAmt", "210#00"); }, "Invoice amount should not have invalid characters ",
+        // The amount box, checked before the header, names the character as the header's check
+        // does (it once told only its own words); a text of no refused character is told as it was.
+        {[&] { put("txtInvoiceAmt", "210#00"); }, "Invoice amount should not have invalid characters: #",
+         "txtInvoiceAmt"},
+        {[&] { put("txtInvoiceAmt", "210.0.0"); }, "Invoice amount should not have invalid characters ",
          "txtInvoiceAmt"},
         {[&] { put("txtInvoiceAmt", "210.01"); }, "Invoice amount and net amount mismatch ", "txtInvoiceAmt"},
         {[&] { grid().removeRowAt(0); put("txtInvoiceAmt", "0"); }, "Drug detail not found", "txtDrug"},

@@ -171,6 +171,25 @@ TEST_F(TextSalesBillTest, ASavedBillPrintsRawAndItsFileIsPrivate) {
     EXPECT_FALSE(salesBillExists(billNo, 23));
 }
 
+// The text bill printed the pharmacy's lowest active firm while the slip, the receipt and
+// the payment print its row 1: a firm that sorts before row 1 (an old branch kept active)
+// gave the text bill another name and licence. Both read row 1.
+TEST_F(TextSalesBillTest, TheTextBillPrintsThePharmacysRowOneAsTheSlipDoes) {
+    db().exec("INSERT INTO Pharma_Company (Companycode, Companyname, DLNO, Activeflag) "
+              "VALUES (0, 'OLD BRANCH', 'DL-0', 1)");
+    registerSalesBillQuery();
+    const qint32 a = batch(Paracetamol, "P1", 50, "2.50");
+    const qint32 billNo = [&] { PharmaSale s = cashBill({line(a, 4)}); return Save_NewSale(s, 0); }();
+    const TextBillCompany firm = textBillCompany(TextBillLayout::WithoutExpiry);
+    QSqlQuery slip = tervian::report::NamedQueries::run(
+        db(), "SP_Rpt_SalesBill", {{"@Companycode", 1}, {"@Yearcode", 24}, {"@Billno", billNo}});
+    ASSERT_TRUE(slip.next());
+    EXPECT_EQ(firm.name, slip.value("CompanyName").toString());
+    EXPECT_EQ(firm.licence, slip.value("DL").toString());
+    EXPECT_EQ(firm.name, "Asha Pharmacy");
+    EXPECT_EQ(firm.licence, "DL-9");
+}
+
 // The named query of the report gives the columns the print engine reads.
 TEST_F(TextSalesBillTest, TheReportQueryGivesTheBillsColumns) {
     registerSalesBillQuery();
