@@ -419,16 +419,13 @@ void frmLabPayment::btnSave_Click() {
     Payment payment;
     const std::optional<masters::SaveResult> result =
         masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
-            try {
-                payment = paymentOnForm();
-                if (adding)
-                    savePayment(payment);
-                else
-                    updatePayment(payment);
-                return masters::SaveResult::saved();
-            } catch (const PaymentRefused& refusal) {
-                return masters::SaveResult::refused(masters::Notice{refusal.message()});
-            }
+            // A pay amount the invoice cannot take is refused (told under the message title).
+            payment = paymentOnForm();
+            if (adding)
+                savePayment(payment);
+            else
+                updatePayment(payment);
+            return masters::SaveResult::saved();
         });
     if (!result || !result->isSaved())
         return;

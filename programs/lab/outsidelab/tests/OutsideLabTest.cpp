@@ -440,7 +440,7 @@ TEST_F(PaymentTest, APayAmountIsNeverNegativeNorAboveItsBalance) {
     payment.paymentDate = QDate::currentDate();
     payment.totalAmount = Money::fromPaise(60000);
     payment.lines.push_back({0, 7, 24, {}, {}, {}, {}, Money::fromPaise(60000)});
-    EXPECT_THROW(savePayment(payment), PaymentRefused);
+    EXPECT_THROW(savePayment(payment), db::SaveRefused);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);
 }
 
