@@ -122,77 +122,78 @@ double recordsBillRate(int bills) {
     return bench::perSecond(bills, timer);
 }
 
-QSqlQuery prepared(db::Database& db, const QString& sql) {
-    QSqlQuery q(db.handle());
-    if (!q.prepare(sql))
-        throw std::runtime_error(q.lastError().text().toStdString());
-    return q;
-}
-
-void run(QSqlQuery& q, const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
-// The same rows written straight against the engine, statements prepared once.
+// The same rows written straight against the engine in the round trips the save sends
+// them: the bills' lock with their largest number, the stay's row shared, its final bill
+// looked for, its ledger, the bill, its lines in one statement, then the voucher as
+// Post_DocumentVoucher sends it with the commit. Each statement is the connection's own
+// prepared statement (bench::BareStatement).
 double bareBillRate(db::Database& db, int bills) {
-    QSqlQuery maxBill = bench::preparedLargest(db, "IP_Charges", "Billno", true);
-    QSqlQuery shareStay = bench::preparedStayLock(db, false);
-    QSqlQuery ledger = prepared(db, QStringLiteral("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?"));
-    QSqlQuery finalBill = prepared(db, QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"));
+    const QString maxBill = bench::largestNumberSql(db, "IP_Charges", "Billno", true);
+    QString stayLock = QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?");
+    if (db.engine() == db::Engine::Postgres)
+        stayLock += QStringLiteral(" FOR SHARE");
+    bench::BareStatement shareStay(db, stayLock);
+    bench::BareStatement ledger(db, "SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
+    bench::BareStatement finalBill(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     bench::BareVoucher voucher(db, false);
-    QSqlQuery billVoucher = prepared(
-        db, QStringLiteral("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"));
-    QSqlQuery insertBill = prepared(
-        db, QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, "
-                           "TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
-                           "VALUES (1, 1, ?, ?, 2, 1, ?, ?, '', 1, 1, ?, ?, 1, ?)"));
-    bench::BareRows insertLine(db,
-                               "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, "
-                               "Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES ",
-                               "(1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
-    const auto next = [&](QSqlQuery& q) {
-        run(q, {1, 1});
-        q.next();
-        const int n = q.value(0).toInt() + 1;
-        q.finish();
-        return n;
-    };
+    bench::BareStatement insertBill(
+        db, "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
+            "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
+            "VALUES (1, 1, ?, ?, 2, 1, ?, ?, '', 1, 1, ?, ?, 1, ?)");
+    bench::BareStatement insertLines(db,
+                                     "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                     "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES "
+                                     "(1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0), (1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     const QDate today = QDate::currentDate();
     const QString lockBill = db.dialect().lockTable(QStringLiteral("IP_Charges"));
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < bills; ++i) {
         const IPCharge b = bill();
+        if (b.lines.size() != 2)
+            throw std::runtime_error("the bare side writes a bill of two lines");
         db::Transaction unit(db);
+        std::vector<db::Database::Statement> numbered;
         if (!lockBill.isEmpty())
-            db.exec(lockBill);
-        const int billNo = next(maxBill);
-        bench::gaveRow(shareStay, {b.ipNo});
-        if (bench::gaveRow(finalBill, {b.ipNo}))
+            numbered.push_back({lockBill, {}});
+        numbered.push_back({maxBill, {1, 1}});
+        QSqlQuery largest = std::move(db.execTogether(numbered).back());
+        const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        largest.finish();
+        shareStay.run({b.ipNo}).finish();
+        QSqlQuery& made = finalBill.run({b.ipNo});
+        if (made.next())
             throw std::runtime_error("the stay's final bill is made");
-        run(ledger, {b.ipNo});
-        ledger.next();
-        const int ledgerCode = ledger.value(0).toInt();
-        ledger.finish();
+        made.finish();
+        QSqlQuery& stay = ledger.run({b.ipNo});
+        const int ledgerCode = stay.next() ? stay.value(0).toInt() : 0;
+        stay.finish();
         Money total;
         for (const IPChargeLine& l : b.lines)
             total += l.lineAmount;
-        run(insertBill, {billNo, today, total.toVariant(), b.ipNo, today, 0, today});
+        insertBill.run({billNo, today, total.toVariant(), b.ipNo, today, 0, today});
+        QVariantList rows;
         int sno = 0;
         for (const IPChargeLine& l : b.lines)
-            insertLine.add({billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
-                            l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
-        insertLine.write();
+            rows += QVariantList{billNo,
+                                 today,
+                                 ++sno,
+                                 l.chargesCode,
+                                 l.chargesType,
+                                 l.chargesAmt.toVariant(),
+                                 l.noOfTimes.toVariant(),
+                                 l.lineAmount.toVariant()};
+        insertLines.run(rows);
         // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
         // and the number stored in the document together.
         voucher.postTogether({}, 1, 1, QStringLiteral("Journal"), chargeNarration(billNo, b.ipNo, b.remarks),
                              total,
                              {runtime::VoucherLine::debitTo(ledgerCode, total),
                               runtime::VoucherLine::creditTo(14, total)},
-                             today, 1, {billVoucher.lastQuery(), {billNo, 1, 1}});
+                             today, 1,
+                             {QStringLiteral("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? "
+                                             "AND Yearcode = ?"),
+                              {billNo, 1, 1}});
         unit.commit();
     }
     return bench::perSecond(bills, timer);
@@ -286,6 +287,8 @@ bool runEngine(const char* name, const Options& o) {
         db, name, "a gathering", [&] { recordsGatherRate(1, &lines); }, [&] { bareGatherRate(db, 1); });
     const bench::Rates gathering = bench::alternatedRates(
         o.gatherings, [&](int n) { return recordsGatherRate(n, &lines); }, [&](int n) { return bareGatherRate(db, n); });
+    bench::sameRoundTrips(
+        db, name, "a charge bill", [&] { recordsBillRate(1); }, [&] { bareBillRate(db, 1); });
     const bench::Rates saving = bench::alternatedRates(
         o.bills, [&](int n) { return recordsBillRate(n); }, [&](int n) { return bareBillRate(db, n); });
     ctx.DbConn.reset();

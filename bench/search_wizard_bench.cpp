@@ -1,8 +1,9 @@
 // Patient search through the search wizard: a busy hospital's patients (1,000,000 by
 // default), searched by the first letters of the name with instant search on, on SQLite
 // and on PostgreSQL. Both sides run over the same table with the suite's index on the
-// name's capitals (unicode_upper). The wizard's figure is the time from a change of the
-// search text until its grid shows the first page, painted: what the user waits for. The
+// name's capitals (unicode_upper), then the patient's code. The wizard's figure is the
+// time from a change of the search text until its grid shows the first page, painted:
+// what the user waits for. The
 // bare side runs the same condition in the same order (the index's own, then every
 // column) for the same page, in the round trips the wizard sends it (on PostgreSQL in one,
 // on a connection of its own whose planner is kept to the index for the session, as the
@@ -81,7 +82,8 @@ void generatePatients(const db::Database& db, int patients) {
                 "FROM n JOIN bench_Name f ON f.Kind = 1 AND f.Position = i % ? "
                 "JOIN bench_Name l ON l.Kind = 2 AND l.Position = (i / ?) % ?"),
             {patients, firstCount, firstCount, lastCount});
-    db.exec(QStringLiteral("CREATE INDEX ix_bench_patient_name ON bench_Patient (%1)")
+    // As the suite's patients' name index: the name's capitals, then the code.
+    db.exec(QStringLiteral("CREATE INDEX ix_bench_patient_name ON bench_Patient (%1, Patientcode)")
                 .arg(db::Dialect::caseKey(QStringLiteral("Patientname"))));
     db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE bench_Patient"));
 }

@@ -631,6 +631,14 @@ void FrmSearch::countBeside(const QString& sql, const QVariantList& values) {
     guarded([&] { counted(lists_, db.scalar(count, values).toInt()); });
 }
 
+bool FrmSearch::event(QEvent* event) {
+    if (event->type() != CountAfterPaint)
+        return QDialog::event(event);
+    if (countFor_ == lists_ && listed_ < 0)
+        countBeside(statementCounted_, valuesCounted_);
+    return true;
+}
+
 void FrmSearch::counted(quint64 list, int rows) {
     if (list != lists_ || listed_ >= 0)
         return;
@@ -701,7 +709,12 @@ bool FrmSearch::list(const QString& sql, const QString& order, const QVariantLis
     if (first.more) {
         statementCounted_ = sql;
         valuesCounted_ = values;
-        countBeside(sql, values);
+        listed_ = -1;
+        // The count starts once the page is painted (posted below the paint's own low
+        // priority): the page is not drawn beside it, and the user reads the page while
+        // it runs. A newer list meanwhile leaves it unmade.
+        QCoreApplication::postEvent(this, new QEvent(CountAfterPaint), Qt::LowEventPriority - 1);
+        countFor_ = lists_;
     }
     if (first.rows.empty())
         return false;

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QEvent>
 #include <QHash>
 #include <QVariantList>
 #include <functional>
@@ -72,6 +73,7 @@ public:
     TERVIAN_SIMPLESEARCH_EXPORT static std::function<void(const QString& sql)> beforeCount;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -118,6 +120,9 @@ private:
     int resultColumns_ = 0;
     int listed_ = 0;  // the rows of the last list, also those not fetched yet; -1 not counted yet
     quint64 lists_ = 0;  // lists made; a count is shown only for the latest
+    // The event that starts the count of the list `countFor_` once its page is painted.
+    static constexpr QEvent::Type CountAfterPaint = QEvent::Type(QEvent::User + 1);
+    quint64 countFor_ = 0;
     // The connection the pages are read on: on PostgreSQL one of the search's own, its
     // planner kept for the session to the index that gives a page's order (opened with the
     // first page; the window's, the settings sent with each page, where it cannot be, or
