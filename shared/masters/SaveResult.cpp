@@ -15,14 +15,8 @@ void tellNotice(const QWidget& window, const Notice& notice) {
 }
 
 SaveResult SaveResult::from(const db::SaveOutcome& outcome, const QWidget& window, const Telling& told) {
-    switch (outcome.kind()) {
-    case db::SaveOutcome::Kind::Saved:
-        return saved(outcome.number());
-    case db::SaveOutcome::Kind::NotFound:
-        return notFound();
-    case db::SaveOutcome::Kind::Refused:
-        break;
-    }
+    if (outcome.kind() != Kind::Refused)
+        return SaveResult(outcome.kind(), outcome.number());
     Notice why = told.refusal;
     if (!outcome.text().isEmpty())
         why.text = outcome.text();

@@ -43,7 +43,8 @@ struct Telling {
 // goes back to).
 class SaveResult {
 public:
-    enum class Kind { Saved, NotFound, Refused };
+    // The kinds of the records' outcome.
+    using Kind = db::SaveOutcome::Kind;
 
     static SaveResult saved(qint32 number = 0) { return SaveResult(Kind::Saved, number); }
     static SaveResult notFound() { return SaveResult(Kind::NotFound, 0); }
