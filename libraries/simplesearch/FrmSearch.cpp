@@ -665,7 +665,7 @@ db::Database& FrmSearch::pageConnection() {
             auto own = std::make_unique<db::Database>(window.settings());
             own->open();
             for (const QString& setting : IndexOrder)
-                own->exec(QStringLiteral("SET ") + setting);
+                own->keepForSession(QStringLiteral("SET ") + setting);
             pages_ = std::move(own);
         } catch (const db::DbError&) {
             // The pages are then read on the window's connection, the settings with each.

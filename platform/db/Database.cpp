@@ -231,6 +231,15 @@ void Database::openPostgres(QSqlDatabase& db) const {
     // A restore drops and creates every table: a connection the server ended and that is
     // opened again finds new tables under the old names.
     noteIdentity(scalar(QStringLiteral("SELECT COALESCE(to_regclass('schemaversion')::oid::bigint, 0)")).toLongLong());
+    for (const QString& setting : sessionSettings_)
+        exec(setting);
+}
+
+void Database::keepForSession(const QString& setting) {
+    if (settings_.engine != Engine::Postgres)
+        return;
+    exec(setting);
+    sessionSettings_ << setting;
 }
 
 void Database::noteIdentity(qint64 identity) const {

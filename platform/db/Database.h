@@ -43,6 +43,10 @@ public:
     // transaction was open runs again on the new one. Inside a transaction the statement
     // fails with a message that nothing of the save was stored.
     void open();
+    // A setting of the server session (a "SET name = value" statement), run now and again
+    // on every connection this one opens in place of a lost one, so it holds as long as
+    // this database object does. PostgreSQL only; SQLite ignores it.
+    void keepForSession(const QString& setting);
     // True once opened and until closed, also while a dropped connection waits to be
     // opened again.
     bool isOpen() const;
@@ -167,6 +171,7 @@ private:
     mutable bool reopenPending_ = false;  // the server dropped the connection
     mutable bool reopening_ = false;
     mutable qint64 nextReopen_ = 0;       // no new attempt before this moment (ms since the epoch)
+    QStringList sessionSettings_;         // run again on a reopened connection
     // SQLite statements kept prepared: writes and transaction control, whose result
     // nobody reads row by row, and reads with values and those of scalar(), whose rows
     // are taken off the statement as it runs. A read of many rows takes its statement

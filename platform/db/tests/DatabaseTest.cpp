@@ -453,10 +453,13 @@ TEST_F(DbTest, ADroppedServerConnectionIsOpenedAgainAndASaveItCutFailsWhole) {
         return pid;
     };
 
-    // Outside a transaction: the statement runs again on a new connection.
+    // Outside a transaction: the statement runs again on a new connection, which keeps the
+    // settings made for the session.
+    db->keepForSession("SET enable_sort = off");
     const QVariant first = dropConnection();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode = ?", {1}).toInt(), 1);
     EXPECT_NE(db->scalar("SELECT pg_backend_pid()"), first);
+    EXPECT_EQ(db->scalar("SHOW enable_sort").toString(), "off");
 
     // Inside one: the save fails whole with a message, and the next save reconnects.
     try {
