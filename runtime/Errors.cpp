@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTime>
+#include <optional>
 
 namespace tervian::runtime {
 
@@ -132,13 +133,16 @@ QString unhandledErrorText(const QString& description) {
 
 namespace {
 
-bool isUnstorable(const std::exception_ptr& failure) {
+// The database's refusal of a value before or as its statement ran, or nothing.
+std::optional<db::DbError> unstorable(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const db::DbError& e) {
-        return e.kind() == db::DbError::Kind::Unstorable;
+        if (e.kind() == db::DbError::Kind::Unstorable)
+            return e;
+        return std::nullopt;
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -153,14 +157,16 @@ bool Handle(const QString& formName, const QString& procedureName, OnFailure onF
         const ErrorInfo error = ErrorInfo::current();
         // A value the database refused before its statement ran is the entry's, not a
         // fault: told at its field where a form holds it, and not logged.
-        if (isUnstorable(std::current_exception())) {
+        if (const std::optional<db::DbError> refused = unstorable(std::current_exception())) {
             if (onFailure != OnFailure::Tell)
                 return false;
             ui::Form* form = ui::Form::acting();
             static const QRegularExpression length(QStringLiteral("value too long for type character[^(]*\\((\\d+)\\)"));
             const QRegularExpressionMatch tooLong = length.match(error.description);
+            // At the field of the column refused (SQLite's check names it), else at one
+            // tied to a column of that length.
             const bool told = form
-                && (tooLong.hasMatch() ? form->refuseLongerThan(tooLong.captured(1).toInt())
+                && (tooLong.hasMatch() ? form->refuseLongerThan(tooLong.captured(1).toInt(), refused->column())
                                        : form->refuseControlCharacters());
             if (!told)
                 Messages::show(error.description, form ? form->windowTitle() : loginContext().MsgTitle,

@@ -1,6 +1,7 @@
 #include "kit/forms/ColumnLimit.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/Form.h"
 #include "runtime/LoginContext.h"
 
 #include <QComboBox>
@@ -10,14 +11,16 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QVariant>
 
 namespace tervian::ui {
 
 namespace {
 
-constexpr char ColumnProperty[] = "tervianColumn";
+constexpr const char* ColumnProperty = StoredColumnProperty;
 constexpr char LimitProperty[] = "tervianColumnLimit";
+constexpr char NotStoredProperty[] = "tervianNotStored";
 
 using Lengths = QHash<QString, int>;  // "table.column" in small letters
 
@@ -25,12 +28,13 @@ QString key(const QString& table, const QString& column) {
     return (table + QLatin1Char('.') + column).toLower();
 }
 
+// Every text column, its length 0 where none is declared (a TEXT).
 Lengths readLengths(const db::Database& db) {
     Lengths lengths;
     if (db.engine() == db::Engine::Postgres) {
-        for (QSqlQuery q = db.exec(QStringLiteral("SELECT table_name, column_name, character_maximum_length FROM "
-                                                  "information_schema.columns WHERE table_schema = current_schema() "
-                                                  "AND character_maximum_length IS NOT NULL"));
+        for (QSqlQuery q = db.exec(QStringLiteral("SELECT table_name, column_name, COALESCE(character_maximum_length, 0) "
+                                                  "FROM information_schema.columns WHERE table_schema = current_schema() "
+                                                  "AND data_type IN ('character varying', 'character', 'text')"));
              q.next();)
             lengths.insert(key(q.value(0).toString(), q.value(1).toString()), q.value(2).toInt());
         return lengths;
@@ -40,11 +44,16 @@ Lengths readLengths(const db::Database& db) {
     static const QRegularExpression declared(
         QStringLiteral("^\\s*(N?VARCHAR|CHARACTER\\s+VARYING|VARYING\\s+CHARACTER|N?CHAR|CHARACTER)\\s*\\(\\s*(\\d+)\\s*\\)"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression textual(QStringLiteral("CHAR|CLOB|TEXT"), QRegularExpression::CaseInsensitiveOption);
     for (QSqlQuery q = db.exec(QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m, "
                                               "pragma_table_info(m.name) p WHERE m.type = 'table'"));
-         q.next();)
-        if (const QRegularExpressionMatch m = declared.match(q.value(2).toString()); m.hasMatch())
+         q.next();) {
+        const QString type = q.value(2).toString();
+        if (const QRegularExpressionMatch m = declared.match(type); m.hasMatch())
             lengths.insert(key(q.value(0).toString(), q.value(1).toString()), m.captured(2).toInt());
+        else if (textual.match(type).hasMatch())
+            lengths.insert(key(q.value(0).toString(), q.value(1).toString()), 0);
+    }
     static const QRegularExpression enforced(QStringLiteral("length\\(NEW\\.\"((?:[^\"]|\"\")*)\"\\)\\s*>\\s*(\\d+)"));
     for (QSqlQuery q = db.exec(QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'trigger' AND "
                                               "name LIKE 'tervian_length_%_insert'"));
@@ -70,14 +79,16 @@ const Lengths& lengthsOf(const db::Database& db) {
     return *byConnection.insert(connection, readLengths(db));
 }
 
-// A box of several lines keeps no more than `limit` characters: what goes beyond is taken
-// off just before the cursor (what was typed or pasted last), else off the end.
-void limitPlainText(QPlainTextEdit& box, int limit) {
+// A box of several lines (plain or rich) keeps no more than `limit` characters: what goes
+// beyond is taken off just before the cursor (what was typed or pasted last), else off the
+// end.
+template <typename Box>
+void limitLines(Box& box, int limit) {
     const bool first = !box.property(LimitProperty).isValid();
     box.setProperty(LimitProperty, limit);
     if (!first)
         return;
-    QObject::connect(&box, &QPlainTextEdit::textChanged, &box, [&box] {
+    QObject::connect(&box, &Box::textChanged, &box, [&box] {
         const int most = box.property(LimitProperty).toInt();
         const QString text = box.toPlainText();
         int over = text.size() - most;
@@ -97,6 +108,12 @@ void limitPlainText(QPlainTextEdit& box, int limit) {
     });
 }
 
+template <typename Box>
+void limitLinesTo(Box& box, int length) {
+    const int set = box.property(LimitProperty).toInt();
+    limitLines(box, set > 0 ? std::min(set, length) : length);
+}
+
 QLineEdit* lineOf(QWidget& box) {
     if (auto* edit = qobject_cast<QLineEdit*>(&box))
         return edit;
@@ -109,29 +126,47 @@ QLineEdit* lineOf(QWidget& box) {
 
 std::optional<int> textColumnLength(const db::Database& db, const QString& table, const QString& column) {
     const Lengths& lengths = lengthsOf(db);
-    if (const auto it = lengths.constFind(key(table, column)); it != lengths.cend())
+    if (const auto it = lengths.constFind(key(table, column)); it != lengths.cend() && *it > 0)
         return *it;
     return std::nullopt;
+}
+
+bool isTextColumn(const db::Database& db, const QString& table, const QString& column) {
+    return lengthsOf(db).contains(key(table, column));
 }
 
 void limitToColumn(QWidget& box, const QString& table, const QString& column) {
     std::optional<int> length;
     try {
+        if (!isTextColumn(runtime::dbConn(), table, column))
+            return;
         length = textColumnLength(runtime::dbConn(), table, column);
     } catch (const db::DbError&) {
         return;  // no connection: nothing to read the lengths from
     }
-    if (!length || *length <= 0)
+    QLineEdit* edit = lineOf(box);
+    auto* plain = qobject_cast<QPlainTextEdit*>(&box);
+    auto* rich = qobject_cast<QTextEdit*>(&box);
+    if (!edit && !plain && !rich)
         return;
-    if (QLineEdit* edit = lineOf(box)) {
-        edit->setMaxLength(std::min(edit->maxLength(), *length));
-    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(&box)) {
-        const int set = lines->property(LimitProperty).toInt();
-        limitPlainText(*lines, set > 0 ? std::min(set, *length) : *length);
-    } else {
-        return;
+    // A column of no declared length (a TEXT) holds any text: tied, with no limit.
+    const int most = length.value_or(0);
+    if (most > 0) {
+        if (edit)
+            edit->setMaxLength(std::min(edit->maxLength(), most));
+        else if (plain)
+            limitLinesTo(*plain, most);
+        else
+            limitLinesTo(*rich, most);
     }
     box.setProperty(ColumnProperty, table + QLatin1Char('.') + column);
+    box.setProperty(StoredColumnLengthProperty, most);
+}
+
+void limitToColumns(const QString& table, std::initializer_list<std::pair<QWidget*, const char*>> boxes) {
+    for (const auto& [box, column] : boxes)
+        if (box)
+            limitToColumn(*box, table, QString::fromLatin1(column));
 }
 
 void limitToColumnsByName(QWidget& root, const QString& table) {
@@ -139,7 +174,8 @@ void limitToColumnsByName(QWidget& root, const QString& table) {
         return;
     static const QRegularExpression prefix(QStringLiteral("^(txt|rtb|cbo)_?"), QRegularExpression::CaseInsensitiveOption);
     for (QWidget* box : root.findChildren<QWidget*>()) {
-        if (!boundColumn(*box).isEmpty() || !(lineOf(*box) || qobject_cast<QPlainTextEdit*>(box)))
+        if (!boundColumn(*box).isEmpty()
+            || !(lineOf(*box) || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box)))
             continue;
         if (qobject_cast<QLineEdit*>(box) && qobject_cast<QComboBox*>(box->parentWidget()))
             continue;  // the list's own box: tied through the list
@@ -151,6 +187,14 @@ void limitToColumnsByName(QWidget& root, const QString& table) {
 }
 
 QString boundColumn(const QWidget& box) { return box.property(ColumnProperty).toString(); }
+
+void markNotStored(std::initializer_list<QWidget*> boxes) {
+    for (QWidget* box : boxes)
+        if (box)
+            box->setProperty(NotStoredProperty, true);
+}
+
+bool isMarkedNotStored(const QWidget& box) { return box.property(NotStoredProperty).toBool(); }
 
 int boxLimit(const QWidget& box) {
     if (auto* edit = qobject_cast<const QLineEdit*>(&box))

@@ -1,5 +1,6 @@
 #include "kit/forms/LookupField.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
@@ -60,6 +61,8 @@ LookupField::LookupField(LookupSpec spec, QWidget* parent) : QWidget(parent), sp
     name_->setProperty("tag", QString());
     row->addWidget(name_, 1);
     setFocusProxy(name_);
+    // The code is what a save stores; the name is the master's, shown.
+    markNotStored({name_, code_});
     if (!spec_.searchButton.isEmpty()) {
         search_ = smallButton(this, spec_.searchButton, QStringLiteral("..."), spec_.searchTip);
         row->addWidget(search_);

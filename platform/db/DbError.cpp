@@ -57,10 +57,23 @@ QString DbError::withoutQuotedValues(const QString& engineText) {
 }
 
 DbError DbError::fromEngine(const QString& nativeCode, const QString& text, bool connectionLost) {
-    QString description = withoutQuotedValues(text);
+    // SQLite's length checks name their column after PostgreSQL's words: the words are
+    // told alike on both engines, the column is kept apart.
+    static const QRegularExpression namedColumn(
+        QStringLiteral("^(value too long for type [^(]*\\(\\d+\\)) in column \"((?:[^\"]|\"\")*)\"\\.\"((?:[^\"]|\"\")*)\"$"));
+    QString column;
+    QString engineText = text;
+    if (const QRegularExpressionMatch m = namedColumn.match(text.trimmed()); m.hasMatch()) {
+        column = m.captured(2).replace(QLatin1String("\"\""), QLatin1String("\"")) + QLatin1Char('.')
+            + m.captured(3).replace(QLatin1String("\"\""), QLatin1String("\""));
+        engineText = m.captured(1);
+    }
+    QString description = withoutQuotedValues(engineText);
     if (description.isEmpty())
         description = QStringLiteral("Unknown database error");
-    return DbError(kindOf(nativeCode, text, connectionLost), description, nativeCode);
+    DbError error(kindOf(nativeCode, text, connectionLost), description, nativeCode);
+    error.column_ = column;
+    return error;
 }
 
 DbError DbError::fromSql(const QSqlError& error, const QString& context) {
@@ -70,7 +83,9 @@ DbError DbError::fromSql(const QSqlError& error, const QString& context) {
     DbError e = fromEngine(error.nativeErrorCode(), text, error.type() == QSqlError::ConnectionError);
     if (context.isEmpty())
         return e;
-    return DbError(e.kind(), context + QStringLiteral(": ") + e.description(), e.nativeCode());
+    DbError withContext(e.kind(), context + QStringLiteral(": ") + e.description(), e.nativeCode());
+    withContext.column_ = e.column_;
+    return withContext;
 }
 
 DbError DbError::notOpen() {

@@ -42,12 +42,16 @@ public:
     long number() const { return kind_ == Kind::NotOpen ? NotOpenNumber : EngineErrorNumber; }
     QString description() const { return description_; }
     QString nativeCode() const { return nativeCode_; }
+    // "Table.Column" of the column a text was too long for, where the engine names it
+    // (SQLite's length checks do; PostgreSQL does not for this refusal); else empty.
+    QString column() const { return column_; }
     static QString source() { return QStringLiteral("Tervian.Database"); }
 
 private:
     Kind kind_;
     QString description_;
     QString nativeCode_;
+    QString column_;
 };
 
 // The secrets the suite holds (database, backup, SMS and mail passwords): whoever reads one

@@ -88,11 +88,17 @@ namespace {
 // yet); an update refuses only a text it changes, so a row stored before keeps working.
 void guardTextLengths(Database& db, bool schemaChanged, const std::vector<SchemaStep>& steps) {
     const QString prefix = QStringLiteral("tervian_length_");
+    // Checks made before they named their column are made again.
     if (!schemaChanged
         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
                      {prefix + QLatin1Char('%')})
                    .toInt()
-               > 0)
+               > 0
+        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE ? AND "
+                                    "sql NOT LIKE '%) in column \"%'"),
+                     {prefix + QLatin1Char('%')})
+                   .toInt()
+               == 0)
         return;
     QHash<QString, QString> existing;
     for (QSqlQuery t = db.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'")); t.next();)
@@ -130,9 +136,12 @@ void guardTextLengths(Database& db, bool schemaChanged, const std::vector<Schema
             const bool varying = kind.contains(QLatin1String("VAR"));
             const QString length = m.captured(2);
             const QString column = quoted(c.value(0).toString());
-            const QString raise = QStringLiteral("SELECT RAISE(ABORT, 'value too long for type %1(%2)') WHERE ")
-                                      .arg(varying ? QStringLiteral("character varying") : QStringLiteral("character"),
-                                           length);
+            // PostgreSQL's words, and the column they refuse (DbError keeps it apart).
+            QString words = QStringLiteral("value too long for type %1(%2) in column %3.%4")
+                                .arg(varying ? QStringLiteral("character varying") : QStringLiteral("character"), length,
+                                     quoted(table), column);
+            words.replace(QLatin1Char('\''), QLatin1String("''"));
+            const QString raise = QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE ").arg(words);
             inserted << raise + QStringLiteral("length(NEW.%1) > %2;").arg(column, length);
             updated << raise + QStringLiteral("length(NEW.%1) > %2 AND NEW.%1 IS NOT OLD.%1;").arg(column, length);
         }

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <optional>
 
 namespace tervian::ui {
 
@@ -165,19 +166,45 @@ bool Form::refuseControlCharacters() {
     return true;
 }
 
-bool Form::refuseLongerThan(int length) {
-    QWidget* field = nullptr;
+namespace {
+
+// The text of an editable field of several kinds, or nothing for another widget.
+std::optional<QString> editableText(const QWidget& widget) {
+    if (!widget.isEnabled())
+        return std::nullopt;
+    if (auto* edit = qobject_cast<const QLineEdit*>(&widget); edit && !edit->isReadOnly())
+        return edit->text();
+    if (auto* box = qobject_cast<const QPlainTextEdit*>(&widget); box && !box->isReadOnly())
+        return box->toPlainText();
+    if (auto* box = qobject_cast<const QTextEdit*>(&widget); box && !box->isReadOnly())
+        return box->toPlainText();
+    if (auto* list = qobject_cast<const QComboBox*>(&widget); list && list->isEditable())
+        return list->currentText();
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool Form::refuseLongerThan(int length, const QString& column) {
+    QWidget* named = nullptr;     // tied to the column the engine named
+    QWidget* ofLength = nullptr;  // tied to a column of that length, holding more
+    QWidget* longer = nullptr;    // any field holding more
     for (QWidget* widget : findChildren<QWidget*>()) {
-        if (!widget->isEnabled())
+        if (qobject_cast<QLineEdit*>(widget) && qobject_cast<QComboBox*>(widget->parentWidget()))
+            continue;  // the list's own box: the list stands for it
+        const std::optional<QString> text = editableText(*widget);
+        if (!text)
             continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->isReadOnly() && edit->text().toUcs4().size() > length)
-            field = edit;
-        else if (auto* box = qobject_cast<QPlainTextEdit*>(widget);
-                 box && !box->isReadOnly() && box->toPlainText().toUcs4().size() > length)
-            field = box;
-        if (field)
-            break;
+        const bool tooLong = text->toUcs4().size() > length;
+        const QString tied = widget->property(StoredColumnProperty).toString();
+        if (!named && !column.isEmpty() && tied.compare(column, Qt::CaseInsensitive) == 0)
+            named = widget;
+        if (!ofLength && tooLong && !tied.isEmpty() && widget->property(StoredColumnLengthProperty).toInt() == length)
+            ofLength = widget;
+        if (!longer && tooLong)
+            longer = widget;
     }
+    QWidget* field = named ? named : ofLength ? ofLength : longer;
     if (!field)
         return false;
     Messages::show(QStringLiteral("A field holds more characters than can be stored there: at most %1. Shorten it and "

@@ -10,6 +10,12 @@ class QKeyEvent;
 
 namespace tervian::ui {
 
+// What a box tied to the column it is stored in carries (kit/forms' limitToColumn sets
+// them): "Table.Column", and the column's length (0 for none declared). A refusal of the
+// database finds its field by them.
+inline constexpr char StoredColumnProperty[] = "tervianColumn";
+inline constexpr char StoredColumnLengthProperty[] = "tervianColumnLength";
+
 // A control that takes some keys before the form's scheme sees them, while it or a
 // child of it has the focus (the entry grid takes Enter, Tab, Insert, Delete, End).
 class KeyClaimer {
@@ -71,10 +77,12 @@ public:
     // and returns true; the save then stops before any statement runs.
     bool refuseControlCharacters();
 
-    // After the database refused a text longer than its column (its length given): when an
-    // editable field holds a longer text, says so with the length, puts the focus there
-    // and returns true.
-    bool refuseLongerThan(int length);
+    // After the database refused a text longer than its column (its length given, and the
+    // column "Table.Column" where the engine named it): says so with the length, puts the
+    // focus on the field and returns true. The field is the one tied to the column named;
+    // else one tied to a column of that length whose text is longer; else the first
+    // editable field whose text is longer. False when no field holds a longer text.
+    bool refuseLongerThan(int length, const QString& column = {});
 
     // The form whose button is being clicked (from its release until the events after the
     // click), or nullptr: the entry that a handler of the click saves.

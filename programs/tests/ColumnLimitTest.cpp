@@ -6,7 +6,12 @@
 #include "programs/tests/ProgramWindows.h"
 
 #include "kit/forms/ColumnLimit.h"
+#include "platform/ui/AmountBox.h"
 #include "testing/TestMain.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QTextEdit>
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 #include <iostream>
 
 using namespace tervian;
@@ -62,6 +68,82 @@ QString pastedInto(QWidget& box, const QString& text) {
 
 using ColumnLimitTest = tt::ProgramWindowsTest;
 
+// Opens the one window of that name, shown, for `use`; false when no program has it.
+bool withWindow(const char* wanted, const std::function<void(QWidget&)>& use) {
+    bool reached = false;
+    tt::forEachProgramWindow([&](const char*, const QString& name, QWidget& window) {
+        if (reached || name.compare(QLatin1String(wanted), Qt::CaseInsensitive) != 0)
+            return;
+        reached = true;
+        window.show();
+        QApplication::processEvents();
+        use(window);
+    });
+    return reached;
+}
+
+// The boxes a user types text into: single-line ones (not a date's or a number spinner's,
+// nor an editable list's own, which the list stands for), editable lists and boxes of
+// several lines, plain or rich; also those disabled, read-only or hidden as the window
+// opens, which another mode shows.
+QList<QWidget*> textBoxes(QWidget& window) {
+    QList<QWidget*> boxes;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // A read-only box shows what the window read or worked out: nobody types into it.
+            const bool shows = edit->isReadOnly();
+            if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) && !qobject_cast<QComboBox*>(edit->parentWidget())
+                && !ui::isAmountBox(*edit) && !shows)
+                boxes << edit;
+        } else if (auto* list = qobject_cast<QComboBox*>(w); list && list->isEditable()) {
+            boxes << list;
+        } else if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+            boxes << w;
+        }
+    }
+    return boxes;
+}
+
+// A window that saves what it holds: it has a save or update button (the key scheme's
+// names for F10, and those of an update).
+bool saves(const QWidget& window) {
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        for (const char* name : {"btnSave", "cmdSave", "cmdUpdate", "btnUpdate"})
+            if (b->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+// A text box of a window that saves is stored in a text column unless marked otherwise:
+// every such box is tied to its column, so that none takes more than its column holds.
+// A box that is not stored (a search, a filter, a name shown beside its code, a number
+// worked before it is stored) is marked so by its window; an amount box is read as a number.
+TEST_F(ColumnLimitTest, EveryTextBoxOfAWindowThatSavesIsTiedToItsColumnOrMarkedAsNotStored) {
+    QStringList untied;
+    int boxes = 0, tied = 0, notStored = 0;
+    tt::forEachProgramWindow(
+        [&](const char*, const QString& name, QWidget& window) {
+            window.show();
+            QApplication::processEvents();
+            if (!saves(window))
+                return;
+            for (QWidget* box : textBoxes(window)) {
+                ++boxes;
+                if (!ui::boundColumn(*box).isEmpty())
+                    ++tied;
+                else if (ui::isMarkedNotStored(*box))
+                    ++notStored;
+                else
+                    untied << name + "/" + box->objectName() + " (" + box->metaObject()->className() + ")";
+            }
+        },
+        true);
+    std::cout << boxes << " text boxes of windows that save: " << tied << " tied to their columns, " << notStored
+              << " marked as not stored, " << untied.size() << " neither\n";
+    EXPECT_GT(tied, 250);
+    EXPECT_EQ(untied, QStringList()) << untied.join('\n').toStdString();
+}
+
 TEST_F(ColumnLimitTest, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds) {
     // Boxes whose column is known here (the window sets no shorter limit of its own): each
     // takes exactly its column's length. The walk below finds the others.
@@ -103,12 +185,14 @@ TEST_F(ColumnLimitTest, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds
                 ++tied;
                 windows << name;
                 const QString where = name.toLower() + "/" + box->objectName();
-                const std::optional<int> length =
-                    ui::textColumnLength(db(), column.section('.', 0, 0), column.section('.', 1));
-                if (!length) {
-                    faults << where + ": tied to " + column + ", which has no length";
+                if (!ui::isTextColumn(db(), column.section('.', 0, 0), column.section('.', 1))) {
+                    faults << where + ": tied to " + column + ", which is no text column";
                     continue;
                 }
+                const std::optional<int> length =
+                    ui::textColumnLength(db(), column.section('.', 0, 0), column.section('.', 1));
+                if (!length)
+                    continue;  // a text of any length
                 const int limit = ui::boxLimit(*box);
                 if (limit <= 0 || limit > *length)
                     faults << where + QString(": takes %1 characters, its column %2 holds %3").arg(limit).arg(column).arg(*length);
@@ -131,13 +215,7 @@ TEST_F(ColumnLimitTest, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 
     // Typed key by key past the length: the box stops at it.
-    bool typed = false;
-    tt::forEachProgramWindow([&](const char*, const QString& name, QWidget& window) {
-        if (typed || name.compare(QLatin1String("frmInvoice"), Qt::CaseInsensitive) != 0)
-            return;
-        typed = true;
-        window.show();
-        QApplication::processEvents();
+    const bool typed = withWindow("frmInvoice", [&](QWidget& window) {
         for (const Tied& t : expected) {
             if (QString(t.window) != QLatin1String("frmInvoice"))
                 continue;
@@ -151,6 +229,34 @@ TEST_F(ColumnLimitTest, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds
         }
     });
     EXPECT_TRUE(typed);
+}
+
+// A text longer than its column that reaches the database (put in the box by code, past its
+// limit) is told at the box of the column refused: the first box holding a longer text
+// used to take the focus, here the department (of 50) holding 30 characters, when the
+// e-mail (of 20) was refused. SQLite's check names the column; PostgreSQL's refusal gives
+// only the length, and the box tied to a column of that length is found.
+TEST_F(ColumnLimitTest, ATextTheDatabaseRefusedAsTooLongIsToldAtTheBoxOfItsColumn) {
+    const bool reached = withWindow("frmLabDoctor", [&](QWidget& window) {
+        auto* department = window.findChild<QLineEdit*>("txtDepartment");
+        auto* email = window.findChild<QLineEdit*>("txtEmail");
+        ASSERT_TRUE(department && email);
+        window.findChild<QLineEdit*>("txtName")->setText("RAVI");
+        for (QLineEdit* box : {department, email}) {
+            box->setMaxLength(32767);  // as code that fills a box past its limit
+            box->setText(QString(30, QChar('D')));
+        }
+        messages.clear();
+        const int logged = db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt();
+        window.findChild<QAbstractButton*>("btnSave")->click();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.texts(), QStringList("A field holds more characters than can be stored there: at most 20. "
+                                                "Shorten it and save again."));
+        EXPECT_EQ(window.focusWidget(), email) << (window.focusWidget() ? window.focusWidget()->objectName().toStdString() : "");
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_Doctor").toInt(), 0);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), logged);
+    });
+    EXPECT_TRUE(reached);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shared/admin/CatalogueMaster.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -104,6 +105,8 @@ void CatalogueMaster::finish(QWidget* list) {
     }
     resize(ui::twipsSize(config_.sizeTwips.width(), config_.sizeTwips.height(), this));
 
+    ui::limitToColumn(*txtDescription, config_.table, config_.descriptionColumn);
+    ui::limitToColumn(*nameBox_, config_.table, config_.nameColumn);
     QList<QWidget*> buttons(commands.begin(), commands.end());
     setCatalogueKeyOrder({txtDescription, nameBox_, typeBox_, cmbModule}, {btnSearchForm, btnClearForm}, buttons,
                          list);

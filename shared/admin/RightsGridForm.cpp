@@ -1,5 +1,6 @@
 #include "shared/admin/RightsGridForm.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -28,6 +29,7 @@ QLineEdit* userBox(QWidget* parent, const char* name, const char* tip) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(QString::fromLatin1(tip));
+    ui::markNotStored({box});  // finds the user whose rights are shown; the rights are stored
     return box;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
+#include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Password.h"
@@ -48,6 +49,11 @@ void setModules(db::Database& db, qint32 userCode, const QList<int>& granted) {
 
 bool exists(db::Database& db, qint32 code) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Adm_user WHERE Usercode = ?"), {code}).toInt() > 0;
+}
+
+void refuseIfBroken(const UserEntry& user, bool adding) {
+    if (std::optional<UserRefusal> refusal = userRefusal(user, adding))
+        throw UserRefused(std::move(*refusal));
 }
 
 void refuseIfAdministratorLocked(const UserEntry& user, bool deleting, bool modulesShown) {
@@ -111,6 +117,30 @@ bool loginNameTaken(const QString& loginName, qint32 exceptCode) {
         > 0;
 }
 
+std::optional<UserRefusal> userRefusal(const UserEntry& user, bool adding) {
+    using Entry = UserRefusal::Entry;
+    const QString name = user.name.trimmed();
+    const QString login = user.loginName.trimmed();
+    if (name.isEmpty())
+        return UserRefusal{Entry::Name, QStringLiteral("Name should not be blank")};
+    if (runtime::Check_SpecialChars(name, QString()))
+        return UserRefusal{Entry::Name, runtime::namingRefusedChars(
+                                            QStringLiteral("Name should not contain invalid characters"), name, QString())};
+    if (login.isEmpty())
+        return UserRefusal{Entry::Login, QStringLiteral("Login name should not be blank")};
+    if (runtime::Check_SpecialChars(login, QString()))
+        return UserRefusal{Entry::Login,
+                           runtime::namingRefusedChars(QStringLiteral("Login name should not contain invalid characters"),
+                                                       login, QString())};
+    if (adding && user.password.trimmed().isEmpty())
+        return UserRefusal{Entry::Password, QStringLiteral("Login password should not be blank")};
+    if (user.userType != 1 && user.userType != 2)
+        return UserRefusal{Entry::Type, QStringLiteral("Select the user type (Admin or User) and save again.")};
+    if (loginNameTaken(login, adding ? 0 : user.code))
+        return UserRefusal{Entry::Login, QStringLiteral("Login name already exists")};
+    return std::nullopt;
+}
+
 QString administratorRefusal(const UserEntry& user, bool deleting, bool modulesShown) {
     if (user.code != AdministratorCode)
         return {};
@@ -128,7 +158,9 @@ qint32 insertUser(const UserEntry& user) {
     const QString protectedForm = runtime::Encode_Password(user.password);
     const runtime::LoginContext& ctx = loginContext();
     db::Transaction tx(db);
+    // The number's read takes the lock of Adm_user, under which the login name is free.
     const qint32 code = runtime::Get_MaxNo(QStringLiteral("Adm_user"), QStringLiteral("Usercode"), runtime::WholeTable);
+    refuseIfBroken(user, true);
     db.exec(QStringLiteral("INSERT INTO Adm_user (Usercode, Username, Loginname, Password, Usertype, Remarks, "
                            "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
             {code, stored(user.name), stored(user.loginName), protectedForm, user.userType, stored(user.remarks), ctx.UserCode,
@@ -148,8 +180,10 @@ bool updateUser(const UserEntry& user, bool modulesShown) {
     const bool newPassword = !user.password.trimmed().isEmpty();
     const QString protectedForm = newPassword ? runtime::Encode_Password(user.password) : QString();
     db::Transaction tx(db);
+    tx.lockTable(QStringLiteral("Adm_user"));
     if (!exists(db, user.code))
         return false;
+    refuseIfBroken(user, false);
     QString sql = QStringLiteral("UPDATE Adm_user SET Username = ?, Usertype = ?, Loginname = ?, Remarks = ?, "
                                  "Modifiedby = ?, Modifieddt = ?");
     QVariantList values{stored(user.name), user.userType, stored(user.loginName), stored(user.remarks), loginContext().UserCode,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/Errors.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -46,17 +48,43 @@ QList<UserListRow> activeUsersNamed(const QString& prefix);
 // True when another active user has the login name (trimmed, case-blind).
 bool loginNameTaken(const QString& loginName, qint32 exceptCode);
 
+// What refuses a user's entry as stored, and the entry of the user window it goes back to.
+struct UserRefusal {
+    enum class Entry { Code, Name, Login, Password, Type };
+    Entry entry = Entry::Name;
+    QString text;
+};
+
+// The first rule the entry breaks (name and login name present and without special
+// characters, a password for a new user, the user type 1 or 2, the login name not held by
+// another active user); none when it may be stored. Reads the users.
+std::optional<UserRefusal> userRefusal(const UserEntry& user, bool adding);
+
+// Thrown by the save, with nothing written, when a rule refuses the entry under the lock
+// of Adm_user.
+class UserRefused : public runtime::AppError {
+public:
+    explicit UserRefused(UserRefusal refusal)
+        : AppError(InvalidCall, refusal.text), refusal_(std::move(refusal)) {}
+    const UserRefusal& refusal() const { return refusal_; }
+
+private:
+    UserRefusal refusal_;
+};
+
 // Why the change would lock everyone out of the administration (user 1 deleted,
 // deactivated or without module 9); empty when it may go ahead.
 QString administratorRefusal(const UserEntry& user, bool deleting, bool modulesShown);
 
 // Saves a new user with the next code (taken inside the transaction) and its modules, all
-// or nothing; returns the code. Throws on failure.
+// or nothing; returns the code. The entry's rules are checked under the lock of Adm_user,
+// so two desks cannot both store one login name (UserRefused). Throws on failure.
 qint32 insertUser(const UserEntry& user);
 
 // Changes the user of the entry's code: the password only when one was typed; with the
 // module list shown the modules become exactly the entry's, hidden they stay as stored.
-// One transaction. False (nothing written) for code 0 or a user that no longer exists.
+// One transaction, the entry's rules checked under the lock of Adm_user (UserRefused).
+// False (nothing written) for code 0 or a user that no longer exists.
 bool updateUser(const UserEntry& user, bool modulesShown);
 
 // Deactivates the user and withdraws its modules in one transaction. False for code 0

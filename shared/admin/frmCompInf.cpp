@@ -1,5 +1,6 @@
 #include "shared/admin/frmCompInf.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -68,6 +69,8 @@ frmCompInf::frmCompInf(QWidget* parent) : ui::Form(parent) {
     layout->addWidget(ui::commandRow(this, QStringLiteral("fraButtons"), {cmdUpdate, btnExit}));
     layout->addWidget(settingsStatusBar(this, QStringLiteral("Update")));
 
+    ui::limitToColumn(*TxtCompName, QStringLiteral("lab_Company"), QStringLiteral("Companyname"));
+    ui::limitToColumnsByName(*this, QStringLiteral("lab_Company"));
     connect(cmdUpdate, &QPushButton::clicked, this, &frmCompInf::cmdUpdate_Click);
     connect(btnExit, &QPushButton::clicked, this, &frmCompInf::btnExit_Click);
 

@@ -1,5 +1,6 @@
 #include "shared/admin/frmLabAdmin.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -70,6 +71,9 @@ frmLabAdmin::frmLabAdmin(QWidget* parent)
     layout->addWidget(charges);
     layout->addWidget(ui::commandRow(this, QStringLiteral("fraButtons"), {cmdUpdate, btnExit}));
 
+    // Each charge is an option row's value.
+    for (QWidget* box : {scan_test, X_Ray_Test, special_test, Normal_Test})
+        ui::limitToColumn(*box, QStringLiteral("lab_property"), QStringLiteral("Propertyvalue"));
     connect(cmdUpdate, &QPushButton::clicked, this, &frmLabAdmin::cmdUpdate_Click);
     connect(btnExit, &QPushButton::clicked, this, &frmLabAdmin::btnExit_Click);
 

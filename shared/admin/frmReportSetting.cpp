@@ -1,5 +1,6 @@
 #include "shared/admin/frmReportSetting.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -72,6 +73,8 @@ frmReportSetting::frmReportSetting(QWidget* parent) : ui::Form(parent), binding_
     layout->addWidget(settingsStatusBar(this, QStringLiteral("Save")));
     resize(ui::twipsSize(7500, 6500, this));
 
+    ui::limitToColumn(*txtreportFooter, QStringLiteral("lab_property"), QStringLiteral("Propertyvalue"));
+    ui::limitToColumn(*txtInvoiceFooter, QStringLiteral("SETTINGS"), QStringLiteral("LabInvioceFooterMsg"));
     connect(cmdupdate, &QPushButton::clicked, this, &frmReportSetting::cmdupdate_Click);
     connect(cmdclose, &QPushButton::clicked, this, &frmReportSetting::cmdclose_Click);
 

@@ -171,6 +171,8 @@ frmUser::frmUser(QWidget* parent, bool showModules) : ui::Form(parent), showModu
     txtName->installEventFilter(this);
     for (const auto& [box, column] : {std::pair{txtName, "Username"}, std::pair{txtLogin, "Loginname"}, std::pair{txtRemarks, "Remarks"}})
         ui::limitToColumn(*box, QStringLiteral("Adm_user"), QString::fromLatin1(column));
+    // The password is stored as its hash; the search, the view and its page find users.
+    ui::markNotStored({txtPassword, txtSearch, txtView, txtPageno});
 
     Form_Load();
 }
@@ -332,37 +334,43 @@ void frmUser::txtCode_Validate() {
     });
 }
 
+void frmUser::tellRefusal(const UserRefusal& refusal) {
+    QWidget* field = txtName;
+    switch (refusal.entry) {
+    case UserRefusal::Entry::Code:
+        field = txtcode;
+        break;
+    case UserRefusal::Entry::Name:
+        break;
+    case UserRefusal::Entry::Login:
+        field = txtLogin;
+        break;
+    case UserRefusal::Entry::Password:
+        field = txtPassword;
+        break;
+    case UserRefusal::Entry::Type:
+        field = cboUser;
+        break;
+    }
+    Messages::show(refusal.text, {}, Messages::Icon::Information);
+    field->setEnabled(true);
+    field->setFocus();
+}
+
 bool frmUser::fnValidation() {
     bool valid = false;
     const bool ran = handle(QStringLiteral("fnValidation"), [&] {
-        const auto fail = [](const QString& message, QWidget* field) {
-            Messages::show(message, {}, Messages::Icon::Information);
-            field->setEnabled(true);
-            field->setFocus();
-        };
-        const QString name = txtName->text().trimmed();
-        const QString login = txtLogin->text().trimmed();
         // The change goes to the user shown, which must still be there.
         if (mode_ == masters::DocumentMode::Change
             && (currentCode_ <= 0 || txtcode->text().trimmed().toInt() != currentCode_ || !loadUser(currentCode_))) {
-            fail(QStringLiteral("Invalid user code"), txtcode);
+            tellRefusal({UserRefusal::Entry::Code, QStringLiteral("Invalid user code")});
             return;
         }
-        if (name.isEmpty())
-            return fail(QStringLiteral("Name should not be blank"), txtName);
-        if (Check_SpecialChars(name, QString()))
-            return fail(namingRefusedChars(QStringLiteral("Name should not contain invalid characters"), name, QString()),
-                        txtName);
-        if (login.isEmpty())
-            return fail(QStringLiteral("Login name should not be blank"), txtLogin);
-        if (Check_SpecialChars(login, QString()))
-            return fail(namingRefusedChars(QStringLiteral("Login name should not contain invalid characters"), login,
-                                           QString()),
-                        txtLogin);
-        if (mode_ == masters::DocumentMode::Add && txtPassword->text().trimmed().isEmpty())
-            return fail(QStringLiteral("Login password should not be blank"), txtPassword);
-        if (loginNameTaken(login, txtcode->text().trimmed().toInt()))
-            return fail(QStringLiteral("Login name already exists"), txtLogin);
+        // The save asks the same rules again under its lock.
+        if (const std::optional<UserRefusal> refusal = userRefusal(entered(), mode_ == masters::DocumentMode::Add)) {
+            tellRefusal(*refusal);
+            return;
+        }
         valid = true;
     });
     return ran && valid;
@@ -423,6 +431,10 @@ void frmUser::btnSave_Click() {
                 Messages::show(QStringLiteral("Data Updated Successfully"), {}, Messages::Icon::Information);
                 Record_Action(FormName, RightUpdate, currentCode_);
             }
+        } catch (const UserRefused& refused) {
+            // Another desk stored what the entry now breaks (its login name) since it was checked.
+            tellRefusal(refused.refusal());
+            return masters::SaveResult::saved();
         } catch (const db::DbError& error) {
             if (error.kind() != db::DbError::Kind::IntegrityViolation)
                 throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/admin/UserRecords.h"
 #include "shared/masters/SaveResult.h"
 
 #include <QVariantList>
@@ -58,6 +59,8 @@ private:
     void fnLoadUserModule(qint32 userCode);
     void fnCleartext();
     bool fnDisplayDetails();
+    // Tells a refusal of the entry and goes back to its field.
+    void tellRefusal(const UserRefusal& refusal);
     bool fnValidation();
     void fnDisplayPagewise();
     void fnGridNoRecords();

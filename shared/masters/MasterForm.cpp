@@ -231,6 +231,8 @@ void MasterForm::showEvent(QShowEvent* event) {
         // boxes named after the columns they store.
         ui::limitToColumn(*txtname, config_.table, config_.nameColumn);
         ui::limitToColumnsByName(*this, config_.table);
+        // The code is a number; the search, the view's name and its page find rows.
+        ui::markNotStored({txtSearch, txtcode, txtView, txtPageno});
         Form_Load();
     }
 }

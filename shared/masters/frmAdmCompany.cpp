@@ -1,5 +1,6 @@
 #include "shared/masters/frmAdmCompany.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/db/Dialect.h"
 
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -206,6 +207,10 @@ frmAdmCompany::frmAdmCompany(QWidget* parent) : ui::Form(parent) {
     for (QWidget* watched : {static_cast<QWidget*>(txtname), static_cast<QWidget*>(txtcode),
                              static_cast<QWidget*>(txtSearch), static_cast<QWidget*>(flgSearch)})
         watched->installEventFilter(this);
+
+    ui::limitToColumns(QStringLiteral("Gen_Company"), {{txtname, "Companyname"}, {txtPhyname, "Phy_cmpname"}, {TxtCst, "Cst"}});
+    ui::limitToColumnsByName(*this, QStringLiteral("Gen_Company"));
+    ui::markNotStored({txtSearch, txtTitle});
 
     Form_Load();
 }

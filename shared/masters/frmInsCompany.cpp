@@ -1,5 +1,6 @@
 #include "shared/masters/frmInsCompany.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/LookupField.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -144,6 +145,7 @@ void frmInsCompany::buildOwnFields(ui::FieldRows& fields) {
     txtPincode = entryBox(this, QStringLiteral("txtPincode"), 6, QStringLiteral("Enter Pin Code"));
     txtState = entryBox(this, QStringLiteral("txtState"), 50, QStringLiteral("Enter the State Name"));
     txtTelephonecode = entryBox(this, QStringLiteral("txtTelephonecode"), 10, QStringLiteral("Enter Phone Code"));
+    ui::markNotStored({txtCity, txtPincode, txtState, txtTelephonecode});  // shown from the area picked
     // The address under the area comes from the area picked.
     for (QLineEdit* filled : {txtCity, txtPincode, txtState, txtTelephonecode})
         filled->setEnabled(false);

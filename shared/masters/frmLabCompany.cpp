@@ -1,5 +1,6 @@
 #include "shared/masters/frmLabCompany.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -164,6 +165,9 @@ void frmLabCompany::build() {
             fnDisplayDetails();
         });
     });
+    ui::limitToColumns(edition_.table, {{txtName, "Companyname"}, {txtPhyname, "Phy_cmpname"}, {TxtCst, "Cst"}});
+    ui::limitToColumnsByName(*this, edition_.table);
+    ui::markNotStored({txtSearch, txtTitle});
     txtName->installEventFilter(this);
     txtSearch->installEventFilter(this);
     flgSearch->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "shared/masters/frmdoctor.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -157,6 +158,7 @@ void frmdoctor::buildOwnFields(ui::FieldRows& fields) {
     txtTitle = box(this, "txtTitle", 6);
     txtTitle->setText(QStringLiteral("Dr."));
     txtTitle->setEnabled(false);
+    ui::markNotStored({txtTitle});
     // "Dr." stands beside the name (the code and the name are the grid's first two rows).
     fields.grid().addWidget(txtTitle, 1, 2);
     txtDoorno = box(this, "txtDoorno", 50);
@@ -170,6 +172,7 @@ void frmdoctor::buildOwnFields(ui::FieldRows& fields) {
     for (QLineEdit* filled : {txtPincode, txtCity, txtState, txtTelephonecode})
         filled->setEnabled(false);
     txtTelephonecode->hide();
+    ui::markNotStored({txtCity, txtPincode, txtState, txtTelephonecode});  // shown from the area picked
     txtPhoneno = box(this, "txtPhoneno", 10);
     txtMobileno = box(this, "txtMobileno", 10);
     txtEmail = box(this, "txtEmail", 30);

@@ -1,5 +1,6 @@
 #include "shared/printing/frmCommMaster.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -75,6 +76,7 @@ frmCommMaster::frmCommMaster(QWidget* parent) : ui::Form(parent) {
         bold.setBold(true);
         button->setFont(bold);
     }
+    ui::limitToColumn(*txtMessageText, QStringLiteral("COMMASTER"), QStringLiteral("ComText"));
     connect(cmdUpdate, &QPushButton::clicked, this, &frmCommMaster::cmdUpdate_Click);
     connect(btnExit, &QPushButton::clicked, this, &frmCommMaster::btnExit_Click);
     connect(cmbMessageFor, &QComboBox::activated, this, &frmCommMaster::cmbMessageFor_Click);

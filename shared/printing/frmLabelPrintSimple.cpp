@@ -1,10 +1,11 @@
 #include "shared/printing/frmLabelPrintSimple.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/textprint/TextOutput.h"
 #include "kit/textprint/TextPreview.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/TextNumbers.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
@@ -58,11 +59,21 @@ enum ListColumn { Sl, OpNo, PatientName, PatientCode };
 
 int whole(double value) { return int(std::nearbyint(value)); }
 
-QLineEdit* numberBox(QWidget* parent, const char* name, const char* text) {
+// A box of the layout: it takes a number in digits (a point for a part), refused at the
+// box with the words given when it holds none; no longer than its column's whole figures.
+QLineEdit* numberBox(QWidget* parent, const char* name, const char* text, const char* notANumber) {
     auto* box = new QLineEdit(QLatin1String(text), parent);
     box->setObjectName(QLatin1String(name));
+    ui::AmountRule rule;
+    rule.notAnAmount = QLatin1String(notANumber);
+    ui::makeAmountBox(*box, rule);
+    box->setMaxLength(8);
     return box;
 }
+
+// What a layout box holds (the save, the print and the preview refuse a box holding no
+// number before they read it).
+double numberIn(const QLineEdit& box) { return ui::amountIn(box).toDouble(); }
 
 QLineEdit* lineBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -118,19 +129,21 @@ frmLabelPrintSimple::frmLabelPrintSimple(QWidget* parent) : ui::Form(parent) {
 
     auto* settings = ui::groupBox(this, QStringLiteral("fraSettings"), QString());
     ui::FieldRows rows(*settings, 2);
-    txtColumnsPerRow = numberBox(settings, "txtColumnsPerRow", "2");
+    txtColumnsPerRow = numberBox(settings, "txtColumnsPerRow", "2", "Type the columns per row in digits, such as 2");
     rows.add(QStringLiteral("Columns Per Row"), txtColumnsPerRow);
-    txtSpaceBetweenColoumn = numberBox(settings, "txtSpaceBetweenColoumn", "5");
+    txtSpaceBetweenColoumn =
+        numberBox(settings, "txtSpaceBetweenColoumn", "5", "Type the space between columns in digits, such as 5");
     rows.add(QStringLiteral("Space Between Columns"), txtSpaceBetweenColoumn);
-    txtSpaceBetweenRows = numberBox(settings, "txtSpaceBetweenRows", "2");
+    txtSpaceBetweenRows =
+        numberBox(settings, "txtSpaceBetweenRows", "2", "Type the space between label rows in digits, such as 2");
     rows.add(QStringLiteral("Space Between Label Rows"), txtSpaceBetweenRows);
-    txtLabelWidth = numberBox(settings, "txtLabelWidth", "40");
+    txtLabelWidth = numberBox(settings, "txtLabelWidth", "40", "Type the label width in digits, such as 40");
     rows.add(QStringLiteral("Label Width"), txtLabelWidth);
     cmbFontName = new QComboBox(settings);
     cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
     cmbFontName->setEditable(true);
     rows.add(QStringLiteral("Font Name"), cmbFontName);
-    txtFontSize = numberBox(settings, "txtFontSize", "10");
+    txtFontSize = numberBox(settings, "txtFontSize", "10", "Type the font size in digits, such as 12");
     rows.add(QStringLiteral("Fond Size"), txtFontSize);
     chkDMP = new QCheckBox(QStringLiteral("Draft Mode"), settings);
     chkDMP->setObjectName(QStringLiteral("chkDMP"));
@@ -223,6 +236,8 @@ frmLabelPrintSimple::frmLabelPrintSimple(QWidget* parent) : ui::Form(parent) {
     layout->addWidget(ui::commandRow(this, QStringLiteral("fraButtons"), {btnSave, cmdPreview, btnPrint, cmdClose}));
     layout->addWidget(status);
     resize(ui::twipsSize(14000, 9000, this));
+    ui::limitToColumn(*cmbFontName, QStringLiteral("LABELSETTINGS"), QStringLiteral("FontName"));
+    ui::markNotStored({txtAreaID, txtAreaName, txtStateId, txtStateName, txtCustID, txtCustName});
 
     Form_Load();
 }
@@ -278,14 +293,7 @@ void frmLabelPrintSimple::Form_Load() {
 }
 
 bool frmLabelPrintSimple::previewKey(QKeyEvent* event) {
-    // The number boxes take digits and the point only (and the editing keys).
     QWidget* focused = focusWidget();
-    const bool numberBoxFocused = focused == txtColumnsPerRow || focused == txtSpaceBetweenColoumn
-                                  || focused == txtSpaceBetweenRows || focused == txtLabelWidth
-                                  || focused == txtFontSize;
-    if (numberBoxFocused && !event->text().isEmpty() && event->text().at(0).isPrint()
-        && runtime::Check_Numeric(qint16(event->text().at(0).unicode())) == 0)
-        return true;
     if (event->modifiers() != Qt::NoModifier)
         return ui::Form::previewKey(event);
     switch (event->key()) {
@@ -323,15 +331,15 @@ bool frmLabelPrintSimple::previewKey(QKeyEvent* event) {
 }
 
 LabelLayout frmLabelPrintSimple::layoutOnForm() const {
-    return {ui::leadingNumber(txtColumnsPerRow->text()), ui::leadingNumber(txtSpaceBetweenColoumn->text()),
-            ui::leadingNumber(txtSpaceBetweenRows->text()), ui::leadingNumber(txtLabelWidth->text())};
+    return {numberIn(*txtColumnsPerRow), numberIn(*txtSpaceBetweenColoumn), numberIn(*txtSpaceBetweenRows),
+            numberIn(*txtLabelWidth)};
 }
 
 void frmLabelPrintSimple::btnSave_Click() {
     const LabelLayout layout = layoutOnForm();
     LabelSettingsEntry settings{layout.columnsPerRow, layout.spaceBetweenColumns, layout.spaceBetweenRows,
                                 layout.labelWidth,    cmbFontName->currentText().trimmed(),
-                                ui::leadingNumber(txtFontSize->text()), {}};
+                                numberIn(*txtFontSize), {}};
     for (int row = 0; row < lvwCust->topLevelItemCount(); ++row)
         if (lvwCust->topLevelItem(row)->checkState(0) == Qt::Checked)
             settings.fields << lvwCust->topLevelItem(row)->text(0).trimmed();
@@ -495,6 +503,9 @@ QVector<QStringList> frmLabelPrintSimple::selectedLabels(int* fieldsPerLabel) co
 
 void frmLabelPrintSimple::labelRun(bool preview) {
     const QString procedure = preview ? QStringLiteral("cmdPreview_Click") : QStringLiteral("btnPrint_Click");
+    // A layout box holding no number is told at the box, not read as 0.
+    if (refuseControlCharacters())
+        return;
     Handle(FormName, procedure, OnFailure::Tell, [&] {
         const int right = preview ? runtime::RightPreview : runtime::RightPrint;
         if (!runtime::Get_UserRights(FormName, right)) {
@@ -508,7 +519,7 @@ void frmLabelPrintSimple::labelRun(bool preview) {
         prbBar->show();
         // The layout is made before any output is opened.
         const QStringList lines = labelLines(layoutOnForm(), fieldsPerLabel, labels);
-        const int fontSize = int(std::nearbyint(ui::leadingNumber(txtFontSize->text())));
+        const int fontSize = int(std::nearbyint(numberIn(*txtFontSize)));
         std::unique_ptr<textprint::TextOutput> output;
         QString previewPath;
         if (preview) {

@@ -1,5 +1,6 @@
 #include "shared/printing/frmMailSettings.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -68,6 +69,8 @@ frmMailSettings::frmMailSettings(QWidget* parent) : ui::Form(parent) {
     connect(buttons_.save, &QPushButton::clicked, this, &frmMailSettings::cmdSave_Click);
     connect(buttons_.close, &QPushButton::clicked, this, &frmMailSettings::cmdClose_Click);
 
+    ui::limitToColumnsByName(*this, QStringLiteral("MAILSETTINGS"));
+    ui::markNotStored({txtSmtpPort, txtTestTo});
     Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] { Value_Reassign(); });
 }
 

@@ -1,8 +1,10 @@
 #include "shared/printing/frmPreFormat.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/textprint/DataSources.h"
 #include "kit/textprint/PrintJob.h"
 #include "kit/textprint/PrintJobState.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
@@ -284,6 +286,13 @@ frmPreFormat::frmPreFormat(QWidget* parent) : ui::Form(parent) {
         fillFontList();
     });
 
+    ui::limitToColumns(QStringLiteral("PRINTINGPREFORMAT"), {{txtFormatID, "FormatID"}, {txtFormatName, "FormatName"},
+                                                         {txtPageHeader, "PHeaderText"}, {txtPageBody, "PBodyText"},
+                                                         {txtPageFooter, "PFooterText"}});
+    // Numbers, typed in digits; the sales number only picks a bill to try the format on.
+    ui::makeAmountBox(*txtTotalLinesBody, {false, false, {}, QStringLiteral("Type the number of body lines in digits, such as 40")});
+    ui::makeAmountBox(*txtFontSize, {false, false, {}, QStringLiteral("Type the font size in digits, such as 12")});
+    ui::markNotStored({txtInvoiceNo});
     handle(QStringLiteral("Form_Load"), [this] { Form_Load(); });
 }
 

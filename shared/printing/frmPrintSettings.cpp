@@ -1,6 +1,8 @@
 #include "shared/printing/frmPrintSettings.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
@@ -191,6 +193,10 @@ frmPrintSettings::frmPrintSettings(QWidget* parent) : ui::Form(parent) {
     connect(grdPrint, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         handle(QStringLiteral("grdPrint_DblClick"), [this, row] { grdPrint_DblClick(row + 1); });
     });
+    ui::limitToColumn(*txtPath, QStringLiteral("PRINTSETTINGS"), QStringLiteral("PrintFormatFileName"));
+    // The page header and footer sizes: numbers of rows, typed in digits.
+    ui::makeAmountBox(*txtPageHeader, {false, false, {}, QStringLiteral("Type the page header rows in digits, such as 0")});
+    ui::makeAmountBox(*txtPageFooter, {false, false, {}, QStringLiteral("Type the page footer rows in digits, such as 0")});
     connect(cmdEdit, &QPushButton::clicked, this, [this] { handle(QStringLiteral("cmdEdit_Click"), [this] { cmdEdit_Click(); }); });
     connect(cmdDefault, &QPushButton::clicked, this,
             [this] { handle(QStringLiteral("cmdDefault_Click"), [this] { cmdDefault_Click(); }); });

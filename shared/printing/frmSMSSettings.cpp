@@ -1,5 +1,6 @@
 #include "shared/printing/frmSMSSettings.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/quillpost/clsQuillpost.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -50,6 +51,7 @@ frmSMSSettings::frmSMSSettings(QWidget* parent) : ui::Form(parent) {
     connect(buttons_.save, &QPushButton::clicked, this, &frmSMSSettings::cmdSave_Click);
     connect(buttons_.close, &QPushButton::clicked, this, &frmSMSSettings::cmdClose_Click);
 
+    ui::limitToColumnsByName(*this, QStringLiteral("SMSSETTINGS"));
     Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] { Value_Reassign(); });
 }
 

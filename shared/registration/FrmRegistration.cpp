@@ -269,6 +269,7 @@ void FrmRegistration::buildPatientBox() {
     TxtAge = lineEdit(fraPatient, "TxtAge", 10);
     cmbAge = comboBox(fraPatient, "cmbAge");
     cmbAge->setEditable(true);
+    ui::markNotStored({cmbAge});  // the unit is stored by its number
     cmbAge->addItem(QStringLiteral("Days"), 1);
     cmbAge->addItem(QStringLiteral("Months"), 2);
     cmbAge->addItem(QStringLiteral("Years"), 3);
@@ -299,6 +300,7 @@ void FrmRegistration::buildContactBox() {
     txtPincode = lineEdit(Frame1, "txtPincode", 6, QStringLiteral("Pin Code"));
     txtState = lineEdit(Frame1, "txtState", 50, QStringLiteral("State Name"));
     txtTelephonecode = lineEdit(Frame1, "txtTelephonecode", 30, QStringLiteral("Enter Phone Code Number"));
+    ui::markNotStored({txtCity, txtPincode, txtState, txtTelephonecode});  // shown from the area picked
     txtPhoneno = lineEdit(Frame1, "txtPhoneno", 10);
     txtMobileno = lineEdit(Frame1, "txtMobileno", 10);
     txtEmail = lineEdit(Frame1, "txtEmail", 30);
@@ -720,8 +722,7 @@ bool FrmRegistration::checksPass() {
         return refuse(txtInsCompany, QStringLiteral("Select The Insurance Company"), int(Messages::Icon::Critical),
                       true, false);
     if (!adding())
-        return Record_Exists(QStringLiteral("SELECT Patientcode FROM Gen_Patient WHERE Patientcode = ?"),
-                             {leadingWholeNumber(TxtPatientID->text())})
+        return PatientRecords::exists(leadingWholeNumber(TxtPatientID->text()))
                || refuse(TxtPatientID, QStringLiteral("Invalid patient code"), info, true);
     const QString phoneChars = QStringLiteral(" ,-/");
     if (cboTitle->currentText().trimmed().isEmpty())
@@ -762,23 +763,33 @@ bool FrmRegistration::checksPass() {
     return true;
 }
 
-// The codes held by the look-ups name rows of their masters.
+// The codes held by the look-ups name rows of their masters (asked again by the save).
 bool FrmRegistration::codesExist() {
-    const struct {
-        Lookup which;
-        const char* sql;
-        const char* message;
-    } codes[] = {
-        {BloodGroup, "SELECT BloodGroupcode FROM Gen_BloodGroup WHERE BloodGroupcode = ?", "Invalid Blood group "},
-        {Occupation, "SELECT Occupationcode FROM Gen_Occupation WHERE Occupationcode = ?", "Invalid patient Occupation "},
-        {Doctor, "SELECT Doctorcode FROM Gen_Doctor WHERE Doctorcode = ?", "Invalid Doctor name "},
-        {Department, "SELECT DrDeptcode FROM Gen_DrDept WHERE DrDeptcode = ?", "Invalid doctor department "},
-    };
-    for (const auto& check : codes)
-        if (!Record_Exists(QString::fromLatin1(check.sql), {codeOf(check.which)}))
-            return refuse(lookupField_[check.which], QString::fromLatin1(check.message),
-                          int(Messages::Icon::Information), true);
-    return true;
+    const PickedMaster missing = PatientRecords::missingMaster(particulars());
+    if (missing == PickedMaster::None)
+        return true;
+    const masters::SaveResult refusal = missingRefused(missing);
+    return refuse(refusal.field(), refusal.notice()->text, int(Messages::Icon::Information), true);
+}
+
+masters::SaveResult FrmRegistration::missingRefused(PickedMaster missing) {
+    Lookup field = BloodGroup;
+    switch (missing) {
+    case PickedMaster::None:
+    case PickedMaster::BloodGroup:
+        break;
+    case PickedMaster::Occupation:
+        field = Occupation;
+        break;
+    case PickedMaster::Doctor:
+        field = Doctor;
+        break;
+    case PickedMaster::Department:
+        field = Department;
+        break;
+    }
+    return SaveResult::refused({missingMasterText(missing), masters::Notice::Title::Message, Messages::Icon::Information},
+                               lookupField_[field]);
 }
 
 bool FrmRegistration::feeFits() {
@@ -851,12 +862,18 @@ bool FrmRegistration::confirmSave() {
 // particulars stay for another try.
 masters::SaveResult FrmRegistration::saveDocument(qint32) {
     saved_ = PatientRecords::saveNewPatient(particulars(), IsInsuranceRegistration(), visit_);
+    if (saved_.missing != PickedMaster::None)
+        return missingRefused(saved_.missing);
     return SaveResult::saved(saved_.patientCode);
 }
 
 masters::SaveResult FrmRegistration::updateDocument(qint32 number) {
     // False when removed at another counter since it was shown: nothing was written.
-    return SaveResult::savedIf(PatientRecords::updatePatient(number, particulars()));
+    PickedMaster missing = PickedMaster::None;
+    const bool found = PatientRecords::updatePatient(number, particulars(), &missing);
+    if (missing != PickedMaster::None)
+        return missingRefused(missing);
+    return SaveResult::savedIf(found);
 }
 
 void FrmRegistration::afterSave(bool added) {

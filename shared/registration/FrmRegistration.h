@@ -86,6 +86,8 @@ private:
 
     bool checksPass();
     bool codesExist();
+    // The refusal of a save whose picked master is not there, at that master's field.
+    masters::SaveResult missingRefused(PickedMaster missing);
     // True when the fee box holds an amount that can be stored (else told).
     bool feeFits();
     // Shows a failed check and hands its field the focus; always false.

@@ -45,6 +45,26 @@ bool heldElsewhere(db::Database& db, qint32 patientCode) {
     return false;
 }
 
+// One statement answers, in the order of PickedMaster, whether each picked master's row is there.
+db::Database::Statement mastersThere(const PatientParticulars& p) {
+    return {QStringLiteral("SELECT (SELECT COUNT(*) FROM Gen_BloodGroup WHERE BloodGroupcode = ?), "
+                           "(SELECT COUNT(*) FROM Gen_Occupation WHERE Occupationcode = ?), "
+                           "(SELECT COUNT(*) FROM Gen_Doctor WHERE Doctorcode = ?), "
+                           "(SELECT COUNT(*) FROM Gen_DrDept WHERE DrDeptcode = ?)"),
+            {p.bloodGroupCode, p.occupationCode, p.doctorCode, p.drDeptCode}};
+}
+
+PickedMaster firstMissing(QSqlQuery& there) {
+    if (!there.next())
+        return PickedMaster::BloodGroup;
+    const PickedMaster order[] = {PickedMaster::BloodGroup, PickedMaster::Occupation, PickedMaster::Doctor,
+                                  PickedMaster::Department};
+    for (int i = 0; i < 4; ++i)
+        if (there.value(i).toInt() <= 0)
+            return order[i];
+    return PickedMaster::None;
+}
+
 // The day a save writes, read once for all its statements: the machine's date and the
 // login's shift date.
 struct SaveDay {
@@ -120,6 +140,28 @@ SaveOutcome writeVisit(db::Database& db, qint32 patientCode, const VisitDetails&
 
 }  // namespace
 
+QString missingMasterText(PickedMaster master) {
+    switch (master) {
+    case PickedMaster::None:
+        break;
+    case PickedMaster::BloodGroup:
+        return QStringLiteral("Invalid Blood group ");
+    case PickedMaster::Occupation:
+        return QStringLiteral("Invalid patient Occupation ");
+    case PickedMaster::Doctor:
+        return QStringLiteral("Invalid Doctor name ");
+    case PickedMaster::Department:
+        return QStringLiteral("Invalid doctor department ");
+    }
+    return {};
+}
+
+PickedMaster PatientRecords::missingMaster(const PatientParticulars& patient) {
+    const db::Database::Statement check = mastersThere(patient);
+    QSqlQuery there = dbConn().exec(check.sql, check.values);
+    return firstMissing(there);
+}
+
 VisitDetails VisitDetails::of(const PatientParticulars& patient, bool insurance, bool followUp) {
     VisitDetails visit;
     visit.doctorCode = patient.doctorCode;
@@ -135,6 +177,10 @@ VisitDetails VisitDetails::of(const PatientParticulars& patient, bool insurance,
 QDate PatientRecords::today() { return clock() ? clock()() : QDate::currentDate(); }
 
 void PatientRecords::setClock(std::function<QDate()> next) { clock() = std::move(next); }
+
+bool PatientRecords::exists(qint32 patientCode) {
+    return dbConn().exec(QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}).next();
+}
 
 qint32 PatientRecords::nextPatientCode() {
     return Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable);
@@ -163,7 +209,14 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
     const runtime::LoginContext& ctx = loginContext();
     const SaveDay day;
     db::Transaction unit(db);
-    const qint32 code = Get_MaxNo(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable);
+    // The masters are read under the lock, in the number's round trip.
+    std::vector<QSqlQuery> there;
+    const qint32 code = Get_MaxNo({}, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"),
+                                  runtime::WholeTable, {mastersThere(p)}, there);
+    SaveOutcome outcome;
+    outcome.missing = firstMissing(there.front());
+    if (outcome.missing != PickedMaster::None)
+        return outcome;
     // The patient's row rides with the visit's numbering when there is a visit.
     db::Database::Statement patientRow{
         QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
@@ -178,7 +231,6 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
          p.drDeptCode, flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, ctx.ShiftCode,
          day.shiftDate, flag(insurance), insurance ? p.insCmpCode : 0, p.category, ctx.UserCode, day.today,
          p.ageType}};
-    SaveOutcome outcome;
     outcome.patientCode = code;
     if (visit) {
         const VisitNumbers numbers = numberVisit(db, {std::move(patientRow)}, {}, day.today);
@@ -271,8 +323,17 @@ std::optional<PatientParticulars> PatientRecords::load(qint32 patientCode) {
     return p;
 }
 
-bool PatientRecords::updatePatient(qint32 code, const PatientParticulars& p) {
-    const int changed = dbConn().execute(
+bool PatientRecords::updatePatient(qint32 code, const PatientParticulars& p, PickedMaster* missing) {
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    const db::Database::Statement check = mastersThere(p);
+    QSqlQuery there = db.exec(check.sql, check.values);
+    const PickedMaster absent = firstMissing(there);
+    if (missing)
+        *missing = absent;
+    if (absent != PickedMaster::None)
+        return true;
+    const int changed = db.execute(
         QStringLiteral("UPDATE Gen_Patient SET Titlecode = ?, Patientname = ?, Lastname = ?, Age = ?, Gender = ?, "
                        "MaritalStatus = ?, DOB = ?, Occupationcode = ?, Father_Spouse = ?, Doorno = ?, Street = ?, "
                        "Areacode = ?, Phoneno = ?, Mobileno = ?, Email = ?, Doctorcode = ?, DrDeptcode = ?, IsFree = ?, "
@@ -282,6 +343,7 @@ bool PatientRecords::updatePatient(qint32 code, const PatientParticulars& p) {
          p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email, p.doctorCode, p.drDeptCode,
          flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, p.insCmpCode, p.category,
          p.ageType, loginContext().UserCode, today(), code});
+    unit.commit();
     return changed > 0;
 }
 

@@ -66,8 +66,16 @@ enum class VisitOutcome {
     NoSuchPatient,      // no patient has the code (removed meanwhile): nothing written
 };
 
+// A master the particulars pick, checked by every save: the first one whose row is not
+// there (any more) refuses the save.
+enum class PickedMaster { None, BloodGroup, Occupation, Doctor, Department };
+
+// What the registration tells of a missing master.
+QString missingMasterText(PickedMaster master);
+
 struct SaveOutcome {
     qint32 patientCode = 0;
+    PickedMaster missing = PickedMaster::None;  // set when a missing master refused the save
     VisitOutcome visit = VisitOutcome::NotRegistered;
     qint32 billNo = 0;    // the visit number
     qint32 dayCount = 0;  // the day number
@@ -84,6 +92,10 @@ enum class DeleteOutcome {
 // here waits for the user.
 class PatientRecords {
 public:
+    // True when a patient has the code (the update asks again: a patient removed since is
+    // not found there).
+    static bool exists(qint32 patientCode);
+
     // The code the next new patient will probably get (read without a lock).
     static qint32 nextPatientCode();
 
@@ -94,9 +106,14 @@ public:
     static QString visitOrAdmissionStatement();
     static QVariantList visitOrAdmissionValues(qint32 patientCode);
 
+    // The first master the particulars pick that has no row (blood group, occupation,
+    // doctor, department, in that order); None when all are there.
+    static PickedMaster missingMaster(const PatientParticulars& patient);
+
     // Inserts a new patient under the next code and, when a visit is given, registers
     // it in the same transaction. A failure anywhere rolls both back and reaches the
-    // caller; nothing is left half saved.
+    // caller; nothing is left half saved. A picked master that is not there, checked
+    // under the lock of Gen_Patient, writes nothing (the outcome's `missing`, code 0).
     static SaveOutcome saveNewPatient(const PatientParticulars& patient, bool insurance,
                                       const std::optional<VisitDetails>& visit);
 
@@ -108,9 +125,11 @@ public:
     // patient has the code (or its area, city, state or title row is missing).
     static std::optional<PatientParticulars> load(qint32 patientCode);
 
-    // Writes a shown patient's particulars back (creation details and IsCompany stay).
-    // False when no row has the code (removed meanwhile at another counter).
-    static bool updatePatient(qint32 patientCode, const PatientParticulars& patient);
+    // Writes a shown patient's particulars back (creation details and IsCompany stay), in
+    // one transaction. False when no row has the code (removed meanwhile at another
+    // counter). A picked master that is not there writes nothing and is named in `missing`.
+    static bool updatePatient(qint32 patientCode, const PatientParticulars& patient,
+                              PickedMaster* missing = nullptr);
 
     // Removes the patient with its visit registrations, unless admissions, bills or
     // other records still name the patient; then nothing is removed.

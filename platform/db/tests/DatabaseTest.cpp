@@ -1223,7 +1223,7 @@ TEST_F(DbTest, AConnectionLostUnderABatchFailsTheSaveWhole) {
 // A text longer than its column was stored on SQLite and refused on PostgreSQL ("value too
 // long for type character varying(70)" for a laboratory invoice's patient): every text
 // column of the suite's schema, walked from the tables, refuses it alike on both engines,
-// in the same words, and takes a text of its full length.
+// in the same words (SQLite's naming the column apart), and takes a text of its full length.
 TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
     TERVIAN_REQUIRE_ENGINE();
     FreshDatabase fresh;
@@ -1277,6 +1277,9 @@ TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
         } catch (const DbError& e) {
             if (e.kind() != DbError::Kind::Unstorable || e.description() != words)
                 faults << c.table + "." + c.name + ": " + e.description();
+            // SQLite's check names its column, for the window to tell the refusal at its box.
+            if (e.column() != (db->engine() == Engine::Sqlite ? c.table + "." + c.name : QString()))
+                faults << c.table + "." + c.name + ": named as " + e.column();
         }
     }
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
@@ -1288,5 +1291,20 @@ TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
         db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, ?)", {QString(110, 'S')});
         db->exec("UPDATE Gen_State SET Statename = Statename, Statecode = 2 WHERE Statecode = 1");
         EXPECT_THROW(db->exec("UPDATE Gen_State SET Statename = ? WHERE Statecode = 2", {QString(101, 'T')}), DbError);
+
+        // A check made before the checks named their column is made again at the next
+        // connection, so the refusal names it there too.
+        const QString check = db->scalar("SELECT sql FROM sqlite_master WHERE name = 'tervian_length_Gen_City_insert'").toString();
+        db->exec("DROP TRIGGER tervian_length_Gen_City_insert");
+        db->exec(QString(check).replace(QRegularExpression(" in column [^']*'"), "'"));
+        db.reset();
+        db = fresh.connect();
+        try {
+            db->exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (1, ?, 2)", {QString(101, 'C')});
+            ADD_FAILURE() << "a longer city name was stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.column(), "Gen_City.Cityname");
+            EXPECT_EQ(e.description(), "value too long for type character varying(100)");
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include "programs/ip/charges/StayForms.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -31,6 +32,7 @@ namespace StayAccounts = accounts::StayAccounts;
 StayBoxes StayBoxes::build(QWidget& owner, ui::FieldRows& rows, const char* nameBox, int codeLength) {
     StayBoxes b;
     b.txtcode = billingBox(&owner, "txtcode", codeLength);
+    ui::markNotStored({b.txtcode});  // the patient's code finds the stay
     b.cmdPatientcode = ui::commandButton(&owner, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                          QStringLiteral("Select the Patient Code and Name"));
     b.txtname = billingBox(&owner, nameBox, 50, true);

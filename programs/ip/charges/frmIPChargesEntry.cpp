@@ -1,5 +1,6 @@
 #include "programs/ip/charges/frmIPChargesEntry.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
@@ -81,6 +82,7 @@ frmIPChargesEntry::frmIPChargesEntry(QWidget* parent)
     txtname->setToolTip(QStringLiteral("Enter Or Select Patient Name"));
     txtBillno = billingBox(fraEntry, "txtBillno", 0, true);
     txtBilldate = billingBox(fraEntry, "txtBilldate", 10);
+    ui::markNotStored({txtBilldate});  // a date
     rows.add(QStringLiteral("Bill No"), txtBillno);
     rows.add(QStringLiteral("Bill Date"), txtBilldate);
     const StayCompanyBoxes company = StayCompanyBoxes::build(*fraEntry, rows);

@@ -1,5 +1,6 @@
 #include "programs/ip/clinical/DiagnosisForm.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
@@ -49,6 +50,7 @@ bool DiagnosisForm::log(const QString& procedure, const std::function<void()>& w
 void DiagnosisForm::buildPatientRows(QWidget* frame, ui::FieldRows& rows) {
     txtcode = new QLineEdit(frame);
     txtcode->setObjectName(QStringLiteral("txtcode"));
+    ui::markNotStored({txtcode});  // the patient's code finds the stay
     txtcode->setMaxLength(5);
     txtcode->setToolTip(QStringLiteral("Enter Patient Code"));
     cmdPatientcode = ui::commandButton(frame, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),

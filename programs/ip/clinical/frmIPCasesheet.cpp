@@ -1,5 +1,6 @@
 #include "programs/ip/clinical/frmIPCasesheet.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -128,6 +129,8 @@ frmIPCasesheet::frmIPCasesheet(QWidget* parent) : DiagnosisForm(documentConfig()
     // End in the grid goes to Save.
     connect(sprDetails, &ui::EntryGrid::left, this, [this] { btnSave->setFocus(Qt::OtherFocusReason); });
     clearDocument();
+    ui::limitToColumns(QStringLiteral("IP_Diagnosis"), {{txtWt, "Weight"}, {txtHt, "Height"}, {txtComplaints, "ComplaintHistory"},
+                                                     {txtInvestigation, "Investigationdone"}, {txtTreatment, "Treatmentgiven"}});
 }
 
 void frmIPCasesheet::showPatientExtras(const QSqlQuery& row) {

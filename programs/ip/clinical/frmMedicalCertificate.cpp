@@ -1,5 +1,6 @@
 #include "programs/ip/clinical/frmMedicalCertificate.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/richtext/RichText.h"
 #include "platform/ui/Layout.h"
@@ -86,6 +87,7 @@ frmMedicalCertificate::frmMedicalCertificate(QWidget* parent) : DocumentForm(doc
     ui::FieldRows rows(*fields, 2);
     txtcode = new QLineEdit(fields);
     txtcode->setObjectName(QStringLiteral("txtcode"));
+    ui::markNotStored({txtcode});  // the patient's code finds the stay
     txtcode->setMaxLength(5);
     txtcode->setToolTip(QStringLiteral("Enter Patient Code"));
     cmdPatientcode = ui::commandButton(fields, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
@@ -139,6 +141,7 @@ frmMedicalCertificate::frmMedicalCertificate(QWidget* parent) : DocumentForm(doc
     connect(cmdGenerate, &QPushButton::clicked, this, &frmMedicalCertificate::cmdGenerate_Click);
     txtcode->installEventFilter(this);
     clearDocument();
+    ui::limitToColumn(*rtxtFullDetails, QStringLiteral("IP_MedicalCertificate"), QStringLiteral("FullDetails"));
 }
 
 bool frmMedicalCertificate::log(const QString& procedure, const std::function<void()>& work) {

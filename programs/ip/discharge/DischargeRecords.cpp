@@ -53,6 +53,62 @@ void setSurgeryDate(const SummaryEntry& entry) {
 
 }  // namespace
 
+std::optional<StayToDischarge> stayToDischarge(const QString& ipNo) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral(
+            "SELECT a.Admission_No, a.IPNo, p.Patientcode, p.Patientname, p.Lastname, a.DOA, p.Age, p.Gender, "
+            "p.MaritalStatus, p.Occupationcode, p.Doorno, p.Street, p.Areacode, ar.Areaname, c.Cityname, "
+            "c.Telephonecode, p.BloodGroupcode, ar.Pincode, p.Phoneno, p.Mobileno, p.Email, a.Doctorcode, "
+            "b.Wardcode, w.Wardname, b.Bedcode, b.Bednumber, a.Remarks, d.Doctorname, g.BloodGroupDesc, "
+            "o.Occupation "
+            "FROM Gen_Patient p INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
+            "INNER JOIN IP_BedSetup b ON b.Bedcode = a.BedCode "
+            "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
+            "INNER JOIN Gen_Area ar ON ar.Areacode = p.Areacode "
+            "INNER JOIN Gen_City c ON c.Citycode = ar.Citycode "
+            "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
+            "LEFT JOIN Gen_BloodGroup g ON g.BloodGroupcode = p.BloodGroupcode "
+            "LEFT JOIN Gen_Occupation o ON o.Occupationcode = p.Occupationcode "
+            "WHERE a.IPNo = ? AND a.AdmissionStatus = 1"),
+        {ipNo.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    const auto text = [&](const char* column) { return textOf(q.value(QLatin1String(column))); };
+    const auto code = [&](const char* column) { return text(column).toInt(); };
+    StayToDischarge stay;
+    stay.admissionNo = text("Admission_No");
+    stay.ipNo = text("IPNo");
+    stay.patientCode = code("Patientcode");
+    stay.patientName = text("Patientname");
+    stay.lastName = text("Lastname");
+    stay.admitted = q.value(QStringLiteral("DOA")).toDateTime();
+    stay.age = text("Age");
+    stay.gender = text("Gender");
+    stay.maritalStatus = text("MaritalStatus");
+    stay.doorNo = text("Doorno");
+    stay.street = text("Street");
+    stay.areaCode = code("Areacode");
+    stay.areaName = text("Areaname");
+    stay.cityName = text("Cityname");
+    stay.telephoneCode = text("Telephonecode");
+    stay.pincode = text("Pincode");
+    stay.phone = text("Phoneno");
+    stay.mobile = text("Mobileno");
+    stay.email = text("Email");
+    stay.wardCode = code("Wardcode");
+    stay.wardName = text("Wardname");
+    stay.bedCode = code("Bedcode");
+    stay.bedNumber = text("Bednumber");
+    stay.remarks = text("Remarks");
+    stay.doctorCode = code("Doctorcode");
+    stay.doctorName = text("Doctorname");
+    stay.bloodGroupCode = code("BloodGroupcode");
+    stay.bloodGroupName = text("BloodGroupDesc");
+    stay.occupationCode = code("Occupationcode");
+    stay.occupationName = text("Occupation");
+    return stay;
+}
+
 void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischargedAt) {
     db::Database& db = dbConn();
     db::Transaction unit(db);

@@ -45,7 +45,25 @@ struct SummaryShown {
     QDate surgeryDate;
 };
 
+// The stay in force that the discharge window shows, and discharges: the admission, its
+// patient, bed and masters (names empty where a master row is missing).
+struct StayToDischarge {
+    QString admissionNo, ipNo;
+    qint32 patientCode = 0;
+    QString patientName, lastName, age, gender, maritalStatus;
+    QDateTime admitted;
+    QString doorNo, street, areaName, cityName, telephoneCode, pincode, phone, mobile, email;
+    qint32 areaCode = 0;
+    qint32 wardCode = 0, bedCode = 0;
+    QString wardName, bedNumber, remarks;
+    qint32 doctorCode = 0, bloodGroupCode = 0, occupationCode = 0;
+    QString doctorName, bloodGroupName, occupationName;
+};
+
 namespace DischargeRecords {
+
+// The stay in force of the IP number; none when there is none (discharged, or no such stay).
+std::optional<StayToDischarge> stayToDischarge(const QString& ipNo);
 
 inline const QString NoFinalBill =
     QStringLiteral("Final bill is not generated for this IP Number, cannot discharge the patient");

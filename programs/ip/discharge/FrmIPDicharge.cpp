@@ -20,8 +20,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -31,7 +29,6 @@ using runtime::dbConn;
 using runtime::Handle;
 using runtime::loginContext;
 using runtime::OnFailure;
-using runtime::textOf;
 using ui::Messages;
 
 namespace {
@@ -199,68 +196,46 @@ void FrmIPDicharge::btnSearch_Click() {
     });
 }
 
-void FrmIPDicharge::fillFromMaster(QLineEdit* box, const QVariant& code, const QString& sql) {
-    box->setProperty("tag", code.toInt());
-    box->clear();
-    QSqlQuery row = dbConn().exec(sql, {code.toInt()});
-    if (row.next())
-        box->setText(textOf(row.value(1)));
-}
-
 bool FrmIPDicharge::fnDisplay(const QString& ipNo) {
     bool shown = false;
     Handle(FormName, QStringLiteral("fnDisplay"), OnFailure::LogOnly, [&] {
-        QSqlQuery q = dbConn().exec(
-            QStringLiteral(
-                "SELECT a.Admission_No, a.IPNo, p.Patientcode, p.Patientname, p.Lastname, a.DOA, p.Age, p.Gender, "
-                "p.MaritalStatus, p.Occupationcode, p.Doorno, p.Street, p.Areacode, ar.Areaname, c.Cityname, "
-                "c.Telephonecode, p.BloodGroupcode, ar.Pincode, p.Phoneno, p.Mobileno, p.Email, a.Doctorcode, "
-                "b.Wardcode, w.Wardname, b.Bedcode, b.Bednumber, a.Remarks "
-                "FROM Gen_Patient p INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
-                "INNER JOIN IP_BedSetup b ON b.Bedcode = a.BedCode "
-                "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
-                "INNER JOIN Gen_Area ar ON ar.Areacode = p.Areacode "
-                "INNER JOIN Gen_City c ON c.Citycode = ar.Citycode "
-                "WHERE a.IPNo = ? AND a.AdmissionStatus = 1"),
-            {ipNo.trimmed()});
-        if (!q.next()) {
+        const std::optional<StayToDischarge> stay = DischargeRecords::stayToDischarge(ipNo);
+        if (!stay) {
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
-        const QSqlRecord r = q.record();
-        auto value = [&](const char* column) { return textOf(q.value(r.indexOf(QLatin1String(column)))); };
         fnCleartext();
         txtIPNo->setText(ipNo);
-        txtAdmissionno->setText(value("Admission_No"));
-        txtDOA->setText(q.value(r.indexOf("DOA")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-        TxtPatientID->setText(value("Patientcode"));
-        TxtFirstName->setText(value("Patientname"));
-        txtLastname->setText(value("Lastname"));
-        txtDoorno->setText(value("Doorno"));
-        txtStreet->setText(value("Street"));
-        txtArea->setProperty("tag", value("Areacode").toInt());
-        txtArea->setText(value("Areaname"));
-        txtCity->setText(value("Cityname"));
-        txtTelephonecode->setText(value("Telephonecode"));
-        txtPincode->setText(value("Pincode"));
-        txtPhoneno->setText(value("Phoneno"));
-        txtMobileno->setText(value("Mobileno"));
-        txtEmail->setText(value("Email"));
-        TxtAge->setText(value("Age"));
-        txtSex->setText(value("Gender"));
-        const int marital = CboMarital->findText(value("MaritalStatus"), Qt::MatchFixedString);
+        txtAdmissionno->setText(stay->admissionNo);
+        txtDOA->setText(stay->admitted.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        TxtPatientID->setText(QString::number(stay->patientCode));
+        TxtFirstName->setText(stay->patientName);
+        txtLastname->setText(stay->lastName);
+        txtDoorno->setText(stay->doorNo);
+        txtStreet->setText(stay->street);
+        txtArea->setProperty("tag", stay->areaCode);
+        txtArea->setText(stay->areaName);
+        txtCity->setText(stay->cityName);
+        txtTelephonecode->setText(stay->telephoneCode);
+        txtPincode->setText(stay->pincode);
+        txtPhoneno->setText(stay->phone);
+        txtMobileno->setText(stay->mobile);
+        txtEmail->setText(stay->email);
+        TxtAge->setText(stay->age);
+        txtSex->setText(stay->gender);
+        const int marital = CboMarital->findText(stay->maritalStatus, Qt::MatchFixedString);
         CboMarital->setCurrentIndex(marital < 0 ? 0 : marital);
-        txtWard->setProperty("tag", value("Wardcode").toInt());
-        txtWard->setText(value("Wardname"));
-        txtBed->setProperty("tag", value("Bedcode").toInt());
-        txtBed->setText(value("Bednumber"));
-        txtRemarks->setText(value("Remarks"));
-        fillFromMaster(TxtDoctor, value("Doctorcode"),
-                       QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"));
-        fillFromMaster(txtBloodGrp, value("BloodGroupcode"),
-                       QStringLiteral("SELECT BloodGroupcode, BloodGroupDesc FROM Gen_BloodGroup WHERE BloodGroupcode = ?"));
-        fillFromMaster(txtOccup, value("Occupationcode"),
-                       QStringLiteral("SELECT Occupationcode, Occupation FROM Gen_Occupation WHERE Occupationcode = ?"));
+        txtWard->setProperty("tag", stay->wardCode);
+        txtWard->setText(stay->wardName);
+        txtBed->setProperty("tag", stay->bedCode);
+        txtBed->setText(stay->bedNumber);
+        txtRemarks->setText(stay->remarks);
+        TxtDoctor->setProperty("tag", stay->doctorCode);
+        TxtDoctor->setText(stay->doctorName);
+        txtBloodGrp->setProperty("tag", stay->bloodGroupCode);
+        txtBloodGrp->setText(stay->bloodGroupName);
+        txtOccup->setProperty("tag", stay->occupationCode);
+        txtOccup->setText(stay->occupationName);
         shown = true;
     });
     return shown;

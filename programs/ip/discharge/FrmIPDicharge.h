@@ -30,7 +30,6 @@ public slots:
 
 private:
     void fnCleartext();
-    void fillFromMaster(QLineEdit* box, const QVariant& code, const QString& sql);
 
     QLineEdit* TxtPatientID = nullptr;
     QLineEdit* TxtFirstName = nullptr;

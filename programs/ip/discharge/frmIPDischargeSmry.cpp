@@ -1,5 +1,6 @@
 #include "programs/ip/discharge/frmIPDischargeSmry.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/richtext/RichText.h"
 #include "kit/forms/EntryGrid.h"
@@ -86,6 +87,7 @@ frmIPDischargeSmry::frmIPDischargeSmry(QWidget* parent) : DocumentForm(documentC
     ui::FieldRows rows(*patient, 2);
     txtcode = new QLineEdit(patient);
     txtcode->setObjectName(QStringLiteral("txtcode"));
+    ui::markNotStored({txtcode});  // the patient's code finds the stay
     txtcode->setMaxLength(5);
     txtcode->setToolTip(QStringLiteral("Enter or Select the Patient Code"));
     cmdPatientcode = ui::commandButton(patient, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
@@ -212,6 +214,7 @@ void frmIPDischargeSmry::showLines(const QList<SummaryLine>& lines) {
         rtxtDetails->removeWidget(rtxtDetails->widget(0));
     auto* blank = new QTextEdit(rtxtDetails);
     blank->setObjectName(QStringLiteral("rtxtDetails_0"));
+    ui::limitToColumn(*blank, QStringLiteral("IP_DSdtl"), QStringLiteral("HeaderDesc"));
     editors_.append(blank);
     rtxtDetails->addWidget(blank);
     sprDetails->resetRows(0);
@@ -219,6 +222,7 @@ void frmIPDischargeSmry::showLines(const QList<SummaryLine>& lines) {
         const int row = sprDetails->rowCount();
         auto* editor = new QTextEdit(rtxtDetails);
         editor->setObjectName(QStringLiteral("rtxtDetails_%1").arg(editors_.size()));
+        ui::limitToColumn(*editor, QStringLiteral("IP_DSdtl"), QStringLiteral("HeaderDesc"));
         editor->setTabChangesFocus(true);
         richtext::readRtf(line.description, *editor->document());
         rtxtDetails->addWidget(editor);

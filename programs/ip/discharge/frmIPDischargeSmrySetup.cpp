@@ -1,5 +1,6 @@
 #include "programs/ip/discharge/frmIPDischargeSmrySetup.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "programs/ip/discharge/ClinicalPrint.h"
@@ -164,6 +165,9 @@ frmIPDischargeSmrySetup::frmIPDischargeSmrySetup(QWidget* parent) : DocumentForm
     setTabOrder(btnSearch, btnPreview);
     setTabOrder(btnPreview, btnExit);
     setTabOrder(btnExit, cmdUpdate);
+    ui::limitToColumn(*txtType, QStringLiteral("IP_DischrgSmryhdr"), QStringLiteral("HeaderType"));
+    ui::limitToColumns(QStringLiteral("IP_DischrgSmrydtl"),
+                       {{txtName, "Headername"}, {txtSubHeader, "SubHeader"}, {rtxtDetails, "HeaderDesc"}});
 
     Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] {
         clearDocument();

@@ -1,5 +1,6 @@
 #include "programs/ip/finalbill/frmIPFinalBill.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
@@ -180,6 +181,8 @@ frmIPFinalBill::frmIPFinalBill(QWidget* parent)
     optAuto->setChecked(true);
     txtBilldate->setText(QDate::currentDate().toString(DateFormat));
     clock_ = [] { return QDateTime::currentDateTime(); };
+    ui::limitToColumn(*txtRemarks, QStringLiteral("IP_FinalBill"), QStringLiteral("Remarks"));
+    ui::markNotStored({txtTotalamt, txtTotalReceived, txtBalance});  // figures
 }
 
 bool frmIPFinalBill::log(const QString& procedure, const std::function<void()>& work) {

@@ -1,5 +1,6 @@
 #include "programs/ip/finalbill/frmIPFinalBillCollection.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/AmountBox.h"
@@ -150,6 +151,8 @@ frmIPFinalBillCollection::frmIPFinalBillCollection(QWidget* parent)
     txtBilldate->setText(QDate::currentDate().toString(DateFormat));
     txtDiscountPercentage->setText(QStringLiteral("0"));
     fraCardCheqdet->setEnabled(false);
+    ui::limitToColumns(QStringLiteral("IP_FinalBill"),
+                       {{txtCard_Chqno, "CC_Chq_DD"}, {txtOtherinfo, "OtherInfo"}, {txtRemarks, "Remarks"}});
 }
 
 bool frmIPFinalBillCollection::log(const QString& procedure, const std::function<void()>& work) {

@@ -1,5 +1,6 @@
 #include "programs/ip/finalbill/frmIPFinalBillDue.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
@@ -111,6 +112,8 @@ frmIPFinalBillDue::frmIPFinalBillDue(QWidget* parent)
     connect(cboPaymode, &QComboBox::currentIndexChanged, this, &frmIPFinalBillDue::cboPaymode_Click);
     txtAmtRec->installEventFilter(this);
     Frame1->setEnabled(false);
+    ui::limitToColumns(QStringLiteral("IP_FinalBillDueColl"), {{txtBank, "Bankname"}, {txtChqdate, "Chequedt"},
+                                                              {txtChqno, "Chequeno"}, {txtRemarks, "Remarks"}});
 }
 
 bool frmIPFinalBillDue::log(const QString& procedure, const std::function<void()>& work) {

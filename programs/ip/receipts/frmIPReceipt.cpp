@@ -1,5 +1,6 @@
 #include "programs/ip/receipts/frmIPReceipt.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
@@ -78,6 +79,7 @@ frmIPReceipt::frmIPReceipt(QWidget* parent)
     btnReceiptSerch = ui::commandButton(fraEntry, QStringLiteral("btnReceiptSerch"), QStringLiteral("..."),
                                         QStringLiteral("Click Here to Search the Receipt Number"));
     txtReceiptdate = billingBox(fraEntry, "txtReceiptdate", 10);
+    ui::markNotStored({txtReceiptno, txtReceiptdate});  // a number and a date
     cboPaytype = new QComboBox(fraEntry);
     cboPaytype->setObjectName(QStringLiteral("cboPaytype"));
     cboPaytype->addItems(ReceiptPayTypes);
@@ -321,8 +323,8 @@ bool frmIPReceipt::fnValidation() {
     for (QLineEdit* field : {txtnumber, txtdate, txtIssuedby})
         field->setText(field->text().trimmed());
     const QString title = loginContext().MsgTitle;
-    if (!adding() &&
-        !Record_Exists(QStringLiteral("SELECT 1 FROM IP_Receipt WHERE ReceiptNo = ?"), {txtReceiptno->text().trimmed().toInt()})) {
+    // The change goes to the receipt shown, of its own year; the save refuses one removed since.
+    if (!adding() && !Load_IPReceipt(txtReceiptno->text().trimmed().toInt(), shownYear_)) {
         Messages::show(QStringLiteral("Invalid receipt number"), title, Messages::Icon::Information);
         txtReceiptno->setFocus(Qt::OtherFocusReason);
         return false;

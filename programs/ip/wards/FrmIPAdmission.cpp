@@ -1,5 +1,6 @@
 #include "programs/ip/wards/FrmIPAdmission.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "kit/forms/LookupField.h"
@@ -67,6 +68,7 @@ FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(),
     TxtPatientID = new QLineEdit(patient);
     TxtPatientID->setObjectName(QStringLiteral("TxtPatientID"));
     TxtPatientID->setMaxLength(10);
+    ui::markNotStored({TxtPatientID});  // finds the patient, stored by the code
     TxtPatientID->installEventFilter(this);
     auto* cmdPatient = ui::commandButton(patient, QStringLiteral("cmdPatient"), QStringLiteral("..."),
                                          QStringLiteral("Click Here To Search Patient"));

@@ -1,5 +1,6 @@
 #include "programs/ip/wards/frmIPBedTransfer.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "kit/forms/LookupField.h"
@@ -73,6 +74,7 @@ frmIPBedTransfer::frmIPBedTransfer(QWidget* parent) : DocumentForm(documentConfi
     ui::FieldRows rows(*patient, 2);
     txtcode = new QLineEdit(patient);
     txtcode->setObjectName(QStringLiteral("txtcode"));
+    ui::markNotStored({txtcode});  // the patient's code finds the stay
     txtcode->setMaxLength(5);
     auto* cmdPatientcode = ui::commandButton(patient, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                              QStringLiteral("Click Here To Search Patient"));
@@ -107,6 +109,7 @@ frmIPBedTransfer::frmIPBedTransfer(QWidget* parent) : DocumentForm(documentConfi
     txtRemarks = new QLineEdit(move);
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setMaxLength(50);
+    ui::limitToColumn(*txtRemarks, QStringLiteral("IP_BedTransfer"), QStringLiteral("Remarks"));
     txtEntryno = shownBox(move, "txtEntryno");
     txtEntrydate = shownBox(move, "txtEntrydate");
     moveRows.add(QStringLiteral("Ward"), ward_);

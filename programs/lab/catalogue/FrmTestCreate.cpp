@@ -1,5 +1,6 @@
 #include "programs/lab/catalogue/FrmTestCreate.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "programs/lab/catalogue/CatalogueRecords.h"
 #include "platform/db/Money.h"
 #include "platform/expression/Expression.h"
@@ -234,6 +235,10 @@ void FrmTestCreate::buildOwnFields(ui::FieldRows& fields) {
     auto* subtest = ui::groupBox(this, QStringLiteral("framesubtest"), QString());
     ui::FieldRows editor(*subtest, 2);
     txtpropertydesc = makeBox("txtpropertydesc", 60, "Enter the Property Name");
+    // A property's texts are its row's; its figures and the rates are numbers.
+    ui::limitToColumns(QStringLiteral("LAB_SubTest"), {{txtpropertydesc, "propertyname"}, {TxtUnits, "uom"},
+                                                      {txtValidation, "ruleValidation"}, {txttblcaption, "caption"}});
+    ui::markNotStored({Txtdigits, txtdecimals, TxtLowerBound, TxtUpperBound, TxtRate, txtrate2});
     cboPropertyType = new QComboBox(subtest);
     cboPropertyType->setObjectName(QStringLiteral("cboPropertyType"));
     cboPropertyType->setToolTip(QStringLiteral("Select the Property Type"));

@@ -1,5 +1,6 @@
 #include "programs/lab/catalogue/frmProfile.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "programs/lab/catalogue/CatalogueRecords.h"
 #include "platform/db/Money.h"
 #include "kit/forms/EntryGrid.h"
@@ -72,6 +73,7 @@ void frmProfile::buildOwnFields(ui::FieldRows& fields) {
     txtrate1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d{0,2}")), txtrate1));
     txtrate2 = makeBox("txtrate2", 30);
     txtrate2->hide();
+    ui::markNotStored({txtrate1, txtrate2});  // rates: numbers
     fields.add(QStringLiteral("Rate"), txtrate1);
 
     fpsprofile = new ui::EntryGrid(this, QStringLiteral("fpsprofile"),

@@ -129,6 +129,7 @@ frmLabDoctor::frmLabDoctor(QWidget* parent) : ui::Form(parent) {
     txtPincode = box(fraEntry, "txtPincode", 6, false);
     txtState = box(fraEntry, "txtState", 50, false);
     txtTelephonecode = box(fraEntry, "txtTelephonecode", 30, false);
+    ui::markNotStored({txtCity, txtPincode, txtState, txtTelephonecode});  // shown from the area picked
     txtPhoneno = box(fraEntry, "txtPhoneno", 10);
     txtMobileno = box(fraEntry, "txtMobileno", 10);
     txtEmail = box(fraEntry, "txtEmail", 20);
@@ -235,6 +236,7 @@ frmLabDoctor::frmLabDoctor(QWidget* parent) : ui::Form(parent) {
     bindKey(Qt::Key_F3, btnNew);
     bindKey(Qt::Key_F7, btnSearch);
     ui::limitToColumn(*txtName, QStringLiteral("lab_Doctor"), QStringLiteral("Doctorname"));
+    ui::markNotStored({txtTitle, txtSearch, txtView, txtPageno});
     ui::limitToColumnsByName(*this, QStringLiteral("lab_Doctor"));
 
     Form_Load();

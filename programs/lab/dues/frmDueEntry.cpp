@@ -1,5 +1,6 @@
 #include "programs/lab/dues/frmDueEntry.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/AmountBox.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 
@@ -122,6 +123,9 @@ frmDueEntry::frmDueEntry(QWidget* parent) : ui::Form(parent) {
     txtChequeNo = named<QLineEdit>(entry, "txtChequeNo", "Enter the Cheque Number");
     LblChequeDt = caption(entry, "LblChequeDt", "Cheque Date ");
     dtpchequeDt = picker(entry, "dtpchequeDt", "Select the Cheque Date");
+    ui::limitToColumns(QStringLiteral("LABDUEENTY"), {{txtcardNo, "CreditCardNo"}, {txtChequeNo, "ChequeNo"}});
+    // The numbers find the entry and the invoice, whose patient is shown.
+    ui::markNotStored({txtEntryNo, txtBillNo, txtpatientID, txtpatientName, txtsex, txtage, txtTeleNo, txtMobileNo});
     for (QLineEdit* box : {txtNetAmt, txtconcession, txtRecdAmt, txtbalance, txtcardNo, txtChequeNo})
         box->setAlignment(Qt::AlignRight);
     // Only digits and the decimal point reach the two amount boxes.

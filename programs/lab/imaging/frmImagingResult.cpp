@@ -1,5 +1,6 @@
 #include "programs/lab/imaging/frmImagingResult.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/report/Templates.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FormRegistry.h"
@@ -194,6 +195,9 @@ frmImagingResult::frmImagingResult(const ImagingResultKind& kind, QWidget* paren
 
     connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
     connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearch_Click(); });
+    // Each paragraph is a line's value; the bill number finds the invoice.
+    ui::limitToColumn(*rtxtDetails, QStringLiteral("lab_ResultEntryDtl"), QStringLiteral("ValueEntered"));
+    ui::markNotStored({txtBillno});
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     connect(btnPreview, &QPushButton::clicked, this, [this] { btnPreview_Click(); });
     connect(btnPrint1, &QPushButton::clicked, this, [this] { btnPrint1_Click(); });

@@ -1,5 +1,6 @@
 #include "programs/lab/imaging/frmImagingSetup.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -152,6 +153,7 @@ frmImagingSetup::frmImagingSetup(const ImagingSetupKind& kind, QWidget* parent)
     connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(sprDetails, &QTableWidget::cellClicked, this, [this](int row, int) { takeLine(row); });
+    ui::limitToColumns(QStringLiteral("lab_xrayscansetupdtl"), {{txtSubHeader, "Headername"}, {rtxtDetails, "HeaderDesc"}});
     connect(txtSubHeader, &QLineEdit::editingFinished, this, [this] { txtSubHeader->setText(txtSubHeader->text().toUpper()); });
 }
 

@@ -346,6 +346,7 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     for (QLabel* label : {lblOPNo, lblIPNo})
         label->setVisible(!standAlone);
     ui::limitToColumnsByName(*this, QStringLiteral("LABInvoice"));
+    ui::limitToColumns(QStringLiteral("LABInvoice"), {{txtreferedby, "DoctorName"}, {txtcardNo, "CreditCardNo"}});
     for (const auto& [box, column] : {std::pair{txtaddress, "Add1"}, std::pair{txtaddress1, "Add2"}, std::pair{txtage, "PatientAGE"},
                                         std::pair{txtTeleNo, "Phone"}})
         ui::limitToColumn(*box, QStringLiteral("LABInvoice"), QString::fromLatin1(column));

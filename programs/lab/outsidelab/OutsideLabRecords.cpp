@@ -158,7 +158,29 @@ void writeLines(db::Database& db, const Payment& payment) {
     }
 }
 
+// The payment's laboratory must be there; its row is held to the commit, so a removal at
+// another counter waits for the payment or goes first and refuses it.
+void refuseMissingLab(db::Transaction& unit, qint32 labCode) {
+    if (!unit.lockRows(QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode = ?"), {labCode},
+                       db::Transaction::RowLock::Share))
+        throw db::SaveRefused(InvalidLab, QStringLiteral("txtSuppliername"));
+}
+
 }  // namespace
+
+bool otherLabReferenced(qint32 code) {
+    return runtime::Record_Exists(QStringLiteral("SELECT OLabcode FROM Lab_OLTest WHERE OLabcode = ?"), {code})
+        || runtime::Record_Exists(QStringLiteral("SELECT InvoiceNo FROM LABInvoice WHERE LabCode = ?"), {code})
+        || runtime::Record_Exists(QStringLiteral("SELECT Paymentid FROM Lab_PaymentMaster WHERE OLabcode = ?"), {code});
+}
+
+bool labNamed(qint32 labCode, const QString& name) {
+    return dbConn()
+        .exec(QStringLiteral("SELECT OLabcode FROM LAB_OtherLab WHERE OLabcode = ? AND ")
+                  + db::Dialect::caseKey(QStringLiteral("OLabname")) + QStringLiteral(" = ?"),
+              {labCode, name.trimmed().toUpper()})
+        .next();
+}
 
 void savePayment(Payment& payment) {
     db::Database& db = dbConn();
@@ -167,6 +189,7 @@ void savePayment(Payment& payment) {
     saving.companyCode = qint16(loginContext().CompanyCode);
     saving.yearCode = qint16(loginContext().YearCode);
     saving.paymentNo = runtime::Get_MaxNo(QStringLiteral("Lab_PaymentMaster"), QStringLiteral("Paymentno"), 1);
+    refuseMissingLab(unit, saving.labCode);
     const QDate today = QDate::currentDate();
     saving.paymentId =
         db.insertReturningKey(
@@ -189,6 +212,7 @@ void savePayment(Payment& payment) {
 void updatePayment(const Payment& payment) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    refuseMissingLab(unit, payment.labCode);
     const int changed = db.execute(
         QStringLiteral("UPDATE Lab_PaymentMaster SET Paymentdt = ?, OLabcode = ?, Paymode = ?, TotalAmount = ?, "
                        "Chequeno = ?, Noofbillset = ?, Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "

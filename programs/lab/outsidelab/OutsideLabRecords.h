@@ -85,6 +85,15 @@ struct Payment {
 
 inline const QString PayAboveBalance = QStringLiteral("Amount paid should not be greater than the balance amount");
 inline const QString PayNegative = QStringLiteral("Amount paid should not be less than zero");
+// The refusal of a payment to a laboratory that is not there (removed since it was picked).
+inline const QString InvalidLab = QStringLiteral("Invalid Lab");
+
+// True when rates, invoices or payments name the outside laboratory: then it stays (asked
+// again by the master's delete inside its transaction).
+bool otherLabReferenced(qint32 labCode);
+
+// True when the outside laboratory of the code is there under the name shown (trimmed, any case).
+bool labNamed(qint32 labCode, const QString& name);
 
 // The laboratory's live invoices with an amount due (the paid ones left out), newest
 // first: one line each, nothing to pay yet.
@@ -96,8 +105,9 @@ qint32 nextPaymentNo();
 // Saves a new payment in one transaction: its number by Get_MaxNo under the table's
 // lock, the id the database gave the header, the lines, and each line's amount added
 // to its invoice's received amount and taken from its due amount. Fills paymentNo and
-// paymentId. Refused (db::SaveRefused, nothing stored) for an amount the invoice cannot take:
-// negative, or above what it still owes.
+// paymentId. Refused (db::SaveRefused, nothing stored) for an amount the invoice cannot take
+// (negative, or above what it still owes), or for a laboratory that is not there
+// (InvalidLab, at the laboratory's box; its row held to the commit).
 void savePayment(Payment& payment);
 
 // Replaces the payment of its number and id in one transaction: its stored lines taken

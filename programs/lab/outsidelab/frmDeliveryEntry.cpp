@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmDeliveryEntry.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "shared/masters/SaveResult.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
@@ -42,6 +43,7 @@ frmDeliveryEntry::frmDeliveryEntry(QWidget* parent) : ui::Form(parent) {
     dtpbilldate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtpbilldate->setToolTip(QStringLiteral("Bill Date"));
     txtpatientName = new QLineEdit(this);
+    ui::markNotStored({txtBillNo, txtpatientName});  // find the invoice, show its patient
     txtpatientName->setObjectName(QStringLiteral("txtpatientName"));
     head->addRow(QStringLiteral("Invoice No"), ui::sideBySide({txtBillNo, PicPatient}, 0));
     head->addRow(QStringLiteral("Invoice Date"), dtpbilldate);

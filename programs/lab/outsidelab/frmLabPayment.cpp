@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmLabPayment.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "shared/masters/SaveResult.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
@@ -144,6 +145,9 @@ frmLabPayment::frmLabPayment(QWidget* parent) : ui::Form(parent) {
     totals->addWidget(txtPaidamt);
     layout->addLayout(totals);
     txtRemarks = box(this, "txtRemarks", 100);
+    ui::limitToColumns(QStringLiteral("Lab_PaymentMaster"), {{txtChequeno, "Chequeno"}, {txtRemarks, "Remarks"}});
+    // The laboratory is found by its name and stored by its code; the bank's are shown.
+    ui::markNotStored({txtSuppliername, txtBankname, txtAccountno});
     auto* remarks = new QFormLayout;
     remarks->addRow(QStringLiteral("Remarks"), txtRemarks);
     layout->addLayout(remarks);
@@ -358,11 +362,9 @@ bool frmLabPayment::fnValidation() {
         spDetails->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (!runtime::Record_Exists(QStringLiteral("SELECT OLabcode FROM LAB_OtherLab WHERE OLabcode = ? AND ")
-                                    + db::Dialect::caseKey(QStringLiteral("OLabname")) + QStringLiteral(" = ?"),
-                                {txtSuppliername->property("tag").toString().toInt(),
-                                 txtSuppliername->text().trimmed().toUpper()})) {
-        inform(QStringLiteral("Invalid Lab"));
+    // The save asks for the laboratory again, holding its row.
+    if (!labNamed(txtSuppliername->property("tag").toString().toInt(), txtSuppliername->text())) {
+        inform(InvalidLab);
         txtSuppliername->setEnabled(true);
         txtSuppliername->setFocus(Qt::OtherFocusReason);
         return true;
@@ -419,7 +421,8 @@ void frmLabPayment::btnSave_Click() {
     Payment payment;
     const std::optional<masters::SaveResult> result =
         masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
-            // A pay amount the invoice cannot take is refused (told under the message title).
+            // A pay amount the invoice cannot take, or a laboratory gone, is refused (told
+            // under the message title, the laboratory's at its box).
             payment = paymentOnForm();
             if (adding)
                 savePayment(payment);

@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmOLResult.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "shared/masters/SaveResult.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
@@ -46,6 +47,7 @@ frmOLResult::frmOLResult(QWidget* parent) : ui::Form(parent) {
     auto* layout = new QVBoxLayout(this);
     txtLabname = new QLineEdit(this);
     txtLabname->setObjectName(QStringLiteral("txtLabname"));
+    ui::markNotStored({txtLabname});  // finds the laboratory
     txtLabname->setToolTip(QStringLiteral("Select the Lab Name"));
     txtLabname->setProperty("tag", QString());
     cmdLab = ui::commandButton(this, QStringLiteral("cmdLab"), QStringLiteral("..."),

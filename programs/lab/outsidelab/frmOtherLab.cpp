@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/frmOtherLab.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/Layout.h"
 #include "kit/forms/LookupField.h"
 #include "platform/ui/Messages.h"
@@ -88,6 +89,7 @@ void frmOtherLab::buildOwnFields(ui::FieldRows& fields) {
     for (QLineEdit* shown : {txtCity, txtPincode, txtState, txtTelephonecode})
         shown->setEnabled(false);
     txtTelephonecode->hide();
+    ui::markNotStored({txtCity, txtPincode, txtState, txtTelephonecode});  // shown from the area picked
     txtPhoneno = makeBox("txtPhoneno", 25);
     txtMobileno = makeBox("txtMobileno", 10);
     txtEmail = makeBox("txtEmail", 50);
@@ -189,11 +191,7 @@ void frmOtherLab::trimOwnFields() {
 
 // Rates, invoices and payments go by the laboratory's code: while any names it, the
 // laboratory stays.
-bool frmOtherLab::isReferenced(qint32 code) {
-    return runtime::Record_Exists(QStringLiteral("SELECT OLabcode FROM Lab_OLTest WHERE OLabcode = ?"), {code})
-        || runtime::Record_Exists(QStringLiteral("SELECT InvoiceNo FROM LABInvoice WHERE LabCode = ?"), {code})
-        || runtime::Record_Exists(QStringLiteral("SELECT Paymentid FROM Lab_PaymentMaster WHERE OLabcode = ?"), {code});
-}
+bool frmOtherLab::isReferenced(qint32 code) { return otherLabReferenced(code); }
 
 bool frmOtherLab::previewKey(QKeyEvent* event) {
     QWidget* focus = focusWidget();

@@ -1,5 +1,6 @@
 #include "programs/lab/results/frmResultEntry.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "programs/lab/vocabulary/LabEntryForm.h"
 #include "libraries/quillpost/clsQuillpost.h"
 #include "libraries/resultcontrols/MultiProperty.h"
@@ -284,6 +285,12 @@ frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
     FpsTest->installEventFilter(this);
 
     Form_Load();
+    ui::limitToColumn(*TxtLabIncharge, QStringLiteral("lab_ResultEntry"), QStringLiteral("LabInchargeName"));
+    // A value typed goes to its grid line, stored as the line's value.
+    ui::limitToColumns(QStringLiteral("lab_ResultEntryDtl"), {{TxtResult, "ValueEntered"}, {TxtText, "ValueEntered"}});
+    // The invoice number finds the invoice, whose patient and doctor are shown; the outside
+    // laboratory's name is only shown.
+    ui::markNotStored({TxtInvNo, TxtPatientName, TxtAge, Txtsex, txtRefDoctor, TxtLabInchargeID, txtLabName});
 }
 
 // ---- start, clearing and locking ----

@@ -1,5 +1,6 @@
 #include "programs/lab/vocabulary/frmpicklist.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TextNumbers.h"
 #include "platform/ui/Messages.h"
@@ -74,6 +75,7 @@ frmpicklist::frmpicklist(QWidget* parent) : LabEntryForm(FormName, Caption, pare
     fpspicklist->horizontalHeader()->setStretchLastSection(true);
     fpspicklist->setEditTriggers(QAbstractItemView::NoEditTriggers);
     txtSearch = new QLineEdit(this);
+    ui::markNotStored({txtSearch, txtTestName});  // find the list and the test
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setMaxLength(15);
     txtSearch->setToolTip(QStringLiteral("Enter Picklist to Search"));
@@ -444,6 +446,8 @@ void frmpicklist::buildViewFace() {
     };
     txtView = box("txtView", QStringLiteral("Enter PickList Start Characters "));
     txtPageno = box("txtPageno", QStringLiteral("Enter Page No "));
+    ui::markNotStored({txtView, txtPageno});  // find lists
+    ui::limitToColumn(*txtproperty, QStringLiteral("LAB_PickListDtl"), QStringLiteral("propertyName"));
     cmdShow = button("cmdShow", QStringLiteral("Show"), QStringLiteral("Click to View the List Based on PickList characters"));
     cmdGo = button("cmdGo", QStringLiteral("Go"), QStringLiteral("Click to View the Corresponding Page"));
     cmdFirst = button("cmdFirst", QStringLiteral("First"), QStringLiteral("Click to View First Page"));

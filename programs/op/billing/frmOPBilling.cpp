@@ -1,5 +1,6 @@
 #include "programs/op/billing/frmOPBilling.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/AmountBox.h"
 #include "programs/op/billing/OPBillPrint.h"
 #include "kit/textprint/TextOutput.h"
@@ -93,6 +94,7 @@ void frmOPBilling::buildFields() {
     lblSearch->setFont(bold);
     txtSearch = billingBox(this, "txtSearch", 15);
     txtSearch->setToolTip(QStringLiteral("Enter OP Number/Bill Number"));
+    ui::markNotStored({txtSearch});
     lvwSearch = new QTreeWidget(this);
     lvwSearch->setObjectName(QStringLiteral("lvwSearch"));
     lvwSearch->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
@@ -106,6 +108,7 @@ void frmOPBilling::buildFields() {
     auto* fraBill = ui::groupBox(this, QStringLiteral("fraBill"), QStringLiteral("OP Billing Details"));
     ui::FieldRows rows(*fraBill, 2);
     txtcode = billingBox(fraBill, "txtcode", 7);
+    ui::markNotStored({txtcode});  // the patient's code finds the patient
     cmdPatientcode = ui::commandButton(fraBill, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                        QStringLiteral("Click Here To Search Patient"));
     txtname = billingBox(fraBill, "txtname", 30, true);
@@ -162,6 +165,7 @@ void frmOPBilling::buildFields() {
     ui::FieldRows card(*fraCardCheqdet, 1);
     txtCard_Chqno = billingBox(fraCardCheqdet, "txtCard_Chqno", 50);
     txtOtherinfo = billingBox(fraCardCheqdet, "txtOtherinfo", 50);
+    ui::limitToColumns(QStringLiteral("OP_Billing"), {{txtCard_Chqno, "Cheque_Cardno"}, {txtOtherinfo, "OtherDetails"}});
     card.add(QStringLiteral("Card / Cheque No"), txtCard_Chqno);
     card.add(QStringLiteral("Other Information"), txtOtherinfo);
     txtRemarks = billingBox(this, "txtRemarks", 50);

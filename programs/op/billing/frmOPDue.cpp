@@ -1,5 +1,6 @@
 #include "programs/op/billing/frmOPDue.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/Transaction.h"
@@ -107,6 +108,7 @@ frmOPDue::frmOPDue(QWidget* parent)
     txtBank = billingBox(fraCheque, "txtBank", 50, false);
     txtChqdate = billingBox(fraCheque, "txtChqdate", 50, false);
     txtChqno = billingBox(fraCheque, "txtChqno", 50, false);
+    ui::limitToColumns(QStringLiteral("OP_BillDueColl"), {{txtBank, "Bankname"}, {txtChqdate, "Chequedt"}, {txtChqno, "Chequeno"}});
     cheque.add(QStringLiteral("Bank Name"), txtBank, 2);
     cheque.add(QStringLiteral("Cheque Date"), txtChqdate);
     cheque.add(QStringLiteral("Cheque No"), txtChqno);

@@ -1,5 +1,6 @@
 #include "programs/op/consultation/frmOPCasesheet.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
@@ -66,6 +67,7 @@ frmOPCasesheet::frmOPCasesheet(QWidget* parent)
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
     txtcode = consultationBox(fraEntry, "txtcode", "Enter Patient Code", 5, false);
+    ui::markNotStored({txtcode});  // the patient's code finds the patient
     cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                        QStringLiteral("Click Here To Search the Patient Code and Name"));
     txtname = consultationBox(fraEntry, "txtname", "Enter Patient Name");
@@ -138,6 +140,8 @@ frmOPCasesheet::frmOPCasesheet(QWidget* parent)
     txtcode->installEventFilter(this);
     lstFile->installEventFilter(this);
     fnCleartext();
+    ui::limitToColumns(QStringLiteral("OP_Diagnosis"), {{txtWt, "Weight"}, {txtHt, "Height"}, {txtComplaints, "ComplaintHistory"},
+                                                     {txtInvestigation, "Investigationdone"}, {txtTreatment, "Treatmentgiven"}});
 }
 
 void frmOPCasesheet::fnCleartext() {

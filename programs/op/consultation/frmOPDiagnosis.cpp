@@ -1,5 +1,6 @@
 #include "programs/op/consultation/frmOPDiagnosis.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
@@ -54,6 +55,7 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
     txtcode = consultationBox(fraEntry, "txtcode", "Enter Patient Code", 7, false);
+    ui::markNotStored({txtcode});  // the patient's code finds the patient
     cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
                                        QStringLiteral("Click Here To Search the Patient Code and Name"));
     txtname = consultationBox(fraEntry, "txtname", "Enter Patient Name");
@@ -101,6 +103,7 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     txtcode->installEventFilter(this);
     txtAfterDays->installEventFilter(this);
     fnCleartext();
+    ui::markNotStored({txtAfterDays});  // a number of days
 }
 
 void frmOPDiagnosis::fnCleartext() {

@@ -1,5 +1,6 @@
 #include "programs/op/consultation/frmPrescription.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
@@ -82,6 +83,7 @@ frmPrescription::frmPrescription(QWidget* parent)
     cboSex->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
     txtAge = consultationBox(fraEntry, "txtAge", "Enter the Patient Age", 20, false);
     txtDoctorname = consultationBox(fraEntry, "txtDoctorname", "Select the Doctor Name", 100, false);
+    ui::markNotStored({txtDoctorname});  // finds the doctor, stored by the code
     cmdDoctor = ui::commandButton(fraEntry, QStringLiteral("cmdDoctor"), QStringLiteral("..."),
                                   QStringLiteral("Click Here To Search the Doctor Name"));
     txtPatId = consultationBox(fraEntry, "txtPatId", "");

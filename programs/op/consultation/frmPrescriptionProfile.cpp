@@ -1,5 +1,6 @@
 #include "programs/op/consultation/frmPrescriptionProfile.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
@@ -205,6 +206,7 @@ frmPrescriptionProfile::frmPrescriptionProfile(QWidget* parent)
     txtname->setObjectName(QStringLiteral("txtname"));
     txtname->setToolTip(QStringLiteral("Enter The Profile Name"));
     txtname->setMaxLength(100);
+    ui::limitToColumn(*txtname, QStringLiteral("Phma_PrescriptionProfile"), QStringLiteral("Profilename"));
     rows.addUnlabelled(lblHeading);
     rows.newRow();
     rows.add(QStringLiteral("Profile No"), txtEntryno);

@@ -16,4 +16,9 @@ struct PickedBank {
 // case); nothing when it was closed without a pick.
 std::optional<PickedBank> searchBank(const QString& typed);
 
+// True when the bank of the code is there under the name shown (trimmed, any case).
+bool bankNamed(qint32 bankCode, const QString& name);
+// The bank's own ledger; 0 when it has none (a cheque then goes to the accounts' bank ledger).
+qint32 bankOwnLedger(qint32 bankCode);
+
 }  // namespace tervian::pharma

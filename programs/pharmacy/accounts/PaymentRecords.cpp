@@ -84,11 +84,17 @@ std::vector<PaymentBill> supplierBills(qint32 supplierCode, qint32 exceptPayment
     return readBills(rows, false);
 }
 
-// The ledger of the supplier; refused when it has none (or is not there).
-qint32 supplierLedgerOf(qint32 supplierCode) {
-    const qint32 ledger =
-        dbConn().scalar(QStringLiteral("SELECT Ledgercode FROM Phma_Supplier WHERE Suppliercode = ?"), {supplierCode})
-            .toInt();
+// The ledger of the supplier; refused when the supplier is not there or has no ledger. Its
+// row is held to the commit, as the bank's is, so a removal at another counter waits for
+// the payment or goes first and refuses it here.
+qint32 supplierLedgerOf(db::Transaction& unit, qint32 supplierCode) {
+    unit.lockRows(QStringLiteral("Phma_Supplier"), QStringLiteral("Suppliercode = ?"), {supplierCode},
+                  db::Transaction::RowLock::Share);
+    QSqlQuery supplier =
+        dbConn().exec(QStringLiteral("SELECT Ledgercode FROM Phma_Supplier WHERE Suppliercode = ?"), {supplierCode});
+    if (!supplier.next())
+        throw db::SaveRefused("Invalid supplier");
+    const qint32 ledger = supplier.value(0).toInt();
     if (ledger <= 0)
         throw db::SaveRefused("The supplier has no ledger account, Please check");
     return ledger;
@@ -260,6 +266,15 @@ std::vector<PaymentBill> openBills(qint32 supplierCode, qint32 exceptPaymentNo) 
     return bills;
 }
 
+bool supplierNamed(qint32 supplierCode, const QString& name) {
+    db::Database& db = dbConn();
+    return db
+        .exec(QStringLiteral("SELECT 1 FROM Phma_Supplier WHERE Suppliercode = ? AND ")
+                  + db.dialect().equalsIgnoringCase(QStringLiteral("Suppliername")),
+              {supplierCode, name.trimmed()})
+        .next();
+}
+
 qint32 nextPaymentNo() { return Get_MaxNo(Header, QStringLiteral("Paymentno"), 0); }
 
 qint32 Save_NewPayment(SupplierPayment& p) {
@@ -269,7 +284,7 @@ qint32 Save_NewPayment(SupplierPayment& p) {
     db::Transaction unit(db);
     unit.lockTable(Header);
     unit.lockTable(Lines);
-    const qint32 debitLedger = supplierLedgerOf(p.supplierCode);
+    const qint32 debitLedger = supplierLedgerOf(unit, p.supplierCode);
     const qint32 creditLedger = creditLedgerOf(unit, p);
     checkAgainstBills(unit, p, 0);
     p.paymentNo = nextPaymentNo();
@@ -295,7 +310,7 @@ bool Update_Payment(SupplierPayment& p) {
     if (!vchNo)
         return false;
     p.vchNo = *vchNo;
-    const qint32 debitLedger = supplierLedgerOf(p.supplierCode);
+    const qint32 debitLedger = supplierLedgerOf(unit, p.supplierCode);
     const qint32 creditLedger = creditLedgerOf(unit, p);
     checkAgainstBills(unit, p, p.paymentNo);
     const Money total = p.total();

@@ -76,6 +76,9 @@ std::vector<runtime::VoucherLine> paymentVoucherLines(db::Money total, qint32 su
 // The payment named (its number in the login's year) is not counted among the payments.
 std::vector<PaymentBill> openBills(qint32 supplierCode, qint32 exceptPaymentNo = 0);
 
+// True when the supplier of the code is there under the name shown (trimmed, any case).
+bool supplierNamed(qint32 supplierCode, const QString& name);
+
 // The next payment number of the login's company and year (shown; the save takes it
 // again under the lock).
 qint32 nextPaymentNo();
@@ -84,7 +87,7 @@ qint32 nextPaymentNo();
 // each bill's balance read again under that lock, the header and one line per bill with
 // an amount, then the "Payment" voucher. Returns the number. Refused
 // (db::SaveRefused, nothing written) without an amount, for a negative amount, a supplier
-// without a ledger, a cheque without its number ("Cheque No is Empty") or on a bank that
+// that is not there ("Invalid supplier"; its row held to the commit) or has no ledger, a cheque without its number ("Cheque No is Empty") or on a bank that
 // is not there (its row held to the commit, so the bank stays), or a bill that is no
 // longer open or whose balance is now below its amount.
 qint32 Save_NewPayment(SupplierPayment& payment);

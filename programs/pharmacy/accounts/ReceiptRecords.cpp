@@ -82,11 +82,14 @@ void checkReceipt(const PharmaReceipt& r) {
         throw db::SaveRefused(QStringLiteral("Cheque No is Empty"));
 }
 
-// A cheque's bank must be there, under the locks of the save.
-void checkBank(const PharmaReceipt& r) {
+// A cheque's bank must be there, under the locks of the save; its row is held to the
+// commit, so a removal at another counter waits for the receipt or goes first and refuses it.
+void checkBank(db::Transaction& unit, const PharmaReceipt& r) {
     if (!r.isCheque())
         return;
-    if (r.bankCode <= 0 || !Record_Exists(QStringLiteral("SELECT 1 FROM Phma_Bank WHERE Bankcode = ?"), {r.bankCode}))
+    if (r.bankCode <= 0
+        || !unit.lockRows(QStringLiteral("Phma_Bank"), QStringLiteral("Bankcode = ?"), {r.bankCode},
+                          db::Transaction::RowLock::Share))
         throw db::SaveRefused(InvalidBank);
 }
 
@@ -245,7 +248,7 @@ qint32 Save_NewReceipt(PharmaReceipt& r) {
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
     lockReceipts(unit);
-    checkBank(r);
+    checkBank(unit, r);
     r.yearCode = ctx.YearCode;
     r.receiptNo = nextReceiptNo();
     receiveOnBills(r.lines);
@@ -271,7 +274,7 @@ bool Update_Receipt(PharmaReceipt& r) {
     const std::optional<qint32> vchNo = storedVoucher(r.receiptNo, r.yearCode);
     if (!vchNo)
         return false;
-    checkBank(r);
+    checkBank(unit, r);
     const std::vector<BillKey> before = reverseStoredLines(r.receiptNo, r.yearCode);
     receiveOnBills(r.lines);
     checkBillsLeft(before);

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/accounts/frmPayment.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -191,6 +192,9 @@ frmPayment::frmPayment(QWidget* parent)
     txtPaidamt = totalBox(fraTotals, "txtPaidamt", "Total Amount");
     txtNoofbills = box(fraTotals, "txtNoofbills", "Number of Bills");
     txtRemarks = box(fraTotals, "txtRemarks", "Enter Remarks");
+    ui::limitToColumns(QStringLiteral("Phtr_Paymentmaster"), {{txtChequeno, "Chequeno"}, {txtRemarks, "Remarks"}});
+    // The bank is stored by its code; the numbers are numbers.
+    ui::markNotStored({txtPaymentno, txtBankname, txtAccountno, txtNoofbills});
     totals.add(QStringLiteral("Total Amount "), ui::sideBySide({txtBalanceamt, txtPaidamt}, 0));
     totals.add(QStringLiteral("No. of Bills "), txtNoofbills);
     totals.add(QStringLiteral("Remarks "), txtRemarks);
@@ -457,19 +461,15 @@ bool frmPayment::fnValidation() {
             moveTo(spDetails);
             return;
         }
-        db::Database& db = dbConn();
-        if (!Record_Exists(QStringLiteral("SELECT 1 FROM Phma_Supplier WHERE Suppliercode = ? AND ") +
-                               db.dialect().equalsIgnoringCase(QStringLiteral("Suppliername")),
-                           {supplier_->code(), txtSuppliername->text().trimmed()})) {
+        // The save asks for the supplier and the bank again, holding their rows.
+        if (!supplierNamed(supplier_->code(), txtSuppliername->text())) {
             tell(QStringLiteral("Invalid supplier"));
             moveTo(txtSuppliername);
             return;
         }
         if (!isCheque()) {
             txtBankname->setProperty("tag", QStringLiteral("0"));
-        } else if (!Record_Exists(QStringLiteral("SELECT 1 FROM Phma_Bank WHERE Bankcode = ? AND ") +
-                                      db.dialect().equalsIgnoringCase(QStringLiteral("Bankname")),
-                                  {txtBankname->property("tag").toString().toInt(), txtBankname->text().trimmed()})) {
+        } else if (!bankNamed(txtBankname->property("tag").toString().toInt(), txtBankname->text())) {
             tell(QStringLiteral("Invalid bank details"));
             moveTo(txtBankname);
             return;
@@ -500,10 +500,7 @@ bool frmPayment::confirmSave() {
     // A cheque on a bank without a ledger of its own goes to the bank ledger of the
     // accounts, asked here (it may tell the user) and not while the save holds its locks.
     if (isCheque()) {
-        const qint32 own = dbConn()
-                               .scalar(QStringLiteral("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = ?"),
-                                       {txtBankname->property("tag").toString().toInt()})
-                               .toInt();
+        const qint32 own = bankOwnLedger(txtBankname->property("tag").toString().toInt());
         BankLedger = own > 0 ? own : Get_BankLedger();
     }
     return true;

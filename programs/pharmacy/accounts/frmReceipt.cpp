@@ -1,8 +1,10 @@
 #include "programs/pharmacy/accounts/frmReceipt.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
+#include "programs/pharmacy/accounts/BankSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
@@ -153,6 +155,9 @@ frmReceipt::frmReceipt(QWidget* parent)
                                 QStringLiteral("Click Here To Search Bank Name"));
     txtAccountno = box(fraBankDet, "txtAccountno", 100, true);
     txtChequeno = box(fraBankDet, "txtChequeno", 20);
+    ui::limitToColumns(QStringLiteral("Phtr_ReceiptMaster"), {{txtChequeno, "Chequeno"}, {txtRemarks, "Remarks"}});
+    // The bank is stored by its code, the customer by the bill's.
+    ui::markNotStored({txtBankname, txtCustomername});
     txtChequeno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtChequeno));
     lblChqdt = new QLabel(fraBankDet);
     lblChqdt->setObjectName(QStringLiteral("lblChqdt"));
@@ -400,9 +405,8 @@ bool frmReceipt::fnValidation() {
         if (!isCheque()) {
             bankCode_ = 0;
         } else {
-            const QString sql = QStringLiteral("SELECT 1 FROM Phma_Bank WHERE Bankcode = ? AND ")
-                                + dbConn().dialect().equalsIgnoringCase(QStringLiteral("Bankname"));
-            if (!Record_Exists(sql, {bankCode_, txtBankname->text().trimmed()})) {
+            // The save asks for the bank again, holding its row.
+            if (!bankNamed(bankCode_, txtBankname->text())) {
                 Messages::show(InvalidBank, title, Messages::Icon::Information);
                 moveTo(txtBankname);
                 return;

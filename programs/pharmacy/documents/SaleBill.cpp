@@ -66,4 +66,21 @@ std::vector<VoucherLine> refundVoucherLines(Money refund, qint32 payerLedger) {
     return {VoucherLine::debitTo(SalesLedger, refund), VoucherLine::creditTo(payerLedger, refund)};
 }
 
+std::optional<BillShown> billShown(qint32 salesCode, qint16 yearCode) {
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT TotalAmt, DueAmt, Billdate, SalesType, PatientName FROM Phtr_Sales "
+                                                 "WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
+                                  {salesCode, yearCode, loginContext().CompanyCode});
+    if (!row.next())
+        return std::nullopt;
+    BillShown bill;
+    bill.salesCode = salesCode;
+    bill.yearCode = yearCode;
+    bill.totalAmt = Money::fromStored(row.value(0), QStringLiteral("Phtr_Sales"));
+    bill.dueAmt = Money::fromStored(row.value(1), QStringLiteral("Phtr_Sales"));
+    bill.billDate = row.value(2).toDateTime();
+    bill.salesType = textOf(row.value(3));
+    bill.patientName = textOf(row.value(4));
+    return bill;
+}
+
 }  // namespace tervian::pharma

@@ -8,6 +8,7 @@
 #include "platform/db/Money.h"
 #include "runtime/Vouchers.h"
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -58,6 +59,19 @@ struct BillStanding {
 // cannot be read is an error.
 std::optional<BillStanding> billStanding(qint32 salesCode, qint16 yearCode, qint32 exceptReturnNo = 0,
                                          qint16 exceptReturnYear = 0);
+
+// What a return against a bill shows of it: its number and year, what it came to and what
+// was left due, its date, its kind and its patient.
+struct BillShown {
+    qint32 salesCode = 0;
+    qint16 yearCode = 0;
+    db::Money totalAmt, dueAmt;
+    QDateTime billDate;
+    QString salesType, patientName;
+};
+
+// The bill of the login's company in the year; nothing when it is not there.
+std::optional<BillShown> billShown(qint32 salesCode, qint16 yearCode);
 
 namespace SaleTexts {
 // "Returns of this bill paid back 30.00: what stays paid on it cannot be less; remove the

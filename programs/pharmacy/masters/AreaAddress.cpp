@@ -1,5 +1,6 @@
 #include "programs/pharmacy/masters/AreaAddress.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/LookupField.h"
 #include "platform/ui/Layout.h"
 #include "runtime/Conversions.h"
@@ -24,6 +25,7 @@ AreaAddress::AreaAddress(QWidget& form, const ui::LookupSpec& spec) {
     txtState = box("txtState", 50);
     txtTelephonecode = box("txtTelephonecode", 30);
     txtTelephonecode->hide();
+    ui::markNotStored({txtCity, txtPincode, txtState, txtTelephonecode});  // shown from the area picked
     QObject::connect(area, &ui::LookupField::picked, &form, [this] {
         masters::showPickedArea(area->row(), *txtCity, *txtTelephonecode, *txtPincode, *txtState);
     });

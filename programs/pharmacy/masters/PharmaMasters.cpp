@@ -1,5 +1,6 @@
 #include "programs/pharmacy/masters/PharmaMasters.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
@@ -166,6 +167,7 @@ frmTax::frmTax(QWidget* parent) : PharmaMasterForm(masterConfig(), Series::Tax, 
 
 void frmTax::buildOwnFields(ui::FieldRows& fields) {
     txtPercentage = masters::entryBox(this, QStringLiteral("txtPercentage"), 50, QStringLiteral("Enter Tax Percentage"));
+    ui::markNotStored({txtPercentage});  // a number
     // Digits and points only; a text with more than one point is refused by the checks.
     txtPercentage->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), txtPercentage));

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/masters/frmBank.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/LookupField.h"
 #include "programs/pharmacy/masters/AccountMasterRecords.h"
 #include "platform/db/Database.h"
@@ -98,6 +99,7 @@ void frmBank::buildOwnFields(ui::FieldRows& fields) {
         return masters::entryBox(this, QString::fromLatin1(name), limit, QString::fromLatin1(tip));
     };
     txtAccountno = box("txtAccountno", 100, "Enter the Account Number");
+    ui::limitToColumn(*txtAccountno, QStringLiteral("Phma_Bank"), QStringLiteral("Accountnumber"));
     txtContactPerson = box("txtContactPerson", 50, "Enter the Contact Person Name");
     txtDoorno = box("txtDoorno", 50, "Enter the Door Number");
     txtStreet = box("txtStreet", 50, "Enter the Street Name");

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/masters/frmItem.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/LookupField.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
@@ -140,6 +141,7 @@ void frmItem::buildOwnFields(ui::FieldRows& fields) {
     txtBox = masters::entryBox(this, QStringLiteral("txtBox"), 50, QStringLiteral("Enter the Box No"));
     txtReorder = masters::entryBox(this, QStringLiteral("txtReorder"), 50, QStringLiteral("Enter the Reorder Quantity"));
     txtReorder->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtReorder));
+    ui::markNotStored({txtReorder});  // a quantity
     chkIsAddtype = new QCheckBox(QStringLiteral("Add 3 Chr of Itemtype With Itemname"), this);
     chkIsAddtype->setObjectName(QStringLiteral("chkIsAddtype"));
     txtFormulation = new QPlainTextEdit(this);

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/purchases/PurchaseHeader.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/LookupField.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/db/Money.h"
@@ -82,6 +83,8 @@ PurchaseHeader::PurchaseHeader(QWidget* form, bool againstOrder) : QObject(form)
     lblInvdt->setObjectName(QStringLiteral("lblInvdt"));
     DTPDueDt = datePicker(frame_, "DTPDueDt", "Select the Due Date for the Payment");
     txtRemarks = box(frame_, "txtRemarks", "Enter Remarks", 250);
+    ui::limitToColumns(QStringLiteral("Phtr_PurchaseMaster"), {{txtInvoiceNo, "Invoiceno"}, {txtRemarks, "Remarks"}});
+    ui::markNotStored({txtPurchaseno});  // a number
     if (againstOrder) {
         txtOrderno = box(frame_, "txtOrderno", "Enter Purchase Order Number", 9);
         txtOrderno->setReadOnly(true);

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/purchases/PurchaseLines.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
 #include "platform/ui/AmountBox.h"
@@ -123,6 +124,8 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     txtIVAT = amountBox(lineFrame_, "txtIVAT", 6);
     txtOVAT = amountBox(lineFrame_, "txtOVAT", 6);
     txtFreeQty = entryBox(lineFrame_, "txtFreeQty", Digits, 6);
+    ui::limitToColumn(*txtBatch, QStringLiteral("Phtr_PurchaseDetail"), QStringLiteral("Batchno"));
+    ui::markNotStored({txtPack, txtRQty, txtFreeQty});  // quantities
     txtIVATValue = shownBox(lineFrame_, "txtIVATValue");
     txtVatpayable = shownBox(lineFrame_, "txtVatpayable");
     txtOVATValue = shownBox(lineFrame_, "txtOVATValue");

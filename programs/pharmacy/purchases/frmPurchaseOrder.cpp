@@ -1,5 +1,6 @@
 #include "programs/pharmacy/purchases/frmPurchaseOrder.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -126,6 +127,7 @@ frmPurchaseOrder::frmPurchaseOrder(QWidget* parent)
     ui::FieldRows totalRows(*totals, 2);
     txtTotalamount = shownBox(totals, "txtTotalamount", "Total Amount");
     txtRemarks = box(totals, "txtRemarks", "Enter Remarks", 250);
+    ui::limitToColumn(*txtRemarks, QStringLiteral("Phtr_PurchaseOrder"), QStringLiteral("Remarks"));
     totalRows.add(QStringLiteral("Total Amount"), txtTotalamount);
     totalRows.add(QStringLiteral("Remarks"), txtRemarks);
 
@@ -196,6 +198,7 @@ QWidget* frmPurchaseOrder::buildLines() {
     drug = new ui::LookupField(DrugLookup, frame);
     txtDrug = drug->nameBox();
     txtOrderQty = box(frame, "txtOrderQty", "Enter Order Quantity", 6, "[0-9]*");
+    ui::markNotStored({txtOrderQty});  // a quantity
     txtOrderRate = box(frame, "txtOrderRate", "Enter the Order Rate", 10);
     ui::makeAmountBox(*txtOrderRate);
     txtItemTotal = shownBox(frame, "txtItemTotal", "Totel of the Item");

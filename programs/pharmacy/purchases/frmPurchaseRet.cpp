@@ -1,5 +1,6 @@
 #include "programs/pharmacy/purchases/frmPurchaseRet.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -95,6 +96,8 @@ frmPurchaseRet::frmPurchaseRet(QWidget* parent)
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setToolTip(QStringLiteral("Enter Remarks"));
     txtRemarks->setMaxLength(250);
+    ui::limitToColumn(*txtRemarks, QStringLiteral("Phtr_PurchaseReturnMaster"), QStringLiteral("Remarks"));
+    ui::markNotStored({txtReturnno});  // a number
     ui::FieldRows rows(*fraHeader, 3);
     rows.add(QStringLiteral("Return No"), txtReturnno);
     rows.add(QStringLiteral("Return Date"), dtpReturndate);

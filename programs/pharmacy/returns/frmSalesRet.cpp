@@ -1,4 +1,5 @@
 #include "programs/pharmacy/returns/frmSalesRet.h"
+#include "kit/forms/ColumnLimit.h"
 #include "shared/masters/SaveResult.h"
 
 #include "kit/forms/EntryGrid.h"
@@ -111,6 +112,9 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
     txtQty = entryBox(fraEntry, "txtQty", "Item Quantity", false);
     // Whole units only, as the batch stock counts them.
     txtQty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), txtQty));
+    ui::markNotStored({txtItemName, txtQty});  // the item is stored by its code; a quantity
+    // The patient's name is kept as the return's remarks.
+    ui::limitToColumn(*Txt_Pat_Name, QStringLiteral("Phtr_SalesReturnMaster"), QStringLiteral("Remarks"));
     txtMRP = entryBox(fraEntry, "txtMRP", "M.R.P. Rate", true);
     txtAmt = entryBox(fraEntry, "txtAmt", "Amount", true);
     txtExpiry = entryBox(fraEntry, "txtExpiry", "Expiry", true);

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/returns/frmSalesReturn.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/db/Transaction.h"
@@ -8,7 +9,7 @@
 #include "platform/ui/Modal.h"
 #include "shared/billing/BillAmounts.h"
 #include "programs/pharmacy/returns/frmSearchSR.h"
-#include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/documents/SaleBill.h"
 #include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Errors.h"
@@ -129,6 +130,7 @@ frmSalesReturn::frmSalesReturn(QWidget* parent) : DocumentForm(documentConfig(),
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setToolTip(QStringLiteral("Enter Remarks"));
     txtRemarks->setMaxLength(250);
+    ui::limitToColumn(*txtRemarks, QStringLiteral("Phtr_SalesReturnMaster"), QStringLiteral("Remarks"));
     QGroupBox* fraReturn = ui::groupBox(this, QStringLiteral("fraReturn"), QString());
     ui::FieldRows totals(*fraReturn, 2);
     totals.addUnlabelled(chkReturnall);
@@ -199,7 +201,7 @@ void frmSalesReturn::clearDocument() {
 }
 
 bool frmSalesReturn::showBill(qint32 salesCode, qint16 salesYear) {
-    const std::optional<PharmaSale> bill = Load_Sale(salesCode, salesYear);
+    const std::optional<BillShown> bill = billShown(salesCode, salesYear);
     if (!bill)
         return false;
     billNo_ = salesCode;

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/sales/frmSales.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -140,6 +141,7 @@ frmSales::frmSales(QWidget* parent)
     Txt_Pat_Name->setMaxLength(100);
     Txt_Pat_Add = box(fraBill, "Txt_Pat_Add");
     Txt_Pat_Add->setMaxLength(250);
+    ui::limitToColumns(QStringLiteral("Phtr_Sales"), {{Txt_Pat_Name, "PatientName"}, {Txt_Pat_Add, "Address"}});
     txtDrName = box(fraBill, "txtDrName");
     txtDrName->setReadOnly(true);
     cmdPatient = ui::commandButton(fraBill, QStringLiteral("cmdPatient"), QStringLiteral("..."), QString());
@@ -161,6 +163,7 @@ frmSales::frmSales(QWidget* parent)
     txtQty = box(fraItem, "txtQty");
     // Whole units only, so that the line, its hold, the stock and the amount agree.
     txtQty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), txtQty));
+    ui::markNotStored({txtItemName, txtQty});  // the item is stored by its code; a quantity
     lstDrugs = list(fraItem, "lstDrugs", {QStringLiteral("Item Name"), QStringLiteral("ItemNo"), QStringLiteral("Qty")});
     lstBatch = list(fraItem, "lstBatch", {QStringLiteral("Batch "), QStringLiteral("Qty"), QStringLiteral("MRP"),
                                           QStringLiteral("Expiry Date"), QStringLiteral("StockCode")});

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/shell/frmAdmin.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
@@ -47,6 +48,8 @@ QGroupBox* frameOf(QWidget* parent, const char* title, std::initializer_list<con
     auto* rows = new QFormLayout(frame);
     for (const char* label : labels)
         rows->addRow(QString::fromLatin1(label), new QLineEdit(frame));
+    for (QLineEdit* box : frame->findChildren<QLineEdit*>())
+        ui::markNotStored({box});
     return frame;
 }
 
@@ -91,7 +94,8 @@ frmAdmin::frmAdmin(QWidget* parent) : ui::Form(parent) {
     roundRow->addWidget(ChkRoundOff);
     roundRow->addWidget(TxtRoundAmt);
     options->addRow(roundRow);
-    options->addRow(QStringLiteral("Starting Bill No. :"), new QLineEdit(this));
+    auto* startingBillNo = new QLineEdit(this);
+    options->addRow(QStringLiteral("Starting Bill No. :"), startingBillNo);
     for (const char* caption : {"Set No. of Months for Non Moving Drugs", "Set No. of Months for Slow Moving Drugs",
                                 "Enable Discount Option"})
         options->addRow(new QCheckBox(QString::fromLatin1(caption), this));
@@ -108,6 +112,8 @@ frmAdmin::frmAdmin(QWidget* parent) : ui::Form(parent) {
     layout->addLayout(options);
     layout->addLayout(buttons);
 
+    // The round-off amount and the starting bill number are shown; the update stores neither.
+    ui::markNotStored({TxtRoundAmt, startingBillNo});
     bindKey(Qt::Key_F10, cmdUpdate);
     connect(cmdShowcolor, &QPushButton::clicked, this, &frmAdmin::cmdShowcolor_Click);
     connect(ChkRoundOff, &QCheckBox::clicked, this, &frmAdmin::ChkRoundOff_Click);

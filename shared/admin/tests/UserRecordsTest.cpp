@@ -5,6 +5,7 @@
 #include "runtime/Password.h"
 #include "runtime/StartUp.h"
 #include "shared/admin/UserRecords.h"
+#include "testing/OtherDesk.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -228,4 +229,67 @@ TEST(UserWorker, SavesUsers) {
         insertUser(user);
     }
     runtime::resetLoginContext();
+}
+
+// The save checks the entry itself, whoever calls it: a refusal names the entry it goes back
+// to, and nothing of the user is written.
+TEST_F(UserRecordsTest, TheSaveRefusesAnEntryItCannotStore) {
+    const qint32 nurse = insertUser(entry("nurse", "p", {3}));
+    using Entry = UserRefusal::Entry;
+    struct Case {
+        const char* name;
+        const char* login;
+        const char* password;
+        qint16 type;
+        Entry entry;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"  ", "clerk", "p", 2, Entry::Name, "Name should not be blank"},
+        {"CLERK#1", "clerk", "p", 2, Entry::Name, nullptr},
+        {"CLERK", " ", "p", 2, Entry::Login, "Login name should not be blank"},
+        {"CLERK", "cl@rk", "p", 2, Entry::Login, nullptr},
+        {"CLERK", "clerk", " ", 2, Entry::Password, "Login password should not be blank"},
+        {"CLERK", "clerk", "p", 0, Entry::Type, "Select the user type (Admin or User) and save again."},
+        {"CLERK", " NURSE ", "p", 2, Entry::Login, "Login name already exists"},
+    };
+    for (const Case& c : cases) {
+        UserEntry user = entry(c.login, c.password, {3});
+        user.name = c.name;
+        user.userType = c.type;
+        try {
+            insertUser(user);
+            ADD_FAILURE() << "stored " << c.name << " / " << c.login;
+        } catch (const UserRefused& refused) {
+            EXPECT_EQ(refused.refusal().entry, c.entry) << c.name << " / " << c.login;
+            if (c.text) {
+                EXPECT_EQ(refused.refusal().text, QString::fromLatin1(c.text));
+            }
+        }
+        // A change of another user is held to the same rules (a password may stay untyped).
+        user.code = AdministratorCode;
+        user.modules = {9};
+        if (c.entry == Entry::Password) {
+            EXPECT_TRUE(updateUser(user, true));
+        } else {
+            EXPECT_THROW(updateUser(user, true), UserRefused) << c.name << " / " << c.login;
+        }
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_userModule WHERE UserCode NOT IN (1, ?)", {nurse}).toInt(), 0);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+// Another desk storing the same login name at the same moment: the save waits for its lock
+// and then finds the name taken, so one login never belongs to two users.
+TEST_F(UserRecordsTest, TwoDesksCannotStoreOneLoginName) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    tervian::testing::OtherDesk desk(database(), {"Adm_user"}, [](db::Database& c) {
+        c.exec("INSERT INTO Adm_user (Usercode, Username, Loginname, Password, Usertype, Activeflag) "
+               "VALUES (2, 'NURSE', 'nurse', '', 2, 1)");
+    });
+    EXPECT_THROW(insertUser(entry("Nurse", "p", {3})), UserRefused);
+    EXPECT_EQ(desk.finish(), "");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'nurse' OR Loginname = 'Nurse'").toInt(),
+              1);
 }

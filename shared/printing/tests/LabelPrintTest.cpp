@@ -71,6 +71,13 @@ protected:
         for (int row : rows)
             list.topLevelItem(row)->setCheckState(0, Qt::Checked);
     }
+    // The first patient's door number, to the text printer's port.
+    static void labelsOfTheFirstPatientInPortMode(tt::FormDriver& driver) {
+        driver.find<QCheckBox>("chkDMP").setChecked(true);
+        tick(driver.find<QTreeWidget>("lvwCust"), {1});
+        driver.press(Qt::Key_F5);
+        tick(driver.find<QTreeWidget>("lvwSelected"), {0});
+    }
     QByteArray port() {
         QFile file(port_);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no output>");
@@ -132,10 +139,7 @@ TEST_F(LabelPrintTest, ABrokenLayoutTouchesNoOutputAndPreviewWritesTheFile) {
     TERVIAN_REQUIRE_ENGINE();
     printing::frmLabelPrintSimple form;
     tt::FormDriver driver(form);
-    driver.find<QCheckBox>("chkDMP").setChecked(true);
-    tick(driver.find<QTreeWidget>("lvwCust"), {1});
-    driver.press(Qt::Key_F5);
-    tick(driver.find<QTreeWidget>("lvwSelected"), {0});
+    labelsOfTheFirstPatientInPortMode(driver);
     driver.press(Qt::Key_F12);  // 0 labels across
     EXPECT_EQ(port(), "<no output>");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE ModuleName = 'btnPrint_Click'").toInt(), 1);
@@ -154,6 +158,44 @@ TEST_F(LabelPrintTest, ABrokenLayoutTouchesNoOutputAndPreviewWritesTheFile) {
     driver.find<QTreeWidget>("lvwSelected").clear();
     driver.click("chkCheckAll");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Patient WHERE LabelPrint = 1").toInt(), 0);
+}
+
+// A layout box holding what is no number (put there by a paste or by code) used to be read
+// as 0 or as the number it began with ("1x0" as 1): each is refused at the box with words
+// that say what to type, before anything is printed, previewed or saved.
+TEST_F(LabelPrintTest, ALayoutBoxHoldingNoNumberIsRefusedAtTheBox) {
+    TERVIAN_REQUIRE_ENGINE();
+    printing::frmLabelPrintSimple form;
+    tt::FormDriver driver(form);
+    labelsOfTheFirstPatientInPortMode(driver);
+    const struct {
+        const char* box;
+        const char* words;
+    } boxes[] = {
+        {"txtColumnsPerRow", "Type the columns per row in digits, such as 2"},
+        {"txtSpaceBetweenColoumn", "Type the space between columns in digits, such as 5"},
+        {"txtSpaceBetweenRows", "Type the space between label rows in digits, such as 2"},
+        {"txtLabelWidth", "Type the label width in digits, such as 40"},
+        {"txtFontSize", "Type the font size in digits, such as 12"},
+    };
+    for (const auto& b : boxes) {
+        for (const auto& other : boxes)
+            driver.find<QLineEdit>(other.box).setText("2");
+        auto& box = driver.find<QLineEdit>(b.box);
+        box.insert("x");  // a paste: the box keeps to digits
+        EXPECT_EQ(box.text(), "2") << b.box;
+        for (const int key : {Qt::Key_F12, Qt::Key_F11, Qt::Key_F10}) {
+            box.setText("1x0");
+            messages.clear();
+            driver.press(key);
+            EXPECT_EQ(messages.texts(), QStringList(b.words)) << b.box << " " << key;
+            EXPECT_EQ(form.focusWidget(), &box) << b.box;
+        }
+    }
+    EXPECT_EQ(port(), "<no output>");
+    EXPECT_FALSE(QFile::exists(database().programFolder() + "/Print3.txt"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LABELSETTINGS").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 }
 
 }  // namespace

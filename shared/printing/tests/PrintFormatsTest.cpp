@@ -155,7 +155,14 @@ TEST_F(PrintFormatsTest, TheDesignerSavesReloadsPreviewsAndRefusesUnknownFields)
     messages.clear();
     // An amount field ("#") is one of the kind's fields like its caption without the mark.
     d.find<QPlainTextEdit>("txtPageBody").setPlainText("[Charges Desc,9,L][#Line Amt,3,R]<BR>");
+    // A text that is no number is refused at its box (it used to be read as none, then 1).
     d.find<QLineEdit>("txtTotalLinesBody").setText("abc");
+    d.click("cmdSave");
+    EXPECT_EQ(messages.texts(), QStringList{"Type the number of body lines in digits, such as 40"});
+    EXPECT_EQ(form.focusWidget(), &d.find<QLineEdit>("txtTotalLinesBody"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTINGPREFORMAT").toInt(), 0);
+    messages.clear();
+    d.find<QLineEdit>("txtTotalLinesBody").setText("0");
     d.click("cmdSave");
     EXPECT_EQ(messages.texts(), QStringList{" Information Saved Successfully "});
     const qint32 no = form.currentFormatNo();

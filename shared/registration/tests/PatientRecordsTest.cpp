@@ -411,3 +411,39 @@ TEST_F(PatientRecordsTest, TwoCountersAtOnceTakeDistinctNumbers) {
 }
 
 }  // namespace
+
+// The save itself refuses a master that is not there (removed at another counter after it
+// was picked), with the text the registration tells, and writes nothing of the patient.
+TEST_F(PatientRecordsTest, APickedMasterThatIsNotThereRefusesTheSave) {
+    TERVIAN_REQUIRE_ENGINE();
+    const PatientParticulars shown = patient(QStringLiteral("SHOWN"));
+    const qint32 code = PatientRecords::saveNewPatient(shown, false, std::nullopt).patientCode;
+    const struct {
+        qint32 PatientParticulars::*code;
+        PickedMaster missing;
+        const char* text;
+    } cases[] = {
+        {&PatientParticulars::bloodGroupCode, PickedMaster::BloodGroup, "Invalid Blood group "},
+        {&PatientParticulars::occupationCode, PickedMaster::Occupation, "Invalid patient Occupation "},
+        {&PatientParticulars::doctorCode, PickedMaster::Doctor, "Invalid Doctor name "},
+        {&PatientParticulars::drDeptCode, PickedMaster::Department, "Invalid doctor department "},
+    };
+    for (const auto& c : cases) {
+        PatientParticulars p = patient(QStringLiteral("REFUSED"));
+        p.*c.code = 99;
+        EXPECT_EQ(PatientRecords::missingMaster(p), c.missing) << c.text;
+        EXPECT_EQ(missingMasterText(c.missing), QString::fromLatin1(c.text));
+        const SaveOutcome saved = PatientRecords::saveNewPatient(p, false, visitOf(p));
+        EXPECT_EQ(saved.missing, c.missing) << c.text;
+        EXPECT_EQ(saved.visit, VisitOutcome::NotRegistered) << c.text;
+        PickedMaster changed = PickedMaster::None;
+        PatientRecords::updatePatient(code, p, &changed);
+        EXPECT_EQ(changed, c.missing) << c.text;
+    }
+    EXPECT_EQ(rows("Gen_Patient"), 1);
+    EXPECT_EQ(rows("Gtr_Registration"), 0);
+    EXPECT_EQ(row("SELECT Patientname FROM Gen_Patient WHERE Patientcode = ?", {code}).value("patientname").toString(),
+              "SHOWN");
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(PatientRecords::missingMaster(shown), PickedMaster::None);
+}

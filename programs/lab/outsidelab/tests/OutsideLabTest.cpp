@@ -442,6 +442,19 @@ TEST_F(PaymentTest, APayAmountIsNeverNegativeNorAboveItsBalance) {
     payment.lines.push_back({0, 7, 24, {}, {}, {}, {}, Money::fromPaise(60000)});
     EXPECT_THROW(savePayment(payment), db::SaveRefused);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);
+    // A laboratory removed since it was picked: told as the window tells it, nothing stored.
+    payment.labCode = 99;
+    payment.lines.back().payAmount = Money::fromPaise(100);
+    payment.totalAmount = Money::fromPaise(100);
+    try {
+        savePayment(payment);
+        ADD_FAILURE() << "paid a laboratory that is not there";
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), "Invalid Lab");
+        EXPECT_EQ(refused.field(), "txtSuppliername");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);
+    EXPECT_EQ(amounts(24, 7), (QStringList{"0.00", "500.00"}));
 }
 
 TEST_F(PaymentTest, ALineFailingMidSaveLeavesNothingOfThePayment) {

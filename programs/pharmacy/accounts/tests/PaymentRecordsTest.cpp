@@ -132,6 +132,9 @@ TEST_F(PaymentRecordsTest, RefusedPaymentsWriteNothing) {
                           Case{"900.01", Supplier, PayMode::Cash, 0, "Invoice D-5 has only 900.00 left to pay now, Please check"},
                           Case{"10", NoLedgerSupplier, PayMode::Cash, 0, "The supplier has no ledger account, Please check"},
                           Case{"10", Supplier, PayMode::Cheque, 0, "Invalid bank details"},
+                          // Removed at another counter after they were picked.
+                          Case{"10", 99, PayMode::Cash, 0, "Invalid supplier"},
+                          Case{"10", Supplier, PayMode::Cheque, 99, "Invalid bank details"},
                           Case{"10", Supplier, PayMode::Cheque, NoLedgerBank, "The bank has no ledger account, Please check"}}) {
         SupplierPayment p = paying({{"D-5", c.amount}}, c.mode, c.bank);
         p.supplierCode = c.supplier;
