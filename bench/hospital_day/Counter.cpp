@@ -450,7 +450,7 @@ public:
         db::Transaction unit(db_);
         lock("IP_Admission");
         if (value(currentStay_, {patient}) > 0)
-            throw ip::StayRefused(ip::StayRecords::PatientAdmitted.toStdString());
+            throw db::SaveRefused(ip::StayRecords::PatientAdmitted);
         const int number = next(maxAdmission_, {year()});
         const QString ipNo = ip::ipNumber(number, year());
         const int ledger = nextTogether({}, "Acc_Ledger", maxLedger_, {});
@@ -463,7 +463,7 @@ public:
                           {InsertAdmission,
                            {year(), number, at, ipNo, patient, bed, shiftDate(), ledger, user(), today()}}});
         if (db_.execute(TakeBed, {patient, bed}) != 1)
-            throw ip::StayRefused(ip::StayRecords::BedTaken.toStdString());
+            throw db::SaveRefused(ip::StayRecords::BedTaken);
         const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
         db_.sendWithNext({{InsertHistory, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()}}});
         unit.commit();
@@ -474,12 +474,12 @@ public:
         lock("IP_Admission");
         run(openStay_, {ipNo, patient});
         if (!openStay_.next())
-            throw ip::StayRefused(ip::StayRecords::NoCurrentStay.toStdString());
+            throw db::SaveRefused(ip::StayRecords::NoCurrentStay);
         const int openEntry = openStay_.value(1).toInt();
         const int oldBed = openStay_.value(3).toInt();
         openStay_.finish();
         if (db_.execute(TakeBed, {patient, bed}) != 1)
-            throw ip::StayRefused(ip::StayRecords::BedTaken.toStdString());
+            throw db::SaveRefused(ip::StayRecords::BedTaken);
         const QDateTime at = QDateTime::currentDateTime();
         db_.sendWithNext({{FreeBed, {oldBed}}, {CloseHistory, {at, year(), openEntry}}});
         const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
@@ -526,10 +526,10 @@ public:
         takeStay_.finish();
         // What the suite reads of the held stay before the numbering.
         if (value(liveFinalBill_, {stay.ipNo}) > 0)
-            throw accounts::AccountRefused(ip::FinalBillRefusals::AlreadyBilled.toStdString());
+            throw db::SaveRefused(ip::FinalBillRefusals::AlreadyBilled);
         const int ledger = value(stayLedger_, {stay.ipNo});
         if (ledger <= 0)
-            throw accounts::AccountRefused(accounts::StayAccounts::NoLedger.toStdString());
+            throw db::SaveRefused(accounts::StayAccounts::NoLedger);
         const ip::BillTotals totals = ip::billTotals(bill.lines);
         const Money journal = ip::journalAmount(bill.lines);
         // The bills' lock with the read of their largest number, as Get_MaxNo sends them.
@@ -577,14 +577,14 @@ public:
         lock("IP_FinalBill");
         run(billFigures_, {c.billNo, c.ipNo});
         if (!billFigures_.next())
-            throw accounts::AccountRefused(ip::FinalBillRefusals::Gone.toStdString());
+            throw db::SaveRefused(ip::FinalBillRefusals::Gone);
         const Money billed = Money::fromVariant(billFigures_.value(0)),
                     received = Money::fromVariant(billFigures_.value(1));
         const bool collected = billFigures_.value(2).toInt() > 0;
         const int billYear = billFigures_.value(3).toInt();
         billFigures_.finish();
         if (collected)
-            throw accounts::AccountRefused(ip::FinalBillRefusals::AlreadyCollected.toStdString());
+            throw db::SaveRefused(ip::FinalBillRefusals::AlreadyCollected);
         c.figures = ip::collectionFigures(billed, received, c.discountPercent, c.discount, c.amountReceived);
         const QString why = ip::collectionRefusal(c.figures, c.amountReceived);
         if (!why.isEmpty())
@@ -609,12 +609,12 @@ public:
         lock("IP_FinalBill");
         run(billDue_, {e.billNo, e.ipNo});
         if (!billDue_.next())
-            throw accounts::AccountRefused(ip::FinalBillRefusals::Gone.toStdString());
+            throw db::SaveRefused(ip::FinalBillRefusals::Gone);
         const QDate billDate = billDue_.value(0).toDate();
         const Money left = Money::fromVariant(billDue_.value(1));
         billDue_.finish();
         if (e.amount <= Money() || e.amount > left)
-            throw accounts::AccountRefused(ip::FinalBillRefusals::OverDue.toStdString());
+            throw db::SaveRefused(ip::FinalBillRefusals::OverDue);
         const int ledger = value(stayLedger_, {e.ipNo});
         const QString narration = QStringLiteral("Final bill due Entry no. -: %1-Bill no. %2,%3,,")
                                       .arg(entryNo)
@@ -821,7 +821,7 @@ private:
         run(shareStay_, {ipNo});
         shareStay_.finish();
         if (exists(finalBill_, {ipNo}))
-            throw accounts::AccountRefused(accounts::StayAccounts::FinalBillMade.toStdString());
+            throw db::SaveRefused(accounts::StayAccounts::FinalBillMade);
     }
 
     db::Database& db_;

@@ -81,7 +81,7 @@ void takeStayForFinalBill(const QString& ipNo) { lockStay(ipNo, db::Transaction:
 void refuseClosedStay(const QString& ipNo) {
     lockStay(ipNo, db::Transaction::RowLock::Share);
     if (hasLiveFinalBill(ipNo))
-        throw AccountRefused(FinalBillMade.toStdString());
+        throw db::SaveRefused(FinalBillMade);
 }
 
 }  // namespace tervian::accounts::StayAccounts

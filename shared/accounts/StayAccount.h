@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/db/SaveOutcome.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
 namespace tervian::accounts {
 
@@ -18,14 +19,6 @@ struct StayAccount {
     qint32 ledgerCode = 0;       // the stay's own ledger; 0 when it has none
     qint32 insuranceCompany = 0;  // 0 for the hospital's own patients
     bool company = false;
-};
-
-// A document the stay's account refuses (no ledger, a final bill made); the text is
-// what the user is told.
-class AccountRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    QString text() const { return QString::fromUtf8(what()); }
 };
 
 namespace StayAccounts {
@@ -43,7 +36,7 @@ std::optional<StayAccount> currentStay(const QString& ipNo);
 qint32 ledgerOf(const QString& ipNo);
 // True when the IP number has a final bill with Activeflag 1.
 bool hasLiveFinalBill(const QString& ipNo);
-// Throws AccountRefused when documents of the stay may not be posted or changed. Inside
+// Throws db::SaveRefused when documents of the stay may not be posted or changed. Inside
 // a save it first shares the stay's admission row until the save ends, so the stay's
 // final bill (takeStayForFinalBill) cannot be made between this check and the save's
 // commit, while counters posting on the same stay still pass side by side.

@@ -11,7 +11,7 @@
 namespace tervian::admin {
 
 using db::Money;
-using masters::RecordsOutcome;
+using db::SaveOutcome;
 using masters::storedText;
 using runtime::dbConn;
 using runtime::loginContext;
@@ -51,9 +51,9 @@ std::optional<CompanyInformation> readCompanyInformation() {
                               text(5), text(6), text(7), text(8), text(9)};
 }
 
-RecordsOutcome saveCompanyInformation(const CompanyInformation& company) {
+SaveOutcome saveCompanyInformation(const CompanyInformation& company) {
     if (company.name.trimmed().isEmpty())
-        return RecordsOutcome::refused(CompanyNameMandatory, 0);
+        return SaveOutcome::refused(CompanyNameMandatory, QStringLiteral("TxtCompName"));
     db::Database& db = dbConn();
     db::Transaction transaction(db);
     // The name too is stored as typed, blanks around it included.
@@ -68,7 +68,7 @@ RecordsOutcome saveCompanyInformation(const CompanyInformation& company) {
                     CompanyCode})
         > 0;
     transaction.commit();
-    return RecordsOutcome::savedIf(found);
+    return SaveOutcome::savedIf(found);
 }
 
 QList<RegistrationOption> loadRegistrationOptions() {
@@ -149,22 +149,25 @@ QString savePharmacyOptions(const PharmacyOptions& options) {
     return refusal;
 }
 
-RecordsOutcome saveReportSettings(const ReportSettings& settings) {
+SaveOutcome saveReportSettings(const ReportSettings& settings) {
     // Readers take the first 2000 characters: a longer footer would come back cut.
-    const std::pair<const QString&, QString> footers[] = {{settings.reportFooter, QStringLiteral("Report Footer")},
-                                                          {settings.invoiceFooter, QStringLiteral("Invoice Footer")}};
-    for (int entry = 0; entry < int(std::size(footers)); ++entry)
-        if (footers[entry].first.size() > options::ValueLength)
-            return RecordsOutcome::refused(
-                footers[entry].second + QStringLiteral(" can hold at most %1 characters").arg(options::ValueLength),
-                entry);
+    const struct {
+        const QString& text;
+        QString name, field;
+    } footers[] = {{settings.reportFooter, QStringLiteral("Report Footer"), QStringLiteral("txtreportFooter")},
+                   {settings.invoiceFooter, QStringLiteral("Invoice Footer"), QStringLiteral("txtInvoiceFooter")}};
+    for (const auto& footer : footers)
+        if (footer.text.size() > options::ValueLength)
+            return SaveOutcome::refused(
+                footer.name + QStringLiteral(" can hold at most %1 characters").arg(options::ValueLength),
+                footer.field);
     db::Database& db = dbConn();
     db::Transaction transaction(db);
     options::storeOptions(db, settings.options);
     db.exec(QStringLiteral("UPDATE lab_ResultEntry SET MethodTypeRequired = ?"), {settings.methodType ? 1 : 0});
     db.exec(QStringLiteral("UPDATE SETTINGS SET LabInvioceFooterMsg = ?"), {options::trimBlanks(settings.invoiceFooter)});
     transaction.commit();
-    return RecordsOutcome::saved();
+    return SaveOutcome::saved();
 }
 
 bool latestEntryPrintsMethod() {

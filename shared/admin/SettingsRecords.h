@@ -2,7 +2,7 @@
 
 #include "platform/db/Money.h"
 #include "shared/admin/OptionRecords.h"
-#include "shared/masters/RecordsOutcome.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +33,7 @@ inline const QString CompanyNameMandatory = QStringLiteral("Company Name is Mand
 std::optional<CompanyInformation> readCompanyInformation();
 // Changes company 1's row, every text as typed and the modifier and day with it. Refuses
 // an empty name (CompanyNameMandatory, entry 0); not found without the row.
-masters::RecordsOutcome saveCompanyInformation(const CompanyInformation& company);
+db::SaveOutcome saveCompanyInformation(const CompanyInformation& company);
 
 // One registration option (Gen_RegConfig): whether it is on, and for the registration
 // fee (RegistrationFeeOption) the fee stored with it when it is on.
@@ -82,7 +82,7 @@ struct ReportSettings {
 };
 // Refuses a footer longer than the readers take ("Report Footer can hold at most 2000
 // characters", entry 0; "Invoice Footer …", entry 1); else stores everything together.
-masters::RecordsOutcome saveReportSettings(const ReportSettings& settings);
+db::SaveOutcome saveReportSettings(const ReportSettings& settings);
 // Whether the latest result entry prints its method type (settings saved before the
 // switch was an option).
 bool latestEntryPrintsMethod();

@@ -52,8 +52,8 @@ bool exists(db::Database& db, qint32 code) {
 }
 
 void refuseIfBroken(const UserEntry& user, bool adding) {
-    if (std::optional<UserRefusal> refusal = userRefusal(user, adding))
-        throw UserRefused(std::move(*refusal));
+    if (std::optional<db::SaveRefused> refusal = userRefusal(user, adding))
+        throw *refusal;
 }
 
 void refuseIfAdministratorLocked(const UserEntry& user, bool deleting, bool modulesShown) {
@@ -117,27 +117,30 @@ bool loginNameTaken(const QString& loginName, qint32 exceptCode) {
         > 0;
 }
 
-std::optional<UserRefusal> userRefusal(const UserEntry& user, bool adding) {
-    using Entry = UserRefusal::Entry;
+std::optional<db::SaveRefused> userRefusal(const UserEntry& user, bool adding) {
+    const QString nameBox = QStringLiteral("txtName"), loginBox = QStringLiteral("txtLogin");
     const QString name = user.name.trimmed();
     const QString login = user.loginName.trimmed();
     if (name.isEmpty())
-        return UserRefusal{Entry::Name, QStringLiteral("Name should not be blank")};
+        return db::SaveRefused(QStringLiteral("Name should not be blank"), nameBox);
     if (runtime::Check_SpecialChars(name, QString()))
-        return UserRefusal{Entry::Name, runtime::namingRefusedChars(
-                                            QStringLiteral("Name should not contain invalid characters"), name, QString())};
+        return db::SaveRefused(
+            runtime::namingRefusedChars(QStringLiteral("Name should not contain invalid characters"), name, QString()),
+            nameBox);
     if (login.isEmpty())
-        return UserRefusal{Entry::Login, QStringLiteral("Login name should not be blank")};
+        return db::SaveRefused(QStringLiteral("Login name should not be blank"), loginBox);
     if (runtime::Check_SpecialChars(login, QString()))
-        return UserRefusal{Entry::Login,
-                           runtime::namingRefusedChars(QStringLiteral("Login name should not contain invalid characters"),
-                                                       login, QString())};
+        return db::SaveRefused(
+            runtime::namingRefusedChars(QStringLiteral("Login name should not contain invalid characters"), login,
+                                        QString()),
+            loginBox);
     if (adding && user.password.trimmed().isEmpty())
-        return UserRefusal{Entry::Password, QStringLiteral("Login password should not be blank")};
+        return db::SaveRefused(QStringLiteral("Login password should not be blank"), QStringLiteral("txtPassword"));
     if (user.userType != 1 && user.userType != 2)
-        return UserRefusal{Entry::Type, QStringLiteral("Select the user type (Admin or User) and save again.")};
+        return db::SaveRefused(QStringLiteral("Select the user type (Admin or User) and save again."),
+                               QStringLiteral("cboUser"));
     if (loginNameTaken(login, adding ? 0 : user.code))
-        return UserRefusal{Entry::Login, QStringLiteral("Login name already exists")};
+        return db::SaveRefused(QStringLiteral("Login name already exists"), loginBox);
     return std::nullopt;
 }
 

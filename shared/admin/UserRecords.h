@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/SaveOutcome.h"
 #include "runtime/Errors.h"
 
 #include <QList>
@@ -48,29 +49,12 @@ QList<UserListRow> activeUsersNamed(const QString& prefix);
 // True when another active user has the login name (trimmed, case-blind).
 bool loginNameTaken(const QString& loginName, qint32 exceptCode);
 
-// What refuses a user's entry as stored, and the entry of the user window it goes back to.
-struct UserRefusal {
-    enum class Entry { Code, Name, Login, Password, Type };
-    Entry entry = Entry::Name;
-    QString text;
-};
-
 // The first rule the entry breaks (name and login name present and without special
 // characters, a password for a new user, the user type 1 or 2, the login name not held by
-// another active user); none when it may be stored. Reads the users.
-std::optional<UserRefusal> userRefusal(const UserEntry& user, bool adding);
-
-// Thrown by the save, with nothing written, when a rule refuses the entry under the lock
-// of Adm_user.
-class UserRefused : public runtime::AppError {
-public:
-    explicit UserRefused(UserRefusal refusal)
-        : AppError(InvalidCall, refusal.text), refusal_(std::move(refusal)) {}
-    const UserRefusal& refusal() const { return refusal_; }
-
-private:
-    UserRefusal refusal_;
-};
+// another active user), as the refusal the save throws, at the user window's control of
+// the entry ("txtName", "txtLogin", "txtPassword", "cboUser"); none when it may be stored.
+// Reads the users.
+std::optional<db::SaveRefused> userRefusal(const UserEntry& user, bool adding);
 
 // Why the change would lock everyone out of the administration (user 1 deleted,
 // deactivated or without module 9); empty when it may go ahead.
@@ -78,12 +62,12 @@ QString administratorRefusal(const UserEntry& user, bool deleting, bool modulesS
 
 // Saves a new user with the next code (taken inside the transaction) and its modules, all
 // or nothing; returns the code. The entry's rules are checked under the lock of Adm_user,
-// so two desks cannot both store one login name (UserRefused). Throws on failure.
+// so two desks cannot both store one login name (db::SaveRefused). Throws on failure.
 qint32 insertUser(const UserEntry& user);
 
 // Changes the user of the entry's code: the password only when one was typed; with the
 // module list shown the modules become exactly the entry's, hidden they stay as stored.
-// One transaction, the entry's rules checked under the lock of Adm_user (UserRefused).
+// One transaction, the entry's rules checked under the lock of Adm_user (db::SaveRefused).
 // False (nothing written) for code 0 or a user that no longer exists.
 bool updateUser(const UserEntry& user, bool modulesShown);
 

@@ -8,8 +8,8 @@
 #include "runtime/Rights.h"
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/SettingsRecords.h"
+#include "shared/masters/SaveResult.h"
 #include "shared/masters/EntryFields.h"
-#include "shared/masters/RecordsOutcomeTold.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -104,12 +104,11 @@ void frmCompInf::cmdUpdate_Click() {
                                      txtarea->text(),     txtcity->text(),    txtstate->text(),
                                      txtpincode->text(),  txtphone->text(),   txtmobile->text(),
                                      txtmobile1->text()};
-    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdupdate_Click"), [&] {
-        return masters::toldAs(saveCompanyInformation(company),
-                               masters::Notice{{}, masters::Notice::Title::Message, Messages::Icon::None}, {TxtCompName},
-                               masters::Notice{QStringLiteral("Record not found"), masters::Notice::Title::Message,
-                                               Messages::Icon::Critical});
-    });
+    const auto saved = masters::runSave(
+        *this, FormName, QStringLiteral("cmdupdate_Click"),
+        [&] { return saveCompanyInformation(company); },
+        {.refusal = {{}, masters::Notice::Title::Message, Messages::Icon::None},
+         .notFound = {QStringLiteral("Record not found"), masters::Notice::Title::Message, Messages::Icon::Critical}});
     if (!saved || !saved->isSaved())
         return;
     Messages::show(QStringLiteral("Data Updated Successfully"), loginContext().MsgTitle);

@@ -8,7 +8,7 @@
 #include "runtime/Rights.h"
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/SettingsRecords.h"
-#include "shared/masters/RecordsOutcomeTold.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -100,11 +100,10 @@ void frmReportSetting::cmdupdate_Click() {
     }
     const ReportSettings settings{binding_.values(), txtreportFooter->toPlainText(), txtInvoiceFooter->toPlainText(),
                                   chkMethod->isChecked()};
-    const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdupdate_Click"), [&] {
-        return masters::toldAs(saveReportSettings(settings),
-                               {{}, masters::Notice::Title::Caption, Messages::Icon::Critical},
-                               {txtreportFooter, txtInvoiceFooter});
-    });
+    const auto saved = masters::runSave(
+        *this, FormName, QStringLiteral("cmdupdate_Click"),
+        [&] { return saveReportSettings(settings); },
+        {.refusal = {{}, masters::Notice::Title::Caption, Messages::Icon::Critical}});
     if (!saved || !saved->isSaved())
         return;
     Messages::show(QStringLiteral(" Property Data Updated"), loginContext().MsgTitle, Messages::Icon::Information);

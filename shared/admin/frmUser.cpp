@@ -334,25 +334,11 @@ void frmUser::txtCode_Validate() {
     });
 }
 
-void frmUser::tellRefusal(const UserRefusal& refusal) {
-    QWidget* field = txtName;
-    switch (refusal.entry) {
-    case UserRefusal::Entry::Code:
-        field = txtcode;
-        break;
-    case UserRefusal::Entry::Name:
-        break;
-    case UserRefusal::Entry::Login:
-        field = txtLogin;
-        break;
-    case UserRefusal::Entry::Password:
-        field = txtPassword;
-        break;
-    case UserRefusal::Entry::Type:
-        field = cboUser;
-        break;
-    }
-    Messages::show(refusal.text, {}, Messages::Icon::Information);
+void frmUser::tellRefusal(const db::SaveRefused& refusal) {
+    QWidget* field = masters::SaveResult::from(refusal.outcome(), *this).field();
+    if (!field)
+        field = txtName;
+    Messages::show(refusal.text(), {}, Messages::Icon::Information);
     field->setEnabled(true);
     field->setFocus();
 }
@@ -363,11 +349,11 @@ bool frmUser::fnValidation() {
         // The change goes to the user shown, which must still be there.
         if (mode_ == masters::DocumentMode::Change
             && (currentCode_ <= 0 || txtcode->text().trimmed().toInt() != currentCode_ || !loadUser(currentCode_))) {
-            tellRefusal({UserRefusal::Entry::Code, QStringLiteral("Invalid user code")});
+            tellRefusal(db::SaveRefused(QStringLiteral("Invalid user code"), QStringLiteral("txtcode")));
             return;
         }
         // The save asks the same rules again under its lock.
-        if (const std::optional<UserRefusal> refusal = userRefusal(entered(), mode_ == masters::DocumentMode::Add)) {
+        if (const std::optional<db::SaveRefused> refusal = userRefusal(entered(), mode_ == masters::DocumentMode::Add)) {
             tellRefusal(*refusal);
             return;
         }
@@ -431,9 +417,9 @@ void frmUser::btnSave_Click() {
                 Messages::show(QStringLiteral("Data Updated Successfully"), {}, Messages::Icon::Information);
                 Record_Action(FormName, RightUpdate, currentCode_);
             }
-        } catch (const UserRefused& refused) {
+        } catch (const db::SaveRefused& refused) {
             // Another desk stored what the entry now breaks (its login name) since it was checked.
-            tellRefusal(refused.refusal());
+            tellRefusal(refused);
             return masters::SaveResult::saved();
         } catch (const db::DbError& error) {
             if (error.kind() != db::DbError::Kind::IntegrityViolation)

@@ -60,7 +60,7 @@ private:
     void fnCleartext();
     bool fnDisplayDetails();
     // Tells a refusal of the entry and goes back to its field.
-    void tellRefusal(const UserRefusal& refusal);
+    void tellRefusal(const db::SaveRefused& refusal);
     bool fnValidation();
     void fnDisplayPagewise();
     void fnGridNoRecords();

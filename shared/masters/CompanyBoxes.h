@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shared/masters/CompanyRecords.h"
-#include "shared/masters/RecordsOutcomeTold.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QLineEdit>
 #include <QList>
@@ -48,14 +48,21 @@ struct CompanyBoxes {
                 box->setCursorPosition(0);
         }
     }
-    // The boxes of CompanyField, in its order.
-    QList<QWidget*> refusalFields() const { return {code, name, phone, mobile, email}; }
+    // How the window tells a refusal of the company records: each of CompanyFields at its box,
+    // whatever the window names it.
+    Telling telling() const {
+        return {.fields = {{CompanyFields::Code, code},
+                           {CompanyFields::Name, name},
+                           {CompanyFields::Phone, phone},
+                           {CompanyFields::Mobile, mobile},
+                           {CompanyFields::Email, email}}};
+    }
     // True when what the boxes hold passes companyRefusal; else the refusal is told (under
     // the message title) and the entry goes back to its box.
     bool passes(const QWidget& window, const CompanyBook& book, qint32 companyCode, bool changing) const {
-        const std::optional<RecordsOutcome> refused = companyRefusal(book, entry(companyCode), changing);
+        const std::optional<db::SaveOutcome> refused = companyRefusal(book, entry(companyCode), changing);
         if (refused)
-            tellUnsaved(window, toldAs(*refused, {}, refusalFields()));
+            tellUnsaved(window, SaveResult::from(*refused, window, telling()));
         return !refused;
     }
 };

@@ -56,26 +56,28 @@ std::optional<CompanyEntry> readCompany(const QString& table, qint32 code) {
                         text(8),              text(9), text(10), text(11), text(12), text(13), text(14), text(15)};
 }
 
-std::optional<RecordsOutcome> companyRefusal(const CompanyBook& book, const CompanyEntry& entry, bool changing) {
+std::optional<db::SaveOutcome> companyRefusal(const CompanyBook& book, const CompanyEntry& entry, bool changing) {
     db::Database& db = dbConn();
     if (changing
         && !runtime::Record_Exists(QStringLiteral("SELECT Companycode FROM %1 WHERE Companycode = ?").arg(book.table),
                                    {entry.code}))
-        return RecordsOutcome::refused(QStringLiteral("Invalid Company code"), CompanyCodeField);
+        return db::SaveOutcome::refused(QStringLiteral("Invalid Company code"), CompanyFields::Code);
     const QString name = entry.name.trimmed();
     if (name.isEmpty())
-        return RecordsOutcome::refused(QStringLiteral("Company should not be blank"), CompanyNameField);
-    if (const auto fault = contactFault(entry.phone, entry.mobile, entry.email))
-        return RecordsOutcome::refused(fault->message, CompanyPhoneField + fault->field);
+        return db::SaveOutcome::refused(QStringLiteral("Company should not be blank"), CompanyFields::Name);
+    if (const auto fault = contactFault(entry.phone, entry.mobile, entry.email)) {
+        const QString fields[] = {CompanyFields::Phone, CompanyFields::Mobile, CompanyFields::Email};
+        return db::SaveOutcome::refused(fault->message, fields[fault->field]);
+    }
     const QString stored = book.nameTrimmedInDuplicate ? QStringLiteral("TRIM(Companyname)") : QStringLiteral("Companyname");
     if (runtime::Record_Exists(QStringLiteral("SELECT Companycode FROM %1 WHERE Companycode <> ? AND %2")
                                    .arg(book.table, db.dialect().equalsIgnoringCase(stored)),
                                {changing ? entry.code : 0, name}))
-        return RecordsOutcome::refused(book.duplicateText, CompanyNameField);
+        return db::SaveOutcome::refused(book.duplicateText, CompanyFields::Name);
     return std::nullopt;
 }
 
-RecordsOutcome addCompany(const CompanyBook& book, const CompanyEntry& entry) {
+db::SaveOutcome addCompany(const CompanyBook& book, const CompanyEntry& entry) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
     // Under the numbering's lock, so two desks adding the same name cannot both pass.
@@ -88,11 +90,11 @@ RecordsOutcome addCompany(const CompanyBook& book, const CompanyEntry& entry) {
             QVariantList{code} + storedTexts(entry) + QVariantList{loginContext().UserCode, today(book)});
     runtime::Update_SerialKey(CompanySeries, code);
     unit.commit();
-    return RecordsOutcome::saved(code);
+    return db::SaveOutcome::saved(code);
 }
 
-RecordsOutcome changeCompany(const CompanyBook& book, const CompanyEntry& entry, const QList<CompanyCopy>& copies,
-                          QStringList* missing) {
+db::SaveOutcome changeCompany(const CompanyBook& book, const CompanyEntry& entry, const QList<CompanyCopy>& copies,
+                              QStringList* missing) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
     unit.lockTable(book.table);
@@ -110,12 +112,12 @@ RecordsOutcome changeCompany(const CompanyBook& book, const CompanyEntry& entry,
                           values);
     };
     if (update(book.table) == 0)
-        return RecordsOutcome::notFound();
+        return db::SaveOutcome::notFound();
     for (const CompanyCopy& copy : copies)
         if (update(copy.table) == 0 && missing)
             *missing << copy.label;
     unit.commit();
-    return RecordsOutcome::saved(entry.code);
+    return db::SaveOutcome::saved(entry.code);
 }
 
 }  // namespace tervian::masters

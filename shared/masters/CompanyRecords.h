@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/masters/RecordsOutcome.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QList>
 #include <QString>
@@ -31,8 +31,14 @@ struct CompanyEntry {
     QString remarks;
 };
 
-// Where a refusal sends the entry back.
-enum CompanyField { CompanyCodeField, CompanyNameField, CompanyPhoneField, CompanyMobileField, CompanyEmailField };
+// Where a refusal sends the entry back: the boxes of a company window by their names.
+namespace CompanyFields {
+inline const QString Code = QStringLiteral("txtcode");
+inline const QString Name = QStringLiteral("txtname");
+inline const QString Phone = QStringLiteral("txtPhoneno");
+inline const QString Mobile = QStringLiteral("txtMobileno");
+inline const QString Email = QStringLiteral("txtEmail");
+}  // namespace CompanyFields
 
 // What sets one company table's save apart from another's.
 struct CompanyBook {
@@ -53,11 +59,11 @@ std::optional<CompanyEntry> readCompany(const QString& table, qint32 code);
 // is not there, "Company should not be blank", "Invalid phone no", "Invalid mobile no",
 // "Email should not contain invalid characters", the book's duplicate text), as a refusal
 // at its field; nothing when it passes. The saves check it again under their lock.
-std::optional<RecordsOutcome> companyRefusal(const CompanyBook& book, const CompanyEntry& entry, bool changing);
+std::optional<db::SaveOutcome> companyRefusal(const CompanyBook& book, const CompanyEntry& entry, bool changing);
 
 // Adds the company under the next code (taken inside the transaction, and kept as series
 // 802's last number); saved with the code, or refused by companyRefusal.
-RecordsOutcome addCompany(const CompanyBook& book, const CompanyEntry& entry);
+db::SaveOutcome addCompany(const CompanyBook& book, const CompanyEntry& entry);
 
 // A table a change is copied into, with the name its message uses.
 struct CompanyCopy {
@@ -67,7 +73,7 @@ struct CompanyCopy {
 // Changes the company of the entry's code and, in the same transaction, the rows of that
 // code in the copies' tables; `missing` takes the labels of the copies without such a
 // row (nothing copied there). Refused by companyRefusal; not found when the row went.
-RecordsOutcome changeCompany(const CompanyBook& book, const CompanyEntry& entry, const QList<CompanyCopy>& copies = {},
-                          QStringList* missing = nullptr);
+db::SaveOutcome changeCompany(const CompanyBook& book, const CompanyEntry& entry, const QList<CompanyCopy>& copies = {},
+                              QStringList* missing = nullptr);
 
 }  // namespace tervian::masters

@@ -110,42 +110,45 @@ void DocumentForm::btnNew_Click() {
 }
 
 void DocumentForm::btnSave_Click() {
-    handle(QStringLiteral("btnSave_Click"), [this] {
-        if (refuseControlCharacters() || !fnValidation() || !saveChecks())
-            return;
-        const bool adding = this->adding();
-        if (!askRight(adding ? RightSave : RightUpdate)) {
-            if (config_.newAfterRefusedSave)
-                btnNew_Click();
-            return;
-        }
-        if (!adding && !config_.msgUpdateQuestion.isEmpty()
-            && Messages::show(config_.msgUpdateQuestion, loginContext().MsgTitle, Messages::Icon::Question,
-                              Messages::Buttons::YesNo)
-                   != Messages::Answer::Yes)
-            return;
-        if (!confirmSave())
-            return;
-        std::optional<SaveResult> result;
-        {
-            // A failure anywhere in here rolls the whole document back and is told to the
-            // user; the fields keep the entry for another try.
-            db::Transaction unit(dbConn());
-            if (adding) {
-                const qint32 number = config_.numberTable.isEmpty()
-                                          ? 0
-                                          : Get_MaxNo(config_.numberTable, config_.numberColumn, config_.numberFlag);
-                result = saveDocument(number);
-            } else {
-                result = updateDocument(documentNo_);
+    const QString procedure = QStringLiteral("btnSave_Click");
+    bool adding = false;
+    // The one save path: the fields checked first, then the document's own checks, the
+    // right and the questions; a refusal (answered or thrown from the records, which rolls
+    // the whole document back) is told at its field and the entry stays for another try.
+    const std::optional<SaveResult> result = runStoppableSave(
+        *this, config_.windowName, procedure,
+        [&]() -> std::optional<SaveResult> {
+            if (!fnValidation() || !saveChecks())
+                return std::nullopt;
+            adding = this->adding();
+            if (!askRight(adding ? RightSave : RightUpdate)) {
+                if (config_.newAfterRefusedSave)
+                    btnNew_Click();
+                return std::nullopt;
             }
-            if (result->isSaved())
+            if (!adding && !config_.msgUpdateQuestion.isEmpty()
+                && Messages::show(config_.msgUpdateQuestion, loginContext().MsgTitle, Messages::Icon::Question,
+                                  Messages::Buttons::YesNo)
+                       != Messages::Answer::Yes)
+                return std::nullopt;
+            if (!confirmSave())
+                return std::nullopt;
+            db::Transaction unit(dbConn());
+            SaveResult saved = adding ? saveDocument(config_.numberTable.isEmpty()
+                                                         ? 0
+                                                         : Get_MaxNo(config_.numberTable, config_.numberColumn,
+                                                                     config_.numberFlag))
+                                      : updateDocument(documentNo_);
+            if (saved.isSaved())
                 unit.commit();
             else
                 unit.rollback();
-        }
-        if (told(*result))
-            return;
+            return saved;
+        },
+        {.notFound = {config_.msgNotFound}});
+    if (!result || !result->isSaved())
+        return;
+    handle(procedure, [&] {
         const qint32 saved = adding ? result->number() : documentNo_;
         documentNo_ = saved;
         if (result->notice())

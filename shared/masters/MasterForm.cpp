@@ -558,27 +558,28 @@ MasterEntry MasterForm::entry() {
     return row;
 }
 
-SaveResult MasterForm::resultOf(const MasterOutcome& outcome, const std::optional<SaveResult>& own) {
-    switch (outcome.kind) {
-    case MasterOutcome::Kind::Saved:
-        return SaveResult::saved(outcome.code);
-    case MasterOutcome::Kind::NotFound:
-        return SaveResult::notFound();
-    case MasterOutcome::Kind::Refused:
-        break;
-    }
+SaveResult MasterForm::resultOf(const db::SaveOutcome& outcome, const std::optional<SaveResult>& own) {
     using Icon = Messages::Icon;
-    switch (outcome.why) {
+    // The records name the code's and the name's boxes as most masters do; the
+    // configuration may name them otherwise.
+    const auto told = [&](Notice notice) {
+        return SaveResult::from(outcome, *this,
+                                {.refusal = std::move(notice),
+                                 .fields = {{QStringLiteral("txtcode"), txtcode}, {QStringLiteral("txtname"), txtname}}});
+    };
+    if (outcome.kind() != db::SaveOutcome::Kind::Refused)
+        return told({});
+    switch (outcome.reason<MasterRefusal>()) {
     case MasterRefusal::CodeMissing:
-        return SaveResult::refused({config_.msgInvalidCode}, txtcode);
+        return told({config_.msgInvalidCode});
     case MasterRefusal::NameTaken:
-        return SaveResult::refused({config_.msgNameExists}, txtname);
+        return told({config_.msgNameExists});
     case MasterRefusal::SaveReferenced:
-        return SaveResult::refused({config_.msgSaveReferenced});
+        return told({config_.msgSaveReferenced});
     case MasterRefusal::Referenced:
-        return SaveResult::refused({config_.msgPatientRefusal, Notice::Title::Caption, Icon::Critical});
+        return told({config_.msgPatientRefusal, Notice::Title::Caption, Icon::Critical});
     case MasterRefusal::ReferencedRow:
-        return SaveResult::refused({ReferencedRowRefusal, Notice::Title::Message, Icon::Critical});
+        return told({ReferencedRowRefusal, Notice::Title::Message, Icon::Critical});
     case MasterRefusal::OwnRows:
     case MasterRefusal::None:
         break;
@@ -619,7 +620,7 @@ void MasterForm::btnSave_Click() {
     const bool adding = this->adding();
     const std::optional<SaveResult> result = runSave(*this, config_.windowName, procedure, [&] {
         std::optional<SaveResult> own;
-        const MasterOutcome outcome = saveMasterRow(
+        const db::SaveOutcome outcome = saveMasterRow(
             masterTable(), entry(), [this] { return nextCode(); },
             [&](qint32 code) {
                 own = saveOwnRows(code);
@@ -647,7 +648,7 @@ void MasterForm::btnDelete_Click() {
         if (config_.checksBeforeDelete && !deleteChecksPass())
             return;
         if (isReferenced(currentCode_)) {
-            tellUnsaved(*this, resultOf({MasterOutcome::Kind::Refused, 0, MasterRefusal::Referenced}, std::nullopt));
+            tellUnsaved(*this, resultOf(db::SaveOutcome::refusedFor(MasterRefusal::Referenced), std::nullopt));
             return;
         }
         const QString questionTitle = config_.deleteQuestionUnderCaption ? config_.caption : messageTitle();

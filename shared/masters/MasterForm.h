@@ -322,7 +322,7 @@ private:
     MasterEntry entry();
     // What a records outcome tells: the master's messages and the field the entry goes
     // back to; `own` is what the master's own rows answered.
-    SaveResult resultOf(const MasterOutcome& outcome, const std::optional<SaveResult>& own);
+    SaveResult resultOf(const db::SaveOutcome& outcome, const std::optional<SaveResult>& own);
     db::Condition rowCondition(const QString& codeColumn, qint32 code, RowUse use) const;
     bool askRight(int right);
     // Reads the row of the code for display; false (and "Record not found") without one.

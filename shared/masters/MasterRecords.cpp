@@ -14,7 +14,7 @@ using runtime::Record_Exists;
 
 namespace {
 
-MasterOutcome refused(MasterRefusal why) { return {MasterOutcome::Kind::Refused, 0, why}; }
+db::SaveOutcome refused(MasterRefusal why, const QString& field = {}) { return db::SaveOutcome::refusedFor(why, field); }
 
 // The statement's condition on the row of a code, with the master's further key.
 db::Condition rowCondition(const MasterTable& table, qint32 code, const db::Condition& scope) {
@@ -69,7 +69,7 @@ qint32 nextMasterCode(const MasterTable& table) {
     return runtime::Get_MaxNo(table.table, table.codeColumn, runtime::WholeTable);
 }
 
-MasterOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, const MasterNextCode& nextCode,
+db::SaveOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, const MasterNextCode& nextCode,
                             const MasterOwnRows& ownRows) {
     db::Database& db = dbConn();
     QList<ColumnValue> values{{table.nameColumn, entry.name}};
@@ -83,9 +83,9 @@ MasterOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, 
             unit.lockTable(table.table);
         const bool codeNeeded = entry.adding ? table.hasNotRequiredRow : table.changeNeedsCode;
         if (codeNeeded && !masterCodeExists(table, entry.codeShown))
-            return refused(MasterRefusal::CodeMissing);
+            return refused(MasterRefusal::CodeMissing, QStringLiteral("txtcode"));
         if (table.uniqueNames && masterNameTaken(table, entry.name, !entry.adding, entry.code, entry.duplicateScope))
-            return refused(MasterRefusal::NameTaken);
+            return refused(MasterRefusal::NameTaken, QStringLiteral("txtname"));
         qint32 code = entry.code;
         if (entry.adding) {
             code = nextCode ? nextCode() : nextMasterCode(table);
@@ -116,7 +116,7 @@ MasterOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, 
                                .arg(table.table, sets.join(QStringLiteral(", ")), row.sql),
                            bound)
                 == 0)
-                return {MasterOutcome::Kind::NotFound, code, MasterRefusal::None};  // removed meanwhile at another desk
+                return db::SaveOutcome::notFound();  // removed meanwhile at another desk
         }
         if (ownRows && !ownRows(code))
             return refused(MasterRefusal::OwnRows);
@@ -125,7 +125,7 @@ MasterOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, 
                         .arg(table.table, table.defaultColumn, table.codeColumn),
                     {code});
         unit.commit();
-        return {MasterOutcome::Kind::Saved, code, MasterRefusal::None};
+        return db::SaveOutcome::saved(code);
     } catch (const db::DbError& error) {
         if (error.kind() != db::DbError::Kind::IntegrityViolation || !table.referencedSaveRefused)
             throw;
@@ -133,8 +133,8 @@ MasterOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, 
     }
 }
 
-MasterOutcome deleteMasterRow(const MasterTable& table, qint32 code, const db::Condition& rowScope,
-                              const std::function<bool(qint32 code)>& referenced, const MasterOwnRows& ownRows) {
+db::SaveOutcome deleteMasterRow(const MasterTable& table, qint32 code, const db::Condition& rowScope,
+                                const std::function<bool(qint32 code)>& referenced, const MasterOwnRows& ownRows) {
     db::Database& db = dbConn();
     try {
         db::Transaction unit(db);
@@ -147,9 +147,9 @@ MasterOutcome deleteMasterRow(const MasterTable& table, qint32 code, const db::C
         const bool missing =
             db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.table, row.sql), row.values) == 0;
         if (missing && table.deleteNeedsRow)
-            return {MasterOutcome::Kind::NotFound, code, MasterRefusal::None};
+            return db::SaveOutcome::notFound();
         unit.commit();
-        return {MasterOutcome::Kind::Saved, code, MasterRefusal::None};
+        return db::SaveOutcome::saved(code);
     } catch (const db::DbError& error) {
         if (error.kind() != db::DbError::Kind::IntegrityViolation)
             throw;

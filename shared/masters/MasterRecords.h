@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Dialect.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QDate>
 #include <QList>
@@ -56,7 +57,8 @@ struct MasterEntry {
     db::Condition duplicateScope;  // where another row of the name is sought
 };
 
-// Why the records refused a save or a delete.
+// Why the records refused a save or a delete: the reason of the refusal's outcome, by which
+// the window chooses the master's own text.
 enum class MasterRefusal {
     None,
     CodeMissing,    // the code-0 row of a new row, or the code changed, is not there
@@ -65,16 +67,6 @@ enum class MasterRefusal {
     ReferencedRow,  // the database refused the delete because of a reference
     SaveReferenced, // the database refused the save because of a reference
     OwnRows,        // the master's own rows refused
-};
-
-// What a save or a delete of a master row came to.
-struct MasterOutcome {
-    enum class Kind { Saved, NotFound, Refused };
-    Kind kind = Kind::Saved;
-    qint32 code = 0;  // the row saved (a new row's code)
-    MasterRefusal why = MasterRefusal::None;
-
-    bool isSaved() const { return kind == Kind::Saved; }
 };
 
 // The code of a new row, taken inside the save's transaction.
@@ -98,15 +90,16 @@ qint32 nextMasterCode(const MasterTable& table);
 
 // Saves a new row under the next code, or the change of a row, with its own rows and the
 // Default rule, in one transaction that checks the code, the name (again, whatever the
-// window checked) and rolls back whole on a refusal.
-MasterOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, const MasterNextCode& nextCode,
+// window checked) and rolls back whole on a refusal. Saved with the row's code; refused
+// for a MasterRefusal (the code's and the name's at "txtcode" and "txtname").
+db::SaveOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, const MasterNextCode& nextCode,
                             const MasterOwnRows& ownRows);
 
 // Deletes the row of the code with its own rows, in one transaction that refuses while
 // other rows name the code.
 // `referenced` is the master's own look at the rows that name the code (none: the
 // table's references).
-MasterOutcome deleteMasterRow(const MasterTable& table, qint32 code, const db::Condition& rowScope,
-                              const std::function<bool(qint32 code)>& referenced, const MasterOwnRows& ownRows);
+db::SaveOutcome deleteMasterRow(const MasterTable& table, qint32 code, const db::Condition& rowScope,
+                                const std::function<bool(qint32 code)>& referenced, const MasterOwnRows& ownRows);
 
 }  // namespace tervian::masters

@@ -14,12 +14,33 @@ void tellNotice(const QWidget& window, const Notice& notice) {
                    notice.icon);
 }
 
+SaveResult SaveResult::from(const db::SaveOutcome& outcome, const QWidget& window, const Telling& told) {
+    if (outcome.kind() != Kind::Refused)
+        return SaveResult(outcome.kind(), outcome.number());
+    Notice why = told.refusal;
+    if (!outcome.text().isEmpty())
+        why.text = outcome.text();
+    QWidget* field = nullptr;
+    if (const QString& name = outcome.field(); !name.isEmpty()) {
+        for (const auto& [entry, control] : told.fields)
+            if (entry == name)
+                field = control;
+        if (!field)
+            field = window.findChild<QWidget*>(name);
+    }
+    return refused(std::move(why), field);
+}
+
 bool tellUnsaved(const QWidget& window, const SaveResult& result, const QString& notFoundText) {
+    return tellUnsaved(window, result, Notice{notFoundText});
+}
+
+bool tellUnsaved(const QWidget& window, const SaveResult& result, const Notice& notFound) {
     switch (result.kind()) {
     case SaveResult::Kind::Saved:
         return false;
     case SaveResult::Kind::NotFound:
-        Messages::show(notFoundText, runtime::loginContext().MsgTitle, Messages::Icon::Information);
+        tellNotice(window, notFound);
         return true;
     case SaveResult::Kind::Refused:
         if (result.notice())
@@ -33,15 +54,36 @@ bool tellUnsaved(const QWidget& window, const SaveResult& result, const QString&
     return true;
 }
 
-std::optional<SaveResult> runSave(ui::Form& form, const QString& formName, const QString& procedureName,
-                                  const std::function<SaveResult()>& save) {
+std::optional<SaveResult> runStoppableSave(ui::Form& form, const QString& formName, const QString& procedureName,
+                                           const std::function<std::optional<SaveResult>()>& save,
+                                           const Telling& told) {
     if (form.refuseControlCharacters())
         return std::nullopt;
     std::optional<SaveResult> result;
-    if (!runtime::Handle(formName, procedureName, runtime::OnFailure::Tell, [&] { result = save(); }) || !result)
+    const bool ran = runtime::Handle(formName, procedureName, runtime::OnFailure::Tell, [&] {
+        try {
+            result = save();
+        } catch (const db::SaveRefused& refused) {
+            result = SaveResult::from(refused.outcome(), form, told);
+        }
+    });
+    if (!ran || !result)
         return std::nullopt;
-    tellUnsaved(form, *result);
+    tellUnsaved(form, *result, told.notFound);
     return result;
+}
+
+std::optional<SaveResult> runSave(ui::Form& form, const QString& formName, const QString& procedureName,
+                                  const std::function<SaveResult()>& save, const Telling& told) {
+    return runStoppableSave(
+        form, formName, procedureName, [&]() -> std::optional<SaveResult> { return save(); }, told);
+}
+
+std::optional<SaveResult> runSave(ui::Form& form, const QString& formName, const QString& procedureName,
+                                  const std::function<db::SaveOutcome()>& save, const Telling& told) {
+    return runStoppableSave(
+        form, formName, procedureName,
+        [&]() -> std::optional<SaveResult> { return SaveResult::from(save(), form, told); }, told);
 }
 
 }  // namespace tervian::masters

@@ -17,7 +17,6 @@
 #include "runtime/Rights.h"
 #include "shared/masters/CompanyBoxes.h"
 #include "shared/masters/MasterForm.h"
-#include "shared/masters/RecordsOutcomeTold.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -455,11 +454,13 @@ void frmAdmCompany::btnSave_Click() {
         copies.append({QStringLiteral("Pharma_Company"), QStringLiteral("Pharma")});
     QStringList missing;
     const CompanyEntry company = boxes().entry(currentCode_);
-    const auto saved = runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
-        return toldAs(changing ? changeCompany(hospitalCompanies(), company, copies, &missing)
-                               : addCompany(hospitalCompanies(), company),
-                      {}, boxes().refusalFields());
-    });
+    const auto saved = runSave(
+        *this, FormName, QStringLiteral("btnSave_Click"),
+        [&] {
+            return changing ? changeCompany(hospitalCompanies(), company, copies, &missing)
+                            : addCompany(hospitalCompanies(), company);
+        },
+        boxes().telling());
     if (!saved || !saved->isSaved())
         return;
     if (changing) {

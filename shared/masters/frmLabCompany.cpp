@@ -12,7 +12,6 @@
 #include "runtime/Rights.h"
 #include "shared/masters/CompanyBoxes.h"
 #include "shared/masters/EntryFields.h"
-#include "shared/masters/RecordsOutcomeTold.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -286,10 +285,13 @@ void frmLabCompany::btnSave_Click() {
         return;
     }
     const CompanyEntry company = boxes().entry(currentCode_);
-    const auto saved = runSave(*this, edition_.windowName, QStringLiteral("btnSave_Click"), [&] {
-        const CompanyBook book = companiesOf(edition_.table);
-        return toldAs(adding ? addCompany(book, company) : changeCompany(book, company), {}, boxes().refusalFields());
-    });
+    const auto saved = runSave(
+        *this, edition_.windowName, QStringLiteral("btnSave_Click"),
+        [&] {
+            const CompanyBook book = companiesOf(edition_.table);
+            return adding ? addCompany(book, company) : changeCompany(book, company);
+        },
+        boxes().telling());
     if (!saved || !saved->isSaved())
         return;
     currentCode_ = saved->number();

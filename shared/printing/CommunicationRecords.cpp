@@ -7,7 +7,7 @@
 
 namespace tervian::printing {
 
-using masters::RecordsOutcome;
+using db::SaveOutcome;
 using runtime::dbConn;
 
 QString messageText(qint16 comCode, qint16 comType) {
@@ -23,12 +23,12 @@ bool placeholdersClosed(const QString& text) {
     return true;
 }
 
-RecordsOutcome saveMessageText(qint16 comCode, qint16 comType, const QString& typed) {
+SaveOutcome saveMessageText(qint16 comCode, qint16 comType, const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty())
-        return RecordsOutcome::refused(NoMessageToUpdate);
+        return SaveOutcome::refused(NoMessageToUpdate);
     if (!placeholdersClosed(text))
-        return RecordsOutcome::refused(PlaceholderUnclosed);
+        return SaveOutcome::refused(PlaceholderUnclosed);
     db::Database& db = dbConn();
     db::Transaction transaction(db);
     // Under the table's lock, so that two desks storing a new template add one row.
@@ -39,7 +39,7 @@ RecordsOutcome saveMessageText(qint16 comCode, qint16 comType, const QString& ty
         db.exec(QStringLiteral("INSERT INTO COMMASTER (ComCode, ComType, ComText) VALUES (?, ?, ?)"),
                 {comCode, comType, text});
     transaction.commit();
-    return RecordsOutcome::saved();
+    return SaveOutcome::saved();
 }
 
 }  // namespace tervian::printing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/masters/RecordsOutcome.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QString>
 
@@ -19,6 +19,6 @@ bool placeholdersClosed(const QString& text);
 // Stores the text without its blanks at the ends as the template of the purpose and kind,
 // its row added when there is none. Refuses an empty text (NoMessageToUpdate) and a
 // placeholder left open (PlaceholderUnclosed).
-masters::RecordsOutcome saveMessageText(qint16 comCode, qint16 comType, const QString& text);
+db::SaveOutcome saveMessageText(qint16 comCode, qint16 comType, const QString& text);
 
 }  // namespace tervian::printing

@@ -6,9 +6,9 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
-#include "shared/masters/RecordsOutcomeTold.h"
 #include "shared/printing/CommunicationRecords.h"
 #include "shared/printing/PatientCommunication.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -164,9 +164,9 @@ void frmCommMaster::cmdUpdate_Click() {
     const qint16 comType = qint16(cmbMessageType->currentData().toInt());
     const QString text = txtMessageText->toPlainText();
     const auto saved = masters::runSave(*this, FormName, QStringLiteral("cmdUpdate_Click"), [&] {
-        const masters::RecordsOutcome outcome = saveMessageText(comCode, comType, text);
+        const db::SaveOutcome outcome = saveMessageText(comCode, comType, text);
         const auto icon = outcome.text() == NoMessageToUpdate ? Messages::Icon::Critical : Messages::Icon::Information;
-        return masters::toldAs(outcome, {{}, masters::Notice::Title::Caption, icon});
+        return masters::SaveResult::from(outcome, *this, {.refusal = {{}, masters::Notice::Title::Caption, icon}});
     });
     if (saved && saved->isSaved())
         Messages::show(QStringLiteral("Updated Successfully"), Caption, Messages::Icon::Information);

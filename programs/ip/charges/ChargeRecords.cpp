@@ -16,7 +16,6 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
-using accounts::AccountRefused;
 using db::Money;
 namespace StayAccounts = accounts::StayAccounts;
 
@@ -53,7 +52,7 @@ void insertLines(const IPCharge& bill, qint16 yearCode) {
 qint32 requireLedger(const QString& ipNo) {
     const qint32 ledger = StayAccounts::ledgerOf(ipNo);
     if (ledger <= 0)
-        throw AccountRefused(StayAccounts::NoLedger.toStdString());
+        throw db::SaveRefused(StayAccounts::NoLedger);
     return ledger;
 }
 

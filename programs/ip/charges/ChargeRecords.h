@@ -68,7 +68,7 @@ QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remar
 // Saves a new bill under the number inside the caller's transaction (which holds the
 // numbering lock of IP_Charges): the header, the lines and, last, the journal voucher (the
 // stay's ledger debited, ledger 14 credited). The total is worked out from the lines. A
-// stay without a ledger or with a live final bill is refused (AccountRefused).
+// stay without a ledger or with a live final bill is refused (db::SaveRefused).
 // `afterLines` runs inside the transaction once the lines and the voucher are written.
 void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines = {});
 

@@ -119,19 +119,19 @@ void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischar
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"), {ipNo})
             .toInt()
         == 0)
-        throw StayRefused(NoFinalBill.toStdString());
+        throw db::SaveRefused(NoFinalBill);
     QSqlQuery stay = db.exec(QStringLiteral("SELECT a.DOA, t.Tr_FromDate FROM IP_Admission a "
                                             "LEFT JOIN IP_BedTransfer t ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 "
                                             "AND t.AdmissionStatus = 1 "
                                             "WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1"),
                              {ipNo, patientCode});
     if (!stay.next())
-        throw StayRefused(AlreadyDischarged.toStdString());
+        throw db::SaveRefused(AlreadyDischarged);
     const QDateTime admitted = stay.value(0).toDateTime();
     const QDateTime inBedSince = stay.value(1).toDateTime();
     if (!dischargedAt.isValid() || (admitted.isValid() && dischargedAt < admitted)
         || (inBedSince.isValid() && dischargedAt < inBedSince))
-        throw StayRefused(DischargeTooEarly.toStdString());
+        throw db::SaveRefused(DischargeTooEarly);
     stay.finish();
 
     db.exec(QStringLiteral("UPDATE IP_Admission SET AdmissionStatus = 0, DOD = ?, IsDischarge = 1 "

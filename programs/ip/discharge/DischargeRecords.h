@@ -74,7 +74,7 @@ inline const QString DischargeTooEarly =
 // Ends the current stay of the IP number in one transaction: the admission closes with
 // its discharge time, the open bed row ends then (so bed-days stop there) and every bed
 // the patient holds is freed. A live final bill and the open stay are tested again under
-// the admissions lock; a refusal throws StayRefused with what the user is told.
+// the admissions lock; a refusal throws db::SaveRefused with what the user is told.
 void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischargedAt);
 
 // Templates. Codes are numbered over the whole table, so a code names one template.

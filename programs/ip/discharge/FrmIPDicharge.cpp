@@ -258,15 +258,11 @@ void FrmIPDicharge::cmdDischarge_Click() {
             return;
         const std::optional<masters::SaveResult> result =
             masters::runSave(*this, FormName, QStringLiteral("cmdDischarge_Click"), [this] {
-                try {
-                    DischargeRecords::discharge(txtIPNo->text(), TxtPatientID->text().trimmed().toInt(),
-                                                toTheMinute(DTPDischarge->dateTime()));
-                    return masters::SaveResult::saved();
-                } catch (const StayRefused& refused) {
-                    // No final bill, a stay closed at another desk, a time before the stay:
-                    // told, nothing written, the entry kept.
-                    return masters::SaveResult::refused({refused.text()});
-                }
+                // No final bill, a stay closed at another desk, a time before the stay are
+                // refused: told, nothing written, the entry kept.
+                DischargeRecords::discharge(txtIPNo->text(), TxtPatientID->text().trimmed().toInt(),
+                                            toTheMinute(DTPDischarge->dateTime()));
+                return masters::SaveResult::saved();
             });
         if (!result || !result->isSaved())
             return;

@@ -17,7 +17,6 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
-using accounts::AccountRefused;
 using db::Money;
 namespace StayAccounts = accounts::StayAccounts;
 
@@ -35,11 +34,11 @@ bool isCash(const QString& payType) { return payType.trimmed().toUpper() == QLat
 qint32 requireLedger(const QString& ipNo) {
     const qint32 ledger = StayAccounts::ledgerOf(ipNo);
     if (ledger <= 0)
-        throw AccountRefused(StayAccounts::NoLedger.toStdString());
+        throw db::SaveRefused(StayAccounts::NoLedger);
     return ledger;
 }
 
-[[noreturn]] void refuse(const QString& why) { throw AccountRefused(why.toStdString()); }
+[[noreturn]] void refuse(const QString& why) { throw db::SaveRefused(why); }
 
 std::vector<VoucherLine> journalLines(qint32 ledger, Money amount) {
     return {VoucherLine::debitTo(ledger, amount), VoucherLine::creditTo(ChargesLedger, amount)};

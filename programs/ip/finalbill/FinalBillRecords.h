@@ -83,9 +83,10 @@ db::Money OPBalanceAmt(qint32 patientCode);
 QString opDuesText(db::Money owed);
 
 // A final bill refused for the patient's out-patient dues, found inside its save.
-class OPDuesRefused : public accounts::AccountRefused {
+// Its own kind, as the window tells it under its caption.
+class OPDuesRefused : public db::SaveRefused {
 public:
-    explicit OPDuesRefused(db::Money owed) : accounts::AccountRefused(opDuesText(owed).toStdString()) {}
+    explicit OPDuesRefused(db::Money owed) : db::SaveRefused(opDuesText(owed)) {}
 };
 
 // The journal's amount: what is due on the lines billed by no document of their own.
@@ -100,7 +101,7 @@ QString finalBillNarration(qint32 billNo, db::Money balance, const QString& rema
 // again, and none is saved on it until this save ends; what the save reads of the stay
 // is read then, before the bills' numbering lock. Under that lock the out-patient dues
 // are read with the bill's row and lines in one batch of statements. Refused
-// (AccountRefused) when the admission already has a live final bill or no ledger, when
+// (db::SaveRefused) when the admission already has a live final bill or no ledger, when
 // the patient owes on out-patient bills (OPDuesRefused: read under the bills' rows, which
 // a due collection at another counter takes, so one in progress is waited for), or when
 // its gathering no longer gives the lines gathered (GatherAgain). `afterLines` runs inside

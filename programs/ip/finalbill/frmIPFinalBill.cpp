@@ -37,7 +37,6 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
-using accounts::AccountRefused;
 using accounts::StayAccount;
 using billing::billingBox;
 using db::Money;
@@ -464,7 +463,7 @@ masters::SaveResult frmIPFinalBill::saveDocument(qint32) {
         const qint32 number = Save_NewFinalBill(bill);
         txtBillno->setText(QString::number(number));
         return SaveResult::saved(number);
-    } catch (const AccountRefused& refused) {
+    } catch (const db::SaveRefused& refused) {
         // Checked under the save's locks (another counter billed the stay, changed what
         // was gathered or reopened an out-patient due): nothing is kept, the entry stays
         // for another try.
@@ -476,7 +475,7 @@ masters::SaveResult frmIPFinalBill::saveDocument(qint32) {
 // tells them; the rest under the message title.
 // The out-patient dues are told under the window's caption, as the check before the save
 // tells them; the rest under the message title.
-masters::SaveResult frmIPFinalBill::refusal(const AccountRefused& refused) {
+masters::SaveResult frmIPFinalBill::refusal(const db::SaveRefused& refused) {
     const bool dues = dynamic_cast<const OPDuesRefused*>(&refused);
     return SaveResult::refused(
         {refused.text(), dues ? Notice::Title::Caption : Notice::Title::Message, Messages::Icon::Critical});
@@ -487,7 +486,7 @@ masters::SaveResult frmIPFinalBill::updateDocument(qint32 number) {
     bill.billNo = number;
     try {
         return SaveResult::savedIf(Update_FinalBill(bill));
-    } catch (const AccountRefused& refused) {
+    } catch (const db::SaveRefused& refused) {
         // As a new bill's save: refused under the locks, nothing kept, the entry stays.
         return refusal(refused);
     }

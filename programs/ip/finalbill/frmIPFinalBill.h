@@ -63,7 +63,7 @@ protected:
 private:
     void refreshLines();
     // The refusal of the save under its locks, told as the window tells it.
-    SaveResult refusal(const accounts::AccountRefused& refused);
+    SaveResult refusal(const db::SaveRefused& refused);
     void showCompany(qint32 insuranceCompany);
     bool gatheredRow(int row);
     bool refusedCollected();

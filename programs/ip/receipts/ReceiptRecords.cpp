@@ -15,7 +15,6 @@
 namespace tervian::ip {
 
 using namespace tervian::runtime;
-using accounts::AccountRefused;
 using db::Money;
 namespace StayAccounts = accounts::StayAccounts;
 
@@ -30,7 +29,7 @@ qint32 debitLedger(const IPReceipt& receipt) { return isCash(receipt.payType) ? 
 qint32 requireLedger(const QString& ipNo) {
     const qint32 ledger = StayAccounts::ledgerOf(ipNo);
     if (ledger <= 0)
-        throw AccountRefused(StayAccounts::NoLedger.toStdString());
+        throw db::SaveRefused(StayAccounts::NoLedger);
     return ledger;
 }
 

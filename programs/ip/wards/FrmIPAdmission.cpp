@@ -368,7 +368,7 @@ void FrmIPAdmission::cmdWard_Click(bool byKeyboard) {
         }
         // A bed chosen before stays while it stands in the ward picked; the form never
         // shows a ward beside a bed of another.
-        if (bedBefore > 0 && StayRecords::placeFault(ward_->code(), bedBefore) != StayRefused::Field::None)
+        if (bedBefore > 0 && !StayRecords::placeFault(ward_->code(), bedBefore).isEmpty())
             bed_->clear();
         // The ward list is older than the pick: its last vacant bed may be taken by now.
         if (!StayRecords::hasVacantBed(ward_->code())) {
@@ -452,11 +452,9 @@ bool FrmIPAdmission::fnValidation() {
         return refuseEntry(QStringLiteral("Ward name should not be blank"), ward_->nameBox());
     if (bed_->nameBox()->text().trimmed().isEmpty())
         return refuseEntry(QStringLiteral("Bed name should not be blank"), bed_->nameBox());
-    using Field = StayRefused::Field;
     if (const auto refused = StayRecords::placeRefusal(ward_->code(), bed_->code(), StayRecords::InvalidAdmissionPlace,
                                                        StayRecords::InvalidAdmissionPlace))
-        return refuseEntry(refused->text(),
-                           refused->at<QWidget*>({{Field::Ward, ward_->nameBox()}, {Field::Bed, bed_->nameBox()}}));
+        return refuseEntry(refused->text(), SaveResult::from(refused->outcome(), *this).field());
     return true;
 }
 
@@ -471,18 +469,10 @@ masters::SaveResult FrmIPAdmission::saveDocument(qint32) {
     entry.admittedAt = QDateTime::fromString(txtDOA->text(), DateTimeFormat);
     entry.company = insuranceMode();
     entry.insuranceCompany = entry.company ? insuranceCompany_ : 0;
-    AdmissionSaved saved;
-    try {
-        saved = StayRecords::admit(entry);
-    } catch (const StayRefused& refused) {
-        // Another desk admitted the patient or took the bed, or the place left the
-        // masters: nothing is kept, the entry stays for another try.
-        using Field = StayRefused::Field;
-        return SaveResult::refused({refused.text()},
-                                   refused.at<QWidget*>({{Field::Patient, TxtPatientID},
-                                                         {Field::Ward, ward_->nameBox()},
-                                                         {Field::Bed, bed_->nameBox()}}));
-    }
+    // Another desk admitted the patient or took the bed, or the place left the masters:
+    // refused (db::SaveRefused at the entry it names), nothing is kept, the entry stays
+    // for another try.
+    const AdmissionSaved saved = StayRecords::admit(entry);
     txtAdmissionno->setText(QString::number(saved.admissionNo));
     txtIPNo->setText(saved.ipNo);
     currentIPNo_ = saved.ipNo;

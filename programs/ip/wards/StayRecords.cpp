@@ -54,7 +54,7 @@ void insertHistory(db::Database& db, qint32 entryNo, const QDate& entryDate, qin
 void requirePlace(qint32 ward, qint32 bed, const QString& wardText, const QString& bedText) {
     if (ward == 0)
         return;
-    if (std::optional<StayRefused> refused = placeRefusal(ward, bed, wardText, bedText))
+    if (std::optional<db::SaveRefused> refused = placeRefusal(ward, bed, wardText, bedText))
         throw *refused;
 }
 
@@ -76,28 +76,24 @@ bool hasVacantBed(qint32 wardCode) {
         > 0;
 }
 
-StayRefused::Field placeFault(qint32 wardCode, qint32 bedCode) {
+QString placeFault(qint32 wardCode, qint32 bedCode) {
     db::Database& db = dbConn();
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Wardsetup WHERE Wardcode = ?"), {wardCode}).toInt() == 0)
-        return StayRefused::Field::Ward;
+        return StayFields::Ward;
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?"),
                   {bedCode, wardCode})
             .toInt()
         == 0)
-        return StayRefused::Field::Bed;
-    return StayRefused::Field::None;
+        return StayFields::Bed;
+    return {};
 }
 
-std::optional<StayRefused> placeRefusal(qint32 wardCode, qint32 bedCode, const QString& wardText,
-                                        const QString& bedText) {
-    switch (const StayRefused::Field fault = placeFault(wardCode, bedCode)) {
-    case StayRefused::Field::Ward:
-        return StayRefused(wardText, fault);
-    case StayRefused::Field::Bed:
-        return StayRefused(bedText, fault);
-    default:
+std::optional<db::SaveRefused> placeRefusal(qint32 wardCode, qint32 bedCode, const QString& wardText,
+                                            const QString& bedText) {
+    const QString fault = placeFault(wardCode, bedCode);
+    if (fault.isEmpty())
         return std::nullopt;
-    }
+    return db::SaveRefused(fault == StayFields::Ward ? wardText : bedText, fault);
 }
 
 AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& afterLedger) {
@@ -108,7 +104,7 @@ AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& a
     // the desk before them committed.
     unit.lockTable(QStringLiteral("IP_Admission"));
     if (hasCurrentStay(entry.patientCode))
-        throw StayRefused(PatientAdmitted, StayRefused::Field::Patient);
+        throw db::SaveRefused(PatientAdmitted, StayFields::Patient);
     requirePlace(entry.wardCode, entry.bedCode, InvalidAdmissionPlace, InvalidAdmissionPlace);
 
     AdmissionSaved saved;
@@ -132,7 +128,7 @@ AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& a
            entry.doctorCode, entry.bedCode, remarks, entry.company ? 1 : 0, entry.company ? entry.insuranceCompany : 0,
            ctx.ShiftCode, dateOf(ctx.ShiftDate), saved.ledgerCode, ctx.UserCode, today}}});
     if (!takeBed(db, entry.bedCode, entry.patientCode))
-        throw StayRefused(BedTaken, StayRefused::Field::Bed);
+        throw db::SaveRefused(BedTaken, StayFields::Bed);
     const qint32 entryNo = runtime::Get_MaxNo(QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
     insertHistory(db, entryNo, QDate::currentDate(), entry.patientCode, saved.ipNo, entry.admittedAt, entry.bedCode,
                   remarks);
@@ -153,18 +149,18 @@ qint32 transfer(const TransferEntry& entry) {
             .arg(NotFinallyBilled),
         {entry.ipNo, entry.patientCode});
     if (!stay.next())
-        throw StayRefused(NoCurrentStay, StayRefused::Field::Patient);
+        throw db::SaveRefused(NoCurrentStay, StayFields::Patient);
     if (stay.value(4).toInt() == 1)
-        throw StayRefused(FinallyBilled.toStdString());
+        throw db::SaveRefused(FinallyBilled);
     const QDateTime admitted = stay.value(0).toDateTime();
     const qint32 openEntry = stay.value(1).toInt();
     const QDateTime openFrom = stay.value(2).toDateTime();
     const qint32 oldBed = stay.value(3).toInt();
     if (!entry.movedAt.isValid() || entry.movedAt <= admitted || entry.movedAt <= openFrom)
-        throw StayRefused(TransferTooEarly, StayRefused::Field::Date);
+        throw db::SaveRefused(TransferTooEarly, StayFields::Date);
     requirePlace(entry.newWard, entry.newBed, InvalidTransferWard, InvalidTransferBed);
     if (entry.newBed == oldBed || !takeBed(db, entry.newBed, entry.patientCode))
-        throw StayRefused(BedTaken, StayRefused::Field::Bed);
+        throw db::SaveRefused(BedTaken, StayFields::Bed);
     // The old bed and the open period end with the history's numbering; its new row, the
     // last, travels with the commit.
     db.sendWithNext(
@@ -190,7 +186,7 @@ void undoLatestTransfer(const QString& ipNo) {
     if (runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_Admission a WHERE a.IPNo = ? AND NOT ") +
                                    NotFinallyBilled,
                                {ipNo.trimmed()}))
-        throw StayRefused(FinallyBilled.toStdString());
+        throw db::SaveRefused(FinallyBilled);
     // The stay's live rows, latest first: the open one and the one it followed.
     QSqlQuery rows = db.exec(
         QStringLiteral("SELECT t.CompanyCode, t.Yearcode, t.Entryno, t.Bedcode, t.Patientcode, t.OccupiedStatus "
@@ -207,7 +203,7 @@ void undoLatestTransfer(const QString& ipNo) {
         live << Row{static_cast<qint16>(rows.value(0).toInt()), static_cast<qint16>(rows.value(1).toInt()),
                     rows.value(2).toInt(), rows.value(3).toInt(), rows.value(4).toInt(), rows.value(5).toInt() == 1};
     if (live.size() < 2 || !live[0].open)
-        throw StayRefused(NothingToUndo.toStdString());
+        throw db::SaveRefused(NothingToUndo);
     const Row& latest = live[0];
     const Row& previous = live[1];
     db.exec(QStringLiteral("UPDATE IP_BedTransfer SET Activeflag = 0, OccupiedStatus = 0, Modifiedby = ?, "
@@ -216,7 +212,7 @@ void undoLatestTransfer(const QString& ipNo) {
     db.exec(QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?"),
             {latest.bed});
     if (!takeBed(db, previous.bed, previous.patient))
-        throw StayRefused(OldBedTaken.toStdString());
+        throw db::SaveRefused(OldBedTaken);
     db.exec(QStringLiteral("UPDATE IP_BedTransfer SET OccupiedStatus = 1, Tr_ToDate = NULL "
                            "WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
             {previous.company, previous.year, previous.entry});

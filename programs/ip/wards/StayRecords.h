@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/db/SaveOutcome.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
-#include <initializer_list>
-#include <utility>
 #include <optional>
-#include <stdexcept>
 
 namespace tervian::ip {
 
@@ -14,30 +13,15 @@ namespace tervian::ip {
 // fourth characters of the year code plus one (15 in 2024 is 15/2024-25).
 QString ipNumber(qint32 admissionNo, qint32 yearCode);
 
-// A save the records refuse because another desk got there first, or the entry no
-// longer holds; the text is what the user is told.
-class StayRefused : public std::runtime_error {
-public:
-    // The entry a refusal is about, where the window puts the entry back.
-    enum class Field { None, Patient, Ward, Bed, Date };
-
-    using std::runtime_error::runtime_error;
-    StayRefused(const QString& text, Field field) : std::runtime_error(text.toStdString()), field_(field) {}
-    QString text() const { return QString::fromUtf8(what()); }
-    Field field() const { return field_; }
-    // What of `shown` (the field kinds and what a window shows each in) the refusal is
-    // about; empty when it names none of them.
-    template <typename T>
-    T at(std::initializer_list<std::pair<Field, T>> shown) const {
-        for (const auto& [field, where] : shown)
-            if (field == field_)
-                return where;
-        return T{};
-    }
-
-private:
-    Field field_ = Field::None;
-};
+// The entries a stay's refusal (db::SaveRefused: another desk got there first, or the
+// entry no longer holds) goes back to, by the admission's control names; the transfer
+// window maps them to its own.
+namespace StayFields {
+inline const QString Patient = QStringLiteral("TxtPatientID");
+inline const QString Ward = QStringLiteral("txtWard");
+inline const QString Bed = QStringLiteral("txtBed");
+inline const QString Date = QStringLiteral("dtpTrDate");
+}  // namespace StayFields
 
 struct AdmissionEntry {
     qint32 patientCode = 0;
@@ -90,16 +74,16 @@ bool hasCurrentStay(qint32 patientCode);
 bool hasVacantBed(qint32 wardCode);
 
 // Which part of a stay's place does not hold: the ward is not in the ward master, or the
-// bed is not one of its beds. Field::None when both hold.
-StayRefused::Field placeFault(qint32 wardCode, qint32 bedCode);
+// bed is not one of its beds: StayFields::Ward or Bed; empty when both hold.
+QString placeFault(qint32 wardCode, qint32 bedCode);
 // The same as the refusal a document tells (its texts for a ward and for a bed that do not
 // hold); empty when the place holds.
-std::optional<StayRefused> placeRefusal(qint32 wardCode, qint32 bedCode, const QString& wardText,
+std::optional<db::SaveRefused> placeRefusal(qint32 wardCode, qint32 bedCode, const QString& wardText,
                                         const QString& bedText);
 
 // Saves a new admission in one transaction: its number, IP number and ledger, the row,
 // the bed taken and the first history row. The patient's current stay and the bed's
-// vacancy are tested again under the lock; a loser gets StayRefused and nothing is
+// vacancy are tested again under the lock; a loser gets db::SaveRefused and nothing is
 // written; so are a ward that left the master and a bed not of the ward picked
 // (InvalidAdmissionPlace). `afterLedger` runs inside the transaction once the ledger exists.
 AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& afterLedger = {});

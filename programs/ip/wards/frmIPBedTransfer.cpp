@@ -336,12 +336,17 @@ bool frmIPBedTransfer::saveChecks() {
     if (bed_->nameBox()->text().trimmed().isEmpty())
         return refuseCritical(*this, QStringLiteral("Bed New is Empty"), bed_->nameBox());
     // The transfer checks the place again under its lock; this tells it first.
-    using Field = StayRefused::Field;
     if (const auto refused = StayRecords::placeRefusal(ward_->code(), bed_->code(), StayRecords::InvalidTransferWard,
                                                        StayRecords::InvalidTransferBed))
-        return refuseEntry(refused->text(),
-                           refused->at<QWidget*>({{Field::Ward, ward_->nameBox()}, {Field::Bed, bed_->nameBox()}}));
+        return refuseEntry(refused->text(), SaveResult::from(refused->outcome(), *this, telling()).field());
     return true;
+}
+
+masters::Telling frmIPBedTransfer::telling() const {
+    return {.fields = {{StayFields::Patient, txtcode},
+                       {StayFields::Ward, ward_->nameBox()},
+                       {StayFields::Bed, bed_->nameBox()},
+                       {StayFields::Date, dtpTrDate}}};
 }
 
 masters::SaveResult frmIPBedTransfer::saveDocument(qint32) {
@@ -353,17 +358,10 @@ masters::SaveResult frmIPBedTransfer::saveDocument(qint32) {
     entry.movedAt = QDateTime(dtpTrDate->date(), QTime(dtpTrTime->time().hour(), dtpTrTime->time().minute()));
     entry.entryDate = QDate::currentDate();
     entry.remarks = txtRemarks->text().trimmed();
-    try {
-        return SaveResult::saved(StayRecords::transfer(entry));
-    } catch (const StayRefused& refused) {
-        // Refused under the admissions' lock (the stay closed or billed, the bed taken, the
-        // place left the masters): nothing is kept, the entry stays for another try.
-        using Field = StayRefused::Field;
-        return SaveResult::refused({refused.text()}, refused.at<QWidget*>({{Field::Patient, txtcode},
-                                                                           {Field::Ward, ward_->nameBox()},
-                                                                           {Field::Bed, bed_->nameBox()},
-                                                                           {Field::Date, dtpTrDate}}));
-    }
+    // Refused under the admissions' lock (the stay closed or billed, the bed taken, the
+    // place left the masters): nothing is kept, the entry stays for another try.
+    return SaveResult::from(db::answerRefusal([&] { return db::SaveOutcome::saved(StayRecords::transfer(entry)); }),
+                            *this, telling());
 }
 
 masters::SaveResult frmIPBedTransfer::deleteDocument(qint32) {

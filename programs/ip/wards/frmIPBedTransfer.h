@@ -36,6 +36,8 @@ protected:
     bool fnValidation() override;
     bool saveChecks() override;
     SaveResult saveDocument(qint32 number) override;
+    // The stay records' entries at this window's controls.
+    masters::Telling telling() const;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;

@@ -2,7 +2,7 @@
 
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QDate>
 #include <QSet>
@@ -84,9 +84,9 @@ void saveProfileTests(qint32 profileCode, const QList<qint32>& testCodes, const 
         if (test != 0)
             tests << test;
     if (tests.size() < 2)
-        throw LabRefused(QStringLiteral("Atleast two Test required"), QStringLiteral("fpsprofile"));
+        throw db::SaveRefused(QStringLiteral("Atleast two Test required"), QStringLiteral("fpsprofile"));
     if (QSet<qint32>(tests.begin(), tests.end()).size() != tests.size())
-        throw LabRefused(QStringLiteral("Delete duplicate Test Name (F2 to delete)"), QStringLiteral("fpsprofile"));
+        throw db::SaveRefused(QStringLiteral("Delete duplicate Test Name (F2 to delete)"), QStringLiteral("fpsprofile"));
     db::Database& db = dbConn();
     deleteProfileTests(profileCode);
     const QDate today = QDate::currentDate();

@@ -42,7 +42,7 @@ struct ProfileTest {
 QList<ProfileTest> storedProfileTests(qint32 profileCode);
 
 // Inside the profile's save transaction: its tests written again in their order (the
-// place is the row's number). Refused (LabRefused, the save rolled back) with fewer than
+// place is the row's number). Refused (db::SaveRefused, the save rolled back) with fewer than
 // two tests ("Atleast two Test required") or one test twice ("Delete duplicate Test Name
 // (F2 to delete)").
 void saveProfileTests(qint32 profileCode, const QList<qint32>& testCodes, const QVariant& user);

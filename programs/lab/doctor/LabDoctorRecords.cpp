@@ -6,7 +6,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "shared/lab/LabNumbering.h"
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QDate>
 
@@ -38,7 +38,7 @@ void checkUnderLock(db::Transaction& save, const LabDoctor& doctor, bool changin
     save.lockTable(QStringLiteral("lab_Doctor"));
     const DoctorCheck check = checkLabDoctor(doctor, changing);
     if (!check.message.isEmpty())
-        throw LabRefused(check.message, check.field);
+        throw db::SaveRefused(check.message, check.field);
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ struct DoctorCheck {
 DoctorCheck checkLabDoctor(const LabDoctor& doctor, bool changing);
 
 // Saves a new doctor in one transaction: the entries' rules checked again under the
-// doctors' lock (a broken one refuses the save with LabRefused, nothing kept), the number of the doctor series, the row,
+// doctors' lock (a broken one refuses the save with db::SaveRefused, nothing kept), the number of the doctor series, the row,
 // the counter, and, when the doctor is the default, no other default. The number goes
 // into doctor.Doctorcode. afterInsert runs inside the save once the row is in (the
 // caller's further rows). Failures roll everything back and reach the caller.
 void saveNewLabDoctor(LabDoctor& doctor, const std::function<void()>& afterInsert = {});
 
 // Changes a saved doctor and its default mark in one transaction, its rules checked
-// again under the doctors' lock (LabRefused, nothing kept: the doctor gone meanwhile, a
+// again under the doctors' lock (db::SaveRefused, nothing kept: the doctor gone meanwhile, a
 // name another doctor took).
 void updateLabDoctor(const LabDoctor& doctor);
 

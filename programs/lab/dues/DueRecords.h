@@ -5,6 +5,7 @@
 // on the invoice and deleted together with it; it is never changed.
 
 #include "platform/db/Money.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QDate>
 #include <QString>
@@ -85,14 +86,11 @@ struct ShownReceipt {
 std::optional<ShownReceipt> loadDueReceipt(qint32 invoiceNo, qint32 entryNo, qint16 receiptYear);
 
 // Thrown by the save when the invoice no longer owes what the receipt takes (another
-// counter collected it meanwhile) or is gone; nothing was written.
-class DueRefused : public std::runtime_error {
+// counter collected it meanwhile) or is gone; nothing was written. Its own kind of
+// refusal: the window tells it as a notice at the received amount, the stay's as a fault.
+class DueRefused : public db::SaveRefused {
 public:
-    explicit DueRefused(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    explicit DueRefused(const QString& message) : db::SaveRefused(message, QStringLiteral("txtRecdAmt")) {}
 };
 
 // Saves a new receipt of the login's company and year in one transaction: its number
@@ -100,13 +98,13 @@ private:
 // dueconcession and NetAmount moved by its amounts, applied only while the stored due
 // still covers them; then the counter. Any failure leaves nothing. The number and year
 // go into the receipt. A receipt on an in-patient's invoice whose stay is finally billed
-// is refused (accounts::AccountRefused, checked under the stay's row after the number).
+// is refused (db::SaveRefused, checked under the stay's row after the number).
 void saveDueReceipt(DueReceipt& receipt);
 
 // Deletes a saved receipt of the login's company in one transaction and gives its
 // amounts back to the invoice it settled (its RefLabInvoiceYearCode), with the amounts
 // stored in the receipt, not those a form shows. False when there is no such receipt;
-// accounts::AccountRefused when its invoice is an in-patient's on a finally billed stay.
+// db::SaveRefused when its invoice is an in-patient's on a finally billed stay.
 bool deleteDueReceipt(qint32 entryNo, qint16 receiptYear);
 
 }  // namespace tervian::lab

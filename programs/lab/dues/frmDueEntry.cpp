@@ -362,11 +362,12 @@ void frmDueEntry::btnSave_Click() {
                     return masters::SaveResult::saved();
                 } catch (const DueRefused& refused) {
                     // Another counter took the due meanwhile: the entry stays for a look.
-                    return masters::SaveResult::refused(masters::Notice{refused.message()}, txtRecdAmt);
-                } catch (const accounts::AccountRefused& refused) {
+                    return masters::SaveResult::from(refused.outcome(), *this);
+                } catch (const db::SaveRefused& refused) {
                     // The stay's final bill was made meanwhile: it collects the due now.
-                    return masters::SaveResult::refused(
-                        masters::Notice{refused.text(), masters::Notice::Title::Message, Messages::Icon::Critical});
+                    return masters::SaveResult::from(
+                        refused.outcome(), *this,
+                        {.refusal = {{}, masters::Notice::Title::Message, Messages::Icon::Critical}});
                 }
             });
         if (!result || !result->isSaved())
@@ -446,7 +447,7 @@ void frmDueEntry::btnDelete_Click() {
                     throw;
                 Messages::show(masters::ReferencedRowRefusal, loginContext().MsgTitle, Messages::Icon::Critical);
                 return;
-            } catch (const accounts::AccountRefused& refused) {
+            } catch (const db::SaveRefused& refused) {
                 Messages::show(refused.text(), loginContext().MsgTitle, Messages::Icon::Critical);
                 return;
             }

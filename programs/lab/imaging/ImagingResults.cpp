@@ -165,12 +165,12 @@ void saveImagingReport(ImagingReport& r) {
     // The invoice's lines before the series, as a result entry takes them.
     const QList<StoredInvoiceLine> lines = takeInvoiceLines(unit, r.invoiceYear, r.invoiceNo);
     if (lines.isEmpty() && !invoiceStored(r.invoiceYear, r.invoiceNo))
-        throw LabRefused(InvoiceMessages::Removed);
+        throw db::SaveRefused(InvoiceMessages::Removed);
     const auto line = std::find_if(lines.begin(), lines.end(), [&](const StoredInvoiceLine& l) {
         return l.LineNo == r.invoiceLineNo && l.Testcode == r.testCode;
     });
     if (line == lines.end() || !line->Active)
-        throw LabRefused(InvoiceMessages::testRemoved(r.testName.trimmed().isEmpty() ? QStringLiteral("The test")
+        throw db::SaveRefused(InvoiceMessages::testRemoved(r.testName.trimmed().isEmpty() ? QStringLiteral("The test")
                                                                                       : r.testName));
     if (line->ResultEntered)
         throw LineAlreadyReported();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QDate>
 #include <QList>
@@ -50,9 +50,9 @@ inline const QString AlreadyReportedText =
 
 // Thrown by a new report's save when the invoice line no longer waits for its result
 // (another station saved a report for it first); the save is rolled back.
-class LineAlreadyReported : public LabRefused {
+class LineAlreadyReported : public db::SaveRefused {
 public:
-    LineAlreadyReported() : LabRefused(AlreadyReportedText) {}
+    LineAlreadyReported() : db::SaveRefused(AlreadyReportedText) {}
 };
 
 // Marks the invoice line (of the invoice's own year) as having its result, unless it is
@@ -77,7 +77,7 @@ std::optional<ImagingReport> loadImagingReport(qint32 entryNo);
 // Saves a new report in one transaction: the invoice's lines taken (lab::takeInvoiceLines),
 // the next number of series 107 (written back into report.entryNo), the header, the
 // paragraphs and the invoice line's mark. Throws LineAlreadyReported when the line was
-// marked meanwhile, LabRefused when the invoice or its line was removed meanwhile;
+// marked meanwhile, db::SaveRefused when the invoice or its line was removed meanwhile;
 // nothing is then kept.
 void saveImagingReport(ImagingReport& report);
 

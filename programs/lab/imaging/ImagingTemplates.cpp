@@ -1,6 +1,6 @@
 #include "programs/lab/imaging/ImagingTemplates.h"
 
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "shared/lab/LabRoutines.h"
@@ -51,10 +51,10 @@ std::optional<ImagingTemplate> loadTemplate(qint32 testCode) {
 
 void saveTemplate(ImagingTemplate& t) {
     if (t.lines.isEmpty())
-        throw LabRefused(QStringLiteral("Minimum one Header Required"));
+        throw db::SaveRefused(QStringLiteral("Minimum one Header Required"));
     for (const TemplateLine& line : t.lines)
         if (line.text.trimmed().isEmpty())
-            throw LabRefused(line.header + QStringLiteral(" Header should not Empty "));
+            throw db::SaveRefused(line.header + QStringLiteral(" Header should not Empty "));
     db::Database& db = dbConn();
     const runtime::LoginContext& ctx = runtime::loginContext();
     const QString creator = labContext().CreatedByText;

@@ -33,7 +33,7 @@ QString shownSex(const QString& stored);
 // The test's template, whatever year saved it; nothing when the test has none.
 std::optional<ImagingTemplate> loadTemplate(qint32 testCode);
 
-// Writes the template in one transaction; refused (LabRefused, nothing written) without a
+// Writes the template in one transaction; refused (db::SaveRefused, nothing written) without a
 // line or with a line whose text is blank. A test's first save makes its header under the
 // login's company and year; later saves keep that header. Lines keep their numbers, new
 // lines take the next unused number (written back into `lines`), and lines no longer

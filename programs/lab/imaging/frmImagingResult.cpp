@@ -489,7 +489,7 @@ void frmImagingResult::btnSave_Click() {
                             return masters::SaveResult::saved();
                         }
                         return masters::SaveResult::savedIf(updateImagingReport(r));
-                    } catch (const LabRefused& refusal) {
+                    } catch (const db::SaveRefused& refusal) {
                         return labRefusal(*this, refusal, masters::Notice::Title::Caption, Messages::Icon::Critical);
                     }
                 });

@@ -174,23 +174,23 @@ void checkEditedLines(const QList<StoredInvoiceLine>& stored, const Invoice& wor
         shown.insert(line.LineNo);
         const StoredInvoiceLine* now = byNumber.value(line.LineNo);
         if (!now)
-            throw LabRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
+            throw db::SaveRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
         if (!line.Active && now->Active && now->ResultEntered)
-            throw LabRefused(InvoiceMessages::resultEntered(now->TestName.trimmed().isEmpty() ? line.TestName
+            throw db::SaveRefused(InvoiceMessages::resultEntered(now->TestName.trimmed().isEmpty() ? line.TestName
                                                                                                 : now->TestName),
                              QStringLiteral("fpsInvoiceGrid"));
         if (line.Active && !now->Active)
-            throw LabRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
+            throw db::SaveRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
     }
     for (const StoredInvoiceLine& line : stored)
         if (line.Active && !shown.contains(line.LineNo))
-            throw LabRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
+            throw db::SaveRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
 }
 
 void refuseUnlessValid(const Invoice& work) {
     const InvoiceCheck check = checkInvoice(work);
     if (!check.message.isEmpty())
-        throw LabRefused(check.message, check.field);
+        throw db::SaveRefused(check.message, check.field);
 }
 
 }  // namespace
@@ -377,7 +377,7 @@ bool updateInvoice(Invoice& inv) {
     checkEditedLines(takeInvoiceLines(save, ctx.YearCode, work.InvoiceNo), work);
     // An outside laboratory's payment recorded meanwhile would be written over.
     if (work.loadedOwnReceived && *work.loadedOwnReceived != held->ownReceived)
-        throw LabRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("txtRecdAmt"));
+        throw db::SaveRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("txtRecdAmt"));
     // The invoice's own concession and received amount, without what due collections
     // took: those stay in their columns, and the net and the balance are worked out from
     // them as stored, in the statement, so a due receipt saved meanwhile still counts.
@@ -386,14 +386,14 @@ bool updateInvoice(Invoice& inv) {
     const Money beforeDues = work.TotalAmount - ownConcession + work.OtherCharge;
     const Money dueBeforeDues = beforeDues - ownReceived;
     if (ownReceived < Money())
-        throw LabRefused(InvoiceMessages::receivedBelowDues(work.duepayment), QStringLiteral("txtRecdAmt"));
+        throw db::SaveRefused(InvoiceMessages::receivedBelowDues(work.duepayment), QStringLiteral("txtRecdAmt"));
     if (ownConcession < Money())
-        throw LabRefused(InvoiceMessages::concessionBelowDues(work.dueconcession), QStringLiteral("txtconcession"));
+        throw db::SaveRefused(InvoiceMessages::concessionBelowDues(work.dueconcession), QStringLiteral("txtconcession"));
     if (dueBeforeDues - held->dueconcession - held->duepayment < Money()) {
         // The dues the window showed came to less than those stored now: a collection
         // at another counter took what this edit would take again.
         const bool duesMoved = held->duepayment != work.duepayment || held->dueconcession != work.dueconcession;
-        throw LabRefused(duesMoved ? InvoiceMessages::ChangedMeanwhile : QStringLiteral("Balance Amount must not negative"),
+        throw db::SaveRefused(duesMoved ? InvoiceMessages::ChangedMeanwhile : QStringLiteral("Balance Amount must not negative"),
                          QStringLiteral("txtRecdAmt"));
     }
     db.exec(QStringLiteral("UPDATE LABInvoice SET PatientID = ?, Salutation1 = ?, PatientName = ?, PatientAGE = ?, "
@@ -549,7 +549,7 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo) {
     if (const auto held = takeStoredInvoice(del, invoiceNo)) {
         try {
             refuseBilledStay(held->patientType, held->ipNo);
-        } catch (const accounts::AccountRefused& refused) {
+        } catch (const db::SaveRefused& refused) {
             return {refused.text(), 0};
         }
     }

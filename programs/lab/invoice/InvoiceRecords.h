@@ -2,7 +2,7 @@
 
 #include "platform/db/Money.h"
 #include "shared/accounts/StayAccount.h"
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QDate>
 #include <QList>
@@ -87,7 +87,7 @@ struct Invoice {
 // Inside a save, for an in-patient's invoice (patient type "IP"): the stay's check that
 // every document of the stay makes (accounts::StayAccounts::refuseClosedStay). Once the
 // stay's final bill is made, no invoice of the stay is saved, changed or removed any
-// more, nor a due receipt on one: accounts::AccountRefused with FinalBillMade. The final
+// more, nor a due receipt on one: db::SaveRefused with FinalBillMade. The final
 // bill takes the stay's row first, so it waits for a save in progress and gathers what it
 // wrote, and a save that comes after it waits for it and is refused. Taken after the
 // document's own number.
@@ -146,9 +146,9 @@ inline QString concessionBelowDues(db::Money dues) {
 // Saves a new invoice in one transaction: the invoice number (series 101), the patient's
 // code and row when asked, the lines in force, the header and the counter. The number
 // and the patient code go into the invoice. The save checks the entries' rules itself
-// (checkInvoice: LabRefused with its message and field) and stores the IP number only
+// (checkInvoice: db::SaveRefused with its message and field) and stores the IP number only
 // for patient type "IP". Any failure leaves nothing and reaches the caller; an
-// in-patient's invoice on a finally billed stay throws accounts::AccountRefused.
+// in-patient's invoice on a finally billed stay throws db::SaveRefused.
 void saveNewInvoice(Invoice& invoice);
 
 // Updates a saved invoice in one transaction: its header, the removal of the lines
@@ -157,11 +157,11 @@ void saveNewInvoice(Invoice& invoice);
 // do not, and the stored net and balance take the due columns as they stand, so an edit
 // changes the balance only by what it changes. The invoice's row and then all its lines
 // are taken first, and the edit acts on them as they stand: false when the invoice is no
-// longer there (nothing written); LabRefused when a line it removes has its result, when
+// longer there (nothing written); db::SaveRefused when a line it removes has its result, when
 // the lines in force differ from those the edit shows (changed at another counter), when
 // the entries break checkInvoice, or when the balance with the due collections as stored
 // would fall below 0. The stored invoice of an in-patient whose stay is finally billed
-// is refused (accounts::AccountRefused).
+// is refused (db::SaveRefused).
 bool updateInvoice(Invoice& invoice);
 
 // A stored line of an invoice, as a save that depends on it finds it.

@@ -679,7 +679,7 @@ void frmInvoice::btnSave_Click() {
                 }
                 // Removed at another counter meanwhile: nothing of it is left to update.
                 return masters::SaveResult::savedIf(updateInvoice(inv));
-            } catch (const accounts::AccountRefused& refused) {
+            } catch (const db::SaveRefused& refused) {
                 // The stay's final bill was made: nothing is kept, the entry stays.
                 return masters::SaveResult::refused(
                     masters::Notice{refused.text(), masters::Notice::Title::Message, Messages::Icon::Critical});

@@ -143,12 +143,12 @@ void writeLines(db::Database& db, const Payment& payment) {
         if (line.payAmount.isZero())
             continue;
         if (line.payAmount < Money())
-            throw PaymentRefused(PayNegative, line.invoiceNo);
+            throw db::SaveRefused(PayNegative);
         const QVariant due = db.scalar(QStringLiteral("SELECT COALESCE(DueAmount, 0) FROM LABInvoice "
                                                       "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
                                        {company(), line.invoiceYear, line.invoiceNo});
         if (!due.isValid() || line.payAmount > money(due))
-            throw PaymentRefused(PayAboveBalance, line.invoiceNo);
+            throw db::SaveRefused(PayAboveBalance);
         ++sno;
         db.exec(QStringLiteral("INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
                                "Entryno, Invoiceno, Amountpaid, RefLabInvoiceYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -163,7 +163,7 @@ void writeLines(db::Database& db, const Payment& payment) {
 void refuseMissingLab(db::Transaction& unit, qint32 labCode) {
     if (!unit.lockRows(QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode = ?"), {labCode},
                        db::Transaction::RowLock::Share))
-        throw PaymentRefused(InvalidLab, 0);
+        throw db::SaveRefused(InvalidLab, QStringLiteral("txtSuppliername"));
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 // program's connection with its values bound; every write is one transaction.
 
 #include "platform/db/Money.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace tervian::lab {
@@ -83,19 +83,6 @@ struct Payment {
     std::vector<PaymentLine> lines;
 };
 
-// A pay amount the invoice cannot take: negative, or above what it still owes.
-class PaymentRefused : public std::runtime_error {
-public:
-    PaymentRefused(const QString& message, qint32 invoiceNo)
-        : std::runtime_error(message.toStdString()), message_(message), invoiceNo_(invoiceNo) {}
-    QString message() const { return message_; }
-    qint32 invoiceNo() const { return invoiceNo_; }
-
-private:
-    QString message_;
-    qint32 invoiceNo_;
-};
-
 inline const QString PayAboveBalance = QStringLiteral("Amount paid should not be greater than the balance amount");
 inline const QString PayNegative = QStringLiteral("Amount paid should not be less than zero");
 // The refusal of a payment to a laboratory that is not there (removed since it was picked).
@@ -118,8 +105,9 @@ qint32 nextPaymentNo();
 // Saves a new payment in one transaction: its number by Get_MaxNo under the table's
 // lock, the id the database gave the header, the lines, and each line's amount added
 // to its invoice's received amount and taken from its due amount. Fills paymentNo and
-// paymentId. Throws PaymentRefused (nothing stored) for an amount the invoice cannot take,
-// or for a laboratory that is not there (InvalidLab; its row held to the commit).
+// paymentId. Refused (db::SaveRefused, nothing stored) for an amount the invoice cannot take
+// (negative, or above what it still owes), or for a laboratory that is not there
+// (InvalidLab, at the laboratory's box; its row held to the commit).
 void savePayment(Payment& payment);
 
 // Replaces the payment of its number and id in one transaction: its stored lines taken

@@ -421,17 +421,14 @@ void frmLabPayment::btnSave_Click() {
     Payment payment;
     const std::optional<masters::SaveResult> result =
         masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
-            try {
-                payment = paymentOnForm();
-                if (adding)
-                    savePayment(payment);
-                else
-                    updatePayment(payment);
-                return masters::SaveResult::saved();
-            } catch (const PaymentRefused& refusal) {
-                return masters::SaveResult::refused(masters::Notice{refusal.message()},
-                                                    refusal.message() == InvalidLab ? txtSuppliername : nullptr);
-            }
+            // A pay amount the invoice cannot take, or a laboratory gone, is refused (told
+            // under the message title, the laboratory's at its box).
+            payment = paymentOnForm();
+            if (adding)
+                savePayment(payment);
+            else
+                updatePayment(payment);
+            return masters::SaveResult::saved();
         });
     if (!result || !result->isSaved())
         return;

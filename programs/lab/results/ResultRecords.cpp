@@ -150,7 +150,7 @@ QVector<InvoiceTest> invoiceTests(const QString& joinsAndCondition, const QVaria
 void refuseUnlessLinesWait(db::Transaction& unit, const ResultEntry& entry, const QSet<qint32>& heldByEntry) {
     const QList<StoredInvoiceLine> stored = takeInvoiceLines(unit, entry.InvoiceYearCode, entry.InvoiceNo);
     if (stored.isEmpty() && !invoiceStored(entry.InvoiceYearCode, entry.InvoiceNo))
-        throw LabRefused(InvoiceMessages::Removed, QStringLiteral("TxtInvNo"));
+        throw db::SaveRefused(InvoiceMessages::Removed, QStringLiteral("TxtInvNo"));
     QHash<qint32, StoredInvoiceLine> byNumber;
     for (const StoredInvoiceLine& line : stored)
         byNumber.insert(line.LineNo, line);
@@ -160,10 +160,10 @@ void refuseUnlessLinesWait(db::Transaction& unit, const ResultEntry& entry, cons
             QString name = found == byNumber.constEnd() ? QString() : found->TestName;
             if (name.trimmed().isEmpty())
                 name = QStringLiteral("The test");
-            throw LabRefused(InvoiceMessages::testRemoved(name), QStringLiteral("FpsTest"));
+            throw db::SaveRefused(InvoiceMessages::testRemoved(name), QStringLiteral("FpsTest"));
         }
         if (marks && found->ResultEntered && !heldByEntry.contains(lineNo))
-            throw LabRefused(InvoiceMessages::resultSaved(found->TestName), QStringLiteral("FpsTest"));
+            throw db::SaveRefused(InvoiceMessages::resultSaved(found->TestName), QStringLiteral("FpsTest"));
     };
     for (const ResultLine& line : entry.lines)
         check(line.InvoiceLineNo, line.Testcode, true);

@@ -6,7 +6,7 @@
 // (LBTR_GTTEST). The result entry form fills a ResultEntry and saves it here; a save is
 // one transaction.
 
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 
 #include <QDate>
 #include <QString>
@@ -80,7 +80,7 @@ EntryCheck checkEntry(const QString& invoiceText, int testRows);
 // Saves a new entry in one transaction: the invoice's lines taken (lab::takeInvoiceLines),
 // its number from the series (under its lock), the remarks on the invoice lines (empty
 // ones left as stored), the header, the table rows, the lines and the marks on their
-// invoice lines. Sets entry.EntryNo. LabRefused (nothing kept) when the invoice is no
+// invoice lines. Sets entry.EntryNo. db::SaveRefused (nothing kept) when the invoice is no
 // longer stored, when a line it writes for is removed from the invoice, or when a line it
 // marks has its result already (another counter saved it first). Throws on any failure,
 // and then nothing of it stays.

@@ -4,7 +4,7 @@
 
 #include "platform/db/Transaction.h"
 #include "programs/lab/catalogue/CatalogueRecords.h"
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 #include "testing/TestMain.h"
 
 using namespace tervian;
@@ -59,8 +59,8 @@ TEST_F(CatalogueRecordsTest, AProfileNeedsTwoDifferentTestsAndARefusalStoresNoth
             db::Transaction unit(db());
             lab::saveProfileTests(7, tests, 1);
             unit.commit();
-        } catch (const lab::LabRefused& refused) {
-            return refused.message() + " @" + refused.field();
+        } catch (const db::SaveRefused& refused) {
+            return refused.text() + " @" + refused.field();
         }
         return "saved";
     };

@@ -1,6 +1,6 @@
 #include "programs/lab/doctor/LabDoctorRecords.h"
 
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
@@ -141,8 +141,8 @@ TEST_F(LabDoctorRecordsTest, TheSaveChecksTheRulesItselfAndARefusalKeepsNothing)
     const auto refusal = [](const std::function<void()>& save) -> QString {
         try {
             save();
-        } catch (const LabRefused& refused) {
-            return refused.message() + " @" + refused.field();
+        } catch (const db::SaveRefused& refused) {
+            return refused.text() + " @" + refused.field();
         }
         return "saved";
     };

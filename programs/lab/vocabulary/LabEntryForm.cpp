@@ -28,23 +28,20 @@ std::optional<QString> labPick(const QString& table, const QString& searchField,
     return search.Returnvalue();
 }
 
-masters::SaveResult labRefusal(const QWidget& window, const LabRefused& refused, masters::Notice::Title title,
+masters::SaveResult labRefusal(const QWidget& window, const db::SaveRefused& refused, masters::Notice::Title title,
                                ui::Messages::Icon icon) {
-    QWidget* field = refused.field().isEmpty() ? nullptr : window.findChild<QWidget*>(refused.field());
-    return masters::SaveResult::refused(masters::Notice{refused.message(), title, icon}, field);
+    return masters::SaveResult::from(refused.outcome(), window, {.refusal = {{}, title, icon}});
 }
 
 bool runLabSave(ui::Form& window, const QString& formName, const QString& procedureName,
                 const std::function<void()>& save, masters::Notice::Title title, ui::Messages::Icon icon) {
-    const std::optional<masters::SaveResult> result =
-        masters::runSave(window, formName, procedureName, [&]() -> masters::SaveResult {
-            try {
-                save();
-                return masters::SaveResult::saved();
-            } catch (const LabRefused& refused) {
-                return labRefusal(window, refused, title, icon);
-            }
-        });
+    const std::optional<masters::SaveResult> result = masters::runSave(
+        window, formName, procedureName,
+        [&] {
+            save();
+            return masters::SaveResult::saved();
+        },
+        {.refusal = {{}, title, icon}});
     return result && result->isSaved();
 }
 
@@ -57,9 +54,9 @@ std::optional<masters::SaveResult> runLabDocumentSave(ui::Form& window, const QS
         masters::runSave(window, formName, procedureName, [&]() -> masters::SaveResult {
             try {
                 return save();
-            } catch (const LabRefused& refused) {
+            } catch (const db::SaveRefused& refused) {
                 refusedField = refused.field();
-                return masters::SaveResult::refused(masters::Notice{refused.message(), title, icon});
+                return masters::SaveResult::refused(masters::Notice{refused.text(), title, icon});
             }
         });
     if (!refusedField.isEmpty())

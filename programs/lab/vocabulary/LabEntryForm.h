@@ -2,7 +2,6 @@
 
 #include "platform/ui/Form.h"
 #include "runtime/ReportLogon.h"
-#include "shared/lab/LabRefused.h"
 #include "shared/masters/SaveResult.h"
 
 #include <QVariantList>
@@ -19,7 +18,7 @@ std::optional<QString> labPick(const QString& table, const QString& searchField,
 
 // A refusal of the laboratory's records code as the window tells it: its message under
 // the title given, with the icon, and the entry back to the control it names.
-masters::SaveResult labRefusal(const QWidget& window, const LabRefused& refused,
+masters::SaveResult labRefusal(const QWidget& window, const db::SaveRefused& refused,
                                masters::Notice::Title title = masters::Notice::Title::Message,
                                ui::Messages::Icon icon = ui::Messages::Icon::Information);
 
@@ -30,7 +29,7 @@ bool runLabSave(ui::Form& window, const QString& formName, const QString& proced
                 masters::Notice::Title title = masters::Notice::Title::Message,
                 ui::Messages::Icon icon = ui::Messages::Icon::Information);
 
-// Runs a records save that answers its own result through the one save path; a LabRefused
+// Runs a records save that answers its own result through the one save path; a refusal
 // it throws is told with the icon under the title given, and the control it names takes the
 // focus as it stands (a locked box stays locked). Empty on a field refusal or a failure.
 std::optional<masters::SaveResult> runLabDocumentSave(ui::Form& window, const QString& formName,

@@ -4,7 +4,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 #include "shared/lab/LabRoutines.h"
 
 #include <QDate>
@@ -44,16 +44,16 @@ void savePickList(const PickList& list, bool replacing) {
     unit.lockTable(QStringLiteral("LAB_PickListDtl"));
     const bool stored = pickListStored(list.testCode, list.propertyNo);
     if (replacing && !stored)
-        throw LabRefused(QStringLiteral("Invalid Property code"), QStringLiteral("txtproperty"));
+        throw db::SaveRefused(QStringLiteral("Invalid Property code"), QStringLiteral("txtproperty"));
     if (list.testCode == 0)
-        throw LabRefused(QStringLiteral(" Test name should not be blank"), QStringLiteral("txtTestName"));
+        throw db::SaveRefused(QStringLiteral(" Test name should not be blank"), QStringLiteral("txtTestName"));
     bool anyValue = false;
     for (const QString& value : list.values)
         anyValue |= !value.trimmed().isEmpty();
     if (!anyValue)
-        throw LabRefused(QStringLiteral("Atleast One property required"), QStringLiteral("fpspicklist"));
+        throw db::SaveRefused(QStringLiteral("Atleast One property required"), QStringLiteral("fpspicklist"));
     if (!replacing && stored)
-        throw LabRefused(QStringLiteral("PickList is already exists for this Property"), QStringLiteral("txtproperty"));
+        throw db::SaveRefused(QStringLiteral("PickList is already exists for this Property"), QStringLiteral("txtproperty"));
     if (replacing)
         db.exec(QStringLiteral("DELETE FROM LAB_PickListDtl WHERE Testcode = ? AND PropertyNo = ?"),
                 {list.testCode, list.propertyNo});

@@ -32,7 +32,7 @@ std::optional<StoredPickList> loadPickList(qint32 testCode, qint16 propertyNo);
 bool pickListStored(qint32 testCode, qint16 propertyNo);
 
 // Writes a list as a whole inside one transaction, the table held against other writers:
-// a change (replacing) first removes the stored rows. Refused (LabRefused naming the
+// a change (replacing) first removes the stored rows. Refused (db::SaveRefused naming the
 // field, nothing written) when a change finds no stored list, no test is named, the list
 // holds no value, or a new list's property has one stored already.
 void savePickList(const PickList& list, bool replacing);

@@ -93,10 +93,10 @@ qint32 supplierLedgerOf(db::Transaction& unit, qint32 supplierCode) {
     QSqlQuery supplier =
         dbConn().exec(QStringLiteral("SELECT Ledgercode FROM Phma_Supplier WHERE Suppliercode = ?"), {supplierCode});
     if (!supplier.next())
-        throw PaymentRefused("Invalid supplier");
+        throw db::SaveRefused("Invalid supplier");
     const qint32 ledger = supplier.value(0).toInt();
     if (ledger <= 0)
-        throw PaymentRefused("The supplier has no ledger account, Please check");
+        throw db::SaveRefused("The supplier has no ledger account, Please check");
     return ledger;
 }
 
@@ -113,10 +113,10 @@ qint32 creditLedgerOf(db::Transaction& unit, const SupplierPayment& p) {
     QSqlQuery bank =
         dbConn().exec(QStringLiteral("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = ?"), {p.bankCode});
     if (p.bankCode <= 0 || !bank.next())
-        throw PaymentRefused("Invalid bank details");
+        throw db::SaveRefused("Invalid bank details");
     const qint32 ledger = bank.value(0).toInt() > 0 ? bank.value(0).toInt() : p.bankLedger;
     if (ledger <= 0)
-        throw PaymentRefused("The bank has no ledger account, Please check");
+        throw db::SaveRefused("The bank has no ledger account, Please check");
     return ledger;
 }
 
@@ -155,13 +155,13 @@ void checkAgainstBills(db::Transaction& unit, SupplierPayment& p, qint32 exceptP
             continue;
         const auto bill = std::find_if(bills.begin(), bills.end(), [&](const PaymentBill& b) { return b.sameBill(line); });
         if (bill == bills.end())
-            throw PaymentRefused(QStringLiteral("Invoice %1 is no longer open for payment, Please check")
+            throw db::SaveRefused(QStringLiteral("Invoice %1 is no longer open for payment, Please check")
                                      .arg(line.invoiceNo.trimmed())
-                                     .toStdString());
+                                     );
         if (line.amount > bill->balance())
-            throw PaymentRefused(QStringLiteral("Invoice %1 has only %2 left to pay now, Please check")
+            throw db::SaveRefused(QStringLiteral("Invoice %1 has only %2 left to pay now, Please check")
                                      .arg(bill->invoiceNo.trimmed(), bill->balance().toString())
-                                     .toStdString());
+                                     );
         const Money amount = line.amount;
         line = *bill;
         line.amount = amount;
@@ -172,22 +172,22 @@ void checkAgainstBills(db::Transaction& unit, SupplierPayment& p, qint32 exceptP
 void checkPayment(SupplierPayment& p) {
     for (const PaymentBill& line : p.lines)
         if (line.amount < Money())
-            throw PaymentRefused("Pay amount should not be less than zero");
+            throw db::SaveRefused("Pay amount should not be less than zero");
     std::vector<Money> amounts;
     for (const PaymentBill& line : p.lines)
         amounts.push_back(line.amount);
     if (!Money::sum(amounts))
-        throw PaymentRefused(Money::totalTooLargeMessage().toStdString());
+        throw db::SaveRefused(Money::totalTooLargeMessage());
     if (!(p.total() > Money()))
-        throw PaymentRefused("Paid amount should be greater than zero");
+        throw db::SaveRefused("Paid amount should be greater than zero");
     if (p.supplierCode <= 0)
-        throw PaymentRefused("Invalid supplier");
+        throw db::SaveRefused("Invalid supplier");
     if (!p.isCheque()) {
         p.payMode = PayMode::Cash;
         p.bankCode = 0;
         p.chequeNo.clear();
     } else if (p.chequeNo.trimmed().isEmpty()) {
-        throw PaymentRefused("Cheque No is Empty");
+        throw db::SaveRefused("Cheque No is Empty");
     }
 }
 

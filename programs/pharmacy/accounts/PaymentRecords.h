@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "platform/db/SaveOutcome.h"
 #include "runtime/Vouchers.h"
 
 #include <QDate>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace tervian::pharma {
-
-// A payment refused before anything is written; the text is what the user is told.
-class PaymentRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    QString text() const { return QString::fromUtf8(what()); }
-};
 
 // The kinds of bill a payment settles.
 inline const QString DirectBill = QStringLiteral("Direct");  // Phtr_PurchaseMaster
@@ -92,7 +86,7 @@ qint32 nextPaymentNo();
 // Saves a new payment in one transaction: the number under the payment tables' lock,
 // each bill's balance read again under that lock, the header and one line per bill with
 // an amount, then the "Payment" voucher. Returns the number. Refused
-// (PaymentRefused, nothing written) without an amount, for a negative amount, a supplier
+// (db::SaveRefused, nothing written) without an amount, for a negative amount, a supplier
 // that is not there ("Invalid supplier"; its row held to the commit) or has no ledger, a cheque without its number ("Cheque No is Empty") or on a bank that
 // is not there (its row held to the commit, so the bank stays), or a bill that is no
 // longer open or whose balance is now below its amount.

@@ -66,20 +66,20 @@ void checkReceipt(const PharmaReceipt& r) {
     std::vector<Money> amounts;
     for (const ReceiptLine& line : r.lines) {
         if (!line.amountReceived.inRange())
-            throw ReceiptRefused(Money::totalTooLargeMessage().toStdString());
+            throw db::SaveRefused(Money::totalTooLargeMessage());
         amounts.push_back(line.amountReceived);
     }
     if (!Money::sum(amounts))
-        throw ReceiptRefused(Money::totalTooLargeMessage().toStdString());
+        throw db::SaveRefused(Money::totalTooLargeMessage());
     for (const ReceiptLine& line : r.lines)
         if (line.amountReceived < Money())
-            throw ReceiptRefused(NothingReceived.toStdString());
+            throw db::SaveRefused(NothingReceived);
     if (r.total() <= Money())
-        throw ReceiptRefused(NothingReceived.toStdString());
+        throw db::SaveRefused(NothingReceived);
     if (r.debitLedgerCode <= 0)
-        throw ReceiptRefused(InvalidBank.toStdString());
+        throw db::SaveRefused(InvalidBank);
     if (r.isCheque() && r.chequeNo.trimmed().isEmpty())
-        throw ReceiptRefused(QStringLiteral("Cheque No is Empty").toStdString());
+        throw db::SaveRefused(QStringLiteral("Cheque No is Empty"));
 }
 
 // A cheque's bank must be there, under the locks of the save; its row is held to the
@@ -90,7 +90,7 @@ void checkBank(db::Transaction& unit, const PharmaReceipt& r) {
     if (r.bankCode <= 0
         || !unit.lockRows(QStringLiteral("Phma_Bank"), QStringLiteral("Bankcode = ?"), {r.bankCode},
                           db::Transaction::RowLock::Share))
-        throw ReceiptRefused(InvalidBank.toStdString());
+        throw db::SaveRefused(InvalidBank);
 }
 
 // The amounts of the receipt by bill.
@@ -104,13 +104,8 @@ std::map<std::pair<qint32, qint16>, Money> amountsByBill(const std::vector<Recei
 // A bill of an "IP" stay shares the stay's row from here to the commit, as the sale does,
 // and is refused once the stay's final bill is made: in the stay's words.
 void refuseClosedStayOf(const BillStanding& bill) {
-    if (!bill.isInPatient())
-        return;
-    try {
+    if (bill.isInPatient())
         accounts::StayAccounts::refuseClosedStay(bill.ipNo);
-    } catch (const accounts::AccountRefused& e) {
-        throw ReceiptRefused(e.text().toStdString());
-    }
 }
 
 // Raises each bill's DueReceived by its lines, each bill's balance read again first:
@@ -123,7 +118,7 @@ void receiveOnBills(const std::vector<ReceiptLine>& lines) {
         if (now)
             refuseClosedStayOf(*standing);
         if (!now || amount > now->balance)
-            throw ReceiptRefused(OverBalance.toStdString());
+            throw db::SaveRefused(OverBalance);
         dbConn().exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) + "
                                      "CAST(? AS NUMERIC(18,2)) WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
                       {amount.toVariant(), bill.first, bill.second, loginContext().CompanyCode});
@@ -176,9 +171,9 @@ void checkBillsLeft(const std::vector<BillKey>& bills) {
         if (!standing)
             continue;
         if (!standing->paidBackWithinPaid())
-            throw ReceiptRefused(SaleTexts::paidBack(standing->refunded).toStdString());
+            throw db::SaveRefused(SaleTexts::paidBack(standing->refunded));
         if (!standing->settledWithinNet())
-            throw ReceiptRefused(OverBalance.toStdString());
+            throw db::SaveRefused(OverBalance);
     }
 }
 

@@ -5,6 +5,7 @@
 // and posts again, a delete takes both out. Every write is one transaction.
 
 #include "platform/db/Money.h"
+#include "platform/db/SaveOutcome.h"
 #include "runtime/Vouchers.h"
 
 #include <QDate>
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace tervian::pharma {
-
-// A receipt refused before anything stays written; the text is what the user is told.
-class ReceiptRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    QString text() const { return QString::fromUtf8(what()); }
-};
 
 inline const QString CashMode = QStringLiteral("Cash");
 inline const QString ChequeMode = QStringLiteral("Cheque");
@@ -90,7 +84,7 @@ std::vector<runtime::VoucherLine> receiptVoucherLines(const PharmaReceipt& recei
 // Saves a new receipt in one transaction: the number under the receipts' lock, each
 // bill's balance read again there (no bill receives more than is open) and its
 // DueReceived raised, the header and lines, then the voucher. Lines of 0
-// are left out. Throws ReceiptRefused (nothing written) for an amount over a balance, a
+// are left out. Throws db::SaveRefused (nothing written) for an amount over a balance, a
 // total of 0, a cheque without a valid bank or number. Returns the number.
 qint32 Save_NewReceipt(PharmaReceipt& receipt);
 

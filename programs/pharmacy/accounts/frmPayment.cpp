@@ -508,7 +508,7 @@ bool frmPayment::confirmSave() {
 
 masters::SaveResult frmPayment::saveDocument(qint32) {
     SupplierPayment p = paymentOnForm();
-    return unlessRefused<PaymentRefused>([&] {
+    return unlessRefused<db::SaveRefused>([&] {
         Save_NewPayment(p);
         PaymentNo = p.paymentNo;
         VoucherNo = p.vchNo;
@@ -519,7 +519,7 @@ masters::SaveResult frmPayment::saveDocument(qint32) {
 
 masters::SaveResult frmPayment::updateDocument(qint32) {
     SupplierPayment p = paymentOnForm();
-    return unlessRefused<PaymentRefused>([&] { return SaveResult::savedIf(Update_Payment(p)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::savedIf(Update_Payment(p)); });
 }
 
 void frmPayment::btnDeleteClicked() {

@@ -465,7 +465,7 @@ PharmaReceipt frmReceipt::receiptOnForm() const {
 
 masters::SaveResult frmReceipt::saveDocument(qint32) {
     PharmaReceipt r = receiptOnForm();
-    return unlessRefused<ReceiptRefused>([&] {
+    return unlessRefused<db::SaveRefused>([&] {
         const qint32 number = Save_NewReceipt(r);
         txtReceiptno->setText(QString::number(number));
         return SaveResult::saved(number);
@@ -474,7 +474,7 @@ masters::SaveResult frmReceipt::saveDocument(qint32) {
 
 masters::SaveResult frmReceipt::updateDocument(qint32) {
     PharmaReceipt r = receiptOnForm();
-    return unlessRefused<ReceiptRefused>([&] { return SaveResult::savedIf(Update_Receipt(r)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::savedIf(Update_Receipt(r)); });
 }
 
 void frmReceipt::btnDeleteClicked() {
@@ -492,12 +492,12 @@ masters::SaveResult frmReceipt::deleteDocument(qint32 number) {
     // A refusal the records find under their locks (the stay's final bill, what a return
     // paid back on a bill) is told as a save's, and the receipt stays shown.
     bool found = true;
-    const SaveResult result = unlessRefused<ReceiptRefused>([&] {
+    const SaveResult result = unlessRefused<db::SaveRefused>([&] {
         found = Delete_Receipt(number, receiptYear_);
         return SaveResult::saved();
     });
     if (!found)
-        throw ReceiptRefused(QStringLiteral("Record not found").toStdString());
+        throw db::SaveRefused(QStringLiteral("Record not found"));
     return result;
 }
 

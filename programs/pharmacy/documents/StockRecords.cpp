@@ -135,9 +135,9 @@ void refuseShort(qint32 stockCode, qint64 free, qint64 units) {
                                                    "ON i.Itemcode = s.Itemcode WHERE s.StockCode = ?"),
                                     {stockCode});
     const bool found = named.next();
-    throw StockRefused(shortText(free, found ? runtime::textOf(named.value(0)) : QString(),
+    throw db::SaveRefused(shortText(free, found ? runtime::textOf(named.value(0)) : QString(),
                                  found ? runtime::textOf(named.value(1)) : QString::number(stockCode))
-                           .toStdString());
+                           );
 }
 
 }  // namespace
@@ -271,7 +271,7 @@ void takePurchaseOut(const PurchasedBatch& line, qint64 units) {
     const QVariant found = purchasedRow(line);
     const qint64 free = found.isNull() ? 0 : freeUnits(found.toInt());
     if (free < units)
-        throw StockRefused(shortText(free, drugName(line.itemCode), line.batch).toStdString());
+        throw db::SaveRefused(shortText(free, drugName(line.itemCode), line.batch));
     db.exec(QStringLiteral("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?"), {units, found.toInt()});
     unit.commit();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
 
 #include <QDate>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace tervian::pharma {
-
-// A stock movement refused because the batch has not enough units; the text names the
-// drug and the batch and is what the user is told.
-class StockRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    QString text() const { return QString::fromUtf8(what()); }
-};
 
 // A batch as a purchase receives it.
 struct ReceivedBatch {

@@ -174,8 +174,7 @@ int updateOpeningStock(qint32 itemCode, const std::vector<OpeningRow>& rows) {
             if (!now || !r.listed || !sameRow(*now, *r.listed))
                 throw OpeningStockChanged(
                     QStringLiteral("Row %1 changed at another counter since it was listed; its stock is listed again")
-                        .arg(i + 1)
-                        .toStdString());
+                        .arg(i + 1));
             if (const std::optional<OpeningRefusal> refusal = refuseUnderDependents(itemCode, r, i + 1))
                 throw OpeningStockRefused(*refusal);
         }

@@ -42,21 +42,20 @@ struct OpeningRefusal {
 std::optional<OpeningRefusal> checkOpeningRows(const std::vector<OpeningRow>& rows);
 
 // A listed row that another counter changed or removed since it was listed; the text names
-// the row and the grid is to be listed again.
-class OpeningStockChanged : public std::runtime_error {
+// the row. Its own kind of refusal: the grid is to be listed again.
+class OpeningStockChanged : public db::SaveRefused {
 public:
-    using std::runtime_error::runtime_error;
-    QString text() const { return QString::fromUtf8(what()); }
+    using db::SaveRefused::SaveRefused;
 };
 
 // A grid the update refuses, checked under its locks: what checkOpeningRows refuses, the
 // removal of a batch row that sales or sales returns name or that a purchase received
 // into, and another supplier or batch for a purchased row (its purchase and returns find
-// their units by them). The refusal names the row and the column to show.
-class OpeningStockRefused : public std::runtime_error {
+// their units by them). The refusal names the row and the column of the grid to show.
+class OpeningStockRefused : public db::SaveRefused {
 public:
     explicit OpeningStockRefused(OpeningRefusal refusal)
-        : std::runtime_error(refusal.text.toStdString()), refusal_(std::move(refusal)) {}
+        : db::SaveRefused(refusal.text), refusal_(std::move(refusal)) {}
     const OpeningRefusal& refusal() const { return refusal_; }
 
 private:

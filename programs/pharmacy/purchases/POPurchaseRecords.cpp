@@ -103,14 +103,14 @@ void raiseReceipts(const POPurchase& p) {
                                                 "WHERE Orderno = ? AND Companycode = ? AND Yearcode = ? AND OrderLineno = ?"),
                                  {p.orderNo, p.orderCompanyCode, p.orderYearCode, lineNo});
         if (!line.next())
-            throw PurchaseRefused("Drug not found");
+            throw db::SaveRefused("Drug not found");
         const qint32 item = line.value(0).toInt();
         for (const PurchaseLine& l : p.lines)
             if (l.orderLineNo == lineNo && l.itemCode != item)
-                throw PurchaseRefused("Invalid drug name");
+                throw db::SaveRefused("Invalid drug name");
         const qint64 left = line.value(1).toLongLong() - line.value(2).toLongLong();
         if (packs > left)
-            throw PurchaseRefused(overOrderText(left).toStdString());
+            throw db::SaveRefused(overOrderText(left));
         db.exec(QStringLiteral("UPDATE Phtr_PurchaseOrderDtl SET ReceivedQty = ReceivedQty + ? WHERE Orderno = ? AND "
                                "Companycode = ? AND Yearcode = ? AND OrderLineno = ?"),
                 {packs, p.orderNo, p.orderCompanyCode, p.orderYearCode, lineNo});
@@ -143,23 +143,23 @@ void insertLines(const POPurchase& p) {
 void checkPOPurchase(POPurchase& p) {
     checkPurchase(p);
     if (p.orderNo <= 0)
-        throw PurchaseRefused("Record not found");
+        throw db::SaveRefused("Record not found");
     for (const PurchaseLine& l : p.lines)
         if (l.orderLineNo <= 0)
-            throw PurchaseRefused("Drug not found");
+            throw db::SaveRefused("Drug not found");
 }
 
 // An invoice number is entered once over the purchases against an order; checked again
 // under the header lock, so two counters entering one invoice store it once.
 void refuseTakenInvoice(const POPurchase& p, const Purchase& except) {
     if (!p.invoiceNo.trimmed().isEmpty() && poInvoiceTaken(p.invoiceNo, except))
-        throw PurchaseRefused("Invoice no Already in Exists");
+        throw db::SaveRefused("Invoice no Already in Exists");
 }
 
 // The goods of an order come from its supplier.
 void refuseOtherSupplier(const POPurchase& p, const PurchaseOrderHead& order) {
     if (p.supplierCode != order.supplierCode)
-        throw PurchaseRefused("Invalid supplier");
+        throw db::SaveRefused("Invalid supplier");
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ qint32 Save_NewPOPurchase(POPurchase& p) {
     const std::optional<PurchaseOrderHead> order =
         Load_PurchaseOrderHead(p.orderNo, p.orderCompanyCode, p.orderYearCode);
     if (!order || !order->open)
-        throw PurchaseRefused("The order is no longer pending, Please check");
+        throw db::SaveRefused("The order is no longer pending, Please check");
     refuseOtherSupplier(p, *order);
     refuseTakenInvoice(p, Purchase{});
     const qint32 payable = payableLedgerOf(p);

@@ -68,7 +68,7 @@ bool poInvoiceTaken(const QString& invoiceNo, const Purchase& except);
 // Saves a new purchase in one transaction: the number under the lock, header, lines, the
 // receipts on their order lines checked under the order's lock, the order closed when
 // nothing is left open on it, the stock, then the "Purchase" voucher.
-// Returns the number. Refused (PurchaseRefused, nothing written) as checkPurchase refuses,
+// Returns the number. Refused (db::SaveRefused, nothing written) as checkPurchase refuses,
 // for a line without its order line, an order no longer open, or a line above what its
 // order line has left.
 qint32 Save_NewPOPurchase(POPurchase& purchase);
@@ -82,7 +82,7 @@ bool Update_POPurchase(POPurchase& purchase);
 
 // Marks the purchase deleted, keeping its header and lines: its receipts come off the
 // order, which is pending again, its units leave the stock and its voucher is removed.
-// False when it is not there or already deleted; refused (StockRefused) when its units
+// False when it is not there or already deleted; refused (db::SaveRefused) when its units
 // were sold.
 bool Delete_POPurchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode);
 

@@ -34,14 +34,14 @@ void checkOrder(PurchaseOrder& o) {
                            {o.supplierCode})
                    .toInt() > 0;
     if (!supplierKnown)
-        throw PurchaseRefused("Invalid supplier");
+        throw db::SaveRefused("Invalid supplier");
     if (o.lines.empty())
-        throw PurchaseRefused("Drug detail not found");
+        throw db::SaveRefused("Drug detail not found");
     for (const OrderLine& l : o.lines) {
         if (l.orderRate <= Money())
-            throw PurchaseRefused("Purchase rate should be greaterthan zero");
+            throw db::SaveRefused("Purchase rate should be greaterthan zero");
         if (l.orderQty <= 0)
-            throw PurchaseRefused("Received quantity should be greaterthan zero");
+            throw db::SaveRefused("Received quantity should be greaterthan zero");
     }
 }
 
@@ -115,13 +115,13 @@ void keepReceipts(PurchaseOrder& o, std::map<qint32, StoredLine>& stored) {
         s.kept = true;
         l.receivedQty = s.line.receivedQty;
         if (const QString why = receiptRefusal(s.line, l); !why.isEmpty())
-            throw PurchaseRefused(why.toStdString());
+            throw db::SaveRefused(why);
     }
     for (const auto& [lineNo, s] : stored)
         if (!s.kept && s.line.receivedQty > 0)
-            throw PurchaseRefused(QStringLiteral("Goods are received against %1, its line cannot be removed")
+            throw db::SaveRefused(QStringLiteral("Goods are received against %1, its line cannot be removed")
                                       .arg(s.line.itemName)
-                                      .toStdString());
+                                      );
 }
 
 }  // namespace
@@ -199,7 +199,7 @@ bool Update_Order(PurchaseOrder& o) {
     const qint32 storedSupplier =
         db.scalar(QStringLiteral("SELECT Suppliercode FROM Phtr_PurchaseOrder WHERE ") + OrderKey, keyOf(o)).toInt();
     if (storedSupplier != o.supplierCode && !orderDeleteRefusal(o.orderNo, o.companyCode, o.yearCode).isEmpty())
-        throw PurchaseRefused(OrderTexts::ReceivedSupplier.toStdString());
+        throw db::SaveRefused(OrderTexts::ReceivedSupplier);
     for (const auto& [lineNo, s] : stored)
         if (!s.kept)
             db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseOrderDtl WHERE OrderLineno = ? AND ") + OrderKey,
@@ -237,7 +237,7 @@ bool Delete_Order(qint32 orderNo, qint16 companyCode, qint16 yearCode) {
     if (!orderExists(orderNo, companyCode, yearCode))
         return false;
     if (const QString why = orderDeleteRefusal(orderNo, companyCode, yearCode); !why.isEmpty())
-        throw PurchaseRefused(why.toStdString());
+        throw db::SaveRefused(why);
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseOrderDtl WHERE ") + OrderKey, key);
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseOrder WHERE ") + OrderKey, key);
     unit.commit();

@@ -54,7 +54,7 @@ QString orderDeleteRefusal(qint32 orderNo, qint16 companyCode, qint16 yearCode);
 // under the lock).
 qint32 nextOrderNo();
 
-// Save and change refuse (PurchaseRefused, nothing written) an order without supplier
+// Save and change refuse (db::SaveRefused, nothing written) an order without supplier
 // ("Invalid supplier") or lines ("Drug detail not found") and a line of no packs or of no
 // rate; the total and the number of items are those of the lines.
 //

@@ -120,7 +120,7 @@ void refuseBelowReturns(const Purchase& p, qint32 storedSupplier) {
     if (returned.empty())
         return;
     if (p.supplierCode != storedSupplier)
-        throw PurchaseRefused(PurchaseTexts::ReturnedSupplier.toStdString());
+        throw db::SaveRefused(PurchaseTexts::ReturnedSupplier);
     std::map<std::pair<qint32, QString>, qint64> sent, bought;
     for (const PurchaseLine& l : p.lines)
         bought[{l.itemCode, l.batch.trimmed().toUpper()}] += l.packing == 0 ? l.receivedQty : qint64(l.packing) * l.receivedQty;
@@ -132,7 +132,7 @@ void refuseBelowReturns(const Purchase& p, qint32 storedSupplier) {
         });
         const qint64 units = sent[{r.itemCode, r.batch.toUpper()}];
         if (line == p.lines.end() || bought[{r.itemCode, r.batch.toUpper()}] < units)
-            throw PurchaseRefused(PurchaseTexts::returnedBelow(r.itemName, r.batch, units).toStdString());
+            throw db::SaveRefused(PurchaseTexts::returnedBelow(r.itemName, r.batch, units));
     }
 }
 
@@ -165,7 +165,7 @@ std::vector<PurchaseLine> storedLines(qint32 purchaseNo, qint16 companyCode, qin
 // counters entering one invoice store it once.
 void refuseTakenInvoice(const Purchase& p) {
     if (invoiceTaken(p.supplierCode, p.invoiceNo, p))
-        throw PurchaseRefused("Invoice number already exists for this supplier, Please check");
+        throw db::SaveRefused("Invoice number already exists for this supplier, Please check");
 }
 
 // Takes the locks of a stored purchase (headers, lines) and reads its voucher number and
@@ -234,15 +234,15 @@ void refuseBelowPayments(bool againstOrder, qint32 billNo, qint16 companyCode, q
                          qint32 storedSupplier, const Purchase* changed) {
     const Money paid = paidOnBill(againstOrder, billNo, companyCode, yearCode);
     if (!paid.isZero() && (!changed || changed->isCash() || changed->supplierCode != storedSupplier))
-        throw PurchaseRefused(PurchaseTexts::paidOn(paid).toStdString());
+        throw db::SaveRefused(PurchaseTexts::paidOn(paid));
     if (!changed)
         return;
     const Money returned = returnedOnBill(againstOrder, billNo, companyCode, yearCode);
     const std::optional<Money> settled = paid.plus(returned);
     if (settled && changed->netAmount >= *settled)
         return;
-    throw PurchaseRefused(
-        (returned.isZero() ? PurchaseTexts::paidOn(paid) : PurchaseTexts::settledOn(paid, returned)).toStdString());
+    throw db::SaveRefused(
+        (returned.isZero() ? PurchaseTexts::paidOn(paid) : PurchaseTexts::settledOn(paid, returned)));
 }
 
 const QString PurchaseHeaderColumns = QStringLiteral(
@@ -314,7 +314,7 @@ void movePurchaseStock(const std::vector<PurchaseLine>& storedLines, qint32 stor
     for (const auto& [key, m] : moves)
         if (m.inNewLines && m.now > m.stored &&
             (m.now > MaxStockUnits || unitsInBatch(m.line) > MaxStockUnits - (m.now - m.stored)))
-            throw PurchaseRefused(PurchaseTexts::UnitsBeyondStock.toStdString());
+            throw db::SaveRefused(PurchaseTexts::UnitsBeyondStock);
     for (const auto& [key, m] : moves)
         if (m.stored > m.now)
             StockRecords::takePurchaseOut(m.line, m.stored - m.now);
@@ -330,15 +330,15 @@ qint32 payableLedgerOf(const Purchase& p) {
         dbConn().scalar(QStringLiteral("SELECT Ledgercode FROM Phma_Supplier WHERE Suppliercode = ?"), {p.supplierCode})
             .toInt();
     if (ledger <= 0)
-        throw PurchaseRefused("The supplier has no ledger account, Please check");
+        throw db::SaveRefused("The supplier has no ledger account, Please check");
     return ledger;
 }
 
 void checkPurchase(Purchase& p) {
     if (p.supplierCode <= 0)
-        throw PurchaseRefused("Invalid supplier");
+        throw db::SaveRefused("Invalid supplier");
     if (p.lines.empty())
-        throw PurchaseRefused("Drug detail not found");
+        throw db::SaveRefused("Drug detail not found");
     // The line checks the form makes, again here: a line of no or negative packs would
     // take units out of the stock instead of adding them.
     // A rate, MRP or VAT below 0 would post goods, VAT and a net the supplier never billed.
@@ -355,20 +355,20 @@ void checkPurchase(Purchase& p) {
         };
         for (const auto& [refused, text] : checks)
             if (refused)
-                throw PurchaseRefused(text);
+                throw db::SaveRefused(text);
         if (wideUnits(l) > MaxStockUnits)
-            throw PurchaseRefused(PurchaseTexts::UnitsBeyondStock.toStdString());
+            throw db::SaveRefused(PurchaseTexts::UnitsBeyondStock);
     }
     if (p.discount < Money())
-        throw PurchaseRefused(PurchaseTexts::DiscountBelowZero.toStdString());
+        throw db::SaveRefused(PurchaseTexts::DiscountBelowZero);
     if (p.discountOption.trimmed() == DiscountPercent && p.discount > Money::fromPaise(10000))
-        throw PurchaseRefused(PurchaseTexts::DiscountOverAll.toStdString());
+        throw db::SaveRefused(PurchaseTexts::DiscountOverAll);
     if (p.otherCharges < Money())
-        throw PurchaseRefused(PurchaseTexts::ChargesBelowZero.toStdString());
+        throw db::SaveRefused(PurchaseTexts::ChargesBelowZero);
     if (!workOutTotals(p))
-        throw PurchaseRefused(Money::totalTooLargeMessage().toStdString());
+        throw db::SaveRefused(Money::totalTooLargeMessage());
     if (p.netAmount < Money())
-        throw PurchaseRefused(PurchaseTexts::NetBelowZero.toStdString());
+        throw db::SaveRefused(PurchaseTexts::NetBelowZero);
 }
 
 QVariantList purchaseHeaderValues(const Purchase& p) {
@@ -557,7 +557,7 @@ bool Delete_Purchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode) {
     if (!saved)
         return false;
     if (!returnedLines(purchaseNo, companyCode, yearCode).empty())
-        throw PurchaseRefused(PurchaseTexts::ReturnedRemoval.toStdString());
+        throw db::SaveRefused(PurchaseTexts::ReturnedRemoval);
     refuseBelowPayments(false, purchaseNo, companyCode, yearCode, saved->second, nullptr);
     const std::vector<PurchaseLine> before = storedLines(purchaseNo, companyCode, yearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_PurchaseDetail WHERE Purchaseno = ? AND Companycode = ? AND Yearcode = ?"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "platform/db/SaveOutcome.h"
 #include "programs/pharmacy/documents/StockRecords.h"
 #include "runtime/Vouchers.h"
 
@@ -21,13 +22,6 @@ constexpr qint32 InputVat = 55;
 constexpr qint32 Charges = 25;  // other charges and rounding
 constexpr qint32 Discount = 57;
 }  // namespace PurchaseLedger
-
-// A purchase refused before anything is written; the text is what the user is told.
-class PurchaseRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    QString text() const { return QString::fromUtf8(what()); }
-};
 
 // The worked-out figures of a line: input VAT value, item total (with that VAT), the VAT
 // payable in its MRP and the sales rate of one unit.
@@ -204,7 +198,7 @@ qint32 Save_NewPurchase(Purchase& purchase);
 bool Update_Purchase(Purchase& purchase);
 
 // Removes the purchase with its lines and voucher and takes its units out of the stock.
-// False when it is not there; refused (StockRefused) when its units were sold.
+// False when it is not there; refused (db::SaveRefused) when its units were sold.
 bool Delete_Purchase(qint32 purchaseNo, qint16 companyCode, qint16 yearCode);
 
 // The stored purchase with its lines in order.

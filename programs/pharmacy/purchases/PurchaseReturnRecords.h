@@ -114,7 +114,7 @@ void countReturned(std::vector<PurchaseReturnLine>& lines, qint32 purchaseNo, qi
 // copies each from its purchase line, checks every drug and batch against what was bought
 // less the other returns (OverLimit), works the value out (ZeroValue when it is 0) and
 // takes the units out of the batch row of the drug, the purchase's supplier and the batch;
-// a batch that no longer holds them refuses (StockRefused, naming drug and batch). Refusals
+// a batch that no longer holds them refuses (db::SaveRefused, naming drug and batch). Refusals
 // are runtime::AppError with the text to show; nothing is written then.
 //
 // The value of a save or change must fit in the purchase's net amount less what is paid on

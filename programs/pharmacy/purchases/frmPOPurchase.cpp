@@ -163,12 +163,12 @@ POPurchase frmPOPurchase::purchaseOnForm() const {
 
 masters::SaveResult frmPOPurchase::saveDocument(qint32) {
     POPurchase p = purchaseOnForm();
-    return unlessRefused<PurchaseRefused, StockRefused>([&] { return SaveResult::saved(Save_NewPOPurchase(p)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewPOPurchase(p)); });
 }
 
 masters::SaveResult frmPOPurchase::updateDocument(qint32) {
     POPurchase p = purchaseOnForm();
-    return unlessRefused<PurchaseRefused, StockRefused>([&] { return SaveResult::savedIf(Update_POPurchase(p)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::savedIf(Update_POPurchase(p)); });
 }
 
 void frmPOPurchase::btnDeleteClicked() {
@@ -185,10 +185,10 @@ bool frmPOPurchase::confirmDelete() {
 }
 
 masters::SaveResult frmPOPurchase::deleteDocument(qint32) {
-    SaveResult removed = unlessRefused<PurchaseRefused, StockRefused>(
+    SaveResult removed = unlessRefused<db::SaveRefused>(
         [&] { return SaveResult::savedIf(Delete_POPurchase(mlngPurchaseno, mintCompanycode, mintYearcode)); });
     if (removed.kind() == SaveResult::Kind::NotFound)
-        throw PurchaseRefused("Nothing to delete");
+        throw db::SaveRefused("Nothing to delete");
     return removed;
 }
 

@@ -111,12 +111,12 @@ Purchase frmPurchase::purchaseOnForm() const {
 
 masters::SaveResult frmPurchase::saveDocument(qint32) {
     Purchase p = purchaseOnForm();
-    return unlessRefused<PurchaseRefused, StockRefused>([&] { return SaveResult::saved(Save_NewPurchase(p)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewPurchase(p)); });
 }
 
 masters::SaveResult frmPurchase::updateDocument(qint32) {
     Purchase p = purchaseOnForm();
-    return unlessRefused<PurchaseRefused, StockRefused>([&] { return SaveResult::savedIf(Update_Purchase(p)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::savedIf(Update_Purchase(p)); });
 }
 
 bool frmPurchase::confirmDelete() {
@@ -127,10 +127,10 @@ bool frmPurchase::confirmDelete() {
 }
 
 masters::SaveResult frmPurchase::deleteDocument(qint32 number) {
-    SaveResult removed = unlessRefused<PurchaseRefused, StockRefused>(
+    SaveResult removed = unlessRefused<db::SaveRefused>(
         [&] { return SaveResult::savedIf(Delete_Purchase(number, mintCompanycode, mintYearcode)); });
     if (removed.kind() == SaveResult::Kind::NotFound)
-        throw PurchaseRefused("Nothing to delete");
+        throw db::SaveRefused("Nothing to delete");
     return removed;
 }
 

@@ -490,12 +490,12 @@ bool frmPurchaseOrder::confirmSave() {
 
 masters::SaveResult frmPurchaseOrder::saveDocument(qint32) {
     PurchaseOrder o = orderOnForm();
-    return unlessRefused<PurchaseRefused>([&] { return SaveResult::saved(Save_NewOrder(o)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewOrder(o)); });
 }
 
 masters::SaveResult frmPurchaseOrder::updateDocument(qint32) {
     PurchaseOrder o = orderOnForm();
-    return unlessRefused<PurchaseRefused>([&] { return SaveResult::savedIf(Update_Order(o)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::savedIf(Update_Order(o)); });
 }
 
 void frmPurchaseOrder::btnDeleteClicked() {
@@ -532,7 +532,7 @@ masters::SaveResult frmPurchaseOrder::deleteDocument(qint32) {
             throw db::DbError(db::DbError::Kind::IntegrityViolation, QStringLiteral("Nothing to delete"));
         restAfterSave_ = true;  // the form rests after the delete as after a save
         return SaveResult::saved();
-    } catch (const PurchaseRefused& refused) {
+    } catch (const db::SaveRefused& refused) {
         // Goods received since the question: the order is kept, as a referenced row is.
         throw db::DbError(db::DbError::Kind::IntegrityViolation, refused.text());
     }

@@ -495,12 +495,12 @@ bool frmPurchaseRet::confirmSave() {
 
 masters::SaveResult frmPurchaseRet::saveDocument(qint32) {
     PurchaseReturn r = returnOnForm();
-    return unlessRefused<AppError, StockRefused>([&] { return SaveResult::saved(Save_NewPurchaseReturn(r)); });
+    return unlessRefused<AppError, db::SaveRefused>([&] { return SaveResult::saved(Save_NewPurchaseReturn(r)); });
 }
 
 masters::SaveResult frmPurchaseRet::updateDocument(qint32) {
     PurchaseReturn r = returnOnForm();
-    return unlessRefused<AppError, StockRefused>([&] { return SaveResult::savedIf(Update_PurchaseReturn(r)); });
+    return unlessRefused<AppError, db::SaveRefused>([&] { return SaveResult::savedIf(Update_PurchaseReturn(r)); });
 }
 
 void frmPurchaseRet::btnDeleteClicked() {

@@ -326,7 +326,7 @@ Refund refundOf(const SalesReturn& r) {
     if (bill->isInPatient()) {
         try {
             accounts::StayAccounts::refuseClosedStay(bill->ipNo);
-        } catch (const accounts::AccountRefused& e) {
+        } catch (const db::SaveRefused& e) {
             refuseDocument(e.text());
         }
         refund.ledger = accounts::StayAccounts::ledgerOf(bill->ipNo);
@@ -519,7 +519,7 @@ bool Delete_Return(qint32 returnNo, qint16 yearCode) {
         if (bill && bill->isInPatient()) {
             try {
                 accounts::StayAccounts::refuseClosedStay(bill->ipNo);
-            } catch (const accounts::AccountRefused& e) {
+            } catch (const db::SaveRefused& e) {
                 refuseDocument(e.text());
             }
         }

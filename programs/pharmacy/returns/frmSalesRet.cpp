@@ -423,7 +423,7 @@ void frmSalesRet::btnDelete_Click() {
                 Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
                 return;
             }
-        } catch (const StockRefused& e) {
+        } catch (const db::SaveRefused& e) {
             Messages::show(e.text(), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         } catch (const AppError& e) {

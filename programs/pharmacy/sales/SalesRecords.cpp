@@ -42,7 +42,7 @@ qint32 debitLedgerOf(const PharmaSale& sale) {
     accounts::StayAccounts::refuseClosedStay(sale.ipNo.trimmed());
     const qint32 ledger = accounts::StayAccounts::ledgerOf(sale.ipNo.trimmed());
     if (ledger <= 0)
-        throw accounts::AccountRefused(accounts::StayAccounts::NoLedger.toStdString());
+        throw db::SaveRefused(accounts::StayAccounts::NoLedger);
     return ledger;
 }
 

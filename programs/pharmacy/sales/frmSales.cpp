@@ -969,7 +969,7 @@ masters::SaveResult frmSales::deleteDocument(qint32 number) {
 // The refusals of the records code (its own checks, the stock, a closed stay), told under
 // the caption after the rollback.
 masters::SaveResult frmSales::unlessRefusedSale(const std::function<SaveResult()>& save) {
-    return unlessRefused<InvalidCallRefusal, StockRefused, accounts::AccountRefused>(save, {.title = Notice::Title::Caption});
+    return unlessRefused<InvalidCallRefusal, db::SaveRefused>(save, {.title = Notice::Title::Caption});
 }
 
 // A saved or changed bill is told under the caption.

@@ -11,7 +11,7 @@
 
 using namespace tervian;
 using namespace tervian::admin;
-using masters::RecordsOutcome;
+using db::SaveOutcome;
 using runtime::loginContext;
 
 namespace {
@@ -36,14 +36,14 @@ protected:
 TEST_F(SettingsRecordsTest, TheCompanyNameIsRequiredAndAMissingCompanyIsNotFound) {
     CompanyInformation company;
     company.name = "New Lab";
-    EXPECT_EQ(saveCompanyInformation(company).kind(), RecordsOutcome::Kind::NotFound);
+    EXPECT_EQ(saveCompanyInformation(company).kind(), SaveOutcome::Kind::NotFound);
 
     db().exec("INSERT INTO lab_Company (Companycode, Companyname) VALUES (1, 'City Lab')");
     company.name = "  ";
-    const RecordsOutcome refused = saveCompanyInformation(company);
-    ASSERT_EQ(refused.kind(), RecordsOutcome::Kind::Refused);
+    const SaveOutcome refused = saveCompanyInformation(company);
+    ASSERT_EQ(refused.kind(), SaveOutcome::Kind::Refused);
     EXPECT_EQ(refused.text(), "Company Name is Mandatory");
-    EXPECT_EQ(refused.entry(), 0);
+    EXPECT_EQ(refused.field(), "TxtCompName");
     EXPECT_EQ(readCompanyInformation()->name, "City Lab") << "a refusal stores nothing";
 
     company.name = " Central Lab ";
@@ -89,17 +89,17 @@ TEST_F(SettingsRecordsTest, ALongFooterRefusesTheWholeReportSettings) {
     const struct {
         QString report, invoice;
         const char* refusal;
-        int entry;
+        const char* field;
     } cases[] = {
-        {tooLong, "short", "Report Footer can hold at most 2000 characters", 0},
-        {"short", tooLong, "Invoice Footer can hold at most 2000 characters", 1},
+        {tooLong, "short", "Report Footer can hold at most 2000 characters", "txtreportFooter"},
+        {"short", tooLong, "Invoice Footer can hold at most 2000 characters", "txtInvoiceFooter"},
     };
     for (const auto& c : cases) {
         const ReportSettings settings{{{"txtreportFooter", c.report, options::Report}}, c.report, c.invoice, true};
-        const RecordsOutcome refused = saveReportSettings(settings);
-        ASSERT_EQ(refused.kind(), RecordsOutcome::Kind::Refused);
+        const SaveOutcome refused = saveReportSettings(settings);
+        ASSERT_EQ(refused.kind(), SaveOutcome::Kind::Refused);
         EXPECT_EQ(refused.text(), c.refusal);
-        EXPECT_EQ(refused.entry(), c.entry);
+        EXPECT_EQ(refused.field(), c.field);
         EXPECT_TRUE(options::readOptions(options::Report).isEmpty()) << "a refusal stores nothing";
         EXPECT_EQ(db().scalar("SELECT LabInvioceFooterMsg FROM SETTINGS").toString(), "kept");
     }

@@ -235,23 +235,22 @@ TEST(UserWorker, SavesUsers) {
 // to, and nothing of the user is written.
 TEST_F(UserRecordsTest, TheSaveRefusesAnEntryItCannotStore) {
     const qint32 nurse = insertUser(entry("nurse", "p", {3}));
-    using Entry = UserRefusal::Entry;
     struct Case {
         const char* name;
         const char* login;
         const char* password;
         qint16 type;
-        Entry entry;
+        QString entry;
         const char* text;
     };
     const Case cases[] = {
-        {"  ", "clerk", "p", 2, Entry::Name, "Name should not be blank"},
-        {"CLERK#1", "clerk", "p", 2, Entry::Name, nullptr},
-        {"CLERK", " ", "p", 2, Entry::Login, "Login name should not be blank"},
-        {"CLERK", "cl@rk", "p", 2, Entry::Login, nullptr},
-        {"CLERK", "clerk", " ", 2, Entry::Password, "Login password should not be blank"},
-        {"CLERK", "clerk", "p", 0, Entry::Type, "Select the user type (Admin or User) and save again."},
-        {"CLERK", " NURSE ", "p", 2, Entry::Login, "Login name already exists"},
+        {"  ", "clerk", "p", 2, "txtName", "Name should not be blank"},
+        {"CLERK#1", "clerk", "p", 2, "txtName", nullptr},
+        {"CLERK", " ", "p", 2, "txtLogin", "Login name should not be blank"},
+        {"CLERK", "cl@rk", "p", 2, "txtLogin", nullptr},
+        {"CLERK", "clerk", " ", 2, "txtPassword", "Login password should not be blank"},
+        {"CLERK", "clerk", "p", 0, "cboUser", "Select the user type (Admin or User) and save again."},
+        {"CLERK", " NURSE ", "p", 2, "txtLogin", "Login name already exists"},
     };
     for (const Case& c : cases) {
         UserEntry user = entry(c.login, c.password, {3});
@@ -260,19 +259,19 @@ TEST_F(UserRecordsTest, TheSaveRefusesAnEntryItCannotStore) {
         try {
             insertUser(user);
             ADD_FAILURE() << "stored " << c.name << " / " << c.login;
-        } catch (const UserRefused& refused) {
-            EXPECT_EQ(refused.refusal().entry, c.entry) << c.name << " / " << c.login;
+        } catch (const db::SaveRefused& refused) {
+            EXPECT_EQ(refused.field(), c.entry) << c.name << " / " << c.login;
             if (c.text) {
-                EXPECT_EQ(refused.refusal().text, QString::fromLatin1(c.text));
+                EXPECT_EQ(refused.text(), QString::fromLatin1(c.text));
             }
         }
         // A change of another user is held to the same rules (a password may stay untyped).
         user.code = AdministratorCode;
         user.modules = {9};
-        if (c.entry == Entry::Password) {
+        if (c.entry == "txtPassword") {
             EXPECT_TRUE(updateUser(user, true));
         } else {
-            EXPECT_THROW(updateUser(user, true), UserRefused) << c.name << " / " << c.login;
+            EXPECT_THROW(updateUser(user, true), db::SaveRefused) << c.name << " / " << c.login;
         }
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user").toInt(), 2);
@@ -288,7 +287,7 @@ TEST_F(UserRecordsTest, TwoDesksCannotStoreOneLoginName) {
         c.exec("INSERT INTO Adm_user (Usercode, Username, Loginname, Password, Usertype, Activeflag) "
                "VALUES (2, 'NURSE', 'nurse', '', 2, 1)");
     });
-    EXPECT_THROW(insertUser(entry("Nurse", "p", {3})), UserRefused);
+    EXPECT_THROW(insertUser(entry("Nurse", "p", {3})), db::SaveRefused);
     EXPECT_EQ(desk.finish(), "");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'nurse' OR Loginname = 'Nurse'").toInt(),
               1);

@@ -35,7 +35,7 @@ TEST_F(CompanyRecordsTest, EachRuleRefusesAtItsFieldAndStoresNothing) {
         SCOPED_TRACE(book.table.toStdString());
         CompanyEntry first;
         first.name = "CITY HOSPITAL";
-        const RecordsOutcome added = addCompany(book, first);
+        const db::SaveOutcome added = addCompany(book, first);
         ASSERT_TRUE(added.isSaved());
         EXPECT_EQ(added.number(), 1);
 
@@ -45,13 +45,13 @@ TEST_F(CompanyRecordsTest, EachRuleRefusesAtItsFieldAndStoresNothing) {
             const char* mobile;
             const char* email;
             QString refusal;
-            int field;
+            QString field;
         } cases[] = {
-            {"  ", "", "", "", "Company should not be blank", CompanyNameField},
-            {"LAKE", "04.84", "", "", "Invalid phone no: .", CompanyPhoneField},
-            {"LAKE", "", "98x", "", "Invalid mobile no: x", CompanyMobileField},
-            {"LAKE", "", "", "a#b@x.in", "Email should not contain invalid characters: #", CompanyEmailField},
-            {" city hospital ", "", "", "", book.duplicateText, CompanyNameField},
+            {"  ", "", "", "", "Company should not be blank", CompanyFields::Name},
+            {"LAKE", "04.84", "", "", "Invalid phone no: .", CompanyFields::Phone},
+            {"LAKE", "", "98x", "", "Invalid mobile no: x", CompanyFields::Mobile},
+            {"LAKE", "", "", "a#b@x.in", "Email should not contain invalid characters: #", CompanyFields::Email},
+            {" city hospital ", "", "", "", book.duplicateText, CompanyFields::Name},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
@@ -60,16 +60,16 @@ TEST_F(CompanyRecordsTest, EachRuleRefusesAtItsFieldAndStoresNothing) {
             entry.phone = c.phone;
             entry.mobile = c.mobile;
             entry.email = c.email;
-            QList<RecordsOutcome> outcomes{addCompany(book, entry)};
-            if (c.field != CompanyNameField || !c.refusal.contains("exists")) {
+            QList<db::SaveOutcome> outcomes{addCompany(book, entry)};
+            if (c.field != CompanyFields::Name || !c.refusal.contains("exists")) {
                 CompanyEntry change = entry;  // the same rules for a change
                 change.code = 1;
                 outcomes.append(changeCompany(book, change));
             }
-            for (const RecordsOutcome& refused : outcomes) {
-                ASSERT_EQ(refused.kind(), RecordsOutcome::Kind::Refused);
+            for (const db::SaveOutcome& refused : outcomes) {
+                ASSERT_EQ(refused.kind(), db::SaveOutcome::Kind::Refused);
                 EXPECT_EQ(refused.text(), c.refusal);
-                EXPECT_EQ(refused.entry(), c.field);
+                EXPECT_EQ(refused.field(), c.field);
             }
             EXPECT_EQ(companies(book.table), 1) << "a refusal adds nothing";
             EXPECT_EQ(name(book.table, 1), "CITY HOSPITAL") << "and changes nothing";
@@ -79,10 +79,10 @@ TEST_F(CompanyRecordsTest, EachRuleRefusesAtItsFieldAndStoresNothing) {
         CompanyEntry gone;
         gone.code = 9;
         gone.name = "GONE";
-        const RecordsOutcome missing = changeCompany(book, gone);
-        ASSERT_EQ(missing.kind(), RecordsOutcome::Kind::Refused);
+        const db::SaveOutcome missing = changeCompany(book, gone);
+        ASSERT_EQ(missing.kind(), db::SaveOutcome::Kind::Refused);
         EXPECT_EQ(missing.text(), "Invalid Company code");
-        EXPECT_EQ(missing.entry(), CompanyCodeField);
+        EXPECT_EQ(missing.field(), CompanyFields::Code);
 
         // A company keeps its own name in other letters; the next is numbered on.
         CompanyEntry own;
@@ -105,7 +105,7 @@ TEST_F(CompanyRecordsTest, AChangeIsCopiedOnlyWhereTheCodeStands) {
     entry.code = 1;
     entry.name = "CITY CARE";
     QStringList missing;
-    const RecordsOutcome saved = changeCompany(hospitalCompanies(), entry,
+    const db::SaveOutcome saved = changeCompany(hospitalCompanies(), entry,
                                                {{"lab_Company", "Lab"}, {"Pharma_Company", "Pharma"}}, &missing);
     ASSERT_TRUE(saved.isSaved());
     EXPECT_EQ(missing, QStringList{"Pharma"});

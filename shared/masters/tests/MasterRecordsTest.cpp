@@ -57,7 +57,7 @@ TEST_F(MasterRecordsTest, ASaveIsRefusedWholeByEachOfItsRules) {
         MasterTable table;
         MasterEntry entry;
         MasterOwnRows ownRows;
-        MasterOutcome::Kind kind;
+        db::SaveOutcome::Kind kind;
         MasterRefusal why;
     };
     MasterTable needsCode = cities();
@@ -65,22 +65,22 @@ TEST_F(MasterRecordsTest, ASaveIsRefusedWholeByEachOfItsRules) {
     MasterEntry goneCode = change(1, "OTTAPALAM");
     goneCode.codeShown = 77;
     const Case cases[] = {
-        {"a name another row holds, in other letters", cities(), city("palakkad"), {}, MasterOutcome::Kind::Refused,
+        {"a name another row holds, in other letters", cities(), city("palakkad"), {}, db::SaveOutcome::Kind::Refused,
          MasterRefusal::NameTaken},
-        {"a change to another row's name", cities(), change(0, "PALAKKAD"), {}, MasterOutcome::Kind::Refused,
+        {"a change to another row's name", cities(), change(0, "PALAKKAD"), {}, db::SaveOutcome::Kind::Refused,
          MasterRefusal::NameTaken},
-        {"a change whose code is gone", needsCode, goneCode, {}, MasterOutcome::Kind::Refused,
+        {"a change whose code is gone", needsCode, goneCode, {}, db::SaveOutcome::Kind::Refused,
          MasterRefusal::CodeMissing},
         {"own rows that refuse", cities(), city("SHORNUR"), [](qint32) { return false; },
-         MasterOutcome::Kind::Refused, MasterRefusal::OwnRows},
-        {"a change of a row removed meanwhile", cities(), change(55, "CHITTUR"), {}, MasterOutcome::Kind::NotFound,
+         db::SaveOutcome::Kind::Refused, MasterRefusal::OwnRows},
+        {"a change of a row removed meanwhile", cities(), change(55, "CHITTUR"), {}, db::SaveOutcome::Kind::NotFound,
          MasterRefusal::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const MasterOutcome outcome = saveMasterRow(c.table, c.entry, {}, c.ownRows);
-        EXPECT_EQ(outcome.kind, c.kind);
-        EXPECT_EQ(outcome.why, c.why);
+        const db::SaveOutcome outcome = saveMasterRow(c.table, c.entry, {}, c.ownRows);
+        EXPECT_EQ(outcome.kind(), c.kind);
+        EXPECT_EQ(outcome.reason<MasterRefusal>(), c.why);
         EXPECT_EQ(cityRows(), before) << "nothing stored";
         EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_City WHERE Cityname = 'PALAKKAD' AND Citycode = 1"), 1);
     }
@@ -88,8 +88,8 @@ TEST_F(MasterRecordsTest, ASaveIsRefusedWholeByEachOfItsRules) {
     // A new row needs the code-0 row: without it nothing is stored.
     db().exec("DELETE FROM Gen_Area WHERE Areacode = 0");
     db().exec("DELETE FROM Gen_City WHERE Citycode = 0");
-    const MasterOutcome missing = saveMasterRow(cities(), city("SHORNUR"), {}, {});
-    EXPECT_EQ(missing.why, MasterRefusal::CodeMissing);
+    const db::SaveOutcome missing = saveMasterRow(cities(), city("SHORNUR"), {}, {});
+    EXPECT_EQ(missing.reason<MasterRefusal>(), MasterRefusal::CodeMissing);
     EXPECT_EQ(cityRows(), before);
 }
 
@@ -98,12 +98,12 @@ TEST_F(MasterRecordsTest, ASaveTakesTheNextCodeKeepsOneDefaultAndWritesItsOwnRow
     addStateAndCity(true);
     db().exec("UPDATE Gen_City SET Isdefault = 1 WHERE Citycode = 1");
     qint32 ownCode = -1;
-    const MasterOutcome saved = saveMasterRow(cities(), city("SHORNUR", true), {}, [&](qint32 code) {
+    const db::SaveOutcome saved = saveMasterRow(cities(), city("SHORNUR", true), {}, [&](qint32 code) {
         ownCode = code;
         return true;
     });
     ASSERT_TRUE(saved.isSaved());
-    EXPECT_EQ(saved.code, 2);
+    EXPECT_EQ(saved.number(), 2);
     EXPECT_EQ(ownCode, 2);
     EXPECT_EQ(count("SELECT Isdefault FROM Gen_City WHERE Citycode = 1"), 0) << "one default";
     EXPECT_EQ(count("SELECT Isdefault FROM Gen_City WHERE Citycode = 2"), 1);
@@ -112,8 +112,8 @@ TEST_F(MasterRecordsTest, ASaveTakesTheNextCodeKeepsOneDefaultAndWritesItsOwnRow
     // A change keeps its own name and its code; the numbering the master keeps itself is used.
     EXPECT_TRUE(saveMasterRow(cities(), change(2, "Shornur"), {}, {}).isSaved());
     EXPECT_EQ(db().scalar("SELECT Cityname FROM Gen_City WHERE Citycode = 2").toString(), "Shornur");
-    const MasterOutcome own = saveMasterRow(cities(), city("CHITTUR"), [] { return 40; }, {});
-    EXPECT_EQ(own.code, 40);
+    const db::SaveOutcome own = saveMasterRow(cities(), city("CHITTUR"), [] { return 40; }, {});
+    EXPECT_EQ(own.number(), 40);
 }
 
 TEST_F(MasterRecordsTest, ADeleteIsRefusedWhileRowsNameTheCodeAndTakesItsOwnRowsWithIt) {
@@ -128,20 +128,20 @@ TEST_F(MasterRecordsTest, ADeleteIsRefusedWhileRowsNameTheCodeAndTakesItsOwnRows
     EXPECT_TRUE(masterReferenced(states, 1));
 
     // The master's own look first, then the database's.
-    MasterOutcome outcome = deleteMasterRow(states, 1, {}, {}, {});
-    EXPECT_EQ(outcome.why, MasterRefusal::Referenced);
+    db::SaveOutcome outcome = deleteMasterRow(states, 1, {}, {}, {});
+    EXPECT_EQ(outcome.reason<MasterRefusal>(), MasterRefusal::Referenced);
     MasterTable unlooked = states;
     unlooked.references.clear();
     outcome = deleteMasterRow(unlooked, 1, {}, {}, {});
-    EXPECT_EQ(outcome.why, MasterRefusal::ReferencedRow);
+    EXPECT_EQ(outcome.reason<MasterRefusal>(), MasterRefusal::ReferencedRow);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_State WHERE Statecode = 1"), 1);
 
     // The master's own look replaces the table's; own rows that refuse keep the row.
     db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (2, 'GOA')");
     outcome = deleteMasterRow(states, 2, {}, [](qint32 code) { return code == 2; }, {});
-    EXPECT_EQ(outcome.why, MasterRefusal::Referenced);
+    EXPECT_EQ(outcome.reason<MasterRefusal>(), MasterRefusal::Referenced);
     outcome = deleteMasterRow(states, 2, {}, [](qint32) { return false; }, [](qint32) { return false; });
-    EXPECT_EQ(outcome.why, MasterRefusal::OwnRows);
+    EXPECT_EQ(outcome.reason<MasterRefusal>(), MasterRefusal::OwnRows);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_State WHERE Statecode = 2"), 1);
     bool ownRan = false;
     outcome = deleteMasterRow(states, 2, {}, {}, [&](qint32) { return ownRan = true; });
@@ -153,7 +153,7 @@ TEST_F(MasterRecordsTest, ADeleteIsRefusedWhileRowsNameTheCodeAndTakesItsOwnRows
     states.references.clear();
     EXPECT_TRUE(deleteMasterRow(states, 9, {}, {}, {}).isSaved());
     states.deleteNeedsRow = true;
-    EXPECT_EQ(deleteMasterRow(states, 9, {}, {}, {}).kind, MasterOutcome::Kind::NotFound);
+    EXPECT_EQ(deleteMasterRow(states, 9, {}, {}, {}).kind(), db::SaveOutcome::Kind::NotFound);
 }
 
 TEST_F(MasterRecordsTest, DoctorRowsAndTheChargesSeries) {

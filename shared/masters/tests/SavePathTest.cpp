@@ -2,8 +2,12 @@
 // refusal is told at its field, a failure is told and nothing is taken for saved.
 #include "shared/masters/SaveResult.h"
 
+#include "platform/db/SaveOutcome.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Form.h"
+#include "runtime/LoginContext.h"
 #include "testing/ScriptedMessages.h"
+#include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
 #include <QLineEdit>
@@ -14,6 +18,7 @@
 using namespace tervian;
 using masters::Notice;
 using masters::SaveResult;
+using tervian::testing::ScriptedMessages;
 
 namespace {
 
@@ -83,4 +88,73 @@ TEST(SavePathTest, ChecksTheFieldsTellsARefusalAtItsFieldAndAFailure) {
     EXPECT_FALSE(failed.has_value());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured")) << messages.last().text.toStdString();
+}
+
+namespace {
+
+class SaveOutcomeBridgeTest : public tervian::testing::DatabaseTest {
+protected:
+    int templates() { return db().scalar("SELECT COUNT(*) FROM COMMASTER").toInt(); }
+    // A records save as an area writes one: a row written, then a rule deep inside the
+    // transaction that refuses the whole.
+    static void writeThenRefuse(const QString& field) {
+        db::Database& db = runtime::dbConn();
+        db::Transaction unit(db);
+        db.exec("INSERT INTO COMMASTER (ComCode, ComType, ComText) VALUES (?, ?, ?)", {1, 2, "Dear <Patient Name>"});
+        [&] { throw db::SaveRefused("Enter the other", field); }();
+        unit.commit();
+    }
+};
+
+}  // namespace
+
+// The records answer without a widget; the window finds the field by its control name (or
+// by the name it maps), tells the text as it words its notices, and a refusal thrown from
+// inside the transaction leaves nothing written.
+TEST_F(SaveOutcomeBridgeTest, TellsTheRecordsOutcomeAtTheFieldItNamesAndRollsAThrownRefusalBack) {
+    ScriptedMessages messages;
+    Window window;
+    window.show();
+    const Notice critical{{}, Notice::Title::Caption, ui::Messages::Icon::Critical};
+    const struct {
+        const char* what;
+        std::function<db::SaveOutcome()> save;
+        masters::Telling told;
+        SaveResult::Kind kind;
+        QString text, title;
+        QLineEdit* Window::*field;
+    } cases[] = {
+        {"a refusal at a control found by its name", [] { return db::SaveOutcome::refused("Enter the other", "txtOther"); },
+         {.refusal = critical}, SaveResult::Kind::Refused, "Enter the other", "Plain", &Window::other},
+        {"a refusal at a control the window names otherwise", [] { return db::SaveOutcome::refused("Enter the name", "Name"); },
+         {.fields = {{"Name", nullptr}}}, SaveResult::Kind::Refused, "Enter the name", "", &Window::name},
+        {"not found, told in the window's words", [] { return db::SaveOutcome::notFound(); },
+         {.notFound = {"The slip was removed at another counter", Notice::Title::Caption, ui::Messages::Icon::Critical}},
+         SaveResult::Kind::NotFound, "The slip was removed at another counter", "Plain", nullptr},
+        {"a refusal thrown from inside the transaction",
+         [] {
+             writeThenRefuse("txtOther");
+             return db::SaveOutcome::saved(1);
+         },
+         {.refusal = critical}, SaveResult::Kind::Refused, "Enter the other", "Plain", &Window::other},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& [name, control] : c.told.fields)
+            control = window.name;
+        messages.clear();
+        window.setFocus();
+        const std::optional<SaveResult> result = masters::runSave(window, "frmPlain", "cmdSave_Click", c.save, c.told);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->kind(), c.kind);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().text, c.text);
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(messages.last().title, c.title);
+        }
+        if (c.field) {
+            EXPECT_EQ(window.focusWidget(), window.*c.field);
+        }
+        EXPECT_EQ(templates(), 0) << "nothing of a refused save is kept";
+    }
 }

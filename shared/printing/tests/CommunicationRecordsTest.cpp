@@ -17,7 +17,7 @@
 
 using namespace tervian;
 using namespace tervian::printing;
-using masters::RecordsOutcome;
+using db::SaveOutcome;
 
 namespace {
 
@@ -41,8 +41,8 @@ TEST_F(CommunicationRecordsTest, AnEmptyOrOpenTemplateIsRefusedAndATemplateIsSto
     } refused[] = {{"   ", NoMessageToUpdate}, {"Dear <Patient Name", PlaceholderUnclosed}, {"a > b <", PlaceholderUnclosed}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);
-        const RecordsOutcome outcome = saveMessageText(1, 2, c.text);
-        ASSERT_EQ(outcome.kind(), RecordsOutcome::Kind::Refused);
+        const SaveOutcome outcome = saveMessageText(1, 2, c.text);
+        ASSERT_EQ(outcome.kind(), SaveOutcome::Kind::Refused);
         EXPECT_EQ(outcome.text(), c.refusal);
         EXPECT_EQ(rows("COMMASTER"), 0) << "a refusal stores nothing";
     }

@@ -84,7 +84,7 @@ protected:
     QString refusal(const std::function<void()>& work) {
         try {
             work();
-        } catch (const ip::StayRefused& refused) {
+        } catch (const db::SaveRefused& refused) {
             return refused.text();
         }
         return QString();

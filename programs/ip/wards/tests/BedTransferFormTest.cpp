@@ -147,7 +147,7 @@ TEST_F(BedTransferFormTest, AFinallyBilledStayIsNotOfferedAndMovesNoMore) {
     try {
         ip::StayRecords::transfer(move);
         ADD_FAILURE() << "a billed stay was moved";
-    } catch (const ip::StayRefused& refused) {
+    } catch (const db::SaveRefused& refused) {
         EXPECT_EQ(refused.text(), ip::StayRecords::FinallyBilled);
     }
     // A cancelled bill opens the stay again.

@@ -79,7 +79,7 @@ protected:
     QString refusal(const std::function<void()>& work) {
         try {
             work();
-        } catch (const ip::StayRefused& refused) {
+        } catch (const db::SaveRefused& refused) {
             return refused.text();
         }
         return QString();
@@ -291,16 +291,16 @@ TEST_F(WardsTest, TwoCountersAtOnceOneWinsTheOtherIsTold) {
 TEST_F(WardsTest, APlaceThatNoLongerHoldsIsRefusedInsideTheSave) {
     TERVIAN_REQUIRE_ENGINE();
     twoWardsFourBeds();
-    using Field = ip::StayRefused::Field;
-    const auto refused = [](const std::function<void()>& work) -> std::pair<QString, Field> {
+    namespace Field = ip::StayFields;
+    const auto refused = [](const std::function<void()>& work) -> std::pair<QString, QString> {
         try {
             work();
-        } catch (const ip::StayRefused& refusal) {
+        } catch (const db::SaveRefused& refusal) {
             return {refusal.text(), refusal.field()};
         }
-        return {QString(), Field::None};
+        return {QString(), QString()};
     };
-    EXPECT_EQ(ip::StayRecords::placeFault(1, 2), Field::None);
+    EXPECT_EQ(ip::StayRecords::placeFault(1, 2), QString());
     EXPECT_EQ(ip::StayRecords::placeFault(9, 2), Field::Ward);
     EXPECT_EQ(ip::StayRecords::placeFault(2, 1), Field::Bed);
     EXPECT_TRUE(ip::StayRecords::hasVacantBed(2));
@@ -309,7 +309,7 @@ TEST_F(WardsTest, APlaceThatNoLongerHoldsIsRefusedInsideTheSave) {
     const int ledgers = count("SELECT COUNT(*) FROM Acc_Ledger");
     const struct {
         int ward, bed;
-        Field field;
+        QString field;
     } admissions[] = {{9, 1, Field::Ward}, {2, 1, Field::Bed}};
     for (const auto& c : admissions) {
         ip::AdmissionEntry e = entry(11, c.bed);
@@ -339,7 +339,7 @@ TEST_F(WardsTest, APlaceThatNoLongerHoldsIsRefusedInsideTheSave) {
     const struct {
         int ward, bed;
         QString text;
-        Field field;
+        QString field;
     } transfers[] = {{9, 3, ip::StayRecords::InvalidTransferWard, Field::Ward},
                      {1, 3, ip::StayRecords::InvalidTransferBed, Field::Bed}};
     for (const auto& c : transfers) {

@@ -445,7 +445,7 @@ TEST_F(InvoiceRecordsTest, AnInPatientsDocumentsAreRefusedOnceTheStaysFinalBillI
     const auto refusal = [](const std::function<void()>& work) {
         try {
             work();
-        } catch (const accounts::AccountRefused& refused) {
+        } catch (const db::SaveRefused& refused) {
             return refused.text();
         }
         return QString();

@@ -440,7 +440,7 @@ TEST_F(PaymentTest, APayAmountIsNeverNegativeNorAboveItsBalance) {
     payment.paymentDate = QDate::currentDate();
     payment.totalAmount = Money::fromPaise(60000);
     payment.lines.push_back({0, 7, 24, {}, {}, {}, {}, Money::fromPaise(60000)});
-    EXPECT_THROW(savePayment(payment), PaymentRefused);
+    EXPECT_THROW(savePayment(payment), db::SaveRefused);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);
     // A laboratory removed since it was picked: told as the window tells it, nothing stored.
     payment.labCode = 99;
@@ -449,8 +449,9 @@ TEST_F(PaymentTest, APayAmountIsNeverNegativeNorAboveItsBalance) {
     try {
         savePayment(payment);
         ADD_FAILURE() << "paid a laboratory that is not there";
-    } catch (const PaymentRefused& refused) {
-        EXPECT_EQ(refused.message(), "Invalid Lab");
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), "Invalid Lab");
+        EXPECT_EQ(refused.field(), "txtSuppliername");
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);
     EXPECT_EQ(amounts(24, 7), (QStringList{"0.00", "500.00"}));

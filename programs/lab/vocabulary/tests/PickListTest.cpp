@@ -3,7 +3,7 @@
 
 #include "programs/lab/vocabulary/PickListRecords.h"
 #include "programs/lab/vocabulary/VocabularyMasters.h"
-#include "shared/lab/LabRefused.h"
+#include "platform/db/SaveOutcome.h"
 #include "programs/lab/vocabulary/frmpicklist.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
@@ -175,8 +175,8 @@ TEST_F(PickListTest, TheRecordsSaveRefusesWhatWouldHarmTheStoredListsAndStoresNo
     const auto refusal = [](const lab::PickList& list, bool replacing) -> QString {
         try {
             lab::savePickList(list, replacing);
-        } catch (const lab::LabRefused& refused) {
-            return refused.message() + " @" + refused.field();
+        } catch (const db::SaveRefused& refused) {
+            return refused.text() + " @" + refused.field();
         }
         return "saved";
     };

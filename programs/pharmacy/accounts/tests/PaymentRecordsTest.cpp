@@ -141,7 +141,7 @@ TEST_F(PaymentRecordsTest, RefusedPaymentsWriteNothing) {
         try {
             Save_NewPayment(p);
             ADD_FAILURE() << "saved: " << c.told;
-        } catch (const PaymentRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), c.told);
         }
     }
@@ -151,7 +151,7 @@ TEST_F(PaymentRecordsTest, RefusedPaymentsWriteNothing) {
     try {
         Save_NewPayment(blank);
         ADD_FAILURE() << "saved a cheque without its number";
-    } catch (const PaymentRefused& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(e.text(), "Cheque No is Empty");
     }
     EXPECT_EQ(everything(), 0);
@@ -207,7 +207,7 @@ TEST_F(PaymentRecordsTest, TwoCountersPayingTheLastBalanceAtOnceOneIsTold) {
         try {
             Save_NewPayment(p);
             ADD_FAILURE() << "the bill was paid twice";
-        } catch (const PaymentRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), "Invoice D-5 has only 0.00 left to pay now, Please check");
         }
         EXPECT_EQ(other.finish(), "");
@@ -252,7 +252,7 @@ TEST_F(PaymentRecordsTest, APaymentWaitsForAReturnBeingSavedAndReadsIt) {
         try {
             Save_NewPayment(p);
             ADD_FAILURE() << "the bill was paid above what the return left";
-        } catch (const PaymentRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), "Invoice D-5 has only 937.00 left to pay now, Please check");
         }
         EXPECT_EQ(other.finish(), "");
@@ -270,7 +270,7 @@ TEST_F(PaymentRecordsTest, APaymentWhoseTotalIsBeyondMoneyIsRefused) {
     try {
         Save_NewPayment(p);
         ADD_FAILURE() << "a total beyond Money was saved";
-    } catch (const PaymentRefused& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(e.text(), db::Money::totalTooLargeMessage());
     }
     EXPECT_EQ(everything(), 0);

@@ -71,7 +71,7 @@ TEST_F(ReceiptRecordsTest, SaveChangeAndDeleteMoveTheDueAndTheVoucher) {
 
     // One paisa more than the bill has open is refused, and the change before it stands.
     changed.lines[0].amountReceived = rupees("110.01");
-    EXPECT_THROW(Update_Receipt(changed), ReceiptRefused);
+    EXPECT_THROW(Update_Receipt(changed), db::SaveRefused);
     EXPECT_EQ(dueReceived(1), "110.00");
     EXPECT_EQ(voucherLines(vchNo).size(), 2);
 
@@ -96,7 +96,7 @@ TEST_F(ReceiptRecordsTest, LinesOfNothingAreLeftOutAndTheRestNumberedWithoutGaps
     EXPECT_EQ(voucherLines(voucherOf(1)), (QStringList{"8 Dr. 85.50 0.00", "37 Cr. 0.00 85.50"}));
     // Two lines on one bill are checked together against its balance.
     PharmaReceipt twice = cashReceipt({{1, "50.00"}, {1, "40.00"}});
-    EXPECT_THROW(Save_NewReceipt(twice), ReceiptRefused);
+    EXPECT_THROW(Save_NewReceipt(twice), db::SaveRefused);
     EXPECT_EQ(dueReceived(1), "25.50");
 }
 
@@ -124,7 +124,7 @@ TEST_F(ReceiptRecordsTest, ARefusedReceiptWritesNothing) {
         try {
             Save_NewReceipt(r);
             ADD_FAILURE() << c.name << " was saved";
-        } catch (const ReceiptRefused& refused) {
+        } catch (const db::SaveRefused& refused) {
             EXPECT_EQ(refused.text(), c.told) << c.name;
         }
     }
@@ -210,7 +210,7 @@ TEST_F(ReceiptRecordsTest, TwoCountersReceivingOneBillsLastDueOneWinsTheOtherIsT
             try {
                 Save_NewReceipt(ours);
                 ADD_FAILURE() << "both received the same due";
-            } catch (const ReceiptRefused& refused) {
+            } catch (const db::SaveRefused& refused) {
                 EXPECT_EQ(refused.text(), OverBalance);
             }
         }
@@ -259,7 +259,7 @@ TEST_F(ReceiptRecordsTest, AReceiptOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRef
     try {
         Save_NewReceipt(r);
         ADD_FAILURE() << "stored beside the final bill";
-    } catch (const ReceiptRefused& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(e.text(), accounts::StayAccounts::FinalBillMade);
     }
     EXPECT_EQ(finalBill->finish(), "");

@@ -41,11 +41,7 @@ protected:
             save();
         } catch (const runtime::AppError& e) {
             return e.description();
-        } catch (const ReceiptRefused& e) {
-            return e.text();
-        } catch (const StockRefused& e) {
-            return e.text();
-        } catch (const accounts::AccountRefused& e) {
+        } catch (const db::SaveRefused& e) {
             return e.text();
         }
         return {};

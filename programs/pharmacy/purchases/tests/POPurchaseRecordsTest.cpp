@@ -64,7 +64,7 @@ TEST_F(POPurchaseRecordsTest, ALineMayReceiveWhatItsOrderLineHasLeft) {
     try {
         Save_NewPOPurchase(over);
         FAIL() << "saved 7 on a line with 6 left";
-    } catch (const PurchaseRefused& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(e.text(), "Received Qty should be with in Order Qty, Quantity left = 6");
     }
     POPurchase changed = shown;
@@ -109,13 +109,13 @@ TEST_F(POPurchaseRecordsTest, AReceiptRaisesOnlyItsOwnOrderLine) {
         try {
             Save_NewPOPurchase(refused);
             ADD_FAILURE() << "saved: " << c.text;
-        } catch (const PurchaseRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), c.text);
         }
     }
     POPurchase moved = *Load_POPurchase(p.purchaseNo, 1, 24);
     moved.supplierCode = 2;
-    EXPECT_THROW(Update_POPurchase(moved), PurchaseRefused);
+    EXPECT_THROW(Update_POPurchase(moved), db::SaveRefused);
     EXPECT_EQ(written(), before);
     EXPECT_EQ(order(), "0 2 0 pending 1");
 }
@@ -176,7 +176,7 @@ TEST_F(POPurchaseRecordsTest, TwoCountersReceivingTheLastPacksAtOnceOneWins) {
         try {
             Save_NewPOPurchase(mine);
             FAIL() << "both counters received the last packs";
-        } catch (const PurchaseRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), "Received Qty should be with in Order Qty, Quantity left = 0");
         }
         EXPECT_EQ(other.finish(), "");
@@ -252,14 +252,14 @@ TEST_F(POPurchaseRecordsTest, APaidPurchaseIsNeitherLoweredBelowItsPaymentsNorRe
         try {
             Update_POPurchase(*changed);
             ADD_FAILURE() << "a paid bill was changed";
-        } catch (const PurchaseRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), refusal);
         }
     }
     try {
         Delete_POPurchase(p.purchaseNo, 1, 24);
         ADD_FAILURE() << "a paid bill was removed";
-    } catch (const PurchaseRefused& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(e.text(), refusal);
     }
     EXPECT_EQ(written(), before);
@@ -283,7 +283,7 @@ TEST_F(POPurchaseRecordsTest, OfTwoCountersEnteringOneInvoiceOneSavesIt) {
         try {
             Save_NewPOPurchase(mine);
             ADD_FAILURE() << "both counters stored invoice SAME-1";
-        } catch (const PurchaseRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), "Invoice no Already in Exists");
         }
         EXPECT_EQ(other.finish(), "");

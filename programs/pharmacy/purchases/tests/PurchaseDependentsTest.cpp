@@ -43,12 +43,10 @@ protected:
     static QString refusalOf(const std::function<void()>& work) {
         try {
             work();
-        } catch (const PurchaseRefused& e) {
+        } catch (const db::SaveRefused& e) {
             return e.text();
         } catch (const runtime::AppError& e) {
             return e.description();
-        } catch (const StockRefused& e) {
-            return e.text();
         }
         return {};
     }

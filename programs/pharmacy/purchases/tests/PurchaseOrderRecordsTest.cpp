@@ -62,7 +62,7 @@ protected:
     QString refusalOf(const std::function<void()>& work) {
         try {
             work();
-        } catch (const PurchaseRefused& e) {
+        } catch (const db::SaveRefused& e) {
             return e.text();
         }
         return {};

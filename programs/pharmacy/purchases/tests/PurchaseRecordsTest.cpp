@@ -190,7 +190,7 @@ TEST_F(PurchaseRecordsTest, VouchersOfCashAndCreditPurchasesBalance) {
     const int before = everything();
     Purchase orphan = thousand("Credit");
     orphan.supplierCode = NoLedgerSupplier;
-    EXPECT_THROW(Save_NewPurchase(orphan), PurchaseRefused);
+    EXPECT_THROW(Save_NewPurchase(orphan), db::SaveRefused);
     EXPECT_EQ(everything(), before);
 }
 
@@ -241,7 +241,7 @@ TEST_F(PurchaseRecordsTest, APurchaseStocksItsBatchesInUnitsAtUnitPrices) {
         try {
             Save_NewPurchase(again);
             ADD_FAILURE() << "saved: " << c.text.toStdString();
-        } catch (const PurchaseRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), c.text);
         }
     }
@@ -265,7 +265,7 @@ TEST_F(PurchaseRecordsTest, AChangeMovesTheDifferenceAndADeleteTakesTheUnitsOut)
     try {
         Update_Purchase(shown);
         FAIL() << "the change took out units that were sold";
-    } catch (const StockRefused& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(e.text(), "Only 5 of PARACETAMOL 500 batch P1 left in stock");
     }
     EXPECT_EQ(stock(batchRow), 5);
@@ -281,7 +281,7 @@ TEST_F(PurchaseRecordsTest, AChangeMovesTheDifferenceAndADeleteTakesTheUnitsOut)
     // The supplier changes: once the sale is undone, the units move to that supplier's row.
     shown.supplierCode = NoLedgerSupplier;
     shown.lines.pop_back();
-    EXPECT_THROW(Update_Purchase(shown), StockRefused);
+    EXPECT_THROW(Update_Purchase(shown), db::SaveRefused);
     StockRecords::putBackUnits(batchRow, 25);
     ASSERT_TRUE(Update_Purchase(shown));
     EXPECT_EQ(stock(batchRow), 0);
@@ -296,7 +296,7 @@ TEST_F(PurchaseRecordsTest, ADeleteTakesTheUnitsAndTheVoucherOut) {
     Save_NewPurchase(p);
     const qint32 batchRow = stockOf(Paracetamol, "P1");
     StockRecords::takeUnits(batchRow, 1);
-    EXPECT_THROW(Delete_Purchase(p.purchaseNo, 1, 24), StockRefused);
+    EXPECT_THROW(Delete_Purchase(p.purchaseNo, 1, 24), db::SaveRefused);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher"), 1) << "a refused delete keeps the purchase whole";
     EXPECT_TRUE(Load_Purchase(p.purchaseNo, 1, 24).has_value());
 
@@ -339,7 +339,7 @@ TEST_F(PurchaseRecordsTest, ADeleteAndASaleOfTheLastUnitsAtOnceNeverGoBelowZero)
         try {
             Delete_Purchase(p.purchaseNo, 1, 24);
             FAIL() << "the delete took out sold units";
-        } catch (const StockRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), "Only 0 of PARACETAMOL 500 batch P1 left in stock");
         }
         EXPECT_EQ(counter.finish(), "");

@@ -24,7 +24,7 @@ protected:
             work();
         } catch (const runtime::AppError& e) {
             return e.description();
-        } catch (const StockRefused& e) {
+        } catch (const db::SaveRefused& e) {
             return e.text();
         }
         return {};
@@ -105,7 +105,7 @@ TEST_F(PurchaseReturnRecordsTest, ASaveStoresTheLinesWithUnitsAndTakesThemOutOfT
     try {
         Delete_Purchase(purchaseNo, 1, 24);
         ADD_FAILURE() << "a purchase with a return was deleted";
-    } catch (const PurchaseRefused& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(e.text(), PurchaseTexts::ReturnedRemoval);
     }
     EXPECT_TRUE(Load_Purchase(purchaseNo, 1, 24));

@@ -78,7 +78,7 @@ protected:
             save();
         } catch (const runtime::AppError& e) {
             return e.description();
-        } catch (const StockRefused& e) {
+        } catch (const db::SaveRefused& e) {
             return e.text();
         }
         return {};

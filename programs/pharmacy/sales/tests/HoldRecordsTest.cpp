@@ -185,7 +185,7 @@ TEST_F(HoldRecordsTest, AReceivedBatchIsFoundAgainOrAdded) {
     r.batch = "R2";
     EXPECT_NE(StockRecords::receiveBatch(r), first);
     StockRecords::takeUnits(first, 14);
-    EXPECT_THROW(StockRecords::takeUnits(first, 1), StockRefused);
+    EXPECT_THROW(StockRecords::takeUnits(first, 1), db::SaveRefused);
     StockRecords::putBackUnits(first, 2);
     EXPECT_EQ(stock(first), 2);
 }

@@ -166,7 +166,7 @@ TEST_F(SalesRecordsTest, AnInPatientsBillNeedsAnOpenStayWithALedger) {
     try {
         Save_NewSale(bill, 0);
         FAIL() << "a stay without its ledger took a bill";
-    } catch (const accounts::AccountRefused& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(e.text(), accounts::StayAccounts::NoLedger);
     }
     db().exec("UPDATE IP_Admission SET Ledgercode = ?", {AdmissionLedger});
@@ -176,8 +176,8 @@ TEST_F(SalesRecordsTest, AnInPatientsBillNeedsAnOpenStayWithALedger) {
     PharmaSale later = cashBill({line(a, 1)});
     later.patientType = "IP";
     later.ipNo = ipNo;
-    EXPECT_THROW(Save_NewSale(later, 0), accounts::AccountRefused);
-    EXPECT_THROW(Delete_Sale(bill.salesCode, 24), accounts::AccountRefused) << "the final bill counted it";
+    EXPECT_THROW(Save_NewSale(later, 0), db::SaveRefused);
+    EXPECT_THROW(Delete_Sale(bill.salesCode, 24), db::SaveRefused) << "the final bill counted it";
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales"), 1);
     EXPECT_EQ(stock(a), 18);
 }
@@ -203,7 +203,7 @@ TEST_F(SalesRecordsTest, AChangeMovesTheStockByTheDifferenceAndADeleteRestoresIt
 
     shown.lines = {line(a, 8), line(b, 6)};
     shown.totalAmt = shown.netAmt = shown.amountReceived = rupees("140");
-    EXPECT_THROW(Update_Sale(shown, 0), StockRefused);
+    EXPECT_THROW(Update_Sale(shown, 0), db::SaveRefused);
     EXPECT_EQ(stock(b), 0) << "a refused change moves nothing";
 
     ASSERT_TRUE(Delete_Sale(bill.salesCode, 24));
@@ -225,7 +225,7 @@ TEST_F(SalesRecordsTest, ASaleBeyondTheStockOrOthersHoldsIsRefusedWhole) {
     try {
         Save_NewSale(bill, 0);
         FAIL() << "sold units another bill holds";
-    } catch (const StockRefused& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(e.text(), "Only 1 of COUGH SYRUP batch C7 left in stock");
     }
     EXPECT_EQ(stock(a), 20);
@@ -305,7 +305,7 @@ TEST_F(SalesRecordsTest, TwoSavesOverLapsedHoldsSellTheLastUnitOnce) {
         try {
             Save_NewSale(bill, 2);
             FAIL() << "the unit was sold twice";
-        } catch (const StockRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), "Only 0 of PARACETAMOL 500 batch P9 left in stock");
         }
         EXPECT_EQ(other.finish(), "");
@@ -407,7 +407,7 @@ TEST_F(SalesRecordsTest, ABillOnAStayWhoseFinalBillIsBeingMadeWaitsAndIsRefused)
         try {
             c.save();
             ADD_FAILURE() << "stored beside the final bill";
-        } catch (const accounts::AccountRefused& e) {
+        } catch (const db::SaveRefused& e) {
             EXPECT_EQ(e.text(), accounts::StayAccounts::FinalBillMade);
         }
         EXPECT_EQ(finalBill->finish(), "");
