@@ -253,6 +253,25 @@ inline void runBound(QSqlQuery& q, const QVariantList& values) {
         throw std::runtime_error(q.lastError().text().toStdString());
 }
 
+// The registration's check, in its number's round trip, that a new patient's picked
+// blood group, occupation, doctor and department are there (the suite's own statement).
+// Binds the four codes in that order; each column of its row is a count.
+inline const char* const PickedMastersSql =
+    "SELECT (SELECT COUNT(*) FROM Gen_BloodGroup WHERE BloodGroupcode = ?), "
+    "(SELECT COUNT(*) FROM Gen_Occupation WHERE Occupationcode = ?), "
+    "(SELECT COUNT(*) FROM Gen_Doctor WHERE Doctorcode = ?), "
+    "(SELECT COUNT(*) FROM Gen_DrDept WHERE DrDeptcode = ?)";
+
+// True when every count of the check's row is above 0.
+inline bool mastersThere(QSqlQuery& there) {
+    if (!there.next())
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (there.value(i).toInt() <= 0)
+            return false;
+    return true;
+}
+
 // A statement of the bare side as the engine takes it fastest: on SQLite prepared once on
 // the driver's handle; on PostgreSQL the connection's own prepared statement, its values
 // bound beside it (the Qt driver would write them into the text of an EXECUTE each time).

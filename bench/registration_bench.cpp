@@ -74,7 +74,9 @@ double recordsRate(int registrations) {
     timer.start();
     for (int i = 0; i < registrations; ++i) {
         const PatientParticulars p = particulars(i);
-        PatientRecords::saveNewPatient(p, false, VisitDetails::of(p, false, false));
+        const SaveOutcome saved = PatientRecords::saveNewPatient(p, false, VisitDetails::of(p, false, false));
+        if (saved.missing != PickedMaster::None || saved.patientCode <= 0)
+            throw std::runtime_error("the registration was refused: it saved nothing");
     }
     return bench::perSecond(registrations, timer);
 }
@@ -117,8 +119,12 @@ double bareRate(db::Database& db, int registrations) {
         if (!lockPatient.isEmpty())
             batch.push_back({lockPatient, {}});
         batch.push_back({maxPatient, {}});
+        batch.push_back({QString::fromLatin1(bench::PickedMastersSql),
+                         {p.bloodGroupCode, p.occupationCode, p.doctorCode, p.drDeptCode}});
         std::vector<QSqlQuery> read = db.execTogether(batch);
-        const int code = first(read.back()) + 1;
+        if (!bench::mastersThere(read.back()))
+            throw std::runtime_error("a picked master is not there");
+        const int code = first(read[read.size() - 2]) + 1;
         batch = {{insertPatient,
                   {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
                    p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
@@ -150,6 +156,11 @@ bool runEngine(const char* name, const Options& o) {
     db::Database& db = *ctx.DbConn;
     runtime::Create_DefaultMasters();
     db.exec(QStringLiteral("INSERT INTO Gen_Title (Titlecode, Titledesc, IsDefault) VALUES (1, 'Mr.', 1)"));
+    // The doctors and the department the registrations pick.
+    db.exec(QStringLiteral("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, 'GENERAL MEDICINE')"));
+    for (int d = 1; d <= 5; ++d)
+        db.exec(QStringLiteral("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (?, ?)"),
+                {d, QStringLiteral("DOCTOR %1").arg(d)});
     generatePatients(db, o.patients);
     const double goal = db.engine() == db::Engine::Postgres ? 0.95 : 0.9;
 

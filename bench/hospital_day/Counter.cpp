@@ -240,7 +240,10 @@ class SuiteSaver : public Saver {
 public:
     void registerNew(int counter, int index) override {
         const registration::PatientParticulars p = newPatient(counter, index);
-        registration::PatientRecords::saveNewPatient(p, false, registration::VisitDetails::of(p, false, false));
+        const registration::SaveOutcome saved =
+            registration::PatientRecords::saveNewPatient(p, false, registration::VisitDetails::of(p, false, false));
+        if (saved.missing != registration::PickedMaster::None || saved.patientCode <= 0)
+            throw std::runtime_error("the registration was refused: it saved nothing");
     }
     void followUp(int patient) override {
         registration::VisitDetails v;
@@ -339,7 +342,18 @@ public:
     void registerNew(int counter, int index) override {
         const registration::PatientParticulars p = newPatient(counter, index);
         db::Transaction unit(db_);
-        const int code = nextTogether({}, "Gen_Patient", maxPatient_, {});
+        // The patient's number with the check of the masters picked, as the records send them.
+        std::vector<db::Database::Statement> numbered;
+        if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
+            numbered.push_back({sql, {}});
+        numbered.push_back({maxPatient_, {}});
+        numbered.push_back({QString::fromLatin1(bench::PickedMastersSql),
+                            {p.bloodGroupCode, p.occupationCode, p.doctorCode, p.drDeptCode}});
+        std::vector<QSqlQuery> read = db_.execTogether(numbered);
+        if (!bench::mastersThere(read.back()))
+            throw std::runtime_error("a picked master is not there");
+        QSqlQuery& largest = read[read.size() - 2];
+        const int code = (largest.next() ? largest.value(0).toInt() : 0) + 1;
         const VisitNumbers numbers = numberVisit(
             {{InsertPatient,
               {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob, p.occupationCode,
