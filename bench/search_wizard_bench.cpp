@@ -62,7 +62,7 @@ const char* const LastNames[] = {"Abraham", "Antony", "Babu", "Chacko", "D'Souza
 // letters), last name and mobile number; the name carries the suite's index on its capitals.
 void generatePatients(const db::Database& db, int patients) {
     db.exec(QStringLiteral("CREATE TABLE bench_Patient (Patientcode INTEGER PRIMARY KEY, Patientname VARCHAR(60),"
-                           " Lastname VARCHAR(30), MobileNo VARCHAR(15), Activeflag SMALLINT)"));
+                           " Lastname VARCHAR(30), MobileNo VARCHAR(15), Activeflag SMALLINT, IsCompany SMALLINT)"));
     db.exec(QStringLiteral("CREATE TABLE bench_Name (Kind SMALLINT, Position INTEGER, Name VARCHAR(30),"
                            " PRIMARY KEY (Kind, Position))"));
     int position = 0;
@@ -74,16 +74,18 @@ void generatePatients(const db::Database& db, int patients) {
     const int firstCount = int(std::size(FirstNames));
     const int lastCount = int(std::size(LastNames));
     db.exec(QStringLiteral(
-                "INSERT INTO bench_Patient (Patientcode, Patientname, Lastname, MobileNo, Activeflag) "
+                "INSERT INTO bench_Patient (Patientcode, Patientname, Lastname, MobileNo, Activeflag, IsCompany) "
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                 "SELECT i, CASE WHEN i % 17 = 0 THEN UPPER(f.Name || ' ' || l.Name)"
                 " WHEN i % 13 = 0 THEN LOWER(f.Name || ' ' || l.Name) ELSE f.Name || ' ' || l.Name END,"
-                " l.Name, '9' || CAST(400000000 + i AS VARCHAR(12)), CASE WHEN i % 47 = 0 THEN 0 ELSE 1 END "
+                " l.Name, '9' || CAST(400000000 + i AS VARCHAR(12)), CASE WHEN i % 47 = 0 THEN 0 ELSE 1 END,"
+                " CASE WHEN i % 29 = 0 THEN 1 ELSE 0 END "
                 "FROM n JOIN bench_Name f ON f.Kind = 1 AND f.Position = i % ? "
                 "JOIN bench_Name l ON l.Kind = 2 AND l.Position = (i / ?) % ?"),
             {patients, firstCount, firstCount, lastCount});
-    // As the suite's patients' name index: the name's capitals, then the code.
-    db.exec(QStringLiteral("CREATE INDEX ix_bench_patient_name ON bench_Patient (%1, Patientcode)")
+    // As the suite's patients' name index: the name's capitals, then the code, then the two
+    // marks the search filters on (so that a count reads the index alone).
+    db.exec(QStringLiteral("CREATE INDEX ix_bench_patient_name ON bench_Patient (%1, Patientcode, Activeflag, IsCompany)")
                 .arg(db::Dialect::caseKey(QStringLiteral("Patientname"))));
     db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE bench_Patient"));
 }
@@ -141,7 +143,8 @@ private:
 };
 
 const QString Query = QStringLiteral(
-    "SELECT Patientcode, Patientname, Lastname, MobileNo FROM bench_Patient WHERE Activeflag = 1");
+    "SELECT Patientcode, Patientname, Lastname, MobileNo FROM bench_Patient "
+    "WHERE Activeflag = 1 AND (IsCompany = 0 OR IsCompany IS NULL)");
 
 // The prefixes searched: one to five letters, then a longer one across the blank.
 const QStringList Prefixes = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("mar"),
