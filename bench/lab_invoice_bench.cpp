@@ -1,9 +1,9 @@
 // Saving a laboratory invoice: five test lines and a new patient, one transaction each,
 // as the invoice form's Save does it. Both sides run the same statements in the same round
-// trips: the invoice number taken from the series' counter row in one statement (which
-// moves the counter on), then the invoice and its lines with the lock of Gen_Patient and
-// the read of the top of its key, then the patient and its code in the invoice with the
-// commit. The suite goes through saveNewInvoice, the bare engine through the same
+// trips: the lock of Gen_Patient, the read of the top of its key and the invoice number
+// taken from the series' counter row (one statement, which moves the counter on) in one
+// round trip, then the invoice and its lines, the patient and its code in the invoice
+// with the commit. The suite goes through saveNewInvoice, the bare engine through the same
 // statements on the connection, in alternated rounds; the ratio's goal is 0.5 or more.
 //
 //   tervian-bench-lab-invoice [--invoices N]
@@ -74,7 +74,7 @@ double recordsRate(int count) {
 }
 
 double bareRate(db::Database& db, int count) {
-    QSqlQuery counter = bench::prepared(db, bench::labSeriesTakeSql(db, "LABInvoice", "InvoiceNo"));
+    const QString takeNumber = bench::labSeriesTakeSql(db, "LABInvoice", "InvoiceNo");
     const QString largestPatient = bench::largestNumberSql(db, "Gen_Patient", "Patientcode", false);
     const QString insertPatient = QStringLiteral(
         "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, Areacode, Phoneno, "
@@ -99,18 +99,25 @@ double bareRate(db::Database& db, int count) {
     for (int i = 0; i < count; ++i) {
         const Invoice inv = invoice(i);
         db::Transaction unit(db);
-        bench::runBound(counter, {1, 1, 1, 1, 1, 101});
-        if (!counter.next())
+        // As the records send them: the patient table's lock, the read of its largest code
+        // and the invoice's number together; the invoice, its lines, the patient and the
+        // invoice's reference to it with the commit.
+        std::vector<db::Database::Statement> numbered;
+        if (!lockPatient.isEmpty())
+            numbered.push_back({lockPatient, {}});
+        numbered.push_back({largestPatient, {}});
+        numbered.push_back({takeNumber, {1, 1, 1, 1, 1, 101}});
+        std::vector<QSqlQuery> read = db.execTogether(numbered);
+        QSqlQuery& largest = read[read.size() - 2];
+        const int patient = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        if (!read.back().next())
             throw std::runtime_error("the invoice series has no row");
-        const int no = counter.value(0).toInt();
-        counter.finish();
+        const int no = read.back().value(0).toInt();
+        read.clear();
         Money total;
         for (const InvoiceLine& l : inv.lines)
             total += l.TestRate;
         const Money due = total - inv.Rcvdamount;
-        // As the records send them: the invoice and its lines with the patient table's lock
-        // and the read of its largest code, then the patient and the invoice's reference to
-        // it with the commit.
         std::vector<db::Database::Statement> rows{
             {insertHeader,
              {no, no, today, 0, inv.PatientName, inv.PatientAGE, inv.PatientSex, inv.DoctorName, total.toVariant(),
@@ -122,14 +129,9 @@ double bareRate(db::Database& db, int count) {
             lines.push_back({no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
                              l.Rate1.toVariant(), today});
         db::Database::addRows(rows, linesHead, lineValues, lines);
-        if (!lockPatient.isEmpty())
-            rows.push_back({lockPatient, {}});
-        rows.push_back({largestPatient, {}});
-        std::vector<QSqlQuery> read = db.execTogether(rows);
-        const int patient = (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
-        read.clear();
-        db.sendWithNext({{insertPatient, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today, today}},
-                         {invoicePatient, {patient, 1, 1, no}}});
+        rows.push_back({insertPatient, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today, today}});
+        rows.push_back({invoicePatient, {patient, 1, 1, no}});
+        db.sendWithNext(rows);
         unit.commit();
     }
     return bench::perSecond(count, timer);

@@ -405,7 +405,19 @@ public:
         const lab::Invoice inv = day::labInvoice(counter, index);
         const QString by = lab::labContext().CreatedByText;
         db::Transaction unit(db_);
-        const int no = value(takeInvoiceNo_, {1, year(), 1, year(), year(), 101});
+        // The patient table's lock and number, then the series' number, in one round trip,
+        // as the records take them; the rows, the patient and its reference with the commit.
+        std::vector<db::Database::Statement> numbered;
+        if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
+            numbered.push_back({sql, {}});
+        numbered.push_back({maxPatient_, {}});
+        numbered.push_back({takeInvoiceNoSql_, {1, year(), 1, year(), year(), 101}});
+        std::vector<QSqlQuery> read = db_.execTogether(numbered);
+        QSqlQuery& largest = read[read.size() - 2];
+        const int patient = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        if (!read.back().next())
+            throw std::runtime_error("the invoice series has no row");
+        const int no = read.back().value(0).toInt();
         Money total;
         for (const lab::InvoiceLine& l : inv.lines)
             total += lab::testAmount(l.TestRate, l.Quantity).value_or(Money());
@@ -433,15 +445,13 @@ public:
                              l.rate2.toVariant(), by, today(), by, today()});
         }
         db::Database::addRows(rows, insertInvoiceLineHead_, insertInvoiceLineRow_, lines);
-        // The series' counter was moved on to the number as it was taken. The new patient
-        // last, as the records write it: the invoice's rows travel with the patient
-        // table's lock and number, the patient with the invoice's reference after them.
-        const int patient = nextTogether(std::move(rows), "Gen_Patient", maxPatient_, {});
-        db_.sendWithNext({{lab::newPatientStatement(),
-                           {patient, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
-                            inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
-                            inv.MobileNo.trimmed(), user(), today(), user(), today()}},
-                          {lab::invoicePatientStatement(), {patient, 1, year(), no}}});
+        // The series' counter was moved on to the number as it was taken.
+        rows.push_back({lab::newPatientStatement(),
+                        {patient, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
+                         inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
+                         inv.MobileNo.trimmed(), user(), today(), user(), today()}});
+        rows.push_back({lab::invoicePatientStatement(), {patient, 1, year(), no}});
+        db_.sendWithNext(rows);
         unit.commit();
         return no;
     }
@@ -890,7 +900,7 @@ private:
         "Nooftimes, LineAmount, MinAmount) VALUES ");
     const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
-    QSqlQuery takeInvoiceNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo"));
+    const QString takeInvoiceNoSql_ = bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo");
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
     const QString insertInvoiceLineHead_ = QStringLiteral(
         "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "

@@ -11,8 +11,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <cstdio>
@@ -41,39 +39,27 @@ void saveWithTheSuite(int documents) {
     }
 }
 
-// The same work straight on the driver: the engine's own row lock on one counter. The
-// statements run on the connection's own handle, which carries the functions the
-// tables' indexes use.
+// The same work straight on the engine: its own row lock on one counter, taken and moved
+// in one statement, then the insert, each on the engine's own prepared statement
+// (BareStatement), in the round trips the suite makes (begin, number, insert, commit).
 void saveBare(int documents, const QString& insertSql) {
-    const bool sqlite = dbConn().engine() == db::Engine::Sqlite;
-    QSqlDatabase raw = dbConn().handle();
-    QSqlQuery q(raw);
-    const auto run = [&](const QString& sql) {
-        if (!q.exec(sql))
-            throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
-    };
-    QSqlQuery take(raw);
-    take.prepare(sqlite ? QStringLiteral("SELECT Currentvalue FROM bench_counter WHERE Id = 1")
-                        : QStringLiteral("SELECT Currentvalue FROM bench_counter WHERE Id = 1 FOR UPDATE"));
-    QSqlQuery move(raw);
-    move.prepare(QStringLiteral("UPDATE bench_counter SET Currentvalue = ? WHERE Id = 1"));
-    QSqlQuery insert(raw);
-    if (!insert.prepare(insertSql))
-        throw std::runtime_error(insert.lastError().text().toStdString());
+    db::Database& db = dbConn();
+    BareStatement take(db, QStringLiteral("UPDATE bench_counter SET Currentvalue = Currentvalue + 1 WHERE Id = 1 "
+                                          "RETURNING Currentvalue"));
+    BareStatement insert(db, insertSql);
     const int values = int(insertSql.count(QLatin1Char('?')));
     for (int i = 0; i < documents; ++i) {
-        run(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-        if (!take.exec() || !take.next())
-            throw std::runtime_error(take.lastError().text().toStdString());
-        const int next = take.value(0).toInt() + 1;
-        take.finish();
-        move.addBindValue(next);
-        insert.addBindValue(Year);
+        db::Transaction unit(db);
+        QSqlQuery& taken = take.run({});
+        if (!taken.next())
+            throw std::runtime_error("bare save failed: no counter");
+        const int next = taken.value(0).toInt();
+        taken.finish();
+        QVariantList row{Year};
         for (int v = 1; v < values; ++v)
-            insert.addBindValue(next);
-        if (!move.exec() || !insert.exec())
-            throw std::runtime_error("bare save failed");
-        run(QStringLiteral("COMMIT"));
+            row << next;
+        insert.run(row);
+        unit.commit();
     }
 }
 

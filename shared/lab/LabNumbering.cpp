@@ -72,23 +72,42 @@ QString largestRecorded(db::Database& db, const LabSeries* series, QVariantList&
     return QStringLiteral("(SELECT MAX(n) FROM (SELECT %1 AS n) r)").arg(parts.join(QStringLiteral(" AS n UNION ALL SELECT ")));
 }
 
-// Moves the year's counter of the series on to the next number and returns it; nothing
-// when the year has no row. The row stays locked until the saving transaction ends.
-std::optional<qint64> takeNext(db::Database& db, qint32 formId, const LabSeries* series) {
+// The statement that moves the year's counter of the series on to the next number and
+// returns it (no row when the year has none). The row stays locked until the saving
+// transaction ends.
+db::Database::Statement takingNext(db::Database& db, qint32 formId, const LabSeries* series) {
     QVariantList largestValues;
     const QString largest = QStringLiteral("COALESCE(%1, 0)").arg(largestRecorded(db, series, largestValues));
     const QString current = QStringLiteral("COALESCE(Currentvalue, 0)");
-    const QVariantList values = largestValues + largestValues + QVariantList{loginContext().YearCode, formId};
-    QSqlQuery taken = db.exec(QStringLiteral("UPDATE Lab_Serialkey SET Currentvalue = CASE WHEN %1 > %2 THEN %1 + 1 "
-                                             "ELSE %2 + 1 END WHERE Yearcode = ? AND Formid = ? RETURNING Currentvalue")
-                                  .arg(largest, current),
-                              values);
+    return {QStringLiteral("UPDATE Lab_Serialkey SET Currentvalue = CASE WHEN %1 > %2 THEN %1 + 1 "
+                           "ELSE %2 + 1 END WHERE Yearcode = ? AND Formid = ? RETURNING Currentvalue")
+                .arg(largest, current),
+            largestValues + largestValues + QVariantList{loginContext().YearCode, formId}};
+}
+
+std::optional<qint64> takenNext(QSqlQuery& taken) {
     if (!taken.next())
         return std::nullopt;
     return wholeNumber(taken.value(0));
 }
 
+std::optional<qint64> takeNext(db::Database& db, qint32 formId, const LabSeries* series) {
+    const db::Database::Statement taking = takingNext(db, formId, series);
+    QSqlQuery taken = db.exec(taking.sql, taking.values);
+    return takenNext(taken);
+}
+
 }  // namespace
+
+db::Database::Statement serialKeyTaking(qint32 formId) {
+    return takingNext(dbConn(), formId, findLabSeries(formId));
+}
+
+qint32 Take_SerialKey(qint32 formId, QSqlQuery& taken) {
+    if (const std::optional<qint64> next = takenNext(taken))
+        return nextOf(*next - 1);
+    return Take_SerialKey(formId);
+}
 
 qint32 Take_SerialKey(qint32 formId) {
     db::Database& db = dbConn();

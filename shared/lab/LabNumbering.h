@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/Database.h"
+
+#include <QSqlQuery>
 #include <QtGlobal>
 
 namespace tervian::lab {
@@ -14,6 +17,12 @@ namespace tervian::lab {
 // shown, nothing is written. (runtime::Get_SerialKey only reads a counter of
 // Phma_Serialkey, moves nothing and gives 0 for a year without its row.)
 qint32 Take_SerialKey(qint32 formId);
+// The same inside a save, in two halves, so that the number travels with other statements
+// of the save in one round trip: the statement that takes it (run inside the saving
+// transaction, after the locks the save takes first), then the number from its result
+// (a year without its row gets it made and the number taken then).
+db::Database::Statement serialKeyTaking(qint32 formId);
+qint32 Take_SerialKey(qint32 formId, QSqlQuery& taken);
 
 // Sets the series' counter of the current year to the value (the number just used),
 // adding the year's row when there is none.

@@ -120,17 +120,18 @@ void insertLines(const std::vector<QVariantList>& rows) {
 // gives the invoice the code. The invoice's own statements still to be sent go first, in
 // the round trip that takes the patient table and reads its largest code; the patient's
 // row and the invoice's reference to it then go together, with the save's commit.
-void savePatient(Invoice& inv, std::vector<db::Database::Statement> invoiceRows) {
-    const qint32 code = runtime::Get_MaxNo(std::move(invoiceRows), QStringLiteral("Gen_Patient"),
-                                           QStringLiteral("Patientcode"), runtime::WholeTable);
+// A new patient's row and the invoice's reference to it, sent with the invoice's rows at
+// the commit; `code` was numbered under the patient table's lock.
+void savePatient(Invoice& inv, qint32 code, std::vector<db::Database::Statement> invoiceRows) {
     const QDate today = QDate::currentDate();
     const qint32 user = loginContext().UserCode;
     const auto& ctx = loginContext();
-    dbConn().sendWithNext(
-        {{newPatientStatement(),
-          {code, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(), inv.PatientSex.trimmed(),
-           inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(), inv.MobileNo.trimmed(), user, today, user, today}},
-         {invoicePatientStatement(), {code, ctx.CompanyCode, ctx.YearCode, inv.InvoiceNo}}});
+    invoiceRows.push_back(
+        {newPatientStatement(),
+         {code, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(), inv.PatientSex.trimmed(),
+          inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(), inv.MobileNo.trimmed(), user, today, user, today}});
+    invoiceRows.push_back({invoicePatientStatement(), {code, ctx.CompanyCode, ctx.YearCode, inv.InvoiceNo}});
+    dbConn().sendWithNext(invoiceRows);
     inv.PatientID = code;
 }
 
@@ -325,12 +326,20 @@ void saveNewInvoice(Invoice& inv) {
     if (work.Patienttype.trimmed() != QLatin1String("IP"))
         work.Ipno.clear();
     db::Transaction save(db);
-    // A new patient is written last, with the invoice's reference to it: the patient
-    // table's numbering lock, which every registration counter needs, is then held for
-    // the patient's own statements, not for the whole invoice.
-    if (work.SavePatient)
+    // The numbers in one round trip and the rows with the commit. For a new patient the
+    // patient table's numbering lock (which every registration counter needs) is asked for
+    // first, with the series' number after it: no counter holds the series' row, which
+    // every laboratory counter needs, while it queues behind the registrations.
+    qint32 patientCode = 0;
+    if (work.SavePatient) {
         work.PatientID = 0;
-    work.InvoiceNo = Take_SerialKey(InvoiceSeries);
+        std::vector<QSqlQuery> taken;
+        patientCode = runtime::Get_MaxNo({}, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"),
+                                         runtime::WholeTable, {serialKeyTaking(InvoiceSeries)}, taken);
+        work.InvoiceNo = Take_SerialKey(InvoiceSeries, taken.front());
+    } else {
+        work.InvoiceNo = Take_SerialKey(InvoiceSeries);
+    }
     refuseBilledStay(work.Patienttype, work.Ipno);
     std::vector<db::Database::Statement> rows{{newInvoiceStatement(), newInvoiceValues(work, by, today)}};
     qint32 lineNo = 0;
@@ -344,7 +353,7 @@ void saveNewInvoice(Invoice& inv) {
     addLines(rows, lines);
     // The counter was moved on to the number as it was taken: nothing is left to set.
     if (work.SavePatient)
-        savePatient(work, std::move(rows));
+        savePatient(work, patientCode, std::move(rows));
     else
         db.sendWithNext(rows);
     save.commit();

@@ -240,10 +240,11 @@ TEST_F(InvoiceRecordsTest, AFailedSaveLeavesNothing) {
 }
 
 // Under the series' row lock, taken with the number, an invoice costs one round trip more
-// (its header and lines, with the commit), and a new patient one more: the invoice's rows
-// travel with the patient table's lock and the read of its largest code, the patient's
-// row and the invoice's reference to it with the commit.
-TEST_F(InvoiceRecordsTest, UnderTheSeriesLockAnInvoiceTakesTwoRoundTripsAndANewPatientOneMore) {
+// (its header and lines, with the commit), and a new patient none: the patient table's lock
+// and the read of its largest code travel with the series' number, the patient's row and
+// the invoice's reference to it with the invoice's rows and the commit, so that neither
+// lock is held while the save waits for the other.
+TEST_F(InvoiceRecordsTest, UnderTheSeriesLockAnInvoiceTakesTwoRoundTripsWithOrWithoutANewPatient) {
     if (db().engine() != db::Engine::Postgres)
         GTEST_SKIP() << "round trips are counted on PostgreSQL";
     db().exec("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (24, 101, 0)");
@@ -251,7 +252,7 @@ TEST_F(InvoiceRecordsTest, UnderTheSeriesLockAnInvoiceTakesTwoRoundTripsAndANewP
         const char* what;
         bool newPatient;
         qint64 trips;
-    } saves[] = {{"an invoice", false, 2}, {"an invoice with a new patient", true, 3}};
+    } saves[] = {{"an invoice", false, 2}, {"an invoice with a new patient", true, 2}};
     int invoices = 0;
     for (const auto& s : saves) {
         for (int round = 0; round < 2; ++round) {  // the first prepares the statements
@@ -411,6 +412,28 @@ TEST_F(InvoiceRecordsTest, TwoCountersSavingAtOnceTakeConsecutiveNumbersAndDisti
               0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM labInvoiceDtl"), 3 * all);
     EXPECT_EQ(count("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101"), all);
+}
+
+// Used to take the series' row first and then queue for the patient table behind the
+// registration counters, holding the row all the while: every other laboratory counter
+// queued behind it. Now the patient table's lock is asked for first, with the number, so
+// the row is free while the save waits for the lock.
+TEST_F(InvoiceRecordsTest, ANewPatientsInvoiceHoldsNoSeriesRowWhileItWaitsForThePatientTable) {
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "SQLite takes one writer at a time";
+    db().exec("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (24, 101, 0)");
+    tervian::testing::OtherDesk registration(
+        database(), {QStringLiteral("Gen_Patient")}, [](db::Database&) {}, 400, [](db::Database& d) {
+            // The invoice below waits for this desk's lock meanwhile.
+            d.exec(QStringLiteral("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101 "
+                                  "FOR UPDATE NOWAIT"));
+        });
+    Invoice inv = invoice();
+    inv.SavePatient = true;
+    saveNewInvoice(inv);
+    EXPECT_EQ(registration.finish(), "") << "the series' row was held while the invoice waited";
+    EXPECT_EQ(inv.InvoiceNo, 1);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Gen_Patient WHERE Patientcode = ?", {inv.PatientID}).toInt(), 1);
 }
 
 // Used to save an in-patient's invoice, a change of it, a due receipt on it or the removal
