@@ -99,8 +99,9 @@ Rates2 bareRates(db::Database& db, int count) {
     bench::BareStatement mark(db, "UPDATE LABInvoice SET IsResultRec = 1, Resultdate = ? WHERE CompanyCode = ? AND "
                                   "Yearcode = ? AND InvoiceNo = ?");
     // The payment's statements as the suite sends them: the dues listed; in the transaction
-    // the table's lock and its largest number together, the header returning its key, then
-    // for each line what its invoice owes, the line and the amount moved on the invoice.
+    // the table's lock and its largest number together, the laboratory's row shared, the
+    // header returning its key, then for each line what its invoice owes, the line and the
+    // amount moved on the invoice.
     bench::BareStatement dues(db, "SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, "
                                   "Yearcode FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND Activeflag = 1 "
                                   "ORDER BY InvoiceDate DESC, Yearcode DESC, InvoiceNo DESC, CompanyCode");
@@ -119,6 +120,8 @@ Rates2 bareRates(db::Database& db, int count) {
     bench::BareStatement apply(db, "UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + ?, DueAmount = "
                                    "COALESCE(DueAmount, 0) - ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
     const QString lockPayments = db.dialect().lockTable(QStringLiteral("Lab_PaymentMaster"));
+    bench::BareStatement labRow(db, QStringLiteral("SELECT 1 FROM LAB_OtherLab WHERE OLabcode = ?")
+                                        + (sqlite ? QString() : QStringLiteral(" FOR SHARE")));
     const QDate today = QDate::currentDate();
     const QVariant noDate = QVariant(QMetaType(QMetaType::QDate));
     QElapsedTimer timer;
@@ -162,6 +165,11 @@ Rates2 bareRates(db::Database& db, int count) {
         QSqlQuery top = std::move(db.execTogether(numbering).back());
         const int number = (top.next() ? top.value(0).toInt() : 0) + 1;
         top.finish();
+        // The payment's laboratory, its row held to the commit, as the suite's save checks it.
+        QSqlQuery& there = labRow.run({lab});
+        if (!there.next())
+            throw std::runtime_error("the laboratory is not there");
+        there.finish();
         QSqlQuery& added = header.run({1, 1, number, today, lab, 2, Money::fromPaise(10000 * PaidLines).toVariant(),
                                        QStringLiteral(""), PaidLines, noDate, QStringLiteral(""), QStringLiteral("3"),
                                        today});
