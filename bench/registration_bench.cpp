@@ -82,9 +82,9 @@ double recordsRate(int registrations) {
 }
 
 // The same unit of work written straight against the engine: the locked numbering and
-// the two inserts, in the round trips the records code sends them (the patient table's
-// lock with its largest code; the patient, the visits' lock, the bill number and the day's
-// count; the visit with the commit), each text prepared once on the connection.
+// the two inserts, in the round trips the records code sends them (both tables' locks with
+// the largest code, the masters' check, the bill number and the day's count; the patient
+// and the visit with the commit), each text prepared once on the connection.
 double bareRate(db::Database& db, int registrations) {
     const QString maxPatient = bench::largestNumberSql(db, "Gen_Patient", "Patientcode", false);
     // The suite's own statement texts with the values it binds: the suite binds every value
@@ -118,26 +118,26 @@ double bareRate(db::Database& db, int registrations) {
         std::vector<db::Database::Statement> batch;
         if (!lockPatient.isEmpty())
             batch.push_back({lockPatient, {}});
+        const size_t patientRead = batch.size();
         batch.push_back({maxPatient, {}});
         batch.push_back({QString::fromLatin1(bench::PickedMastersSql),
                          {p.bloodGroupCode, p.occupationCode, p.doctorCode, p.drDeptCode}});
-        std::vector<QSqlQuery> read = db.execTogether(batch);
-        if (!bench::mastersThere(read.back()))
-            throw std::runtime_error("a picked master is not there");
-        const int code = first(read[read.size() - 2]) + 1;
-        batch = {{insertPatient,
-                  {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
-                   p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
-                   p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, 1,
-                   today, off, 0, p.category, 1, today, p.ageType}}};
         if (!lockVisit.isEmpty())
             batch.push_back({lockVisit, {}});
         batch.push_back({maxBill, {1, 1}});
         batch.push_back({maxDay, {1, 1, today}});
-        read = db.execTogether(batch);
+        std::vector<QSqlQuery> read = db.execTogether(batch);
+        if (!bench::mastersThere(read[patientRead + 1]))
+            throw std::runtime_error("a picked master is not there");
+        const int code = first(read[patientRead]) + 1;
         const int bill = first(read[read.size() - 2]) + 1;
         const int dayCount = first(read.back()) + 1;
-        db.sendWithNext({{insertVisit, {1, 1, code, bill, today, dayCount, p.doctorCode, p.drDeptCode, off,
+        db.sendWithNext({{insertPatient,
+                          {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
+                           p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,
+                           p.email, p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), p.bloodGroupCode,
+                           p.fatherOccupationCode, 1, today, off, 0, p.category, 1, today, p.ageType}},
+                         {insertVisit, {1, 1, code, bill, today, dayCount, p.doctorCode, p.drDeptCode, off,
                                         p.fee.toVariant(), 1, today, off, 0, off, 1, today}}});
         unit.commit();
     }

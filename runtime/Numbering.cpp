@@ -185,6 +185,24 @@ qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& tab
     return next;
 }
 
+std::vector<db::Database::Statement> maxNoTaking(const QString& table, const QString& column,
+                                                qint16 wholeTableFlag) {
+    db::Database& db = dbConn();
+    // Outside a save the lock would end before the number is used.
+    if (db.transactionDepth() == 0)
+        throw AppError(AppError::InvalidCall, QStringLiteral("A number is taken inside a save."));
+    QVariantList values;
+    const QString sql = checkedLargestQuery(db, table, column, wholeTableFlag, values);
+    db::Transaction unit(db);
+    std::vector<db::Database::Statement> taking;
+    unit.addTableLock(taking, table);
+    taking.push_back({sql, values});
+    unit.commit();
+    return taking;
+}
+
+qint32 maxNoTaken(QSqlQuery& read) { return nextOf(wholeNumber(read.next() ? read.value(0) : QVariant())); }
+
 qint32 Get_SerialKey(qint32 formId) {
     db::Database& db = dbConn();
     db::Transaction unit(db);

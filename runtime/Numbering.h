@@ -32,6 +32,13 @@ qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& tab
                  qint16 wholeTableFlag, const std::vector<db::Database::Statement>& after,
                  std::vector<QSqlQuery>& afterResults);
 
+// A second table numbered in the round trip of another's Get_MaxNo (statements for its
+// `after`), inside the caller's saving transaction: the table's lock, then the read of
+// its largest number, always the last statement of the list. maxNoTaken reads the next
+// number from that read's result. The lock lasts until the transaction ends.
+std::vector<db::Database::Statement> maxNoTaking(const QString& table, const QString& column, qint16 wholeTableFlag);
+qint32 maxNoTaken(QSqlQuery& read);
+
 // The next value of a serial-key series of the current year (Currentvalue plus one),
 // read under the table lock; 0 when the year has no row for the form id.
 qint32 Get_SerialKey(qint32 formId);

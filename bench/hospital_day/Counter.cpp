@@ -34,6 +34,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -342,26 +343,36 @@ public:
     void registerNew(int counter, int index) override {
         const registration::PatientParticulars p = newPatient(counter, index);
         db::Transaction unit(db_);
-        // The patient's number with the check of the masters picked, as the records send them.
+        // The patient's number with the check of the masters picked and the visit's
+        // numbers in one round trip, then the two rows with the commit, as the records
+        // send them.
         std::vector<db::Database::Statement> numbered;
         if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
             numbered.push_back({sql, {}});
+        const size_t patientRead = numbered.size();
         numbered.push_back({maxPatient_, {}});
         numbered.push_back({QString::fromLatin1(bench::PickedMastersSql),
                             {p.bloodGroupCode, p.occupationCode, p.doctorCode, p.drDeptCode}});
+        if (const QString& sql = locks_[QStringLiteral("Gtr_Registration")]; !sql.isEmpty())
+            numbered.push_back({sql, {}});
+        numbered.push_back({maxVisit_, {year()}});
+        numbered.push_back({MaxDay, {year(), today()}});
         std::vector<QSqlQuery> read = db_.execTogether(numbered);
-        if (!bench::mastersThere(read.back()))
+        if (!bench::mastersThere(read[patientRead + 1]))
             throw std::runtime_error("a picked master is not there");
-        QSqlQuery& largest = read[read.size() - 2];
+        QSqlQuery& largest = read[patientRead];
         const int code = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-        const VisitNumbers numbers = numberVisit(
-            {{InsertPatient,
-              {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob, p.occupationCode,
-               p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email, p.doctorCode, p.drDeptCode,
-               Off, p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, loginContext().ShiftCode, shiftDate(),
-               Off, 0, p.category, user(), today(), p.ageType}}},
-            {});
-        writeVisit(code, false, p.fee, true, numbers);
+        VisitNumbers numbers;
+        QSqlQuery& bill = read[read.size() - 2];
+        numbers.bill = (bill.next() ? bill.value(0).toInt() : 0) + 1;
+        numbers.dayCount = (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
+        writeVisit(code, false, p.fee, true, numbers,
+                   db::Database::Statement{
+                       InsertPatient,
+                       {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
+                        p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
+                        p.doctorCode, p.drDeptCode, Off, p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode,
+                        loginContext().ShiftCode, shiftDate(), Off, 0, p.category, user(), today(), p.ageType}});
         unit.commit();
     }
     void followUp(int patient) override {
@@ -791,9 +802,9 @@ private:
         return (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
     }
 
-    // A visit's numbers as the records code reads them inside a save holding Gen_Patient:
-    // `before` (the save's statements still to go), the lock of Gtr_Registration, the
-    // largest bill number, `tests` and the day's largest count, in one batch.
+    // A follow-up's numbers as the records code reads them: `before` (the lock of
+    // Gen_Patient), the lock of Gtr_Registration, the largest bill number, `tests` and the
+    // day's largest count, in one batch.
     struct VisitNumbers {
         int bill = 0;
         int dayCount = 0;
@@ -815,13 +826,18 @@ private:
             numbers.tests.push_back(std::move(results[i]));
         return numbers;
     }
-    // The visit and, for an earlier patient, the admissions' discharged mark: the save's
-    // last writes, sent with its commit as the records code sends them.
-    void writeVisit(int patient, bool followUp, Money fee, bool newPatient, const VisitNumbers& numbers) {
-        std::vector<db::Database::Statement> writes{
+    // The visit (after a new patient's row) and, for an earlier patient, the admissions'
+    // discharged mark: the save's last writes, sent with its commit as the records code
+    // sends them.
+    void writeVisit(int patient, bool followUp, Money fee, bool newPatient, const VisitNumbers& numbers,
+                    std::optional<db::Database::Statement> patientRow = std::nullopt) {
+        std::vector<db::Database::Statement> writes;
+        if (patientRow)
+            writes.push_back(std::move(*patientRow));
+        writes.push_back(
             {InsertVisit,
              {qint16(1), year(), patient, numbers.bill, today(), numbers.dayCount, 1, 1, Off, fee.toVariant(),
-              loginContext().ShiftCode, shiftDate(), Off, 0, qint16(followUp ? 1 : 0), user(), today()}}};
+              loginContext().ShiftCode, shiftDate(), Off, 0, qint16(followUp ? 1 : 0), user(), today()}});
         if (!newPatient)
             writes.push_back({Readmissible, {patient}});
         db_.sendWithNext(writes);

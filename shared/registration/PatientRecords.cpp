@@ -89,38 +89,46 @@ struct VisitNumbers {
     std::vector<QSqlQuery> tests;
 };
 
-// One round trip: the save's statements still to go (a new patient's row, the lock of
-// Gen_Patient), the lock and the largest bill number, then the tests and the day's
-// largest count.
+// The read of the day's largest count of visits, sent last with a visit's numbering; the
+// first row from the top of the day's key, whatever statistics the engine holds.
+db::Database::Statement dayCountRead(db::Database& db, const QDate& today) {
+    const runtime::LoginContext& ctx = loginContext();
+    return {QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? "
+                           "AND Yearcode = ? AND Regndate = ? AND RegnDayCount IS NOT NULL "
+                           "ORDER BY RegnDayCount DESC")
+                + db.dialect().limit(1),
+            {ctx.CompanyCode, ctx.YearCode, today}};
+}
+
+qint32 dayCountFrom(QSqlQuery& largest) {
+    return (largest.next() && !largest.value(0).isNull() ? largest.value(0).toInt() : 0) + 1;
+}
+
+// One round trip for an earlier patient's visit: the lock of Gen_Patient, the lock of
+// Gtr_Registration and the largest bill number, then the tests and the day's largest count.
 VisitNumbers numberVisit(db::Database& db, std::vector<db::Database::Statement> before,
                          std::vector<db::Database::Statement> tests, const QDate& today) {
-    const runtime::LoginContext& ctx = loginContext();
-    // The first row from the top of the day's key, whatever statistics the engine holds.
-    tests.push_back({QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? "
-                                    "AND Yearcode = ? AND Regndate = ? AND RegnDayCount IS NOT NULL "
-                                    "ORDER BY RegnDayCount DESC")
-                         + db.dialect().limit(1),
-                     {ctx.CompanyCode, ctx.YearCode, today}});
+    tests.push_back(dayCountRead(db, today));
     VisitNumbers numbers;
     numbers.billNo = Get_MaxNo(std::move(before), QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0,
                                tests, numbers.tests);
-    QSqlQuery& largest = numbers.tests.back();
-    numbers.dayCount = (largest.next() && !largest.value(0).isNull() ? largest.value(0).toInt() : 0) + 1;
+    numbers.dayCount = dayCountFrom(numbers.tests.back());
     numbers.tests.pop_back();
     return numbers;
 }
 
-// The visit's row, and for an earlier patient the discharge mark cleared: the save's last
-// writes, which travel with its commit.
+// The visit's row (after `first`, a new patient's own row), and for an earlier patient the
+// discharge mark cleared: the save's last writes, which travel with its commit.
 SaveOutcome writeVisit(db::Database& db, qint32 patientCode, const VisitDetails& visit, const SaveDay& day,
-                       VisitOf whose, const VisitNumbers& numbers) {
+                       VisitOf whose, const VisitNumbers& numbers, std::vector<db::Database::Statement> first = {}) {
     const runtime::LoginContext& ctx = loginContext();
     const QDate& today = day.today;
     SaveOutcome outcome;
     outcome.patientCode = patientCode;
     outcome.billNo = numbers.billNo;
     outcome.dayCount = numbers.dayCount;
-    std::vector<db::Database::Statement> writes{
+    std::vector<db::Database::Statement> writes = std::move(first);
+    writes.push_back(
         {QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "
                         "RegnDayCount, Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, "
                         "InsCmpCode, IsFollowup, Createdby, Createddt) "
@@ -128,7 +136,7 @@ SaveOutcome writeVisit(db::Database& db, qint32 patientCode, const VisitDetails&
          {ctx.CompanyCode, ctx.YearCode, patientCode, outcome.billNo, today, outcome.dayCount, visit.doctorCode,
           visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(), ctx.ShiftCode, day.shiftDate,
           flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0, flag(visit.isFollowup), ctx.UserCode,
-          today}}};
+          today}});
     // A new visit makes a discharged patient admissible again, in every company and year
     // (a new patient has no stay).
     if (whose == VisitOf::EarlierPatient)
@@ -209,15 +217,27 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
     const runtime::LoginContext& ctx = loginContext();
     const SaveDay day;
     db::Transaction unit(db);
-    // The masters are read under the lock, in the number's round trip.
+    // One round trip numbers the patient and reads the masters under its lock, then, for
+    // a visit, takes Gtr_Registration (after Gen_Patient, as a follow-up's save takes them)
+    // with the visit's numbers: from the patient table's lock to the commit the save waits
+    // for its own client once, however many counters queue for that lock.
+    std::vector<db::Database::Statement> after{mastersThere(p)};
+    size_t billRead = 0;
+    if (visit) {
+        std::vector<db::Database::Statement> visitNumbering =
+            runtime::maxNoTaking(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
+        after.insert(after.end(), visitNumbering.begin(), visitNumbering.end());
+        billRead = after.size() - 1;
+        after.push_back(dayCountRead(db, day.today));
+    }
     std::vector<QSqlQuery> there;
     const qint32 code = Get_MaxNo({}, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"),
-                                  runtime::WholeTable, {mastersThere(p)}, there);
+                                  runtime::WholeTable, after, there);
     SaveOutcome outcome;
     outcome.missing = firstMissing(there.front());
     if (outcome.missing != PickedMaster::None)
         return outcome;
-    // The patient's row rides with the visit's numbering when there is a visit.
+    // The patient's row goes with the visit's row and the commit.
     db::Database::Statement patientRow{
         QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
                        "MaritalStatus, DOB, Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, "
@@ -233,8 +253,10 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
          p.ageType}};
     outcome.patientCode = code;
     if (visit) {
-        const VisitNumbers numbers = numberVisit(db, {std::move(patientRow)}, {}, day.today);
-        outcome = writeVisit(db, code, *visit, day, VisitOf::NewPatient, numbers);
+        VisitNumbers numbers;
+        numbers.billNo = runtime::maxNoTaken(there[billRead]);
+        numbers.dayCount = dayCountFrom(there.back());
+        outcome = writeVisit(db, code, *visit, day, VisitOf::NewPatient, numbers, {std::move(patientRow)});
     } else {
         db.sendWithNext({patientRow});
     }

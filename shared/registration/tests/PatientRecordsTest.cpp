@@ -214,11 +214,11 @@ TEST_F(PatientRecordsTest, AFailedVisitLeavesNoPatientBehind) {
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
-// A new patient's row travels with the visit's lock and numbers: the save costs its
-// start, then under the patient table's lock the lock with the read of the code, the row
-// with the visit's lock, bill number and day's count, and the visit with the commit; a
-// row refused in that batch takes the whole save back.
-TEST_F(PatientRecordsTest, ANewPatientsRowTravelsWithTheVisitsNumberAndFailsWhole) {
+// A new patient's save waits for its own client once under the patient table's lock: its
+// start, then both tables' locks with the code, the masters' check, the visit's bill
+// number and day's count, then the patient's row and the visit with the commit; a row
+// refused in that batch takes the whole save back.
+TEST_F(PatientRecordsTest, ANewPatientsRowsTravelWithTheCommitAndFailWhole) {
     TERVIAN_REQUIRE_ENGINE();
     if (db().engine() == db::Engine::Postgres) {
         for (int round = 0; round < 2; ++round) {  // the first prepares the statements
@@ -226,7 +226,7 @@ TEST_F(PatientRecordsTest, ANewPatientsRowTravelsWithTheVisitsNumberAndFailsWhol
             const qint64 before = db().roundTrips();
             PatientRecords::saveNewPatient(p, false, visitOf(p));
             if (round == 1) {
-                EXPECT_EQ(db().roundTrips() - before, 4);
+                EXPECT_EQ(db().roundTrips() - before, 3);
             }
         }
     }
