@@ -366,7 +366,7 @@ public:
         QSqlQuery& bill = read[read.size() - 2];
         numbers.bill = (bill.next() ? bill.value(0).toInt() : 0) + 1;
         numbers.dayCount = (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
-        writeVisit(code, false, p.fee, true, numbers,
+        writeVisit(code, false, p.fee, false, numbers,
                    db::Database::Statement{
                        InsertPatient,
                        {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
@@ -383,9 +383,10 @@ public:
         if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
             before.push_back({sql, {}});
         VisitNumbers numbers = numberVisit(std::move(before), {{PatientExists, {patient}},
-                                                               {VisitOrStay, {year(), patient, today(), year(), patient}}});
+                                                               {VisitOrStay, {year(), patient, today(), year(), patient}},
+                                                               {DischargedStay, {patient}}});
         if (numbers.tests[0].next() && !numbers.tests[1].next())
-            writeVisit(patient, true, Money::fromPaise(5000), false, numbers);
+            writeVisit(patient, true, Money::fromPaise(5000), numbers.tests[2].next(), numbers);
         unit.commit();  // a visit today already: nothing written
     }
     void opBill(int patient) override {
@@ -826,10 +827,10 @@ private:
             numbers.tests.push_back(std::move(results[i]));
         return numbers;
     }
-    // The visit (after a new patient's row) and, for an earlier patient, the admissions'
-    // discharged mark: the save's last writes, sent with its commit as the records code
-    // sends them.
-    void writeVisit(int patient, bool followUp, Money fee, bool newPatient, const VisitNumbers& numbers,
+    // The visit (after a new patient's row) and, for a patient with a discharged stay, the
+    // admissions' discharged mark: the save's last writes, sent with its commit as the
+    // records code sends them.
+    void writeVisit(int patient, bool followUp, Money fee, bool readmit, const VisitNumbers& numbers,
                     std::optional<db::Database::Statement> patientRow = std::nullopt) {
         std::vector<db::Database::Statement> writes;
         if (patientRow)
@@ -838,7 +839,7 @@ private:
             {InsertVisit,
              {qint16(1), year(), patient, numbers.bill, today(), numbers.dayCount, 1, 1, Off, fee.toVariant(),
               loginContext().ShiftCode, shiftDate(), Off, 0, qint16(followUp ? 1 : 0), user(), today()}});
-        if (!newPatient)
+        if (readmit)
             writes.push_back({Readmissible, {patient}});
         db_.sendWithNext(writes);
     }
@@ -886,6 +887,8 @@ private:
         "SELECT Billno FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = ? AND Patientcode = ? AND "
         "Regndate = ? UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "PatientCode = ? AND AdmissionStatus = 1");
+    static inline const QString DischargedStay = QStringLiteral(
+        "SELECT 1 FROM IP_Admission WHERE PatientCode = ? AND COALESCE(IsDischarge, 1) <> 0 LIMIT 1");
     static inline const QString Readmissible = QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?");
     const QString maxVisit_ = QStringLiteral(
         "SELECT Billno FROM Gtr_Registration "

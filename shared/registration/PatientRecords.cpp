@@ -78,8 +78,19 @@ QVariantList visitOrAdmissionOn(qint32 patientCode, const QDate& day) {
 }
 
 // Whose visit a save registers: a patient it has just written (no visit, stay or removal
-// can touch that one yet) or one of the earlier patients, checked under the locks first.
-enum class VisitOf { NewPatient, EarlierPatient };
+// can touch that one yet) or one of the earlier patients, checked under the locks first,
+// with a stay whose discharged mark the visit clears or none.
+enum class VisitOf { NewPatient, EarlierPatient, DischargedPatient };
+
+// Whether any stay of the patient bears a discharged mark for the visit to clear. Read
+// with the visit's numbers: the update is sent only where it changes a row, as even one
+// that finds none would wait for the admissions' table while a stay's writer holds it,
+// and the save holds the patient table meanwhile.
+db::Database::Statement dischargedStay(qint32 patientCode, db::Database& db) {
+    return {QStringLiteral("SELECT 1 FROM IP_Admission WHERE PatientCode = ? AND COALESCE(IsDischarge, 1) <> 0")
+                + db.dialect().limit(1),
+            {patientCode}};
+}
 
 // A visit's bill number and count of the day, read under the lock of Gtr_Registration,
 // with the answers to the save's tests read under it too.
@@ -138,8 +149,8 @@ SaveOutcome writeVisit(db::Database& db, qint32 patientCode, const VisitDetails&
           flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0, flag(visit.isFollowup), ctx.UserCode,
           today}});
     // A new visit makes a discharged patient admissible again, in every company and year
-    // (a new patient has no stay).
-    if (whose == VisitOf::EarlierPatient)
+    // (a new patient has no stay; an earlier one's marks were read under the locks).
+    if (whose == VisitOf::DischargedPatient)
         writes.push_back({QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?"), {patientCode}});
     db.sendWithNext(writes);
     outcome.visit = VisitOutcome::Registered;
@@ -279,7 +290,8 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     VisitNumbers numbers = numberVisit(
         db, std::move(before),
         {{QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}},
-         {visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)}},
+         {visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)},
+         dischargedStay(patientCode, db)},
         day.today);
     SaveOutcome outcome;
     outcome.patientCode = patientCode;
@@ -288,7 +300,8 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     else if (numbers.tests[1].next())
         outcome.visit = VisitOutcome::AlreadyRegistered;
     else
-        outcome = writeVisit(db, patientCode, visit, day, VisitOf::EarlierPatient, numbers);
+        outcome = writeVisit(db, patientCode, visit, day,
+                             numbers.tests[2].next() ? VisitOf::DischargedPatient : VisitOf::EarlierPatient, numbers);
     unit.commit();
     return outcome;
 }

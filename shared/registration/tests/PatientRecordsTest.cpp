@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SchemaUpgrade.h"
 #include "schema/Schema.h"
+#include "testing/OtherDesk.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -170,6 +171,31 @@ TEST_F(PatientRecordsTest, AVisitTodayOrAnAdmissionInForceRefusesTheNextVisit) {
     EXPECT_EQ(again.visit, VisitOutcome::Registered);
     EXPECT_EQ(again.dayCount, 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND IsDischarge = 0", {code}), 2);
+}
+
+// A follow-up of a patient who has no discharged stay used to send the clearing of the
+// stays' marks anyway: finding no row, it still waited for the admissions' table while an
+// admission or a transfer held it, and held the patient table, which every registration
+// and laboratory counter needs, all that while. It now clears marks only where there are
+// some, and a discharged patient's marks still go (the test above).
+TEST_F(PatientRecordsTest, AFollowUpWithoutADischargedStayNeverWaitsForTheAdmissionsTable) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "SQLite takes one writer at a time";
+    PatientRecords::setClock([] { return day(0); });
+    const PatientParticulars p = patient(QStringLiteral("NEVER ADMITTED"));
+    const qint32 code = PatientRecords::saveNewPatient(p, false, std::nullopt).patientCode;
+    tervian::testing::OtherDesk admission(
+        database(), {QStringLiteral("IP_Admission")}, [](db::Database&) {}, 400, [code](db::Database& d) {
+            // The visit below is saved while this desk still holds the table.
+            if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ?"), {code})
+                    .toInt()
+                != 1)
+                throw std::runtime_error("the visit waited for the admissions' table");
+        });
+    EXPECT_EQ(PatientRecords::registerVisit(code, visitOf(p)).visit, VisitOutcome::Registered);
+    EXPECT_EQ(admission.finish(), "");
+    PatientRecords::setClock({});
 }
 
 // Every registration checks the patient's visits of the day: the check must read that
