@@ -311,6 +311,18 @@ inline int nextAfter(BareStatement& largest, const QVariantList& values) {
     return next;
 }
 
+// The number after a series' largest one (1 for none) as a save inside its transaction
+// takes it: the table's lock, where the engine takes one, and the read of the largest
+// number (see largestNumberSql, bound with `values`) in one round trip.
+inline int lockedNext(db::Database& db, const QString& lock, const QString& largest, const QVariantList& values) {
+    std::vector<db::Database::Statement> taking;
+    if (!lock.isEmpty())
+        taking.push_back({lock, {}});
+    taking.push_back({largest, values});
+    QSqlQuery read = std::move(db.execTogether(taking).back());
+    return (read.next() ? read.value(0).toInt() : 0) + 1;
+}
+
 // Runs a bare statement and tells whether it gave a row.
 inline bool gaveRow(BareStatement& statement, const QVariantList& values) {
     QSqlQuery& q = statement.run(values);

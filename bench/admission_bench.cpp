@@ -89,15 +89,6 @@ double bareRate(db::Database& db, int admissions, int& next) {
     const QString lockAdmission = dialect.lockTable(QStringLiteral("IP_Admission"));
     const QString lockLedger = dialect.lockTable(QStringLiteral("Acc_Ledger"));
     const QString lockHistory = dialect.lockTable(QStringLiteral("IP_BedTransfer"));
-    // The number after the largest the last statement of the batch reads, the lock first.
-    const auto numbered = [&](const QString& lock, const QString& largest, const QVariantList& values) {
-        std::vector<db::Database::Statement> taking;
-        if (!lock.isEmpty())
-            taking.push_back({lock, {}});
-        taking.push_back({largest, values});
-        QSqlQuery read = std::move(db.execTogether(taking).back());
-        return (read.next() ? read.value(0).toInt() : 0) + 1;
-    };
     const QDate today = QDate::currentDate();
     QElapsedTimer timer;
     timer.start();
@@ -112,7 +103,7 @@ double bareRate(db::Database& db, int admissions, int& next) {
         stays.finish();
         const int number = bench::nextAfter(maxAdmission, {1, 2024});
         const QString ipNo = ip::ipNumber(number, 2024);
-        const int ledger = numbered(lockLedger, largestLedger, {});
+        const int ledger = bench::lockedNext(db, lockLedger, largestLedger, {});
         const QString name = QStringLiteral("PATIENT %1").arg(next);
         const QDateTime now = QDateTime::currentDateTime();
         std::vector<QSqlQuery> written = db.execTogether(
@@ -131,7 +122,7 @@ double bareRate(db::Database& db, int admissions, int& next) {
               {patient, next}}});
         if (written.back().numRowsAffected() != 1)
             throw std::runtime_error("bed taken");
-        const int entry = numbered(lockHistory, largestEntry, {1, 2024});
+        const int entry = bench::lockedNext(db, lockHistory, largestEntry, {1, 2024});
         db.sendWithNext(
             {{QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, "
                              "Tr_FromDate, Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, "

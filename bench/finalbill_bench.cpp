@@ -219,12 +219,7 @@ double bareRate(db::Database& db, int bills) {
         QSqlQuery& ledgerRow = ledger.run({Stay});
         const int ledgerCode = ledgerRow.next() ? ledgerRow.value(0).toInt() : 0;
         ledgerRow.finish();
-        std::vector<db::Database::Statement> taking;
-        if (!lockBill.isEmpty())
-            taking.push_back({lockBill, {}});
-        taking.push_back({largestBill, {1, 1}});
-        QSqlQuery largest = std::move(db.execTogether(taking).back());
-        const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        const int billNo = bench::lockedNext(db, lockBill, largestBill, {1, 1});
         bench::gaveRow(shareOPBills, {1});
         std::vector<db::Database::Statement> batch{
             {QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM OP_Billing WHERE "

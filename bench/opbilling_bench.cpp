@@ -309,12 +309,7 @@ double bareRate(db::Database& db, int bills, Saved& saved) {
     for (int i = 0; i < bills; ++i) {
         const OPBill b = bill(i);
         db::Transaction unit(db);
-        std::vector<db::Database::Statement> taking;
-        if (!lockBill.isEmpty())
-            taking.push_back({lockBill, {}});
-        taking.push_back({largestBill, {1, 1}});
-        QSqlQuery largest = std::move(db.execTogether(taking).back());
-        const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        const int billNo = bench::lockedNext(db, lockBill, largestBill, {1, 1});
         Money total;
         for (const OPBillLine& l : b.lines)
             total += l.lineAmount;
