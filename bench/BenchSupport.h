@@ -297,6 +297,40 @@ private:
     QSqlQuery query_;
 };
 
+// The suite's read of a series' largest number (see largestNumberSql) as a bare
+// statement; a year's series binds the company, then the year.
+inline BareStatement bareLargest(db::Database& db, const char* table, const char* column, bool perYear) {
+    return BareStatement(db, largestNumberSql(db, table, column, perYear));
+}
+
+// The number after the largest one the statement reads (1 for none).
+inline int nextAfter(BareStatement& largest, const QVariantList& values) {
+    QSqlQuery& q = largest.run(values);
+    const int next = (q.next() ? q.value(0).toInt() : 0) + 1;
+    q.finish();
+    return next;
+}
+
+// The number after a series' largest one (1 for none) as a save inside its transaction
+// takes it: the table's lock, where the engine takes one, and the read of the largest
+// number (see largestNumberSql, bound with `values`) in one round trip.
+inline int lockedNext(db::Database& db, const QString& lock, const QString& largest, const QVariantList& values) {
+    std::vector<db::Database::Statement> taking;
+    if (!lock.isEmpty())
+        taking.push_back({lock, {}});
+    taking.push_back({largest, values});
+    QSqlQuery read = std::move(db.execTogether(taking).back());
+    return (read.next() ? read.value(0).toInt() : 0) + 1;
+}
+
+// Runs a bare statement and tells whether it gave a row.
+inline bool gaveRow(BareStatement& statement, const QVariantList& values) {
+    QSqlQuery& q = statement.run(values);
+    const bool found = q.next();
+    q.finish();
+    return found;
+}
+
 // A stay's admission row as the suite's stay checks lock it inside a save: shared by a
 // charge, a receipt or a pharmacy bill of the stay, taken for update by its final bill.
 // PostgreSQL locks the row; SQLite, one writer at a time, only reads it. Binds the IP number.
@@ -305,6 +339,13 @@ inline QSqlQuery preparedStayLock(db::Database& db, bool forUpdate) {
     if (db.engine() == db::Engine::Postgres)
         sql += forUpdate ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE");
     return prepared(db, sql);
+}
+
+// preparedStayLock's lock as a bare statement. Binds the IP number.
+inline BareStatement bareStayLock(db::Database& db, bool forUpdate) {
+    const QString lock = forUpdate ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE");
+    return BareStatement(db, QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?")
+                                 + (db.engine() == db::Engine::Postgres ? lock : QString()));
 }
 
 // The batches a pharmacy pick, sale or return takes as the suite's stock locks do: the

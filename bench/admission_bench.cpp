@@ -2,8 +2,9 @@
 // (the lock, the test for a current stay, the admission and history numbers under their
 // locks, the stay's ledger, the admission row, the bed taken only while vacant and the
 // first history row). Printed beside the bare engine doing the same locks, numbering,
-// test, three inserts and bed update with prepared statements in the same run; the
-// ratio must stay at 0.5 or more.
+// test, three inserts and bed update on the engine's own prepared statements, in the
+// suite's round trips (compared on PostgreSQL), in the same run; the ratio must stay at
+// 0.5 or more.
 //
 //   tervian-bench-admissions [--admissions N] [--stays S]
 //
@@ -23,6 +24,7 @@
 #include <cstdio>
 
 using namespace tervian;
+using db::Money;
 
 namespace {
 
@@ -31,10 +33,14 @@ struct Options {
     int stays = 20000;
 };
 
+// Beds and new patients enough for both sides' admissions, with the four of the round
+// trips' comparison.
+int admitted(const Options& o) { return 2 * o.admissions + 6; }
+
 // Wards of 50 beds, enough beds and registered patients for every admission of the run,
 // and earlier years of ended stays.
 void generate(db::Database& db, const Options& o) {
-    const int beds = 2 * o.admissions + 2;
+    const int beds = admitted(o);
     db.exec(QStringLiteral("INSERT INTO IP_Wardsetup (Wardcode, Wardname) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                            "SELECT i, 'WARD ' || i FROM n"),
@@ -70,34 +76,15 @@ double recordsRate(int admissions, int& next) {
     return bench::perSecond(admissions, timer);
 }
 
-// The same unit of work written straight against the engine, statements prepared once.
+// The same unit of work written straight against the engine in the suite's round trips:
+// the admissions' lock, the test for a current stay, the stay's number, the ledgers' lock
+// with the ledger's number, the ledger and the stay with the bed's update, the history's
+// lock with its number, its row with the commit.
 double bareRate(db::Database& db, int admissions, int& next) {
-    const auto prepare = [&](const char* sql) { return bench::prepared(db, sql); };
-    QSqlQuery current = prepare("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
-    QSqlQuery maxAdmission = bench::preparedLargest(db, "IP_Admission", "Admission_No", true);
-    QSqlQuery maxLedger = bench::preparedLargest(db, "Acc_Ledger", "Ledgercode", false);
-    QSqlQuery insertLedger = prepare(
-        "INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, Activeflag, "
-        "Createdby, Createddt) VALUES (?, ?, ?, 27, 'Dr.', 0, 1, 1, ?)");
-    QSqlQuery insertAdmission = prepare(
-        "INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, Doctorcode, BedCode, "
-        "Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, Shift, Shiftdate, Ledgercode, Createdby, "
-        "Createddt) VALUES (1, 2024, ?, ?, ?, ?, 1, ?, '', 1, 0, 0, 1, 1, ?, ?, 1, ?)");
-    QSqlQuery takeBed =
-        prepare("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ? AND OccupiedStatus = 0");
-    QSqlQuery maxEntry = bench::preparedLargest(db, "IP_BedTransfer", "Entryno", true);
-    QSqlQuery insertHistory = prepare(
-        "INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Tr_FromDate, "
-        "Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, Shiftdate, Createdby, Createddt) "
-        "VALUES (1, 2024, ?, ?, ?, ?, ?, ?, 1, 1, '', 1, 1, ?, 1, ?)");
-    const auto run = bench::runBound;
-    const auto scalar = [&](QSqlQuery& q, const QVariantList& values) {
-        run(q, values);
-        q.next();
-        const int value = q.value(0).toInt();
-        q.finish();
-        return value;
-    };
+    bench::BareStatement current(db, "SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
+    bench::BareStatement maxAdmission = bench::bareLargest(db, "IP_Admission", "Admission_No", true);
+    const QString largestLedger = bench::largestNumberSql(db, "Acc_Ledger", "Ledgercode", false);
+    const QString largestEntry = bench::largestNumberSql(db, "IP_BedTransfer", "Entryno", true);
     const auto& dialect = db.dialect();
     const QString lockAdmission = dialect.lockTable(QStringLiteral("IP_Admission"));
     const QString lockLedger = dialect.lockTable(QStringLiteral("Acc_Ledger"));
@@ -110,25 +97,37 @@ double bareRate(db::Database& db, int admissions, int& next) {
         db::Transaction unit(db);
         if (!lockAdmission.isEmpty())
             db.exec(lockAdmission);
-        if (scalar(current, {patient}) > 0)
+        QSqlQuery& stays = current.run({patient});
+        if (!stays.next() || stays.value(0).toInt() > 0)
             throw std::runtime_error("patient admitted");
-        const int number = scalar(maxAdmission, {1, 2024}) + 1;
+        stays.finish();
+        const int number = bench::nextAfter(maxAdmission, {1, 2024});
         const QString ipNo = ip::ipNumber(number, 2024);
-        if (!lockLedger.isEmpty())
-            db.exec(lockLedger);
-        const int ledger = scalar(maxLedger, {}) + 1;
+        const int ledger = bench::lockedNext(db, lockLedger, largestLedger, {});
         const QString name = QStringLiteral("PATIENT %1").arg(next);
-        run(insertLedger, {ledger, name + QStringLiteral("-") + ipNo,
-                           QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), today});
         const QDateTime now = QDateTime::currentDateTime();
-        run(insertAdmission, {number, now, ipNo, patient, next, today, ledger, today});
-        run(takeBed, {patient, next});
-        if (takeBed.numRowsAffected() != 1)
+        std::vector<QSqlQuery> written = db.execTogether(
+            {{QStringLiteral("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, "
+                             "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+              {ledger, name + QStringLiteral("-") + ipNo,
+               QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), 27, QStringLiteral("Dr."),
+               Money().toVariant(), 1, today}},
+             {QStringLiteral("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, "
+                             "Doctorcode, BedCode, Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, Shift, "
+                             "Shiftdate, Ledgercode, Createdby, Createddt) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?, ?)"),
+              {1, 2024, number, now, ipNo, patient, 1, next, QStringLiteral(""), 0, 0, 1, today, ledger, 1, today}},
+             {QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? "
+                             "WHERE Bedcode = ? AND OccupiedStatus = 0"),
+              {patient, next}}});
+        if (written.back().numRowsAffected() != 1)
             throw std::runtime_error("bed taken");
-        if (!lockHistory.isEmpty())
-            db.exec(lockHistory);
-        const int entry = scalar(maxEntry, {1, 2024}) + 1;
-        run(insertHistory, {entry, today, patient, ipNo, now, next, today, today});
+        const int entry = bench::lockedNext(db, lockHistory, largestEntry, {1, 2024});
+        db.sendWithNext(
+            {{QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, "
+                             "Tr_FromDate, Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, "
+                             "Shiftdate, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, 1, ?, ?, ?, ?)"),
+              {1, 2024, entry, today, patient, ipNo, now, next, QStringLiteral(""), 1, today, 1, today}}});
         unit.commit();
     }
     return bench::perSecond(admissions, timer);
@@ -143,8 +142,10 @@ bool runEngine(const char* name, const Options& o) {
     db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                            "SELECT 1000000 + i, 'PATIENT ' || i, 1 FROM n"),
-            {2 * o.admissions + 2});
+            {admitted(o)});
     int next = 1;
+    bench::sameRoundTrips(
+        db, name, "an admission", [&] { recordsRate(1, next); }, [&] { bareRate(db, 1, next); });
     const bench::Rates rates = bench::alternatedRates(
         o.admissions, [&](int n) { return recordsRate(n, next); }, [&](int n) { return bareRate(db, n, next); });
     runtime::loginContext().DbConn.reset();

@@ -1,11 +1,12 @@
 // An in-patient's final bill: a 60-day stay of 100 documents over four bed periods
 // gathered as the final bill window gathers it, then saved with its lines and journal
-// in one transaction, as its Save does: the stay's row taken for update, the bills'
-// lock and number, the tests for a live bill and the stay's ledger, the bill with
-// voucher 0 and its lines, then last the journal (the voucher table's lock, its number,
+// in one transaction, as its Save does: the stay's row taken for update, the tests for a
+// live bill and the stay's ledger, the bills' lock and number, the patient's out-patient
+// dues, the bill with voucher 0 and its lines, then last the journal (the voucher table's lock, its number,
 // header and lines in one statement) and its number in the bill. Printed beside the
-// bare engine reading the same rows and writing the same rows with prepared statements
-// in the same run; the ratio must stay at 0.5 or more. Each side makes its bill
+// bare engine reading the same rows and writing the same rows on the engine's own
+// prepared statements, in the suite's round trips (compared on PostgreSQL), in the same
+// run; the ratio must stay at 0.5 or more. Each side makes its bill
 // inactive again afterwards, so the stay is billed afresh every round.
 //
 //   tervian-bench-finalbill [--bills N]
@@ -24,8 +25,6 @@
 
 using namespace tervian;
 using namespace tervian::ip;
-using bench::prepared;
-using bench::runBound;
 using db::Money;
 
 namespace {
@@ -97,102 +96,164 @@ double recordsRate(db::Database& db, int bills, int* lines) {
     return bench::perSecond(bills, timer);
 }
 
-// The same rows read and written straight against the engine, statements prepared once.
+// A bed period's days as the bill counts them: whole days, and half a day for 2 to 12
+// hours left over, a whole one for 13 or more.
+Money bareBedDays(const QDateTime& from, const QDateTime& to) {
+    const qint64 hours = QDateTime(from.date(), QTime(from.time().hour(), 0))
+                             .secsTo(QDateTime(to.date(), QTime(to.time().hour(), 0)))
+                         / 3600;
+    if (hours <= 0)
+        return {};
+    const qint64 rest = hours % 24;
+    return Money::fromPaise(50 * (2 * (hours / 24) + (rest >= 13 ? 2 : rest > 1 ? 1 : 0)));
+}
+
+// The same rows read and written straight against the engine, on its own prepared
+// statements, in the suite's round trips: the stay's reads; then in the save the stay's
+// row taken, the test for a live bill, the stay's ledger, the bills' lock with the number,
+// the patient's out-patient bills shared, the dues' read with the bill and its lines, the
+// voucher table's lock with the journal's number and the hold of the bill's row, and the
+// journal, its lines and its number in the bill with the commit.
 double bareRate(db::Database& db, int bills) {
-    QSqlQuery periods = prepared(db,
-        "SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, b.Nursing_Charge, "
-        "b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
-        "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode WHERE t.IPno = ? AND t.Activeflag = 1 "
-        "ORDER BY t.Tr_FromDate");
-    QSqlQuery receipts = prepared(db, "SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? AND "
-                                      "Activeflag = 1");
-    QSqlQuery charges = prepared(db,
-        "SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h INNER JOIN IP_Chargesdtl l ON "
-        "l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND l.Billno = h.Billno WHERE h.IPno = ? AND "
-        "h.Activeflag = 1 GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno");
-    QSqlQuery sales = prepared(db,
-        "SELECT s.Billdate, s.SalesCode, s.NetAmt, (SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE "
-        "r.Salescode = s.SalesCode AND r.SalesRefYearCode = s.Yearcode), s.AmountReceived, s.DueReceived "
-        "FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? AND s.Active = 1");
-    QSqlQuery invoices = prepared(db,
-        "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice WHERE Patienttype = 'IP' "
-        "AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0");
-    QSqlQuery maxBill = bench::preparedLargest(db, "IP_FinalBill", "Billno", true);
-    QSqlQuery takeStay = bench::preparedStayLock(db, true);
-    QSqlQuery live = prepared(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
-    QSqlQuery ledger = prepared(db, "SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
+    const bool postgres = db.engine() == db::Engine::Postgres;
+    bench::BareStatement stay(db, "SELECT AdmissionStatus, DOD FROM IP_Admission WHERE IPNo = ? "
+                                  "ORDER BY Yearcode, Admission_No");
+    bench::BareStatement periods(db,
+        "SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, "
+        "b.Nursing_Charge, b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t "
+        "INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
+        "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
+        "WHERE t.IPno = ? AND t.Activeflag = 1 ORDER BY t.Tr_FromDate, t.CompanyCode, t.Yearcode, "
+        "t.Entryno");
+    bench::BareStatement receipts(db, "SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? "
+                                      "AND Activeflag = 1 ORDER BY Receiptdate, Yearcode, ReceiptNo");
+    bench::BareStatement charges(db,
+        "SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h "
+        "INNER JOIN IP_Chargesdtl l ON l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND "
+        "l.Billno = h.Billno WHERE h.IPno = ? AND h.Activeflag = 1 "
+        "GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno, h.Yearcode");
+    bench::BareStatement sales(db,
+        "SELECT s.Billdate, s.SalesCode, s.NetAmt, "
+        "(SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode "
+        "AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode), "
+        "s.AmountReceived, s.DueReceived FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? "
+        "AND s.Active = 1 ORDER BY s.Billdate, s.Yearcode, s.SalesCode");
+    bench::BareStatement invoices(db,
+        "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
+        "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 "
+        "ORDER BY InvoiceDate, Yearcode, InvoiceNo");
+    bench::BareStatement takeStay = bench::bareStayLock(db, true);
+    bench::BareStatement live(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
+    bench::BareStatement ledger(db, "SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
+    bench::BareStatement shareOPBills(db, QStringLiteral("SELECT 1 FROM OP_Billing WHERE PatientCode = ?")
+                                              + (postgres ? QStringLiteral(" FOR SHARE") : QString()));
     bench::BareVoucher voucher(db, false);
-    QSqlQuery billVoucher = prepared(
-        db, "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
-    QSqlQuery insertBill = prepared(db,
-        "INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, IPno, DOA, "
-        "AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, Shiftdate, Vchno1, Createdby, Createddt) "
-        "VALUES (1, 1, ?, ?, 1, 4, ?, ?, 1, ?, ?, '', 1, 1, ?, ?, 1, ?)");
-    bench::BareRows insertLine(db,
-                               "INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, Sno, Transdate, "
-                               "Chargescode, Description, LineAmountDue, LineAmountRec, LineKind) VALUES ",
-                               "(1, 1, ?, ?, ?, ?, 0, ?, ?, ?, -1)");
-    const auto next = [&](QSqlQuery& q) {
-        runBound(q, {1, 1});
-        q.next();
-        const int n = q.value(0).toInt() + 1;
-        q.finish();
-        return n;
-    };
+    const QString billKey = QStringLiteral(" WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
+    const QString largestBill = bench::largestNumberSql(db, "IP_FinalBill", "Billno", true);
     const QString lockBill = db.dialect().lockTable(QStringLiteral("IP_FinalBill"));
     const QDate today = QDate::currentDate();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < bills; ++i) {
-        // Every row of the stay read, its dates as dates, and a line kept per row.
+        // Every row of the stay read, its dates as dates, and a line kept per row: a bed
+        // period's heading and its five charges, a receipt, and each document's amounts.
         struct Line {
             QDateTime at;
             QString text;
-            double due = 0, received = 0;
+            Money due, received;
+            int kind = -2;
         };
         std::vector<Line> lines;
-        for (QSqlQuery* q : {&periods, &receipts, &charges, &sales, &invoices}) {
-            runBound(*q, {Stay});
-            const int columns = q->record().count();
-            while (q->next()) {
-                Line l;
-                l.at = q->value(0).toDateTime();
-                l.text = QStringLiteral("Line ") + q->value(1).toString();
-                for (int c = 2; c < columns; ++c)
-                    l.due += q->value(c).toDouble();
-                const int copies = q == &periods ? 6 : 1;
-                for (int k = 0; k < copies; ++k)
-                    lines.push_back(l);
+        QSqlQuery& admission = stay.run({Stay});
+        const bool current = admission.next() && admission.value(0).toInt() == 1;
+        admission.finish();
+        QSqlQuery& period = periods.run({Stay});
+        while (period.next()) {
+            const QDateTime from = period.value(0).toDateTime();
+            const QDateTime to = period.value(1).isNull() && current ? Now : period.value(1).toDateTime();
+            const Money dayCount = bareBedDays(from, to);
+            Line heading{to, period.value(3).toString() + QStringLiteral(" / ") + period.value(2).toString(), {}, {},
+                         -1};
+            lines.push_back(heading);
+            for (int c = 4; c < 9; ++c) {
+                const Money rate = Money::fromVariant(period.value(c));
+                lines.push_back({to, QStringLiteral("Charge ") + rate.toString(), rate.timesQuantity(dayCount).value_or(Money()),
+                                 {}, -1});
             }
-            q->finish();
         }
-        Money total;
-        for (const Line& l : lines)
-            total += Money::fromDouble(l.due);
+        period.finish();
+        QSqlQuery& receipt = receipts.run({Stay});
+        while (receipt.next())
+            lines.push_back({receipt.value(0).toDateTime(), QStringLiteral("Receipt ") + receipt.value(1).toString(), {},
+                             Money::fromVariant(receipt.value(2)), -1});
+        receipt.finish();
+        QSqlQuery& bill = charges.run({Stay});
+        while (bill.next())
+            lines.push_back({bill.value(1).toDateTime(), QStringLiteral("Bill ") + bill.value(0).toString(),
+                             Money::fromVariant(bill.value(2)), {}});
+        bill.finish();
+        QSqlQuery& sale = sales.run({Stay});
+        while (sale.next())
+            lines.push_back({sale.value(0).toDateTime(), QStringLiteral("Sale ") + sale.value(1).toString(),
+                             Money::fromVariant(sale.value(2)) - Money::fromVariant(sale.value(3)),
+                             Money::fromVariant(sale.value(4)) + Money::fromVariant(sale.value(5))});
+        sale.finish();
+        QSqlQuery& invoice = invoices.run({Stay});
+        while (invoice.next())
+            lines.push_back({invoice.value(0).toDateTime(), QStringLiteral("Invoice ") + invoice.value(1).toString(),
+                             Money::fromVariant(invoice.value(2)),
+                             Money::fromVariant(invoice.value(3)) + Money::fromVariant(invoice.value(4))});
+        invoice.finish();
+        Money total, received, journal;
+        for (const Line& l : lines) {
+            total += l.due;
+            received += l.received;
+            if (l.kind == -1)
+                journal += l.due;
+        }
+
         db::Transaction unit(db);
         bench::gaveRow(takeStay, {Stay});
-        if (!lockBill.isEmpty())
-            db.exec(lockBill);
-        const int billNo = next(maxBill);
         if (bench::gaveRow(live, {Stay}))
             throw std::runtime_error("the stay is billed already");
-        runBound(ledger, {Stay});
-        ledger.next();
-        const int ledgerCode = ledger.value(0).toInt();
-        ledger.finish();
-        runBound(insertBill, {billNo, today, Stay, Admitted, total.toVariant(), Money().toVariant(), today, 0, today});
+        QSqlQuery& ledgerRow = ledger.run({Stay});
+        const int ledgerCode = ledgerRow.next() ? ledgerRow.value(0).toInt() : 0;
+        ledgerRow.finish();
+        const int billNo = bench::lockedNext(db, lockBill, largestBill, {1, 1});
+        bench::gaveRow(shareOPBills, {1});
+        std::vector<db::Database::Statement> batch{
+            {QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM OP_Billing WHERE "
+                            "PatientCode = ? AND Activeflag = 1"),
+             {1}},
+            {QStringLiteral("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, "
+                            "IPno, DOA, AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, "
+                            "Shiftdate, Vchno1, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 1, "
+                            "?, ?, ?, ?, ?)"),
+             {1, 1, billNo, today, 1, 4, Stay, Admitted, total.toVariant(), received.toVariant(), QStringLiteral(""), 1,
+              today, 0, 1, today}}};
+        std::vector<QVariantList> rows;
         int sno = 0;
         for (const Line& l : lines)
-            insertLine.add({billNo, today, ++sno, l.at, l.text, Money::fromDouble(l.due).toVariant(),
-                            Money::fromDouble(l.received).toVariant()});
-        insertLine.write();
-        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
-        // and the number stored in the document together.
-        voucher.postTogether({}, 1, 1, QStringLiteral("Journal"), finalBillNarration(billNo, total, QString()),
-                             total,
-                             {runtime::VoucherLine::debitTo(ledgerCode, total),
-                              runtime::VoucherLine::creditTo(14, total)},
-                             today, 1, {billVoucher.lastQuery(), {billNo, 1, 1, Stay}});
+            rows.push_back({1, 1, billNo, today, ++sno, l.at, 0, l.text, l.due.toVariant(), l.received.toVariant(),
+                            l.kind});
+        db::Database::addRows(batch,
+                              QStringLiteral("INSERT INTO IP_FinalBilldtl (Companycode, Yearcode, Billno, Billdate, "
+                                             "Sno, Transdate, Chargescode, Description, LineAmountDue, LineAmountRec, "
+                                             "LineKind) VALUES "),
+                              QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+        QSqlQuery dues = std::move(db.execTogether(batch).front());
+        if (dues.next() && Money::fromVariant(dues.value(0)) > Money::fromVariant(dues.value(1)))
+            throw std::runtime_error("the patient owes on out-patient bills");
+        // As Post_DocumentVoucher sends it: the lock with the number and the hold of the
+        // bill's row, then the voucher and the number stored in the bill together.
+        voucher.postTogether({}, 1, 1, QStringLiteral("Journal"), finalBillNarration(billNo, total - received, QString()),
+                             journal,
+                             {runtime::VoucherLine::debitTo(ledgerCode, journal),
+                              runtime::VoucherLine::creditTo(14, journal)},
+                             today, 1, {QStringLiteral("UPDATE IP_FinalBill SET Vchno1 = ?") + billKey, {billNo, 1, 1, Stay}},
+                             {{QStringLiteral("SELECT 1 FROM IP_FinalBill") + billKey
+                                   + (postgres ? QStringLiteral(" FOR NO KEY UPDATE") : QString()),
+                               {billNo, 1, 1, Stay}}});
         unit.commit();
         db.exec(QStringLiteral("UPDATE IP_FinalBill SET Activeflag = 0 WHERE IPno = ? AND Activeflag = 1"), {Stay});
     }
@@ -205,6 +266,8 @@ bool runEngine(const char* name, int bills) {
     runtime::Create_DefaultMasters();
     generate(db);
     int lines = 0;
+    bench::sameRoundTrips(
+        db, name, "a final bill", [&] { recordsRate(db, 1, &lines); }, [&] { bareRate(db, 1); });
     const bench::Rates rates = bench::alternatedRates(
         bills, [&](int n) { return recordsRate(db, n, &lines); }, [&](int n) { return bareRate(db, n); });
     runtime::loginContext().DbConn.reset();

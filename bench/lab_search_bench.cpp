@@ -87,24 +87,34 @@ void generate(const db::Database& db, int invoices) {
     db.exec(QStringLiteral("ANALYZE"));
 }
 
-// The statement by the bare engine: prepared, bound, every value read.
-double bare(const db::Database& db, const db::Condition& statement, int* rows) {
+// The statement by the bare engine, every value read: on SQLite prepared on the driver's
+// handle and read forward only; on PostgreSQL the connection's own prepared statement, its
+// values bound beside it (the Qt driver would write them into the text of an EXECUTE).
+double bare(db::Database& db, const db::Condition& statement, int* rows) {
     QElapsedTimer timer;
     timer.start();
-    QSqlQuery query(db.handle());
-    query.setForwardOnly(true);
-    query.prepare(statement.sql);
-    for (const QVariant& v : statement.values)
-        query.addBindValue(v);
-    query.exec();
-    int count = 0;
-    const int columns = query.record().count();
-    while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            (void)query.value(c).toString();
-        ++count;
+    const auto readAll = [&](QSqlQuery& query) {
+        int count = 0;
+        const int columns = query.record().count();
+        while (query.next()) {
+            for (int c = 0; c < columns; ++c)
+                (void)query.value(c).toString();
+            ++count;
+        }
+        *rows = count;
+    };
+    if (db.engine() == db::Engine::Postgres) {
+        bench::BareStatement query(db, statement.sql);
+        readAll(query.run(statement.values));
+    } else {
+        QSqlQuery query(db.handle());
+        query.setForwardOnly(true);
+        query.prepare(statement.sql);
+        for (const QVariant& v : statement.values)
+            query.addBindValue(v);
+        query.exec();
+        readAll(query);
     }
-    *rows = count;
     return timer.nsecsElapsed() / 1e6;
 }
 

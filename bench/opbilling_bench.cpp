@@ -11,8 +11,9 @@
 // one transaction (the bill's row taken for update, its date and voucher read, the test
 // for dues, lines and header, then the voucher table's lock, voucher lines and voucher
 // removed). The suite goes through Save_NewOPBill, Load_OPBill, Update_OPBill
-// and Delete_OPBill, the bare engine through statements prepared once, each side on its
-// own bills, in alternated rounds. Each ratio's goal is 0.5 or more.
+// and Delete_OPBill, the bare engine through the engine's own prepared statements in the
+// suite's round trips (compared on PostgreSQL), each side on its own bills, in
+// alternated rounds. Each ratio's goal is 0.5 or more.
 //
 //   tervian-bench-opbilling [--bills N] [--earlier E]
 //
@@ -122,76 +123,88 @@ double recordsDeleteRate(int bills, Saved& saved) {
     return bench::timedRate(bills, [&](int) { Delete_OPBill(saved.take(saved.deleted)); });
 }
 
-// The statements of a bill's correction and removal, prepared once.
+// The bill's row as the suite's Save_OPBill writes it; binds the company, year, number,
+// date, patient, doctor, total, discount percentage and amount, net, received, payment
+// type, cheque, other details, remarks, shift, working date, voucher, user and day.
+const char* const InsertBillSql =
+    "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
+    "DiscountAmount, NetAmount, AmountRecvd, DueRecvd, PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, "
+    "Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, ?, "
+    "?, ?, ?, ?)";
+const char* const LinesHead = "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, "
+                              "Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES ";
+const char* const LineValues = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const VoucherLinesHead =
+    "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) VALUES ";
+
+// The bill's lines as rows of the lines' insert, numbered from 1.
+std::vector<QVariantList> lineRows(qint32 billNo, const QDate& billDate, const std::vector<OPBillLine>& lines) {
+    std::vector<QVariantList> rows;
+    int sno = 0;
+    for (const OPBillLine& l : lines)
+        rows.push_back({1, 1, billNo, billDate, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                        l.noOfTimes.toVariant(), l.lineAmount.toVariant(), l.minAmount.toVariant()});
+    return rows;
+}
+
+// The statements of a bill's correction and removal, on the engine's own prepared
+// statements, sent as the suite sends them.
 struct BareCorrections {
     explicit BareCorrections(db::Database& db)
         : db(db),
-          header(bench::prepared(
-              db, "SELECT b.Billno, b.Billdate, b.TotalAmt, b.Discounttype, b.Discount, b.DiscountAmount, "
-                  "b.NetAmount, b.AmountRecvd, b.PayType, b.Cheque_Cardno, b.OtherDetails, b.Remarks, b.Vchno, "
-                  "b.DueRecvd, b.Patientcode, p.Patientname, p.Age, p.Gender, b.Doctorcode, d.Doctorname "
-                  "FROM OP_Billing b LEFT JOIN Gen_Patient p ON p.Patientcode = b.Patientcode "
-                  "LEFT JOIN Gen_Doctor d ON d.Doctorcode = b.Doctorcode "
-                  "WHERE b.Billno = ? AND b.CompanyCode = ? AND b.Yearcode = ?")),
-          lines(bench::prepared(db, "SELECT l.Sno, l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, "
-                                    "l.LineAmount, l.MinAmount, c.ChargesDesc FROM OP_Billingdtl l "
-                                    "LEFT JOIN Gen_Charges c ON c.Chargescode = l.Chargescode "
-                                    "WHERE l.Billno = ? AND l.Companycode = ? AND l.Yearcode = ? ORDER BY l.Sno")),
-          saved(bench::prepared(db, "SELECT Billdate, Vchno FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND "
-                                    "Yearcode = ?")),
-          dues(bench::prepared(db, "SELECT Entryno FROM OP_BillDueColl WHERE Billno = ? AND Billdate = ? AND "
-                                   "Companycode = ?")),
-          liveDues(bench::prepared(db, "SELECT Entryno FROM OP_BillDueColl WHERE Billno = ? AND Billdate = ? AND "
-                                       "Companycode = ? AND ActiveFlag = 1")),
-          updateBill(bench::prepared(
-              db, "UPDATE OP_Billing SET TotalAmt = ?, Discount = ?, NetAmount = ?, AmountRecvd = ?, PayType = ?, "
-                  "Cheque_Cardno = ?, OtherDetails = ?, Remarks = ?, DiscountAmount = ?, Modifiedby = ?, "
-                  "Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? RETURNING Billdate, Vchno")),
-          takeBill(bench::prepared(db, QStringLiteral("SELECT 1 FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? "
-                                                      "AND Yearcode = ?")
-                                           + (db.engine() == db::Engine::Postgres ? QStringLiteral(" FOR UPDATE")
-                                                                                  : QString()))),
-          deleteLines(bench::prepared(db, "DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND "
-                                          "Yearcode = ?")),
-          insertLine(db, "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, "
-                         "Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES ",
-                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          updateVoucher(bench::prepared(db, "UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, "
-                                            "Modifieddt = ? WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?")),
-          deleteVoucherLines(bench::prepared(db, "DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND "
-                                                 "Yearcode = ?")),
-          deleteBill(bench::prepared(db, "DELETE FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND "
-                                         "Yearcode = ?")),
-          deleteVoucher(bench::prepared(db, "DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND "
-                                            "Yearcode = ?")),
-          voucher(db, false) {}
+          header(db, "SELECT b.Billno, b.Billdate, b.TotalAmt, b.Discounttype, b.Discount, b.DiscountAmount, "
+                     "b.NetAmount, b.AmountRecvd, b.PayType, b.Cheque_Cardno, b.OtherDetails, b.Remarks, b.Vchno, "
+                     "b.DueRecvd, b.Patientcode, p.Patientname, p.Age, p.Gender, b.Doctorcode, d.Doctorname "
+                     "FROM OP_Billing b LEFT JOIN Gen_Patient p ON p.Patientcode = b.Patientcode "
+                     "LEFT JOIN Gen_Doctor d ON d.Doctorcode = b.Doctorcode "
+                     "WHERE b.Billno = ? AND b.CompanyCode = ? AND b.Yearcode = ?"),
+          lines(db, "SELECT l.Sno, l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, "
+                    "l.LineAmount, l.MinAmount, c.ChargesDesc FROM OP_Billingdtl l "
+                    "LEFT JOIN Gen_Charges c ON c.Chargescode = l.Chargescode "
+                    "WHERE l.Billno = ? AND l.Companycode = ? AND l.Yearcode = ? ORDER BY l.Sno"),
+          saved(db, "SELECT Billdate, Vchno FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+          dues(db, "SELECT Entryno FROM OP_BillDueColl WHERE Billno = ? AND Billdate = ? AND Companycode = ?"),
+          liveDues(db, "SELECT Entryno FROM OP_BillDueColl WHERE Billno = ? AND Billdate = ? AND Companycode = ? AND "
+                       "ActiveFlag = 1"),
+          updateBill(db, "UPDATE OP_Billing SET TotalAmt = ?, Discount = ?, NetAmount = ?, AmountRecvd = ?, "
+                         "PayType = ?, Cheque_Cardno = ?, OtherDetails = ?, Remarks = ?, DiscountAmount = ?, "
+                         "Modifiedby = ?, Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? "
+                         "RETURNING Billdate, Vchno"),
+          takeBill(db, QStringLiteral("SELECT 1 FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?")
+                           + (db.engine() == db::Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString())),
+          deleteLines(db, "DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
+          updateVoucher(db, "UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
+                            "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+          deleteVoucherLines(db, "DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+          deleteBill(db, "DELETE FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+          deleteVoucher(db, "DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+          lockVouchers(db.dialect().lockTable(QStringLiteral("Acc_Voucher"))) {}
 
     void edit(qint32 billNo) {
-        using bench::runBound;
         const QDate today = QDate::currentDate();
-        runBound(header, {billNo, 1, 1});
-        if (!header.next())
+        QSqlQuery& head = header.run({billNo, 1, 1});
+        if (!head.next())
             throw std::runtime_error("the bill was not found");
         qsizetype width = 0;
         for (int c = 0; c < 20; ++c)
-            width += header.value(c).toString().size();
-        const Money discount = Money::fromVariant(header.value(5));
-        const Money received = Money::fromVariant(header.value(7));
-        header.finish();
-        runBound(lines, {billNo, 1, 1});
+            width += head.value(c).toString().size();
+        const Money discount = Money::fromVariant(head.value(5));
+        const Money received = Money::fromVariant(head.value(7));
+        head.finish();
+        QSqlQuery& rows = lines.run({billNo, 1, 1});
         std::vector<OPBillLine> read;
-        while (lines.next()) {
+        while (rows.next()) {
             OPBillLine l;
-            l.chargesCode = lines.value(1).toInt();
-            l.chargesType = lines.value(2).toString();
-            l.chargesAmt = Money::fromVariant(lines.value(3));
-            l.noOfTimes = Money::fromVariant(lines.value(4));
-            l.lineAmount = Money::fromVariant(lines.value(5));
-            l.minAmount = Money::fromVariant(lines.value(6));
-            width += lines.value(7).toString().size();
+            l.chargesCode = rows.value(1).toInt();
+            l.chargesType = rows.value(2).toString();
+            l.chargesAmt = Money::fromVariant(rows.value(3));
+            l.noOfTimes = Money::fromVariant(rows.value(4));
+            l.lineAmount = Money::fromVariant(rows.value(5));
+            l.minAmount = Money::fromVariant(rows.value(6));
+            width += rows.value(7).toString().size();
             read.push_back(l);
         }
-        lines.finish();
+        rows.finish();
         if (read.size() != 3 || width < 0)
             throw std::runtime_error("the bill's lines were not found");
         correct(read[1]);
@@ -202,41 +215,50 @@ struct BareCorrections {
         const Money amount = received + discount;
 
         db::Transaction unit(db);
-        runBound(updateBill, {total.toVariant(), Money().toVariant(), net.toVariant(), received.toVariant(), 0,
-                              QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), discount.toVariant(), 1,
-                              today, billNo, 1, 1});
-        const auto [billDate, vchNo] = savedBill(updateBill);
+        const auto [billDate, vchNo] =
+            savedBill(updateBill.run({total.toVariant(), Money().toVariant(), net.toVariant(), received.toVariant(), 0,
+                                      QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), discount.toVariant(),
+                                      1, today, billNo, 1, 1}));
         refuseDues(dues, billNo, billDate);
-        runBound(deleteLines, {billNo, 1, 1});
-        int sno = 0;
-        for (const OPBillLine& l : read)
-            insertLine.add({1, 1, billNo, billDate, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
-                            l.noOfTimes.toVariant(), l.lineAmount.toVariant(), l.minAmount.toVariant()});
-        insertLine.write();
+        deleteLines.run({billNo, 1, 1});
+        std::vector<db::Database::Statement> written;
+        db::Database::addRows(written, QString::fromLatin1(LinesHead), QString::fromLatin1(LineValues),
+                              lineRows(billNo, billDate, read));
+        db.execTogether(written);
         if (vchNo > 0) {
-            voucher.lock();
-            runBound(updateVoucher, {QStringLiteral("OP Collection Entry - Bill Number : %1").arg(billNo),
-                                     amount.toVariant(), 1, today, vchNo, 1, 1});
-            voucher.repost(1, 1, vchNo,
-                           {runtime::VoucherLine::debitTo(8, received), runtime::VoucherLine::debitTo(11, discount),
-                            runtime::VoucherLine::creditTo(13, amount)});
+            if (!lockVouchers.isEmpty())
+                db.exec(lockVouchers);
+            updateVoucher.run({receiptNarration(billNo), amount.toVariant(), 1, today, vchNo, 1, 1});
+            // The voucher's old lines out and the new ones in, together as the suite reposts them.
+            std::vector<db::Database::Statement> repost{
+                {QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+                 {vchNo, 1, 1}}};
+            std::vector<QVariantList> voucherRows;
+            int sno = 0;
+            for (const runtime::VoucherLine& l :
+                 {runtime::VoucherLine::debitTo(8, received), runtime::VoucherLine::debitTo(11, discount),
+                  runtime::VoucherLine::creditTo(13, amount)})
+                voucherRows.push_back(
+                    {1, 1, vchNo, ++sno, l.ledgerCode, l.lineType, l.debit.toVariant(), l.credit.toVariant()});
+            db::Database::addRows(repost, QString::fromLatin1(VoucherLinesHead),
+                                  QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), voucherRows);
+            db.execTogether(repost);
         }
         unit.commit();
     }
 
     void remove(qint32 billNo) {
-        using bench::runBound;
         db::Transaction unit(db);
         bench::gaveRow(takeBill, {billNo, 1, 1});
-        runBound(saved, {billNo, 1, 1});
-        const auto [billDate, vchNo] = savedBill(saved);
+        const auto [billDate, vchNo] = savedBill(saved.run({billNo, 1, 1}));
         refuseDues(liveDues, billNo, billDate);
-        runBound(deleteLines, {billNo, 1, 1});
-        runBound(deleteBill, {billNo, 1, 1});
+        deleteLines.run({billNo, 1, 1});
+        deleteBill.run({billNo, 1, 1});
         if (vchNo > 0) {
-            voucher.lock();
-            runBound(deleteVoucherLines, {vchNo, 1, 1});
-            runBound(deleteVoucher, {vchNo, 1, 1});
+            if (!lockVouchers.isEmpty())
+                db.exec(lockVouchers);
+            deleteVoucherLines.run({vchNo, 1, 1});
+            deleteVoucher.run({vchNo, 1, 1});
         }
         unit.commit();
     }
@@ -249,17 +271,15 @@ struct BareCorrections {
         q.finish();
         return read;
     }
-    static void refuseDues(QSqlQuery& dues, qint32 billNo, const QDate& billDate) {
+    static void refuseDues(bench::BareStatement& dues, qint32 billNo, const QDate& billDate) {
         if (bench::gaveRow(dues, {billNo, billDate, 1}))
             throw std::runtime_error("dues were collected on the bill");
     }
 
     db::Database& db;
-    QSqlQuery header, lines, saved, dues, liveDues, updateBill, takeBill, deleteLines;
-    bench::BareRows insertLine;
-    QSqlQuery updateVoucher,
+    bench::BareStatement header, lines, saved, dues, liveDues, updateBill, takeBill, deleteLines, updateVoucher,
         deleteVoucherLines, deleteBill, deleteVoucher;
-    bench::BareVoucher voucher;
+    QString lockVouchers;
 };
 
 double bareEditRate(db::Database& db, int bills, Saved& saved) {
@@ -272,70 +292,45 @@ double bareDeleteRate(db::Database& db, int bills, Saved& saved) {
     return bench::timedRate(bills, [&](int) { bare.remove(saved.take(saved.deleted)); });
 }
 
-// The same rows written straight against the engine, statements prepared once.
+// The same rows written straight against the engine, in the suite's round trips: the bill
+// table's lock with the read of its number; the bill and its lines with the voucher
+// table's lock, the voucher's number and the hold of the bill's row; the voucher, its
+// lines and its number in the bill with the commit.
 double bareRate(db::Database& db, int bills, Saved& saved) {
-    QSqlDatabase handle = db.handle();
-    const auto prepare = [&](const char* sql) {
-        QSqlQuery q(handle);
-        if (!q.prepare(QString::fromLatin1(sql)))
-            throw std::runtime_error(q.lastError().text().toStdString());
-        return q;
-    };
-    QSqlQuery maxBill = bench::preparedLargest(db, "OP_Billing", "Billno", true);
     bench::BareVoucher voucher(db, false);
-    QSqlQuery billVoucher =
-        prepare("UPDATE OP_Billing SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
-    QSqlQuery insertBill = prepare(
-        "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
-        "DiscountAmount, NetAmount, AmountRecvd, DueRecvd, PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, "
-        "Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, 1, ?, ?, ?, 1, ?, 0, ?, ?, ?, 0, 0, '', '', '', 1, "
-        "1, ?, ?, 1, ?)");
-    bench::BareRows insertLine(
-        db, "INSERT INTO OP_Billingdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, "
-            "Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES ",
-        "(1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
-    const auto run = [](QSqlQuery& q, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            throw std::runtime_error(q.lastError().text().toStdString());
-    };
-    const auto next = [&](QSqlQuery& q) {
-        run(q, {1, 1});
-        q.next();
-        const int n = q.value(0).toInt() + 1;
-        q.finish();
-        return n;
-    };
-    const QDate today = QDate::currentDate();
+    const QString largestBill = bench::largestNumberSql(db, "OP_Billing", "Billno", true);
     const QString lockBill = db.dialect().lockTable(QStringLiteral("OP_Billing"));
+    const QString holdBill = QStringLiteral("SELECT 1 FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND "
+                                            "Yearcode = ?")
+                             + (db.engine() == db::Engine::Postgres ? QStringLiteral(" FOR NO KEY UPDATE") : QString());
+    const QDate today = QDate::currentDate();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < bills; ++i) {
         const OPBill b = bill(i);
         db::Transaction unit(db);
-        if (!lockBill.isEmpty())
-            db.exec(lockBill);
-        const int billNo = next(maxBill);
+        const int billNo = bench::lockedNext(db, lockBill, largestBill, {1, 1});
         Money total;
         for (const OPBillLine& l : b.lines)
             total += l.lineAmount;
         const Money net = total - b.discountAmount;
         const Money amount = b.amountRecvd + b.discountAmount;
-        run(insertBill, {billNo, today, b.patientCode, total.toVariant(), b.discountAmount.toVariant(), net.toVariant(),
-                         b.amountRecvd.toVariant(), today, 0, today});
-        int sno = 0;
-        for (const OPBillLine& l : b.lines)
-            insertLine.add({billNo, today, ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
-                            l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
-        insertLine.write();
-        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
-        // and the number stored in the document together.
-        voucher.postTogether({}, 1, 1, QStringLiteral("Receipt"), receiptNarration(billNo), amount,
+        std::vector<db::Database::Statement> rows{
+            {QString::fromLatin1(InsertBillSql),
+             {1, 1, billNo, today, b.patientCode, b.doctorCode, total.toVariant(), Money().toVariant(),
+              b.discountAmount.toVariant(), net.toVariant(), b.amountRecvd.toVariant(), b.payType, b.chequeCardNo,
+              b.otherDetails, b.remarks, 1, today, 0, 1, today}}};
+        db::Database::addRows(rows, QString::fromLatin1(LinesHead), QString::fromLatin1(LineValues),
+                              lineRows(billNo, today, b.lines));
+        voucher.postTogether(std::move(rows), 1, 1, QStringLiteral("Receipt"), receiptNarration(billNo), amount,
                              {runtime::VoucherLine::debitTo(8, b.amountRecvd),
                               runtime::VoucherLine::debitTo(11, b.discountAmount),
                               runtime::VoucherLine::creditTo(13, amount)},
-                             today, 1, {billVoucher.lastQuery(), {billNo, 1, 1}});
+                             today, 1,
+                             {QStringLiteral("UPDATE OP_Billing SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND "
+                                             "Yearcode = ?"),
+                              {billNo, 1, 1}},
+                             {{holdBill, {billNo, 1, 1}}});
         unit.commit();
         saved.bills.push_back(billNo);
     }
@@ -355,15 +350,22 @@ bool runEngine(const char* name, const Options& o) {
     generate(db, o.earlier);
 
     Saved ours, bare;
+    // Each comparison of round trips takes two bills of each side.
+    bench::sameRoundTrips(
+        db, name, "a bill with its voucher", [&] { recordsRate(1, ours); }, [&] { bareRate(db, 1, bare); });
     const bench::Rates rates = bench::alternatedRates(
         o.bills, [&](int n) { return recordsRate(n, ours); }, [&](int n) { return bareRate(db, n, bare); });
-    const int corrections = int(std::min(ours.bills.size(), bare.bills.size()));
+    const int corrections = int(std::min(ours.bills.size(), bare.bills.size())) - 2;
+    bench::sameRoundTrips(
+        db, name, "a bill's correction", [&] { recordsEditRate(1, ours); }, [&] { bareEditRate(db, 1, bare); });
     const bench::Rates edits = bench::alternatedRates(
         corrections, [&](int n) { return recordsEditRate(n, ours); }, [&](int n) { return bareEditRate(db, n, bare); });
     const int edited = int(ours.edited);
     const Money editedTotal = Money::fromVariant(
         db.scalar(QStringLiteral("SELECT SUM(TotalAmt) FROM OP_Billing WHERE CompanyCode = 1 AND Yearcode = 1 AND Billno IN (?, ?)"),
                   {ours.bills.front(), bare.bills.front()}));
+    bench::sameRoundTrips(
+        db, name, "a bill's removal", [&] { recordsDeleteRate(1, ours); }, [&] { bareDeleteRate(db, 1, bare); });
     const bench::Rates deletions = bench::alternatedRates(
         corrections, [&](int n) { return recordsDeleteRate(n, ours); },
         [&](int n) { return bareDeleteRate(db, n, bare); });
