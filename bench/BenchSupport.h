@@ -408,38 +408,23 @@ inline bool gaveRow(QSqlQuery& q, const QVariantList& values) {
 
 // A voucher as the suite writes it, the last work of its save: the voucher table locked,
 // its number read (within the company and year, or over the whole table), the header,
-// then every line in one statement. The save then stores the number in its own row.
+// then every line in one statement, and the number stored in the save's own row.
 class BareVoucher {
 public:
     BareVoucher(db::Database& db, bool wholeTable)
         : db_(db),
           wholeTable_(wholeTable),
           lock_(db.dialect().lockTable(QStringLiteral("Acc_Voucher"))),
-          largestSql_(largestNumberSql(db, "Acc_Voucher", "VchNo", !wholeTable)),
-          largest_(prepared(db, largestSql_)),
-          header_(prepared(db, HeaderSql)),
-          dropLines_(prepared(db, "DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?")) {}
+          largestSql_(largestNumberSql(db, "Acc_Voucher", "VchNo", !wholeTable)) {}
 
     // The voucher table taken, as a change or a delete takes it just before its voucher
-    // statements (post takes it itself).
+    // statements (postTogether takes it itself).
     void lock() {
         if (!lock_.isEmpty())
             db_.exec(lock_);
     }
 
-    int post(int company, int year, const QString& type, const QString& narration, db::Money amount,
-             const std::vector<runtime::VoucherLine>& lines, const QDate& date, int user) {
-        lock();
-        runBound(largest_, wholeTable_ ? QVariantList{} : QVariantList{company, year});
-        const int vchNo = (largest_.next() ? largest_.value(0).toInt() : 0) + 1;
-        largest_.finish();
-        runBound(header_,
-                 {company, year, vchNo, date, type, narration, amount.toVariant(), user, QDate::currentDate()});
-        writeLines(company, year, vchNo, lines);
-        return vchNo;
-    }
-
-    // post() as the suite's Post_DocumentVoucher sends it, with the number then stored in
+    // A voucher as the suite's Post_DocumentVoucher sends it, with the number then stored in
     // the document's row: `before` (the save's own statements still to go), the voucher
     // table's lock and the read of the number together, then the header, the lines and
     // `into` (bound with the number first, then its values) with the save's commit, which
@@ -472,30 +457,7 @@ public:
         return vchNo;
     }
 
-    // A saved voucher's lines replaced: the old ones deleted, the new ones written.
-    void repost(int company, int year, int vchNo, const std::vector<runtime::VoucherLine>& lines) {
-        runBound(dropLines_, {vchNo, company, year});
-        writeLines(company, year, vchNo, lines);
-    }
-
 private:
-    // One statement for all the lines, prepared once for each count of lines.
-    void writeLines(int company, int year, int vchNo, const std::vector<runtime::VoucherLine>& lines) {
-        auto statement = lines_.find(lines.size());
-        if (statement == lines_.end()) {
-            QString sql = QString::fromLatin1(LinesHead);
-            for (size_t i = 0; i < lines.size(); ++i)
-                sql += QLatin1String(i == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?)");
-            statement = lines_.emplace(lines.size(), prepared(db_, sql)).first;
-        }
-        QVariantList values;
-        int sno = 0;
-        for (const runtime::VoucherLine& l : lines)
-            values << company << year << vchNo << ++sno << l.ledgerCode << l.lineType << l.debit.toVariant()
-                   << l.credit.toVariant();
-        runBound(statement->second, values);
-    }
-
     static constexpr const char* HeaderSql =
         "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
         "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)";
@@ -506,8 +468,6 @@ private:
     bool wholeTable_;
     QString lock_;
     QString largestSql_;
-    QSqlQuery largest_, header_, dropLines_;
-    std::map<size_t, QSqlQuery> lines_;
 };
 
 }  // namespace tervian::bench
