@@ -17,10 +17,15 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QSemaphore>
-#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <thread>
+
+#ifdef Q_OS_LINUX
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace tervian::runtime {
 
@@ -52,17 +57,22 @@ namespace {
 // first window finds it filled. The database serialises its own access, so a message of
 // the set-up only waits for the worker. Then the plain database copies of a backup that
 // was killed mid-way go (a look through the temporary folder), while the program goes on.
+//
+// The worker only helps while it runs on another processor than the set-up. A scheduler
+// may keep a new thread on its creator's processor for tens of milliseconds (virtual
+// machines that pack their threads do), the two then taking turns: the worker is kept
+// off the processor the start runs on, wherever the program may use another.
 class StartUpWork {
 public:
     StartUpWork()
-        : worker_(QThread::create([this] {
+        : worker_([this] {
               QFontDatabase::families();
               fontsFilled_.release();
               backup::removeLeftoverCopies();
-          })) {
-        worker_->start();
+          }) {
+        keepOffCurrentProcessor(worker_);
     }
-    ~StartUpWork() { worker_->wait(); }
+    ~StartUpWork() { worker_.join(); }
     // Returns once the fonts are filled; the mark stays for a later call.
     void waitForFonts() {
         fontsFilled_.acquire();
@@ -70,8 +80,20 @@ public:
     }
 
 private:
+    static void keepOffCurrentProcessor([[maybe_unused]] std::thread& thread) {
+#ifdef Q_OS_LINUX
+        const int current = sched_getcpu();
+        cpu_set_t allowed;
+        if (current < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+            return;
+        CPU_CLR(current, &allowed);
+        if (CPU_COUNT(&allowed) > 0)
+            pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
+#endif
+    }
+
     QSemaphore fontsFilled_;
-    std::unique_ptr<QThread> worker_;
+    std::thread worker_;
 };
 
 }  // namespace

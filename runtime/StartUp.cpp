@@ -12,6 +12,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <algorithm>
+#include <iterator>
 
 namespace tervian::runtime {
 
@@ -43,6 +45,54 @@ db::ConnectionSettings connectionSettingsFromContext() {
 }
 
 namespace {
+
+// The registration options a database holds from its first start, with their first values.
+struct RegOption {
+    const char* name;
+    qint16 value;
+};
+constexpr RegOption RegOptions[] = {
+    {"BloodGroup", 1}, {"Occupation", 1}, {"Occupation_Father", 1}, {"IsFree", 1}, {"RegFees", 1}, {"Barcode", 0},
+};
+
+bool hasRegConfig(const char* option) {
+    return dbConn()
+        .exec(QStringLiteral("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?"),
+              {QString::fromLatin1(option)})
+        .next();
+}
+
+// The code-0 "Not Required" rows: how to find each, and how to insert it with the text,
+// the creating user and the day.
+struct DefaultRow {
+    const char* lookup;
+    const char* insert;
+};
+constexpr DefaultRow DefaultRows[] = {
+    {"SELECT COUNT(*) FROM Gen_BloodGroup WHERE BloodGroupCode = 0",
+     "INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc, IsDefault, Createdby, Createddt) "
+     "VALUES (0, ?, 0, ?, ?)"},
+    {"SELECT COUNT(*) FROM Gen_Occupation WHERE OccupationCode = 0",
+     "INSERT INTO Gen_Occupation (Occupationcode, Occupation, IsDefault, Createdby, Createddt) "
+     "VALUES (0, ?, 0, ?, ?)"},
+    {"SELECT COUNT(*) FROM Gen_State WHERE statecode = 0",
+     "INSERT INTO Gen_State (Statecode, Statename, Createdby, Createddt) VALUES (0, ?, ?, ?)"},
+    {"SELECT COUNT(*) FROM Gen_City WHERE Citycode = 0",
+     "INSERT INTO Gen_City (Citycode, Cityname, Statecode, IsDefault, Createdby, Createddt) "
+     "VALUES (0, ?, 0, 0, ?, ?)"},
+    {"SELECT COUNT(*) FROM Gen_Area WHERE Areacode = 0",
+     "INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode, IsDefault, Createdby, Createddt) "
+     "VALUES (0, ?, '0', 0, 0, ?, ?)"},
+};
+
+bool isMissing(const DefaultRow& row) { return dbConn().scalar(QString::fromLatin1(row.lookup)).toInt() == 0; }
+
+// Whether every option and code-0 row is there already, as at every start but the first.
+bool defaultsInPlace() {
+    return std::all_of(std::begin(RegOptions), std::end(RegOptions),
+                       [](const RegOption& option) { return hasRegConfig(option.name); })
+           && std::none_of(std::begin(DefaultRows), std::end(DefaultRows), isMissing);
+}
 
 void readOptions() {
     LoginContext& ctx = loginContext();
@@ -94,8 +144,9 @@ void Open_Connection() {
     Set_ReportsFolderAndDates();
 
     // Two programs starting at once on a fresh database must not both insert the
-    // defaults: the check and the insert happen under one lock.
-    {
+    // defaults: the check and the insert happen under one lock. A start that finds them
+    // all in place only looks, and waits for no save another program holds open.
+    if (!defaultsInPlace()) {
         db::Transaction tx(*ctx.DbConn);
         tx.lockTable(QStringLiteral("Gen_RegConfig"));
         Get_RegConfig();
@@ -123,52 +174,17 @@ void Add_RegConfig(const QString& optionName, qint16 value) {
 }
 
 void Get_RegConfig() {
-    static const std::pair<const char*, qint16> options[] = {
-        {"BloodGroup", 1}, {"Occupation", 1}, {"Occupation_Father", 1}, {"IsFree", 1}, {"RegFees", 1}, {"Barcode", 0},
-    };
-    for (const auto& [name, value] : options) {
-        const QString option = QString::fromLatin1(name);
-        QSqlQuery query = dbConn().exec(
-            QStringLiteral("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?"), {option});
-        if (!query.next())
-            Add_RegConfig(option, value);
-    }
+    for (const RegOption& option : RegOptions)
+        if (!hasRegConfig(option.name))
+            Add_RegConfig(QString::fromLatin1(option.name), option.value);
 }
 
 void Create_DefaultMasters() {
     Database& db = dbConn();
-    const QVariant by = loginContext().UserCode;
-    const QVariant today = QDate::currentDate();
-    const QString notRequired = QStringLiteral("Not Required");
-    struct DefaultRow {
-        const char* lookup;
-        const char* insert;
-        QVariantList values;
-    };
-    const DefaultRow rows[] = {
-        {"SELECT COUNT(*) FROM Gen_BloodGroup WHERE BloodGroupCode = 0",
-         "INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc, IsDefault, Createdby, Createddt) "
-         "VALUES (0, ?, 0, ?, ?)",
-         {notRequired, by, today}},
-        {"SELECT COUNT(*) FROM Gen_Occupation WHERE OccupationCode = 0",
-         "INSERT INTO Gen_Occupation (Occupationcode, Occupation, IsDefault, Createdby, Createddt) "
-         "VALUES (0, ?, 0, ?, ?)",
-         {notRequired, by, today}},
-        {"SELECT COUNT(*) FROM Gen_State WHERE statecode = 0",
-         "INSERT INTO Gen_State (Statecode, Statename, Createdby, Createddt) VALUES (0, ?, ?, ?)",
-         {notRequired, by, today}},
-        {"SELECT COUNT(*) FROM Gen_City WHERE Citycode = 0",
-         "INSERT INTO Gen_City (Citycode, Cityname, Statecode, IsDefault, Createdby, Createddt) "
-         "VALUES (0, ?, 0, 0, ?, ?)",
-         {notRequired, by, today}},
-        {"SELECT COUNT(*) FROM Gen_Area WHERE Areacode = 0",
-         "INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode, IsDefault, Createdby, Createddt) "
-         "VALUES (0, ?, '0', 0, 0, ?, ?)",
-         {notRequired, by, today}},
-    };
-    for (const DefaultRow& row : rows)
-        if (db.scalar(QString::fromLatin1(row.lookup)).toInt() == 0)
-            db.exec(QString::fromLatin1(row.insert), row.values);
+    const QVariantList values = {QStringLiteral("Not Required"), loginContext().UserCode, QDate::currentDate()};
+    for (const DefaultRow& row : DefaultRows)
+        if (isMissing(row))
+            db.exec(QString::fromLatin1(row.insert), values);
 }
 
 }  // namespace tervian::runtime

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstddef>
+#include <mutex>
+#include <sqlite3.h>
 #include <utility>
 
 namespace tervian::db {
@@ -131,6 +133,15 @@ void createPrivately(const QString& file) {
                                                      .arg(file, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+// SQLite counts every allocation of the process under one lock, for figures the suite
+// never reads; a new connection parses the whole schema, tens of thousands of
+// allocations. The count is turned off before the library starts, once per process
+// (later it cannot be, and the call is refused without harm).
+void leaveAllocationsUncounted() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 }  // namespace
 
 void Database::openSqlite(QSqlDatabase& db) {
@@ -147,6 +158,7 @@ void Database::openSqlite(QSqlDatabase& db) {
         throw DbError(DbError::Kind::OpenFailed,
                       QStringLiteral("The database %1 cannot be written: its folder or file is read-only.").arg(file));
     createPrivately(file);
+    leaveAllocationsUncounted();
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     if (!db.open())

@@ -81,24 +81,25 @@ void SchemaUpgrade::checkNumbers(const std::vector<SchemaStep>& steps) {
 
 namespace {
 
+const QString LengthCheckPrefix = QStringLiteral("tervian_length_");
+
+// Whether the length checks are there and of the present kind: checks made before they
+// named their column are made again.
+bool lengthChecksCurrent(Database& db) {
+    QSqlQuery checks = db.exec(QStringLiteral("SELECT COUNT(*), COUNT(CASE WHEN sql NOT LIKE '%) in column \"%' "
+                                              "THEN 1 END) FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
+                               {LengthCheckPrefix + QLatin1Char('%')});
+    return checks.next() && checks.value(0).toInt() > 0 && checks.value(1).toInt() == 0;
+}
+
 // SQLite keeps a text longer than its column's declared length; PostgreSQL refuses it. Each
 // table of an SQLite database gets a check before its inserts and updates that refuses such
 // a text in PostgreSQL's words, so both engines store the same. The lengths are read from
 // the tables as the schema made them, whenever a step changed them (or no check exists
 // yet); an update refuses only a text it changes, so a row stored before keeps working.
 void guardTextLengths(Database& db, bool schemaChanged, const std::vector<SchemaStep>& steps) {
-    const QString prefix = QStringLiteral("tervian_length_");
-    // Checks made before they named their column are made again.
-    if (!schemaChanged
-        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
-                     {prefix + QLatin1Char('%')})
-                   .toInt()
-               > 0
-        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE ? AND "
-                                    "sql NOT LIKE '%) in column \"%'"),
-                     {prefix + QLatin1Char('%')})
-                   .toInt()
-               == 0)
+    const QString& prefix = LengthCheckPrefix;
+    if (!schemaChanged && lengthChecksCurrent(db))
         return;
     QHash<QString, QString> existing;
     for (QSqlQuery t = db.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'")); t.next();)
@@ -160,20 +161,44 @@ void guardTextLengths(Database& db, bool schemaChanged, const std::vector<Schema
     }
 }
 
+// The steps the database recorded, by number: the name each was applied under.
+QHash<int, QString> appliedSteps(Database& db) {
+    QHash<int, QString> applied;
+    for (QSqlQuery done = db.exec(QStringLiteral("SELECT Version, Name FROM SchemaVersion")); done.next();)
+        applied.insert(done.value(0).toInt(), done.value(1).toString());
+    return applied;
+}
+
+// Whether every step is recorded under its own name and, on SQLite, the length checks
+// are current: a look without the lock, which a start on an upgraded database ends with.
+// Anything else (a missing step, another step's name under a number, no version table
+// yet) goes to the locked upgrade, which looks again under the lock.
+bool isCurrent(Database& db, const std::vector<SchemaStep>& steps) {
+    if (!db.hasTable(QStringLiteral("SchemaVersion")))
+        return false;
+    const QHash<int, QString> applied = appliedSteps(db);
+    for (const SchemaStep& step : steps) {
+        const auto done = applied.constFind(step.version);
+        if (done == applied.cend() || (!done->isEmpty() && *done != step.name))
+            return false;
+    }
+    return db.engine() != Engine::Sqlite || lengthChecksCurrent(db);
+}
+
 }  // namespace
 
 void SchemaUpgrade::apply(Database& db, const std::vector<SchemaStep>& steps) {
     // A number used twice would leave one of the two steps unapplied for ever.
     checkNumbers(steps);
+    if (isCurrent(db, steps))
+        return;
     Transaction tx(db);
     if (db.engine() == Engine::Postgres)
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {SchemaLockKey});
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion ("
                            "Version INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(100), AppliedAt VARCHAR(30))"));
-    QHash<int, QString> applied;
+    const QHash<int, QString> applied = appliedSteps(db);
     bool changed = false;
-    for (QSqlQuery done = db.exec(QStringLiteral("SELECT Version, Name FROM SchemaVersion")); done.next();)
-        applied.insert(done.value(0).toInt(), done.value(1).toString());
     for (const SchemaStep& step : steps) {
         if (const auto done = applied.constFind(step.version); done != applied.cend()) {
             // The database ran another step under this number: this one was never applied.

@@ -20,7 +20,8 @@ struct SchemaStep {
 };
 
 // Brings a database up to the given steps inside one locked transaction, so two
-// programs starting together on a fresh database do not race.
+// programs starting together on a fresh database do not race. A database already up to
+// date is only looked at, without the lock: a start waits for no save held open.
 class SchemaUpgrade {
 public:
     // Applies the steps not yet recorded. Throws DbError, before changing anything, for a

@@ -1,3 +1,4 @@
+#include "platform/db/Transaction.h"
 #include "runtime/FocusColour.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
@@ -6,6 +7,7 @@
 #include "testing/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -76,6 +78,22 @@ TEST_F(StartUpTest, FreshDatabaseGetsTheOptionsAndNotRequiredRowsOnce) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_RegConfig"), 6);
     for (const char* table : {"Gen_BloodGroup", "Gen_Occupation", "Gen_State", "Gen_City", "Gen_Area"})
         EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1").arg(table)), 1) << table;
+}
+
+// A start after the first only reads the options and rows: it used to take the write lock
+// for them, and on SQLite waited out a save another program held open (failing at the
+// busy timeout).
+TEST_F(StartUpTest, AStartWaitsForNoSaveAnotherProgramHoldsOpen) {
+    Open_Connection();
+    resetLoginContext();
+    auto saver = look();
+    db::Transaction save(*saver);
+    saver->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'Kerala')");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NO_THROW(Open_Connection());
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(loginContext().CompanyCode, 1);
 }
 
 TEST_F(StartUpTest, MissingYearIsToldAndTheYearStaysZero) {

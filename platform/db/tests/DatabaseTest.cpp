@@ -321,6 +321,23 @@ TEST(SchemaUpgrade, AStepInAFileIsReadWhenApplied) {
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SchemaVersion WHERE Version = 2").toInt(), 0);
 }
 
+// Every start looks at the schema. On a whole one it only looks: a program starting while
+// another holds a save open does not wait for it (SQLite lets one writer at a time, and
+// the upgrade's lock used to wait out the save or the busy timeout).
+TEST(SchemaUpgrade, AStartOnAWholeSchemaWaitsForNoSaveHeldOpen) {
+    TERVIAN_REQUIRE_ENGINE();
+    FreshDatabase fresh;
+    auto saver = fresh.connect();
+    Transaction save(*saver);
+    saver->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'Kerala')");
+    Database start(fresh.settings());
+    start.open();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NO_THROW(schema::upgrade(start));
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
 TEST(SchemaUpgrade, TwoConnectionsUpgradingAtOnceBothSucceed) {
     TERVIAN_REQUIRE_ENGINE();
     FreshDatabase fresh;
