@@ -132,6 +132,10 @@ double bareRate(db::Database& db, int registrations) {
         const int code = first(read[patientRead]) + 1;
         const int bill = first(read[read.size() - 2]) + 1;
         const int dayCount = first(read.back()) + 1;
+        // The reads let go before the writes, as the suite's numbering lets go of its own:
+        // on SQLite a read still open at the commit keeps the log from being written back,
+        // which then falls to a later commit (the other side's).
+        read.clear();
         db.sendWithNext({{insertPatient,
                           {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
                            p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,

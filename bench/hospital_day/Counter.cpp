@@ -366,6 +366,7 @@ public:
         QSqlQuery& bill = read[read.size() - 2];
         numbers.bill = (bill.next() ? bill.value(0).toInt() : 0) + 1;
         numbers.dayCount = (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
+        read.clear();  // let go before the writes, as the records' numbering lets go of its reads
         writeVisit(code, false, p.fee, false, numbers,
                    db::Database::Statement{
                        InsertPatient,
