@@ -281,9 +281,10 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     // The locks first, so the test for today's visit and the numbers see every counter's
     // rows; Gen_Patient before Gtr_Registration as a new patient's save takes them, since
     // the visit's reference to its patient waits for a counter holding Gen_Patient. The
-    // locks, the visit's numbers and the two tests travel in one round trip: a patient
-    // removed at another counter gets no visit (the table's reference to Gen_Patient
-    // refuses it too), nor one with a visit today or a stay in force.
+    // locks, the visit's numbers, the two tests and the read of a discharged stay travel
+    // in one round trip: a patient removed at another counter gets no visit (the table's
+    // reference to Gen_Patient refuses it too), nor one with a visit today or a stay in
+    // force.
     const SaveDay day;
     std::vector<db::Database::Statement> before;
     unit.addTableLock(before, QStringLiteral("Gen_Patient"));
