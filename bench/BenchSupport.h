@@ -425,42 +425,61 @@ public:
     }
 
     // A voucher as the suite's Post_DocumentVoucher sends it, with the number then stored in
-    // the document's row: `before` (the save's own statements still to go), the voucher
-    // table's lock and the read of the number together, then the header, the lines and
-    // `into` (bound with the number first, then its values) with the save's commit, which
-    // must follow. `after` goes with the read of the number (the document's row taken).
-    int postTogether(std::vector<db::Database::Statement> before, int company, int year, const QString& type,
-                     const QString& narration, db::Money amount, const std::vector<runtime::VoucherLine>& lines,
-                     const QDate& date, int user, db::Database::Statement into,
-                     const std::vector<db::Database::Statement>& after = {}) {
+    // the document's row by `into` (its first value the number, then its values). In a
+    // save on PostgreSQL everything goes with the save's commit, which must follow: `before`
+    // (the save's own statements still to go), the voucher table's lock, the next number
+    // kept by the server, the header, the lines and `into`, each reading the kept number.
+    // Elsewhere `before`, the lock and the read of the number go together, with `after`
+    // (the document's row taken), then the rest with the commit.
+    void postTogether(std::vector<db::Database::Statement> before, int company, int year, const QString& type,
+                      const QString& narration, db::Money amount, const std::vector<runtime::VoucherLine>& lines,
+                      const QDate& date, int user, db::Database::Statement into,
+                      const std::vector<db::Database::Statement>& after = {}) {
         std::vector<db::Database::Statement> batch = std::move(before);
         if (!lock_.isEmpty())
             batch.push_back({lock_, {}});
-        batch.push_back({largestSql_, wholeTable_ ? QVariantList{} : QVariantList{company, year}});
-        batch.insert(batch.end(), after.begin(), after.end());
-        std::vector<QSqlQuery> read = db_.execTogether(batch);
-        QSqlQuery& largest = read[read.size() - 1 - after.size()];
-        const int vchNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-        std::vector<db::Database::Statement> voucher{
-            {QString::fromLatin1(HeaderSql),
-             {company, year, vchNo, date, type, narration, amount.toVariant(), user, QDate::currentDate()}}};
+        const QVariantList yearValues = wholeTable_ ? QVariantList{} : QVariantList{company, year};
+        QVariant vchNo;
+        QString number = QStringLiteral("?");
+        if (db_.keepsForNextTrip()) {
+            batch.push_back({QStringLiteral("SELECT set_config('tervian.vchno', (COALESCE((%1), 0)::bigint + 1)"
+                                            "::integer::text, true)")
+                                 .arg(largestSql_),
+                             yearValues});
+            number = QStringLiteral("current_setting('tervian.vchno')::integer");
+            into.sql.replace(into.sql.indexOf(QLatin1Char('?')), 1, number);
+        } else {
+            batch.push_back({largestSql_, yearValues});
+            batch.insert(batch.end(), after.begin(), after.end());
+            std::vector<QSqlQuery> read = db_.execTogether(batch);
+            batch.clear();
+            QSqlQuery& largest = read[read.size() - 1 - after.size()];
+            vchNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+            into.values.prepend(vchNo);
+        }
+        const auto withNumber = [&](QVariantList values) {
+            if (vchNo.isValid())
+                values.insert(2, vchNo);
+            return values;
+        };
+        batch.push_back({QString::fromLatin1(HeaderSql).arg(number),
+                         withNumber({company, year, date, type, narration, amount.toVariant(), user,
+                                     QDate::currentDate()})});
         std::vector<QVariantList> rows;
         int sno = 0;
         for (const runtime::VoucherLine& l : lines)
-            rows.push_back({company, year, vchNo, ++sno, l.ledgerCode, l.lineType, l.debit.toVariant(),
-                            l.credit.toVariant()});
-        db::Database::addRows(voucher, QString::fromLatin1(LinesHead), QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"),
+            rows.push_back(withNumber({company, year, ++sno, l.ledgerCode, l.lineType, l.debit.toVariant(),
+                                       l.credit.toVariant()}));
+        db::Database::addRows(batch, QString::fromLatin1(LinesHead), QStringLiteral("(?, ?, %1, ?, ?, ?, ?, ?)").arg(number),
                               rows);
-        into.values.prepend(vchNo);
-        voucher.push_back(std::move(into));
-        db_.sendWithNext(voucher);
-        return vchNo;
+        batch.push_back(std::move(into));
+        db_.sendWithNext(batch);
     }
 
 private:
     static constexpr const char* HeaderSql =
         "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
-        "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)";
+        "Activeflag, Createdby, Createddt) VALUES (?, ?, %1, ?, ?, ?, 1, ?, 1, ?, ?)";
     static constexpr const char* LinesHead =
         "INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) VALUES ";
 

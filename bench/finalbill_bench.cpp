@@ -244,8 +244,9 @@ double bareRate(db::Database& db, int bills) {
         QSqlQuery dues = std::move(db.execTogether(batch).front());
         if (dues.next() && Money::fromVariant(dues.value(0)) > Money::fromVariant(dues.value(1)))
             throw std::runtime_error("the patient owes on out-patient bills");
-        // As Post_DocumentVoucher sends it: the lock with the number and the hold of the
-        // bill's row, then the voucher and the number stored in the bill together.
+        // As Post_DocumentVoucher sends it (BareVoucher::postTogether): on PostgreSQL the
+        // lock, the number, the voucher and the number stored in the bill with the commit;
+        // elsewhere the lock with the number and the hold of the bill's row first.
         voucher.postTogether({}, 1, 1, QStringLiteral("Journal"), finalBillNarration(billNo, total - received, QString()),
                              journal,
                              {runtime::VoucherLine::debitTo(ledgerCode, journal),

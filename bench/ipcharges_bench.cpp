@@ -184,8 +184,8 @@ double bareBillRate(db::Database& db, int bills) {
                                  l.noOfTimes.toVariant(),
                                  l.lineAmount.toVariant()};
         insertLines.run(rows);
-        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
-        // and the number stored in the document together.
+        // As Post_DocumentVoucher sends it (BareVoucher::postTogether): on PostgreSQL the
+        // lock, the number, the voucher and the number stored in the document with the commit.
         voucher.postTogether({}, 1, 1, QStringLiteral("Journal"), chargeNarration(billNo, b.ipNo, b.remarks),
                              total,
                              {runtime::VoucherLine::debitTo(ledgerCode, total),

@@ -116,8 +116,8 @@ double bareRate(db::Database& db, int count) {
             throw std::runtime_error("the bill no longer owes the collection");
         runBound(insertEntry, {1, 1, entryNo, today, e.billNo, e.billDate, e.patientCode, amount, e.paymode, none,
                                none, none, 1, today, none, 1, today, 0});
-        // As Post_DocumentVoucher sends it: the lock with the number, then the voucher
-        // and the number stored in the document together.
+        // As Post_DocumentVoucher sends it (BareVoucher::postTogether): on PostgreSQL the
+        // lock, the number, the voucher and the number stored in the document with the commit.
         voucher.postTogether({}, 1, 1, QStringLiteral("Receipt"), dueReceiptNarration(entryNo, e.billNo),
                              e.recvAmount,
                              {runtime::VoucherLine::debitTo(e.receiptLedger, e.recvAmount),

@@ -202,8 +202,9 @@ struct BareSale {
         for (size_t read = firstStock; read < firstStock + 2 * batches.size(); read += 2)
             if (!done[read].next() || done[read].value(0).toLongLong() - done[read].value(1).toLongLong() < 1)
                 throw std::runtime_error("no stock");
-        // As Post_DocumentVoucher sends it: the lock with the number and the bill's row
-        // taken, then the voucher and the number stored in the bill with the commit.
+        // As Post_DocumentVoucher sends it (BareVoucher::postTogether): on PostgreSQL the
+        // lock, the number, the voucher and the number stored in the bill with the commit;
+        // elsewhere the lock with the number and the bill's row taken first.
         const QString billKey = QStringLiteral("SalesCode = ? AND Yearcode = ? AND Companycode = ?");
         voucher.postTogether({}, 1, 1, QStringLiteral("Sales"), saleNarration(number), total,
                              {runtime::VoucherLine::debitTo(8, total), runtime::VoucherLine::creditTo(37, total)},

@@ -201,6 +201,41 @@ std::vector<db::Database::Statement> maxNoTaking(const QString& table, const QSt
     return taking;
 }
 
+namespace {
+
+void checkKeptName(const QString& keptAs) {
+    if (!keptAs.startsWith(QLatin1String("tervian.")) || !db::Dialect::isIdentifier(keptAs.mid(8)))
+        throw AppError(AppError::InvalidCall, QStringLiteral("Not a name to keep a number under: %1").arg(keptAs));
+}
+
+}  // namespace
+
+std::vector<db::Database::Statement> maxNoKeeping(const QString& table, const QString& column, qint16 wholeTableFlag,
+                                                 const QString& keptAs) {
+    checkKeptName(keptAs);
+    db::Database& db = dbConn();
+    if (db.engine() != db::Engine::Postgres || db.transactionDepth() == 0)
+        throw AppError(AppError::InvalidCall, QStringLiteral("A number is kept by the server inside a save."));
+    QVariantList values{keptAs};
+    const QString largest = checkedLargestQuery(db, table, column, wholeTableFlag, values);
+    db::Transaction unit(db);
+    std::vector<db::Database::Statement> keeping;
+    unit.addTableLock(keeping, table);
+    // Past the largest whole number the cast fails, and the save with it.
+    keeping.push_back({QStringLiteral("SELECT set_config(?, (COALESCE((%1), 0)::bigint + 1)::integer::text, true)")
+                           .arg(largest),
+                       values});
+    unit.commit();
+    return keeping;
+}
+
+QString keptNumber(const QString& keptAs) {
+    checkKeptName(keptAs);
+    return QStringLiteral("current_setting('%1')::integer").arg(keptAs);
+}
+
+qint32 keptNumberOf(const QVariant& answer) { return qint32(wholeNumber(answer)); }
+
 qint32 maxNoTaken(QSqlQuery& read) { return nextOf(wholeNumber(read.next() ? read.value(0) : QVariant())); }
 
 qint32 Get_SerialKey(qint32 formId) {

@@ -39,6 +39,18 @@ qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& tab
 std::vector<db::Database::Statement> maxNoTaking(const QString& table, const QString& column, qint16 wholeTableFlag);
 qint32 maxNoTaken(QSqlQuery& read);
 
+// A number the server works out and keeps for the rest of the save (PostgreSQL, inside
+// the caller's saving transaction): the table's lock, then the next number kept in the
+// transaction's setting `keptAs` ("tervian." and a name), so that the statements written
+// with it read it there (keptNumber) and go with it in one round trip, the commit as a
+// rule: the client is not waited for while the lock is held. The last statement of the
+// list answers the number, as text. Refused on SQLite and outside a save.
+std::vector<db::Database::Statement> maxNoKeeping(const QString& table, const QString& column, qint16 wholeTableFlag,
+                                                 const QString& keptAs);
+// The SQL that reads a number maxNoKeeping kept, in place of a bound value.
+QString keptNumber(const QString& keptAs);
+qint32 keptNumberOf(const QVariant& answer);
+
 // The next value of a serial-key series of the current year (Currentvalue plus one),
 // read under the table lock; 0 when the year has no row for the form id.
 qint32 Get_SerialKey(qint32 formId);

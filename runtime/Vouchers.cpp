@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace tervian::runtime {
 
@@ -55,35 +56,49 @@ QDate bookDate() {
     return working.isValid() ? working : QDate::currentDate();
 }
 
-QString headerInsert() {
+// `number` is the header's place for the voucher's number: a bound value ("?") or the
+// number the server keeps (keptNumber).
+QString headerInsert(const QString& number = QStringLiteral("?")) {
     return QStringLiteral("INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, "
                           "IssysPosted, Amount, Activeflag, Createdby, Createddt) "
-                          "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?)");
+                          "VALUES (?, ?, %1, ?, ?, ?, 1, ?, 1, ?, ?)")
+        .arg(number);
+}
+
+QVariantList headerValues(qint16 companyCode, qint16 yearCode, const QString& voucherType, const QString& narration,
+                          db::Money amount) {
+    return {companyCode,        yearCode, bookDate(), voucherType, narration.trimmed(), amount.toVariant(),
+            loginContext().UserCode, QDate::currentDate()};
 }
 
 db::Database::Statement headerStatement(qint16 companyCode, qint16 yearCode, qint32 number,
                                         const QString& voucherType, const QString& narration, db::Money amount) {
-    return {headerInsert(),
-            {companyCode, yearCode, number, bookDate(), voucherType, narration.trimmed(), amount.toVariant(),
-             loginContext().UserCode, QDate::currentDate()}};
+    QVariantList values = headerValues(companyCode, yearCode, voucherType, narration, amount);
+    values.insert(2, number);
+    return {headerInsert(), values};
 }
 
 // The lines go in as few statements as the engines take: a voucher is written while the
 // voucher table is held, so every round trip saved there is saved for every counter.
-void addLines(std::vector<db::Database::Statement>& batch, qint16 companyCode, qint16 yearCode, qint32 voucherNo,
-              const std::vector<VoucherLine>& lines) {
+// Without `voucherNo` the lines read the number the server keeps under `keptAs`.
+void addLines(std::vector<db::Database::Statement>& batch, qint16 companyCode, qint16 yearCode,
+              std::optional<qint32> voucherNo, const std::vector<VoucherLine>& lines, const QString& keptAs = {}) {
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const VoucherLine& line = lines[i];
         checkLine(line.lineType, line.debit, line.credit);
-        rows.push_back({companyCode, yearCode, voucherNo, qint16(i + 1), line.ledgerCode, line.lineType,
-                        line.debit.toVariant(), line.credit.toVariant()});
+        QVariantList row{companyCode, yearCode};
+        if (voucherNo)
+            row << *voucherNo;
+        row << qint16(i + 1) << line.ledgerCode << line.lineType << line.debit.toVariant() << line.credit.toVariant();
+        rows.push_back(std::move(row));
     }
     db::Database::addRows(batch,
                           QStringLiteral("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, "
                                          "Linetype, Debit, Credit) VALUES "),
-                          QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+                          QStringLiteral("(?, ?, %1, ?, ?, ?, ?, ?)").arg(voucherNo ? QStringLiteral("?") : keptNumber(keptAs)),
+                          rows);
 }
 
 qint16 numberingFlag(VoucherNumbering numbering) { return numbering == VoucherNumbering::WholeTable ? WholeTable : 0; }
@@ -162,16 +177,55 @@ qint32 Post_BalancedVoucher(const Voucher& voucher) {
     return postVoucher(voucher, {}, {}, {}).number;
 }
 
-qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into) {
+qint32 PostedVoucher::number() const { return kept_ ? keptNumberOf(answer_.value()) : number_; }
+
+PostedVoucher Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into) {
     return Post_DocumentVoucher(voucher, into, {});
 }
 
-qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
-                            std::vector<db::Database::Statement> documentRows) {
+namespace {
+
+const QString KeptVoucherNo = QStringLiteral("tervian.vchno");
+
+// The voucher of a new document, numbered by the server in the save's last round trip.
+// The document's row takes the number in a statement that fails unless it found exactly
+// one row (a text that is not a number cast to one, worked out from the count, so the
+// engine cannot fold it ahead).
+PostedVoucher keepDocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
+                                  std::vector<db::Database::Statement> batch) {
+    db::Database& db = dbConn();
+    std::vector<db::Database::Statement> keeping =
+        maxNoKeeping(QStringLiteral("Acc_Voucher"), QStringLiteral("VchNo"), numberingFlag(voucher.numbering),
+                     KeptVoucherNo);
+    batch.insert(batch.end(), std::make_move_iterator(keeping.begin()), std::make_move_iterator(keeping.end()));
+    const size_t answering = batch.size() - 1;
+    batch.push_back({headerInsert(keptNumber(KeptVoucherNo)),
+                     headerValues(voucher.companyCode, voucher.yearCode, voucher.type, voucher.narration,
+                                  voucher.amount)});
+    addLines(batch, voucher.companyCode, voucher.yearCode, std::nullopt, voucher.lines, KeptVoucherNo);
+    batch.push_back(
+        {QStringLiteral("WITH stored AS (UPDATE %1 SET %2 = %3 WHERE %4 RETURNING 1) "
+                        "SELECT CASE WHEN COUNT(*) = 1 THEN 1 ELSE CAST(CAST(COUNT(*) AS TEXT) || ? AS INTEGER) END "
+                        "FROM stored")
+             .arg(into.table, into.column, keptNumber(KeptVoucherNo), into.keyCondition),
+         into.keyValues
+             + QVariantList{QStringLiteral(" rows: the document of the voucher was not found in %1.").arg(into.table)}});
+    return PostedVoucher(db.sendWithNextAnswering(batch, answering));
+}
+
+}  // namespace
+
+PostedVoucher Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
+                                   std::vector<db::Database::Statement> documentRows) {
     if (!db::Dialect::isIdentifier(into.table) || !db::Dialect::isIdentifier(into.column))
         throw refused(QStringLiteral("Not a table and column name: %1.%2").arg(into.table, into.column));
     db::Transaction unit(dbConn());
     checkBalanced(voucher.lines);
+    if (dbConn().keepsForNextTrip()) {
+        PostedVoucher posted = keepDocumentVoucher(voucher, into, std::move(documentRows));
+        unit.commit();
+        return posted;
+    }
     // The document's row is found and held under the voucher table's lock, with the
     // number: the number is then stored in it with the voucher, unanswered.
     Posted posted = postVoucher(
@@ -188,7 +242,7 @@ qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
     if (found != 1)
         throw refused(QStringLiteral("The document of the voucher was not found in %1.").arg(into.table));
     unit.commit();
-    return posted.number;
+    return PostedVoucher(posted.number);
 }
 
 void Repost_VoucherLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines) {

@@ -89,18 +89,36 @@ struct VoucherColumn {
     QVariantList keyValues;
 };
 
+// The number of a document's voucher. On PostgreSQL the server works it out in the
+// save's last round trip (its commit as a rule), so number() is read after the commit;
+// asked before, it sends the save's waiting writes at once. Elsewhere it is known as the
+// voucher is posted.
+class PostedVoucher {
+public:
+    explicit PostedVoucher(qint32 number) : number_(number) {}
+    explicit PostedVoucher(db::Database::Answer answer) : answer_(std::move(answer)), kept_(true) {}
+    qint32 number() const;
+
+private:
+    qint32 number_ = 0;
+    db::Database::Answer answer_;
+    bool kept_ = false;
+};
+
 // Posts a new document's voucher as its save's last work (see lockVoucherTable): takes
 // and numbers the voucher table, writes the voucher with its lines and stores the number
-// in the document's row, which the save wrote before; returns the number.
-qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into);
+// in the document's row, which the save wrote before.
+PostedVoucher Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into);
 // The same for a save whose own rows are not sent yet (its row and lines, which need no
-// answer): they go first, in the round trip that takes the voucher table and reads the
-// voucher's number, so the table is taken after them as ever. The document's row is found
-// and held in that round trip too; the voucher's header, its lines and the number in the
-// document's row then go with the save's commit (Database::sendWithNext): under the
-// voucher table's lock, the round trip of the number and the commit.
-qint32 Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
-                            std::vector<db::Database::Statement> documentRows);
+// answer): they go first, so the voucher table is taken after them as ever. On PostgreSQL
+// the voucher table's lock, the number (kept by the server), the header, the lines, the
+// number in the document's row and the check that the row is there all go with the
+// save's next round trip, its commit as a rule (Database::sendWithNext): the lock is held
+// for the server's own work alone, however many counters queue for it. A document row
+// not there fails that round trip and the save with it. On SQLite the row is looked for
+// under the lock and a voucher for none is refused at once.
+PostedVoucher Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into,
+                                   std::vector<db::Database::Statement> documentRows);
 
 // Replaces the lines of a saved voucher of the company and year its header was written
 // under (a changed document, which knows them): the same checks, then the old lines are

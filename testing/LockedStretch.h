@@ -48,8 +48,9 @@ inline qint64 tripsUnderTheLock(const FreshDatabase& database, db::Database& sav
 }
 
 // The round trips of a document's voucher posted as its save's last work, its statements
-// prepared already: what Post_DocumentVoucher adds to a save's locked stretch. Posted into
-// the document's row and rolled back.
+// prepared already: what Post_DocumentVoucher adds to a save's locked stretch (none on
+// PostgreSQL, where the voucher goes with the commit). Posted into the document's row and
+// rolled back.
 inline qint64 documentVoucherTrips(db::Database& db, const runtime::Voucher& voucher, const runtime::VoucherColumn& into) {
     qint64 trips = 0;
     for (int run = 0; run < 2; ++run) {  // the first prepares the statements

@@ -634,8 +634,8 @@ public:
         run(writeCollection_, {c.payType, c.discountPercent.toVariant(), c.figures.discount.toVariant(),
                                c.figures.net.toVariant(), c.amountReceived.toVariant(), c.figures.due.toVariant(),
                                user(), today(), 0, c.billNo, billYear, c.ipNo});
-        c.vchNo = documentVoucher({}, QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings,
-                                  {collectionVoucher_, {c.billNo, 1, billYear, c.ipNo}});
+        documentVoucher({}, QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings,
+                        {collectionVoucher_, {c.billNo, 1, billYear, c.ipNo}});
         unit.commit();
         return c.figures.due;
     }
@@ -851,11 +851,11 @@ private:
         return found;
     }
     // The voucher of a new suite document as Post_DocumentVoucher sends it, `before` (the
-    // document's own statements still to go) with its lock and number, the number then
-    // stored by `into` (bound with the number first).
-    int documentVoucher(std::vector<db::Database::Statement> before, const QString& type, const QString& narration,
-                        Money amount, const std::vector<runtime::VoucherLine>& lines, db::Database::Statement into) {
-        return vouchers_.postTogether(std::move(before), 1, year(), type, narration, amount, lines, shiftDate(),
+    // document's own statements still to go) first, the number then stored by `into` (its
+    // first placeholder the number): on PostgreSQL all of it with the commit.
+    void documentVoucher(std::vector<db::Database::Statement> before, const QString& type, const QString& narration,
+                         Money amount, const std::vector<runtime::VoucherLine>& lines, db::Database::Statement into) {
+        vouchers_.postTogether(std::move(before), 1, year(), type, narration, amount, lines, shiftDate(),
                                       user(), std::move(into));
     }
     // A stay's document: the stay's row shared, then the stay still open (no live final bill).

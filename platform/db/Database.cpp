@@ -582,15 +582,8 @@ std::vector<QSqlQuery> Database::execTogether(const std::vector<Statement>& stat
     ensureOpen();
     for (const Statement& statement : statements)
         refuseUnstorable(&statement.values, nullptr);
-    if (!waiting_.empty()) {
-        // Only a save on PostgreSQL has waiting writes: they lead this batch.
-        std::vector<Statement> batch = std::exchange(waiting_, {});
-        const size_t ahead = batch.size();
-        batch.insert(batch.end(), statements.begin(), statements.end());
-        std::vector<QSqlQuery> results = execTogether(batch);
-        results.erase(results.begin(), results.begin() + std::ptrdiff_t(ahead));
-        return results;
-    }
+    if (!waiting_.empty())  // only a save on PostgreSQL has waiting writes: they lead this batch
+        return sendWaiting(statements);
     std::vector<QSqlQuery> results;
     results.reserve(statements.size());
     // Outside a transaction each statement commits on its own, as exec() would; sent
@@ -627,15 +620,71 @@ std::vector<QSqlQuery> Database::execTogether(const std::vector<Statement>& stat
     return results;
 }
 
+std::vector<QSqlQuery> Database::sendWaiting(std::vector<Statement> then) const {
+    std::vector<Statement> batch = std::exchange(waiting_, {});
+    const auto answers = std::exchange(waitingAnswers_, {});
+    const size_t ahead = batch.size();
+    batch.insert(batch.end(), std::make_move_iterator(then.begin()), std::make_move_iterator(then.end()));
+    std::vector<QSqlQuery> results = execTogether(batch);
+    for (const auto& [at, slot] : answers) {
+        if (results[at].next())
+            slot->value = results[at].value(0);
+        slot->ready = true;
+    }
+    results.erase(results.begin(), results.begin() + std::ptrdiff_t(ahead));
+    return results;
+}
+
+void Database::dropWaiting() const {
+    waiting_.clear();
+    waitingAnswers_.clear();
+}
+
+bool Database::keepsForNextTrip() const {
+    return settings_.engine == Engine::Postgres && transactionDepth_ > 0 && pg_ && pg_->canSendTogether();
+}
+
 void Database::sendWithNext(const std::vector<Statement>& statements) const {
     ensureOpen();
     for (const Statement& statement : statements)
         refuseUnstorable(&statement.values, nullptr);
-    if (settings_.engine == Engine::Postgres && transactionDepth_ > 0 && pg_ && pg_->canSendTogether()) {
+    if (keepsForNextTrip()) {
         waiting_.insert(waiting_.end(), statements.begin(), statements.end());
         return;
     }
     execTogether(statements);
+}
+
+Database::Answer Database::sendWithNextAnswering(const std::vector<Statement>& statements, size_t answering) const {
+    if (answering >= statements.size())
+        throw DbError(DbError::Kind::Other, QStringLiteral("No statement gives the answer"));
+    Answer answer;
+    answer.db_ = this;
+    answer.slot_ = std::make_shared<Answer::Slot>();
+    ensureOpen();
+    for (const Statement& statement : statements)
+        refuseUnstorable(&statement.values, nullptr);
+    if (keepsForNextTrip()) {
+        waitingAnswers_.emplace_back(waiting_.size() + answering, answer.slot_);
+        waiting_.insert(waiting_.end(), statements.begin(), statements.end());
+        return answer;
+    }
+    std::vector<QSqlQuery> results = execTogether(statements);
+    if (results[answering].next())
+        answer.slot_->value = results[answering].value(0);
+    answer.slot_->ready = true;
+    return answer;
+}
+
+QVariant Database::Answer::value() const {
+    if (!slot_)
+        throw DbError(DbError::Kind::Other, QStringLiteral("Nothing was asked"));
+    if (!slot_->ready && db_ && !db_->waiting_.empty())
+        db_->execTogether({});
+    // Still not ready: the save that was to send it failed and was undone.
+    if (!slot_->ready)
+        throw DbError(DbError::Kind::Other, QStringLiteral("The save was not sent; nothing was saved."));
+    return slot_->value;
 }
 
 qint64 Database::roundTrips() const { return pg_ ? pg_->roundTrips() : 0; }

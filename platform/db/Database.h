@@ -100,6 +100,28 @@ public:
     // thrown by the call that sends it (the commit at the latest) and the save rolls
     // back whole.
     void sendWithNext(const std::vector<Statement>& statements) const;
+    // The first value of one statement's first row, of statements sent with sendWithNext:
+    // a number the server works out in the save's last round trip, so that no lock is held
+    // while the client waits for it. value() is ready once they have gone (the commit as
+    // a rule); asked before, it sends them in the open save at once.
+    class Answer {
+    public:
+        QVariant value() const;
+
+    private:
+        friend class Database;
+        struct Slot {
+            QVariant value;
+            bool ready = false;
+        };
+        const Database* db_ = nullptr;
+        std::shared_ptr<Slot> slot_;
+    };
+    // As sendWithNext; statement `answering` of them gives the answer.
+    Answer sendWithNextAnswering(const std::vector<Statement>& statements, size_t answering) const;
+    // True when sendWithNext keeps statements for the next round trip (a save on
+    // PostgreSQL), false when it runs them at once.
+    bool keepsForNextTrip() const;
     // Adds to `batch` the statements insertRows() would run for these rows.
     static void addRows(std::vector<Statement>& batch, const QString& insertHead, const QString& rowValues,
                         const std::vector<QVariantList>& rows);
@@ -186,6 +208,12 @@ private:
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
     QSet<QString> lockedTables_;  // taken by the open transaction, in lower case
     mutable std::vector<Statement> waiting_;  // sendWithNext()'s, not yet sent
+    // The answers asked of waiting_ statements: their places in it and where they go.
+    mutable std::vector<std::pair<size_t, std::shared_ptr<Answer::Slot>>> waitingAnswers_;
+    // Sends the waiting statements ahead of `then` in one round trip, fills their answers
+    // and hands back the results of `then`.
+    std::vector<QSqlQuery> sendWaiting(std::vector<Statement> then) const;
+    void dropWaiting() const;
 };
 
 }  // namespace tervian::db

@@ -8,7 +8,7 @@ Transaction::Transaction(Database& db) : db_(db) {
     if (db_.transactionDepth_ == 0) {
         db_.rollbackOnly_ = false;
         db_.lockedTables_.clear();
-        db_.waiting_.clear();
+        db_.dropWaiting();
         db_.exec(db_.dialect().beginWrite());
         try {
             db_.checkNotReplaced();
@@ -88,9 +88,7 @@ void Transaction::commit() {
     if (outermost_ && !db_.rollbackOnly_ && !db_.waiting_.empty()) {
         // The save's waiting writes and its COMMIT in one round trip. One that fails
         // leaves the transaction to this guard's rollback.
-        std::vector<Database::Statement> last = std::exchange(db_.waiting_, {});
-        last.push_back({QStringLiteral("COMMIT"), {}});
-        db_.execTogether(last);
+        db_.sendWaiting({{QStringLiteral("COMMIT"), {}}});
         finished_ = true;
         --db_.transactionDepth_;
         return;
@@ -101,7 +99,7 @@ void Transaction::commit() {
         return;
     if (db_.rollbackOnly_) {
         db_.rollbackOnly_ = false;
-        db_.waiting_.clear();
+        db_.dropWaiting();
         db_.exec(QStringLiteral("ROLLBACK"));
         throw DbError(DbError::Kind::Other, QStringLiteral("Part of the work failed; nothing was saved."));
     }
@@ -119,7 +117,7 @@ void Transaction::rollback() {
         return;
     }
     db_.rollbackOnly_ = false;
-    db_.waiting_.clear();
+    db_.dropWaiting();
     // A connection the server dropped took its transaction with it.
     if (db_.isOpen() && !db_.reopenPending_)
         db_.exec(QStringLiteral("ROLLBACK"));

@@ -8,6 +8,8 @@
 #include "testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <functional>
 
 using namespace tervian;
@@ -121,20 +123,31 @@ TEST_F(VouchersTest, AFailingLineTakesTheWholeSaveBack) {
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
-// The number goes into the document's row unanswered: the row is looked for beside the
-// number, and a voucher for a document that is not there is refused whole.
+// The number goes into the document's row unanswered: a voucher for a document that is
+// not there fails its save whole (on PostgreSQL in the save's last round trip, where the
+// number is worked out).
 TEST_F(VouchersTest, AVoucherForADocumentNotThereIsRefusedWhole) {
     const VoucherColumn missing{"OP_Billing", "Vchno", "Billno = ? AND CompanyCode = 1 AND Yearcode = 24", {77}};
     const db::Database::Statement otherRow{
         "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Vchno) VALUES (1, 24, 78, 0)", {}};
     for (const bool withRows : {false, true}) {
         SCOPED_TRACE(withRows ? "with the document's rows" : "the document written before");
-        {
+        QString why;
+        try {
             db::Transaction save(db());
             if (withRows)
-                EXPECT_THROW(Post_DocumentVoucher(billReceipt(rupees("10.00"), {}), missing, {otherRow}), AppError);
+                Post_DocumentVoucher(billReceipt(rupees("10.00"), {}), missing, {otherRow});
             else
-                EXPECT_THROW(Post_DocumentVoucher(billReceipt(rupees("10.00"), {}), missing), AppError);
+                Post_DocumentVoucher(billReceipt(rupees("10.00"), {}), missing);
+            save.commit();
+        } catch (const std::exception& e) {
+            why = QString::fromUtf8(e.what());
+        }
+        EXPECT_FALSE(why.isEmpty()) << "the save went through";
+        // SQLite looks for the row under the lock and says so; the server's refusal in the
+        // commit's round trip tells its cast, the value in it withheld as every value is.
+        if (db().engine() == db::Engine::Sqlite) {
+            EXPECT_TRUE(why.contains("document of the voucher was not found in OP_Billing")) << why.toStdString();
         }
         EXPECT_EQ(count("Acc_Voucher"), 0);
         EXPECT_EQ(count("Acc_Voucherdtl"), 0);
@@ -242,12 +255,55 @@ TEST_F(VouchersTest, BankLedgerOfTheServiceTellsNothing) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// A document's voucher number is the one its document holds, whether it is asked for
+// before the save's commit (which sends the save's writes at once) or after it; a second
+// voucher in the same save takes the next number. A save undone has no number to give.
+TEST_F(VouchersTest, ADocumentsVoucherNumberIsTheOneItsDocumentHolds) {
+    const auto row = [](int billNo) {
+        return db::Database::Statement{"INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Vchno) VALUES (1, 24, ?, 0)",
+                                       {billNo}};
+    };
+    const auto into = [](int billNo) {
+        return VoucherColumn{"OP_Billing", "Vchno", "Billno = ? AND CompanyCode = 1 AND Yearcode = 24", {billNo}};
+    };
+    const auto heldBy = [&](int billNo) {
+        return db().scalar("SELECT Vchno FROM OP_Billing WHERE Billno = ? AND CompanyCode = 1 AND Yearcode = 24", {billNo})
+            .toInt();
+    };
+    Post_BalancedVoucher(billReceipt(rupees("5.00"), {}));  // number 1
+    qint32 first = 0;
+    std::optional<PostedVoucher> second;
+    {
+        db::Transaction save(db());
+        first = Post_DocumentVoucher(billReceipt(rupees("10.00"), {}), into(1), {row(1)}).number();
+        second = Post_DocumentVoucher(billReceipt(rupees("20.00"), {}), into(2), {row(2)});
+        save.commit();
+    }
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second->number(), 3);
+    EXPECT_EQ(heldBy(1), 2);
+    EXPECT_EQ(heldBy(2), 3);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amount FROM Acc_Voucher WHERE VchNo = 3")), rupees("20.00"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = 3").toInt(), 2);
+    std::optional<PostedVoucher> undone;
+    {
+        db::Transaction save(db());
+        undone = Post_DocumentVoucher(billReceipt(rupees("30.00"), {}), into(3), {row(3)});
+    }
+    if (db().engine() == db::Engine::Postgres) {
+        EXPECT_ANY_THROW(undone->number());
+    }
+    EXPECT_EQ(count("Acc_Voucher"), 3);
+    EXPECT_EQ(count("OP_Billing"), 2);
+}
+
 // The voucher table is held by every billing counter: under its lock a voucher costs two
-// round trips, the lock with the read of the number (and the document's row found), then
-// the header, the lines and the document's number with the save's commit. Measured over
-// the caller's save from its first statement to its commit, on the second save of each
-// kind (the first prepares the statements).
-TEST_F(VouchersTest, UnderTheVoucherLockAVoucherTakesTwoRoundTrips) {
+// round trips, the lock with the read of the number, then the header and the lines with
+// the save's commit; a document's voucher one, as the server keeps its number and the
+// lock, the number, the voucher, the document's number and the commit travel together.
+// Measured over the caller's save from its first statement to its commit, on the second
+// save of each kind (the first prepares the statements).
+TEST_F(VouchersTest, UnderTheVoucherLockAVoucherWaitsForItsClientAtMostOnce) {
     if (db().engine() != db::Engine::Postgres)
         GTEST_SKIP() << "round trips are counted on PostgreSQL";
     const auto documentRow = [](int billNo) {
@@ -272,9 +328,9 @@ TEST_F(VouchersTest, UnderTheVoucherLockAVoucherTakesTwoRoundTrips) {
         {"a number alone", 2, nothing, [] { Get_MaxNo("Acc_Voucher", "VchNo", 0); }},
         {"a balanced voucher", 2, nothing,
          [&] { Post_BalancedVoucher(billReceipt(rupees("10.00"), rupees("1.00"))); }},
-        {"a document's voucher", 2, writeDocument,
+        {"a document's voucher", 1, writeDocument,
          [&] { Post_DocumentVoucher(billReceipt(rupees("10.00"), {}), into(billNo)); }},
-        {"a document's voucher with the document's rows", 2, nothing,
+        {"a document's voucher with the document's rows", 1, nothing,
          [&] {
              ++billNo;
              Post_DocumentVoucher(billReceipt(rupees("10.00"), rupees("2.00")), into(billNo), {documentRow(billNo)});

@@ -94,7 +94,7 @@ QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remar
            QStringLiteral("IPNo.") + ipNo.trimmed() + QStringLiteral(",") + remarks;
 }
 
-void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines) {
+PostedVoucher Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines) {
     db::Transaction unit(dbConn());
     const LoginContext& ctx = loginContext();
     bill.ipNo = bill.ipNo.trimmed();
@@ -113,21 +113,23 @@ void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& a
                    bill.totalAmt.toVariant(), masters::storedText(bill.ipNo), masters::storedText(bill.remarks), ctx.ShiftCode, shiftDate(), bill.vchNo,
                    ctx.UserCode, QDate::currentDate()});
     insertLines(bill, ctx.YearCode);
-    bill.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
-                                       chargeNarration(billNo, bill.ipNo, bill.remarks), bill.totalAmt,
-                                       journalLines(bill.ledgerCode, bill.totalAmt)},
-                                      {QStringLiteral("IP_Charges"), QStringLiteral("Vchno"), BillKey,
-                                       {billNo, ctx.CompanyCode, ctx.YearCode}});
+    const PostedVoucher voucher = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
+                                                        chargeNarration(billNo, bill.ipNo, bill.remarks),
+                                                        bill.totalAmt, journalLines(bill.ledgerCode, bill.totalAmt)},
+                                                       {QStringLiteral("IP_Charges"), QStringLiteral("Vchno"), BillKey,
+                                                        {billNo, ctx.CompanyCode, ctx.YearCode}});
     if (afterLines)
         afterLines();
     unit.commit();
+    return voucher;
 }
 
 qint32 Save_NewIPCharge(IPCharge& bill) {
     db::Transaction unit(dbConn());
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0);
-    Save_IPCharge(bill, number);
+    const PostedVoucher voucher = Save_IPCharge(bill, number);
     unit.commit();
+    bill.vchNo = voucher.number();
     return number;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "runtime/Vouchers.h"
 
 #include <QDate>
 #include <QString>
@@ -69,8 +70,9 @@ QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remar
 // numbering lock of IP_Charges): the header, the lines and, last, the journal voucher (the
 // stay's ledger debited, ledger 14 credited). The total is worked out from the lines. A
 // stay without a ledger or with a live final bill is refused (db::SaveRefused).
-// `afterLines` runs inside the transaction once the lines and the voucher are written.
-void Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines = {});
+// `afterLines` runs inside the transaction once the lines and the voucher are written. The
+// voucher's number is read after the caller's commit.
+runtime::PostedVoucher Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines = {});
 
 // Takes the next number and saves a new bill in a transaction of its own.
 qint32 Save_NewIPCharge(IPCharge& bill);

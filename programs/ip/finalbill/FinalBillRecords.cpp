@@ -297,16 +297,17 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     if (gatheredOtherwise)
         refuse(FinalBillRefusals::GatherAgain);
     const Money journal = journalAmount(made.lines);
-    made.vchNo1 = Post_DocumentVoucher(
+    const PostedVoucher voucher = Post_DocumentVoucher(
         {ctx.CompanyCode, made.yearCode, QStringLiteral("Journal"),
          finalBillNarration(made.billNo, made.billAmount - made.receivedAmt, made.remarks), journal,
          journalLines(made.ledgerCode, journal)},
         {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno1"), BillKey,
          {made.billNo, ctx.CompanyCode, made.yearCode, made.ipNo}});
-    bill = std::move(made);
     if (afterLines)
         afterLines();
     unit.commit();
+    made.vchNo1 = voucher.number();
+    bill = std::move(made);
     return bill.billNo;
 }
 
@@ -502,13 +503,15 @@ void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterV
     // The columns first; the voucher's number marks the bill collected (Vchno2), under the
     // bill table's lock, as the save's last work.
     writeCollectionColumns(c, bill->yearCode);
-    c.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), collectionNarration(c),
-                                    c.amountReceived, collectionLines(c, stayLedger)},
-                                   {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno2"), BillKey,
-                                    {c.billNo, ctx.CompanyCode, bill->yearCode, c.ipNo.trimmed()}});
+    const PostedVoucher voucher =
+        Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), collectionNarration(c),
+                              c.amountReceived, collectionLines(c, stayLedger)},
+                             {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno2"), BillKey,
+                              {c.billNo, ctx.CompanyCode, bill->yearCode, c.ipNo.trimmed()}});
     if (afterVoucher)
         afterVoucher();
     unit.commit();
+    c.vchNo = voucher.number();
 }
 
 void Update_Collection(FinalBillCollection& c) {
@@ -609,14 +612,16 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
     db.exec(QStringLiteral("UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND "
                            "IPno = ? AND Activeflag = 1"),
             {e.amount.toVariant(), e.billNo, e.ipNo});
-    e.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), narration, e.amount,
-                                    {VoucherLine::debitTo(cash ? Ledger::Cash : e.bankLedger, e.amount),
-                                     VoucherLine::creditTo(stayLedger, e.amount)}},
-                                   {QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Vchno"),
-                                    QStringLiteral("Entryno = ?"), {entryNo}});
+    const PostedVoucher voucher =
+        Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), narration, e.amount,
+                              {VoucherLine::debitTo(cash ? Ledger::Cash : e.bankLedger, e.amount),
+                               VoucherLine::creditTo(stayLedger, e.amount)}},
+                             {QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Vchno"),
+                              QStringLiteral("Entryno = ?"), {entryNo}});
     if (afterVoucher)
         afterVoucher();
     unit.commit();
+    e.vchNo = voucher.number();
     return entryNo;
 }
 

@@ -70,7 +70,7 @@ QString receiptRefusal(const IPReceipt& r) {
     return {};
 }
 
-void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
+PostedVoucher Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
     const QString why = receiptRefusal(receipt);
     if (!why.isEmpty())
         throw AppError(AppError::InvalidCall, why);
@@ -93,18 +93,20 @@ void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
                    stored(receipt.cardChequeNo.trimmed()), stored(receipt.chequeDate.trimmed()),
                    stored(receipt.issuedBy.trimmed()), stored(receipt.remarks), ctx.ShiftCode,
                    shiftDate(), receipt.vchNo, ctx.UserCode, QDate::currentDate()});
-    receipt.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
-                                          receiptNarration(receipt), receipt.amount, voucherLines(receipt)},
-                                         {QStringLiteral("IP_Receipt"), QStringLiteral("Vchno"), ReceiptKey,
-                                          {receiptNo, ctx.CompanyCode, ctx.YearCode}});
+    const PostedVoucher voucher = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                                                        receiptNarration(receipt), receipt.amount, voucherLines(receipt)},
+                                                       {QStringLiteral("IP_Receipt"), QStringLiteral("Vchno"), ReceiptKey,
+                                                        {receiptNo, ctx.CompanyCode, ctx.YearCode}});
     unit.commit();
+    return voucher;
 }
 
 qint32 Save_NewIPReceipt(IPReceipt& receipt) {
     db::Transaction unit(dbConn());
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
-    Save_IPReceipt(receipt, number);
+    const PostedVoucher voucher = Save_IPReceipt(receipt, number);
     unit.commit();
+    receipt.vchNo = voucher.number();
     return number;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "runtime/Vouchers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -47,7 +48,8 @@ QString receiptRefusal(const IPReceipt& receipt);
 // Saves a new receipt under the number inside the caller's transaction (which holds the
 // numbering lock of IP_Receipt): the row and, last, its voucher (cash or bank debited, the
 // stay's ledger credited). A stay without a ledger or with a live final bill is refused.
-void Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo);
+// The voucher's number is read after the caller's commit.
+runtime::PostedVoucher Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo);
 
 // Takes the next number and saves a new receipt in a transaction of its own.
 qint32 Save_NewIPReceipt(IPReceipt& receipt);

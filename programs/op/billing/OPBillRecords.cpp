@@ -136,7 +136,7 @@ QString receiptNarration(qint32 billNo) {
     return QStringLiteral("OP Collection Entry - Bill Number : ") + QString::number(billNo);
 }
 
-void Save_OPBill(OPBill& bill, qint32 billNo) {
+PostedVoucher Save_OPBill(OPBill& bill, qint32 billNo) {
     settleFigures(bill);
     refuseUnless(bill);
     const LoginContext& ctx = loginContext();
@@ -160,19 +160,20 @@ void Save_OPBill(OPBill& bill, qint32 billNo) {
           bill.netAmount.toVariant(), bill.amountRecvd.toVariant(), bill.payType, bill.chequeCardNo,
           bill.otherDetails, bill.remarks, ctx.ShiftCode, shiftDate(), bill.vchNo, ctx.UserCode, today}}};
     addLines(rows, bill);
-    bill.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
-                                       receiptNarration(billNo), receiptAmount(bill), receiptLines(bill)},
-                                      {QStringLiteral("OP_Billing"), QStringLiteral("Vchno"),
-                                       QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
-                                       {billNo, ctx.CompanyCode, ctx.YearCode}},
-                                      std::move(rows));
+    return Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), receiptNarration(billNo),
+                                 receiptAmount(bill), receiptLines(bill)},
+                                {QStringLiteral("OP_Billing"), QStringLiteral("Vchno"),
+                                 QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+                                 {billNo, ctx.CompanyCode, ctx.YearCode}},
+                                std::move(rows));
 }
 
 qint32 Save_NewOPBill(OPBill& bill) {
     db::Transaction unit(dbConn());
     const qint32 number = Get_MaxNo(QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0);
-    Save_OPBill(bill, number);
+    const PostedVoucher voucher = Save_OPBill(bill, number);
     unit.commit();
+    bill.vchNo = voucher.number();
     return number;
 }
 

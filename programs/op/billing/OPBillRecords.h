@@ -2,6 +2,7 @@
 
 #include "platform/db/Money.h"
 #include "runtime/Errors.h"
+#include "runtime/Vouchers.h"
 
 #include <QDate>
 #include <QString>
@@ -79,9 +80,9 @@ void settleFigures(OPBill& bill);
 
 // Saves a new bill under the number inside the caller's transaction (which holds the
 // numbering lock of OP_Billing): the bill and its lines, then, as its last work, its
-// receipt voucher, whose number the bill's row is given. The figures are worked out from
-// the lines; a bill that billRefusal refuses throws.
-void Save_OPBill(OPBill& bill, qint32 billNo);
+// receipt voucher, whose number the bill's row is given (read it after the commit). The
+// figures are worked out from the lines; a bill that billRefusal refuses throws.
+runtime::PostedVoucher Save_OPBill(OPBill& bill, qint32 billNo);
 
 // Takes the next number and saves a new bill in a transaction of its own; returns
 // the number.

@@ -40,7 +40,7 @@ std::optional<Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 pat
     return Money::fromVariant(q.value(0));
 }
 
-void Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
+PostedVoucher Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
     if (entry.recvAmount <= Money())
         throw AppError(AppError::InvalidCall, QStringLiteral("Enter valid received amount "));
     db::Database& db = dbConn();
@@ -69,7 +69,7 @@ void Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
             {ctx.CompanyCode, ctx.YearCode, entryNo, today, entry.billNo, entry.billDate, entry.patientCode,
              entry.recvAmount.toVariant(), stored(entry.paymode), stored(entry.chequeNo), stored(entry.chequeDate),
              stored(entry.bankName), ctx.ShiftCode, shiftDate(), stored(entry.remarks), ctx.UserCode, today, entry.vchNo});
-    entry.vchNo = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+    return Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
                                         dueReceiptNarration(entryNo, entry.billNo), entry.recvAmount,
                                         {VoucherLine::debitTo(entry.receiptLedger, entry.recvAmount),
                                          VoucherLine::creditTo(Ledger::OPBillIncome, entry.recvAmount)}},

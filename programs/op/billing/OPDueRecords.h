@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "runtime/Vouchers.h"
 
 #include <QDate>
 #include <QString>
@@ -40,7 +41,7 @@ std::optional<db::Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32
 // the bill, as the database holds it now, still owes at least that much, the entry is
 // written, and, as the save's last work, its receipt voucher (cash or bank debit, ledger 13
 // credit) is posted. An amount not above 0, or above the due, throws and writes nothing.
-void Save_OPDue(OPDueEntry& entry, qint32 entryNo);
+runtime::PostedVoucher Save_OPDue(OPDueEntry& entry, qint32 entryNo);
 
 // Removes a due entry inside the caller's transaction: its amount is taken back from the
 // DueRecvd of its bill in the entry's company, and its receipt voucher is removed. False,

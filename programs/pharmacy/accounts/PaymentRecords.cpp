@@ -226,7 +226,7 @@ qint32 postVoucher(const SupplierPayment& p, Money total, std::vector<VoucherLin
     voucher.lines = std::move(lines);
     return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"),
                                           QStringLiteral("Companycode = ? AND Yearcode = ? AND Paymentno = ?"),
-                                          {ctx.CompanyCode, ctx.YearCode, p.paymentNo}});
+                                          {ctx.CompanyCode, ctx.YearCode, p.paymentNo}}).number();
 }
 
 void deleteLines(qint32 paymentNo) {

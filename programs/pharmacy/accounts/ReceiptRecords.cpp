@@ -200,7 +200,7 @@ qint32 postVoucher(const PharmaReceipt& r) {
     voucher.yearCode = r.yearCode;
     voucher.lines = receiptVoucherLines(r);
     return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), ReceiptKey,
-                                          {r.receiptNo, r.yearCode, loginContext().CompanyCode}});
+                                          {r.receiptNo, r.yearCode, loginContext().CompanyCode}}).number();
 }
 
 }  // namespace

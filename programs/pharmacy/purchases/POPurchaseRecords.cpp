@@ -290,7 +290,7 @@ qint32 Save_NewPOPurchase(POPurchase& p) {
     movePurchaseStock({}, 0, p.lines, p.supplierCode);
     p.vchNo = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"),
                                              QStringLiteral("POPurchaseno = ? AND Companycode = ? AND Yearcode = ?"),
-                                             {p.purchaseNo, p.companyCode, p.yearCode}});
+                                             {p.purchaseNo, p.companyCode, p.yearCode}}).number();
     unit.commit();
     return p.purchaseNo;
 }

@@ -511,7 +511,7 @@ qint32 Save_NewPurchase(Purchase& p) {
     insertLines(p);
     movePurchaseStock({}, 0, p.lines, p.supplierCode);
     p.vchNo = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), PurchaseKey,
-                                             {p.purchaseNo, p.companyCode, p.yearCode}});
+                                             {p.purchaseNo, p.companyCode, p.yearCode}}).number();
     unit.commit();
     return p.purchaseNo;
 }

@@ -166,7 +166,7 @@ qint32 postVoucher(const PurchaseReturn& r, const LockedPurchase& p) {
         pharmaVoucher(QStringLiteral("Purchase Return"), purchaseReturnNarration(r.returnNo), r.returnValue);
     voucher.lines = voucherLinesOf(r, p);
     return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), ReturnKey,
-                                          {loginContext().CompanyCode, r.yearCode, r.returnNo}});
+                                          {loginContext().CompanyCode, r.yearCode, r.returnNo}}).number();
 }
 
 // Keeps the lines with units, each copied from its purchase line, checks every drug and

@@ -359,7 +359,7 @@ qint32 postRefund(const SalesReturn& r, const Refund& refund) {
     voucher.lines = refundLines(refund);
     return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"),
                                           QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?"),
-                                          {loginContext().CompanyCode, r.yearCode, r.returnNo}});
+                                          {loginContext().CompanyCode, r.yearCode, r.returnNo}}).number();
 }
 
 }  // namespace

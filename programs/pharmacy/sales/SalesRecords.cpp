@@ -408,8 +408,9 @@ QString releaseHoldsStatement() { return QStringLiteral("DELETE FROM tmp_stock W
 namespace {
 
 // A new bill under the number the caller took inside its transaction with the clock, and
-// the second from which other bills' holds count.
-void saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qint64 liveSince) {
+// the second from which other bills' holds count; its voucher's number is read after the
+// caller's commit.
+PostedVoucher saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qint64 liveSince) {
     checkSale(sale);
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
@@ -446,9 +447,10 @@ void saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qint64 live
         StockRecords::refuseUntaken(done[read], stockCode, taken);
         read += 2;
     }
-    sale.vchNo = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), BillKey,
-                                                {sale.salesCode, sale.yearCode, ctx.CompanyCode}});
+    const PostedVoucher posted = Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), BillKey,
+                                                                {sale.salesCode, sale.yearCode, ctx.CompanyCode}});
     unit.commit();
+    return posted;
 }
 
 }  // namespace
@@ -463,8 +465,9 @@ qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo) {
     const qint32 number =
         Get_MaxNo({}, Header, QStringLiteral("SalesCode"), 0, {{StockRecords::clockStatement(), {}}}, clock);
     const qint64 liveSince = StockRecords::secondsOf(clock.front()) - StockRecords::HoldLapseSeconds;
-    saveSale(sale, number, reservationNo, liveSince);
+    const PostedVoucher voucher = saveSale(sale, number, reservationNo, liveSince);
     unit.commit();
+    sale.vchNo = voucher.number();
     return number;
 }
 
