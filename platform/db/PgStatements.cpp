@@ -11,7 +11,9 @@
 #include <QSqlResult>
 #include <QTime>
 #include <libpq-fe.h>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -635,8 +637,11 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
     QHash<QString, QByteArray> named;  // texts prepared in this batch: a text twice, once
     bound.reserve(statements.size());
     names.reserve(statements.size());
+    std::optional<size_t> lastLock;  // the batch's last table lock so far
     for (const Database::Statement& statement : statements) {
         if (statement.values.isEmpty()) {
+            if (statement.sql.startsWith(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive))
+                lastLock = bound.size();
             bound.emplace_back();
             names.push_back(statement.sql.toUtf8());
             continue;
@@ -644,6 +649,19 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
         bound.push_back(bind(statement.sql, &statement.values, nullptr));
         const Bound& b = bound.back();
         QString name = prepared_.value(b.params.key);
+        if (name.isEmpty() && lastLock) {
+            // Preparing a text takes the locks its statement will run under (an insert's
+            // row-exclusive lock on its table) until the transaction ends, and the
+            // preparations go ahead of the batch: two counters each preparing an insert
+            // into the table they then lock would each hold what the other's lock waits
+            // for. The batch goes in two round trips, the lock before any text after it is
+            // prepared; only a connection's first save of a kind pays for it.
+            const auto cut = statements.begin() + std::ptrdiff_t(*lastLock + 1);
+            std::vector<QSqlQuery> results = runTogether({statements.begin(), cut}, prepareInBatch);
+            std::vector<QSqlQuery> rest = runTogether({cut, statements.end()}, prepareInBatch);
+            std::move(rest.begin(), rest.end(), std::back_inserter(results));
+            return results;
+        }
         if (name.isEmpty() && !prepareInBatch)
             name = prepare(b.text, b.params, true);
         if (!name.isEmpty()) {

@@ -1060,6 +1060,56 @@ TEST_F(DbTest, AFirstRunInASaveCostsNoMoreRoundTripsThanTheNext) {
     EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 40").toString(), "After");
 }
 
+// Two counters' first saves of a kind, each locking a table and writing into it in one
+// batch, queued behind a third save holding the table: once it lets go, both go through.
+// (Preparing the insert ahead of the lock took the insert's lock for the transaction, and
+// then each waited at the table lock for the other.)
+TEST_F(DbTest, FirstSavesLockingTheTableTheyWriteQueueWithoutADeadlock) {
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "the batch goes in one round trip on PostgreSQL alone";
+    const QString lock = db->dialect().lockTable(QStringLiteral("Gen_State"));
+    auto holder = fresh->connect(false);
+    Transaction held(*holder);
+    held.lockTable(QStringLiteral("Gen_State"));
+    std::atomic<int> failures{0};
+    const auto save = [&](int code) {
+        return [&, code] {
+            try {
+                Database counter(fresh->settings());
+                counter.open();
+                Transaction unit(counter);
+                counter.execTogether({{lock, {}},
+                                      {QStringLiteral("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)"),
+                                       {code, QStringLiteral("Queued")}}});
+                unit.commit();
+            } catch (const std::exception& e) {
+                ++failures;
+                ADD_FAILURE() << e.what();
+            }
+        };
+    };
+    QThread* a = QThread::create(save(50));
+    QThread* b = QThread::create(save(51));
+    a->start();
+    b->start();
+    // Both wait behind the holder before it lets go.
+    auto watcher = fresh->connect(false);
+    QElapsedTimer waited;
+    waited.start();
+    while (watcher->scalar("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = 'gen_state'::regclass")
+                   .toInt()
+               < 2
+           && waited.elapsed() < 10000)
+        QThread::msleep(10);
+    held.rollback();
+    a->wait();
+    b->wait();
+    delete a;
+    delete b;
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(count(*db, "Gen_State", "Statecode IN (50, 51)"), 2);
+}
+
 TEST_F(DbTest, ABatchRunsInOrderInOneRoundTripAndHandsBackEachResult) {
     for (int code : {2, 3}) {  // the first batch prepares its texts, the second finds them
         Transaction tx(*db);
