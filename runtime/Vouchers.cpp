@@ -177,7 +177,7 @@ qint32 Post_BalancedVoucher(const Voucher& voucher) {
     return postVoucher(voucher, {}, {}, {}).number;
 }
 
-qint32 PostedVoucher::number() const { return kept_ ? keptNumberOf(answer_.value()) : number_; }
+qint32 PostedVoucher::number() const { return kept_ ? keptNumberOf(kept_->value()) : number_; }
 
 PostedVoucher Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& into) {
     return Post_DocumentVoucher(voucher, into, {});

@@ -96,13 +96,12 @@ struct VoucherColumn {
 class PostedVoucher {
 public:
     explicit PostedVoucher(qint32 number) : number_(number) {}
-    explicit PostedVoucher(db::Database::Answer answer) : answer_(std::move(answer)), kept_(true) {}
+    explicit PostedVoucher(db::Database::Answer answer) : kept_(std::move(answer)) {}
     qint32 number() const;
 
 private:
     qint32 number_ = 0;
-    db::Database::Answer answer_;
-    bool kept_ = false;
+    std::optional<db::Database::Answer> kept_;  // the server's, on PostgreSQL
 };
 
 // Posts a new document's voucher as its save's last work (see lockVoucherTable): takes

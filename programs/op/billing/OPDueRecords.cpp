@@ -70,11 +70,11 @@ PostedVoucher Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
              entry.recvAmount.toVariant(), stored(entry.paymode), stored(entry.chequeNo), stored(entry.chequeDate),
              stored(entry.bankName), ctx.ShiftCode, shiftDate(), stored(entry.remarks), ctx.UserCode, today, entry.vchNo});
     return Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
-                                        dueReceiptNarration(entryNo, entry.billNo), entry.recvAmount,
-                                        {VoucherLine::debitTo(entry.receiptLedger, entry.recvAmount),
-                                         VoucherLine::creditTo(Ledger::OPBillIncome, entry.recvAmount)}},
-                                       {QStringLiteral("OP_BillDueColl"), QStringLiteral("Vchno"),
-                                        QStringLiteral("Entryno = ?"), {entryNo}});
+                                 dueReceiptNarration(entryNo, entry.billNo), entry.recvAmount,
+                                 {VoucherLine::debitTo(entry.receiptLedger, entry.recvAmount),
+                                  VoucherLine::creditTo(Ledger::OPBillIncome, entry.recvAmount)}},
+                                {QStringLiteral("OP_BillDueColl"), QStringLiteral("Vchno"),
+                                 QStringLiteral("Entryno = ?"), {entryNo}});
 }
 
 bool Delete_OPDue(qint32 entryNo) {
