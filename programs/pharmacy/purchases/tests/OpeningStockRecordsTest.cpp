@@ -22,6 +22,24 @@ protected:
     int units(const char* batchNo) {
         return count("SELECT Qty FROM Phtr_Stock WHERE Itemcode = ? AND Batch = ?", {Paracetamol, batchNo});
     }
+    // A cash purchase of 10 packs of 10 of paracetamol in the batch.
+    static void purchased(const char* batchNo) {
+        Purchase p;
+        p.paymentType = QStringLiteral("Cash");
+        p.supplierCode = 1;
+        p.invoiceNo = QStringLiteral("INV-") + batchNo;
+        p.invoiceDate = p.dueDate = QDate::currentDate();
+        PurchaseLine l;
+        l.itemCode = Paracetamol;
+        l.batch = QString::fromLatin1(batchNo);
+        l.expiryDate = QDate::currentDate().addYears(2);
+        l.packing = 10;
+        l.receivedQty = 10;
+        l.purchaseRate = rupees("20");
+        l.mrp = rupees("30");
+        p.lines = {l};
+        Save_NewPurchase(p);
+    }
     static OpeningRow fresh(const char* batchNo, qint64 qty) {
         OpeningRow r;
         r.supplierCode = 1;
@@ -110,21 +128,7 @@ TEST_F(OpeningStockRecordsTest, TheGridChecks) {
 // as the database's "FOREIGN KEY constraint failed".
 TEST_F(OpeningStockRecordsTest, ARowThatPurchasesOrSalesStandOnIsKept) {
     TERVIAN_REQUIRE_ENGINE();
-    Purchase p;
-    p.paymentType = QStringLiteral("Cash");
-    p.supplierCode = 1;
-    p.invoiceNo = QStringLiteral("INV-1");
-    p.invoiceDate = p.dueDate = QDate::currentDate();
-    PurchaseLine l;
-    l.itemCode = Paracetamol;
-    l.batch = QStringLiteral("PB1");
-    l.expiryDate = QDate::currentDate().addYears(2);
-    l.packing = 10;
-    l.receivedQty = 10;
-    l.purchaseRate = rupees("20");
-    l.mrp = rupees("30");
-    p.lines = {l};
-    Save_NewPurchase(p);
+    purchased("PB1");
     const qint32 sold = batch(Paracetamol, "S1", 10);
     PharmaSale bill = cashBill({line(sold, 2)});
     Save_NewSale(bill, 0);
@@ -185,21 +189,7 @@ TEST_F(OpeningStockRecordsTest, ARowThatPurchasesOrSalesStandOnIsKept) {
 // units from the wrong one).
 TEST_F(OpeningStockRecordsTest, AHeldRowStaysAndOneBatchKeepsOneRow) {
     TERVIAN_REQUIRE_ENGINE();
-    Purchase p;
-    p.paymentType = QStringLiteral("Cash");
-    p.supplierCode = 1;
-    p.invoiceNo = QStringLiteral("INV-2");
-    p.invoiceDate = p.dueDate = QDate::currentDate();
-    PurchaseLine l;
-    l.itemCode = Paracetamol;
-    l.batch = QStringLiteral("PB");
-    l.expiryDate = QDate::currentDate().addYears(2);
-    l.packing = 10;
-    l.receivedQty = 10;
-    l.purchaseRate = rupees("20");
-    l.mrp = rupees("30");
-    p.lines = {l};
-    Save_NewPurchase(p);
+    purchased("PB");
     const qint32 held = batch(Paracetamol, "H1", 10);
     qint32 reservation = 0;
     ASSERT_EQ(HoldRecords::tmpStockUpdation(reservation, held, Paracetamol, 3), 3);

@@ -42,16 +42,6 @@ protected:
                   {Paracetamol});
     }
 
-    static QString refusalOf(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const db::SaveRefused& e) {
-            return e.text();
-        } catch (const runtime::AppError& e) {
-            return QStringLiteral("AppError: ") + e.description();
-        }
-        return {};
-    }
     // The fixture's lines bought on credit, as a window hands them in.
     Purchase creditPurchase(const char* invoice) {
         Purchase p = *Load_Purchase(purchaseNo, 1, 24);

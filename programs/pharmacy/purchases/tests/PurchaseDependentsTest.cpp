@@ -40,16 +40,6 @@ protected:
         db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode) VALUES (2, 'NEW AGENCY', 71)");
     }
 
-    static QString refusalOf(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const db::SaveRefused& e) {
-            return e.text();
-        } catch (const runtime::AppError& e) {
-            return e.description();
-        }
-        return {};
-    }
     // The fixture's lines bought on credit; its number.
     qint32 creditPurchase(const char* invoice) {
         Purchase p = *Load_Purchase(purchaseNo, 1, 24);
@@ -544,9 +534,9 @@ TEST_F(PurchaseDependentsTest, FiguresBeyondTheColumnsAreRefusedAndNothingIsWrit
                   count("SELECT COUNT(*) FROM Acc_Voucher"),
               rowsBefore);
 
-    // A stored amount that cannot be read is an error, never 0.
+    // A stored amount that cannot be read is a fault of the program, never 0.
     db().exec("UPDATE Phtr_PurchaseMaster SET Grossamount = 99999999999999.99 WHERE Purchaseno = ?", {purchaseNo});
-    EXPECT_EQ(refusalOf([&] { Load_Purchase(purchaseNo, 1, 24); }).left(30), "A stored amount cannot be read");
+    EXPECT_EQ(refusalOf([&] { Load_Purchase(purchaseNo, 1, 24); }).left(40), "AppError: A stored amount cannot be read");
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "programs/pharmacy/purchases/PurchaseReturnRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
+#include "runtime/Errors.h"
+
 #include <QSqlQuery>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -70,6 +73,17 @@ protected:
                 if (l.sno == sno)
                     l.returnQty = qty;
         return r;
+    }
+    // The text a save was refused with; empty when it was not.
+    static QString refusalOf(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const db::SaveRefused& e) {
+            return e.text();
+        } catch (const runtime::AppError& e) {
+            return QStringLiteral("AppError: ") + e.description();
+        }
+        return {};
     }
     // The units of the purchased row of the drug and batch.
     int units(qint32 item, const char* batch) {
