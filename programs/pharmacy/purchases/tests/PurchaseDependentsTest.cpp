@@ -339,6 +339,27 @@ TEST_F(PurchaseDependentsTest, AReturnFitsInWhatThePaymentsAndOtherReturnsLeave)
     EXPECT_EQ(storedLines(first.returnNo), QStringList{"1:45"});
 }
 
+// Used to store a return's kind as its caller named it: a return stored as "PO" against a
+// direct purchase fell out of that purchase's rules, so its rate could be lowered under the
+// return and its removal was refused only by the database's foreign key. A return is now
+// stored with its purchase's kind, and one stored otherwise before still holds its purchase.
+TEST_F(PurchaseDependentsTest, AReturnHoldsItsPurchaseWhateverKindItNames) {
+    TERVIAN_REQUIRE_ENGINE();
+    PurchaseReturn r = returning({{2, 5}});  // the syrup's 5 bottles: 150.00
+    r.purchaseType = QStringLiteral("PO");
+    Save_NewPurchaseReturn(r);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseReturnMaster WHERE Ptype = 'Direct'"), 1);
+    // As one stored before.
+    db().exec("UPDATE Phtr_PurchaseReturnMaster SET Ptype = 'PO'");
+    // Every line at 1.00 makes a net of 12.60 under the 150.00 sent back (145.00 off the bill).
+    Purchase p = *Load_Purchase(purchaseNo, 1, 24);
+    for (PurchaseLine& l : p.lines)
+        l.purchaseRate = rupees("1");
+    EXPECT_EQ(refusalOf([&] { Update_Purchase(p); }), PurchaseTexts::settledOn(Money(), rupees("145")));
+    EXPECT_EQ(refusalOf([&] { Delete_Purchase(purchaseNo, 1, 24); }), PurchaseTexts::ReturnedRemoval);
+    EXPECT_EQ(Load_Purchase(purchaseNo, 1, 24)->lines[1].purchaseRate.toString(), "30.00");
+}
+
 // Used to refuse sending back the whole of a purchase with a discount: a return is valued
 // at rate and VAT, so its value (402.00) passed the net (397.00). A return now takes off the
 // bill its value less its share of the discount plus its share of the charges and the
