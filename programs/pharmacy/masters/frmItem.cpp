@@ -283,7 +283,14 @@ masters::MasterForm::CheckResult frmItem::ownChecks() {
             failCheck(QString::fromLatin1(pick.blank), box);
             return CheckResult::Fail;
         }
-        if (pick.field->code() == 0) {
+        // A row removed from its master since it was picked is no valid pick either (the
+        // item's save would meet the database's reference to it).
+        const ui::LookupSpec& spec = pick.field->spec();
+        if (pick.field->code() == 0 ||
+            runtime::dbConn()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(spec.table, spec.codeColumn),
+                            {pick.field->code()})
+                    .toInt() == 0) {
             failCheck(QString::fromLatin1(pick.invalid), box);
             return CheckResult::Fail;
         }

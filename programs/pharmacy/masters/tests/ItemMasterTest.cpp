@@ -297,3 +297,22 @@ TEST_F(ItemMasterTest, AnEntryAddedThroughAMasterButtonIsPutInItsBox) {
               1);
     EXPECT_EQ(errors(), 0);
 }
+
+// Used to meet the database's "FOREIGN KEY constraint failed" when a generic picked on the
+// item was removed from its master before the save.
+TEST_F(ItemMasterTest, APickRemovedFromItsMasterMeanwhileIsToldAsInvalid) {
+    TERVIAN_REQUIRE_ENGINE();
+    addGeneric(2, "AMOXICILLIN");
+    auto form = open("frmItem");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    enter(driver, "AMOXY");
+    driver.type("txtGeneric", "AMO");
+    pick(driver, "cmdGeneric", "2");
+    ASSERT_EQ(driver.text("txtGeneric"), "AMOXICILLIN");
+    db().exec("DELETE FROM Phma_Generic WHERE Genericcode = 2");
+    driver.press(Qt::Key_F10);
+    EXPECT_EQ(messages.last().text, "Select valid generic name");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_Item"), 0);
+    EXPECT_EQ(errors(), 0);
+}
