@@ -35,7 +35,8 @@ const QString SettledColumns = QStringLiteral(
     "WHERE d.Companycode = ? AND d.Purchaseno = b.Billno AND d.RefPurchaseYearCode = b.Yearcode "
     "AND (CASE WHEN d.Ptype = 'PO' THEN 'PO' ELSE 'Direct' END) = b.Kind AND m.Activeflag = 1 "
     "AND NOT (m.Yearcode = ? AND m.Paymentno = ?)), 0) AS Paid, "
-    "COALESCE((SELECT SUM(r.Returnvalue) FROM Phtr_PurchaseReturnMaster r WHERE r.Companycode = ? "
+    "COALESCE((SELECT SUM(COALESCE(r.Settledvalue, r.Returnvalue)) FROM Phtr_PurchaseReturnMaster r "
+    "WHERE r.Companycode = ? "
     "AND r.Purchaseno = b.Billno AND r.RefPurchaseYearCode = b.Yearcode AND r.Activeflag = 1 "
     "AND ((b.Kind = 'PO' AND r.Ptype = 'PO') OR (b.Kind = 'Direct' AND r.Ptype IN ('Direct', '')))), 0) AS Returned");
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Layout.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
+#include "runtime/LoginContext.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/OnecolSearch.h"
 
@@ -101,6 +102,7 @@ ui::LookupField* frmItem::lookup(const QString& field, const QString& searchButt
             lookup->moveToNextField();
         }
     });
+    lookup->setAddAction([this, lookup] { quickAdd(*lookup); });
     // The code follows the text: a typed or cleared name holds no code until a pick.
     connect(lookup->nameBox(), &QLineEdit::textEdited, lookup,
             [box = lookup->nameBox()] { box->setProperty("tag", QString()); });
@@ -160,6 +162,22 @@ void frmItem::buildOwnFields(ui::FieldRows& fields) {
     fields.add(QStringLiteral("Box No / Reorder Qty"), ui::sideBySide({txtBox, txtReorder}));
     fields.addUnlabelled(chkIsAddtype);
     fields.add(QStringLiteral("Item Formulation"), txtFormulation);
+}
+
+void frmItem::quickAdd(ui::LookupField& field) {
+    // The table and column come from the field's declaration, never from what is typed.
+    const QString newest = QStringLiteral("SELECT MAX(%1) FROM %2").arg(field.spec().codeColumn, field.spec().table);
+    const qint64 before = runtime::dbConn().scalar(newest).toLongLong();
+    if (!field.openMaster())
+        return;
+    const QVariant added = runtime::dbConn().scalar(newest);
+    if (added.toLongLong() <= before || !field.showCode(added))
+        return;
+    if (&field == type_)
+        fnAddItemtype();
+    else if (&field == tax_)
+        showTaxPick();
+    field.nameBox()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmItem::showTaxPick() {
@@ -265,7 +283,14 @@ masters::MasterForm::CheckResult frmItem::ownChecks() {
             failCheck(QString::fromLatin1(pick.blank), box);
             return CheckResult::Fail;
         }
-        if (pick.field->code() == 0) {
+        // A row removed from its master since it was picked is no valid pick either (the
+        // item's save would meet the database's reference to it).
+        const ui::LookupSpec& spec = pick.field->spec();
+        if (pick.field->code() == 0 ||
+            runtime::dbConn()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(spec.table, spec.codeColumn),
+                            {pick.field->code()})
+                    .toInt() == 0) {
             failCheck(QString::fromLatin1(pick.invalid), box);
             return CheckResult::Fail;
         }

@@ -5,6 +5,8 @@
 #include "runtime/LoginContext.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace tervian::pharma {
 
@@ -74,6 +76,15 @@ QString batchOnRow(const QString& batch, int row, const char* tail) {
     return QStringLiteral("Batch %1 on row %2 %3").arg(batch.trimmed()).arg(row).arg(QLatin1String(tail));
 }
 
+// The units that bills in progress hold of the batch row (holds are written under the
+// row's lock, which the stock lock waits for).
+qint64 heldUnits(qint32 stockCode) {
+    return dbConn()
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM tmp_stock WHERE StockCode = ? AND Heldat >= ?"),
+                {stockCode, StockRecords::liveSince()})
+        .toLongLong();
+}
+
 // What stands on a listed row that the grid removes, or whose supplier or batch it changes.
 std::optional<OpeningRefusal> refuseUnderDependents(qint32 itemCode, const OpeningRow& r, int row) {
     if (r.stockCode <= 0 || r.supplierCode <= 0 || !r.listed)
@@ -84,12 +95,40 @@ std::optional<OpeningRefusal> refuseUnderDependents(qint32 itemCode, const Openi
         return std::nullopt;
     if (r.marked && soldRow(r.stockCode))
         return OpeningRefusal{row, 2, batchOnRow(was.batch, row, "has sales; it cannot be deleted")};
+    if (r.marked && heldUnits(r.stockCode) > 0)
+        return OpeningRefusal{row, 2, batchOnRow(was.batch, row, "is held by a bill in progress; it cannot be deleted "
+                                                                 "until the bill is saved or cleared")};
     if (purchasedBatch(itemCode, was.supplierCode, was.batch))
         return r.marked ? OpeningRefusal{row, 2, batchOnRow(was.batch, row, "was received by a purchase; it cannot be "
                                                                               "deleted")}
                         : OpeningRefusal{row, 4, batchOnRow(was.batch, row, "was received by a purchase; its supplier "
                                                                               "and batch cannot change")};
     return std::nullopt;
+}
+
+// Another row of the stock with the item, supplier and batch (in capitals) of the row
+// written: one batch keeps one row, or the purchases and sales would take the wrong one.
+bool batchTakenElsewhere(qint32 itemCode, const OpeningRow& r, qint32 stockCode) {
+    return dbConn()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM Phtr_Stock WHERE Itemcode = ? AND SupplierCode = ? AND "
+                                      "unicode_upper(TRIM(Batch)) = unicode_upper(?) AND StockCode <> ?"),
+                       {itemCode, r.supplierCode, r.batch.trimmed(), stockCode})
+               .toInt() > 0;
+}
+
+// The item and the rows' suppliers, shared until the update ends, so that neither is
+// removed under it; taken before the tables, as a master's removal takes its row first.
+void lockMasters(db::Transaction& unit, qint32 itemCode, const std::vector<OpeningRow>& rows) {
+    if (!unit.lockRows(QStringLiteral("Phma_Item"), QStringLiteral("Itemcode = ?"), {itemCode},
+                       db::Transaction::RowLock::Share))
+        throw db::SaveRefused(QStringLiteral("The drug was removed from the item master meanwhile: pick it again"));
+    std::set<qint32> suppliers;
+    for (const OpeningRow& r : rows)
+        if (!r.marked && r.supplierCode > 0)
+            suppliers.insert(r.supplierCode);
+    for (qint32 supplier : suppliers)  // in order, so two updates never wait crosswise
+        unit.lockRows(QStringLiteral("Phma_Supplier"), QStringLiteral("Suppliercode = ?"), {supplier},
+                      db::Transaction::RowLock::Share);
 }
 
 }  // namespace
@@ -161,12 +200,14 @@ std::optional<OpeningRefusal> checkOpeningRows(const std::vector<OpeningRow>& ro
 
 int updateOpeningStock(qint32 itemCode, const std::vector<OpeningRow>& rows) {
     db::Transaction unit(dbConn());
+    lockMasters(unit, itemCode, rows);
     lockReferringLines(unit, rows);
     StockRecords::lockStock();
     // The grid's checks again, as the database stands under the locks.
     if (const std::optional<OpeningRefusal> refusal = rows.empty() ? std::nullopt : checkOpeningRows(rows))
         throw OpeningStockRefused(*refusal);
     int written = 0;
+    std::vector<std::pair<int, qint32>> writtenRows;  // grid row (1 upward), StockCode
     for (int i = 0; i < int(rows.size()); ++i) {
         const OpeningRow& r = rows[i];
         if (r.stockCode > 0) {
@@ -181,18 +222,28 @@ int updateOpeningStock(qint32 itemCode, const std::vector<OpeningRow>& rows) {
         if (r.supplierCode <= 0)
             continue;
         if (r.stockCode > 0 && r.marked) {
+            // Holds that lapsed with a program that ended go with their row.
+            dbConn().exec(QStringLiteral("DELETE FROM tmp_stock WHERE StockCode = ?"), {r.stockCode});
             StockRecords::deleteRow(r.stockCode);
             ++written;
         } else if (r.stockCode > 0) {
             if (sameRow(r.written(), *r.listed))
                 continue;
             StockRecords::rewriteOpeningRow(r.written());
+            writtenRows.emplace_back(i + 1, r.stockCode);
             ++written;
         } else if (!r.marked) {
-            StockRecords::insertOpeningRow(itemCode, r.written());
+            writtenRows.emplace_back(i + 1, StockRecords::insertOpeningRow(itemCode, r.written()));
             ++written;
         }
     }
+    // Checked once every row is written, so that a batch the grid moves off one row may
+    // go to another.
+    for (const auto& [row, stockCode] : writtenRows)
+        if (batchTakenElsewhere(itemCode, rows[row - 1], stockCode))
+            throw OpeningStockRefused(OpeningRefusal{
+                row, 4, batchOnRow(rows[row - 1].batch, row, "is a batch the stock holds on another row; one batch "
+                                                               "keeps one row")});
     unit.commit();
     return written;
 }

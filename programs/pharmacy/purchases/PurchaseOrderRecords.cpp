@@ -159,12 +159,21 @@ QString orderDeleteRefusal(qint32 orderNo, qint16 companyCode, qint16 yearCode) 
     return received ? QStringLiteral("Goods are received against this order, it cannot be deleted") : QString();
 }
 
+// The order's supplier and drugs, shared until the save ends (lockPurchaseMasters).
+static void lockOrderMasters(db::Transaction& unit, const PurchaseOrder& o) {
+    std::vector<std::pair<qint32, QString>> drugs;
+    for (const OrderLine& l : o.lines)
+        drugs.emplace_back(l.itemCode, l.itemName);
+    lockPurchaseMasters(unit, o.supplierCode, drugs, QStringLiteral("order"));
+}
+
 qint32 nextOrderNo() { return Get_MaxNo(Header, QStringLiteral("Orderno"), 0); }
 
 qint32 Save_NewOrder(PurchaseOrder& o) {
     checkOrder(o);
     const LoginContext& ctx = loginContext();
     db::Transaction unit(dbConn());
+    lockOrderMasters(unit, o);
     lockOrders(unit);
     o.orderNo = nextOrderNo();
     o.companyCode = ctx.CompanyCode;
@@ -189,6 +198,7 @@ bool Update_Order(PurchaseOrder& o) {
     checkOrder(o);
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockOrderMasters(unit, o);
     lockOrders(unit);
     if (!orderExists(o.orderNo, o.companyCode, o.yearCode))
         return false;

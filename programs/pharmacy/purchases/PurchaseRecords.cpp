@@ -80,8 +80,8 @@ std::vector<ReturnedLine> returnedLines(qint32 purchaseNo, qint16 companyCode, q
         QStringLiteral("SELECT d.Sno, d.Itemcode, i.Itemname, d.Batchno, d.ReturnQty FROM Phtr_PurchaseReturnMaster h "
                        "JOIN Phtr_PurchaseReturnDetail d ON d.Companycode = h.Companycode AND d.Yearcode = h.Yearcode "
                        "AND d.Returnno = h.Returnno LEFT JOIN Phma_Item i ON i.Itemcode = d.Itemcode WHERE "
-                       "h.Purchaseno = ? AND h.Companycode = ? AND h.RefPurchaseYearCode = ? AND h.Activeflag = 1 AND "
-                       "h.Ptype <> 'PO' ORDER BY d.Sno"),
+                       "h.Purchaseno = ? AND h.Companycode = ? AND h.RefPurchaseYearCode = ? AND h.Activeflag = 1 "
+                       "ORDER BY d.Sno"),
         {purchaseNo, companyCode, yearCode});
     std::vector<ReturnedLine> lines;
     while (rows.next())
@@ -220,14 +220,36 @@ Money paidOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 ye
         {companyCode, yearCode, billNo}));
 }
 
+// Every active return of the purchase counts, whatever kind a return was once stored with:
+// its header names the direct purchase's row.
 Money returnedOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode, qint16 exceptReturnYear,
                      qint32 exceptReturnNo) {
+    if (againstOrder)
+        return {};
     return storedAmount(dbConn().scalar(
         QStringLiteral("SELECT COALESCE(SUM(Returnvalue), 0) FROM Phtr_PurchaseReturnMaster WHERE Companycode = ? AND "
                        "RefPurchaseYearCode = ? AND Purchaseno = ? AND Activeflag = 1 AND NOT (Yearcode = ? AND "
-                       "Returnno = ?) AND ") +
-            (againstOrder ? QStringLiteral("Ptype = 'PO'") : QStringLiteral("COALESCE(Ptype, '') <> 'PO'")),
+                       "Returnno = ?)"),
         {companyCode, yearCode, billNo, exceptReturnYear, exceptReturnNo}));
+}
+
+PurchaseFigures figuresOf(const Purchase& p) {
+    return {p.grossAmount, p.vatAmount, discountOf(p), p.otherCharges + p.roundedOff, p.netAmount};
+}
+
+PurchaseFigures storedFigures(Money gross, Money vat, Money charges, Money net) {
+    return {gross, vat, gross + charges - net, charges, net};
+}
+
+Money settledOf(const PurchaseFigures& p, Money returned) {
+    if (p.gross <= Money())
+        return returned;
+    // Values past the gross (a line sent back in parts rounds each part) share no more.
+    const Money shared = std::min(returned, p.gross);
+    const auto share = [&](Money of) {
+        return shared.scaled(of.paise(), p.gross.paise(), PurchaseRounding).value_or(Money::beyondRange());
+    };
+    return returned - share(p.discount) + share(p.charges);
 }
 
 void refuseBelowPayments(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode,
@@ -237,7 +259,10 @@ void refuseBelowPayments(bool againstOrder, qint32 billNo, qint16 companyCode, q
         throw db::SaveRefused(PurchaseTexts::paidOn(paid));
     if (!changed)
         return;
-    const Money returned = returnedOnBill(againstOrder, billNo, companyCode, yearCode);
+    // The returns take off the bill their share of its new figures.
+    const Money returned = againstOrder ? Money()
+                                        : settledOf(figuresOf(*changed), returnedOnBill(false, billNo, companyCode,
+                                                                                        yearCode));
     const std::optional<Money> settled = paid.plus(returned);
     if (settled && changed->netAmount >= *settled)
         return;
@@ -321,6 +346,30 @@ void movePurchaseStock(const std::vector<PurchaseLine>& storedLines, qint32 stor
     for (const auto& [key, m] : moves)
         if (m.inNewLines && m.now >= m.stored)
             StockRecords::receivePurchase(m.line, m.now - m.stored);
+}
+
+void lockPurchaseMasters(db::Transaction& unit, qint32 supplierCode, const std::vector<std::pair<qint32, QString>>& drugs,
+                         const QString& document) {
+    if (!unit.lockRows(QStringLiteral("Phma_Supplier"), QStringLiteral("Suppliercode = ?"), {supplierCode},
+                       db::Transaction::RowLock::Share))
+        throw db::SaveRefused(
+            QStringLiteral("The supplier was removed from the supplier master meanwhile: pick the supplier of the %1 "
+                           "again")
+                .arg(document));
+    std::map<qint32, QString> named(drugs.begin(), drugs.end());  // in order, so two saves never wait crosswise
+    for (const auto& [code, name] : named)
+        if (!unit.lockRows(QStringLiteral("Phma_Item"), QStringLiteral("Itemcode = ?"), {code},
+                           db::Transaction::RowLock::Share))
+            throw db::SaveRefused(
+                QStringLiteral("The drug %1 was removed from the item master meanwhile: take it off the %2")
+                    .arg(name.trimmed().isEmpty() ? QString::number(code) : name.trimmed(), document));
+}
+
+static std::vector<std::pair<qint32, QString>> drugsOf(const std::vector<PurchaseLine>& lines) {
+    std::vector<std::pair<qint32, QString>> drugs;
+    for (const PurchaseLine& l : lines)
+        drugs.emplace_back(l.itemCode, l.itemName);
+    return drugs;
 }
 
 qint32 payableLedgerOf(const Purchase& p) {
@@ -452,16 +501,18 @@ QString purchaseNarration(qint32 purchaseNo) {
 
 Money voucherAmountOf(const Purchase& p) { return p.grossAmount + p.otherCharges + p.roundedOff; }
 
+void debitSigned(std::vector<VoucherLine>& lines, qint32 ledger, Money amount) {
+    if (amount > Money())
+        lines.push_back(VoucherLine::debitTo(ledger, amount));
+    else if (amount < Money())
+        lines.push_back(VoucherLine::creditTo(ledger, -amount));
+}
+
 std::vector<VoucherLine> purchaseVoucherLines(const Purchase& p, qint32 payableLedger) {
     // A figure on its own side, or on the other side when it is below 0, so that the
     // voucher balances whatever the signs.
     std::vector<VoucherLine> lines;
-    const auto debit = [&lines](qint32 ledger, Money amount) {
-        if (amount > Money())
-            lines.push_back(VoucherLine::debitTo(ledger, amount));
-        else if (amount < Money())
-            lines.push_back(VoucherLine::creditTo(ledger, -amount));
-    };
+    const auto debit = [&lines](qint32 ledger, Money amount) { debitSigned(lines, ledger, amount); };
     const auto credit = [&debit](qint32 ledger, Money amount) { debit(ledger, -amount); };
     const Money vat = p.vatAmount > Money() ? p.vatAmount : Money();
     lines.push_back(VoucherLine::debitTo(PurchaseLedger::Goods, p.grossAmount - vat));
@@ -489,6 +540,7 @@ qint32 Save_NewPurchase(Purchase& p) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db::Transaction unit(db);
+    lockPurchaseMasters(unit, p.supplierCode, drugsOf(p.lines), QStringLiteral("purchase"));
     unit.lockTable(Header);
     unit.lockTable(Lines);
     const qint32 payable = payableLedgerOf(p);
@@ -520,6 +572,7 @@ bool Update_Purchase(Purchase& p) {
     checkPurchase(p);
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    lockPurchaseMasters(unit, p.supplierCode, drugsOf(p.lines), QStringLiteral("purchase"));
     const auto saved = lockStored(unit, p.purchaseNo, p.companyCode, p.yearCode);
     if (!saved)
         return false;
@@ -545,7 +598,7 @@ bool Update_Purchase(Purchase& p) {
         Update_DocumentVoucher(p.companyCode, p.yearCode, p.vchNo, purchaseNarration(p.purchaseNo), voucherAmountOf(p),
                                purchaseVoucherLines(p, payable));
     // Its returns' vouchers follow the purchase, so its ledgers keep equal to its documents.
-    Repost_PurchaseReturnVouchers(p.purchaseNo, p.companyCode, p.yearCode, p.grossAmount, p.vatAmount, payable);
+    Repost_PurchaseReturnVouchers(p.purchaseNo, p.companyCode, p.yearCode, figuresOf(p), payable);
     unit.commit();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Money.h"
 #include "platform/db/SaveOutcome.h"
+#include "platform/db/Transaction.h"
 #include "programs/pharmacy/documents/StockRecords.h"
 #include "runtime/Vouchers.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 class QSqlQuery;
@@ -57,15 +59,16 @@ inline const QString UnitsBeyondStock =
     QStringLiteral("The units of a line are more than a batch of the stock can hold, Please check");
 }  // namespace PurchaseTexts
 
-// A stored amount read back: refused (runtime::AppError) when it is no amount or lies
-// beyond Money's range, never taken as 0.
+// A stored amount read back: a fault of the program (runtime::AppError) when it is no
+// amount or lies beyond Money's range, never taken as 0.
 db::Money storedAmount(const QVariant& value);
 
 // What the active payments of the login's company paid on a bill: a direct purchase, or
 // one against an order.
 db::Money paidOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode);
 // What the active returns of a bill took back (their stored values), the return given by
-// its year and number left out.
+// its year and number left out. Returns are made against direct purchases only (their
+// header refers to the direct purchase's row), so a bill against an order has none.
 db::Money returnedOnBill(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode,
                          qint16 exceptReturnYear = 0, qint32 exceptReturnNo = 0);
 
@@ -117,9 +120,26 @@ struct Purchase {
     qint16 transType() const { return isCash() ? 2 : 1; }
 };
 
+// What a direct purchase posted, as its returns share it: the gross (the lines' totals with
+// their VAT), the VAT, the discount, the other charges with the rounding, and the net.
+struct PurchaseFigures {
+    db::Money gross, vat, discount, charges, net;
+};
+PurchaseFigures figuresOf(const Purchase& purchase);
+// The figures of a stored header: its discount is what its gross and charges leave above
+// its net, whichever way it was entered.
+PurchaseFigures storedFigures(db::Money gross, db::Money vat, db::Money charges, db::Money net);
+
+// What the purchase's returns take off the supplier's bill once their values (rate and
+// VAT, as the lines price them) come to `returned`: the values less their share of the
+// discount, plus their share of the charges (shares of the gross, to the paisa, half away
+// from zero), so that the whole purchase sent back comes to its net.
+db::Money settledOf(const PurchaseFigures& purchase, db::Money returned);
+
 // Refuses a change of a bill that payments and returns stand on: with payments, its
 // removal (no new figures), a switch to cash or another supplier (PurchaseTexts::paidOn);
-// with either, a net amount below what is paid and returned on it (paidOn, settledOn).
+// with either, a net amount below what is paid on it and what its returns take off it at
+// its new figures (settledOf; paidOn, settledOn).
 // Read under the bill's own table lock, which a payment waits for (it locks the rows of
 // the bills it pays) and a return takes first.
 void refuseBelowPayments(bool againstOrder, qint32 billNo, qint16 companyCode, qint16 yearCode,
@@ -138,6 +158,9 @@ QString purchaseNarration(qint32 purchaseNo);
 
 // The voucher amount: gross + other charges + rounded off.
 db::Money voucherAmountOf(const Purchase& purchase);
+
+// Adds a line debiting the amount to the ledger, crediting it when below 0; none for 0.
+void debitSigned(std::vector<runtime::VoucherLine>& lines, qint32 ledger, db::Money amount);
 
 // The voucher lines, always balanced: goods (gross less VAT) and VAT debited, other
 // charges with rounding debited (credited when below 0), the discount credited, the net
@@ -160,6 +183,13 @@ bool invoiceTaken(qint32 supplierCode, const QString& invoiceNo, const Purchase&
 // (refused with Money::totalTooLargeMessage() beyond Money's range), and refuses a net
 // amount below 0.
 void checkPurchase(Purchase& purchase);
+// Shares the supplier's row and the drugs' rows (by code, each named as the caller shows
+// it) until the save ends, so that neither is removed under it, and refuses one that is
+// gone already, naming it and what to do on the document ("purchase", "order"). Taken
+// first, before the document's tables: a master's removal takes its row before it looks
+// for the rows that name it.
+void lockPurchaseMasters(db::Transaction& unit, qint32 supplierCode,
+                         const std::vector<std::pair<qint32, QString>>& drugs, const QString& document);
 // The ledger the net is owed to: cash 8, or the supplier's own; a credit purchase from a
 // supplier without one is refused rather than posted to no ledger.
 qint32 payableLedgerOf(const Purchase& purchase);

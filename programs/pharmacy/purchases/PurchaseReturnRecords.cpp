@@ -103,13 +103,15 @@ PurchasedBatch stockLine(const PurchaseReturnLine& l, qint32 supplierCode) {
     return b;
 }
 
+[[noreturn]] void refuse(const QString& text) { throw db::SaveRefused(text); }
+
 // The purchase a return is saved against: its supplier, number of items and what its
 // voucher posted.
 struct LockedPurchase {
     qint32 first = 0;   // the supplier
     qint32 second = 0;  // the number of items
     qint32 debitLedger = 0;
-    Money gross, vat, net;
+    PurchaseFigures figures;
 };
 
 // Takes the locks in the one order (the purchase, the return tables; the stock's come
@@ -122,7 +124,7 @@ std::optional<LockedPurchase> lockPurchase(db::Transaction& unit, qint32 purchas
     unit.lockTable(Lines);
     QSqlQuery row = dbConn().exec(
         QStringLiteral("SELECT p.Suppliercode, p.Noofitems, p.Transtype, s.Ledgercode, p.Grossamount, p.Vatamount, "
-                       "p.Netamount "
+                       "p.Netamount, p.Othercharges, p.Roundedoff "
                        "FROM Phtr_PurchaseMaster p LEFT JOIN Phma_Supplier s ON s.Suppliercode = p.Suppliercode "
                        "WHERE p.Companycode = ? AND p.Yearcode = ? AND p.Purchaseno = ?"),
         {loginContext().CompanyCode, yearCode, purchaseNo});
@@ -133,38 +135,75 @@ std::optional<LockedPurchase> lockPurchase(db::Transaction& unit, qint32 purchas
     p.second = row.value(1).toInt();
     // 1 is a credit purchase, owed to the supplier; any other was paid in cash.
     p.debitLedger = row.value(2).toInt() == 1 ? row.value(3).toInt() : Ledger::Cash;
-    p.gross = storedAmount(row.value(4));
-    p.vat = storedAmount(row.value(5));
-    p.net = storedAmount(row.value(6));
+    const std::optional<Money> charges = Money::sum({storedAmount(row.value(7)), storedAmount(row.value(8))});
+    if (!charges)
+        refuse(Money::totalTooLargeMessage());
+    p.figures = storedFigures(storedAmount(row.value(4)), storedAmount(row.value(5)), *charges,
+                              storedAmount(row.value(6)));
     return p;
 }
 
-// What is paid on the purchase and what its returns took back never pass its net amount:
-// the return's value fits in what its payments and its other returns leave, read under
-// the purchase's lock (a payment waits for it, and a change of the purchase holds it).
-void refuseOverBalance(const PurchaseReturn& r, const LockedPurchase& p) {
-    const Money paid = paidOnBill(false, r.purchaseNo, loginContext().CompanyCode, r.purchaseYearCode);
-    const Money others =
-        returnedOnBill(false, r.purchaseNo, loginContext().CompanyCode, r.purchaseYearCode, r.yearCode, r.returnNo);
-    const std::optional<Money> settled = Money::sum({paid, others, r.returnValue});
-    if (settled && *settled <= p.net)
-        return;
-    const Money left = std::max(Money(), p.net - paid - others);
-    refuseDocument(PurchaseReturnTexts::overBalance(r.returnValue, left));
+// The values of the purchase's active returns in the order their vouchers share the
+// purchase's discount and charges (by year, then number), the return given left out.
+struct ActiveReturn {
+    qint16 yearCode = 0;
+    qint32 returnNo = 0;
+    Money value;
+    qint32 vchNo = 0;
+};
+std::vector<ActiveReturn> activeReturns(qint32 purchaseNo, qint16 companyCode, qint16 purchaseYearCode,
+                                        qint16 exceptYearCode = 0, qint32 exceptReturnNo = 0) {
+    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT Yearcode, Returnno, Returnvalue, Vchno FROM "
+                                                  "Phtr_PurchaseReturnMaster WHERE Companycode = ? AND Purchaseno = ? "
+                                                  "AND RefPurchaseYearCode = ? AND Activeflag = 1 AND NOT (Yearcode = ? "
+                                                  "AND Returnno = ?) ORDER BY Yearcode, Returnno"),
+                                   {companyCode, purchaseNo, purchaseYearCode, exceptYearCode, exceptReturnNo});
+    std::vector<ActiveReturn> returns;
+    while (rows.next())
+        returns.push_back({static_cast<qint16>(rows.value(0).toInt()), rows.value(1).toInt(),
+                           storedAmount(rows.value(2)), rows.value(3).toInt()});
+    return returns;
 }
 
-std::vector<VoucherLine> voucherLinesOf(const PurchaseReturn& r, const LockedPurchase& p) {
+Money valueOf(const std::vector<ActiveReturn>& returns) {
+    std::vector<Money> values;
+    for (const ActiveReturn& r : returns)
+        values.push_back(r.value);
+    const std::optional<Money> total = Money::sum(values);
+    if (!total)
+        refuse(Money::totalTooLargeMessage());
+    return *total;
+}
+
+// What is paid on the purchase and what its returns take off its bill never pass its net
+// amount: what the returns take off, this one's value added to the others', fits in what
+// the payments leave, read under the purchase's lock (a payment waits for it, and a change
+// of the purchase holds it).
+void refuseOverBalance(const PurchaseReturn& r, const LockedPurchase& p) {
+    const Money paid = paidOnBill(false, r.purchaseNo, loginContext().CompanyCode, r.purchaseYearCode);
+    const Money others = valueOf(activeReturns(r.purchaseNo, loginContext().CompanyCode, r.purchaseYearCode,
+                                               r.yearCode, r.returnNo));
+    const std::optional<Money> all = others.plus(r.returnValue);
+    const Money before = settledOf(p.figures, others);
+    const std::optional<Money> settled = all ? paid.plus(settledOf(p.figures, *all)) : std::nullopt;
+    if (settled && *settled <= p.figures.net)
+        return;
+    const Money taken = all ? settledOf(p.figures, *all) - before : r.returnValue;
+    refuse(PurchaseReturnTexts::overBalance(taken, std::max(Money(), p.figures.net - paid - before)));
+}
+
+std::vector<VoucherLine> voucherLinesOf(const PurchaseReturn& r, const LockedPurchase& p, Money before) {
     if (p.debitLedger <= 0)
-        refuseDocument(QStringLiteral("The supplier has no ledger account, Please check"));
-    return purchaseReturnVoucherLines(r.returnValue, p.gross, p.vat, p.debitLedger);
+        refuse(QStringLiteral("The supplier has no ledger account, Please check"));
+    return purchaseReturnVoucherLines(r.returnValue, before, p.figures, p.debitLedger);
 }
 
 const QString ReturnKey = QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?");
 
-qint32 postVoucher(const PurchaseReturn& r, const LockedPurchase& p) {
+qint32 postVoucher(const PurchaseReturn& r, const LockedPurchase& p, Money before) {
     Voucher voucher =
         pharmaVoucher(QStringLiteral("Purchase Return"), purchaseReturnNarration(r.returnNo), r.returnValue);
-    voucher.lines = voucherLinesOf(r, p);
+    voucher.lines = voucherLinesOf(r, p, before);
     return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"), ReturnKey,
                                           {loginContext().CompanyCode, r.yearCode, r.returnNo}}).number();
 }
@@ -187,24 +226,24 @@ void prepare(PurchaseReturn& r) {
             return b.sno == asked.sno && b.itemCode == asked.itemCode;
         });
         if (line == bought.end())
-            refuseDocument(PurchaseReturnTexts::NoPurchase);
+            refuse(PurchaseReturnTexts::NoPurchase);
         PurchaseReturnLine stored = *line;
         stored.returnQty = asked.returnQty;
         qint64& limit = left[keyOf(stored)];
         if (stored.returnQty > limit)
-            refuseDocument(PurchaseReturnTexts::OverLimit);
+            refuse(PurchaseReturnTexts::OverLimit);
         limit -= stored.returnQty;
         const std::optional<Money> value = returnValueOf(stored, stored.returnQty);
         if (!value)
-            refuseDocument(Money::totalTooLargeMessage());
+            refuse(Money::totalTooLargeMessage());
         values.push_back(*value);
         kept.push_back(stored);
     }
     const std::optional<Money> total = Money::sum(values);
     if (!total)
-        refuseDocument(Money::totalTooLargeMessage());
+        refuse(Money::totalTooLargeMessage());
     if (kept.empty() || *total <= Money())
-        refuseDocument(PurchaseReturnTexts::ZeroValue);
+        refuse(PurchaseReturnTexts::ZeroValue);
     r.lines = std::move(kept);
     r.returnValue = *total;
 }
@@ -258,43 +297,58 @@ std::optional<StoredReturn> lockStored(db::Transaction& unit, qint32 returnNo, q
 
 }  // namespace
 
-QString PurchaseReturnTexts::overBalance(Money value, Money left) {
-    return QStringLiteral("The return value %1 is more than the %2 of the purchase left after its payments and "
+QString PurchaseReturnTexts::overBalance(Money taken, Money left) {
+    return QStringLiteral("The return takes %1 off the purchase, more than the %2 left after its payments and "
                           "returns")
-        .arg(value.toString(), left.toString());
+        .arg(taken.toString(), left.toString());
 }
 
 QString purchaseReturnNarration(qint32 returnNo) {
     return QStringLiteral("Purchase Return, Return number : ") + QString::number(returnNo);
 }
 
-std::vector<VoucherLine> purchaseReturnVoucherLines(Money value, Money purchaseGross, Money purchaseVat,
-                                                    qint32 debitLedger) {
-    const Money vat = purchaseVat > Money() ? purchaseVat : Money();
+Money returnedGoodsOf(Money value, const PurchaseFigures& purchase) {
+    const Money vat = purchase.vat > Money() ? purchase.vat : Money();
     // A share beyond the range lies beyond the value as well, so it is clamped as the value.
     Money vatShare;
-    if (purchaseGross > Money() && vat > Money())
-        vatShare = value.scaled(vat.paise(), purchaseGross.paise(), PurchaseRounding).value_or(value);
-    const Money vatPart = std::clamp(vatShare, Money(), value);
-    std::vector<VoucherLine> lines{VoucherLine::debitTo(debitLedger, value),
-                                   VoucherLine::creditTo(PurchaseLedger::Goods, value - vatPart)};
-    if (vatPart > Money())
-        lines.push_back(VoucherLine::creditTo(PurchaseLedger::InputVat, vatPart));
+    if (purchase.gross > Money() && vat > Money())
+        vatShare = value.scaled(vat.paise(), purchase.gross.paise(), PurchaseRounding).value_or(value);
+    return value - std::clamp(vatShare, Money(), value);
+}
+
+Money settledBy(Money value, Money before, const PurchaseFigures& purchase) {
+    return settledOf(purchase, before + value) - settledOf(purchase, before);
+}
+
+std::vector<VoucherLine> purchaseReturnVoucherLines(Money value, Money before, const PurchaseFigures& purchase,
+                                                    qint32 debitLedger) {
+    // A figure on its own side, or on the other side when it is below 0, so that the
+    // voucher balances whatever the signs.
+    std::vector<VoucherLine> lines;
+    const auto debit = [&lines](qint32 ledger, Money amount) { debitSigned(lines, ledger, amount); };
+    const Money settled = settledBy(value, before, purchase);
+    // The discount's and the charges' shares, each the difference of its running share.
+    const PurchaseFigures discountOnly{purchase.gross, purchase.vat, purchase.discount, {}, {}};
+    const Money discountBack = value - settledBy(value, before, discountOnly);
+    const Money goods = returnedGoodsOf(value, purchase);
+    debit(debitLedger, settled);
+    debit(PurchaseLedger::Goods, -goods);
+    debit(PurchaseLedger::InputVat, goods - value);
+    debit(PurchaseLedger::Discount, discountBack);
+    debit(PurchaseLedger::Charges, value - settled - discountBack);
     return lines;
 }
 
-void Repost_PurchaseReturnVouchers(qint32 purchaseNo, qint16 companyCode, qint16 yearCode, Money purchaseGross,
-                                   Money purchaseVat, qint32 debitLedger) {
-    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT Yearcode, Returnno, Returnvalue, Vchno FROM "
-                                                  "Phtr_PurchaseReturnMaster WHERE Companycode = ? AND Purchaseno = ? "
-                                                  "AND RefPurchaseYearCode = ? AND Activeflag = 1 AND Vchno > 0 ORDER BY "
-                                                  "Yearcode, Returnno"),
-                                   {companyCode, purchaseNo, yearCode});
-    while (rows.next()) {
-        const Money value = storedAmount(rows.value(2));
-        Update_DocumentVoucher(companyCode, static_cast<qint16>(rows.value(0).toInt()), rows.value(3).toInt(),
-                               purchaseReturnNarration(rows.value(1).toInt()), value,
-                               purchaseReturnVoucherLines(value, purchaseGross, purchaseVat, debitLedger));
+void Repost_PurchaseReturnVouchers(qint32 purchaseNo, qint16 companyCode, qint16 yearCode,
+                                   const PurchaseFigures& purchase, qint32 debitLedger) {
+    Money before;
+    for (const ActiveReturn& r : activeReturns(purchaseNo, companyCode, yearCode)) {
+        if (r.vchNo > 0)
+            Update_DocumentVoucher(companyCode, r.yearCode, r.vchNo, purchaseReturnNarration(r.returnNo), r.value,
+                                   purchaseReturnVoucherLines(r.value, before, purchase, debitLedger));
+        dbConn().exec(QStringLiteral("UPDATE Phtr_PurchaseReturnMaster SET Settledvalue = ? WHERE ") + ReturnKey,
+                      {settledBy(r.value, before, purchase).toVariant(), companyCode, r.yearCode, r.returnNo});
+        before += r.value;
     }
 }
 
@@ -370,7 +424,7 @@ qint32 Save_NewPurchaseReturn(PurchaseReturn& r) {
     db::Transaction unit(db);
     const auto purchase = lockPurchase(unit, r.purchaseNo, r.purchaseYearCode);
     if (!purchase)
-        refuseDocument(PurchaseReturnTexts::NoPurchase);
+        refuse(PurchaseReturnTexts::NoPurchase);
     r.returnNo = 0;
     r.yearCode = 0;
     prepare(r);
@@ -380,17 +434,23 @@ qint32 Save_NewPurchaseReturn(PurchaseReturn& r) {
     r.returnDate = QDate::currentDate();
     r.noOfItems = purchase->second;
     r.vchNo = 0;  // numbered with its voucher at the end
-    voucherLinesOf(r, *purchase);
+    // Its kind is the purchase's: a return's header names a direct purchase's row.
+    r.purchaseType = DirectPurchaseKind;
+    // The newest return: it shares the purchase's discount and charges after all the others.
+    const Money before = valueOf(activeReturns(r.purchaseNo, ctx.CompanyCode, r.purchaseYearCode));
+    voucherLinesOf(r, *purchase, before);
     db.exec(QStringLiteral("INSERT INTO Phtr_PurchaseReturnMaster (Companycode, Yearcode, Returnno, Returndate, "
-                           "Purchaseno, RefPurchaseYearCode, Suppliercode, Noofitems, Returnvalue, Ptype, Activeflag, "
-                           "Remarks, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+                           "Purchaseno, RefPurchaseYearCode, Suppliercode, Noofitems, Returnvalue, Settledvalue, Ptype, "
+                           "Activeflag, Remarks, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, "
+                           "?)"),
             {ctx.CompanyCode, r.yearCode, r.returnNo, r.returnDate, r.purchaseNo, r.purchaseYearCode, purchase->first,
-             r.noOfItems, r.returnValue.toVariant(), masters::storedText(r.purchaseType),
+             r.noOfItems, r.returnValue.toVariant(), settledBy(r.returnValue, before, purchase->figures).toVariant(),
+             masters::storedText(r.purchaseType),
              masters::storedText(r.remarks), documentCreator(), r.returnDate});
     insertLines(r);
     StockRecords::lockStock();
     takeOut(r.lines, purchase->first);
-    r.vchNo = postVoucher(r, *purchase);
+    r.vchNo = postVoucher(r, *purchase, before);
     unit.commit();
     return r.returnNo;
 }
@@ -406,11 +466,12 @@ bool Update_PurchaseReturn(PurchaseReturn& r) {
     r.purchaseYearCode = stored->purchaseYearCode;
     const auto purchase = lockPurchase(unit, r.purchaseNo, r.purchaseYearCode);
     if (!purchase)
-        refuseDocument(PurchaseReturnTexts::NoPurchase);
+        refuse(PurchaseReturnTexts::NoPurchase);
     r.noOfItems = static_cast<qint32>(r.lines.size());
+    r.purchaseType = DirectPurchaseKind;
     prepare(r);
     refuseOverBalance(r, *purchase);
-    const std::vector<VoucherLine> voucherLines = voucherLinesOf(r, *purchase);
+    voucherLinesOf(r, *purchase, Money());
     const std::vector<PurchaseReturnLine> before = storedLines(r.returnNo, r.yearCode);
     db.exec(QStringLiteral("UPDATE Phtr_PurchaseReturnMaster SET Noofitems = ?, Returnvalue = ?, Ptype = ?, "
                            "Remarks = ?, Suppliercode = ?, Modifiedby = ?, Modifieddt = ? WHERE Companycode = ? AND "
@@ -426,11 +487,11 @@ bool Update_PurchaseReturn(PurchaseReturn& r) {
     putBack(before, stored->supplierCode);
     takeOut(r.lines, purchase->first);
     r.vchNo = stored->vchNo;
-    if (r.vchNo > 0)
-        Update_DocumentVoucher(loginContext().CompanyCode, r.yearCode, r.vchNo, purchaseReturnNarration(r.returnNo),
-                               r.returnValue, voucherLines);
-    else
-        r.vchNo = postVoucher(r, *purchase);  // a return stored without one gets it now
+    if (r.vchNo <= 0)
+        r.vchNo = postVoucher(r, *purchase, Money());  // a return stored without one gets it now
+    // Every return after this one shares the discount and charges from a new start.
+    Repost_PurchaseReturnVouchers(r.purchaseNo, loginContext().CompanyCode, r.purchaseYearCode, purchase->figures,
+                                  purchase->debitLedger);
     unit.commit();
     return true;
 }
@@ -452,6 +513,11 @@ bool Delete_PurchaseReturn(qint32 returnNo, qint16 yearCode) {
     StockRecords::lockStock();
     putBack(before, stored->supplierCode);
     Delete_DocumentVoucher(company, yearCode, stored->vchNo);
+    // The returns after it share the purchase's discount and charges from its place on.
+    const std::optional<LockedPurchase> purchase = lockPurchase(unit, stored->purchaseNo, stored->purchaseYearCode);
+    if (purchase && purchase->debitLedger > 0)
+        Repost_PurchaseReturnVouchers(stored->purchaseNo, company, stored->purchaseYearCode, purchase->figures,
+                                      purchase->debitLedger);
     unit.commit();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "programs/pharmacy/purchases/PurchaseRecords.h"
 #include "runtime/Vouchers.h"
 
 #include <QDate>
@@ -16,9 +17,13 @@ inline const QString OverLine = QStringLiteral("Returned qty should less than or
 inline const QString OverLimit = QStringLiteral(" Return qty should not be greater than purchased qty");
 inline const QString ZeroValue = QStringLiteral("Return value should not be equal to zero");
 inline const QString NoPurchase = QStringLiteral("Record not found");
-// A return worth more than what the purchase's payments and other returns leave of its net.
-QString overBalance(db::Money value, db::Money left);
+// A return that takes more off the purchase's bill than its payments and other returns
+// leave of its net.
+QString overBalance(db::Money taken, db::Money left);
 }  // namespace PurchaseReturnTexts
+
+// The kind of purchase a return is stored with: returns are made against direct purchases.
+inline const QString DirectPurchaseKind = QStringLiteral("Direct");
 
 // A purchase line as a return shows and stores it: packs of one batch at the purchase's
 // rate and input VAT (per cent), with the units sent back. Quantities returned are units.
@@ -67,7 +72,7 @@ struct PurchaseReturn {
     qint32 noOfItems = 0;
     db::Money returnValue;  // worked out from the lines by the save
     qint32 vchNo = 0;       // its voucher; 0 for none
-    QString purchaseType = QStringLiteral("Direct");
+    QString purchaseType = DirectPurchaseKind;  // read back; the save stores its purchase's kind
     QString remarks;
     std::vector<PurchaseReturnLine> lines;
 };
@@ -82,17 +87,32 @@ db::Money purchaseAmountOf(const PurchaseReturnLine& line);
 // The narration of a return's voucher.
 QString purchaseReturnNarration(qint32 returnNo);
 
-// The voucher of a return of the value, always balanced: the ledger the purchase was owed
-// to (the supplier's, or cash 8 for a cash purchase) debited; the goods (33) and input VAT
-// (55) credited in the shares the purchase posted them (its VAT above 0 of its gross).
-std::vector<runtime::VoucherLine> purchaseReturnVoucherLines(db::Money value, db::Money purchaseGross,
-                                                              db::Money purchaseVat, qint32 debitLedger);
+// The goods' part of a return's value: the value less its share of the purchase's VAT
+// (its VAT above 0 of its gross), which the return's voucher credits to input VAT.
+db::Money returnedGoodsOf(db::Money value, const PurchaseFigures& purchase);
 
-// Posts the vouchers of the purchase's active returns again for its changed figures: the
-// debit to the ledger it is now owed to, goods and VAT in the shares of its new gross and
-// VAT. Inside the purchase's change, as its last work (it takes the voucher table).
-void Repost_PurchaseReturnVouchers(qint32 purchaseNo, qint16 companyCode, qint16 yearCode, db::Money purchaseGross,
-                                   db::Money purchaseVat, qint32 debitLedger);
+// What a return of the value takes off the purchase's bill after its earlier returns worth
+// `before`: the difference of their running settledOf (what the header's Settledvalue and
+// the voucher's debit to the supplier hold).
+db::Money settledBy(db::Money value, db::Money before, const PurchaseFigures& purchase);
+
+// The voucher of a return of the value, the purchase's earlier returns (by year and
+// number) worth `before`, always balanced: the ledger the purchase was owed to (the
+// supplier's, or cash 8 for a cash purchase) debited what the return takes off the bill
+// (settledOf, the running share less the earlier returns'); the goods (33) and input VAT
+// (55) credited the value in the shares the purchase posted them; the discount (57)
+// debited and the charges (25) credited their running shares, so that the purchase sent
+// back whole leaves nothing on any of its ledgers.
+std::vector<runtime::VoucherLine> purchaseReturnVoucherLines(db::Money value, db::Money before,
+                                                              const PurchaseFigures& purchase, qint32 debitLedger);
+
+// Posts the vouchers of the purchase's active returns again, in their order, for its
+// figures as they stand: the debit to the ledger it is now owed to, goods and VAT in the
+// shares of its gross and VAT, the discount and charges shared from the first return on.
+// As the last work of a change of the purchase or of one of its returns (it takes the
+// voucher table).
+void Repost_PurchaseReturnVouchers(qint32 purchaseNo, qint16 companyCode, qint16 yearCode,
+                                   const PurchaseFigures& purchase, qint32 debitLedger);
 // The discount option a return shows for the purchase's stored one: "Rs." or "%" as
 // stored; otherwise, for a discount above 0, "Rs." above 30 and "%" up to 30; else none.
 QString shownDiscountOption(const QString& stored, db::Money discount);
@@ -114,14 +134,18 @@ void countReturned(std::vector<PurchaseReturnLine>& lines, qint32 purchaseNo, qi
 // copies each from its purchase line, checks every drug and batch against what was bought
 // less the other returns (OverLimit), works the value out (ZeroValue when it is 0) and
 // takes the units out of the batch row of the drug, the purchase's supplier and the batch;
-// a batch that no longer holds them refuses (db::SaveRefused, naming drug and batch). Refusals
-// are runtime::AppError with the text to show; nothing is written then.
+// a batch that no longer holds them refuses (naming drug and batch). Every refusal is a
+// db::SaveRefused with the text to show; nothing is written then. Of the return the caller
+// gives only the purchase, the lines' numbers and drugs (to find them), the units and the
+// remarks count: the rest is the purchase's, its kind too.
 //
-// The value of a save or change must fit in the purchase's net amount less what is paid on
-// it and what its other returns took back (PurchaseReturnTexts::overBalance).
+// What a save or change takes off the purchase's bill (settledOf, the other returns'
+// values counted first) must fit in its net amount less what is paid on it
+// (PurchaseReturnTexts::overBalance).
 //
 // Each posts, changes or removes its "Purchase Return" voucher (purchaseReturnVoucherLines)
-// as its last work; a credit purchase from a supplier without a ledger refuses.
+// as its last work, and a change or removal posts the later returns' again; a credit
+// purchase from a supplier without a ledger refuses.
 //
 // A new return: the number under the lock, the purchase's number of items. Returns the
 // number.

@@ -459,8 +459,6 @@ PurchaseReturn frmPurchaseRet::returnOnForm() const {
     r.yearCode = mstrMode == New ? 0 : mintRecYearcode;
     r.purchaseNo = glngPurchaseno;
     r.purchaseYearCode = gintPurchaseYearcode;
-    if (!pharmaContext().PurchaseKind.isEmpty())
-        r.purchaseType = pharmaContext().PurchaseKind;
     r.remarks = txtRemarks->text();
     for (int row = 0; row < spDetails->rowCount(); ++row)
         r.lines.push_back(lineOfRow(row));
@@ -495,12 +493,12 @@ bool frmPurchaseRet::confirmSave() {
 
 masters::SaveResult frmPurchaseRet::saveDocument(qint32) {
     PurchaseReturn r = returnOnForm();
-    return unlessRefused<AppError, db::SaveRefused>([&] { return SaveResult::saved(Save_NewPurchaseReturn(r)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewPurchaseReturn(r)); });
 }
 
 masters::SaveResult frmPurchaseRet::updateDocument(qint32) {
     PurchaseReturn r = returnOnForm();
-    return unlessRefused<AppError, db::SaveRefused>([&] { return SaveResult::savedIf(Update_PurchaseReturn(r)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::savedIf(Update_PurchaseReturn(r)); });
 }
 
 void frmPurchaseRet::btnDeleteClicked() {
@@ -525,9 +523,11 @@ bool frmPurchaseRet::confirmDelete() {
 }
 
 masters::SaveResult frmPurchaseRet::deleteDocument(qint32 number) {
-    if (!Delete_PurchaseReturn(number, mintRecYearcode))
-        throw AppError(AppError::InvalidCall, QStringLiteral("Nothing to delete"));
-    return SaveResult::saved();
+    // Removed at another counter meanwhile: nothing is left to delete.
+    return unlessRefused<db::SaveRefused>([&] {
+        return Delete_PurchaseReturn(number, mintRecYearcode) ? SaveResult::saved()
+                                                              : SaveResult::refused({QStringLiteral("Nothing to delete")});
+    });
 }
 
 // The grid shows its focus colour on its label; a cell's editor keeps it there. Tabbed

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <functional>
 
 using namespace tervian;
 using namespace tervian::pharma::testing;
@@ -252,5 +253,66 @@ TEST_F(ItemMasterTest, TheViewShowsScheduleAndPlaceAndTheMastersOpenUnderTheirRi
     EXPECT_EQ(messages.texts(), QStringList{"Access Deneid"});
     EXPECT_EQ(modals.shown(), QStringList{"frmGeneric"});
     EXPECT_EQ(driver.text("txtGeneric"), "");
+    EXPECT_EQ(errors(), 0);
+}
+
+// Used to save the entry a master button's master added without putting it in the item's
+// box: it had to be searched for again.
+TEST_F(ItemMasterTest, AnEntryAddedThroughAMasterButtonIsPutInItsBox) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open("frmItem");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    driver.type("txtname", "amoxy");
+    driver.find<QCheckBox>("chkIsAddtype").setChecked(true);
+    struct Case {
+        const char* button;
+        const char* master;
+        std::function<void()> added;  // what the user saved in the master; nothing: closed only
+        const char* box;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"cmdtypemaster", "frmKOM", [this] { addType(5, "CAPSULE"); }, "txtType", "CAPSULE"},
+             {"cmdGenericmaster", "frmGeneric", [this] { addGeneric(6, "AMOXICILLIN"); }, "txtGeneric", "AMOXICILLIN"},
+             {"cmdManumaster", "frmManufacturer", [this] { addManufacturer(7, "SUN"); }, "txtManufacturer", "SUN"},
+             {"cmdTaxmaster", "frmTax", [this] { addTax(8, "GST", "12"); }, "txtTax", "GST - 12%"},
+             {"cmdGenericmaster", "frmGeneric", nullptr, "txtGeneric", "AMOXICILLIN"},
+         }) {
+        modals.setHandler([&c](QDialog&) {
+            if (c.added)
+                c.added();
+            return 0;
+        });
+        driver.click(c.button);
+        EXPECT_EQ(modals.shown().back(), c.master);
+        EXPECT_EQ(driver.text(c.box), c.shown) << c.button;
+    }
+    EXPECT_EQ(driver.text("txtname"), "AMOXY - CAP") << "the type's rule follows the type put in";
+    EXPECT_EQ(driver.find<QLineEdit>("txtGeneric").property("tag").toString(), "6");
+    driver.press(Qt::Key_F10);
+    EXPECT_EQ(messages.last().text, "Data Saved Successfully");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_Item WHERE Typecode = 5 AND Genericcode = 6 AND Manufacturercode = 7 "
+                    "AND Taxcode = 8"),
+              1);
+    EXPECT_EQ(errors(), 0);
+}
+
+// Used to meet the database's "FOREIGN KEY constraint failed" when a generic picked on the
+// item was removed from its master before the save.
+TEST_F(ItemMasterTest, APickRemovedFromItsMasterMeanwhileIsToldAsInvalid) {
+    TERVIAN_REQUIRE_ENGINE();
+    addGeneric(2, "AMOXICILLIN");
+    auto form = open("frmItem");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    enter(driver, "AMOXY");
+    driver.type("txtGeneric", "AMO");
+    pick(driver, "cmdGeneric", "2");
+    ASSERT_EQ(driver.text("txtGeneric"), "AMOXICILLIN");
+    db().exec("DELETE FROM Phma_Generic WHERE Genericcode = 2");
+    driver.press(Qt::Key_F10);
+    EXPECT_EQ(messages.last().text, "Select valid generic name");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_Item"), 0);
     EXPECT_EQ(errors(), 0);
 }

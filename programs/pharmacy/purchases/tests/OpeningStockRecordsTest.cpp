@@ -2,6 +2,7 @@
 // writes every row or none.
 #include "programs/pharmacy/purchases/OpeningStockRecords.h"
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
+#include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
@@ -20,6 +21,24 @@ class OpeningStockRecordsTest : public pharma::testing::SalesTest {
 protected:
     int units(const char* batchNo) {
         return count("SELECT Qty FROM Phtr_Stock WHERE Itemcode = ? AND Batch = ?", {Paracetamol, batchNo});
+    }
+    // A cash purchase of 10 packs of 10 of paracetamol in the batch.
+    static void purchased(const char* batchNo) {
+        Purchase p;
+        p.paymentType = QStringLiteral("Cash");
+        p.supplierCode = 1;
+        p.invoiceNo = QStringLiteral("INV-") + batchNo;
+        p.invoiceDate = p.dueDate = QDate::currentDate();
+        PurchaseLine l;
+        l.itemCode = Paracetamol;
+        l.batch = QString::fromLatin1(batchNo);
+        l.expiryDate = QDate::currentDate().addYears(2);
+        l.packing = 10;
+        l.receivedQty = 10;
+        l.purchaseRate = rupees("20");
+        l.mrp = rupees("30");
+        p.lines = {l};
+        Save_NewPurchase(p);
     }
     static OpeningRow fresh(const char* batchNo, qint64 qty) {
         OpeningRow r;
@@ -109,21 +128,7 @@ TEST_F(OpeningStockRecordsTest, TheGridChecks) {
 // as the database's "FOREIGN KEY constraint failed".
 TEST_F(OpeningStockRecordsTest, ARowThatPurchasesOrSalesStandOnIsKept) {
     TERVIAN_REQUIRE_ENGINE();
-    Purchase p;
-    p.paymentType = QStringLiteral("Cash");
-    p.supplierCode = 1;
-    p.invoiceNo = QStringLiteral("INV-1");
-    p.invoiceDate = p.dueDate = QDate::currentDate();
-    PurchaseLine l;
-    l.itemCode = Paracetamol;
-    l.batch = QStringLiteral("PB1");
-    l.expiryDate = QDate::currentDate().addYears(2);
-    l.packing = 10;
-    l.receivedQty = 10;
-    l.purchaseRate = rupees("20");
-    l.mrp = rupees("30");
-    p.lines = {l};
-    Save_NewPurchase(p);
+    purchased("PB1");
     const qint32 sold = batch(Paracetamol, "S1", 10);
     PharmaSale bill = cashBill({line(sold, 2)});
     Save_NewSale(bill, 0);
@@ -176,6 +181,81 @@ TEST_F(OpeningStockRecordsTest, ARowThatPurchasesOrSalesStandOnIsKept) {
     EXPECT_EQ(units("PB1"), 90);
     EXPECT_EQ(stock(sold), 7);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock WHERE Batch = 'FREE'"), 0);
+}
+
+// Used to remove a batch row a bill in progress held units of (the bill's save then met
+// the database's "FOREIGN KEY constraint failed", its hold orphaned), and to rename a row
+// into a batch the stock already kept on another row (a purchase's return then took its
+// units from the wrong one).
+TEST_F(OpeningStockRecordsTest, AHeldRowStaysAndOneBatchKeepsOneRow) {
+    TERVIAN_REQUIRE_ENGINE();
+    purchased("PB");
+    const qint32 held = batch(Paracetamol, "H1", 10);
+    qint32 reservation = 0;
+    ASSERT_EQ(HoldRecords::tmpStockUpdation(reservation, held, Paracetamol, 3), 3);
+    const qint32 lapsed = batch(Paracetamol, "L1", 4);
+    db().exec("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (77, ?, ?, 2, 0)",
+              {lapsed, Paracetamol});
+    const qint32 opening = batch(Paracetamol, "O1", 6);
+
+    const std::vector<OpeningRow> listed = listOpeningRows(Paracetamol);
+    ASSERT_EQ(listed.size(), 4u);
+    const auto rowOf = [&listed](qint32 stockCode) {
+        return int(std::find_if(listed.begin(), listed.end(),
+                                [&](const OpeningRow& r) { return r.stockCode == stockCode; }) -
+                   listed.begin());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<OpeningRow>&)> change;
+        int row;  // of the grid, 1 upward
+        int column;
+        QString text;
+    };
+    const int at = rowOf(opening) + 1;
+    for (const Case& c : std::vector<Case>{
+             {"the held row removed", [&](std::vector<OpeningRow>& rows) { rows[rowOf(held)].marked = true; },
+              rowOf(held) + 1, 2,
+              QStringLiteral("Batch H1 on row %1 is held by a bill in progress; it cannot be deleted until the bill "
+                             "is saved or cleared")
+                  .arg(rowOf(held) + 1)},
+             {"an opening row renamed into the purchased batch, in small letters",
+              [&](std::vector<OpeningRow>& rows) { rows[rowOf(opening)].batch = "pb "; }, at, 4,
+              QStringLiteral("Batch pb on row %1 is a batch the stock holds on another row; one batch keeps one row")
+                  .arg(at)},
+             {"a new row of the held batch",
+              [&](std::vector<OpeningRow>& rows) { rows.push_back(fresh("H1", 5)); }, 5, 4,
+              QStringLiteral("Batch H1 on row 5 is a batch the stock holds on another row; one batch keeps one row")},
+         }) {
+        std::vector<OpeningRow> rows = listed;
+        c.change(rows);
+        try {
+            updateOpeningStock(Paracetamol, rows);
+            ADD_FAILURE() << c.name << " was written";
+        } catch (const OpeningStockRefused& refused) {
+            EXPECT_EQ(refused.refusal().text, c.text) << c.name;
+            EXPECT_EQ(refused.refusal().row, c.row) << c.name;
+            EXPECT_EQ(refused.refusal().column, c.column) << c.name;
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock WHERE Itemcode = ?", {Paracetamol}), 4);
+    EXPECT_EQ(stock(opening), 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 2);
+
+    // A batch the grid moves off one row may go to another; a hold that lapsed goes with its
+    // row; the bill's hold is cleared and its row goes too.
+    std::vector<OpeningRow> rows = listed;
+    rows[rowOf(opening)].batch = "L1";
+    rows[rowOf(lapsed)].marked = true;
+    EXPECT_EQ(updateOpeningStock(Paracetamol, rows), 2);
+    EXPECT_EQ(count("SELECT Qty FROM Phtr_Stock WHERE Batch = 'L1'"), 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock WHERE StockCode = ?", {lapsed}), 0);
+    HoldRecords::tmpStockCancel(reservation);
+    rows = listOpeningRows(Paracetamol);
+    for (OpeningRow& r : rows)
+        r.marked = r.stockCode == held;
+    EXPECT_EQ(updateOpeningStock(Paracetamol, rows), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Stock WHERE StockCode = ?", {held}), 0);
 }
 
 TEST_F(OpeningStockRecordsTest, ASaleSinceTheListingRefusesTheUpdate) {

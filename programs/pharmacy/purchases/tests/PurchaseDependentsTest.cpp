@@ -40,16 +40,6 @@ protected:
         db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode) VALUES (2, 'NEW AGENCY', 71)");
     }
 
-    static QString refusalOf(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const db::SaveRefused& e) {
-            return e.text();
-        } catch (const runtime::AppError& e) {
-            return e.description();
-        }
-        return {};
-    }
     // The fixture's lines bought on credit; its number.
     qint32 creditPurchase(const char* invoice) {
         Purchase p = *Load_Purchase(purchaseNo, 1, 24);
@@ -197,15 +187,18 @@ TEST_F(PurchaseDependentsTest, AReturnPostsItsVoucherAndItsChangeAndRemovalFollo
     const QString owedBefore = owedOn(SupplierLedger);
     EXPECT_EQ(owedBefore, stored.netAmount.toString());
 
-    // 30 units of B1 (63.00): the VAT share as the purchase posted it, 63 x 10.86 / 402.
+    // 30 units of B1 (63.00): the VAT share as the purchase posted it, 63 x 10.86 / 402; the
+    // discount's share (63 x 10 / 402) and the charges' (63 x 5 / 402) taken back, so the
+    // supplier is debited 62.21.
     PurchaseReturn r = returning({{1, 30}}, 24, bill);
     Save_NewPurchaseReturn(r);
     ASSERT_GT(returnVoucher(1), 0);
-    EXPECT_EQ(voucher(returnVoucher(1)), (QStringList{"70 Dr 63.00", "33 Cr 61.30", "55 Cr 1.70"}));
+    EXPECT_EQ(voucher(returnVoucher(1)),
+              (QStringList{"70 Dr 62.21", "33 Cr 61.30", "55 Cr 1.70", "57 Dr 1.57", "25 Cr 0.78"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE VchNo = ? AND Vchtype = 'Purchase Return'",
                     {returnVoucher(1)}),
               1);
-    EXPECT_EQ(owedOn(SupplierLedger), (stored.netAmount - rupees("63")).toString());
+    EXPECT_EQ(owedOn(SupplierLedger), (stored.netAmount - rupees("62.21")).toString());
 
     // A change reposts the same voucher; a removal takes it away.
     const qint32 vchNo = returnVoucher(1);
@@ -213,8 +206,8 @@ TEST_F(PurchaseDependentsTest, AReturnPostsItsVoucherAndItsChangeAndRemovalFollo
     changed.lines[0].returnQty = 10;
     ASSERT_TRUE(Update_PurchaseReturn(changed));
     EXPECT_EQ(returnVoucher(1), vchNo);
-    EXPECT_EQ(voucher(vchNo), (QStringList{"70 Dr 21.00", "33 Cr 20.43", "55 Cr 0.57"}));
-    EXPECT_EQ(owedOn(SupplierLedger), (stored.netAmount - rupees("21")).toString());
+    EXPECT_EQ(voucher(vchNo), (QStringList{"70 Dr 20.74", "33 Cr 20.43", "55 Cr 0.57", "57 Dr 0.52", "25 Cr 0.26"}));
+    EXPECT_EQ(owedOn(SupplierLedger), (stored.netAmount - rupees("20.74")).toString());
     ASSERT_TRUE(Delete_PurchaseReturn(1, 24));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE VchNo = ?", {vchNo}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = ?", {vchNo}), 0);
@@ -223,7 +216,8 @@ TEST_F(PurchaseDependentsTest, AReturnPostsItsVoucherAndItsChangeAndRemovalFollo
     // The fixture's cash purchase gives the cash back: cash 8 is debited.
     PurchaseReturn cash = returning({{2, 1}});
     Save_NewPurchaseReturn(cash);
-    EXPECT_EQ(voucher(returnVoucher(cash.returnNo)), (QStringList{"8 Dr 30.00", "33 Cr 29.19", "55 Cr 0.81"}));
+    EXPECT_EQ(voucher(returnVoucher(cash.returnNo)),
+              (QStringList{"8 Dr 29.62", "33 Cr 29.19", "55 Cr 0.81", "57 Dr 0.75", "25 Cr 0.37"}));
 }
 
 // Used to keep a return's voucher as the purchase stood when the goods went back: a change
@@ -240,61 +234,82 @@ TEST_F(PurchaseDependentsTest, AChangedPurchaseTakesItsReturnsVouchersAlong) {
     ASSERT_TRUE(Update_Purchase(p));
     EXPECT_EQ(p.grossAmount.toString() + " " + p.vatAmount.toString(), "552.00 10.86");
     EXPECT_EQ(returnVoucher(cash.returnNo), vchNo);
-    // 30.00 x 10.86 / 552 of VAT, owed now by the supplier.
-    EXPECT_EQ(voucher(vchNo), (QStringList{"70 Dr 30.00", "33 Cr 29.41", "55 Cr 0.59"}));
+    // 30.00 x 10.86 / 552 of VAT, the discount's and charges' shares of 552, owed now by the
+    // supplier.
+    EXPECT_EQ(voucher(vchNo), (QStringList{"70 Dr 29.73", "33 Cr 29.41", "55 Cr 0.59", "57 Dr 0.54", "25 Cr 0.27"}));
 }
 
 // Used to take a purchase below what was paid and returned on it by its price, discount or
 // rounding (the change compared units only, and the net with the payments only): its
-// balance went below 0 and the supplier's ledger with it.
+// balance went below 0 and the supplier's ledger with it. The returns count at what they
+// take off the bill at the changed figures: their value less its share of the discount,
+// plus its share of the charges.
 TEST_F(PurchaseDependentsTest, NoFieldTakesAPurchaseBelowWhatIsPaidAndReturnedOnIt) {
     TERVIAN_REQUIRE_ENGINE();
     const qint32 bill = creditPurchase("INV-40");  // gross 402.00, discount 10, charges 5: net 397.00
     PurchaseReturn back = returning({{1, 90}}, 24, bill);  // 90 units of B1: 189.00
     Save_NewPurchaseReturn(back);
     paid(1, bill, "150");
-    const QString refusal = PurchaseTexts::settledOn(rupees("150"), rupees("189"));
-    EXPECT_EQ(refusal, "150.00 is paid and goods of 189.00 were returned on this purchase; its net amount cannot be "
-                       "less than 339.00");
+    EXPECT_EQ(PurchaseTexts::settledOn(rupees("150"), rupees("185.82")),
+              "150.00 is paid and goods of 185.82 were returned on this purchase; its net amount cannot be less "
+              "than 335.82");
+    const Purchase original = *Load_Purchase(bill, 1, 24);
     const QString before = standing(bill);
     struct Case {
         const char* name;
         std::function<void(Purchase&)> change;
-        bool refused;
+        const char* returned;  // what the returns take off at the new figures; empty: saved
     };
     for (const Case& c : std::vector<Case>{
-             {"B1's rate from 20 to 10 (net 292.00)", [](Purchase& p) { p.lines[0].purchaseRate = rupees("10"); }, true},
+             {"B1's rate from 20 to 10 (net 292.00)", [](Purchase& p) { p.lines[0].purchaseRate = rupees("10"); },
+              "185.82"},
              {"the syrup's rate from 30 to 1 (net 252.00)", [](Purchase& p) { p.lines[1].purchaseRate = rupees("1"); },
-              true},
-             {"a discount of 100.00 (net 307.00)", [](Purchase& p) { p.discount = rupees("100"); }, true},
-             {"a discount of 20 % (net 326.60)",
+              "185.33"},
+             {"a discount of 124.00 (net 283.00)", [](Purchase& p) { p.discount = rupees("124"); }, "133.05"},
+             {"a discount of 31 % (net 282.38)",
               [](Purchase& p) {
                   p.discountOption = DiscountPercent;
-                  p.discount = rupees("20");
+                  p.discount = rupees("31");
               },
-              true},
-             {"rounded off by -60.00 (net 337.00)", [](Purchase& p) { p.roundedOff = rupees("-60"); }, true},
+              "132.76"},
+             {"rounded off by -120.00 (net 277.00)", [](Purchase& p) { p.roundedOff = rupees("-120"); }, "130.23"},
              {"B2's VAT taken off and the syrup's line cut to 2 (net 305.00)",
               [](Purchase& p) {
                   p.lines[2].inputVat = Money();
                   p.lines[1].receivedQty = 2;
               },
-              true},
-             {"a discount of 68.00, to the paisa (net 339.00)", [](Purchase& p) { p.discount = rupees("68"); }, false},
+              "185.95"},
+             {"a discount of 123.90, to the paisa (net 283.10, 150.00 + 133.10)",
+              [](Purchase& p) { p.discount = rupees("123.90"); }, ""},
+             {"a discount of 20 % (net 326.60)",
+              [](Purchase& p) {
+                  p.discountOption = DiscountPercent;
+                  p.discount = rupees("20");
+              },
+              ""},
          }) {
-        Purchase p = *Load_Purchase(bill, 1, 24);
+        Purchase p = original;
         c.change(p);
-        EXPECT_EQ(refusalOf([&] { Update_Purchase(p); }), c.refused ? refusal : QString()) << c.name;
-        if (c.refused) {
+        const bool refused = *c.returned != 0;
+        EXPECT_EQ(refusalOf([&] { Update_Purchase(p); }),
+                  refused ? PurchaseTexts::settledOn(rupees("150"), rupees(c.returned)) : QString())
+            << c.name;
+        if (refused) {
             EXPECT_EQ(standing(bill), before) << c.name;
+        } else {
+            Purchase back = original;
+            ASSERT_TRUE(Update_Purchase(back)) << c.name;
         }
     }
 
-    // Without the payment the returns alone hold it, with their own words.
+    // Without the payment the returns alone hold it, with their own words: B1 and the syrup
+    // at 1.00 make a gross of 57.50 under the 189.00 sent back, which takes off all of it
+    // less the discount plus the charges.
     db().exec("UPDATE Phtr_Paymentmaster SET Activeflag = 0 WHERE Paymentno = 1");
-    Purchase low = *Load_Purchase(bill, 1, 24);
-    low.discount = rupees("250");  // net 157.00 below the 189.00 returned
-    EXPECT_EQ(refusalOf([&] { Update_Purchase(low); }), PurchaseTexts::settledOn(Money(), rupees("189")));
+    Purchase low = original;
+    low.lines[0].purchaseRate = low.lines[1].purchaseRate = rupees("1");
+    EXPECT_EQ(refusalOf([&] { Update_Purchase(low); }), PurchaseTexts::settledOn(Money(), rupees("184")));
+    EXPECT_EQ(standing(bill), before);
 }
 
 // Used to let a return take back more than the payments left of the bill, which a payment
@@ -303,22 +318,137 @@ TEST_F(PurchaseDependentsTest, AReturnFitsInWhatThePaymentsAndOtherReturnsLeave)
     TERVIAN_REQUIRE_ENGINE();
     const qint32 bill = creditPurchase("INV-50");  // net 397.00
     paid(1, bill, "300");
-    PurchaseReturn first = returning({{1, 40}}, 24, bill);  // 84.00 of the 97.00 left
+    // 84.00 takes 82.95 off the bill (less 2.09 of the discount, plus 1.04 of the charges)
+    // of the 97.00 left.
+    PurchaseReturn first = returning({{1, 40}}, 24, bill);
     ASSERT_EQ(refusalOf([&] { Save_NewPurchaseReturn(first); }), "");
-    PurchaseReturn second = returning({{3, 10}}, 24, bill);  // 21.00 of the 13.00 left
+    // 21.00 more would take 20.75 of the 14.05 left.
+    PurchaseReturn second = returning({{3, 10}}, 24, bill);
     EXPECT_EQ(refusalOf([&] { Save_NewPurchaseReturn(second); }),
-              "The return value 21.00 is more than the 13.00 of the purchase left after its payments and returns");
+              "The return takes 20.75 off the purchase, more than the 14.05 left after its payments and returns");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseReturnMaster WHERE Purchaseno = ?", {bill}), 1);
 
-    // A change of the first return counts its own value once: 45 units (94.50) fit in 97.00,
-    // 50 (105.00) do not.
+    // A change of the first return counts its own value once: 45 units (94.50, taking 93.33)
+    // fit in 97.00, 50 (105.00, taking 103.70) do not.
     PurchaseReturn more = *Load_PurchaseReturn(first.returnNo, 24);
     more.lines[0].returnQty = 45;
     EXPECT_EQ(refusalOf([&] { Update_PurchaseReturn(more); }), "");
     more.lines[0].returnQty = 50;
     EXPECT_EQ(refusalOf([&] { Update_PurchaseReturn(more); }),
-              "The return value 105.00 is more than the 97.00 of the purchase left after its payments and returns");
+              "The return takes 103.70 off the purchase, more than the 97.00 left after its payments and returns");
     EXPECT_EQ(storedLines(first.returnNo), QStringList{"1:45"});
+}
+
+// Used to store a return's kind as its caller named it: a return stored as "PO" against a
+// direct purchase fell out of that purchase's rules, so its rate could be lowered under the
+// return and its removal was refused only by the database's foreign key. A return is now
+// stored with its purchase's kind, and one stored otherwise before still holds its purchase.
+TEST_F(PurchaseDependentsTest, AReturnHoldsItsPurchaseWhateverKindItNames) {
+    TERVIAN_REQUIRE_ENGINE();
+    PurchaseReturn r = returning({{2, 5}});  // the syrup's 5 bottles: 150.00
+    r.purchaseType = QStringLiteral("PO");
+    Save_NewPurchaseReturn(r);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseReturnMaster WHERE Ptype = 'Direct'"), 1);
+    // As one stored before.
+    db().exec("UPDATE Phtr_PurchaseReturnMaster SET Ptype = 'PO'");
+    // Every line at 1.00 makes a net of 12.60 under the 150.00 sent back (145.00 off the bill).
+    Purchase p = *Load_Purchase(purchaseNo, 1, 24);
+    for (PurchaseLine& l : p.lines)
+        l.purchaseRate = rupees("1");
+    EXPECT_EQ(refusalOf([&] { Update_Purchase(p); }), PurchaseTexts::settledOn(Money(), rupees("145")));
+    EXPECT_EQ(refusalOf([&] { Delete_Purchase(purchaseNo, 1, 24); }), PurchaseTexts::ReturnedRemoval);
+    EXPECT_EQ(Load_Purchase(purchaseNo, 1, 24)->lines[1].purchaseRate.toString(), "30.00");
+}
+
+// Used to refuse sending back the whole of a purchase with a discount: a return is valued
+// at rate and VAT, so its value (402.00) passed the net (397.00). A return now takes off the
+// bill its value less its share of the discount plus its share of the charges and the
+// rounding, so the whole purchase sent back leaves nothing owed either way and nothing on
+// any of its ledgers; what is paid still bounds what may go back.
+TEST_F(PurchaseDependentsTest, ADiscountedPurchaseGoesBackInPartOrWholeAndItsLedgersEndAtNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto ledgers = [this] {
+        QStringList standing;
+        for (int ledger : {SupplierLedger, PurchaseLedger::Goods, PurchaseLedger::InputVat, PurchaseLedger::Discount,
+                           PurchaseLedger::Charges})
+            standing << QStringLiteral("%1 %2").arg(ledger).arg(owedOn(ledger));
+        return standing;
+    };
+    struct Case {
+        const char* name;
+        const char* paid;  // on the bill before the returns; 0 for none
+        std::vector<std::vector<std::pair<qint32, qint64>>> returns;
+        const char* owedAfterFirst;  // on the supplier's ledger (the payments here post nothing)
+        const char* refusal;  // of the last return; empty: every one saved
+    };
+    // Net 394.57: gross 402.00, 3 % off (12.06), charges 5.00, rounded off by -0.37.
+    const std::vector<std::pair<qint32, qint64>> everything{{1, 100}, {2, 5}, {3, 20}};
+    int invoice = 60;
+    for (const Case& c : std::vector<Case>{
+             {"unpaid, everything at once", "0", {everything}, "0.00", ""},
+             // 63.00 takes 63.00 - 1.89 + 0.73 off.
+             {"unpaid, 30 units and then the rest", "0", {{{1, 30}}, {{1, 70}, {2, 5}, {3, 20}}}, "332.73", ""},
+             {"half paid, 30 units", "200", {{{1, 30}}}, "332.73", ""},
+             {"half paid, everything", "200", {everything}, "",
+              "The return takes 394.57 off the purchase, more than the 194.57 left after its payments and returns"},
+         }) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM Phtr_PurchaseReturnDetail");
+        db().exec("DELETE FROM Phtr_PurchaseReturnMaster");
+        db().exec("DELETE FROM Phtr_PaymentDetail");
+        db().exec("DELETE FROM Phtr_Paymentmaster");
+        Purchase p = *Load_Purchase(purchaseNo, 1, 24);
+        p.purchaseNo = 0;
+        p.paymentType = QStringLiteral("Credit");
+        p.invoiceNo = QStringLiteral("INV-%1").arg(++invoice);
+        p.discountOption = DiscountPercent;
+        p.discount = rupees("3");
+        p.roundedOff = rupees("-0.37");
+        // What the ledgers stood at before the purchase: where sending it all back ends.
+        const QStringList nothing = ledgers();
+        const Money owedAtStart = rupees(owedOn(SupplierLedger).toLatin1().constData());
+        const qint32 bill = Save_NewPurchase(p);
+        ASSERT_EQ(p.netAmount.toString(), "394.57");
+        if (rupees(c.paid) > Money())
+            paid(1, bill, c.paid);
+        const QString owedBefore = owedOn(SupplierLedger);
+        const QStringList standingBefore = ledgers();
+        for (size_t i = 0; i < c.returns.size(); ++i) {
+            PurchaseReturn r = returning({}, 24, bill);
+            for (const auto& [sno, units] : c.returns[i])
+                for (PurchaseReturnLine& l : r.lines)
+                    if (l.sno == sno)
+                        l.returnQty = units;
+            const bool last = i + 1 == c.returns.size();
+            EXPECT_EQ(refusalOf([&] { Save_NewPurchaseReturn(r); }), last ? QString(c.refusal) : QString());
+            if (i == 0 && *c.refusal == 0) {
+                EXPECT_EQ((rupees(owedOn(SupplierLedger).toLatin1().constData()) - owedAtStart).toString(),
+                          c.owedAfterFirst);
+            }
+        }
+        if (*c.refusal != 0) {
+            EXPECT_EQ(owedOn(SupplierLedger), owedBefore);
+            EXPECT_EQ(ledgers(), standingBefore);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseReturnMaster"), 0);
+            continue;
+        }
+        if (rupees(c.paid).isZero()) {
+            // The purchase's own voucher and its returns' cancel out on every ledger.
+            EXPECT_EQ(ledgers(), nothing);
+        }
+        if (c.returns.size() == 2) {
+            // Removing the first return posts the second again from the start of the shares.
+            ASSERT_TRUE(Delete_PurchaseReturn(1, 24));
+            const Money secondValue =
+                Money::fromVariant(db().scalar("SELECT Returnvalue FROM Phtr_PurchaseReturnMaster WHERE Returnno = 2"));
+            EXPECT_EQ((rupees(owedOn(SupplierLedger).toLatin1().constData()) - owedAtStart).toString(),
+                      (p.netAmount - settledOf(figuresOf(p), secondValue)).toString());
+            // Back again, it comes after the second and the two still end at nothing.
+            PurchaseReturn again = returning({{1, 30}}, 24, bill);
+            ASSERT_EQ(refusalOf([&] { Save_NewPurchaseReturn(again); }), "");
+            EXPECT_EQ(ledgers(), nothing);
+        }
+    }
 }
 
 // Used to take from the records what the purchase window refuses: a rate, MRP or VAT below
@@ -425,9 +555,9 @@ TEST_F(PurchaseDependentsTest, FiguresBeyondTheColumnsAreRefusedAndNothingIsWrit
                   count("SELECT COUNT(*) FROM Acc_Voucher"),
               rowsBefore);
 
-    // A stored amount that cannot be read is an error, never 0.
+    // A stored amount that cannot be read is a fault of the program, never 0.
     db().exec("UPDATE Phtr_PurchaseMaster SET Grossamount = 99999999999999.99 WHERE Purchaseno = ?", {purchaseNo});
-    EXPECT_EQ(refusalOf([&] { Load_Purchase(purchaseNo, 1, 24); }).left(30), "A stored amount cannot be read");
+    EXPECT_EQ(refusalOf([&] { Load_Purchase(purchaseNo, 1, 24); }).left(40), "AppError: A stored amount cannot be read");
 }
 
 }  // namespace

@@ -180,11 +180,8 @@ TEST_F(PurchaseReturnFormTest, EachBatchIsLimitedToWhatWasBoughtLessOtherReturns
 
 TEST_F(PurchaseReturnFormTest, ReturnAllFillsEveryLimitAndUntickingEmptiesThem) {
     TERVIAN_REQUIRE_ENGINE();
-    // The purchase without its discount, so that all of it can go back: a return never
-    // takes back more than the purchase's net.
-    Purchase whole = *Load_Purchase(purchaseNo, 1, 24);
-    whole.discount = db::Money();
-    ASSERT_TRUE(Update_Purchase(whole));
+    // The purchase goes back whole with its discount (its value, 402.00, above its net):
+    // the return takes back the discount's share with the goods.
     newReturnOf(purchaseNo);
     auto& all = driver->find<QCheckBox>("chkReturnall");
     EXPECT_EQ(all.text(), "&Return All");
@@ -203,6 +200,7 @@ TEST_F(PurchaseReturnFormTest, ReturnAllFillsEveryLimitAndUntickingEmptiesThem) 
     EXPECT_EQ(column(Column::RetQty), "100,5,20");
     driver->press(Qt::Key_F10);
     EXPECT_TRUE(messages.saw("Data Saved"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseReturnMaster WHERE Returnvalue = 402 AND Settledvalue = 397"), 1);
 
     // The purchase returned in full: Return All fills nothing, and the save says so.
     newReturnOf(purchaseNo);

@@ -17,19 +17,7 @@ using db::Money;
 
 namespace {
 
-class PurchaseReturnRecordsTest : public pharma::testing::PurchaseReturnTest {
-protected:
-    QString refusalOf(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const runtime::AppError& e) {
-            return e.description();
-        } catch (const db::SaveRefused& e) {
-            return e.text();
-        }
-        return {};
-    }
-};
+class PurchaseReturnRecordsTest : public pharma::testing::PurchaseReturnTest {};
 
 TEST(PurchaseReturnFigures, LinesArePricedPerUnitOfTheirPack) {
     struct Case {

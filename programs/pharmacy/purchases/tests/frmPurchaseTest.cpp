@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -421,6 +422,40 @@ TEST_F(frmPurchaseTest, TheKeysOfTheEntry) {
     ASSERT_EQ(grid().rowCount(), 2);
     EXPECT_EQ(grid().text(0, Col::Batch), "K3");
     EXPECT_EQ(grid().text(1, Col::Batch), "K2");
+}
+
+// Used to take no typed digit in the expiry reached by Enter: only the Up key changed its
+// year.
+TEST_F(frmPurchaseTest, TheExpiryTakesTypedDigitsDayMonthAndYear) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    pickDrug("PARA", "1");
+    driver->type("txtBatch", "B7");
+    driver->press(Qt::Key_Return);
+    auto& expiry = driver->find<QDateEdit>("dtpExpiry");
+    ASSERT_EQ(driver->focused(), &expiry);
+    QTest::keyClicks(driver->focused(), "15082031");
+    EXPECT_EQ(expiry.date(), QDate(2031, 8, 15));
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(driver->focused(), &box("txtPack"));
+    // Back on it by Enter again, the day is typed over first.
+    driver->focus("txtBatch");
+    driver->press(Qt::Key_Return);
+    QTest::keyClicks(driver->focused(), "01");
+    EXPECT_EQ(expiry.date(), QDate(2031, 8, 1));
+    // Clicked into, the part clicked on is typed over: the year at the right end, the day
+    // at the left, and on from there.
+    driver->focus("txtPack");
+    QWidget* text = expiry.findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    const int right = text->fontMetrics().horizontalAdvance(QStringLiteral("01/08/20")) + 4;
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(right, text->height() / 2));
+    QTest::keyClicks(driver->focused(), "2032");
+    EXPECT_EQ(expiry.date(), QDate(2032, 8, 1));
+    driver->focus("txtPack");
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+    QTest::keyClicks(driver->focused(), "20092033");
+    EXPECT_EQ(expiry.date(), QDate(2033, 9, 20));
 }
 
 TEST_F(frmPurchaseTest, TheRestingFormPreviewAndClosing) {

@@ -452,13 +452,15 @@ QStringList DocumentSequencesTest::problems() {
     struct Bought {
         Money net, gross, vat, paid, returned;
         bool cash = false;
+        Money charges;
     };
     std::map<qint32, Bought> purchases;
-    rows = db().exec("SELECT Purchaseno, Netamount, Grossamount, Vatamount, Transtype FROM Phtr_PurchaseMaster WHERE "
-                     "Activeflag = 1");
+    rows = db().exec("SELECT Purchaseno, Netamount, Grossamount, Vatamount, Transtype, Othercharges + Roundedoff FROM "
+                     "Phtr_PurchaseMaster WHERE Activeflag = 1");
     while (rows.next())
         purchases[rows.value(0).toInt()] = {money(rows.value(1)), money(rows.value(2)), money(rows.value(3)), {}, {},
-                                            rows.value(4).toInt() == 2};
+                                            rows.value(4).toInt() == 2, money(rows.value(5))};
+    const auto figuresOf = [](const Bought& p) { return storedFigures(p.gross, p.vat, p.charges, p.net); };
     Money cashPayments, chequePayments, allPayments;
     rows = db().exec("SELECT d.Purchaseno, d.Amountpaid, h.Paymode FROM Phtr_PaymentDetail d JOIN Phtr_Paymentmaster h "
                      "ON h.Companycode = d.Companycode AND h.Yearcode = d.Yearcode AND h.Paymentno = d.Paymentno WHERE "
@@ -485,11 +487,11 @@ QStringList DocumentSequencesTest::problems() {
             continue;
         }
         p->second.returned += value;
-        (p->second.cash ? cashReturns : creditReturns) += value;
-        for (const runtime::VoucherLine& l : purchaseReturnVoucherLines(value, p->second.gross, p->second.vat, 0))
-            if (l.ledgerCode == PurchaseLedger::Goods)
-                goodsReturned += l.credit;
+        goodsReturned += returnedGoodsOf(value, figuresOf(p->second));
     }
+    // The returns of a purchase take their share of its discount and charges off its bill.
+    for (const auto& [number, p] : purchases)
+        (p.cash ? cashReturns : creditReturns) += settledOf(figuresOf(p), p.returned);
     Money cashPurchases, creditPurchases, goods;
     for (const auto& [number, p] : purchases) {
         if (p.paid > p.net)

@@ -453,6 +453,8 @@ QStringList PurchaseSequencesTest::problems() {
         qint32 supplier = 0;
         bool credit = false;
         Money net, paid, returned;
+        PurchaseFigures figures;
+        Money settled;  // what its returns' headers say they take off it
     };
     std::map<std::pair<QString, qint32>, Bill> bills;
     std::map<qint32, Money> owed;  // by supplier: credit nets less returns and payments
@@ -483,7 +485,7 @@ QStringList PurchaseSequencesTest::problems() {
                                   .arg(l.batch)
                                   .arg(l.itemCode);
         }
-        bills[{kind, p.purchaseNo}] = {p.supplierCode, !p.isCash(), p.netAmount, {}, {}};
+        bills[{kind, p.purchaseNo}] = {p.supplierCode, !p.isCash(), p.netAmount, {}, {}, figuresOf(p)};
         if (!p.isCash())
             owed[p.supplierCode] += p.netAmount;
     };
@@ -494,11 +496,15 @@ QStringList PurchaseSequencesTest::problems() {
     while (rows.next())
         purchaseRules(OrderBill, *Load_POPurchase(rows.value(0).toInt(), 1, Year));
 
-    // Purchase return: worth something, of its purchase's supplier, within what was bought.
-    rows = db().exec("SELECT h.Returnno, h.Purchaseno, h.Suppliercode, h.Returnvalue, h.Ptype FROM "
-                     "Phtr_PurchaseReturnMaster h WHERE h.Activeflag = 1");
+    // Purchase return: of a direct purchase (its header names one), stored as one, worth
+    // something, of its purchase's supplier, within what was bought.
+    rows = db().exec("SELECT h.Returnno, h.Purchaseno, h.Suppliercode, h.Returnvalue, h.Ptype, "
+                     "COALESCE(h.Settledvalue, h.Returnvalue) FROM Phtr_PurchaseReturnMaster h WHERE h.Activeflag = 1");
     while (rows.next()) {
-        const auto bill = bills.find({billKindOf(rows.value(4).toString()), rows.value(1).toInt()});
+        const auto bill = bills.find({DirectBill, rows.value(1).toInt()});
+        if (rows.value(4).toString() != DirectPurchaseKind)
+            out << QStringLiteral("return %1 is stored as of a purchase of kind %2")
+                       .arg(rows.value(0).toString(), rows.value(4).toString());
         const Money value = money(rows.value(3));
         if (bill == bills.end()) {
             out << QStringLiteral("return %1 names purchase %2, which is not there")
@@ -510,8 +516,19 @@ QStringList PurchaseSequencesTest::problems() {
                        .arg(rows.value(0).toString(), value.toString(), rows.value(2).toString())
                        .arg(bill->second.supplier);
         bill->second.returned += value;
-        if (bill->second.credit)
-            owed[bill->second.supplier] -= value;
+        bill->second.settled += money(rows.value(5));
+    }
+    // What the returns take off a bill: their values less their share of its discount, plus
+    // their share of its charges.
+    for (auto& [key, b] : bills) {
+        b.returned = settledOf(b.figures, b.returned);
+        if (b.settled != b.returned)
+            out << QStringLiteral("the returns of %1 bill %2 say they take %3 off it, its figures make %4")
+                       .arg(key.first)
+                       .arg(key.second)
+                       .arg(b.settled.toString(), b.returned.toString());
+        if (b.credit)
+            owed[b.supplier] -= b.returned;
     }
     rows = db().exec("SELECT h.Purchaseno, d.Itemcode, d.Batchno, SUM(d.ReturnQty), (SELECT SUM(CASE WHEN p.Packing = 0 "
                      "THEN p.ReceivedQty ELSE p.ReceivedQty * p.Packing END) FROM Phtr_PurchaseDetail p WHERE "
