@@ -11,6 +11,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -145,11 +146,14 @@ void lockBills(db::Transaction& unit, const SupplierPayment& p) {
 }
 
 // The amounts of the payment against the bills as they stand under the lock: a bill no
-// longer open, or one whose balance is now below the amount, refuses the payment. The
-// lines take the bills' figures of now.
+// longer open, or one whose balance is now below what the payment's lines on it come to
+// together, refuses the payment. The lines take the bills' figures of now.
 void checkAgainstBills(db::Transaction& unit, SupplierPayment& p, qint32 exceptPaymentNo) {
     lockBills(unit, p);
     const std::vector<PaymentBill> bills = supplierBills(p.supplierCode, exceptPaymentNo);
+    std::map<std::tuple<QString, qint16, qint32>, Money> paidNow;
+    for (const PaymentBill& line : p.lines)
+        paidNow[{line.kind, line.yearCode, line.billNo}] += line.amount;
     for (PaymentBill& line : p.lines) {
         if (line.amount.isZero())
             continue;
@@ -158,7 +162,7 @@ void checkAgainstBills(db::Transaction& unit, SupplierPayment& p, qint32 exceptP
             throw db::SaveRefused(QStringLiteral("Invoice %1 is no longer open for payment, Please check")
                                      .arg(line.invoiceNo.trimmed())
                                      );
-        if (line.amount > bill->balance())
+        if (paidNow[{line.kind, line.yearCode, line.billNo}] > bill->balance())
             throw db::SaveRefused(QStringLiteral("Invoice %1 has only %2 left to pay now, Please check")
                                      .arg(bill->invoiceNo.trimmed(), bill->balance().toString())
                                      );

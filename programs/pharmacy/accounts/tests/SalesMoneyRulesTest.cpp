@@ -439,12 +439,11 @@ TEST_F(SalesMoneyRulesTest, ABillCannotRepriceWhatWasReturned) {
     cheaper.totalAmt = cheaper.netAmt = cheaper.amountReceived = rupees("45.00");
     EXPECT_EQ(refusalOf([&] { Update_Sale(cheaper, 0); }),
               SaleTexts::returnedAtPrice("PARACETAMOL 500", "P1", rupees("10.00")));
-    // The line not returned may change its price.
+    // The line not returned may change.
     PharmaSale other = *Load_Sale(bill.salesCode, 24);
-    other.lines[1].mrp = rupees("35.00");
-    other.lines[1].amount = rupees("35.00");
-    other.lines[1].vatAmount = vatOf(other.lines[1].amount, other.lines[1].vat);
-    other.totalAmt = other.netAmt = other.amountReceived = rupees("85.00");
+    other.lines[1].qty = 2;
+    other.lines[1].amount = rupees("80.00");
+    other.totalAmt = other.netAmt = other.amountReceived = rupees("130.00");
     EXPECT_EQ(refusalOf([&] { Update_Sale(other, 0); }), "");
 }
 

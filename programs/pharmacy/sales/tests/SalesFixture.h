@@ -74,7 +74,9 @@ protected:
 
     // A line of the batch: quantity times its MRP.
     SaleLine line(qint32 stockCode, qint64 qty) {
-        QSqlQuery b = db().exec("SELECT Itemcode, Batch, MRP, Expirydate FROM Phtr_Stock WHERE StockCode = ?",
+        QSqlQuery b = db().exec("SELECT s.Itemcode, s.Batch, s.MRP, s.Expirydate, t.TaxPercentage FROM Phtr_Stock s "
+                                "LEFT JOIN Phma_Item i ON i.Itemcode = s.Itemcode LEFT JOIN Phma_Tax t ON "
+                                "t.Taxcode = i.Taxcode WHERE s.StockCode = ?",
                                 {stockCode});
         b.next();
         SaleLine l;
@@ -83,7 +85,7 @@ protected:
         l.qty = qty;
         l.mrp = db::Money::fromVariant(b.value(2));
         l.amount = lineAmountOf(l.mrp, qty).value_or(db::Money());
-        l.vat = rupees("12.50");
+        l.vat = drugVatRate(b.value(4));
         l.vatAmount = vatOf(l.amount, l.vat);
         l.expiryDate = b.value(3).toDate();
         l.stockCode = stockCode;

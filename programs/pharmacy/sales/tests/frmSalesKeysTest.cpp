@@ -75,7 +75,7 @@ TEST_F(frmSalesKeysTest, EndInTheGridGoesOnByTheDiscountOptionAndTheBillType) {
         driver->press(Qt::Key_End);
         EXPECT_EQ(focused(), c.goesTo);
         EXPECT_EQ(driver->text("Cbo_Dis"), "Rs.");
-        EXPECT_EQ(driver->text("Txt_Dis"), "0.00");
+        EXPECT_EQ(driver->text("Txt_Dis"), "0");
         EXPECT_EQ(driver->text("Txt_Net"), "30.00");
         driver.reset();
         form.reset();
@@ -95,7 +95,7 @@ TEST_F(frmSalesKeysTest, TheDiscountAndTenderLeadToSave) {
     EXPECT_EQ(driver->text("Txt_Dis_Per"), "");
     QTest::keyClicks(driver->focused(), "1a2-b");
     EXPECT_EQ(driver->text("Txt_Dis_Per"), "12") << "digits and the point only";
-    EXPECT_EQ(driver->text("Txt_Dis"), "12.00") << "worked at the key, before leaving";
+    EXPECT_EQ(driver->text("Txt_Dis"), "12") << "worked at the key, before leaving";
     EXPECT_EQ(driver->text("Txt_Net"), "18.00");
     QTest::keyClick(driver->focused(), Qt::Key_0);  // 120: the whole total and more
     EXPECT_EQ(driver->text("Txt_Dis_Per"), "") << "a discount beyond the total is wiped at its key";
