@@ -47,18 +47,6 @@ protected:
         return {};
     }
 
-    PharmaSale saved(PharmaSale s) {
-        Save_NewSale(s, 0);
-        return s;
-    }
-    // A credit bill of the lines, all of it due.
-    PharmaSale creditBill(std::vector<SaleLine> lines, Money discount = {}) {
-        PharmaSale s = cashBill(std::move(lines), discount);
-        s.salesType = QStringLiteral("Credit");
-        s.dueAmt = s.netAmt;
-        s.amountReceived = Money();
-        return s;
-    }
     // The stay's credit bill of 10 of P1, all 100.00 due.
     PharmaSale stayCreditBill() {
         PharmaSale stay = inPatientBill(p1, 10);

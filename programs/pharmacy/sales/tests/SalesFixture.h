@@ -107,6 +107,19 @@ protected:
         s.dueAmt = a.due;
         return s;
     }
+    // The bill saved, with its number and year.
+    PharmaSale saved(PharmaSale s) {
+        Save_NewSale(s, 0);
+        return s;
+    }
+    // A credit bill of the lines, all of it due.
+    PharmaSale creditBill(std::vector<SaleLine> lines, db::Money discount = {}) {
+        PharmaSale s = cashBill(std::move(lines), discount);
+        s.salesType = QStringLiteral("Credit");
+        s.dueAmt = s.netAmt;
+        s.amountReceived = db::Money();
+        return s;
+    }
     // A paid bill of the stay's patient (ipNo) of units of the batch.
     PharmaSale inPatientBill(qint32 stockCode, qint64 qty) {
         PharmaSale bill = cashBill({line(stockCode, qty)});
