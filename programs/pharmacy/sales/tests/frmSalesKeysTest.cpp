@@ -192,3 +192,23 @@ TEST_F(frmSalesKeysTest, TheWindowShowsItsAmountsAndActiveLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tab from the discount goes to the tender of a cash bill; a credit bill takes none, so
+// Tab passes the tender by (a click still reaches it).
+TEST_F(frmSalesKeysTest, TabFromTheDiscountPassesTheTenderOfACreditBill) {
+    TERVIAN_REQUIRE_ENGINE();
+    billOfThirty(true);
+    for (const auto& [billType, goesTo] : {std::pair{"Cash", "Txt_Ten_Amt"}, std::pair{"Credit", "btnSave"},
+                                           std::pair{"Cash", "Txt_Ten_Amt"}}) {
+        SCOPED_TRACE(billType);
+        driver->find<QComboBox>("cboType").setCurrentText(billType);
+        driver->focus("Txt_Dis_Per");
+        QTest::keyClick(driver->focused(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), goesTo);
+    }
+    EXPECT_EQ(driver->find<QLineEdit>("Txt_Ten_Amt").focusPolicy(), Qt::StrongFocus);
+}
+
+}  // namespace
