@@ -312,3 +312,42 @@ TEST_F(frmSalesTest, ASavedBillIsShownChangedAndDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The opening stock reprices or removes the batch while the bill holds its pick: the save
+// tells which, in the window's words, and stores nothing (it used to save the bill at the
+// old price, or tell the engine's refused reference as an unhandled error).
+TEST_F(frmSalesTest, ABatchRepricedOrRemovedWhileTheBillHoldsItIsToldAtTheSave) {
+    TERVIAN_REQUIRE_ENGINE();
+    const struct {
+        const char* change;
+        const char* sql;
+        const char* told;
+    } cases[] = {
+        {"repriced", "UPDATE Phtr_Stock SET MRP = 12 WHERE Batch = 'P1'",
+         "PARACETAMOL 500 batch P1 changed meanwhile: pick it again"},
+        {"removed", "DELETE FROM Phtr_Stock WHERE Batch = 'P1'",
+         "PARACETAMOL 500 batch P1 was removed from the stock meanwhile: take it off the bill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        db().exec("DELETE FROM tmp_stock");
+        db().exec("DELETE FROM Phtr_Stock");
+        batch(Paracetamol, "P1", 50, "10.00");
+        open();
+        ask("par", "3");
+        driver->press(Qt::Key_Return);
+        ASSERT_EQ(lines(), QStringList{"P1 3 30.00 1.50"});
+        driver->type("Txt_Pat_Name", "RAVI");
+        db().exec(QString::fromLatin1(c.sql));
+        messages.clear();
+        driver->press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts().value(0), c.told);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
+        driver.reset();
+        form.reset();
+    }
+}
+
+}  // namespace
