@@ -17,6 +17,7 @@
 
 #include <QSqlQuery>
 #include <functional>
+#include <tuple>
 
 namespace tervian::pharma::testing {
 
@@ -28,14 +29,26 @@ inline const char* const SalesDocumentTables[] = {
     "Phtr_ReceiptMaster", "Phtr_ReceiptDetail", "Phtr_Paymentmaster",     "Phtr_PaymentDetail",
     "Phtr_Stock",         "Acc_Voucher",        "Acc_Voucherdtl"};
 
+// A line of a return without a bill: the sold line's units of its batch, at its price.
+inline ReturnLine returnedLine(const SaleLine& sold) {
+    ReturnLine l;
+    l.sno = 1;
+    l.itemCode = sold.itemCode;
+    l.batch = sold.batch;
+    l.expiryDate = sold.expiryDate;
+    l.mrp = sold.mrp;
+    l.returnQty = sold.qty;
+    l.stockCode = sold.stockCode;
+    return l;
+}
+
 class SalesDocumentsTest : public PaymentTest {
 protected:
     void SetUp() override {
         PaymentTest::SetUp();
         if (IsSkipped())
             return;
-        p1 = batch(Paracetamol, "P1", 100);
-        c1 = batch(Cough, "C1", 50, "40.00");
+        std::tie(p1, c1) = paraAndSyrup();
         stale = batch(Paracetamol, "PX", 10, "10.00", QDate::currentDate().addDays(-1));
         opening = books::batchUnits(db());
         // What the changes and the receipts and returns stand on.
@@ -77,15 +90,7 @@ protected:
         SalesReturn r;
         r.remarks = QStringLiteral("WALK IN");
         const SaleLine sold = line(p1, 1);
-        ReturnLine l;
-        l.sno = 1;
-        l.itemCode = sold.itemCode;
-        l.batch = sold.batch;
-        l.expiryDate = sold.expiryDate;
-        l.mrp = sold.mrp;
-        l.returnQty = 1;
-        l.stockCode = p1;
-        r.lines.push_back(l);
+        r.lines.push_back(returnedLine(sold));
         r.returnValue = sold.amount;
         return r;
     }

@@ -8,6 +8,7 @@
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
 #include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
+#include "programs/pharmacy/tests/SalesDocumentsFixture.h"
 #include "runtime/Errors.h"
 #include "shared/accounts/StayAccount.h"
 #include "testing/TestMain.h"
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace tervian;
 using namespace tervian::pharma;
@@ -31,8 +33,7 @@ protected:
         SalesTest::SetUp();
         if (IsSkipped())
             return;
-        p1 = batch(Paracetamol, "P1", 100);
-        c1 = batch(Cough, "C1", 50, "40.00");
+        std::tie(p1, c1) = paraAndSyrup();
     }
 
     // The text of a save's refusal; empty when it went through.
@@ -356,16 +357,7 @@ TEST_F(SalesMoneyRulesTest, AReturnIsValuedFromWhatIsStored) {
 
     SalesReturn walkIn;
     walkIn.remarks = QStringLiteral("WALK IN");
-    ReturnLine l;
-    l.sno = 1;
-    const SaleLine sold = line(p1, 1);
-    l.itemCode = sold.itemCode;
-    l.batch = sold.batch;
-    l.expiryDate = sold.expiryDate;
-    l.mrp = sold.mrp;
-    l.returnQty = 1;
-    l.stockCode = p1;
-    walkIn.lines = {l};
+    walkIn.lines = {pharma::testing::returnedLine(line(p1, 1))};
     walkIn.returnValue = rupees("500.00");
     EXPECT_EQ(refusalOf([&] { Save_NewReturn(walkIn); }), ReturnTexts::valueShouldBe(rupees("10.00")));
     walkIn.lines[0].mrp = rupees("500.00");

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 namespace tervian::pharma::testing {
 
@@ -66,6 +67,12 @@ protected:
                                        "VALUES (?, 1, ?, ?, ?, ?)",
                                        {item, number, qty, rupees(mrp).toVariant(), expiry}, "StockCode")
             .toInt();
+    }
+    // The two batches the bills of many tests sell: P1 (100 at 10.00) and the syrup's C1
+    // (50 at 40.00); their StockCodes.
+    std::pair<qint32, qint32> paraAndSyrup() {
+        const qint32 para = batch(Paracetamol, "P1", 100);
+        return {para, batch(Cough, "C1", 50, "40.00")};
     }
     int stock(qint32 stockCode) {
         return db().scalar("SELECT Qty FROM Phtr_Stock WHERE StockCode = ?", {stockCode}).toInt();

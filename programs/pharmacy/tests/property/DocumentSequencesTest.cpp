@@ -20,6 +20,7 @@
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
 #include "programs/pharmacy/documents/StockRecords.h"
+#include "programs/pharmacy/tests/SalesDocumentsFixture.h"
 #include "programs/pharmacy/tests/property/PharmacyBooks.h"
 #include "programs/pharmacy/tests/property/SequenceRun.h"
 
@@ -327,15 +328,8 @@ QString DocumentSequencesTest::newReturn() {
     const qint32 code = chance(85) ? anyBill() : 0;
     if (code == 0) {
         // Without a bill: units of a batch at its price, the value as given.
-        ReturnLine l;
         const SaleLine sold = line(anyElement(batches_), between(1, 3));
-        l.sno = 1;
-        l.itemCode = sold.itemCode;
-        l.batch = sold.batch;
-        l.expiryDate = sold.expiryDate;
-        l.mrp = sold.mrp;
-        l.returnQty = sold.qty;
-        l.stockCode = sold.stockCode;
+        const ReturnLine l = testing::returnedLine(sold);
         r.lines.push_back(l);
         r.returnValue = sold.amount;
         Save_NewReturn(r);
