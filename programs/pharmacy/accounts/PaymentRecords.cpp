@@ -102,7 +102,9 @@ qint32 supplierLedgerOf(db::Transaction& unit, qint32 supplierCode) {
 }
 
 // The ledger the payment is paid from: cash, or the bank's own, or for a bank without
-// one the ledger the form asked for. The bank's row is held to the commit, so a removal
+// one the accounts' bank ledger (runtime::Find_BankLedger), else cash, as the window
+// told before the save; never a ledger the caller names. The bank's row is held to the
+// commit, so a removal
 // of the bank at another counter waits for the payment and then sees it (and is refused),
 // or goes first and the payment is refused here.
 qint32 creditLedgerOf(db::Transaction& unit, const SupplierPayment& p) {
@@ -115,10 +117,8 @@ qint32 creditLedgerOf(db::Transaction& unit, const SupplierPayment& p) {
         dbConn().exec(QStringLiteral("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = ?"), {p.bankCode});
     if (p.bankCode <= 0 || !bank.next())
         throw db::SaveRefused("Invalid bank details");
-    const qint32 ledger = bank.value(0).toInt() > 0 ? bank.value(0).toInt() : p.bankLedger;
-    if (ledger <= 0)
-        throw db::SaveRefused("The bank has no ledger account, Please check");
-    return ledger;
+    const qint32 own = bank.value(0).toInt();
+    return own > 0 ? own : Find_BankLedger().value_or(Ledger::Cash);
 }
 
 // Takes the rows of the bills the payment pays, lowest first: a change or removal of a

@@ -70,6 +70,11 @@ TEST_F(PharmacySalesHostileCallerTest, EachSaveStoresTheDatabasesFactsOrRefuses)
             return Save_NewPayment(p) > 0;
         };
     };
+    // The ledger the newest voucher credits.
+    const auto creditedLedger = [this] {
+        return scalar("SELECT Ledgercode FROM Acc_Voucherdtl WHERE Credit > 0 AND Vchno = (SELECT MAX(Vchno) FROM "
+                      "Acc_Voucher)");
+    };
     const auto lastLine = [this](const char* column) {
         return [this, column] {
             return money(QStringLiteral("SELECT %1 FROM Phtr_SalesDtl ORDER BY SalesDtlCode DESC").arg(QLatin1String(column)));
@@ -255,10 +260,17 @@ TEST_F(PharmacySalesHostileCallerTest, EachSaveStoresTheDatabasesFactsOrRefuses)
              p.bankLedger = runtime::Ledger::Cash;
          }),
          .expected = "saved",
-         .stored = [this] {
-             return scalar("SELECT Ledgercode FROM Acc_Voucherdtl WHERE Credit > 0 AND Vchno = (SELECT MAX(Vchno) "
-                             "FROM Acc_Voucher)");
-         },
+         .stored = creditedLedger,
+         .storedFact = "60"},
+        {.entryPoint = "Save_NewPayment", .field = "the ledger a bank without its own is paid from",
+         .call = newPayment([](SupplierPayment& p) {
+             p.payMode = PayMode::Cheque;
+             p.bankCode = NoLedgerBank;
+             p.chequeNo = "445567";
+             p.bankLedger = 103;
+         }),
+         .expected = "saved",
+         .stored = creditedLedger,
          .storedFact = "60"},
         {.entryPoint = "Update_Payment", .field = "two lines on one bill over its balance",
          .call = [this] {
