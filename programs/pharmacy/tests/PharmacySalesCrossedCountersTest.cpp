@@ -2,9 +2,10 @@
 // a sales return, a customer receipt and a supplier payment, two by two, and the opening
 // stock's price or removal of a batch a sale holds. Each pair runs in both orders. With
 // the other counter first: on PostgreSQL it holds the locks its save takes while this
-// counter saves (the opening stock's change is made there, under them), on SQLite it
-// saves first. After each pair the books hold, each save told saved is stored whole and
-// the one told refused says why.
+// counter saves, and saves once this one is through (the opening stock's change is made
+// there, under its lock, before this counter's sale reads the batch); on SQLite it saves
+// first. After each pair the books hold, each save told saved is stored whole and the one
+// told refused says why.
 
 #include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/tests/SalesDocumentsFixture.h"
