@@ -69,7 +69,7 @@ PharmaSale bill(int i) {
         line.batch = QStringLiteral("B%1").arg(line.stockCode);
         line.qty = 1;
         line.mrp = line.amount = Money::fromPaise(1000);
-        line.vat = Money::fromPaise(1250);
+        line.vat = Money::fromPaise(500);  // the drugs' tax row: VAT 5
         line.vatAmount = vatOf(line.amount, line.vat);
         line.expiryDate = QDate::currentDate().addYears(2);
         s.lines.push_back(line);

@@ -11,6 +11,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -102,7 +103,9 @@ qint32 supplierLedgerOf(db::Transaction& unit, qint32 supplierCode) {
 }
 
 // The ledger the payment is paid from: cash, or the bank's own, or for a bank without
-// one the ledger the form asked for. The bank's row is held to the commit, so a removal
+// one the accounts' bank ledger (runtime::Find_BankLedger), else cash, as the window
+// told before the save; never a ledger the caller names. The bank's row is held to the
+// commit, so a removal
 // of the bank at another counter waits for the payment and then sees it (and is refused),
 // or goes first and the payment is refused here.
 qint32 creditLedgerOf(db::Transaction& unit, const SupplierPayment& p) {
@@ -115,10 +118,8 @@ qint32 creditLedgerOf(db::Transaction& unit, const SupplierPayment& p) {
         dbConn().exec(QStringLiteral("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = ?"), {p.bankCode});
     if (p.bankCode <= 0 || !bank.next())
         throw db::SaveRefused("Invalid bank details");
-    const qint32 ledger = bank.value(0).toInt() > 0 ? bank.value(0).toInt() : p.bankLedger;
-    if (ledger <= 0)
-        throw db::SaveRefused("The bank has no ledger account, Please check");
-    return ledger;
+    const qint32 own = bank.value(0).toInt();
+    return own > 0 ? own : Find_BankLedger().value_or(Ledger::Cash);
 }
 
 // Takes the rows of the bills the payment pays, lowest first: a change or removal of a
@@ -146,11 +147,14 @@ void lockBills(db::Transaction& unit, const SupplierPayment& p) {
 }
 
 // The amounts of the payment against the bills as they stand under the lock: a bill no
-// longer open, or one whose balance is now below the amount, refuses the payment. The
-// lines take the bills' figures of now.
+// longer open, or one whose balance is now below what the payment's lines on it come to
+// together, refuses the payment. The lines take the bills' figures of now.
 void checkAgainstBills(db::Transaction& unit, SupplierPayment& p, qint32 exceptPaymentNo) {
     lockBills(unit, p);
     const std::vector<PaymentBill> bills = supplierBills(p.supplierCode, exceptPaymentNo);
+    std::map<std::tuple<QString, qint16, qint32>, Money> paidNow;
+    for (const PaymentBill& line : p.lines)
+        paidNow[{line.kind, line.yearCode, line.billNo}] += line.amount;
     for (PaymentBill& line : p.lines) {
         if (line.amount.isZero())
             continue;
@@ -159,7 +163,7 @@ void checkAgainstBills(db::Transaction& unit, SupplierPayment& p, qint32 exceptP
             throw db::SaveRefused(QStringLiteral("Invoice %1 is no longer open for payment, Please check")
                                      .arg(line.invoiceNo.trimmed())
                                      );
-        if (line.amount > bill->balance())
+        if (paidNow[{line.kind, line.yearCode, line.billNo}] > bill->balance())
             throw db::SaveRefused(QStringLiteral("Invoice %1 has only %2 left to pay now, Please check")
                                      .arg(bill->invoiceNo.trimmed(), bill->balance().toString())
                                      );

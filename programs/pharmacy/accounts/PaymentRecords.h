@@ -50,8 +50,8 @@ struct SupplierPayment {
     qint32 supplierCode = 0;
     qint16 payMode = PayMode::Cash;
     qint32 bankCode = 0;  // 0 for cash
-    // The ledger a cheque credits when its bank has none of its own (runtime::Get_BankLedger,
-    // asked before the save).
+    // The ledger the window asked for a bank without one of its own (runtime::Get_BankLedger,
+    // which tells the user); the save works its ledger out itself and does not read it.
     qint32 bankLedger = 0;
     QString chequeNo;
     QDate chequeDate;
@@ -89,7 +89,8 @@ qint32 nextPaymentNo();
 // (db::SaveRefused, nothing written) without an amount, for a negative amount, a supplier
 // that is not there ("Invalid supplier"; its row held to the commit) or has no ledger, a cheque without its number ("Cheque No is Empty") or on a bank that
 // is not there (its row held to the commit, so the bank stays), or a bill that is no
-// longer open or whose balance is now below its amount.
+// longer open or whose balance is now below what its lines on it come to. A cheque is paid
+// from its bank's ledger, or for a bank without one the accounts' bank ledger, else cash.
 qint32 Save_NewPayment(SupplierPayment& payment);
 
 // Writes a changed payment of the login's year back with the same checks, its own

@@ -76,21 +76,21 @@ void checkReceipt(const PharmaReceipt& r) {
             throw db::SaveRefused(NothingReceived);
     if (r.total() <= Money())
         throw db::SaveRefused(NothingReceived);
-    if (r.debitLedgerCode <= 0)
-        throw db::SaveRefused(InvalidBank);
     if (r.isCheque() && r.chequeNo.trimmed().isEmpty())
         throw db::SaveRefused(QStringLiteral("Cheque No is Empty"));
 }
 
 // A cheque's bank must be there, under the locks of the save; its row is held to the
 // commit, so a removal at another counter waits for the receipt or goes first and refuses it.
-void checkBank(db::Transaction& unit, const PharmaReceipt& r) {
-    if (!r.isCheque())
-        return;
-    if (r.bankCode <= 0
-        || !unit.lockRows(QStringLiteral("Phma_Bank"), QStringLiteral("Bankcode = ?"), {r.bankCode},
-                          db::Transaction::RowLock::Share))
+// The voucher's debit ledger is worked out here, from the bank row held (cash for cash),
+// whatever the caller named.
+void checkBank(db::Transaction& unit, PharmaReceipt& r) {
+    if (r.isCheque()
+        && (r.bankCode <= 0
+            || !unit.lockRows(QStringLiteral("Phma_Bank"), QStringLiteral("Bankcode = ?"), {r.bankCode},
+                              db::Transaction::RowLock::Share)))
         throw db::SaveRefused(InvalidBank);
+    r.debitLedgerCode = receiptDebitLedger(r.payMode, r.isCheque() ? r.bankCode : 0);
 }
 
 // The amounts of the receipt by bill.

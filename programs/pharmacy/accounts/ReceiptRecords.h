@@ -54,7 +54,8 @@ struct PharmaReceipt {
     QDate chequeDate = QDate::currentDate();
     QString remarks;
     qint32 vchNo = 0;
-    // The ledger the voucher debits: cash, or the cheque's bank account.
+    // The ledger the voucher debits: cash, or the cheque's bank account (receiptDebitLedger),
+    // worked out by the save from the bank's row under its lock and set there.
     qint32 debitLedgerCode = runtime::Ledger::Cash;
     std::vector<ReceiptLine> lines;
 

@@ -535,8 +535,9 @@ void frmPayment::btnDeleteClicked() {
 }
 
 masters::SaveResult frmPayment::deleteDocument(qint32 number) {
+    // A payment removed at another counter meanwhile is told as the receipt's is.
     if (!Delete_Payment(number))
-        throw AppError(AppError::InvalidCall, QStringLiteral("Record not found"));
+        throw db::SaveRefused(QStringLiteral("Record not found"));
     return SaveResult::saved();
 }
 

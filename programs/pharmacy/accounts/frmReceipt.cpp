@@ -437,7 +437,7 @@ bool frmReceipt::confirmSave() {
         return false;
     // Asked here, before the save's locks: a bank without its account may tell the user.
     bool noBankLedger = false;
-    debitLedger_ = receiptDebitLedger(cboPaymode->currentText(), bankCode_, &noBankLedger);
+    receiptDebitLedger(cboPaymode->currentText(), bankCode_, &noBankLedger);
     if (noBankLedger)
         runtime::tellNoBankLedger();
     return true;
@@ -453,7 +453,6 @@ PharmaReceipt frmReceipt::receiptOnForm() const {
     r.chequeNo = isCheque() ? txtChequeno->text().trimmed() : QString();
     r.chequeDate = dtpChequedt->date();
     r.remarks = txtRemarks->text();
-    r.debitLedgerCode = debitLedger_;
     for (int row = 0; row < spDetails->rowCount(); ++row) {
         const qint32 bill = spDetails->text(row, BillNo).trimmed().toInt();
         if (bill > 0)

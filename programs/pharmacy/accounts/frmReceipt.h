@@ -97,7 +97,6 @@ private:
     QString EntryMode;
     qint16 receiptYear_ = 0;  // the shown receipt's year
     qint32 bankCode_ = 0;     // the bank travelling with its name
-    qint32 debitLedger_ = runtime::Ledger::Cash;  // chosen before the save's transaction
 };
 
 // Registers the receipt window.

@@ -1,7 +1,7 @@
 #include "programs/pharmacy/documents/DocumentRecords.h"
 
 #include "programs/pharmacy/shell/PharmaRoutines.h"
-#include "runtime/Errors.h"
+#include "platform/db/SaveOutcome.h"
 #include "runtime/LoginContext.h"
 
 #include <QDate>
@@ -15,7 +15,7 @@ QString documentCreator() {
     return text.isEmpty() ? QString::number(loginContext().UserCode) : text;
 }
 
-void refuseDocument(const QString& text) { throw AppError(AppError::InvalidCall, text); }
+void refuseDocument(const QString& text) { throw db::SaveRefused(text); }
 
 db::Money percentOf(db::Money amount, db::Money rate) {
     return amount.scaled(rate.paise(), 10000, {db::Money::Half::AwayFromZero, 1}).value_or(db::Money::beyondRange());

@@ -16,7 +16,8 @@ namespace tervian::pharma {
 // else the user's code.
 QString documentCreator();
 
-// Refuses the document with the text its form tells (an AppError of InvalidCall).
+// Refuses the document with the text its form tells (a db::SaveRefused: the save rolls
+// back whole and the window tells the text).
 [[noreturn]] void refuseDocument(const QString& text);
 
 // A share in per cent (hundredths of one) of an amount, exactly, to the paisa a half away

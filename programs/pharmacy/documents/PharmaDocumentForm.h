@@ -12,22 +12,12 @@
 
 namespace tervian::pharma {
 
-// Names, among the refusals of unlessRefused, an AppError of the number InvalidCall alone
-// (the records code's own checks): an AppError of another number is no refusal.
-struct InvalidCallRefusal {};
-
 // The text of the thrown exception when it is a Refusal; nothing otherwise.
 template <class Refusal>
 std::optional<QString> refusalText(const std::exception_ptr& thrown) {
-    constexpr bool invalidCall = std::is_same_v<Refusal, InvalidCallRefusal>;
-    using Caught = std::conditional_t<invalidCall, runtime::AppError, Refusal>;
     try {
         std::rethrow_exception(thrown);
-    } catch (const Caught& refused) {
-        if constexpr (invalidCall) {
-            if (refused.number() != runtime::AppError::InvalidCall)
-                return std::nullopt;
-        }
+    } catch (const Refusal& refused) {
         if constexpr (requires { refused.text(); })
             return refused.text();
         else

@@ -324,11 +324,7 @@ Refund refundOf(const SalesReturn& r) {
         refuseDocument(ReturnTexts::NoBill);
     Refund refund;
     if (bill->isInPatient()) {
-        try {
-            accounts::StayAccounts::refuseClosedStay(bill->ipNo);
-        } catch (const db::SaveRefused& e) {
-            refuseDocument(e.text());
-        }
+        accounts::StayAccounts::refuseClosedStay(bill->ipNo);
         refund.ledger = accounts::StayAccounts::ledgerOf(bill->ipNo);
     }
     refund.amount = bill->refundFor(r.returnValue);
@@ -516,13 +512,8 @@ bool Delete_Return(qint32 returnNo, qint16 yearCode) {
     if (stored->salesCode > 0) {
         // A return on a stay whose final bill is made stays as the final bill counted it.
         const std::optional<BillStanding> bill = billStanding(stored->salesCode, stored->salesYearCode);
-        if (bill && bill->isInPatient()) {
-            try {
-                accounts::StayAccounts::refuseClosedStay(bill->ipNo);
-            } catch (const db::SaveRefused& e) {
-                refuseDocument(e.text());
-            }
-        }
+        if (bill && bill->isInPatient())
+            accounts::StayAccounts::refuseClosedStay(bill->ipNo);
     }
     const std::map<qint32, qint64> change = stockChange(storedUnits(returnNo, yearCode), {});
     lockBatches(change);

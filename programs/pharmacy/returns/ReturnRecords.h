@@ -95,7 +95,7 @@ std::vector<ReturnableLine> returnableLines(qint32 salesCode, qint16 salesYearCo
 // back before, and posts a "Sales Return" voucher last (Dr sales 37, Cr cash 8, or the
 // stay's ledger of an "IP" bill). A return without a bill is valued at its batches'
 // prices with the half round-off and pays back its whole value. Refused
-// (runtime::AppError with the text to show, or db::SaveRefused), nothing written: a bill's
+// (db::SaveRefused with the text to show), nothing written: a bill's
 // stay with its final bill made, a price or value that is not the stored one, amounts
 // beyond Money's range, quantities beyond MaxUnits. Returns the number.
 qint32 Save_NewReturn(SalesReturn& salesReturn);
@@ -106,7 +106,7 @@ qint32 Save_NewReturn(SalesReturn& salesReturn);
 bool Update_Return(SalesReturn& salesReturn);
 
 // Removes the return with its lines and voucher and takes its units out of the batches
-// again (db::SaveRefused when a batch no longer holds them; AppError on a stay whose final
+// again (db::SaveRefused when a batch no longer holds them, and on a stay whose final
 // bill is made, or when the bill's later returns were settled counting on this one).
 // False when it is not there.
 bool Delete_Return(qint32 returnNo, qint16 yearCode);

@@ -20,8 +20,11 @@
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -217,6 +220,7 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
         fnCalcNet();
     });
     txtItemName->installEventFilter(this);
+    Txt_Pat_Name->installEventFilter(this);
     fnCalcNet();
 }
 
@@ -381,13 +385,8 @@ void frmSalesRet::btnSave_Click() {
         }
         r.returnValue = a->net;
         const std::optional<masters::SaveResult> saved =
-            masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"), [&] {
-                try {
-                    return masters::SaveResult::saved(Save_NewReturn(r));
-                } catch (const AppError& e) {
-                    return masters::SaveResult::refused({e.description()});
-                }
-            });
+            masters::runSave(*this, FormName, QStringLiteral("btnSave_Click"),
+                             [&] { return masters::SaveResult::saved(Save_NewReturn(r)); });
         if (!saved || !saved->isSaved())
             return;
         currentReturnNo_ = saved->number();
@@ -425,11 +424,6 @@ void frmSalesRet::btnDelete_Click() {
             }
         } catch (const db::SaveRefused& e) {
             Messages::show(e.text(), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        } catch (const AppError& e) {
-            if (e.number() != AppError::InvalidCall)
-                throw;
-            Messages::show(e.description(), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
         Record_Action(FormName, RightDelete, 0);
@@ -691,7 +685,23 @@ bool frmSalesRet::eventFilter(QObject* watched, QEvent* event) {
         lstDrugs->show();
         FetchDrugList(txtItemName->text());
     }
+    if (event->type() == QEvent::FocusOut && watched == Txt_Pat_Name)
+        Txt_Pat_Name_Validate(static_cast<QFocusEvent*>(event)->reason());
     return ui::Form::eventFilter(watched, event);
+}
+
+void frmSalesRet::Txt_Pat_Name_Validate(Qt::FocusReason reason) {
+    // Only the user's own move out of the box is checked (a key, or a click into another
+    // box), not the form's moves, a window taking the focus or a command button.
+    const bool clickedBox =
+        reason == Qt::MouseFocusReason && !qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    const bool leaving = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || clickedBox;
+    if (!leaving || !Txt_Pat_Name->isEnabled() || !Txt_Pat_Name->text().trimmed().isEmpty())
+        return;
+    log(QStringLiteral("Txt_Pat_Name_Validate"), [&] {
+        Messages::show(QStringLiteral("Enter patient name"), loginContext().MsgTitle, Messages::Icon::Information);
+        Txt_Pat_Name->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 }  // namespace tervian::pharma

@@ -40,6 +40,8 @@ public slots:
 protected:
     bool previewKey(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Leaving the patient's name blank is refused with "Enter patient name", the focus kept.
+    void Txt_Pat_Name_Validate(Qt::FocusReason reason);
     void showEvent(QShowEvent* event) override;
 
 private:

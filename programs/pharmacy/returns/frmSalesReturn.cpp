@@ -399,12 +399,12 @@ bool frmSalesReturn::saveChecks() {
 
 masters::SaveResult frmSalesReturn::saveDocument(qint32) {
     SalesReturn r = returnOnForm();
-    return unlessRefused<AppError, db::SaveRefused>([&] { return SaveResult::saved(Save_NewReturn(r)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewReturn(r)); });
 }
 
 masters::SaveResult frmSalesReturn::updateDocument(qint32) {
     SalesReturn r = returnOnForm();
-    return unlessRefused<AppError, db::SaveRefused>([&] { return SaveResult::savedIf(Update_Return(r)); });
+    return unlessRefused<db::SaveRefused>([&] { return SaveResult::savedIf(Update_Return(r)); });
 }
 
 bool frmSalesReturn::confirmDelete() {
@@ -417,7 +417,7 @@ bool frmSalesReturn::confirmDelete() {
 }
 
 masters::SaveResult frmSalesReturn::deleteDocument(qint32 number) {
-    return unlessRefused<InvalidCallRefusal, db::SaveRefused>(
+    return unlessRefused<db::SaveRefused>(
         [&] { return SaveResult::savedIf(Delete_Return(number, returnYear_)); });
 }
 

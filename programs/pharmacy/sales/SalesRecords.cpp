@@ -144,14 +144,108 @@ void checkRange(const PharmaSale& sale) {
         refuseDocument(Money::totalTooLargeMessage());
 }
 
+// A line's batch as its stock row, its drug and the drug's tax stand under the save's
+// batch lock.
+struct BatchFacts {
+    qint32 itemCode = 0;
+    QString drug, batch;
+    Money mrp, vat;
+    QDate expiryDate;
+};
+
+// The read of the batches' facts, sent after their lock.
+db::Database::Statement batchFactsRead(const std::set<qint32>& stockCodes) {
+    QStringList marks;
+    QVariantList codes;
+    for (const qint32 code : stockCodes) {
+        marks << QStringLiteral("?");
+        codes << code;
+    }
+    return {QStringLiteral("SELECT s.StockCode, s.Itemcode, i.Itemname, s.Batch, s.MRP, s.Expirydate, t.TaxPercentage "
+                           "FROM Phtr_Stock s LEFT JOIN Phma_Item i ON i.Itemcode = s.Itemcode LEFT JOIN Phma_Tax t "
+                           "ON t.Taxcode = i.Taxcode WHERE s.StockCode IN (%1)")
+                .arg(marks.join(QStringLiteral(", "))),
+            codes};
+}
+
+std::map<qint32, BatchFacts> batchFactsOf(QSqlQuery& rows) {
+    std::map<qint32, BatchFacts> facts;
+    while (rows.next()) {
+        BatchFacts& b = facts[rows.value(0).toInt()];
+        b.itemCode = rows.value(1).toInt();
+        b.drug = textOf(rows.value(2));
+        b.batch = textOf(rows.value(3));
+        b.mrp = Money::fromStored(rows.value(4), QStringLiteral("Phtr_Stock.MRP"));
+        b.expiryDate = rows.value(5).toDate();
+        b.vat = drugVatRate(rows.value(6));
+    }
+    rows.finish();
+    return facts;
+}
+
+std::map<qint32, BatchFacts> readBatchFacts(const std::set<qint32>& stockCodes) {
+    if (stockCodes.empty())
+        return {};
+    const db::Database::Statement read = batchFactsRead(stockCodes);
+    QSqlQuery rows = dbConn().exec(read.sql, read.values);
+    return batchFactsOf(rows);
+}
+
+// A line as the bill stored it, which a change may keep though its batch row moved on
+// since (a purchase into the batch at a new price, the batch expired).
+bool storedAsIs(const SaleLine& line, const std::vector<SaleLine>& storedLines) {
+    return std::any_of(storedLines.begin(), storedLines.end(), [&](const SaleLine& s) {
+        return s.stockCode == line.stockCode && s.itemCode == line.itemCode && s.batch.trimmed() == line.batch.trimmed() &&
+               s.mrp == line.mrp && s.vat == line.vat && s.expiryDate == line.expiryDate;
+    });
+}
+
+// The lines' drug, batch, expiry, M.R.P and VAT as their rows hold them, under the
+// batches' lock: a row gone, or one that no longer is what the line shows, refuses the
+// bill, as does a new line of an expired batch; the drug's name and the batch's text
+// stored are the row's.
+void takeBatchFacts(std::vector<SaleLine>& lines, const std::map<qint32, BatchFacts>& rows,
+                    const std::vector<SaleLine>& storedLines = {}) {
+    const QDate today = QDate::currentDate();
+    for (SaleLine& line : lines) {
+        const QString drug = line.itemName.isEmpty() ? QString::number(line.itemCode) : line.itemName;
+        const auto row = rows.find(line.stockCode);
+        if (row == rows.end())
+            refuseDocument(SaleTexts::batchRemoved(drug, line.batch.trimmed()));
+        const BatchFacts& b = row->second;
+        if (storedAsIs(line, storedLines))
+            continue;
+        if (b.itemCode != line.itemCode || b.batch.trimmed() != line.batch.trimmed() || b.mrp != line.mrp ||
+            b.expiryDate != line.expiryDate || b.vat != line.vat)
+            refuseDocument(SaleTexts::batchChanged(drug, line.batch.trimmed()));
+        if (b.expiryDate.isValid() && b.expiryDate < today)
+            refuseDocument(SaleTexts::batchExpired(drug, line.batch.trimmed(), b.expiryDate));
+        line.itemName = b.drug;
+        line.batch = b.batch;
+    }
+}
+
+// The discount of the bill's type and entry: a rate of the total for "%", the amount
+// entered for "Rs."; nothing for another type, or for no type with an entry.
+std::optional<Money> discountOf(const PharmaSale& sale) {
+    const QString mode = sale.disType.trimmed();
+    if (mode == QLatin1String("%"))
+        return percentOf(sale.totalAmt, sale.disPrcnt);
+    if (mode == QLatin1String("Rs."))
+        return sale.disPrcnt;
+    if (mode.isEmpty() && sale.disPrcnt.isZero())
+        return Money();
+    return std::nullopt;
+}
+
 // Refuses values no window lets through, which the voucher and the bill's readers could
 // not stand on: a line not above zero or whose amount is not its price times its units, a
 // total that is not its lines', a discount below zero or taking the whole total, a net that
 // is not the total less the discount, and a received or due amount below zero or not
 // making up the net. Called once the amounts are known to lie in their range.
-void checkValues(const PharmaSale& sale) {
+void checkValues(PharmaSale& sale) {
     std::vector<Money> amounts;
-    for (const SaleLine& line : sale.lines) {
+    for (SaleLine& line : sale.lines) {
         const QString drug = line.itemName.isEmpty() ? QString::number(line.itemCode) : line.itemName;
         if (line.mrp <= Money())
             refuseDocument(SaleTexts::mrpNotAboveZero(drug, line.batch.trimmed()));
@@ -159,6 +253,7 @@ void checkValues(const PharmaSale& sale) {
             refuseDocument(SaleTexts::vatBelowZero(drug, line.batch.trimmed()));
         if (lineAmountOf(line.mrp, line.qty) != line.amount)
             refuseDocument(SaleTexts::amountNotOfPrice(drug, line.batch.trimmed()));
+        line.vatAmount = vatOf(line.amount, line.vat);
         amounts.push_back(line.amount);
     }
     if (Money::sum(amounts) != sale.totalAmt)
@@ -166,7 +261,7 @@ void checkValues(const PharmaSale& sale) {
     const bool percent = sale.disType.trimmed() == QLatin1String("%");
     if (sale.discountAmount < Money() || sale.disPrcnt < Money() ||
         (sale.discountAmount > Money() && sale.discountAmount >= sale.totalAmt) ||
-        (percent && sale.disPrcnt >= Money::fromPaise(10000)))
+        (percent && sale.disPrcnt >= Money::fromPaise(10000)) || discountOf(sale) != sale.discountAmount)
         refuseDocument(SaleTexts::InvalidDiscount);
     if (sale.netAmt != roundToUnit(sale.totalAmt - sale.discountAmount))
         refuseDocument(SaleTexts::NetNotOfTotal);
@@ -183,10 +278,10 @@ void checkSale(PharmaSale& sale) {
     checkRange(sale);
     const QString why = saleRefusal(sale);
     if (!why.isEmpty())
-        throw AppError(AppError::InvalidCall, why);
+        refuseDocument(why);
     for (const SaleLine& line : sale.lines)
         if (line.qty <= 0)
-            throw AppError(AppError::InvalidCall, QStringLiteral(" Enter drugs"));
+            refuseDocument(QStringLiteral(" Enter drugs"));
     checkValues(sale);
     const bool typed = sale.patientType.trimmed() == QLatin1String("IP") || sale.patientType.trimmed() == QLatin1String("OP");
     if (!typed) {
@@ -322,6 +417,25 @@ QString SaleTexts::belowReceived(Money received, Money returned) {
         .arg(received.toString(), returned.toString());
 }
 
+QString SaleTexts::batchRemoved(const QString& drug, const QString& batch) {
+    return QStringLiteral("%1 batch %2 was removed from the stock meanwhile: take it off the bill").arg(drug, batch);
+}
+
+QString SaleTexts::batchChanged(const QString& drug, const QString& batch) {
+    return QStringLiteral("%1 batch %2 changed meanwhile: pick it again").arg(drug, batch);
+}
+
+QString SaleTexts::batchExpired(const QString& drug, const QString& batch, const QDate& expiry) {
+    return QStringLiteral("%1 batch %2 expired on %3: take it off the bill")
+        .arg(drug, batch, expiry.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+Money drugVatRate(const QVariant& taxPercentage) {
+    return taxPercentage.isValid() && !taxPercentage.isNull()
+               ? Money::fromStored(taxPercentage, QStringLiteral("Phma_Tax.TaxPercentage"))
+               : Money::fromPaise(1250);
+}
+
 Money roundToUnit(Money amount) { return amount.rounded(db::RupeeHalfToEven); }
 
 std::optional<SaleAmounts> workOutAmounts(Money total, const QString& disType, Money entry, bool cash,
@@ -425,9 +539,13 @@ PostedVoucher saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qi
     sale.vchNo = 0;
     const std::map<qint32, qint64> units = unitsByBatch(sale.lines);
     // The lines' table with the next line code, then the bill's batches, in one round trip.
+    // The batches' rows are read under their lock in the same round trip.
     std::vector<QSqlQuery> held;
-    const qint32 firstLine = Get_MaxNo({}, Lines, QStringLiteral("SalesDtlCode"), WholeTable,
-                                       StockRecords::batchLock(unit, batchesOf({}, sale.lines)), held);
+    const std::set<qint32> batches = batchesOf({}, sale.lines);
+    std::vector<db::Database::Statement> locked = StockRecords::batchLock(unit, batches);
+    locked.push_back(batchFactsRead(batches));
+    const qint32 firstLine = Get_MaxNo({}, Lines, QStringLiteral("SalesDtlCode"), WholeTable, locked, held);
+    takeBatchFacts(sale.lines, batchFactsOf(held.back()));
     // Under the locks, what follows goes to the server in one batch: the bill's row, its
     // lines, each batch's free units read and its units taken, the bill's holds dropped.
     // A batch found short refuses the bill once the batch has run, which rolls it back.
@@ -498,6 +616,9 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
     unit.lockTable(Lines);
     const std::map<qint32, qint64> sold = storedUnits(sale.salesCode, sale.yearCode);
     lockBatchesOf(sold, sale.lines);
+    // The lines as stored, before they are replaced: what the change keeps of them stands.
+    const std::optional<PharmaSale> before = Load_Sale(sale.salesCode, sale.yearCode);
+    takeBatchFacts(sale.lines, readBatchFacts(batchesOf({}, sale.lines)), before ? before->lines : std::vector<SaleLine>{});
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesDtl WHERE ") + BillKey, {sale.salesCode, sale.yearCode, ctx.CompanyCode});
     insertLines(sale);
     moveStock(sold, sale.lines, reservationNo);

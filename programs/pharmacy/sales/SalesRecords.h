@@ -66,7 +66,16 @@ inline const QString NetNotOfTotal =
 inline const QString TenderMismatch = QStringLiteral("Difference in tendered amt and total amt ");
 // "PARACETAMOL 500 batch P1 is returned at 10.00: the bill cannot sell it at another M.R.P"
 QString returnedAtPrice(const QString& drug, const QString& batch, db::Money mrp);
+// What the save finds on a line's batch row under its lock: the row gone, its drug,
+// batch, expiry, M.R.P or its drug's VAT no longer what the line shows, the batch
+// expired.
+QString batchRemoved(const QString& drug, const QString& batch);
+QString batchChanged(const QString& drug, const QString& batch);
+QString batchExpired(const QString& drug, const QString& batch, const QDate& expiry);
 }  // namespace SaleTexts
+
+// The VAT rate of a drug from its tax row's percentage: 12.5 for a drug without one.
+db::Money drugVatRate(const QVariant& taxPercentage);
 
 // The amounts of a bill worked out from its total, its discount and the tender.
 struct SaleAmounts {
@@ -124,10 +133,19 @@ QString newSaleStatement();
 void addSaleLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows);
 QString releaseHoldsStatement();
 
+// A new bill and a changed one take from the caller the batches picked, their units, the
+// patient, the discount entered and the tender; each line's drug, batch, expiry, M.R.P
+// and VAT are read from its batch row under the batch's lock (a changed bill's lines as
+// stored stand as they are) and compared with the line: a line that differs is refused
+// (SaleTexts::batchChanged), one whose row is gone too (SaleTexts::batchRemoved), and a
+// new line of an expired batch. Each line's VAT amount is worked out from its amount and
+// VAT; the discount (of the type "Rs.", "%" or none) and the net are worked out again and
+// compared.
+
 // Writes a changed bill back with its lines and stock (the stored lines put back, the
 // new ones taken) and then its voucher; when its payer changed (its type or stay), the
 // vouchers of its returns that paid back are posted again to the new payer. False when
-// the bill is no longer there. Refused (runtime::AppError, nothing written) when the bill
+// the bill is no longer there. Refused (db::SaveRefused, nothing written) when the bill
 // would sell less of a batch and drug than its returns took back or at another M.R.P,
 // come to less than was received and returned on it, or keep less paid than its returns
 // paid back.

@@ -22,6 +22,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Rights.h"
+#include "shared/masters/AmountText.h"
 #include "shared/masters/OnecolSearch.h"
 
 #include <QComboBox>
@@ -96,8 +97,7 @@ Money vatRateOf(qint32 itemCode) {
     const QVariant rate = dbConn().readValue(QStringLiteral("SELECT t.TaxPercentage FROM Phma_Item i JOIN Phma_Tax t ON "
                                                          "t.Taxcode = i.Taxcode WHERE i.Itemcode = ?"),
                                           {itemCode});
-    return rate.isValid() && !rate.isNull() ? Money::fromStored(rate, QStringLiteral("Phma_Tax.TaxPercentage"))
-                                            : Money::fromPaise(1250);
+    return drugVatRate(rate);
 }
 
 QString locationOf(qint32 itemCode) {
@@ -290,6 +290,8 @@ frmSales::frmSales(QWidget* parent)
     textBill_ = addTextBillCommands(*this, *commands, FormName, [this] {
         return ShownBill{documentNo(), BillYearCode ? BillYearCode : loginContext().YearCode};
     });
+    // The text bill prints a stored bill: its buttons wait for one to be shown.
+    enableTextBill(false);
 
     lblBilldeleted = new QLabel(QStringLiteral("Bill already Cancelled / Deleted"), this);
     lblBilldeleted->setObjectName(QStringLiteral("lblBilldeleted"));
@@ -342,7 +344,9 @@ frmSales::frmSales(QWidget* parent)
     connect(cboType, &QComboBox::currentIndexChanged, this, [this] {
         tendered_.reset();
         fnCalcNet(false);
+        tenderTabStop();
     });
+    tenderTabStop();
     connect(Txt_Ten_Amt, &QLineEdit::editingFinished, this, [this] {
         const std::optional<Money> tender = ui::readAmountBox(*Txt_Ten_Amt).amount;
         if (!tender)
@@ -811,7 +815,7 @@ bool frmSales::fnCalcNet(bool tellInvalid) {
         }
         return false;
     }
-    Txt_Dis->setText(a->discount.toString());
+    Txt_Dis->setText(masters::plainAmountText(a->discount));
     showAmounts(*a);
     return true;
 }
@@ -868,7 +872,9 @@ void frmSales::showAmounts(const SaleAmounts& a) {
     Txt_Tot_Amt->setText(a.totalAfterDiscount.toString());
     Txt_Net->setText(a.net.toString());
     Txt_Ten_Amt->setText(a.tendered.toString());
-    Txt_Recd_Amt->setText(a.received.toString());
+    // A short tender is received as the plain number handed over.
+    const bool shortTender = cboType->currentText() == QLatin1String("Cash") && a.due > Money();
+    Txt_Recd_Amt->setText(shortTender ? masters::plainAmountText(a.received) : a.received.toString());
     Txt_Due->setText(a.due.toString());
     Txt_Tot_Figure->setText(a.change.toString());
 }
@@ -969,7 +975,7 @@ masters::SaveResult frmSales::deleteDocument(qint32 number) {
 // The refusals of the records code (its own checks, the stock, a closed stay), told under
 // the caption after the rollback.
 masters::SaveResult frmSales::unlessRefusedSale(const std::function<SaveResult()>& save) {
-    return unlessRefused<InvalidCallRefusal, db::SaveRefused>(save, {.title = Notice::Title::Caption});
+    return unlessRefused<db::SaveRefused>(save, {.title = Notice::Title::Caption});
 }
 
 // A saved or changed bill is told under the caption.
@@ -987,8 +993,19 @@ void frmSales::tmpStockCancel() {
     held_.clear();
 }
 
+void frmSales::tenderTabStop() {
+    // A credit bill takes no tender: Tab passes it by, a click still reaches it.
+    Txt_Ten_Amt->setFocusPolicy(cboType->currentText() == QLatin1String("Cash") ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void frmSales::enableTextBill(bool shown) {
+    textBill_.cmdTextBill->setEnabled(shown);
+    textBill_.cmdPrint->setEnabled(shown);
+}
+
 void frmSales::clearDocument() {
     log(QStringLiteral("btnNew_Click"), [&] {
+        enableTextBill(false);
         tmpStockCancel();
         Spr_SBill->resetRows(0);
         storedUnits_.clear();
@@ -1044,6 +1061,7 @@ void frmSales::showSale(qint32 salesCode, qint16 yearCode) {
         Txt_Due->setText(sale->dueAmt.toString());
         Txt_Tot_Amt->setText((sale->totalAmt - sale->discountAmount).toString());
         showDocument(sale->salesCode);
+        enableTextBill(true);
     });
 }
 

@@ -72,6 +72,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "&Preview" and "PRINT" of the text bill, enabled while a stored bill is shown.
+    void enableTextBill(bool shown);
+    // The tender's tab stop: on for a cash bill, off for a credit one.
+    void tenderTabStop();
     void chooseDrug();
     void quantityEntered();
     void pickBatch();

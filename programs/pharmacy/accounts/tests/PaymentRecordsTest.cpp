@@ -98,7 +98,8 @@ TEST_F(PaymentRecordsTest, CashAndChequeVouchersBalance) {
     const Case cases[] = {
         {PayMode::Cash, Bank, 0, "8", "Supplier Payment entry : JUNE BILLS Payment entry # %1"},
         {PayMode::Cheque, Bank, 0, "60", "Supplier Payment entry : Cheque/DD 445566 JUNE BILLS Payment entry # %1"},
-        {PayMode::Cheque, NoLedgerBank, 61, "61", "Supplier Payment entry : Cheque/DD 445566 JUNE BILLS Payment entry # %1"},
+        // A bank without a ledger of its own: the accounts' bank ledger, whatever the caller names.
+        {PayMode::Cheque, NoLedgerBank, 61, "60", "Supplier Payment entry : Cheque/DD 445566 JUNE BILLS Payment entry # %1"},
     };
     qint32 expected = 0;
     for (const Case& c : cases) {
@@ -134,8 +135,7 @@ TEST_F(PaymentRecordsTest, RefusedPaymentsWriteNothing) {
                           Case{"10", Supplier, PayMode::Cheque, 0, "Invalid bank details"},
                           // Removed at another counter after they were picked.
                           Case{"10", 99, PayMode::Cash, 0, "Invalid supplier"},
-                          Case{"10", Supplier, PayMode::Cheque, 99, "Invalid bank details"},
-                          Case{"10", Supplier, PayMode::Cheque, NoLedgerBank, "The bank has no ledger account, Please check"}}) {
+                          Case{"10", Supplier, PayMode::Cheque, 99, "Invalid bank details"}}) {
         SupplierPayment p = paying({{"D-5", c.amount}}, c.mode, c.bank);
         p.supplierCode = c.supplier;
         try {

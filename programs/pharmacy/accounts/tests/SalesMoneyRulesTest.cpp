@@ -8,6 +8,7 @@
 #include "programs/pharmacy/returns/ReturnWithoutBill.h"
 #include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
+#include "programs/pharmacy/tests/SalesDocumentsFixture.h"
 #include "runtime/Errors.h"
 #include "shared/accounts/StayAccount.h"
 #include "testing/TestMain.h"
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace tervian;
 using namespace tervian::pharma;
@@ -31,8 +33,7 @@ protected:
         SalesTest::SetUp();
         if (IsSkipped())
             return;
-        p1 = batch(Paracetamol, "P1", 100);
-        c1 = batch(Cough, "C1", 50, "40.00");
+        std::tie(p1, c1) = paraAndSyrup();
     }
 
     // The text of a save's refusal; empty when it went through.
@@ -47,18 +48,6 @@ protected:
         return {};
     }
 
-    PharmaSale saved(PharmaSale s) {
-        Save_NewSale(s, 0);
-        return s;
-    }
-    // A credit bill of the lines, all of it due.
-    PharmaSale creditBill(std::vector<SaleLine> lines, Money discount = {}) {
-        PharmaSale s = cashBill(std::move(lines), discount);
-        s.salesType = QStringLiteral("Credit");
-        s.dueAmt = s.netAmt;
-        s.amountReceived = Money();
-        return s;
-    }
     // The stay's credit bill of 10 of P1, all 100.00 due.
     PharmaSale stayCreditBill() {
         PharmaSale stay = inPatientBill(p1, 10);
@@ -368,16 +357,7 @@ TEST_F(SalesMoneyRulesTest, AReturnIsValuedFromWhatIsStored) {
 
     SalesReturn walkIn;
     walkIn.remarks = QStringLiteral("WALK IN");
-    ReturnLine l;
-    l.sno = 1;
-    const SaleLine sold = line(p1, 1);
-    l.itemCode = sold.itemCode;
-    l.batch = sold.batch;
-    l.expiryDate = sold.expiryDate;
-    l.mrp = sold.mrp;
-    l.returnQty = 1;
-    l.stockCode = p1;
-    walkIn.lines = {l};
+    walkIn.lines = {pharma::testing::returnedLine(line(p1, 1))};
     walkIn.returnValue = rupees("500.00");
     EXPECT_EQ(refusalOf([&] { Save_NewReturn(walkIn); }), ReturnTexts::valueShouldBe(rupees("10.00")));
     walkIn.lines[0].mrp = rupees("500.00");
@@ -439,12 +419,11 @@ TEST_F(SalesMoneyRulesTest, ABillCannotRepriceWhatWasReturned) {
     cheaper.totalAmt = cheaper.netAmt = cheaper.amountReceived = rupees("45.00");
     EXPECT_EQ(refusalOf([&] { Update_Sale(cheaper, 0); }),
               SaleTexts::returnedAtPrice("PARACETAMOL 500", "P1", rupees("10.00")));
-    // The line not returned may change its price.
+    // The line not returned may change.
     PharmaSale other = *Load_Sale(bill.salesCode, 24);
-    other.lines[1].mrp = rupees("35.00");
-    other.lines[1].amount = rupees("35.00");
-    other.lines[1].vatAmount = vatOf(other.lines[1].amount, other.lines[1].vat);
-    other.totalAmt = other.netAmt = other.amountReceived = rupees("85.00");
+    other.lines[1].qty = 2;
+    other.lines[1].amount = rupees("80.00");
+    other.totalAmt = other.netAmt = other.amountReceived = rupees("130.00");
     EXPECT_EQ(refusalOf([&] { Update_Sale(other, 0); }), "");
 }
 

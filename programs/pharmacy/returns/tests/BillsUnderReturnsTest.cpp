@@ -46,14 +46,6 @@ protected:
         Save_NewReturn(back);
         return back;
     }
-    // A credit bill of the lines, all of it due.
-    PharmaSale creditBill(std::vector<SaleLine> lines) {
-        PharmaSale s = cashBill(std::move(lines));
-        s.salesType = "Credit";
-        s.dueAmt = s.netAmt;
-        s.amountReceived = Money();
-        return s;
-    }
 };
 
 // Used to store the change: the batch then held more units than it ever received, and

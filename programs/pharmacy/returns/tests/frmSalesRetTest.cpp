@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -203,6 +205,44 @@ TEST_F(frmSalesRetTest, ABlankPatientNameIsAskedForAndNothingSaved) {
     EXPECT_EQ(driver->focused()->objectName(), "Txt_Pat_Name");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_SalesReturnMaster"), 0);
     EXPECT_EQ(stock(p1), 15);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving the patient's name blank by a key or a click into another box is refused at
+// once and the focus kept there; a name, or a command button, leaves it.
+TEST_F(frmSalesRetTest, LeavingABlankPatientNameIsRefusedAndKeepsTheFocus) {
+    TERVIAN_REQUIRE_ENGINE();
+    driver->click("btnNew");
+    const struct {
+        const char* name;
+        const char* typed;
+        std::function<void()> leave;
+        bool refused;
+    } cases[] = {
+        {"Tab from blanks", "   ", [&] { driver->press(Qt::Key_Tab); }, true},
+        {"Enter from nothing", "", [&] { driver->press(Qt::Key_Return); }, true},
+        {"a click into the drug's name", "",
+         [&] { QTest::mouseClick(&driver->find<QLineEdit>("txtItemName"), Qt::LeftButton); }, true},
+        {"Tab from a name", "ASHA", [&] { driver->press(Qt::Key_Tab); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->type("Txt_Pat_Name", c.typed);
+        messages.clear();
+        c.leave();
+        QApplication::processEvents();
+        if (c.refused) {
+            EXPECT_EQ(messages.texts(), QStringList{"Enter patient name"});
+            EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Information);
+            EXPECT_EQ(driver->focused()->objectName(), "Txt_Pat_Name");
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty());
+            EXPECT_NE(driver->focused()->objectName(), "Txt_Pat_Name");
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 namespace tervian::pharma::testing {
 
@@ -67,6 +68,12 @@ protected:
                                        {item, number, qty, rupees(mrp).toVariant(), expiry}, "StockCode")
             .toInt();
     }
+    // The two batches the bills of many tests sell: P1 (100 at 10.00) and the syrup's C1
+    // (50 at 40.00); their StockCodes.
+    std::pair<qint32, qint32> paraAndSyrup() {
+        const qint32 para = batch(Paracetamol, "P1", 100);
+        return {para, batch(Cough, "C1", 50, "40.00")};
+    }
     int stock(qint32 stockCode) {
         return db().scalar("SELECT Qty FROM Phtr_Stock WHERE StockCode = ?", {stockCode}).toInt();
     }
@@ -74,7 +81,9 @@ protected:
 
     // A line of the batch: quantity times its MRP.
     SaleLine line(qint32 stockCode, qint64 qty) {
-        QSqlQuery b = db().exec("SELECT Itemcode, Batch, MRP, Expirydate FROM Phtr_Stock WHERE StockCode = ?",
+        QSqlQuery b = db().exec("SELECT s.Itemcode, s.Batch, s.MRP, s.Expirydate, t.TaxPercentage FROM Phtr_Stock s "
+                                "LEFT JOIN Phma_Item i ON i.Itemcode = s.Itemcode LEFT JOIN Phma_Tax t ON "
+                                "t.Taxcode = i.Taxcode WHERE s.StockCode = ?",
                                 {stockCode});
         b.next();
         SaleLine l;
@@ -83,7 +92,7 @@ protected:
         l.qty = qty;
         l.mrp = db::Money::fromVariant(b.value(2));
         l.amount = lineAmountOf(l.mrp, qty).value_or(db::Money());
-        l.vat = rupees("12.50");
+        l.vat = drugVatRate(b.value(4));
         l.vatAmount = vatOf(l.amount, l.vat);
         l.expiryDate = b.value(3).toDate();
         l.stockCode = stockCode;
@@ -103,6 +112,19 @@ protected:
         s.netAmt = a.net;
         s.amountReceived = a.received;
         s.dueAmt = a.due;
+        return s;
+    }
+    // The bill saved, with its number and year.
+    PharmaSale saved(PharmaSale s) {
+        Save_NewSale(s, 0);
+        return s;
+    }
+    // A credit bill of the lines, all of it due.
+    PharmaSale creditBill(std::vector<SaleLine> lines, db::Money discount = {}) {
+        PharmaSale s = cashBill(std::move(lines), discount);
+        s.salesType = QStringLiteral("Credit");
+        s.dueAmt = s.netAmt;
+        s.amountReceived = db::Money();
         return s;
     }
     // A paid bill of the stay's patient (ipNo) of units of the batch.

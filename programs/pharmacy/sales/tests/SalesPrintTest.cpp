@@ -110,9 +110,17 @@ TEST_F(SalesPrintTest, PreviewAndPrintFollowThePrintTypes) {
 }
 
 // "Text Bill" asks first and prints the layout with the expiry, recording its asking;
-// "PRINT" prints the one without at once; a new bill on the form has nothing to print.
+// "PRINT" prints the one without at once; both wait for a stored bill to be shown, and a
+// new bill on the form has nothing to print.
 TEST_F(SalesPrintTest, TheTextBillsGoToTheTextPrinter) {
     TERVIAN_REQUIRE_ENGINE();
+    {
+        frmSales opened;
+        for (const char* command : {"cmdTextBill", "cmdPrint"})
+            EXPECT_FALSE(opened.findChild<QPushButton*>(command)->isEnabled()) << command << " at opening";
+    }
+    for (const char* command : {"cmdTextBill", "cmdPrint"})
+        EXPECT_TRUE(driver->find<QPushButton>(command).isEnabled()) << command << " with a bill shown";
     messages.answer(Answer::No);
     driver->click("cmdTextBill");
     EXPECT_EQ(messages.texts(), QStringList{" Print bill "});
@@ -134,9 +142,12 @@ TEST_F(SalesPrintTest, TheTextBillsGoToTheTextPrinter) {
     EXPECT_FALSE(printed().contains("Exp."));
 
     driver->click("btnNew");
+    for (const char* command : {"cmdTextBill", "cmdPrint"})
+        EXPECT_FALSE(driver->find<QPushButton>(command).isEnabled()) << command << " at New";
     printer->clear();
     messages.clear();
-    driver->click("cmdPrint");
+    driver->focus("txtItemName");
+    driver->press(Qt::Key_F12);
     EXPECT_EQ(messages.texts(), QStringList{"Invalid bill no"});
     EXPECT_TRUE(printed().isEmpty());
 }

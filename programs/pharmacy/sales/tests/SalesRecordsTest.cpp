@@ -257,8 +257,8 @@ TEST_F(SalesRecordsTest, ANegativeOrOversizedAmountIsRefusedWhole) {
         try {
             Save_NewSale(bill, 0);
             ADD_FAILURE() << "stored";
-        } catch (const runtime::AppError& e) {
-            EXPECT_EQ(e.description(), c.refusal);
+        } catch (const db::SaveRefused& e) {
+            EXPECT_EQ(e.text(), c.refusal);
         }
         EXPECT_EQ(stock(a), 20);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);

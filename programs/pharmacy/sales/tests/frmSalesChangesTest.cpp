@@ -155,8 +155,8 @@ TEST_F(frmSalesChangesTest, ASaleBeyondTheRangesIsRefused) {
     const auto refusalOf = [](PharmaSale sale) {
         try {
             Save_NewSale(sale, 0);
-        } catch (const runtime::AppError& e) {
-            return e.description();
+        } catch (const db::SaveRefused& e) {
+            return e.text();
         }
         return QString();
     };

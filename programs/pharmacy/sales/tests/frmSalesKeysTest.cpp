@@ -75,7 +75,7 @@ TEST_F(frmSalesKeysTest, EndInTheGridGoesOnByTheDiscountOptionAndTheBillType) {
         driver->press(Qt::Key_End);
         EXPECT_EQ(focused(), c.goesTo);
         EXPECT_EQ(driver->text("Cbo_Dis"), "Rs.");
-        EXPECT_EQ(driver->text("Txt_Dis"), "0.00");
+        EXPECT_EQ(driver->text("Txt_Dis"), "0");
         EXPECT_EQ(driver->text("Txt_Net"), "30.00");
         driver.reset();
         form.reset();
@@ -95,7 +95,7 @@ TEST_F(frmSalesKeysTest, TheDiscountAndTenderLeadToSave) {
     EXPECT_EQ(driver->text("Txt_Dis_Per"), "");
     QTest::keyClicks(driver->focused(), "1a2-b");
     EXPECT_EQ(driver->text("Txt_Dis_Per"), "12") << "digits and the point only";
-    EXPECT_EQ(driver->text("Txt_Dis"), "12.00") << "worked at the key, before leaving";
+    EXPECT_EQ(driver->text("Txt_Dis"), "12") << "worked at the key, before leaving";
     EXPECT_EQ(driver->text("Txt_Net"), "18.00");
     QTest::keyClick(driver->focused(), Qt::Key_0);  // 120: the whole total and more
     EXPECT_EQ(driver->text("Txt_Dis_Per"), "") << "a discount beyond the total is wiped at its key";
@@ -189,6 +189,26 @@ TEST_F(frmSalesKeysTest, TheWindowShowsItsAmountsAndActiveLine) {
     driver->press(Qt::Key_Return);  // OLD, the earliest expiry, listed first
     ASSERT_EQ(messages.texts(), QStringList{"ItemExpired"});
     EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Critical);
+}
+
+}  // namespace
+
+namespace {
+
+// Tab from the discount goes to the tender of a cash bill; a credit bill takes none, so
+// Tab passes the tender by (a click still reaches it).
+TEST_F(frmSalesKeysTest, TabFromTheDiscountPassesTheTenderOfACreditBill) {
+    TERVIAN_REQUIRE_ENGINE();
+    billOfThirty(true);
+    for (const auto& [billType, goesTo] : {std::pair{"Cash", "Txt_Ten_Amt"}, std::pair{"Credit", "btnSave"},
+                                           std::pair{"Cash", "Txt_Ten_Amt"}}) {
+        SCOPED_TRACE(billType);
+        driver->find<QComboBox>("cboType").setCurrentText(billType);
+        driver->focus("Txt_Dis_Per");
+        QTest::keyClick(driver->focused(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), goesTo);
+    }
+    EXPECT_EQ(driver->find<QLineEdit>("Txt_Ten_Amt").focusPolicy(), Qt::StrongFocus);
 }
 
 }  // namespace

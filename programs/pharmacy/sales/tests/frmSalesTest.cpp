@@ -195,7 +195,7 @@ TEST_F(frmSalesTest, TheDiscountAndTenderOfACashBill) {
     driver->find<QComboBox>("Cbo_Dis").setCurrentText("%");
     driver->type("Txt_Dis_Per", "12.5");
     driver->focus("Txt_Ten_Amt");
-    EXPECT_EQ(driver->text("Txt_Dis"), "25.00");
+    EXPECT_EQ(driver->text("Txt_Dis"), "25") << "the discount as a plain number";
     EXPECT_EQ(driver->text("Txt_Net"), "175.00");
     driver->type("Txt_Ten_Amt", "200");
     driver->focus("Txt_Pat_Name");
@@ -204,7 +204,7 @@ TEST_F(frmSalesTest, TheDiscountAndTenderOfACashBill) {
     driver->type("Txt_Ten_Amt", "100");
     driver->focus("Txt_Pat_Name");
     EXPECT_EQ(driver->text("Txt_Due"), "75.00");
-    EXPECT_EQ(driver->text("Txt_Recd_Amt"), "100.00");
+    EXPECT_EQ(driver->text("Txt_Recd_Amt"), "100") << "a short tender received as the plain number";
 
     driver->type("Txt_Pat_Name", "RAVI");
     messages.answer(Answer::Ok);
@@ -301,7 +301,7 @@ TEST_F(frmSalesTest, ASavedBillIsShownChangedAndDeleted) {
     Save_NewSale(bill, 0);
     form->showSale(1, 24);
     EXPECT_EQ(form->salesMode(), "Edit");
-    EXPECT_EQ(lines(), QStringList{"P1 4 40.00 5.00"});
+    EXPECT_EQ(lines(), QStringList{"P1 4 40.00 2.00"});
     messages.answer(Answer::Yes);  // delete
     driver->click("btnDelete");
     EXPECT_TRUE(texts().contains("Do you want to delete|Pharmacy") || texts().contains("Do you want to delete|Sales"))
@@ -309,6 +309,45 @@ TEST_F(frmSalesTest, ASavedBillIsShownChangedAndDeleted) {
     EXPECT_EQ(stock(a), 10);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
     EXPECT_EQ(form->salesMode(), "New");
+}
+
+}  // namespace
+
+namespace {
+
+// The opening stock reprices or removes the batch while the bill holds its pick: the save
+// tells which, in the window's words, and stores nothing (it used to save the bill at the
+// old price, or tell the engine's refused reference as an unhandled error).
+TEST_F(frmSalesTest, ABatchRepricedOrRemovedWhileTheBillHoldsItIsToldAtTheSave) {
+    TERVIAN_REQUIRE_ENGINE();
+    const struct {
+        const char* change;
+        const char* sql;
+        const char* told;
+    } cases[] = {
+        {"repriced", "UPDATE Phtr_Stock SET MRP = 12 WHERE Batch = 'P1'",
+         "PARACETAMOL 500 batch P1 changed meanwhile: pick it again"},
+        {"removed", "DELETE FROM Phtr_Stock WHERE Batch = 'P1'",
+         "PARACETAMOL 500 batch P1 was removed from the stock meanwhile: take it off the bill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        db().exec("DELETE FROM tmp_stock");
+        db().exec("DELETE FROM Phtr_Stock");
+        batch(Paracetamol, "P1", 50, "10.00");
+        open();
+        ask("par", "3");
+        driver->press(Qt::Key_Return);
+        ASSERT_EQ(lines(), QStringList{"P1 3 30.00 1.50"});
+        driver->type("Txt_Pat_Name", "RAVI");
+        db().exec(QString::fromLatin1(c.sql));
+        messages.clear();
+        driver->press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts().value(0), c.told);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
+        driver.reset();
+        form.reset();
+    }
 }
 
 }  // namespace
