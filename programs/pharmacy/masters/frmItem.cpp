@@ -167,10 +167,10 @@ void frmItem::buildOwnFields(ui::FieldRows& fields) {
 void frmItem::quickAdd(ui::LookupField& field) {
     // The table and column come from the field's declaration, never from what is typed.
     const QString newest = QStringLiteral("SELECT MAX(%1) FROM %2").arg(field.spec().codeColumn, field.spec().table);
-    const qint64 before = runtime::dbConn().scalar(newest).toLongLong();
+    const qint64 before = runtime::dbConn().readValue(newest).toLongLong();
     if (!field.openMaster())
         return;
-    const QVariant added = runtime::dbConn().scalar(newest);
+    const QVariant added = runtime::dbConn().readValue(newest);
     if (added.toLongLong() <= before || !field.showCode(added))
         return;
     if (&field == type_)
@@ -288,7 +288,7 @@ masters::MasterForm::CheckResult frmItem::ownChecks() {
         const ui::LookupSpec& spec = pick.field->spec();
         if (pick.field->code() == 0 ||
             runtime::dbConn()
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(spec.table, spec.codeColumn),
+                    .readValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(spec.table, spec.codeColumn),
                             {pick.field->code()})
                     .toInt() == 0) {
             failCheck(QString::fromLatin1(pick.invalid), box);
