@@ -417,6 +417,7 @@ bool frmImagingResult::FetchResultEntry(qint32 entryNo) {
     if (!r)
         return false;
     showReport(*r);
+    shownStamp_ = r->shownStamp;
     return true;
 }
 
@@ -460,6 +461,8 @@ ImagingReport frmImagingResult::reportOnForm() const {
     r.testCode = numberIn(txtTestCode);
     r.invoiceLineNo = numberIn(txtInvoiceLineNo);
     r.sampleNo = numberIn(txtsampleNo);
+    if (r.entryNo > 0)
+        r.shownStamp = shownStamp_;
     for (int row = 0; row < sprDetails->rowCount(); ++row)
         r.paragraphs.append({cell(row, ColSno).toInt(), cell(row, ColHeader), cell(row, ColDefault), cell(row, ColText)});
     return r;

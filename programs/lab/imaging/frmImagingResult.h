@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "programs/lab/imaging/ImagingResults.h"
 #include "programs/lab/vocabulary/LabEntryForm.h"
 
@@ -101,6 +103,7 @@ private:
     qint32 entryNo_ = 0;
     qint16 invoiceYear_ = 0;
     QString textAtFocus_;
+    std::optional<QString> shownStamp_;  // what the saved report shown held when it was read
     int currentRow_ = 0;
     bool gridLeft_ = false;
     bool askingForF8_ = false;

@@ -396,6 +396,15 @@ bool updateInvoice(Invoice& inv) {
     const Money dueBeforeDues = beforeDues - ownReceived;
     if (ownReceived < Money())
         throw db::SaveRefused(InvoiceMessages::receivedBelowDues(work.duepayment), QStringLiteral("txtRecdAmt"));
+    // What the invoice's outside laboratory paid is among its received amount: an edit
+    // keeps at least that much received, so taking its payment back never leaves less
+    // than nothing received at the invoice.
+    const Money outsidePaid = Money::fromVariant(db.scalar(
+        QStringLiteral("SELECT COALESCE(SUM(Amountpaid), 0) FROM Lab_PaymentDetail WHERE Invoiceno = ? "
+                       "AND RefLabInvoiceYearCode = ? AND Companycode = ?"),
+        {QString::number(work.InvoiceNo), ctx.YearCode, ctx.CompanyCode}));
+    if (ownReceived < outsidePaid)
+        throw db::SaveRefused(InvoiceMessages::receivedBelowOutsideLab(outsidePaid), QStringLiteral("txtRecdAmt"));
     if (ownConcession < Money())
         throw db::SaveRefused(InvoiceMessages::concessionBelowDues(work.dueconcession), QStringLiteral("txtconcession"));
     if (dueBeforeDues - held->dueconcession - held->duepayment < Money()) {

@@ -137,6 +137,10 @@ inline QString receivedBelowDues(db::Money dues) {
     return QStringLiteral("Received Amount must not be less than what the due collections received (%1)")
         .arg(dues.toString());
 }
+inline QString receivedBelowOutsideLab(db::Money paid) {
+    return QStringLiteral("Received Amount must not be less than what the outside laboratory paid (%1)")
+        .arg(paid.toString());
+}
 inline QString concessionBelowDues(db::Money dues) {
     return QStringLiteral("Concession must not be less than the concessions of the due collections (%1)")
         .arg(dues.toString());

@@ -444,17 +444,29 @@ void frmLabPayment::btnSave_Click() {
 void frmLabPayment::btnDelete_Click() {
     if (refused(4))
         return;
-    Handle(FormName, QStringLiteral("btnDelete_Click"), OnFailure::Tell, [this] {
-        if (Messages::show(QStringLiteral("Do you want to delete"), title(), Messages::Icon::Question,
-                           Messages::Buttons::YesNo, Messages::Answer::No)
-            == Messages::Answer::Yes) {
-            deletePayment(paymentNo_, paymentId_);
-            inform(QStringLiteral("Deleted successfully"));
-            runtime::Record_Action(FormName, 4);
-        } else {
-            Messages::show(QStringLiteral("Deletion Ignored"), title(), Messages::Icon::Critical);
+    if (Messages::show(QStringLiteral("Do you want to delete"), title(), Messages::Icon::Question,
+                       Messages::Buttons::YesNo, Messages::Answer::No)
+        == Messages::Answer::Yes) {
+        // A take-back an invoice no longer holds is refused, told in the window's words.
+        bool removed = false;
+        const std::optional<masters::SaveResult> result =
+            masters::runSave(*this, FormName, QStringLiteral("btnDelete_Click"), [&] {
+                removed = deletePayment(paymentNo_, paymentId_);
+                return masters::SaveResult::saved();
+            });
+        if (result && result->isSaved()) {
+            Handle(FormName, QStringLiteral("btnDelete_Click"), OnFailure::Tell, [&] {
+                if (!removed) {
+                    inform(PaymentRemoved);
+                    return;
+                }
+                inform(QStringLiteral("Deleted successfully"));
+                runtime::Record_Action(FormName, 4);
+            });
         }
-    });
+    } else {
+        Messages::show(QStringLiteral("Deletion Ignored"), title(), Messages::Icon::Critical);
+    }
     btnNew_Click();
 }
 

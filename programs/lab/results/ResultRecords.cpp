@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <vector>
 
 namespace tervian::lab {
@@ -234,12 +235,42 @@ void saveNewResultEntry(ResultEntry& entry) {
     entry.EntryNo = work.EntryNo;
 }
 
+QString storedEntryStamp(qint32 entryNo) {
+    const auto& ctx = loginContext();
+    const QVariantList key{ctx.CompanyCode, ctx.YearCode, entryNo};
+    QStringList parts;
+    const auto add = [&](const QString& sql) {
+        QSqlQuery q = dbConn().exec(sql, key);
+        const int columns = q.record().count();
+        while (q.next()) {
+            QStringList values;
+            for (int c = 0; c < columns; ++c)
+                values << (q.value(c).isNull() ? QStringLiteral("\\N") : q.value(c).toString());
+            parts << values.join(QChar(0x1f));
+        }
+        parts << QStringLiteral("|");
+    };
+    add(QStringLiteral("SELECT EntryDate, LabInchargeID, LabInchargeName, Activeflag FROM lab_ResultEntry "
+                       "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ?"));
+    add(QStringLiteral("SELECT SlNo, PropertyNo, invoice_line_no, Testcode, SampleNo, ValueEntered, Remarkss "
+                       "FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? AND EntryNo = ? "
+                       "ORDER BY SlNo, PropertyNo, invoice_line_no, Testcode"));
+    add(QStringLiteral("SELECT SlNo, Invoice_line_no, TestCode, propertyCode, Ref_field1, Ref_field2, Ref_field3, "
+                       "Ref_field4, Ref_field5, Normalvalue, ResultValue, RowLevelHdr, caption "
+                       "FROM lab_TableTestResult WHERE CompanyCode = ? AND YearCode = ? AND EntryNo = ? "
+                       "ORDER BY SlNo, Invoice_line_no, TestCode, propertyCode"));
+    return parts.join(QChar(0x1e));
+}
+
 bool updateResultEntry(const ResultEntry& entry) {
     db::Database& db = dbConn();
     const auto& ctx = loginContext();
     db::Transaction save(db);
     if (!takeLiveEntry(save, entry.EntryNo, entry.InvoiceNo))
         return false;
+    // Read under the entry's row, which every change of it takes first.
+    if (entry.shownStamp && *entry.shownStamp != storedEntryStamp(entry.EntryNo))
+        throw db::SaveRefused(EntryChangedMeanwhile, QStringLiteral("fpsFinal"));
     refuseUnlessLinesWait(save, entry, linesOfEntryRows(entry.EntryNo));
     writeRemarks(db, entry, true);
     db.exec(QStringLiteral("UPDATE lab_ResultEntry SET EntryDate = ?, LabInchargeID = ?, LabInchargeName = ? "
@@ -327,6 +358,8 @@ std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<Q
     e.DoctorName = textOf(q.value(8));
     e.LabInchargeID = q.value(9).toInt();
     e.LabInchargeName = textOf(q.value(10));
+    q.finish();
+    e.stamp = storedEntryStamp(e.EntryNo);
     return e;
 }
 

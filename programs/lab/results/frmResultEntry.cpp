@@ -516,6 +516,8 @@ void frmResultEntry::DisplayTest(const QVector<InvoiceTest>& tests) {
 ResultEntry frmResultEntry::entered() const {
     ResultEntry e;
     e.EntryNo = mStrButton == QLatin1String("Edit") ? ui::leadingWholeNumber(TxtEntryNo->text()) : 0;
+    if (e.EntryNo > 0)
+        e.shownStamp = shownStamp_;
     e.EntryDate = DtpEntryDate->date();
     e.InvoiceNo = ui::leadingWholeNumber(TxtInvNo->text().trimmed());
     e.InvoiceYearCode = invoiceYear_;
@@ -701,6 +703,7 @@ void frmResultEntry::displayRecords(const SavedEntry& e) {
     TxtLabInchargeID->setText(QString::number(e.LabInchargeID));
     TxtLabIncharge->setText(e.LabInchargeName);
     invoiceYear_ = e.InvoiceYearCode;
+    shownStamp_ = e.stamp;
     removedTests_.clear();
     ClearGrid();
     mStrButton = QStringLiteral("Edit");  // the tests grid shows the remarks of a saved entry

@@ -154,6 +154,7 @@ private:
     void afterViewer();
 
     QString mStrButton = QStringLiteral("View");
+    QString shownStamp_;  // what the saved entry shown held when it was read
     QString caption_;
     int status = 0;
     QString gblInvoicedtl_line_no;
