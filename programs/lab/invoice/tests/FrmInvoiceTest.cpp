@@ -129,3 +129,22 @@ TEST_F(FrmInvoiceTest, AFailedCheckKeepsTheEntryAndDeleteIsRefusedWhileReferredT
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LABInvoice").toInt(), 0);
     EXPECT_EQ(form.mode(), "New");
 }
+
+// A test removed from the catalogue while the grid holds it used to make F10 tell
+// "UnHandled Error Occured / FOREIGN KEY constraint failed". The save names the test,
+// stores nothing and keeps the entry.
+TEST_F(FrmInvoiceTest, ATestRemovedFromTheCatalogueMeanwhileIsToldByNameAndNothingIsStored) {
+    frmInvoice form;
+    tt::FormDriver f(form);
+    enterPatient(f);
+    auto& grid = f.find<ui::EntryGrid>("fpsInvoiceGrid");
+    line(grid, 0, 10, "Glucose", "100");
+    line(grid, 1, 14, "TSH", "300");
+    form.calculateTotalValue();
+    db().exec("DELETE FROM LAB_TestMaster WHERE TestCode = 14");
+    f.press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"The test TSH was removed from the catalogue meanwhile: take it off the invoice"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LABInvoice").toInt(), 0);
+    EXPECT_EQ(grid.text(1, frmInvoice::TestName), "TSH") << "the entry stays to be mended";
+}
