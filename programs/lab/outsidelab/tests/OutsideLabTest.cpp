@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -598,6 +599,17 @@ TEST_F(OutsideLabTest, TheStatusListShowsTheInvoiceOfItsYearAndStoresOnlyItsEntr
     messages.clear();
     Result_status missing("9", 24);
     EXPECT_EQ(messages.last().text, "IT IS CANCELLED BILL/INVALIED INVOICENO");
+    // Esc in the grid of a window that found no invoice (none picked, or removed at
+    // another counter first) used to tell "UnHandled Error Occured / No invoice is shown"
+    // and log it; it tells the window's words again, logs nothing and stays open.
+    messages.clear();
+    missing.show();
+    missing.resultgrid->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    missing.previewKey(&esc);
+    EXPECT_EQ(texts(messages.shown()), QStringList{"IT IS CANCELLED BILL/INVALIED INVOICENO"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+    EXPECT_TRUE(missing.isVisible());
 }
 
 TEST_F(OutsideLabTest, TheStatusListFromTheRegistryReadsTheInvoiceFormsNumberAndYear) {
