@@ -175,6 +175,10 @@ void saveImagingReport(ImagingReport& r) {
                                                                                       : r.testName));
     if (line->ResultEntered)
         throw LineAlreadyReported();
+    // The report's sample is its test's, whatever the caller names.
+    ImagingReport numbered = r;
+    numbered.sampleNo = db.scalar(QStringLiteral("SELECT SampleNo FROM LAB_TestMaster WHERE TestCode = ?"), {r.testCode})
+                            .toInt();
     const qint32 entryNo = Take_SerialKey(ResultSeries);
     db.exec(QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, "
                            "InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, "
@@ -183,12 +187,12 @@ void saveImagingReport(ImagingReport& r) {
              today});
     if (!markLineReported(r.invoiceYear, r.invoiceNo, r.testCode, r.invoiceLineNo))
         throw LineAlreadyReported();
-    ImagingReport numbered = r;
     numbered.entryNo = entryNo;
     writeParagraphs(db, numbered);
     Update_SerialKey(ResultSeries, entryNo);
     unit.commit();
     r.entryNo = entryNo;
+    r.sampleNo = numbered.sampleNo;
 }
 
 bool updateImagingReport(const ImagingReport& r) {
