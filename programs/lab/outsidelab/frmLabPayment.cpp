@@ -224,7 +224,7 @@ void frmLabPayment::fnCleartext() {
 
 void frmLabPayment::btnNew_Click() {
     Handle(FormName, QStringLiteral("btnNew_Click"), OnFailure::LogOnly, [this] {
-        mode_ = QStringLiteral("New");
+        mode_ = masters::DocumentMode::Add;
         paymentNo_ = 0;
         paymentId_ = 0;
         fnCleartext();
@@ -404,7 +404,7 @@ bool frmLabPayment::refused(int right) {
 }
 
 void frmLabPayment::btnSave_Click() {
-    const bool adding = mode_ == QLatin1String("New");
+    const bool adding = mode_ == masters::DocumentMode::Add;
     if (refused(adding ? 2 : 3))
         return;
     bool confirmed = false;
@@ -527,7 +527,7 @@ void frmLabPayment::showPayment(qint32 paymentNo, qint32 paymentId) {
             spDetails->setNumber(row, RefInYear, line.invoiceYear);
             spDetails->setMoney(row, Stored, line.payAmount);
         }
-        mode_ = QStringLiteral("Edit");
+        mode_ = masters::DocumentMode::Change;
         btnSave->setText(QStringLiteral("&Update"));
         btnDelete->setEnabled(true);
         fnCalculate();

@@ -142,7 +142,7 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
     // Esc in the search: the form stays empty in "Search", and Save writes nothing.
     searchPicks("");
     f.press(Qt::Key_F7);
-    EXPECT_EQ(form.mode(), "Search");
+    EXPECT_FALSE(form.mode()) << "a search shows, it does not hold";
     EXPECT_EQ(f.text("txtpatientname"), "");
     f.press(Qt::Key_F10);
     EXPECT_TRUE(messages.shown().empty());
@@ -172,7 +172,7 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
 
     searchPicks(QString::number(number));
     f.press(Qt::Key_F7);
-    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.text("txtpatientname"), "ASHA");
     EXPECT_EQ(f.text("txtTotalAmt"), "300.00");
     EXPECT_EQ(f.find<QLabel>("lblresultstatus").text(), "NOT READY");
@@ -182,7 +182,7 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
 
     // View shows the invoice's status and keeps it in hand: a later Save still updates it.
     f.click("btnView");
-    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.text("txtpatientname"), "ASHA");
     f.type("txtage", "41");
     f.press(Qt::Key_F10);

@@ -385,7 +385,7 @@ TEST_F(PaymentTest, NewUpdateAndDeleteMoveTheInvoicesAmountsAndBack) {
     });
     f.press(Qt::Key_F7);
     EXPECT_EQ(offered, QStringList{"1"});
-    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.text("btnSave"), "&Update");
     EXPECT_EQ(form.dtpPaymentdt->date(), QDate(2026, 11, 30));
     EXPECT_EQ(f.text("txtChequeno"), "123");
@@ -409,7 +409,7 @@ TEST_F(PaymentTest, NewUpdateAndDeleteMoveTheInvoicesAmountsAndBack) {
     EXPECT_EQ(amounts(24, 7), (QStringList{"0.00", "500.00"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentDetail"), 0);
-    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
 }
 
 TEST_F(PaymentTest, APayAmountIsNeverNegativeNorAboveItsBalance) {
