@@ -7,6 +7,7 @@
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QHash>
 #include <QSet>
@@ -691,13 +692,19 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo) {
     return {QString(), removed};
 }
 
+QString printedPatientName(const QString& invoice, const QString& patient) {
+    return QStringLiteral("COALESCE(NULLIF(%1, ''), %2.PatientName)")
+        .arg(registration::patientNameSql(patient), invoice);
+}
+
 void registerInvoiceQueries() {
     report::NamedQueries::add(
         {QStringLiteral("vw_Invoice_Rpt"),
          {QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@InvoiceNo")},
          QStringLiteral(
-             "SELECT h.CompanyCode, h.Yearcode, h.InvoiceNo, h.InvoiceDate, h.Salutation, h.Salutation1, "
-             "h.PatientName, h.PatientAGE AS PatientAge, h.PatientSex, h.DoctorName, h.totalConcession AS Concession, "
+             "SELECT h.CompanyCode, h.Yearcode, h.InvoiceNo, h.InvoiceDate, h.Salutation, h.Salutation1, ")
+             + printedPatientName(QStringLiteral("h"), QStringLiteral("g"))
+             + QStringLiteral(" AS PatientName, h.PatientAGE AS PatientAge, h.PatientSex, h.DoctorName, h.totalConcession AS Concession, "
              "h.TotalAmount, h.Netamount AS NetAmount, h.Rcvdamount AS RcvdAmount, h.DueAmount, h.BillDue, "
              "h.OtherCharge, h.payMode AS PayMode, h.ChequeNo, h.CreditCardNo, h.MobileNo, h.Patienttype, h.Ipno, "
              "h.InvoiceResultDate, h.LabName, d.Invoice_line_no, d.Testcode, d.ProfileNo, d.TestRate, d.Quantity, "
@@ -709,6 +716,7 @@ void registerInvoiceQueries() {
              "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
              "LEFT JOIN LAB_PROFILE p ON p.ProfileNo = d.ProfileNo "
              "LEFT JOIN Gen_Company c ON c.Companycode = h.CompanyCode "
+             "LEFT JOIN Gen_Patient g ON g.Patientcode = h.PatientID AND h.PatientID > 0 "
              "WHERE h.CompanyCode = CAST(? AS INTEGER) AND h.Yearcode = CAST(? AS INTEGER) "
              "AND h.InvoiceNo = CAST(? AS INTEGER) ORDER BY d.Invoice_line_no")});
 }

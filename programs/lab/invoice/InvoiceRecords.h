@@ -156,6 +156,11 @@ inline QString concessionBelowDues(db::Money dues) {
 }
 }  // namespace InvoiceMessages
 
+// The patient's name as the laboratory's prints show it: the whole name the registration
+// holds for the invoice's patient (the Gen_Patient row aliased `patient`, joined on the
+// invoice's PatientID), else the name the invoice holds (aliased `invoice`).
+QString printedPatientName(const QString& invoice, const QString& patient);
+
 // Saves a new invoice in one transaction: the invoice number (series 101), the patient's
 // code and row when asked, the lines in force, the header and the counter. The number
 // and the patient code go into the invoice. The save checks the entries' rules itself

@@ -595,7 +595,8 @@ QString resultLinesSource() {
         "AND l.InvoiceNo = e.InvoiceNo AND l.Invoice_line_no = d.invoice_line_no "
         "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
         "LEFT JOIN LAB_depart p ON p.DeptCode = t.DeptNo "
-        "LEFT JOIN LAB_SubTest s ON s.testcode = d.Testcode AND s.propertycode = d.PropertyNo");
+        "LEFT JOIN LAB_SubTest s ON s.testcode = d.Testcode AND s.propertycode = d.PropertyNo "
+        "LEFT JOIN Gen_Patient g ON g.Patientcode = i.PatientID AND i.PatientID > 0");
 }
 
 void registerResultQueries() {
@@ -627,7 +628,8 @@ void registerResultQueries() {
          {QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@Entryno")},
          QStringLiteral(
              "SELECT e.CompanyCode, e.Yearcode AS yearcode, e.EntryNo AS entryno, e.EntryDate, e.InvoiceNo, "
-             "i.InvoiceDate, i.Salutation1 AS Salutation, i.PatientName, i.PatientAGE, i.PatientSex, i.DoctorName, "
+             "i.InvoiceDate, i.Salutation1 AS Salutation, ") + printedPatientName(QStringLiteral("i"), QStringLiteral("g"))
+             + QStringLiteral(" AS PatientName, i.PatientAGE, i.PatientSex, i.DoctorName, "
              "e.LabInchargeName, COALESCE(l.ProfileNo, 0) AS profileno, t.DeptNo AS deptno, p.DeptName, "
              "COALESCE(t.temp_testcode, 0) AS temp_testcode, d.Testcode AS testcode, t.TestName, "
              "d.PropertyNo AS propertyno, s.propertyname AS PropertyName, d.ValueEntered, d.Remarkss AS NormalValue, "
