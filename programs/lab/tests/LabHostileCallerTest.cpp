@@ -47,18 +47,7 @@ protected:
     ResultEntry entryOnNewInvoice() {
         Invoice inv = invoiceOf({single(10, "100")}, "100");
         saveNewInvoice(inv);
-        ResultEntry e;
-        e.EntryDate = QDate(2024, 3, 6);
-        e.InvoiceNo = inv.InvoiceNo;
-        e.InvoiceYearCode = 24;
-        ResultLine l;
-        l.InvoiceLineNo = 1;
-        l.Testcode = 10;
-        l.SampleNo = 1;
-        l.ValueEntered = "12";
-        l.SlNo = 1;
-        e.lines = {l};
-        return e;
+        return glucoseResult(inv.InvoiceNo);
     }
     ResultEntry newEntry() {
         ResultEntry e = entryOnNewInvoice();

@@ -9,11 +9,28 @@
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/invoice/tests/InvoiceFixture.h"
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
+#include "programs/lab/results/ResultRecords.h"
 #include "programs/lab/tests/LabBooks.h"
 
 #include <QDate>
 
 namespace tervian::lab::testing {
+
+// A result of 12 for the Glucose line (line 1) of an invoice of the login's year, not yet saved.
+inline ResultEntry glucoseResult(qint32 invoiceNo) {
+    ResultEntry e;
+    e.EntryDate = QDate(2024, 3, 6);
+    e.InvoiceNo = invoiceNo;
+    e.InvoiceYearCode = 24;
+    ResultLine l;
+    l.InvoiceLineNo = 1;
+    l.Testcode = 10;
+    l.SampleNo = 1;
+    l.ValueEntered = "12";
+    l.SlNo = 1;
+    e.lines = {l};
+    return e;
+}
 
 struct PaidInvoice {
     qint32 invoiceNo = 0;

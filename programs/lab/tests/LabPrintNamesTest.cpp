@@ -1,8 +1,7 @@
 // The laboratory's invoice and result prints name the patient as the registration holds
 // the name, as the in-patient prints do: they used to print "Mrs. LAKSHMI" for LAKSHMI
 // NAIR, the invoice keeping only the first name.
-#include "programs/lab/invoice/tests/InvoiceFixture.h"
-#include "programs/lab/results/ResultRecords.h"
+#include "programs/lab/tests/LabMoneyFixture.h"
 
 #include "platform/report/NamedQueries.h"
 
@@ -39,17 +38,7 @@ TEST_F(LabPrintNamesTest, TheInvoiceAndResultPrintsNameThePatientAsRegistered) {
         inv.lines = {single(10, "100")};
         inv.Rcvdamount = db::Money::fromPaise(10000);
         saveNewInvoice(inv);
-        ResultEntry e;
-        e.EntryDate = QDate(2024, 3, 6);
-        e.InvoiceNo = inv.InvoiceNo;
-        e.InvoiceYearCode = 24;
-        ResultLine l;
-        l.InvoiceLineNo = 1;
-        l.Testcode = 10;
-        l.SampleNo = 1;
-        l.ValueEntered = "12";
-        l.SlNo = 1;
-        e.lines = {l};
+        ResultEntry e = glucoseResult(inv.InvoiceNo);
         saveNewResultEntry(e);
 
         QSqlQuery invoice = report::NamedQueries::run(db(), QStringLiteral("vw_Invoice_Rpt"),
