@@ -523,6 +523,8 @@ TEST_F(OutsideLabTest, ADeliverySavedInALaterYearShowsAgainAndAResaveReplacesIt)
     line(25, 7, 1, 10);
     frmDeliveryEntry form;
     tt::FormDriver f(form);
+    // Its status bar ends with the time, after the keys' hints.
+    EXPECT_TRUE(QTime::fromString(f.text("StatusBarTime"), "hh:mm AP").isValid()) << f.text("StatusBarTime").toStdString();
     form.displayRecords(7, 24);
     EXPECT_EQ(f.text("txtpatientName"), "Meena");
     ui::EntryGrid& grid = *form.fpsDelivery;
