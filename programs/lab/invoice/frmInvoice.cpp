@@ -56,6 +56,8 @@ namespace {
 
 const QString Caption = QStringLiteral("Invoice");
 const QString NewPatient = QStringLiteral("New Patient");
+const QString NoInPatient =
+    QStringLiteral("No patient is admitted now whose stay can take an invoice: choose OP or a new patient.");
 
 // The patient types of an invoice as the window compares them: the hospital's in- and
 // out-patients, whom the pick finds in its records, and every other text.
@@ -995,6 +997,15 @@ void frmInvoice::PicPatient_Click() {
                   + masters + QStringLiteral("WHERE p.Patientcode = ?");
             values = {day, code->toInt()};
         } else if (type == InvoicePatient::InPatient) {
+            // With no such stay the list would open empty, saying that nothing matches a text
+            // nobody typed: told here instead.
+            if (!runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_Admission Adm WHERE Adm.AdmissionStatus = 1 "
+                                                       "AND NOT EXISTS (SELECT 1 FROM IP_FinalBill F WHERE "
+                                                       "F.IPno = Adm.IPNo AND F.Activeflag = 1)"),
+                                        {})) {
+                Messages::show(NoInPatient, Caption, Messages::Icon::Information);
+                return;
+            }
             const auto ipNo = labSearch(QStringLiteral("Adm.IPNo"), QStringLiteral("Pat.Patientname"),
                                         QStringLiteral("IP_Admission Adm INNER JOIN Gen_Patient Pat ON "
                                                        "Pat.Patientcode = Adm.Patientcode"),

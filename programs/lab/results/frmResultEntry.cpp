@@ -419,6 +419,12 @@ void frmResultEntry::btnNew_Click() {
 }
 
 void frmResultEntry::CmdSearchDoctor_Click() {
+    // Nothing being entered yet (the window just opened): the pick starts a new entry, as
+    // New would, rather than doing nothing.
+    if (!mStrButton) {
+        btnNew_Click();
+        return;
+    }
     Handle(FormName, QStringLiteral("CmdSearchDoctor_Click"), OnFailure::LogOnly, [this] {
         FetchInvoice();
         if (!TxtInvNo->text().trimmed().isEmpty())

@@ -313,6 +313,21 @@ TEST_F(InvoiceCommandsTest, TheInvoicesOwnLaboratoryPricesItsTests) {
     EXPECT_EQ(grid.money(0, frmInvoice::Rate), rs("100"));
 }
 
+// With nobody admitted, the in-patients' list used to open empty and say "Nothing
+// matches the text typed" when nothing was typed; it is not opened, and the window says why.
+TEST_F(InvoiceCommandsTest, WithNoStayToTakeAnInvoiceTheInPatientsListTellsSoWithoutOpening) {
+    labContext().StandAloneLab = false;
+    frmInvoice form;
+    tt::FormDriver f(form);
+    ASSERT_EQ(f.find<QComboBox>("cbopatienttype").currentText(), "IP");
+    searchesPick("IP/1");
+    f.click("PicPatient");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"No patient is admitted now whose stay can take an invoice: choose OP or a new patient."});
+    EXPECT_FALSE(modals.shown().contains("frmLabSearch"));
+    EXPECT_EQ(f.text("txtIPno"), "");
+}
+
 TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOrTheNextPick) {
     labContext().StandAloneLab = false;
     db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'KERALA')");

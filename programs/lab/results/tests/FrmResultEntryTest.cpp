@@ -115,6 +115,16 @@ protected:
 
 }  // namespace
 
+// The invoice's "..." used to do nothing until New was pressed.
+TEST_F(FrmResultEntryTest, TheInvoicePickRightAfterOpeningStartsANewEntry) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("CmdSearchDoctor");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
+    EXPECT_EQ(f.text("TxtInvNo"), "7");
+    EXPECT_EQ(f.find<QTableWidget>("FpsTest").rowCount(), 4);
+}
+
 TEST_F(FrmResultEntryTest, ANewEntryIsEnteredSavedShownUpdatedAndDeleted) {
     frmResultEntry form;
     tt::FormDriver f(form);
