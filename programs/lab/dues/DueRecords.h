@@ -63,6 +63,8 @@ inline const QString NothingOwed =
     QStringLiteral("This invoice owes nothing now: it was settled at another counter meanwhile. Pick it again.");
 inline const QString InvoiceRemoved =
     QStringLiteral("This invoice was removed at another counter meanwhile: pick it again. Nothing was saved.");
+inline const QString ReceiptRemoved =
+    QStringLiteral("This receipt was removed at another counter meanwhile: nothing was removed here.");
 inline const QString ChangedMeanwhile =
     QStringLiteral("This invoice's dues were changed at another counter meanwhile: pick the receipt again. "
                    "Nothing was removed.");
