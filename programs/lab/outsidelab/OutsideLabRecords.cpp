@@ -92,7 +92,7 @@ int markResultsReceived(const std::vector<std::pair<PendingResult, QDate>>& rece
 std::vector<PaymentLine> loadLabDues(qint32 labCode) {
     QSqlQuery q = dbConn().exec(
         QStringLiteral("SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, Yearcode "
-                       "FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND COALESCE(BillDue, 0) > 0 "
+                       "FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND (BillDue IS NULL OR BillDue > 0) "
                        "AND Activeflag = 1 "
                        "ORDER BY InvoiceDate DESC, Yearcode DESC, InvoiceNo DESC, CompanyCode"),
         {labCode});
@@ -118,15 +118,17 @@ namespace {
 // Adds a payment line's amount to its invoice's received amount and takes it from its
 // due and its balance, on the row it changes: only while the invoice is the payment's
 // laboratory's and what it owes as a whole (its net less everything received at the
-// invoice, from the laboratory and by due receipts) covers the amount. Compared to the
-// paisa, as the due receipts compare it. False when the invoice did not take it.
+// invoice, from the laboratory and by due receipts) and its balance cover the amount. An
+// invoice without a balance of its own (written before the due collection kept one)
+// keeps none. Compared to the paisa, as the due receipts compare it. False when the
+// invoice did not take it.
 bool payInvoice(db::Database& db, qint32 labCode, const PaymentLine& line) {
     return db.execute(
                QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2)), "
                               "DueAmount = COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2)), "
-                              "BillDue = COALESCE(BillDue, 0) - CAST(? AS NUMERIC(18,2)) "
+                              "BillDue = BillDue - CAST(? AS NUMERIC(18,2)) "
                               "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
-                              "AND ROUND(COALESCE(BillDue, 0), 2) >= CAST(? AS NUMERIC(18,2)) "
+                              "AND (BillDue IS NULL OR ROUND(BillDue, 2) >= CAST(? AS NUMERIC(18,2))) "
                               "AND ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
                               ">= CAST(? AS NUMERIC(18,2))"),
                {line.payAmount.toVariant(), line.payAmount.toVariant(), line.payAmount.toVariant(), company(),
@@ -146,7 +148,7 @@ void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId) {
     for (const auto& [invoice, year, amount] : lines)
         if (db.execute(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) - CAST(? AS NUMERIC(18,2)), "
                                       "DueAmount = COALESCE(DueAmount, 0) + CAST(? AS NUMERIC(18,2)), "
-                                      "BillDue = COALESCE(BillDue, 0) + CAST(? AS NUMERIC(18,2)) "
+                                      "BillDue = BillDue + CAST(? AS NUMERIC(18,2)) "
                                       "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? "
                                       "AND ROUND(COALESCE(Rcvdamount, 0), 2) >= CAST(? AS NUMERIC(18,2))"),
                        {amount.toVariant(), amount.toVariant(), amount.toVariant(), company(), year, invoice,
