@@ -296,7 +296,7 @@ QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceY
         {unit.rowLock(QStringLiteral("labInvoiceDtl"),
                       QStringLiteral("CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? ORDER BY Invoice_line_no"),
                       values, db::Transaction::RowLock::Update),
-         {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName "
+         {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, l.SampleNo "
                          "FROM labInvoiceDtl l LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
                          "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no"),
           values}});
@@ -309,6 +309,7 @@ QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceY
         line.Active = rows.value(2).toInt() == 1;
         line.ResultEntered = rows.value(3).toInt() == 1;
         line.TestName = textOf(rows.value(4));
+        line.SampleNo = rows.value(5).toInt();
         lines.append(line);
     }
     return lines;

@@ -194,6 +194,7 @@ struct StoredInvoiceLine {
     bool Active = false;
     bool ResultEntered = false;  // a Null mark counts as none
     QString TestName;
+    qint32 SampleNo = 0;
 };
 // Inside a save: every line of the invoice (the login's company, the invoice's own year)
 // taken for update in line order, as the lines stand now. Every save that removes, marks

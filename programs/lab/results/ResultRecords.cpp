@@ -147,8 +147,9 @@ QVector<InvoiceTest> invoiceTests(const QString& joinsAndCondition, const QVaria
 // where the entry marks it, waits for its result; the lines an entry already holds (its
 // own, on an update) count as waiting. The invoice's lines are taken first, in the order
 // every save that changes them takes them, so a change of the invoice, its removal or
-// another result on the same line is waited for and seen.
-void refuseUnlessLinesWait(db::Transaction& unit, const ResultEntry& entry, const QSet<qint32>& heldByEntry) {
+// another result on the same line is waited for and seen. Each result line takes its
+// invoice line's sample.
+void refuseUnlessLinesWait(db::Transaction& unit, ResultEntry& entry, const QSet<qint32>& heldByEntry) {
     const QList<StoredInvoiceLine> stored = takeInvoiceLines(unit, entry.InvoiceYearCode, entry.InvoiceNo);
     if (stored.isEmpty() && !invoiceStored(entry.InvoiceYearCode, entry.InvoiceNo))
         throw db::SaveRefused(InvoiceMessages::Removed, QStringLiteral("TxtInvNo"));
@@ -166,8 +167,11 @@ void refuseUnlessLinesWait(db::Transaction& unit, const ResultEntry& entry, cons
         if (marks && found->ResultEntered && !heldByEntry.contains(lineNo))
             throw db::SaveRefused(InvoiceMessages::resultSaved(found->TestName), QStringLiteral("FpsTest"));
     };
-    for (const ResultLine& line : entry.lines)
+    // A result line's sample is its invoice line's, whatever the caller names.
+    for (ResultLine& line : entry.lines) {
         check(line.InvoiceLineNo, line.Testcode, true);
+        line.SampleNo = byNumber.value(line.InvoiceLineNo).SampleNo;
+    }
     for (const TableResultRow& row : entry.tableRows)
         check(row.InvoiceLineNo, row.TestCode, false);
 }
@@ -262,9 +266,10 @@ QString storedEntryStamp(qint32 entryNo) {
     return parts.join(QChar(0x1e));
 }
 
-bool updateResultEntry(const ResultEntry& entry) {
+bool updateResultEntry(const ResultEntry& shown) {
     db::Database& db = dbConn();
     const auto& ctx = loginContext();
+    ResultEntry entry = shown;
     db::Transaction save(db);
     if (!takeLiveEntry(save, entry.EntryNo, entry.InvoiceNo))
         return false;

@@ -95,7 +95,8 @@ EntryCheck checkEntry(const QString& invoiceText, int testRows);
 // ones left as stored), the header, the table rows, the lines and the marks on their
 // invoice lines. Sets entry.EntryNo. db::SaveRefused (nothing kept) when the invoice is no
 // longer stored, when a line it writes for is removed from the invoice, or when a line it
-// marks has its result already (another counter saved it first). Throws on any failure,
+// marks has its result already (another counter saved it first). A line's sample is its
+// invoice line's, whatever the caller names. Throws on any failure,
 // and then nothing of it stays.
 void saveNewResultEntry(ResultEntry& entry);
 

@@ -223,6 +223,25 @@ TEST_F(LabHostileCallerTest, EverySaveStoresTheDatabasesFactOrRefusesIt) {
                            .toInt(),
                        0);
          }},
+        {.entryPoint = "saveNewResultEntry", .fact = "a line's sample",
+         .run = [&](LabHostileCallerTest&) {
+             ResultEntry e = entryOnNewInvoice();
+             e.lines[0].SampleNo = 2;
+             saveNewResultEntry(e);
+             EXPECT_EQ(one("SELECT SampleNo FROM lab_ResultEntryDtl WHERE Yearcode = 24 AND EntryNo = ?", {e.EntryNo})
+                           .toInt(),
+                       1);
+         }},
+        {.entryPoint = "updateResultEntry", .fact = "a line's sample",
+         .run = [&](LabHostileCallerTest&) {
+             ResultEntry e = newEntry();
+             e.lines[0].SampleNo = 2;
+             e.lines[0].ValueEntered = "14";
+             ASSERT_TRUE(updateResultEntry(e));
+             EXPECT_EQ(one("SELECT SampleNo FROM lab_ResultEntryDtl WHERE Yearcode = 24 AND EntryNo = ?", {e.EntryNo})
+                           .toInt(),
+                       1);
+         }},
         {.entryPoint = "updateResultEntry", .fact = "the entry's invoice",
          .run = [&](LabHostileCallerTest&) {
              ResultEntry e = newEntry();
