@@ -175,10 +175,9 @@ void saveImagingReport(ImagingReport& r) {
                                                                                       : r.testName));
     if (line->ResultEntered)
         throw LineAlreadyReported();
-    // The report's sample is its test's, whatever the caller names.
+    // The report's sample is its invoice line's, whatever the caller names.
     ImagingReport numbered = r;
-    numbered.sampleNo = db.scalar(QStringLiteral("SELECT SampleNo FROM LAB_TestMaster WHERE TestCode = ?"), {r.testCode})
-                            .toInt();
+    numbered.sampleNo = line->SampleNo;
     const qint32 entryNo = Take_SerialKey(ResultSeries);
     db.exec(QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, "
                            "InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, "
