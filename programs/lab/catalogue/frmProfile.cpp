@@ -38,7 +38,8 @@ masters::MasterConfig frmProfile::masterConfig() {
     c.nameLabel = QStringLiteral("Profile Name");
     c.viewHeading = QStringLiteral("Profile Details");
     c.viewLabel = QStringLiteral("Profile starts with ");
-    c.searchHeaders = {QStringLiteral("Profile Code"), QStringLiteral("Profile Name")};
+    // As the list reads once it is filled, at the opening already.
+    c.searchHeaders = {QStringLiteral("Profile No"), QStringLiteral("Profile name")};
     c.msgInvalidCode = QStringLiteral("Invalid Profile code");
     c.msgBlankName = QStringLiteral("Profile name should not be blank");
     c.msgInvalidChars = QStringLiteral("Profile name should not contain invalid characters");

@@ -47,8 +47,22 @@ InvoiceDue invoiceOf(const QSqlQuery& q) {
     return inv;
 }
 
+// What an invoice still owes, as the whole of its money: its net less what was received
+// at the invoice (with what its outside laboratory paid) and by due receipts. Every
+// save that collects on an invoice checks this on the row it holds, not only its own
+// column, so a due receipt sees an outside laboratory's payment and the other way round.
+// Compared to the paisa: SQLite keeps the sums of earlier changes as doubles, which may
+// lie a hair below the due and refuse taking all of it.
+QString owingCovers() {
+    return QStringLiteral("ROUND(COALESCE(BillDue, 0), 2) >= CAST(? AS NUMERIC(18,2)) AND "
+                          "ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
+                          ">= CAST(? AS NUMERIC(18,2))");
+}
+
 // Moves the invoice's due columns by a receipt's amounts: sign -1 for a new receipt,
-// +1 for one taken back. A new receipt applies only while the stored due covers it.
+// +1 for one taken back. A new receipt applies only while what the invoice owes covers
+// it, one taken back only while the invoice's dues still hold its amounts. The invoice's
+// due amount moves with its balance, so both tell what is owed.
 int moveInvoice(qint16 invoiceYear, qint32 invoiceNo, Money received, Money concession, int sign) {
     const Money taken = received + concession;
     const Money billdue = sign < 0 ? -taken : taken;
@@ -57,21 +71,48 @@ int moveInvoice(qint16 invoiceYear, qint32 invoiceNo, Money received, Money conc
     const Money net = sign < 0 ? -concession : concession;
     QString sql = QStringLiteral(
         "UPDATE LABInvoice SET BillDue = COALESCE(BillDue, 0) + CAST(? AS NUMERIC(18,2)), "
+        "DueAmount = COALESCE(DueAmount, 0) + CAST(? AS NUMERIC(18,2)), "
         "duepayment = COALESCE(duepayment, 0) + CAST(? AS NUMERIC(18,2)), "
         "dueconcession = COALESCE(dueconcession, 0) + CAST(? AS NUMERIC(18,2)), "
         "Netamount = COALESCE(Netamount, 0) + CAST(? AS NUMERIC(18,2)) "
         "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
-    QVariantList values{billdue.toVariant(),        payments.toVariant(), concessions.toVariant(),
-                        net.toVariant(),            loginContext().CompanyCode, invoiceYear,
-                        invoiceNo};
+    QVariantList values{billdue.toVariant(), billdue.toVariant(), payments.toVariant(), concessions.toVariant(),
+                        net.toVariant(),     loginContext().CompanyCode, invoiceYear, invoiceNo};
     if (sign < 0) {
-        // Read where it is changed: two counters cannot together take more than the due.
-        // Compared to the paisa: SQLite keeps the sums of earlier changes as doubles,
-        // which may lie a hair below the due and refuse taking all of it.
-        sql += QStringLiteral(" AND ROUND(COALESCE(BillDue, 0), 2) >= CAST(? AS NUMERIC(18,2))");
-        values << taken.toVariant();
+        sql += QStringLiteral(" AND ") + owingCovers();
+        values << taken.toVariant() << taken.toVariant();
+    } else {
+        sql += QStringLiteral(" AND ROUND(COALESCE(duepayment, 0), 2) >= CAST(? AS NUMERIC(18,2)) "
+                              "AND ROUND(COALESCE(dueconcession, 0), 2) >= CAST(? AS NUMERIC(18,2))");
+        values << received.toVariant() << concession.toVariant();
     }
     return dbConn().execute(sql, values);
+}
+
+// What a receipt finds of its invoice under the invoice's row lock.
+struct HeldInvoice {
+    QString patientType;
+    QString ipNo;
+    QDate invoiceDate;
+    Money owing;  // the lesser of its balance and its whole (owingCovers)
+};
+
+// The invoice's row, taken for the receipt's change of it; nothing when it is gone.
+std::optional<HeldInvoice> takeInvoice(db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo) {
+    const QString key = QStringLiteral("CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
+    const QVariantList values{loginContext().CompanyCode, invoiceYear, invoiceNo};
+    std::vector<QSqlQuery> taken = dbConn().execTogether(
+        {unit.rowLock(QStringLiteral("LABInvoice"), key, values, db::Transaction::RowLock::Update),
+         {QStringLiteral("SELECT Patienttype, Ipno, InvoiceDate, COALESCE(BillDue, 0), COALESCE(Netamount, 0) - "
+                         "COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0) FROM LABInvoice WHERE ") + key,
+          values}});
+    QSqlQuery& row = taken.back();
+    if (!row.next())
+        return std::nullopt;
+    const Money balance = Money::fromVariant(row.value(3));
+    const Money whole = Money::fromVariant(row.value(4));
+    return HeldInvoice{textOf(row.value(0)), textOf(row.value(1)), row.value(2).toDate(),
+                       balance < whole ? balance : whole};
 }
 
 // An in-patient's invoice whose stay is finally billed takes no receipt, nor loses one.
@@ -150,13 +191,22 @@ void saveDueReceipt(DueReceipt& receipt) {
     const runtime::LoginContext& ctx = loginContext();
     const QString by = labContext().CreatedByText;
     const QDate today = QDate::currentDate();
+    // The caller chooses the invoice, the amounts, the mode and the dates of the receipt;
+    // the invoice's date and what it owes are the invoice's, read under its lock.
     DueReceipt work = receipt;
-    work.BillDue = balanceAfter(work);
     work.Yearcode = ctx.YearCode;
 
     db::Transaction save(db);
     work.EntryNo = Take_SerialKey(DueReceiptSeries);
-    refuseBilledStayOf(work.RefLabInvoiceYearCode, work.InvoiceNo);
+    const std::optional<HeldInvoice> held = takeInvoice(save, work.RefLabInvoiceYearCode, work.InvoiceNo);
+    if (!held)
+        throw DueRefused(DueMessages::InvoiceRemoved);
+    refuseBilledStay(held->patientType, held->ipNo);
+    work.InvoiceDate = held->invoiceDate;
+    work.DueAmount = held->owing;
+    work.BillDue = balanceAfter(work);
+    if (const DueCheck check = checkDueReceipt(work); !check.message.isEmpty())
+        throw DueRefused(check.message == DueMessages::NoDue ? DueMessages::NothingOwed : check.message, check.field);
     db.exec(QStringLiteral("INSERT INTO LABDUEENTY (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, "
                            "InvoiceNo, InvoiceDate, DueAmount, totalConcession, Rcvdamount, BillDue, payMode, ChequeNo, "
                            "ChequeDate, ChequeAmt, CreditCardNo, CCBankName, Activeflag, Createdby, CreatedDate, "
@@ -178,9 +228,16 @@ bool deleteDueReceipt(qint32 entryNo, qint16 receiptYear) {
     db::Database& db = dbConn();
     const qint16 company = loginContext().CompanyCode;
     db::Transaction unit(db);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT InvoiceNo, RefLabInvoiceYearCode, Rcvdamount, totalConcession "
-                                         "FROM LABDUEENTY WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ?"),
-                          {company, receiptYear, entryNo});
+    // The receipt's row is held to the commit: a second counter removing it meanwhile
+    // waits, then finds it gone and gives nothing back to the invoice.
+    const QString key = QStringLiteral("CompanyCode = ? AND Yearcode = ? AND EntryNo = ?");
+    const QVariantList values{company, receiptYear, entryNo};
+    std::vector<QSqlQuery> taken = db.execTogether(
+        {unit.rowLock(QStringLiteral("LABDUEENTY"), key, values, db::Transaction::RowLock::Update),
+         {QStringLiteral("SELECT InvoiceNo, RefLabInvoiceYearCode, Rcvdamount, totalConcession FROM LABDUEENTY WHERE ")
+              + key,
+          values}});
+    QSqlQuery& q = taken.back();
     if (!q.next())
         return false;
     const qint32 invoiceNo = q.value(0).toInt();
@@ -189,9 +246,10 @@ bool deleteDueReceipt(qint32 entryNo, qint16 receiptYear) {
     const Money concession = Money::fromVariant(q.value(3));
     q.finish();
     refuseBilledStayOf(invoiceYear, invoiceNo);
-    db.exec(QStringLiteral("DELETE FROM LABDUEENTY WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ?"),
-            {company, receiptYear, entryNo});
-    moveInvoice(invoiceYear, invoiceNo, received, concession, +1);
+    if (db.execute(QStringLiteral("DELETE FROM LABDUEENTY WHERE ") + key, values) != 1)
+        return false;
+    if (moveInvoice(invoiceYear, invoiceNo, received, concession, +1) != 1)
+        throw DueRefused(DueMessages::ChangedMeanwhile);
     unit.commit();
     return true;
 }

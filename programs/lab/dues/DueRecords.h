@@ -58,6 +58,16 @@ inline const QString NothingEntered = QStringLiteral("Concession or Received Amo
 inline const QString ConcessionAboveDue = QStringLiteral("Concession amount must be < due amount");
 inline const QString ReceivedAboveDue = QStringLiteral("Received Amount > Due amount ");
 inline const QString NoChequeNo = QStringLiteral("Cheque No is Empty");
+// Told by the save and the delete when another counter changed the invoice first.
+inline const QString NothingOwed =
+    QStringLiteral("This invoice owes nothing now: it was settled at another counter meanwhile. Pick it again.");
+inline const QString InvoiceRemoved =
+    QStringLiteral("This invoice was removed at another counter meanwhile: pick it again. Nothing was saved.");
+inline const QString ReceiptRemoved =
+    QStringLiteral("This receipt was removed at another counter meanwhile: nothing was removed here.");
+inline const QString ChangedMeanwhile =
+    QStringLiteral("This invoice's dues were changed at another counter meanwhile: pick the receipt again. "
+                   "Nothing was removed.");
 }  // namespace DueMessages
 
 // The first check a receipt fails, and the box that takes the focus; an empty message
@@ -90,20 +100,26 @@ std::optional<ShownReceipt> loadDueReceipt(qint32 invoiceNo, qint32 entryNo, qin
 // refusal: the window tells it as a notice at the received amount, the stay's as a fault.
 class DueRefused : public db::SaveRefused {
 public:
-    explicit DueRefused(const QString& message) : db::SaveRefused(message, QStringLiteral("txtRecdAmt")) {}
+    explicit DueRefused(const QString& message, const QString& field = QStringLiteral("txtRecdAmt"))
+        : db::SaveRefused(message, field) {}
 };
 
 // Saves a new receipt of the login's company and year in one transaction: its number
-// from series 103, the receipt row, and the invoice's billdue, duepayment,
-// dueconcession and NetAmount moved by its amounts, applied only while the stored due
-// still covers them; then the counter. Any failure leaves nothing. The number and year
-// go into the receipt. A receipt on an in-patient's invoice whose stay is finally billed
+// from series 103, the invoice's row taken, the receipt row, and the invoice's billdue,
+// DueAmount, duepayment, dueconcession and NetAmount moved by its amounts, applied only
+// while what the invoice owes (its balance, and its net less everything received at the
+// invoice, from its outside laboratory and by due receipts) still covers them; then the
+// counter. The receipt's due before it and the invoice's date are the invoice's, read
+// under its lock (the caller's are not stored), and the receipt's checks
+// (checkDueReceipt) are made on them. Any failure leaves nothing. The number, year,
+// due and balance go into the receipt. A receipt on an in-patient's invoice whose stay is finally billed
 // is refused (db::SaveRefused, checked under the stay's row after the number).
 void saveDueReceipt(DueReceipt& receipt);
 
 // Deletes a saved receipt of the login's company in one transaction and gives its
 // amounts back to the invoice it settled (its RefLabInvoiceYearCode), with the amounts
-// stored in the receipt, not those a form shows. False when there is no such receipt;
+// stored in the receipt, not those a form shows. The receipt's row is taken first: false
+// when there is no such receipt (removed at another counter meanwhile);
 // db::SaveRefused when its invoice is an in-patient's on a finally billed stay.
 bool deleteDueReceipt(qint32 entryNo, qint16 receiptYear);
 

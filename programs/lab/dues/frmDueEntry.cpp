@@ -441,7 +441,12 @@ void frmDueEntry::btnDelete_Click() {
             // The receipt's own stored amounts go back to its own invoice, whatever the
             // boxes were changed to meanwhile.
             try {
-                deleteDueReceipt(receiptNo_, receiptYear_);
+                if (!deleteDueReceipt(receiptNo_, receiptYear_)) {
+                    // Removed at another counter first: its money went back once, there.
+                    Messages::show(DueMessages::ReceiptRemoved, loginContext().MsgTitle, Messages::Icon::Information);
+                    btnNew_Click();
+                    return;
+                }
             } catch (const db::DbError& error) {
                 if (error.kind() != db::DbError::Kind::IntegrityViolation)
                     throw;

@@ -1,6 +1,7 @@
 #include "programs/lab/imaging/ImagingResults.h"
 
 #include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/results/ResultRecords.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
@@ -23,8 +24,6 @@ using runtime::loginContext;
 using runtime::textOf;
 
 namespace {
-
-constexpr qint32 ResultSeries = 107;
 
 // Every line of the test's template, removed ones included, by number; the header saved
 // last wins should an old database hold more than one.
@@ -137,6 +136,8 @@ std::optional<ImagingReport> loadImagingReport(qint32 entryNo) {
     }
     if (stored.isEmpty())
         return std::nullopt;
+    lines.finish();
+    r.shownStamp = storedEntryStamp(r.entryNo);
 
     // The report's own paragraphs keep their headings even when their template line was
     // removed since; a template line added since follows with its default text.
@@ -174,6 +175,9 @@ void saveImagingReport(ImagingReport& r) {
                                                                                       : r.testName));
     if (line->ResultEntered)
         throw LineAlreadyReported();
+    // The report's sample is its invoice line's, whatever the caller names.
+    ImagingReport numbered = r;
+    numbered.sampleNo = line->SampleNo;
     const qint32 entryNo = Take_SerialKey(ResultSeries);
     db.exec(QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, "
                            "InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, "
@@ -182,12 +186,12 @@ void saveImagingReport(ImagingReport& r) {
              today});
     if (!markLineReported(r.invoiceYear, r.invoiceNo, r.testCode, r.invoiceLineNo))
         throw LineAlreadyReported();
-    ImagingReport numbered = r;
     numbered.entryNo = entryNo;
     writeParagraphs(db, numbered);
     Update_SerialKey(ResultSeries, entryNo);
     unit.commit();
     r.entryNo = entryNo;
+    r.sampleNo = numbered.sampleNo;
 }
 
 bool updateImagingReport(const ImagingReport& r) {
@@ -200,12 +204,27 @@ bool updateImagingReport(const ImagingReport& r) {
                                       "AND Activeflag = 1"),
                        {r.entryNo, r.invoiceNo, ctx.CompanyCode, ctx.YearCode}, db::Transaction::RowLock::Update))
         return false;
+    if (r.shownStamp && *r.shownStamp != storedEntryStamp(r.entryNo))
+        throw db::SaveRefused(EntryChangedMeanwhile);
+    // The report's test, its invoice line and sample are the stored report's: the
+    // caller's paragraphs are written under them, whatever it names.
+    ImagingReport work = r;
+    QSqlQuery first = db.exec(QStringLiteral("SELECT invoice_line_no, Testcode, SampleNo FROM lab_ResultEntryDtl "
+                                             "WHERE Companycode = ? AND Yearcode = ? AND EntryNo = ? "
+                                             "ORDER BY SlNo, PropertyNo"),
+                              {ctx.CompanyCode, ctx.YearCode, r.entryNo});
+    if (first.next()) {
+        work.invoiceLineNo = first.value(0).toInt();
+        work.testCode = first.value(1).toInt();
+        work.sampleNo = first.value(2).toInt();
+    }
+    first.finish();
     db.exec(QStringLiteral("UPDATE lab_ResultEntry SET EntryDate = ?, LabInchargeID = 0, LabInchargeName = '', "
                            "ModifiedBy = ?, ModifiedDate = ? WHERE EntryNo = ? AND InvoiceNo = ? AND CompanyCode = ? "
                            "AND Yearcode = ?"),
             {r.entryDate, labContext().CreatedByText, QDate::currentDate(), r.entryNo, r.invoiceNo, ctx.CompanyCode,
              ctx.YearCode});
-    writeParagraphs(db, r);
+    writeParagraphs(db, work);
     unit.commit();
     return true;
 }

@@ -42,6 +42,9 @@ struct ImagingReport {
     qint32 invoiceLineNo = 0;
     qint32 sampleNo = 0;
     QList<ImagingParagraph> paragraphs;
+    // What the saved report held when it was read (storedEntryStamp); an update refuses a
+    // report changed since. Nothing for a caller that showed none.
+    std::optional<QString> shownStamp;
 };
 
 // What the form says when another station reported the line first.

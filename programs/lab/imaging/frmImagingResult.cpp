@@ -213,7 +213,7 @@ void frmImagingResult::formLoaded() {
         Set_AdminRights();
     const runtime::LoginContext& ctx = loginContext();
     setWindowTitle(QStringLiteral("%1 - %2 [%3]").arg(kind_.caption).arg(ctx.CompanyCode).arg(ctx.YearCode));
-    mode_ = QStringLiteral("New");
+    mode_ = masters::DocumentMode::Add;
     showPreviewNumber();
 }
 
@@ -347,7 +347,7 @@ void frmImagingResult::storeEditorText() {
 void frmImagingResult::btnNew_Click() {
     handle(QStringLiteral("btnNew_Click"), false, [&] {
         textAtFocus_.clear();
-        mode_ = QStringLiteral("New");
+        mode_ = masters::DocumentMode::Add;
         entryNo_ = 0;
         btnSave->setText(QStringLiteral("&Save"));
         btnPreview->setEnabled(false);
@@ -417,12 +417,13 @@ bool frmImagingResult::FetchResultEntry(qint32 entryNo) {
     if (!r)
         return false;
     showReport(*r);
+    shownStamp_ = r->shownStamp;
     return true;
 }
 
 void frmImagingResult::btnSearch_Click() {
     handle(QStringLiteral("btnSearch_Click"), false, [&] {
-        mode_ = QStringLiteral("Search");
+        mode_ = std::nullopt;
         std::unique_ptr<LabPickDialog> search = kind_.xray ? frmXrayResultSearch(this) : frmScanResultSearch(this);
         ui::Modal::exec(*search);
         const QString picked = labPick().EntryNo.trimmed();
@@ -431,7 +432,7 @@ void frmImagingResult::btnSearch_Click() {
         fnCleartext();
         if (!FetchResultEntry(picked.toInt()))
             return;
-        mode_ = QStringLiteral("Edit");
+        mode_ = masters::DocumentMode::Change;
         btnSave->setText(QStringLiteral("&Update"));
         btnPreview->setEnabled(true);
         btnPrint1->setEnabled(true);
@@ -460,14 +461,16 @@ ImagingReport frmImagingResult::reportOnForm() const {
     r.testCode = numberIn(txtTestCode);
     r.invoiceLineNo = numberIn(txtInvoiceLineNo);
     r.sampleNo = numberIn(txtsampleNo);
+    if (r.entryNo > 0)
+        r.shownStamp = shownStamp_;
     for (int row = 0; row < sprDetails->rowCount(); ++row)
         r.paragraphs.append({cell(row, ColSno).toInt(), cell(row, ColHeader), cell(row, ColDefault), cell(row, ColText)});
     return r;
 }
 
 void frmImagingResult::btnSave_Click() {
-    const bool adding = mode_ == QLatin1String("New");
-    const bool changing = mode_ == QLatin1String("Edit");
+    const bool adding = mode_ == masters::DocumentMode::Add;
+    const bool changing = mode_ == masters::DocumentMode::Change;
     if (adding || changing) {
         if (Messages::show(adding ? QStringLiteral("Save Y/N  ? ") : QStringLiteral("Update Y/N  ? "), caption_,
                            Messages::Icon::Question, Messages::Buttons::YesNo)
@@ -505,7 +508,7 @@ void frmImagingResult::btnSave_Click() {
                                       Messages::Buttons::YesNo)
                            == Messages::Answer::Yes)
                     btnPrint1_Click();
-                mode_ = QStringLiteral("View");
+                mode_ = std::nullopt;
                 fnCleartext();
                 handle(QStringLiteral("FetchResultEntry"), false, [&] { FetchResultEntry(r.entryNo); });
                 runtime::Record_Action(formName_, adding ? runtime::RightSave : runtime::RightUpdate, 0);

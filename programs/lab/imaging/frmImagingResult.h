@@ -2,8 +2,10 @@
 
 #include "programs/lab/imaging/ImagingResults.h"
 #include "programs/lab/vocabulary/LabEntryForm.h"
+#include "shared/masters/SaveResult.h"
 
 #include <memory>
+#include <optional>
 
 class QDateEdit;
 class QLineEdit;
@@ -43,7 +45,8 @@ class frmImagingResult : public LabEntryForm {
 public:
     explicit frmImagingResult(const ImagingResultKind& kind, QWidget* parent = nullptr);
 
-    QString mode() const { return mode_; }
+    // Adding or changing a document; nothing while one is only shown (searched, viewed).
+    std::optional<masters::DocumentMode> mode() const { return mode_; }
     bool previewKey(QKeyEvent* event) override;
 
     // Loads a saved report of the login's year; false when there is none.
@@ -97,10 +100,11 @@ private:
     QPushButton* btnPrint1 = nullptr;
     QPushButton* btnExit = nullptr;
 
-    QString mode_ = QStringLiteral("New");
+    std::optional<masters::DocumentMode> mode_ = masters::DocumentMode::Add;
     qint32 entryNo_ = 0;
     qint16 invoiceYear_ = 0;
     QString textAtFocus_;
+    std::optional<QString> shownStamp_;  // what the saved report shown held when it was read
     int currentRow_ = 0;
     bool gridLeft_ = false;
     bool askingForF8_ = false;

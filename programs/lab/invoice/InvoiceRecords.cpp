@@ -7,11 +7,13 @@
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "shared/registration/RegistrationPrint.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace tervian::lab {
@@ -188,6 +190,98 @@ void checkEditedLines(const QList<StoredInvoiceLine>& stored, const Invoice& wor
             throw db::SaveRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
 }
 
+// The lines' tests and profiles and the invoice's outside laboratory as the catalogue
+// holds them, their rows held (shared) to the commit so that a removal at another counter
+// waits for the save or goes first and is told here, with the name the window showed.
+// A line's department and sample are the test's, and the laboratory's name its row's,
+// whatever the caller gave. Only the lines the save adds are looked at: a stored line
+// keeps what it was saved with. In two halves, so that the statements travel in the
+// round trip the save makes anyway: their locks and reads, then what their results say.
+class CatalogueFacts {
+public:
+    CatalogueFacts(db::Transaction& unit, const Invoice& work, std::function<bool(const InvoiceLine&)> adding)
+        : adding_(std::move(adding)) {
+        QList<qint32> tests;
+        QList<qint32> profiles;
+        for (const InvoiceLine& line : work.lines) {
+            if (!adding_(line))
+                continue;
+            if (!tests.contains(line.Testcode))
+                tests.append(line.Testcode);
+            if (line.ProfileNo > 0 && !profiles.contains(line.ProfileNo))
+                profiles.append(line.ProfileNo);
+        }
+        QVariantList testCodes;
+        const QString testList = listOf(tests, testCodes);
+        QVariantList profileCodes;
+        const QString profileList = listOf(profiles, profileCodes);
+        if (!tests.isEmpty())
+            statements_.push_back(unit.rowLock(QStringLiteral("LAB_TestMaster"),
+                                               QStringLiteral("TestCode IN (%1) ORDER BY TestCode").arg(testList),
+                                               testCodes, db::Transaction::RowLock::Share));
+        if (!profiles.isEmpty())
+            statements_.push_back(unit.rowLock(QStringLiteral("LAB_PROFILE"),
+                                               QStringLiteral("ProfileNo IN (%1) ORDER BY ProfileNo").arg(profileList),
+                                               profileCodes, db::Transaction::RowLock::Share));
+        if (work.LabCode > 0)
+            statements_.push_back(unit.rowLock(QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode = ?"),
+                                               {work.LabCode}, db::Transaction::RowLock::Share));
+        statements_.push_back(
+            {QStringLiteral("SELECT TestCode, DeptNo, SampleNo FROM LAB_TestMaster WHERE TestCode IN (%1)").arg(testList),
+             testCodes});
+        statements_.push_back(
+            {QStringLiteral("SELECT ProfileNo FROM LAB_PROFILE WHERE ProfileNo IN (%1)").arg(profileList), profileCodes});
+        statements_.push_back({QStringLiteral("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {work.LabCode}});
+    }
+
+    // The statements, to go in this order; their results go to apply() in the same order.
+    const std::vector<db::Database::Statement>& statements() const { return statements_; }
+
+    void apply(Invoice& work, std::vector<QSqlQuery>& results) const {
+        const std::size_t reads = results.size() - 3;
+        QHash<qint32, std::pair<qint32, qint32>> catalogue;  // test: department, sample
+        for (QSqlQuery& q = results[reads]; q.next();)
+            catalogue.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toInt()});
+        QSet<qint32> profiles;
+        for (QSqlQuery& q = results[reads + 1]; q.next();)
+            profiles.insert(q.value(0).toInt());
+        if (work.LabCode > 0) {
+            QSqlQuery& lab = results[reads + 2];
+            if (!lab.next())
+                throw db::SaveRefused(InvoiceMessages::OutsideLabRemoved, QStringLiteral("txtLabname"));
+            work.LabName = textOf(lab.value(0));
+        }
+        for (InvoiceLine& line : work.lines) {
+            if (!adding_(line))
+                continue;
+            const QString shown = line.TestName.trimmed().isEmpty() ? QStringLiteral("of code %1").arg(line.Testcode)
+                                                                    : line.TestName.trimmed();
+            if (line.ProfileNo > 0 && !profiles.contains(line.ProfileNo))
+                throw db::SaveRefused(InvoiceMessages::profileRemovedFromCatalogue(
+                                          line.GroupName.trimmed().isEmpty() ? shown : line.GroupName.trimmed()),
+                                      QStringLiteral("fpsInvoiceGrid"));
+            const auto found = catalogue.constFind(line.Testcode);
+            if (found == catalogue.constEnd())
+                throw db::SaveRefused(InvoiceMessages::testRemovedFromCatalogue(shown), QStringLiteral("fpsInvoiceGrid"));
+            line.DeptNo = found->first;
+            line.SampleNo = found->second;
+        }
+    }
+
+private:
+    static QString listOf(const QList<qint32>& codes, QVariantList& values) {
+        QStringList marks;
+        for (qint32 code : codes) {
+            marks << QStringLiteral("?");
+            values << code;
+        }
+        return marks.isEmpty() ? QStringLiteral("NULL") : marks.join(QStringLiteral(", "));
+    }
+
+    std::function<bool(const InvoiceLine&)> adding_;
+    std::vector<db::Database::Statement> statements_;
+};
+
 void refuseUnlessValid(const Invoice& work) {
     const InvoiceCheck check = checkInvoice(work);
     if (!check.message.isEmpty())
@@ -202,7 +296,7 @@ QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceY
         {unit.rowLock(QStringLiteral("labInvoiceDtl"),
                       QStringLiteral("CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? ORDER BY Invoice_line_no"),
                       values, db::Transaction::RowLock::Update),
-         {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName "
+         {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, l.SampleNo "
                          "FROM labInvoiceDtl l LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
                          "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no"),
           values}});
@@ -215,6 +309,7 @@ QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceY
         line.Active = rows.value(2).toInt() == 1;
         line.ResultEntered = rows.value(3).toInt() == 1;
         line.TestName = textOf(rows.value(4));
+        line.SampleNo = rows.value(5).toInt();
         lines.append(line);
     }
     return lines;
@@ -329,17 +424,23 @@ void saveNewInvoice(Invoice& inv) {
     // The numbers in one round trip and the rows with the commit. For a new patient the
     // patient table's numbering lock (which every registration counter needs) is asked for
     // first, with the series' number after it: no counter holds the series' row, which
-    // every laboratory counter needs, while it queues behind the registrations.
+    // every laboratory counter needs, while it queues behind the registrations. The
+    // catalogue's rows of the lines are taken and read in the same trip, after the number.
+    const CatalogueFacts catalogue(save, work, [](const InvoiceLine& line) { return line.Active && saved(line); });
+    std::vector<db::Database::Statement> after{serialKeyTaking(InvoiceSeries)};
+    after.insert(after.end(), catalogue.statements().begin(), catalogue.statements().end());
     qint32 patientCode = 0;
+    std::vector<QSqlQuery> taken;
     if (work.SavePatient) {
         work.PatientID = 0;
-        std::vector<QSqlQuery> taken;
         patientCode = runtime::Get_MaxNo({}, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"),
-                                         runtime::WholeTable, {serialKeyTaking(InvoiceSeries)}, taken);
-        work.InvoiceNo = Take_SerialKey(InvoiceSeries, taken.front());
+                                         runtime::WholeTable, after, taken);
     } else {
-        work.InvoiceNo = Take_SerialKey(InvoiceSeries);
+        taken = db.execTogether(after);
     }
+    work.InvoiceNo = Take_SerialKey(InvoiceSeries, taken.front());
+    taken.erase(taken.begin());
+    catalogue.apply(work, taken);
     refuseBilledStay(work.Patienttype, work.Ipno);
     std::vector<db::Database::Statement> rows{{newInvoiceStatement(), newInvoiceValues(work, by, today)}};
     qint32 lineNo = 0;
@@ -384,6 +485,10 @@ bool updateInvoice(Invoice& inv) {
         return false;
     refuseBilledStay(held->patientType, held->ipNo);
     checkEditedLines(takeInvoiceLines(save, ctx.YearCode, work.InvoiceNo), work);
+    const CatalogueFacts catalogue(save, work,
+                                   [](const InvoiceLine& line) { return line.LineNo == 0 && line.Active && saved(line); });
+    std::vector<QSqlQuery> facts = db.execTogether(catalogue.statements());
+    catalogue.apply(work, facts);
     // An outside laboratory's payment recorded meanwhile would be written over.
     if (work.loadedOwnReceived && *work.loadedOwnReceived != held->ownReceived)
         throw db::SaveRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("txtRecdAmt"));
@@ -396,6 +501,15 @@ bool updateInvoice(Invoice& inv) {
     const Money dueBeforeDues = beforeDues - ownReceived;
     if (ownReceived < Money())
         throw db::SaveRefused(InvoiceMessages::receivedBelowDues(work.duepayment), QStringLiteral("txtRecdAmt"));
+    // What the invoice's outside laboratory paid is among its received amount: an edit
+    // keeps at least that much received, so taking its payment back never leaves less
+    // than nothing received at the invoice.
+    const Money outsidePaid = Money::fromVariant(db.scalar(
+        QStringLiteral("SELECT COALESCE(SUM(Amountpaid), 0) FROM Lab_PaymentDetail WHERE Invoiceno = ? "
+                       "AND RefLabInvoiceYearCode = ? AND Companycode = ?"),
+        {QString::number(work.InvoiceNo), ctx.YearCode, ctx.CompanyCode}));
+    if (ownReceived < outsidePaid)
+        throw db::SaveRefused(InvoiceMessages::receivedBelowOutsideLab(outsidePaid), QStringLiteral("txtRecdAmt"));
     if (ownConcession < Money())
         throw db::SaveRefused(InvoiceMessages::concessionBelowDues(work.dueconcession), QStringLiteral("txtconcession"));
     if (dueBeforeDues - held->dueconcession - held->duepayment < Money()) {
@@ -579,13 +693,19 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo) {
     return {QString(), removed};
 }
 
+QString printedPatientName(const QString& invoice, const QString& patient) {
+    return QStringLiteral("COALESCE(NULLIF(%1, ''), %2.PatientName)")
+        .arg(registration::patientNameSql(patient), invoice);
+}
+
 void registerInvoiceQueries() {
     report::NamedQueries::add(
         {QStringLiteral("vw_Invoice_Rpt"),
          {QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@InvoiceNo")},
          QStringLiteral(
-             "SELECT h.CompanyCode, h.Yearcode, h.InvoiceNo, h.InvoiceDate, h.Salutation, h.Salutation1, "
-             "h.PatientName, h.PatientAGE AS PatientAge, h.PatientSex, h.DoctorName, h.totalConcession AS Concession, "
+             "SELECT h.CompanyCode, h.Yearcode, h.InvoiceNo, h.InvoiceDate, h.Salutation, h.Salutation1, ")
+             + printedPatientName(QStringLiteral("h"), QStringLiteral("g"))
+             + QStringLiteral(" AS PatientName, h.PatientAGE AS PatientAge, h.PatientSex, h.DoctorName, h.totalConcession AS Concession, "
              "h.TotalAmount, h.Netamount AS NetAmount, h.Rcvdamount AS RcvdAmount, h.DueAmount, h.BillDue, "
              "h.OtherCharge, h.payMode AS PayMode, h.ChequeNo, h.CreditCardNo, h.MobileNo, h.Patienttype, h.Ipno, "
              "h.InvoiceResultDate, h.LabName, d.Invoice_line_no, d.Testcode, d.ProfileNo, d.TestRate, d.Quantity, "
@@ -597,6 +717,7 @@ void registerInvoiceQueries() {
              "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
              "LEFT JOIN LAB_PROFILE p ON p.ProfileNo = d.ProfileNo "
              "LEFT JOIN Gen_Company c ON c.Companycode = h.CompanyCode "
+             "LEFT JOIN Gen_Patient g ON g.Patientcode = h.PatientID AND h.PatientID > 0 "
              "WHERE h.CompanyCode = CAST(? AS INTEGER) AND h.Yearcode = CAST(? AS INTEGER) "
              "AND h.InvoiceNo = CAST(? AS INTEGER) ORDER BY d.Invoice_line_no")});
 }

@@ -124,6 +124,15 @@ namespace InvoiceMessages {
 inline const QString ChangedMeanwhile =
     QStringLiteral("This invoice was changed at another counter meanwhile: open it again. Nothing was saved.");
 inline const QString Removed = QStringLiteral("This invoice was removed at another counter: nothing was saved.");
+inline QString testRemovedFromCatalogue(const QString& test) {
+    return QStringLiteral("The test %1 was removed from the catalogue meanwhile: take it off the invoice").arg(test);
+}
+inline QString profileRemovedFromCatalogue(const QString& profile) {
+    return QStringLiteral("The profile %1 was removed from the catalogue meanwhile: take it off the invoice")
+        .arg(profile);
+}
+inline const QString OutsideLabRemoved =
+    QStringLiteral("The outside laboratory was removed meanwhile: pick it again. Nothing was saved.");
 inline QString resultEntered(const QString& test) {
     return QStringLiteral("The result of %1 has been entered: the test cannot be removed. Nothing was saved.").arg(test);
 }
@@ -137,18 +146,30 @@ inline QString receivedBelowDues(db::Money dues) {
     return QStringLiteral("Received Amount must not be less than what the due collections received (%1)")
         .arg(dues.toString());
 }
+inline QString receivedBelowOutsideLab(db::Money paid) {
+    return QStringLiteral("Received Amount must not be less than what the outside laboratory paid (%1)")
+        .arg(paid.toString());
+}
 inline QString concessionBelowDues(db::Money dues) {
     return QStringLiteral("Concession must not be less than the concessions of the due collections (%1)")
         .arg(dues.toString());
 }
 }  // namespace InvoiceMessages
 
+// The patient's name as the laboratory's prints show it: the whole name the registration
+// holds for the invoice's patient (the Gen_Patient row aliased `patient`, joined on the
+// invoice's PatientID), else the name the invoice holds (aliased `invoice`).
+QString printedPatientName(const QString& invoice, const QString& patient);
+
 // Saves a new invoice in one transaction: the invoice number (series 101), the patient's
 // code and row when asked, the lines in force, the header and the counter. The number
 // and the patient code go into the invoice. The save checks the entries' rules itself
 // (checkInvoice: db::SaveRefused with its message and field) and stores the IP number only
-// for patient type "IP". Any failure leaves nothing and reaches the caller; an
-// in-patient's invoice on a finally billed stay throws db::SaveRefused.
+// for patient type "IP". Its lines' departments and samples and its outside laboratory's
+// name are the catalogue's, read under their rows' shared locks before the number: a test,
+// a profile or an outside laboratory removed meanwhile is refused by name. Any failure
+// leaves nothing and reaches the caller; an in-patient's invoice on a finally billed stay
+// throws db::SaveRefused.
 void saveNewInvoice(Invoice& invoice);
 
 // Updates a saved invoice in one transaction: its header, the removal of the lines
@@ -160,7 +181,9 @@ void saveNewInvoice(Invoice& invoice);
 // longer there (nothing written); db::SaveRefused when a line it removes has its result, when
 // the lines in force differ from those the edit shows (changed at another counter), when
 // the entries break checkInvoice, or when the balance with the due collections as stored
-// would fall below 0. The stored invoice of an in-patient whose stay is finally billed
+// would fall below 0, or the received amount below what its outside laboratory paid. The
+// lines it adds are checked against the catalogue as a new invoice's are. The stored
+// invoice of an in-patient whose stay is finally billed
 // is refused (db::SaveRefused).
 bool updateInvoice(Invoice& invoice);
 
@@ -171,6 +194,7 @@ struct StoredInvoiceLine {
     bool Active = false;
     bool ResultEntered = false;  // a Null mark counts as none
     QString TestName;
+    qint32 SampleNo = 0;
 };
 // Inside a save: every line of the invoice (the login's company, the invoice's own year)
 // taken for update in line order, as the lines stand now. Every save that removes, marks

@@ -56,6 +56,8 @@ namespace {
 
 const QString Caption = QStringLiteral("Invoice");
 const QString NewPatient = QStringLiteral("New Patient");
+const QString NoInPatient =
+    QStringLiteral("No patient is admitted now whose stay can take an invoice: choose OP or a new patient.");
 
 // The patient types of an invoice as the window compares them: the hospital's in- and
 // out-patients, whom the pick finds in its records, and every other text.
@@ -359,9 +361,9 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
 
 // ---- modes ----
 
-void frmInvoice::setMode(const QString& mode) {
+void frmInvoice::setMode(std::optional<masters::DocumentMode> mode) {
     InvoiceMode = mode;
-    const bool editing = mode == QLatin1String("Edit");
+    const bool editing = mode == masters::DocumentMode::Change;
     btnSave->setText(editing ? QStringLiteral("&Update") : QStringLiteral("&Save"));
     for (QPushButton* b : {btnDelete, btnPreview, btnPrint, btnPrint1})
         b->setEnabled(editing);
@@ -394,10 +396,8 @@ void frmInvoice::fnEnableCtls() {
     for (QWidget* w : std::initializer_list<QWidget*>{dtpbilldate, txtcardNo, txtChequeno, dtpChequedt, txtTotalAmt,
                                                       txtNetAmt, txtbalance, txtpatientID})
         w->setEnabled(false);
-    if (InvoiceMode == QLatin1String("View"))
-        return;
-    const bool isNew = InvoiceMode == QLatin1String("New");
-    const bool isSearch = InvoiceMode == QLatin1String("Search");
+    const bool isNew = InvoiceMode == masters::DocumentMode::Add;
+    const bool isSearch = !InvoiceMode;
     txtBillNo->setEnabled(!isNew);
     cbopatienttype->setEnabled(isNew);
     cbosalutation1->setEnabled(!isSearch);
@@ -430,7 +430,7 @@ void frmInvoice::RestoreDefaultDoctor() {
 }
 
 Invoice frmInvoice::entered() const {
-    Invoice inv = InvoiceMode == QLatin1String("Edit") ? loaded_ : Invoice();
+    Invoice inv = InvoiceMode == masters::DocumentMode::Change ? loaded_ : Invoice();
     inv.InvoiceDate = dtpbilldate->date();
     inv.PatientID = txtpatientID->text().toInt();
     inv.Salutation1 = cbosalutation1->currentText();
@@ -547,7 +547,7 @@ void frmInvoice::btnNew_Click() {
         lblBilldeleted->hide();
         loaded_ = Invoice();
         InvoiceMobileNo.clear();
-        setMode(QStringLiteral("New"));
+        setMode(masters::DocumentMode::Add);
         fillTitles();
         txtBillNo->setText(QString::number(Take_SerialKey(101)));
         setTag(txtreferedby, 0);
@@ -632,7 +632,7 @@ bool frmInvoice::showInvoice(qint32 invoiceNo) {
     if (!inv)
         return false;
     loaded_ = *inv;
-    setMode(QStringLiteral("Edit"));
+    setMode(masters::DocumentMode::Change);
     fill(*inv);
     return true;
 }
@@ -646,12 +646,13 @@ void frmInvoice::displayRecords() {
 // ---- saving and deleting ----
 
 void frmInvoice::btnSave_Click() {
-    const bool adding = InvoiceMode == QLatin1String("New");
+    const bool adding = InvoiceMode == masters::DocumentMode::Add;
     const int right = adding ? runtime::RightSave : runtime::RightUpdate;
     bool checked = false, allowed = false;
     if (!Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
-            // In modes "Search" and "View" the form shows an invoice without holding it.
-            if (InvoiceMode != QLatin1String("New") && InvoiceMode != QLatin1String("Edit"))
+            // Neither adding nor changing (a search open), the form shows an invoice without
+            // holding it.
+            if (InvoiceMode != masters::DocumentMode::Add && InvoiceMode != masters::DocumentMode::Change)
                 return;
             calculateTotalValue();
             if (!fnValidation())
@@ -758,7 +759,7 @@ void frmInvoice::btnDelete_Click() {
 bool frmInvoice::findInvoiceFirst() {
     if (txtBillNo->text().trimmed().toInt() != 0)
         return true;
-    const QString mode = InvoiceMode;
+    const std::optional<masters::DocumentMode> mode = InvoiceMode;
     btnNew_Click();
     InvoiceMode = mode;
     fnEnableCtls();
@@ -766,13 +767,13 @@ bool frmInvoice::findInvoiceFirst() {
     ui::Modal::exec(*dialog);
     if (labPick().InvoiceNo.trimmed().toInt() > 0)
         displayRecords();
-    return InvoiceMode == QLatin1String("Edit") && txtBillNo->text().trimmed().toInt() > 0;
+    return InvoiceMode == masters::DocumentMode::Change && txtBillNo->text().trimmed().toInt() > 0;
 }
 
 void frmInvoice::btnSearch_Click() {
     Handle(FormName, QStringLiteral("btnSearch_Click"), OnFailure::LogOnly, [this] {
         btnNew_Click();
-        setMode(QStringLiteral("Search"));
+        setMode(std::nullopt);
         txtBillNo->clear();
         auto dialog = frmInvoiceSearch();
         ui::Modal::exec(*dialog);
@@ -784,9 +785,9 @@ void frmInvoice::btnSearch_Click() {
 void frmInvoice::btnView_Click() {
     Handle(FormName, QStringLiteral("btnView_Click"), OnFailure::LogOnly, [this] {
         // View looks at the invoice shown; it keeps the mode, so a save still writes it.
-        if (txtBillNo->text().trimmed().toInt() == 0 || InvoiceMode == QLatin1String("New")) {
+        if (txtBillNo->text().trimmed().toInt() == 0 || InvoiceMode == masters::DocumentMode::Add) {
             btnSearch_Click();
-            if (InvoiceMode != QLatin1String("Edit"))
+            if (InvoiceMode != masters::DocumentMode::Change)
                 return;
         }
         openByName(QStringLiteral("Result_status"));
@@ -809,7 +810,7 @@ void frmInvoice::cmdResultEntry_Click() {
 // ---- the test grid ----
 
 void frmInvoice::FetchTest() {
-    if (InvoiceMode != QLatin1String("New") && InvoiceMode != QLatin1String("Edit"))
+    if (InvoiceMode != masters::DocumentMode::Add && InvoiceMode != masters::DocumentMode::Change)
         return;
     Handle(FormName, QStringLiteral("FetchTest"), OnFailure::LogOnly, [this] {
         int row = std::max(0, fpsInvoiceGrid->currentRow());
@@ -883,7 +884,7 @@ void frmInvoice::FetchTest() {
 }
 
 void frmInvoice::deleteRow(int row) {
-    if (InvoiceMode == QLatin1String("Edit") && fpsInvoiceGrid->number(row, LineNo) > 0) {
+    if (InvoiceMode == masters::DocumentMode::Change && fpsInvoiceGrid->number(row, LineNo) > 0) {
         // A stored line stays, marked; the update takes it out of force.
         for (int column : {TestName, ProfileDept, Rate, Qty, Amount})
             fpsInvoiceGrid->setCellColour(row, column, RemovedColour);
@@ -898,9 +899,9 @@ void frmInvoice::deleteRow(int row) {
 
 void frmInvoice::gridDeleteKey() {
     const int row = fpsInvoiceGrid->currentRow();
-    if (row < 0 || (InvoiceMode != QLatin1String("New") && InvoiceMode != QLatin1String("Edit")))
+    if (row < 0 || (InvoiceMode != masters::DocumentMode::Add && InvoiceMode != masters::DocumentMode::Change))
         return;
-    const bool editing = InvoiceMode == QLatin1String("Edit");
+    const bool editing = InvoiceMode == masters::DocumentMode::Change;
     if (editing && fpsInvoiceGrid->number(row, Removed) > 0) {
         Messages::show(QStringLiteral(" Test/Profile is already deleted"), Caption, Messages::Icon::None);
         return;
@@ -996,6 +997,15 @@ void frmInvoice::PicPatient_Click() {
                   + masters + QStringLiteral("WHERE p.Patientcode = ?");
             values = {day, code->toInt()};
         } else if (type == InvoicePatient::InPatient) {
+            // With no such stay the list would open empty, saying that nothing matches a text
+            // nobody typed: told here instead.
+            if (!runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_Admission Adm WHERE Adm.AdmissionStatus = 1 "
+                                                       "AND NOT EXISTS (SELECT 1 FROM IP_FinalBill F WHERE "
+                                                       "F.IPno = Adm.IPNo AND F.Activeflag = 1)"),
+                                        {})) {
+                Messages::show(NoInPatient, Caption, Messages::Icon::Information);
+                return;
+            }
             const auto ipNo = labSearch(QStringLiteral("Adm.IPNo"), QStringLiteral("Pat.Patientname"),
                                         QStringLiteral("IP_Admission Adm INNER JOIN Gen_Patient Pat ON "
                                                        "Pat.Patientcode = Adm.Patientcode"),

@@ -4,6 +4,9 @@
 #include "programs/lab/invoice/InvoicePrint.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "runtime/ReportLogon.h"
+#include "shared/masters/SaveResult.h"
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +23,7 @@ namespace tervian::lab {
 
 // "Invoice": the laboratory counter's invoice. The patient and the referring doctor, the
 // test lines on the grid, the amounts and the payment; Save writes a new invoice (mode
-// "New") or the loaded one (mode "Edit") through the invoice records. Search and View
+// Add) or the loaded one (mode Change) through the invoice records. Search and View
 // find a saved invoice; print, preview, the text bill, SMS and e-mail act on the invoice
 // shown.
 class frmInvoice : public ui::Form {
@@ -32,8 +35,9 @@ public:
     // The grid's columns; the records read 1 to 6 and 11 to 13.
     enum Column { TestName, Dept, Sample, Test, Profile, Rate1, Rate2, Status, LineNo, Removed, ProfileDept, Rate, Qty, Amount };
 
-    QString mode() const { return InvoiceMode; }
-    // Puts a saved invoice on the form in mode "Edit"; false when there is none.
+    // Adding or changing a document; nothing while one is only shown (searched, viewed).
+    std::optional<masters::DocumentMode> mode() const { return InvoiceMode; }
+    // Puts a saved invoice on the form in mode Change; false when there is none.
     bool showInvoice(qint32 invoiceNo);
     // The entry as an invoice value, its amounts worked out.
     Invoice entered() const;
@@ -72,7 +76,7 @@ private:
     void fnEnableCtls();
     void RestoreDefaultDoctor();
     void fillTitles();
-    void setMode(const QString& mode);
+    void setMode(std::optional<masters::DocumentMode> mode);
     void fill(const Invoice& inv);
     void displayRecords();
     void gridDeleteKey();
@@ -87,7 +91,7 @@ private:
     void billTypeRules();
     void printOrPreview(bool toPrinter);
 
-    QString InvoiceMode = QStringLiteral("New");
+    std::optional<masters::DocumentMode> InvoiceMode = masters::DocumentMode::Add;
     QString InvoiceMobileNo;
     bool reportFromFile_ = false;
     QString reportFileName_;

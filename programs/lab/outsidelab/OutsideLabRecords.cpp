@@ -92,7 +92,8 @@ int markResultsReceived(const std::vector<std::pair<PendingResult, QDate>>& rece
 std::vector<PaymentLine> loadLabDues(qint32 labCode) {
     QSqlQuery q = dbConn().exec(
         QStringLiteral("SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, Yearcode "
-                       "FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND Activeflag = 1 "
+                       "FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND (BillDue IS NULL OR BillDue > 0) "
+                       "AND Activeflag = 1 "
                        "ORDER BY InvoiceDate DESC, Yearcode DESC, InvoiceNo DESC, CompanyCode"),
         {labCode});
     std::vector<PaymentLine> lines;
@@ -114,16 +115,29 @@ qint32 nextPaymentNo() { return runtime::Get_MaxNo(QStringLiteral("Lab_PaymentMa
 
 namespace {
 
-// Adds the amount to the invoice's received amount and takes it from its due amount
-// (a negative amount does the opposite).
-void applyToInvoice(db::Database& db, qint32 invoiceNo, qint16 invoiceYear, Money amount) {
-    db.exec(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + ?, "
-                           "DueAmount = COALESCE(DueAmount, 0) - ? "
-                           "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
-            {amount.toVariant(), amount.toVariant(), company(), invoiceYear, invoiceNo});
+// Adds a payment line's amount to its invoice's received amount and takes it from its
+// due and its balance, on the row it changes: only while the invoice is the payment's
+// laboratory's and what it owes as a whole (its net less everything received at the
+// invoice, from the laboratory and by due receipts) and its balance cover the amount. An
+// invoice without a balance of its own (written before the due collection kept one)
+// keeps none. Compared to the paisa, as the due receipts compare it. False when the
+// invoice did not take it.
+bool payInvoice(db::Database& db, qint32 labCode, const PaymentLine& line) {
+    return db.execute(
+               QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2)), "
+                              "DueAmount = COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2)), "
+                              "BillDue = BillDue - CAST(? AS NUMERIC(18,2)) "
+                              "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
+                              "AND (BillDue IS NULL OR ROUND(BillDue, 2) >= CAST(? AS NUMERIC(18,2))) "
+                              "AND ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
+                              ">= CAST(? AS NUMERIC(18,2))"),
+               {line.payAmount.toVariant(), line.payAmount.toVariant(), line.payAmount.toVariant(), company(),
+                line.invoiceYear, line.invoiceNo, labCode, line.payAmount.toVariant(), line.payAmount.toVariant()})
+        == 1;
 }
 
-// Takes the stored lines of the payment back from their invoices.
+// Takes the stored lines of the payment back from their invoices, each only while its
+// invoice still holds the amount among what it received.
 void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId) {
     QSqlQuery q = db.exec(QStringLiteral("SELECT Invoiceno, RefLabInvoiceYearCode, Amountpaid FROM Lab_PaymentDetail "
                                          "WHERE Paymentno = ? AND Paymentid = ? ORDER BY Sno"),
@@ -132,11 +146,21 @@ void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId) {
     while (q.next())
         lines.emplace_back(q.value(0).toInt(), qint16(q.value(1).toInt()), money(q.value(2)));
     for (const auto& [invoice, year, amount] : lines)
-        applyToInvoice(db, invoice, year, -amount);
+        if (db.execute(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) - CAST(? AS NUMERIC(18,2)), "
+                                      "DueAmount = COALESCE(DueAmount, 0) + CAST(? AS NUMERIC(18,2)), "
+                                      "BillDue = BillDue + CAST(? AS NUMERIC(18,2)) "
+                                      "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? "
+                                      "AND ROUND(COALESCE(Rcvdamount, 0), 2) >= CAST(? AS NUMERIC(18,2))"),
+                       {amount.toVariant(), amount.toVariant(), amount.toVariant(), company(), year, invoice,
+                        amount.toVariant()})
+            != 1)
+            throw db::SaveRefused(invoiceChanged(invoice));
 }
 
-// Writes the lines with an amount and applies them, each after checking what its
-// invoice still owes now (within the transaction, after any take-back).
+// Writes the lines with an amount and applies them, each checked on its invoice's row
+// as it is changed (within the transaction, after any take-back). The shown figures of a
+// line (its net, paid and balance) are not the payment's: only the invoice and the
+// amount are taken from the caller.
 void writeLines(db::Database& db, const Payment& payment) {
     qint16 sno = 0;
     for (const PaymentLine& line : payment.lines) {
@@ -144,18 +168,22 @@ void writeLines(db::Database& db, const Payment& payment) {
             continue;
         if (line.payAmount < Money())
             throw db::SaveRefused(PayNegative);
-        const QVariant due = db.scalar(QStringLiteral("SELECT COALESCE(DueAmount, 0) FROM LABInvoice "
-                                                      "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
-                                       {company(), line.invoiceYear, line.invoiceNo});
-        if (!due.isValid() || line.payAmount > money(due))
+        if (!payInvoice(db, payment.labCode, line))
             throw db::SaveRefused(PayAboveBalance);
         ++sno;
         db.exec(QStringLiteral("INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
                                "Entryno, Invoiceno, Amountpaid, RefLabInvoiceYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {company(), loginContext().YearCode, payment.paymentNo, payment.paymentId, sno, line.entryNo,
                  QString::number(line.invoiceNo), line.payAmount.toVariant(), line.invoiceYear});
-        applyToInvoice(db, line.invoiceNo, line.invoiceYear, line.payAmount);
     }
+}
+
+// The payment's total: the sum of its lines, whatever total the caller shows.
+Money totalOf(const Payment& payment) {
+    Money total;
+    for (const PaymentLine& line : payment.lines)
+        total += line.payAmount;
+    return total;
 }
 
 // The payment's laboratory must be there; its row is held to the commit, so a removal at
@@ -189,6 +217,7 @@ void savePayment(Payment& payment) {
     saving.companyCode = qint16(loginContext().CompanyCode);
     saving.yearCode = qint16(loginContext().YearCode);
     saving.paymentNo = runtime::Get_MaxNo(QStringLiteral("Lab_PaymentMaster"), QStringLiteral("Paymentno"), 1);
+    saving.totalAmount = totalOf(saving);
     refuseMissingLab(unit, saving.labCode);
     const QDate today = QDate::currentDate();
     saving.paymentId =
@@ -207,6 +236,7 @@ void savePayment(Payment& payment) {
     payment.yearCode = saving.yearCode;
     payment.paymentNo = saving.paymentNo;
     payment.paymentId = saving.paymentId;
+    payment.totalAmount = saving.totalAmount;
 }
 
 void updatePayment(const Payment& payment) {
@@ -217,11 +247,11 @@ void updatePayment(const Payment& payment) {
         QStringLiteral("UPDATE Lab_PaymentMaster SET Paymentdt = ?, OLabcode = ?, Paymode = ?, TotalAmount = ?, "
                        "Chequeno = ?, Noofbillset = ?, Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
                        "WHERE Paymentno = ? AND Paymentid = ?"),
-        {payment.paymentDate, payment.labCode, payment.payMode, payment.totalAmount.toVariant(),
+        {payment.paymentDate, payment.labCode, payment.payMode, totalOf(payment).toVariant(),
          stored(payment.chequeNo), payment.billCount, payment.chequeDate, stored(payment.remarks),
          stored(labContext().CreatedByText), QDate::currentDate(), payment.paymentNo, payment.paymentId});
     if (changed == 0)
-        throw runtime::AppError(runtime::AppError::InvalidCall, QStringLiteral("The payment is no longer stored"));
+        throw db::SaveRefused(PaymentRemoved);
     takeBack(db, payment.paymentNo, payment.paymentId);
     db.exec(QStringLiteral("DELETE FROM Lab_PaymentDetail WHERE Paymentno = ? AND Paymentid = ?"),
             {payment.paymentNo, payment.paymentId});
@@ -229,13 +259,22 @@ void updatePayment(const Payment& payment) {
     unit.commit();
 }
 
-void deletePayment(qint32 paymentNo, qint32 paymentId) {
+bool deletePayment(qint32 paymentNo, qint32 paymentId) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    // The header's row is held first: a second counter removing or changing the payment
+    // meanwhile waits, then finds it gone and takes nothing back twice.
+    if (!unit.lockRows(QStringLiteral("Lab_PaymentMaster"), QStringLiteral("Paymentno = ? AND Paymentid = ?"),
+                       {paymentNo, paymentId}, db::Transaction::RowLock::Update))
+        return false;
     takeBack(db, paymentNo, paymentId);
     db.exec(QStringLiteral("DELETE FROM Lab_PaymentDetail WHERE Paymentno = ? AND Paymentid = ?"), {paymentNo, paymentId});
-    db.exec(QStringLiteral("DELETE FROM Lab_PaymentMaster WHERE Paymentno = ? AND Paymentid = ?"), {paymentNo, paymentId});
+    if (db.execute(QStringLiteral("DELETE FROM Lab_PaymentMaster WHERE Paymentno = ? AND Paymentid = ?"),
+                   {paymentNo, paymentId})
+        != 1)
+        return false;
     unit.commit();
+    return true;
 }
 
 std::optional<Payment> loadPayment(qint32 paymentNo, qint32 paymentId) {

@@ -87,6 +87,15 @@ inline const QString PayAboveBalance = QStringLiteral("Amount paid should not be
 inline const QString PayNegative = QStringLiteral("Amount paid should not be less than zero");
 // The refusal of a payment to a laboratory that is not there (removed since it was picked).
 inline const QString InvalidLab = QStringLiteral("Invalid Lab");
+// The refusal of a change of a payment removed at another counter meanwhile.
+inline const QString PaymentRemoved =
+    QStringLiteral("This payment was removed at another counter meanwhile: pick it again. Nothing was saved.");
+// The refusal of a take-back from an invoice whose received amount no longer holds it.
+inline QString invoiceChanged(qint32 invoiceNo) {
+    return QStringLiteral("Invoice %1 was changed at another counter meanwhile: pick the payment again. "
+                          "Nothing was saved.")
+        .arg(invoiceNo);
+}
 
 // True when rates, invoices or payments name the outside laboratory: then it stays (asked
 // again by the master's delete inside its transaction).
@@ -104,18 +113,23 @@ qint32 nextPaymentNo();
 
 // Saves a new payment in one transaction: its number by Get_MaxNo under the table's
 // lock, the id the database gave the header, the lines, and each line's amount added
-// to its invoice's received amount and taken from its due amount. Fills paymentNo and
-// paymentId. Refused (db::SaveRefused, nothing stored) for an amount the invoice cannot take
-// (negative, or above what it still owes), or for a laboratory that is not there
-// (InvalidLab, at the laboratory's box; its row held to the commit).
+// to its invoice's received amount and taken from its due amount and its balance
+// (BillDue), checked on the invoice's row as it is changed. The total stored is the sum
+// of the lines. Fills paymentNo, paymentId and totalAmount. Refused (db::SaveRefused,
+// nothing stored) for an amount the invoice cannot take (negative, above what it still
+// owes as a whole, or an invoice that is not the laboratory's), or for a laboratory that
+// is not there (InvalidLab, at the laboratory's box; its row held to the commit).
 void savePayment(Payment& payment);
 
 // Replaces the payment of its number and id in one transaction: its stored lines taken
-// back from their invoices first, then the header and the new lines applied.
+// back from their invoices first, then the header and the new lines applied, checked as
+// a new payment's. PaymentRemoved when it is no longer stored.
 void updatePayment(const Payment& payment);
 
-// Removes the payment of the number and id, its lines taken back from their invoices.
-void deletePayment(qint32 paymentNo, qint32 paymentId);
+// Removes the payment of the number and id, its lines taken back from their invoices,
+// its header's row taken first. False, with nothing changed, when it is not stored
+// (removed at another counter meanwhile).
+bool deletePayment(qint32 paymentNo, qint32 paymentId);
 
 // The payment of the number and id with its lines (a line whose invoice is gone is
 // left out), or none.

@@ -26,6 +26,10 @@ namespace tervian::lab {
 
 using ui::Messages;
 
+namespace {
+const QString CancelledBill = QStringLiteral("IT IS CANCELLED BILL/INVALIED INVOICENO");
+}  // namespace
+
 Result_status::Result_status(const QString& invoiceNo, qint16 invoiceYear, QWidget* parent)
     : ui::Form(parent), invoiceNo_(qint32(leadingNumber(invoiceNo))), invoiceYear_(invoiceYear) {
     setObjectName(FormName);
@@ -87,7 +91,7 @@ void Result_status::Form_Load() {
     const std::optional<ResultStatus> status = loadResultStatus(invoiceNo_, invoiceYear_);
     resultgrid->setRowCount(1);
     if (!status) {
-        Messages::show(QStringLiteral("IT IS CANCELLED BILL/INVALIED INVOICENO"), runtime::loginContext().MsgTitle);
+        Messages::show(CancelledBill, runtime::loginContext().MsgTitle);
         lblBilldeleted->show();
         return;
     }
@@ -148,8 +152,12 @@ bool Result_status::previewKey(QKeyEvent* event) {
 
 void Result_status::storeDelivered() {
     const bool done = runtime::Handle(FormName, QStringLiteral("resultgrid_KeyDown"), runtime::OnFailure::Tell, [this] {
-        if (!loaded_)
-            throw runtime::AppError(runtime::AppError::InvalidCall, QStringLiteral("No invoice is shown"));
+        // No invoice was found when the window opened (none picked, or removed at another
+        // counter first): nothing to store, told as the opening told it.
+        if (!loaded_) {
+            Messages::show(CancelledBill, runtime::loginContext().MsgTitle);
+            return;
+        }
         if (!runtime::Get_UserRights(FormName, 3)) {
             Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
             return;

@@ -76,7 +76,9 @@ frmDeliveryEntry::frmDeliveryEntry(QWidget* parent) : ui::Form(parent) {
     btnExit = ui::commandButton(this, QStringLiteral("btnExit"), QStringLiteral("&Close"),
                                 QStringLiteral("Click Here To Close The Window"));
     layout->addWidget(ui::commandRow(this, QStringLiteral("fraButton"), {btnNew, btnSave, btnDelete, btnExit}));
-    layout->addWidget(ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F10}));
+    QStatusBar* status = ui::keyStatusBar(this, {Qt::Key_F3, Qt::Key_F4, Qt::Key_F10});
+    ui::addClockPanel(*status);
+    layout->addWidget(status);
     connect(PicPatient, &QPushButton::clicked, this, &frmDeliveryEntry::PicPatient_Click);
     connect(btnNew, &QPushButton::clicked, this, &frmDeliveryEntry::btnNew_Click);
     connect(btnSave, &QPushButton::clicked, this, &frmDeliveryEntry::btnSave_Click);

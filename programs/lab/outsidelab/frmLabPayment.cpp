@@ -224,7 +224,7 @@ void frmLabPayment::fnCleartext() {
 
 void frmLabPayment::btnNew_Click() {
     Handle(FormName, QStringLiteral("btnNew_Click"), OnFailure::LogOnly, [this] {
-        mode_ = QStringLiteral("New");
+        mode_ = masters::DocumentMode::Add;
         paymentNo_ = 0;
         paymentId_ = 0;
         fnCleartext();
@@ -404,7 +404,7 @@ bool frmLabPayment::refused(int right) {
 }
 
 void frmLabPayment::btnSave_Click() {
-    const bool adding = mode_ == QLatin1String("New");
+    const bool adding = mode_ == masters::DocumentMode::Add;
     if (refused(adding ? 2 : 3))
         return;
     bool confirmed = false;
@@ -444,17 +444,29 @@ void frmLabPayment::btnSave_Click() {
 void frmLabPayment::btnDelete_Click() {
     if (refused(4))
         return;
-    Handle(FormName, QStringLiteral("btnDelete_Click"), OnFailure::Tell, [this] {
-        if (Messages::show(QStringLiteral("Do you want to delete"), title(), Messages::Icon::Question,
-                           Messages::Buttons::YesNo, Messages::Answer::No)
-            == Messages::Answer::Yes) {
-            deletePayment(paymentNo_, paymentId_);
-            inform(QStringLiteral("Deleted successfully"));
-            runtime::Record_Action(FormName, 4);
-        } else {
-            Messages::show(QStringLiteral("Deletion Ignored"), title(), Messages::Icon::Critical);
+    if (Messages::show(QStringLiteral("Do you want to delete"), title(), Messages::Icon::Question,
+                       Messages::Buttons::YesNo, Messages::Answer::No)
+        == Messages::Answer::Yes) {
+        // A take-back an invoice no longer holds is refused, told in the window's words.
+        bool removed = false;
+        const std::optional<masters::SaveResult> result =
+            masters::runSave(*this, FormName, QStringLiteral("btnDelete_Click"), [&] {
+                removed = deletePayment(paymentNo_, paymentId_);
+                return masters::SaveResult::saved();
+            });
+        if (result && result->isSaved()) {
+            Handle(FormName, QStringLiteral("btnDelete_Click"), OnFailure::Tell, [&] {
+                if (!removed) {
+                    inform(PaymentRemoved);
+                    return;
+                }
+                inform(QStringLiteral("Deleted successfully"));
+                runtime::Record_Action(FormName, 4);
+            });
         }
-    });
+    } else {
+        Messages::show(QStringLiteral("Deletion Ignored"), title(), Messages::Icon::Critical);
+    }
     btnNew_Click();
 }
 
@@ -515,7 +527,7 @@ void frmLabPayment::showPayment(qint32 paymentNo, qint32 paymentId) {
             spDetails->setNumber(row, RefInYear, line.invoiceYear);
             spDetails->setMoney(row, Stored, line.payAmount);
         }
-        mode_ = QStringLiteral("Edit");
+        mode_ = masters::DocumentMode::Change;
         btnSave->setText(QStringLiteral("&Update"));
         btnDelete->setEnabled(true);
         fnCalculate();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/masters/SaveResult.h"
+
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -29,7 +32,8 @@ public:
 
     explicit frmLabPayment(QWidget* parent = nullptr);
 
-    QString mode() const { return mode_; }
+    // Adding or changing a document; nothing while one is only shown (searched, viewed).
+    std::optional<masters::DocumentMode> mode() const { return mode_; }
     qint32 paymentNo() const { return paymentNo_; }
     qint32 paymentId() const { return paymentId_; }
 
@@ -83,7 +87,7 @@ private:
     void openLabMaster();
     bool refused(int right);
 
-    QString mode_ = QStringLiteral("New");
+    std::optional<masters::DocumentMode> mode_ = masters::DocumentMode::Add;
     qint32 paymentNo_ = 0;
     qint32 paymentId_ = 0;
 };

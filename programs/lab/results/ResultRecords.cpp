@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <vector>
 
 namespace tervian::lab {
@@ -146,8 +147,9 @@ QVector<InvoiceTest> invoiceTests(const QString& joinsAndCondition, const QVaria
 // where the entry marks it, waits for its result; the lines an entry already holds (its
 // own, on an update) count as waiting. The invoice's lines are taken first, in the order
 // every save that changes them takes them, so a change of the invoice, its removal or
-// another result on the same line is waited for and seen.
-void refuseUnlessLinesWait(db::Transaction& unit, const ResultEntry& entry, const QSet<qint32>& heldByEntry) {
+// another result on the same line is waited for and seen. Each result line takes its
+// invoice line's sample.
+void refuseUnlessLinesWait(db::Transaction& unit, ResultEntry& entry, const QSet<qint32>& heldByEntry) {
     const QList<StoredInvoiceLine> stored = takeInvoiceLines(unit, entry.InvoiceYearCode, entry.InvoiceNo);
     if (stored.isEmpty() && !invoiceStored(entry.InvoiceYearCode, entry.InvoiceNo))
         throw db::SaveRefused(InvoiceMessages::Removed, QStringLiteral("TxtInvNo"));
@@ -165,8 +167,11 @@ void refuseUnlessLinesWait(db::Transaction& unit, const ResultEntry& entry, cons
         if (marks && found->ResultEntered && !heldByEntry.contains(lineNo))
             throw db::SaveRefused(InvoiceMessages::resultSaved(found->TestName), QStringLiteral("FpsTest"));
     };
-    for (const ResultLine& line : entry.lines)
+    // A result line's sample is its invoice line's, whatever the caller names.
+    for (ResultLine& line : entry.lines) {
         check(line.InvoiceLineNo, line.Testcode, true);
+        line.SampleNo = byNumber.value(line.InvoiceLineNo).SampleNo;
+    }
     for (const TableResultRow& row : entry.tableRows)
         check(row.InvoiceLineNo, row.TestCode, false);
 }
@@ -234,12 +239,43 @@ void saveNewResultEntry(ResultEntry& entry) {
     entry.EntryNo = work.EntryNo;
 }
 
-bool updateResultEntry(const ResultEntry& entry) {
+QString storedEntryStamp(qint32 entryNo) {
+    const auto& ctx = loginContext();
+    const QVariantList key{ctx.CompanyCode, ctx.YearCode, entryNo};
+    QStringList parts;
+    const auto add = [&](const QString& sql) {
+        QSqlQuery q = dbConn().exec(sql, key);
+        const int columns = q.record().count();
+        while (q.next()) {
+            QStringList values;
+            for (int c = 0; c < columns; ++c)
+                values << (q.value(c).isNull() ? QStringLiteral("\\N") : q.value(c).toString());
+            parts << values.join(QChar(0x1f));
+        }
+        parts << QStringLiteral("|");
+    };
+    add(QStringLiteral("SELECT EntryDate, LabInchargeID, LabInchargeName, Activeflag FROM lab_ResultEntry "
+                       "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ?"));
+    add(QStringLiteral("SELECT SlNo, PropertyNo, invoice_line_no, Testcode, SampleNo, ValueEntered, Remarkss "
+                       "FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? AND EntryNo = ? "
+                       "ORDER BY SlNo, PropertyNo, invoice_line_no, Testcode"));
+    add(QStringLiteral("SELECT SlNo, Invoice_line_no, TestCode, propertyCode, Ref_field1, Ref_field2, Ref_field3, "
+                       "Ref_field4, Ref_field5, Normalvalue, ResultValue, RowLevelHdr, caption "
+                       "FROM lab_TableTestResult WHERE CompanyCode = ? AND YearCode = ? AND EntryNo = ? "
+                       "ORDER BY SlNo, Invoice_line_no, TestCode, propertyCode"));
+    return parts.join(QChar(0x1e));
+}
+
+bool updateResultEntry(const ResultEntry& shown) {
     db::Database& db = dbConn();
     const auto& ctx = loginContext();
+    ResultEntry entry = shown;
     db::Transaction save(db);
     if (!takeLiveEntry(save, entry.EntryNo, entry.InvoiceNo))
         return false;
+    // Read under the entry's row, which every change of it takes first.
+    if (entry.shownStamp && *entry.shownStamp != storedEntryStamp(entry.EntryNo))
+        throw db::SaveRefused(EntryChangedMeanwhile, QStringLiteral("fpsFinal"));
     refuseUnlessLinesWait(save, entry, linesOfEntryRows(entry.EntryNo));
     writeRemarks(db, entry, true);
     db.exec(QStringLiteral("UPDATE lab_ResultEntry SET EntryDate = ?, LabInchargeID = ?, LabInchargeName = ? "
@@ -327,6 +363,8 @@ std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<Q
     e.DoctorName = textOf(q.value(8));
     e.LabInchargeID = q.value(9).toInt();
     e.LabInchargeName = textOf(q.value(10));
+    q.finish();
+    e.stamp = storedEntryStamp(e.EntryNo);
     return e;
 }
 
@@ -562,7 +600,8 @@ QString resultLinesSource() {
         "AND l.InvoiceNo = e.InvoiceNo AND l.Invoice_line_no = d.invoice_line_no "
         "LEFT JOIN LAB_TestMaster t ON t.TestCode = d.Testcode "
         "LEFT JOIN LAB_depart p ON p.DeptCode = t.DeptNo "
-        "LEFT JOIN LAB_SubTest s ON s.testcode = d.Testcode AND s.propertycode = d.PropertyNo");
+        "LEFT JOIN LAB_SubTest s ON s.testcode = d.Testcode AND s.propertycode = d.PropertyNo "
+        "LEFT JOIN Gen_Patient g ON g.Patientcode = i.PatientID AND i.PatientID > 0");
 }
 
 void registerResultQueries() {
@@ -594,7 +633,8 @@ void registerResultQueries() {
          {QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@Entryno")},
          QStringLiteral(
              "SELECT e.CompanyCode, e.Yearcode AS yearcode, e.EntryNo AS entryno, e.EntryDate, e.InvoiceNo, "
-             "i.InvoiceDate, i.Salutation1 AS Salutation, i.PatientName, i.PatientAGE, i.PatientSex, i.DoctorName, "
+             "i.InvoiceDate, i.Salutation1 AS Salutation, ") + printedPatientName(QStringLiteral("i"), QStringLiteral("g"))
+             + QStringLiteral(" AS PatientName, i.PatientAGE, i.PatientSex, i.DoctorName, "
              "e.LabInchargeName, COALESCE(l.ProfileNo, 0) AS profileno, t.DeptNo AS deptno, p.DeptName, "
              "COALESCE(t.temp_testcode, 0) AS temp_testcode, d.Testcode AS testcode, t.TestName, "
              "d.PropertyNo AS propertyno, s.propertyname AS PropertyName, d.ValueEntered, d.Remarkss AS NormalValue, "

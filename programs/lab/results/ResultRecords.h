@@ -67,7 +67,20 @@ struct ResultEntry {
     QVector<ResultLine> lines;
     QVector<TableResultRow> tableRows;
     QVector<qint32> removedTests;  // tests taken out of a saved entry
+    // What the saved entry held when the window showed it (SavedEntry::stamp); an update
+    // refuses an entry changed since. Nothing for a caller that showed none.
+    std::optional<QString> shownStamp;
 };
+
+// What a change of a saved result or report tells when another counter saved the entry
+// since the window showed it.
+inline const QString EntryChangedMeanwhile =
+    QStringLiteral("This result entry was changed at another counter meanwhile: open it again. Nothing was saved.");
+
+// What a saved entry of the login's year holds, as one text: its header's date and
+// in-charge, its result lines and its table rows (not their print marks). The same text
+// while nothing of it was changed.
+QString storedEntryStamp(qint32 entryNo);
 
 // The refusals a save checks before it writes; empty text when the entry may be saved.
 struct EntryCheck {
@@ -82,7 +95,8 @@ EntryCheck checkEntry(const QString& invoiceText, int testRows);
 // ones left as stored), the header, the table rows, the lines and the marks on their
 // invoice lines. Sets entry.EntryNo. db::SaveRefused (nothing kept) when the invoice is no
 // longer stored, when a line it writes for is removed from the invoice, or when a line it
-// marks has its result already (another counter saved it first). Throws on any failure,
+// marks has its result already (another counter saved it first). A line's sample is its
+// invoice line's, whatever the caller names. Throws on any failure,
 // and then nothing of it stays.
 void saveNewResultEntry(ResultEntry& entry);
 
@@ -90,8 +104,9 @@ void saveNewResultEntry(ResultEntry& entry);
 // stored ones), the header's date and in-charge, the table rows, the removed tests
 // (their invoice lines unmarked, their glucose readings gone), the lines and the marks.
 // The entry's header is taken first: false, with nothing written, when it is no longer
-// a live entry (withdrawn at another counter). Then the invoice's lines, refused as for a
-// new entry, a line marked by this entry counting as its own.
+// a live entry (withdrawn at another counter). Refused (EntryChangedMeanwhile) when it
+// holds other than what the window was shown (shownStamp). Then the invoice's lines,
+// refused as for a new entry, a line marked by this entry counting as its own.
 bool updateResultEntry(const ResultEntry& entry);
 
 // Withdraws an entry of the current year: its invoice lines are unmarked (unless another
@@ -127,6 +142,7 @@ struct SavedEntry {
     QString DoctorName;
     qint32 LabInchargeID = 0;
     QString LabInchargeName;
+    QString stamp;  // storedEntryStamp as it was read
 };
 // The entry; with a date given, only when it was entered on that date.
 std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<QDate>& entryDate = std::nullopt);

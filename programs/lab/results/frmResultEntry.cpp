@@ -304,7 +304,7 @@ void frmResultEntry::Form_Load() {
         caption_ = Caption + QStringLiteral(" - ") + QString::number(ctx.CompanyCode).toUpper() + QStringLiteral(" [") +
                    QString::number(ctx.YearCode) + QLatin1Char(']');
         setWindowTitle(caption_);
-        mStrButton = QStringLiteral("View");
+        mStrButton = std::nullopt;
         TxtEntryNo->setText(QString::number(Take_SerialKey(ResultSeries)));  // shown only; the save takes its own
         btnDelete->setEnabled(false);
         btnPreview->setEnabled(false);
@@ -396,7 +396,7 @@ void frmResultEntry::btnNew_Click() {
         mlngPatientID = 0;
         invoiceYear_ = 0;
         removedTests_.clear();
-        mStrButton = QStringLiteral("New");
+        mStrButton = masters::DocumentMode::Add;
         btnSave->setText(QStringLiteral("&Save"));
         fpsFinal->setEnabled(true);
         btnDelete->setEnabled(false);
@@ -419,6 +419,12 @@ void frmResultEntry::btnNew_Click() {
 }
 
 void frmResultEntry::CmdSearchDoctor_Click() {
+    // Nothing being entered yet (the window just opened): the pick starts a new entry, as
+    // New would, rather than doing nothing.
+    if (!mStrButton) {
+        btnNew_Click();
+        return;
+    }
     Handle(FormName, QStringLiteral("CmdSearchDoctor_Click"), OnFailure::LogOnly, [this] {
         FetchInvoice();
         if (!TxtInvNo->text().trimmed().isEmpty())
@@ -427,7 +433,7 @@ void frmResultEntry::CmdSearchDoctor_Click() {
 }
 
 void frmResultEntry::FetchInvoice() {
-    if (mStrButton != QLatin1String("New") && mStrButton != QLatin1String("Edit"))
+    if (mStrButton != masters::DocumentMode::Add && mStrButton != masters::DocumentMode::Change)
         return;
     if (!TxtInvNo->isEnabled())
         return;
@@ -476,7 +482,7 @@ void frmResultEntry::FetchInvoiceDetail(const QString& invoiceText) {
             return;
         }
         DisplayTest(tests);
-        if (mStrButton == QLatin1String("New")) {
+        if (mStrButton == masters::DocumentMode::Add) {
             FpsTest->setEnabled(true);
             FpsTest->setCurrentCell(0, TTestName);
             FpsTest->setFocus();
@@ -504,7 +510,7 @@ void frmResultEntry::DisplayTest(const QVector<InvoiceTest>& tests) {
         setCell(*FpsTest, row, TSampleNo, QString::number(t.SampleNo));
         setCell(*FpsTest, row, TSample, t.SampleName);
         setCell(*FpsTest, row, TLineNo, QString::number(t.InvoiceLineNo));
-        if (mStrButton != QLatin1String("New"))
+        if (mStrButton != masters::DocumentMode::Add)
             setCell(*FpsTest, row, TRemarks, t.remarks);
         if ((row + 1) % 2 == 0)
             for (int c = 0; c < TestColumns; ++c)
@@ -515,7 +521,9 @@ void frmResultEntry::DisplayTest(const QVector<InvoiceTest>& tests) {
 
 ResultEntry frmResultEntry::entered() const {
     ResultEntry e;
-    e.EntryNo = mStrButton == QLatin1String("Edit") ? ui::leadingWholeNumber(TxtEntryNo->text()) : 0;
+    e.EntryNo = mStrButton == masters::DocumentMode::Change ? ui::leadingWholeNumber(TxtEntryNo->text()) : 0;
+    if (e.EntryNo > 0)
+        e.shownStamp = shownStamp_;
     e.EntryDate = DtpEntryDate->date();
     e.InvoiceNo = ui::leadingWholeNumber(TxtInvNo->text().trimmed());
     e.InvoiceYearCode = invoiceYear_;
@@ -580,8 +588,8 @@ bool frmResultEntry::refusedSave(const std::function<void()>& save) {
 void frmResultEntry::btnSave_Click() {
     bool passed = false;
     const bool done = Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
-        const bool adding = mStrButton == QLatin1String("New");
-        const bool editing = mStrButton == QLatin1String("Edit");
+        const bool adding = mStrButton == masters::DocumentMode::Add;
+        const bool editing = mStrButton == masters::DocumentMode::Change;
         if (adding || editing) {
             const QString question = adding ? QStringLiteral("Save Y/N  ? ") : QStringLiteral("Update Y/N  ? ");
             if (Messages::show(question, caption_, Messages::Icon::Question, Messages::Buttons::YesNo) !=
@@ -608,7 +616,7 @@ void frmResultEntry::btnSave_Click() {
                 btnPreview_Click();
             runtime::Record_Action(FormName, runtime::RightSave);
             mstrInputType.clear();
-            mStrButton = QStringLiteral("View");
+            mStrButton = std::nullopt;
             showSaved(entry.EntryNo);
         } else if (editing) {
             if (runtime::Get_UserRights(FormName, runtime::RightUpdate)) {
@@ -647,7 +655,7 @@ void frmResultEntry::btnDelete_Click() {
             Messages::show(QStringLiteral("Access Deneid"), caption_, Messages::Icon::Critical);
             return;
         }
-        mStrButton = QStringLiteral("Delete");
+        mStrButton = std::nullopt;
         if (Messages::show(QStringLiteral("Delete Y/N  ? "), caption_, Messages::Icon::Question,
                            Messages::Buttons::YesNo, Messages::Answer::No) != Messages::Answer::Yes)
             return;
@@ -701,9 +709,10 @@ void frmResultEntry::displayRecords(const SavedEntry& e) {
     TxtLabInchargeID->setText(QString::number(e.LabInchargeID));
     TxtLabIncharge->setText(e.LabInchargeName);
     invoiceYear_ = e.InvoiceYearCode;
+    shownStamp_ = e.stamp;
     removedTests_.clear();
     ClearGrid();
-    mStrButton = QStringLiteral("Edit");  // the tests grid shows the remarks of a saved entry
+    mStrButton = masters::DocumentMode::Change;  // the tests grid shows the remarks of a saved entry
     DisplayTest(testsOfEntry(e));
     DisplayGridDetails(linesOfEntry(e.EntryNo));
     LoadTableData(e.EntryNo);
@@ -728,11 +737,11 @@ void frmResultEntry::DisplayGridDetails(const QVector<SavedLine>& lines) {
         setCell(*fpsFinal, row, FLineNo, QString::number(s.line.InvoiceLineNo));
         setCell(*fpsFinal, row, FNormal, s.line.Remarkss);
     }
-    fpsFinal->setEnabled(mStrButton == QLatin1String("Edit") || mStrButton == QLatin1String("New"));
+    fpsFinal->setEnabled(mStrButton == masters::DocumentMode::Change || mStrButton == masters::DocumentMode::Add);
 }
 
 void frmResultEntry::Edit() {
-    mStrButton = QStringLiteral("Edit");
+    mStrButton = masters::DocumentMode::Change;
     btnSave->setText(QStringLiteral("&Update"));
     btnDelete->setEnabled(true);
     btnPreview->setEnabled(true);
@@ -803,7 +812,7 @@ void frmResultEntry::FetchTestDataType(const QString& testCode) {
             const QString inGrid = get_value(code, QString());
             if (!inGrid.isEmpty())
                 TxtText->setPlainText(inGrid);
-            else if (mStrButton == QLatin1String("Edit"))
+            else if (mStrButton == masters::DocumentMode::Change)
                 if (std::optional<QString> saved = savedValue(ui::leadingWholeNumber(TxtEntryNo->text()), code))
                     TxtText->setPlainText(*saved);
         } else if (mstrInputType == QLatin1String("MultiProperty") || mstrInputType == QLatin1String("Table")) {
@@ -1179,7 +1188,7 @@ void frmResultEntry::mTableObject_Click() {
         const resultcontrols::TervianTable::Grid data = mTableObject->getData();
         const QVector<qint16> codes = mTableObject->getPropertyCode();
         const resultcontrols::TervianTable::Grid captions = mTableObject->getCaption();
-        if (mStrButton == QLatin1String("New"))
+        if (mStrButton == masters::DocumentMode::Add)
             putTestLine();
         const qint32 code = ui::leadingWholeNumber(TxtTestCode->text());
         const qint32 lineNo = qRound(ui::leadingNumber(gblInvoicedtl_line_no));
@@ -1469,7 +1478,7 @@ void frmResultEntry::FpsTest_KeyDown(int key) {
             return;
         }
         if (key == Qt::Key_Delete) {
-            if (mStrButton != QLatin1String("Edit"))
+            if (mStrButton != masters::DocumentMode::Change)
                 return;
             if (dataRows(*FpsTest, TTest) >= 2 && row >= 0)
                 deletetest(cell(*FpsTest, row, TTest));
@@ -1482,7 +1491,7 @@ void frmResultEntry::FpsTest_KeyDown(int key) {
         const int column = FpsTest->currentColumn();
         if (column != TTest && column != TTestName)
             return;
-        if (mStrButton == QLatin1String("New") && row == FpsTest->rowCount() - 1 &&
+        if (mStrButton == masters::DocumentMode::Add && row == FpsTest->rowCount() - 1 &&
             !TxtTestCode->text().isEmpty() &&
             ui::leadingWholeNumber(cell(*FpsTest, row, TTest)) == ui::leadingWholeNumber(TxtTestCode->text())) {
             Messages::show(QStringLiteral("The Result Entry Is Completed"), {});

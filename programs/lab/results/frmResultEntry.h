@@ -2,9 +2,11 @@
 
 #include "platform/ui/Form.h"
 #include "programs/lab/results/ResultRecords.h"
+#include "shared/masters/SaveResult.h"
 
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
@@ -26,7 +28,7 @@ namespace tervian::lab {
 // "  Result Entry": the results of the tests of one laboratory invoice. New picks the
 // invoice and lists its tests awaiting results; picking a test opens the entry of its
 // input type (a number within limits, a text); the values gather in the results grid,
-// and Save writes the entry (mode "New") or rewrites the shown one (mode "Edit") through
+// and Save writes the entry (mode Add) or rewrites the shown one (mode Change) through
 // the result records. Preview prints it, SMS and e-mail send it to the patient.
 class frmResultEntry : public ui::Form {
     Q_OBJECT
@@ -41,7 +43,8 @@ public:
     enum TableColumn { GTest, GRef1, GRef5 = GRef1 + 4, GProperty, GLineNo, GNormal, GSampleNo, GResult, GRowHeader,
                        GHeader1, GHeader5 = GHeader1 + 4, GCaption, TableColumns };
 
-    QString mode() const { return mStrButton; }
+    // Adding or changing a document; nothing while one is only shown (searched, viewed).
+    std::optional<masters::DocumentMode> mode() const { return mStrButton; }
     // The entry on the form as the records save it.
     ResultEntry entered() const;
     // The patient the result goes to (by e-mail) and the mobile number (by SMS).
@@ -153,7 +156,8 @@ private:
     bool printEntry(bool fromFile, const QString& templateOrFile, int option);
     void afterViewer();
 
-    QString mStrButton = QStringLiteral("View");
+    std::optional<masters::DocumentMode> mStrButton;
+    QString shownStamp_;  // what the saved entry shown held when it was read
     QString caption_;
     int status = 0;
     QString gblInvoicedtl_line_no;

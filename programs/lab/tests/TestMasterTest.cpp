@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QDate>
 #include <QSqlQuery>
+#include <QTreeWidget>
 #include <functional>
 
 using namespace tervian;
@@ -326,6 +327,9 @@ protected:
 TEST_F(ProfileTest, AProfileKeepsItsTestsInOrderAndEveryChangeWritesThemAgain) {
     auto form = open("frmProfile");
     tt::FormDriver driver(*form);
+    // The search list reads as its fill names it, from the opening on.
+    QTreeWidgetItem* header = driver.find<QTreeWidget>("flgSearch").headerItem();
+    EXPECT_EQ((QStringList{header->text(0), header->text(1)}), (QStringList{"Profile No", "Profile name"}));
     driver.click("btnNew");
     EXPECT_EQ(driver.text("txtrate1"), "0.00");
     driver.type("txtProfileDesc", "Sugar Profile");

@@ -65,7 +65,7 @@ const WindowText Texts[] = {
     {"FrmTestCreate", "cmdShow", "toolTip", "Click to View the List Based on Test Master characters"},
     {"FrmTestCreate", "txtPageno", "toolTip", "Enter Page No "},
     {"FrmTestCreate", "cmdLast", "toolTip", "Click to View Last Page"},
-    {"frmProfile", "flgSearch", "headers", "Profile Code~Profile Name"},
+    {"frmProfile", "flgSearch", "headers", "Profile No~Profile name"},
     {"frmdescription", "txtDescView", "toolTip", "Enter Description Characters "},
     {"frmdescription", "cmdShow", "toolTip", "Click to View the List Based on Description characters"},
     {"frmdescription", "txtGo", "toolTip", "Enter Page No "},

@@ -175,6 +175,31 @@ TEST_F(DueEntryTest, ConcessionAndPartPaymentLowerTheDueAndDeleteRestoresIt) {
     EXPECT_FALSE(f.find<QPushButton>("btnDelete").isEnabled());
 }
 
+// One receipt removed at two counters used to be "Deleted Succcessfully" at both, its money
+// given back to the invoice twice; the second is told it was removed already.
+TEST_F(DueEntryTest, AReceiptRemovedAtAnotherCounterFirstIsToldAndGivesNothingBackTwice) {
+    TERVIAN_REQUIRE_ENGINE();
+    DueReceipt r;
+    r.RefLabInvoiceYearCode = 24;
+    r.InvoiceNo = 5;
+    r.EntryDate = QDate::currentDate();
+    r.DueAmount = Money::fromPaise(50000);
+    r.Rcvdamount = Money::fromPaise(20000);
+    saveDueReceipt(r);
+    frmDueEntry first;
+    frmDueEntry second;
+    tt::FormDriver a(first);
+    tt::FormDriver b(second);
+    pickReceipt(a, "5", r.EntryNo, 24);
+    pickReceipt(b, "5", r.EntryNo, 24);
+    messages.clear();
+    a.click("btnDelete");
+    b.click("btnDelete");
+    EXPECT_EQ(messages.texts(), (QStringList{" Are You Sure To Delete ", "Deleted Succcessfully", " Are You Sure To Delete ",
+                                             DueMessages::ReceiptRemoved}));
+    EXPECT_EQ(amounts(24, 5), (QStringList{"500.00", "0.00", "0.00", "1000.00"}));
+}
+
 TEST_F(DueEntryTest, ChecksStopTheSaveWithTheirMessage) {
     TERVIAN_REQUIRE_ENGINE();
     struct Case {

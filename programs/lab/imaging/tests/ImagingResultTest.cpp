@@ -177,7 +177,7 @@ TEST_F(ImagingResultTest, AReportForLastYearsInvoiceIsSavedMarkedFoundAgainAndKe
 
     pickFirst();
     driver.click("btnSearch");
-    EXPECT_EQ(static_cast<lab::frmImagingResult&>(*form).mode(), "Edit");
+    EXPECT_EQ(static_cast<lab::frmImagingResult&>(*form).mode(), masters::DocumentMode::Change);
     EXPECT_EQ(driver.text("txtInvoiceNo"), "7");
     EXPECT_EQ(gridColumn(driver, 0), (QStringList{"LIVER", "IMPRESSION", "KIDNEYS"}));
     EXPECT_EQ(gridColumn(driver, 2), (QStringList{"Liver enlarged.\nNo focal lesion.", "No abnormality.", ""}));

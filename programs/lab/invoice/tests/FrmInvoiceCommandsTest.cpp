@@ -142,7 +142,7 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
     // Esc in the search: the form stays empty in "Search", and Save writes nothing.
     searchPicks("");
     f.press(Qt::Key_F7);
-    EXPECT_EQ(form.mode(), "Search");
+    EXPECT_FALSE(form.mode()) << "a search shows, it does not hold";
     EXPECT_EQ(f.text("txtpatientname"), "");
     f.press(Qt::Key_F10);
     EXPECT_TRUE(messages.shown().empty());
@@ -172,7 +172,7 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
 
     searchPicks(QString::number(number));
     f.press(Qt::Key_F7);
-    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.text("txtpatientname"), "ASHA");
     EXPECT_EQ(f.text("txtTotalAmt"), "300.00");
     EXPECT_EQ(f.find<QLabel>("lblresultstatus").text(), "NOT READY");
@@ -182,7 +182,7 @@ TEST_F(InvoiceCommandsTest, SearchViewTheDefaultDoctorAndTheKeys) {
 
     // View shows the invoice's status and keeps it in hand: a later Save still updates it.
     f.click("btnView");
-    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.text("txtpatientname"), "ASHA");
     f.type("txtage", "41");
     f.press(Qt::Key_F10);
@@ -311,6 +311,21 @@ TEST_F(InvoiceCommandsTest, TheInvoicesOwnLaboratoryPricesItsTests) {
     EXPECT_EQ(testPick().OutsideLabCode, 0);
     enterOn(f, grid, 0);
     EXPECT_EQ(grid.money(0, frmInvoice::Rate), rs("100"));
+}
+
+// With nobody admitted, the in-patients' list used to open empty and say "Nothing
+// matches the text typed" when nothing was typed; it is not opened, and the window says why.
+TEST_F(InvoiceCommandsTest, WithNoStayToTakeAnInvoiceTheInPatientsListTellsSoWithoutOpening) {
+    labContext().StandAloneLab = false;
+    frmInvoice form;
+    tt::FormDriver f(form);
+    ASSERT_EQ(f.find<QComboBox>("cbopatienttype").currentText(), "IP");
+    searchesPick("IP/1");
+    f.click("PicPatient");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"No patient is admitted now whose stay can take an invoice: choose OP or a new patient."});
+    EXPECT_FALSE(modals.shown().contains("frmLabSearch"));
+    EXPECT_EQ(f.text("txtIPno"), "");
 }
 
 TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOrTheNextPick) {

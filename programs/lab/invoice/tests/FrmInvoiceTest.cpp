@@ -53,7 +53,7 @@ protected:
 TEST_F(FrmInvoiceTest, SavesANewInvoiceAndEditsIt) {
     frmInvoice form;
     tt::FormDriver f(form);
-    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     enterPatient(f);
     auto& grid = f.find<ui::EntryGrid>("fpsInvoiceGrid");
     line(grid, 0, 10, "Glucose", "100", 2);
@@ -65,14 +65,14 @@ TEST_F(FrmInvoiceTest, SavesANewInvoiceAndEditsIt) {
     EXPECT_EQ(f.text("txtbalance"), "450.00");
     f.click("btnSave");
     EXPECT_TRUE(messages.saw("Data Saved Successfully"));
-    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(f.text("txtpatientname"), "");
     EXPECT_EQ(db().scalar("SELECT PatientName FROM LABInvoice WHERE InvoiceNo = 1").toString(), QStringLiteral("Ānand"));
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT DueAmount FROM LABInvoice WHERE InvoiceNo = 1")),
               Money::fromPaise(45000));
 
     ASSERT_TRUE(form.showInvoice(1));
-    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.find<QPushButton>("btnSave").text(), "&Update");
     grid.setNumber(1, frmInvoice::Removed, 1);
     grid.setMoney(1, frmInvoice::Rate1, Money());
@@ -119,7 +119,7 @@ TEST_F(FrmInvoiceTest, AFailedCheckKeepsTheEntryAndDeleteIsRefusedWhileReferredT
     messages.answer(ui::Messages::Answer::Yes);
     f.click("btnDelete");
     EXPECT_EQ(messages.last().text, integrityMessage());
-    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LABInvoice").toInt(), 1);
 
     db().exec("DELETE FROM LABDUEENTY");
@@ -127,5 +127,24 @@ TEST_F(FrmInvoiceTest, AFailedCheckKeepsTheEntryAndDeleteIsRefusedWhileReferredT
     f.click("btnDelete");
     EXPECT_EQ(messages.last().text, "Data Deleted Successfully");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LABInvoice").toInt(), 0);
-    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
+}
+
+// A test removed from the catalogue while the grid holds it used to make F10 tell
+// "UnHandled Error Occured / FOREIGN KEY constraint failed". The save names the test,
+// stores nothing and keeps the entry.
+TEST_F(FrmInvoiceTest, ATestRemovedFromTheCatalogueMeanwhileIsToldByNameAndNothingIsStored) {
+    frmInvoice form;
+    tt::FormDriver f(form);
+    enterPatient(f);
+    auto& grid = f.find<ui::EntryGrid>("fpsInvoiceGrid");
+    line(grid, 0, 10, "Glucose", "100");
+    line(grid, 1, 14, "TSH", "300");
+    form.calculateTotalValue();
+    db().exec("DELETE FROM LAB_TestMaster WHERE TestCode = 14");
+    f.press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"The test TSH was removed from the catalogue meanwhile: take it off the invoice"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LABInvoice").toInt(), 0);
+    EXPECT_EQ(grid.text(1, frmInvoice::TestName), "TSH") << "the entry stays to be mended";
 }

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -384,7 +385,7 @@ TEST_F(PaymentTest, NewUpdateAndDeleteMoveTheInvoicesAmountsAndBack) {
     });
     f.press(Qt::Key_F7);
     EXPECT_EQ(offered, QStringList{"1"});
-    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.text("btnSave"), "&Update");
     EXPECT_EQ(form.dtpPaymentdt->date(), QDate(2026, 11, 30));
     EXPECT_EQ(f.text("txtChequeno"), "123");
@@ -408,7 +409,7 @@ TEST_F(PaymentTest, NewUpdateAndDeleteMoveTheInvoicesAmountsAndBack) {
     EXPECT_EQ(amounts(24, 7), (QStringList{"0.00", "500.00"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentDetail"), 0);
-    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
 }
 
 TEST_F(PaymentTest, APayAmountIsNeverNegativeNorAboveItsBalance) {
@@ -522,6 +523,8 @@ TEST_F(OutsideLabTest, ADeliverySavedInALaterYearShowsAgainAndAResaveReplacesIt)
     line(25, 7, 1, 10);
     frmDeliveryEntry form;
     tt::FormDriver f(form);
+    // Its status bar ends with the time, after the keys' hints.
+    EXPECT_TRUE(QTime::fromString(f.text("StatusBarTime"), "hh:mm AP").isValid()) << f.text("StatusBarTime").toStdString();
     form.displayRecords(7, 24);
     EXPECT_EQ(f.text("txtpatientName"), "Meena");
     ui::EntryGrid& grid = *form.fpsDelivery;
@@ -598,6 +601,17 @@ TEST_F(OutsideLabTest, TheStatusListShowsTheInvoiceOfItsYearAndStoresOnlyItsEntr
     messages.clear();
     Result_status missing("9", 24);
     EXPECT_EQ(messages.last().text, "IT IS CANCELLED BILL/INVALIED INVOICENO");
+    // Esc in the grid of a window that found no invoice (none picked, or removed at
+    // another counter first) used to tell "UnHandled Error Occured / No invoice is shown"
+    // and log it; it tells the window's words again, logs nothing and stays open.
+    messages.clear();
+    missing.show();
+    missing.resultgrid->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    missing.previewKey(&esc);
+    EXPECT_EQ(texts(messages.shown()), QStringList{"IT IS CANCELLED BILL/INVALIED INVOICENO"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+    EXPECT_TRUE(missing.isVisible());
 }
 
 TEST_F(OutsideLabTest, TheStatusListFromTheRegistryReadsTheInvoiceFormsNumberAndYear) {

@@ -115,12 +115,22 @@ protected:
 
 }  // namespace
 
+// The invoice's "..." used to do nothing until New was pressed.
+TEST_F(FrmResultEntryTest, TheInvoicePickRightAfterOpeningStartsANewEntry) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("CmdSearchDoctor");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
+    EXPECT_EQ(f.text("TxtInvNo"), "7");
+    EXPECT_EQ(f.find<QTableWidget>("FpsTest").rowCount(), 4);
+}
+
 TEST_F(FrmResultEntryTest, ANewEntryIsEnteredSavedShownUpdatedAndDeleted) {
     frmResultEntry form;
     tt::FormDriver f(form);
-    EXPECT_EQ(form.mode(), "View");
+    EXPECT_FALSE(form.mode()) << "an entry is only shown";
     f.click("btnNew");
-    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(f.text("TxtInvNo"), "7");
     EXPECT_EQ(f.text("TxtLabInchargeID"), "199");
     auto& tests = f.find<QTableWidget>("FpsTest");
@@ -145,14 +155,14 @@ TEST_F(FrmResultEntryTest, ANewEntryIsEnteredSavedShownUpdatedAndDeleted) {
     f.press(Qt::Key_F10);
     EXPECT_TRUE(messages.saw("Save Y/N  ? "));
     EXPECT_TRUE(messages.saw("Saved Sucessfully"));
-    EXPECT_EQ(form.mode(), "New") << "a save ends on a new entry";
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add) << "a save ends on a new entry";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntryDtl WHERE EntryNo = 1").toInt(), 2);
     EXPECT_EQ(mark(1).toInt(), 1);
     EXPECT_EQ(mark(3).toInt(), 1);
     EXPECT_EQ(tests.rowCount(), 2) << "the next pick of the invoice offers the two tests left";
 
     searchEntry(f, 1);
-    EXPECT_EQ(form.mode(), "Edit");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Change);
     EXPECT_EQ(f.text("btnSave"), "&Update");
     EXPECT_FALSE(f.find<QLineEdit>("TxtInvNo").isEnabled());
     EXPECT_EQ(form.mobileNo(), "9876543210");
@@ -388,7 +398,7 @@ TEST_F(FrmResultEntryTest, ASaveWhoseLineFailsIsToldAndKeepsTheEntryOnTheForm) {
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.last().text, "A text holds a NUL character, which cannot be stored.");  // told, not logged
     EXPECT_FALSE(messages.saw("Saved Sucessfully"));
-    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(result(f, 0), "12") << "the entry stays for another try";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntry").toInt(), 0);
     EXPECT_EQ(mark(1).toInt(), 0);
@@ -410,7 +420,7 @@ TEST_F(FrmResultEntryTest, AUserWithoutTheSaveRightWritesNothingNotEvenTheRemark
     f.press(Qt::Key_F2);
     f.press(Qt::Key_F10);
     EXPECT_TRUE(messages.saw("Access Deneid"));
-    EXPECT_EQ(form.mode(), "New");
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntry").toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT remarks FROM labInvoiceDtl WHERE InvoiceNo = 7 AND Testcode = 10").toString(), "");
 }

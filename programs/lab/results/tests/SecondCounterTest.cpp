@@ -8,6 +8,7 @@
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/results/ResultRecords.h"
 #include "programs/lab/results/tests/ResultFixture.h"
+#include "programs/lab/tests/Counters.h"
 
 #include "platform/db/Transaction.h"
 #include "testing/OtherDesk.h"
@@ -28,22 +29,7 @@ namespace {
 
 Money rs(const char* text) { return Money::fromString(QString::fromLatin1(text)); }
 
-// What a save told: "saved", "not found" (it answered that the document is gone), or the
-// words of its refusal.
-template <typename Save>
-QString outcome(Save&& save) {
-    try {
-        if constexpr (std::is_same_v<decltype(save()), bool>) {
-            if (!save())
-                return QStringLiteral("not found");
-        } else {
-            save();
-        }
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("saved");
-}
+using tervian::lab::testing::outcome;
 
 // Counter B's steps, each on B's connection inside B's transaction.
 void takeInvoice(db::Database& d, int year, int invoiceNo) {
@@ -103,16 +89,7 @@ class SecondCounterTest : public tervian::lab::testing::ResultTest {
 protected:
     // B's save, then what A's save told.
     QString meanwhile(const std::function<void(db::Database&)>& counterB, const std::function<QString()>& counterA) {
-        if (tervian::testing::testEngine() == db::Engine::Postgres) {
-            tervian::testing::OtherDesk b(database(), {}, counterB);
-            const QString told = counterA();
-            EXPECT_EQ(b.finish(), "");
-            return told;
-        }
-        db::Transaction b(db());
-        counterB(db());
-        b.commit();
-        return counterA();
+        return lab::testing::meanwhile(database(), db(), counterB, counterA);
     }
     // Invoice of the login's year: Glucose 100 (line 1) and Urea 200 (line 2), 300 paid.
     Invoice paidInvoice() {

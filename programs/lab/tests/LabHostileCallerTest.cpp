@@ -1,0 +1,263 @@
+// The laboratory's saves called with a fact the database already holds changed by the
+// caller, one at a time, starting from a valid call: each save stores the database's
+// fact or refuses in words, and the laboratory's books hold after every case.
+#include "programs/lab/imaging/ImagingResults.h"
+#include "programs/lab/results/ResultRecords.h"
+#include "programs/lab/tests/LabMoneyFixture.h"
+
+#include <QSqlQuery>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::lab;
+using namespace tervian::lab::testing;
+using db::Money;
+
+namespace {
+
+class LabHostileCallerTest : public LabMoneyTest {
+protected:
+    void SetUp() override {
+        LabMoneyTest::SetUp();
+        if (IsSkipped())
+            return;
+        // A second department and sample, for a caller to name in place of the test's.
+        db().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (2, 'SCAN', 2)");
+        db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (2, 'URINE')");
+        db().exec("INSERT INTO LAB_OtherLab (OLabcode, OLabname, Areacode) VALUES (6, 'TOWN LAB', 0)");
+    }
+    QVariant one(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values); }
+    // A saved report on a paid invoice of TSH (sample 1), written as if for sample 2.
+    ImagingReport newReport() {
+        Invoice inv = invoiceOf({single(14, "300")}, "300");
+        saveNewInvoice(inv);
+        ImagingReport r;
+        r.entryDate = QDate(2024, 3, 6);
+        r.invoiceNo = inv.InvoiceNo;
+        r.invoiceYear = 24;
+        r.testCode = 14;
+        r.invoiceLineNo = 1;
+        r.sampleNo = 2;
+        r.paragraphs = {{1, "FINDINGS", "Normal study.", "No abnormality."}};
+        saveImagingReport(r);
+        return r;
+    }
+    // A result of 12 for the Glucose line of a new paid invoice, not yet saved.
+    ResultEntry entryOnNewInvoice() {
+        Invoice inv = invoiceOf({single(10, "100")}, "100");
+        saveNewInvoice(inv);
+        return glucoseResult(inv.InvoiceNo);
+    }
+    ResultEntry newEntry() {
+        ResultEntry e = entryOnNewInvoice();
+        saveNewResultEntry(e);
+        return e;
+    }
+    // What the save told: empty when it stored, else the words of its refusal.
+    template <typename Save>
+    static QString refusal(Save&& save) {
+        try {
+            save();
+        } catch (const db::SaveRefused& refused) {
+            return refused.text();
+        }
+        return {};
+    }
+};
+
+struct Case {
+    const char* entryPoint;
+    const char* fact;
+    std::function<void(LabHostileCallerTest&)> run;
+};
+
+}  // namespace
+
+TEST_F(LabHostileCallerTest, EverySaveStoresTheDatabasesFactOrRefusesIt) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto lastInvoice = [this] { return one("SELECT MAX(InvoiceNo) FROM LABInvoice WHERE Yearcode = 24").toInt(); };
+    const Case cases[] = {
+        {.entryPoint = "saveNewInvoice", .fact = "a line's department and sample",
+         .run = [&](LabHostileCallerTest&) {
+             InvoiceLine l = single(10, "100");
+             l.DeptNo = 2;
+             l.SampleNo = 2;
+             Invoice inv = invoiceOf({l});
+             saveNewInvoice(inv);
+             QSqlQuery q = db().exec("SELECT DeptNo, SampleNo FROM labInvoiceDtl WHERE YearCode = 24 AND InvoiceNo = ?",
+                                     {inv.InvoiceNo});
+             ASSERT_TRUE(q.next());
+             EXPECT_EQ(q.value(0).toInt(), 1);
+             EXPECT_EQ(q.value(1).toInt(), 1);
+         }},
+        {.entryPoint = "saveNewInvoice", .fact = "the outside laboratory's name",
+         .run = [&](LabHostileCallerTest&) {
+             Invoice inv = invoiceOf({single(10, "100")});
+             inv.LabName = QStringLiteral("TOWN LAB");
+             saveNewInvoice(inv);
+             EXPECT_EQ(one("SELECT LabName FROM LABInvoice WHERE Yearcode = 24 AND InvoiceNo = ?", {inv.InvoiceNo})
+                           .toString(),
+                       "CITY LAB");
+         }},
+        {.entryPoint = "saveNewInvoice", .fact = "a test the catalogue does not hold",
+         .run = [&](LabHostileCallerTest&) {
+             const int before = lastInvoice();
+             InvoiceLine l = single(99, "100");
+             l.TestName = QStringLiteral("TSH");
+             Invoice inv = invoiceOf({single(10, "100"), l});
+             EXPECT_EQ(refusal([&] { saveNewInvoice(inv); }), InvoiceMessages::testRemovedFromCatalogue("TSH"));
+             EXPECT_EQ(lastInvoice(), before);
+         }},
+        {.entryPoint = "updateInvoice", .fact = "an added line's department and sample",
+         .run = [&](LabHostileCallerTest&) {
+             const PaidInvoice p = paidInvoice();
+             Invoice shown = *loadInvoice(p.invoiceNo);
+             InvoiceLine l = single(14, "300");
+             l.DeptNo = 2;
+             l.SampleNo = 2;
+             shown.lines.append(l);
+             ASSERT_TRUE(updateInvoice(shown));
+             QSqlQuery q = db().exec("SELECT DeptNo, SampleNo FROM labInvoiceDtl WHERE YearCode = 24 AND InvoiceNo = ? "
+                                     "AND Testcode = 14",
+                                     {p.invoiceNo});
+             ASSERT_TRUE(q.next());
+             EXPECT_EQ(q.value(0).toInt(), 1);
+             EXPECT_EQ(q.value(1).toInt(), 1);
+         }},
+        {.entryPoint = "updateInvoice", .fact = "the received amount below what the outside laboratory paid",
+         .run = [&](LabHostileCallerTest&) {
+             const PaidInvoice p = paidInvoice();
+             Invoice shown = *loadInvoice(p.invoiceNo);  // received 100: 50 by the laboratory, 50 by a receipt
+             shown.Rcvdamount = rs("60");
+             EXPECT_EQ(refusal([&] { updateInvoice(shown); }), InvoiceMessages::receivedBelowOutsideLab(rs("50")));
+             EXPECT_EQ(stored("Rcvdamount", p.invoiceNo), rs("50"));
+         }},
+        {.entryPoint = "saveDueReceipt", .fact = "the due before the receipt, its balance and the invoice's date",
+         .run = [&](LabHostileCallerTest&) {
+             const PaidInvoice p = paidInvoice();
+             DueReceipt r = receiptOf(p.invoiceNo, "50", "999");
+             r.BillDue = Money();
+             r.InvoiceDate = QDate(2099, 1, 1);
+             saveDueReceipt(r);
+             QSqlQuery q = db().exec("SELECT DueAmount, BillDue, InvoiceDate FROM LABDUEENTY WHERE Yearcode = 24 "
+                                     "AND EntryNo = ?",
+                                     {r.EntryNo});
+             ASSERT_TRUE(q.next());
+             EXPECT_EQ(Money::fromVariant(q.value(0)), rs("200"));
+             EXPECT_EQ(Money::fromVariant(q.value(1)), rs("150"));
+             EXPECT_EQ(q.value(2).toDate(), QDate(2024, 3, 5));
+         }},
+        {.entryPoint = "saveDueReceipt", .fact = "a due the outside laboratory has paid",
+         .run = [&](LabHostileCallerTest&) {
+             // Net 300 paid in full by the laboratory: the receipt's own column still
+             // showed 300 and it was collected again.
+             Invoice inv = invoiceOf({single(10, "100"), single(11, "200")});
+             saveNewInvoice(inv);
+             Payment pay = paymentOf(inv.InvoiceNo, "300");
+             savePayment(pay);
+             DueReceipt r = receiptOf(inv.InvoiceNo, "300", "300");
+             EXPECT_EQ(refusal([&] { saveDueReceipt(r); }), DueMessages::NothingOwed);
+             EXPECT_EQ(stored("duepayment", inv.InvoiceNo), Money());
+         }},
+        {.entryPoint = "savePayment", .fact = "the payment's total",
+         .run = [&](LabHostileCallerTest&) {
+             const PaidInvoice p = paidInvoice();
+             Payment pay = paymentOf(p.invoiceNo, "40");
+             pay.totalAmount = rs("999");
+             savePayment(pay);
+             EXPECT_EQ(Money::fromVariant(one("SELECT TotalAmount FROM Lab_PaymentMaster WHERE Paymentid = ?",
+                                              {pay.paymentId})),
+                       rs("40"));
+         }},
+        {.entryPoint = "savePayment", .fact = "an invoice of another laboratory",
+         .run = [&](LabHostileCallerTest&) {
+             const PaidInvoice p = paidInvoice();
+             Payment pay = paymentOf(p.invoiceNo, "40", 6);
+             EXPECT_EQ(refusal([&] { savePayment(pay); }), PayAboveBalance);
+             EXPECT_EQ(stored("Rcvdamount", p.invoiceNo), rs("50"));
+         }},
+        {.entryPoint = "updatePayment", .fact = "the payment's total",
+         .run = [&](LabHostileCallerTest&) {
+             const PaidInvoice p = paidInvoice();
+             Payment pay = *loadPayment(p.paymentNo, p.paymentId);
+             pay.lines[0].payAmount = rs("80");
+             pay.totalAmount = rs("5");
+             updatePayment(pay);
+             EXPECT_EQ(Money::fromVariant(one("SELECT TotalAmount FROM Lab_PaymentMaster WHERE Paymentid = ?",
+                                              {p.paymentId})),
+                       rs("80"));
+             EXPECT_EQ(stored("Rcvdamount", p.invoiceNo), rs("80"));
+         }},
+        {.entryPoint = "saveImagingReport", .fact = "the report's sample",
+         .run = [&](LabHostileCallerTest&) {
+             const ImagingReport r = newReport();
+             EXPECT_EQ(one("SELECT MAX(SampleNo) FROM lab_ResultEntryDtl WHERE Yearcode = 24 AND EntryNo = ?",
+                           {r.entryNo})
+                           .toInt(),
+                       1);
+         }},
+        {.entryPoint = "updateImagingReport", .fact = "the report's test, line and sample",
+         .run = [&](LabHostileCallerTest&) {
+             ImagingReport changed = *loadImagingReport(newReport().entryNo);
+             changed.testCode = 10;
+             changed.invoiceLineNo = 7;
+             changed.sampleNo = 2;
+             ASSERT_TRUE(updateImagingReport(changed));
+             QSqlQuery q = db().exec("SELECT DISTINCT Testcode, invoice_line_no, SampleNo FROM lab_ResultEntryDtl "
+                                     "WHERE Yearcode = 24 AND EntryNo = ?",
+                                     {changed.entryNo});
+             ASSERT_TRUE(q.next());
+             EXPECT_EQ(q.value(0).toInt(), 14);
+             EXPECT_EQ(q.value(1).toInt(), 1);
+             EXPECT_EQ(q.value(2).toInt(), 1);
+             EXPECT_FALSE(q.next());
+         }},
+        {.entryPoint = "saveNewResultEntry", .fact = "the test of an invoice line",
+         .run = [&](LabHostileCallerTest&) {
+             ResultEntry e = entryOnNewInvoice();
+             e.lines[0].Testcode = 11;  // the line is Glucose's
+             EXPECT_FALSE(refusal([&] { saveNewResultEntry(e); }).isEmpty());
+             EXPECT_EQ(one("SELECT COUNT(*) FROM lab_ResultEntry WHERE RefLabInvoiceYearCode = 24 AND InvoiceNo = ?",
+                           {e.InvoiceNo})
+                           .toInt(),
+                       0);
+         }},
+        {.entryPoint = "saveNewResultEntry", .fact = "a line's sample",
+         .run = [&](LabHostileCallerTest&) {
+             ResultEntry e = entryOnNewInvoice();
+             e.lines[0].SampleNo = 2;
+             saveNewResultEntry(e);
+             EXPECT_EQ(one("SELECT SampleNo FROM lab_ResultEntryDtl WHERE Yearcode = 24 AND EntryNo = ?", {e.EntryNo})
+                           .toInt(),
+                       1);
+         }},
+        {.entryPoint = "updateResultEntry", .fact = "a line's sample",
+         .run = [&](LabHostileCallerTest&) {
+             ResultEntry e = newEntry();
+             e.lines[0].SampleNo = 2;
+             e.lines[0].ValueEntered = "14";
+             ASSERT_TRUE(updateResultEntry(e));
+             EXPECT_EQ(one("SELECT SampleNo FROM lab_ResultEntryDtl WHERE Yearcode = 24 AND EntryNo = ?", {e.EntryNo})
+                           .toInt(),
+                       1);
+         }},
+        {.entryPoint = "updateResultEntry", .fact = "the entry's invoice",
+         .run = [&](LabHostileCallerTest&) {
+             ResultEntry e = newEntry();
+             ResultEntry other = e;
+             other.InvoiceNo = e.InvoiceNo + 1000;
+             other.lines[0].ValueEntered = "19";
+             EXPECT_FALSE(updateResultEntry(other));
+             EXPECT_EQ(one("SELECT ValueEntered FROM lab_ResultEntryDtl WHERE Yearcode = 24 AND EntryNo = ?",
+                           {e.EntryNo})
+                           .toString(),
+                       "12");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entryPoint) + ": " + c.fact);
+        c.run(*this);
+        EXPECT_EQ(books(), "");
+    }
+}
