@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
@@ -52,7 +53,12 @@ public:
     double width(int font, const QString& text);
 
     void beginPage(const QSizeF& pointSize);
+    // A value on one line; a control character in it (a line break, a tab) is a space. A
+    // face without the bold or italic its font asks for is emboldened or slanted.
     void text(int font, const QPointF& baseline, const QString& text);
+    // The colour of the text and lines that follow on the page (black where it starts; a
+    // clip's end gives back the colour it began with).
+    void setColor(const QColor& color);
     void line(const QPointF& from, const QPointF& to, double width);
     void clip(const QRectF& box);  // until unclip()
     void unclip();
