@@ -607,9 +607,35 @@ struct PdfWriter::Impl {
                 face = faceOf(glyphs.rawFont(), font);
                 break;
             }
+        // A font of symbols (its map holds no letters) may be given no fallback at all,
+        // after Qt has drawn other text in it: the face the default family falls back to.
+        if (face == primary && !faces[size_t(primary)].hasLetters(run, true))
+            face = otherFace(primary, run.toString(), U'\0');
         faces[size_t(primary)].fallback.insert(int(script), face);
         faces[size_t(primary)].letterOf.insert(int(script), run.left(QChar::isHighSurrogate(run[0].unicode()) ? 2 : 1).toString());
         return face;
+    }
+
+    // The face Qt draws the text in, from the default family, where the value's own face
+    // has no fallback for it: the first that is not the value's own face (and has the
+    // character, when one is given); the value's own face when there is none.
+    int otherFace(int primary, const QString& text, char32_t c) {
+        QFont font = faces[size_t(primary)].font;
+        font.setFamilies({});
+        font.setFamily(QStringLiteral("Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QString family = faces[size_t(primary)].raw.familyName();
+        for (const QGlyphRun& glyphs : layout.glyphRuns())
+            if (glyphs.rawFont().familyName() != family) {
+                const int found = faceOf(glyphs.rawFont(), font);
+                if (c == U'\0' || faces[size_t(found)].hasGlyph(c))
+                    return found;
+            }
+        return primary;
     }
 
     // The face a character is drawn in where the face its run chose lacks it: the one Qt
@@ -658,7 +684,7 @@ struct PdfWriter::Impl {
                     break;
                 }
             if (face < 0)
-                face = primary;
+                face = otherFace(primary, character, c);
         }
         faces[size_t(primary)].charFallback.insert(key, face);
         return face;

@@ -268,3 +268,46 @@ TEST_F(PdfPreviewTest, TwoReadersOfDifferentFamiliesTakeEveryNameBack) {
         expectReadByPdfMiner(path, part);
     }
 }
+
+// A report font whose characters are symbols ("Symbol": its map has no letters beyond
+// its Greek in the Latin letters' places) drew a .notdef box for every letter it lacks,
+// where the preview draws them from a face that has them; and a file with spans of text
+// said it was PDF 1.4, which has none.
+TEST_F(PdfPreviewTest, ASymbolFontsLettersComeFromAFaceThatHasThemAndTheVersionIsTheFilesOwn) {
+    const QStringList names{QStringLiteral("Glibenclamide 5 mg"), QStringLiteral("Flat 2, MG Road"),
+                            QStringLiteral("ALLERGY: PENICILLIN"), QString::fromUtf8("Nguyễn Thị Ánh"),
+                            QString::fromUtf8("Dr. प्रिया शर्मा, 110001"), QString::fromUtf8("முருகன் (42) – Office")};
+    QString layout = namesTemplate(names);
+    layout.replace(QStringLiteral("Title = Names\n"), QStringLiteral("Title = Names\nFont = Symbol, 10\n"));
+    Report report(parseTemplate(layout));
+    const QString path = dir.filePath(QStringLiteral("symbol.pdf"));
+    ASSERT_TRUE(report.exportToPdf(path));
+    EXPECT_EQ(notdefGlyphs(path), QStringList());
+    const QStringList lines = pdfTextLines(path);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(lines.contains(QStringLiteral("%1 %2").arg(i + 1).arg(names[i]))) << lines.join('\n').toStdString();
+    // The letters the face has draw as the preview draws them. (Qt's own drawing of the
+    // letters a font of symbols lacks depends on what it drew in the font before: after
+    // other text it draws their boxes too.)
+    const std::unique_ptr<ReportLayout> pages = report.layout();
+    const QStringList differ = differingFields(pages->placedItems(0, ComparedDpi),
+                                               strayPixels(pdfColourPage(path, pages->pageSize()), previewPage(*pages)));
+    for (const QString& field : differ)
+        for (const QString& name : names.mid(0, 3))
+            EXPECT_FALSE(field.contains(name)) << field.toStdString();
+
+    const auto header = [](const QString& file) {
+        QFile pdf(file);
+        return pdf.open(QIODevice::ReadOnly) ? pdf.read(8) : QByteArray();
+    };
+    EXPECT_EQ(header(path), "%PDF-1.5");
+    Report latin(parseTemplate(namesTemplate(names.mid(0, 3))));
+    const QString plain = dir.filePath(QStringLiteral("latin.pdf"));
+    ASSERT_TRUE(latin.exportToPdf(plain));
+    EXPECT_EQ(header(plain), "%PDF-1.4");  // no spans
+    Report spanned(parseTemplate(namesTemplate({QString::fromUtf8("प्रिया शर्मा")})));
+    const QString shaped = dir.filePath(QStringLiteral("spanned.pdf"));
+    ASSERT_TRUE(spanned.exportToPdf(shaped));
+    EXPECT_EQ(header(shaped), "%PDF-1.5");
+    EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {shaped}).out).contains(QRegularExpression(QStringLiteral("PDF version: +1.5"))));
+}
