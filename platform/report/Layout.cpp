@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <deque>
+#include <optional>
 
 namespace tervian::report {
 
@@ -144,13 +145,51 @@ QDate asDate(const QVariant& value) {
     return {};
 }
 
+// A date as "dd/MM/yyyy" (empty when invalid), written out directly: a list shows one on
+// every row, and the formatting of QDate reads its format each time.
+QString dayMonthYear(const QDate& date) {
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const int parts[] = {date.day(), date.month()};
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const int part : parts) {
+        *out++ = QLatin1Char(char('0' + part / 10));
+        *out++ = QLatin1Char(char('0' + part % 10));
+        *out++ = QLatin1Char('/');
+    }
+    for (int year = date.year(), div = 1000; div > 0; div /= 10)
+        *out++ = QLatin1Char(char('0' + year / div % 10));
+    return text;
+}
+
+// The date of an ISO text "yyyy-MM-dd", or "yyyy-MM-ddT00:00:00" with ".000" or not (an
+// invalid date where the numbers make none); nothing for any other text.
+std::optional<QDate> isoDate(const QString& text) {
+    const qsizetype n = text.size();
+    if ((n != 10 && n != 19 && n != 23) || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    if (n > 10 && QStringView(text).mid(10) != QStringView(u"T00:00:00.000").left(n - 10))
+        return {};
+    int numbers[3] = {0, 0, 0};
+    const int starts[] = {0, 5, 8}, lengths[] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            numbers[p] = numbers[p] * 10 + (c - u'0');
+        }
+    return QDate(numbers[0], numbers[1], numbers[2]);
+}
+
 QString formatValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull())
         return {};
     if (format.isEmpty()) {
         const int type = value.metaType().id();
         if (type == QMetaType::QDate)
-            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            return dayMonthYear(value.toDate());
         if (type == QMetaType::QDateTime) {
             const QDateTime dt = value.toDateTime();
             return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
@@ -159,11 +198,9 @@ QString formatValue(const QVariant& value, const QString& format) {
         if (type == QMetaType::Double)
             return QString::number(value.toDouble(), 'g', 15);
         if (type == QMetaType::QString) {
-            static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(T00:00:00(\\.000)?)?$"));
             const QString text = value.toString();
-            if (isoDate.match(text).hasMatch())
-                return QDate::fromString(text.left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
-            return text;
+            const std::optional<QDate> date = isoDate(text);
+            return date ? dayMonthYear(*date) : text;
         }
         return value.toString();
     }

@@ -1,6 +1,7 @@
 #include "platform/report/PdfWriter.h"
 
 #include <QHash>
+#include <QSet>
 #include <QIODevice>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <string_view>
 #include <map>
 #include <vector>
 
@@ -42,12 +44,36 @@ int slotOf(char16_t c) {
     return -1;
 }
 
-void appendNumber(QByteArray& out, double value) {
-    char buffer[32];
+// The number as the page writes it, in a buffer (at least 32 characters); its end.
+char* writeNumber(char* buffer, double value) {
+    // In thousandths, as whole numbers: a page holds thousands of numbers.
+    if (std::abs(value) < 1e12) {
+        long long thousandths = std::llround(value * 1000);
+        char* at = buffer;
+        if (thousandths == 0) {
+            *at++ = '0';
+            return at;
+        }
+        if (thousandths < 0) {
+            *at++ = '-';
+            thousandths = -thousandths;
+        }
+        at = std::to_chars(at, buffer + 32, thousandths / 1000).ptr;
+        if (const int fraction = int(thousandths % 1000); fraction != 0) {
+            const int digits[] = {fraction / 100, fraction / 10 % 10, fraction % 10};
+            *at++ = '.';
+            *at++ = char('0' + digits[0]);
+            if (digits[1] != 0 || digits[2] != 0)
+                *at++ = char('0' + digits[1]);
+            if (digits[2] != 0)
+                *at++ = char('0' + digits[2]);
+        }
+        return at;
+    }
     const double rounded = std::abs(value) < 0.0005 ? 0.0 : value;
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+    auto [end, error] = std::to_chars(buffer, buffer + 32, rounded, std::chars_format::fixed, 3);
     if (error != std::errc())
-        end = buffer + std::snprintf(buffer, sizeof buffer, "%.3f", rounded);
+        end = buffer + std::snprintf(buffer, 32, "%.3f", rounded);
     // Trailing zeros of the fraction say nothing.
     char* last = end;
     if (std::find(buffer, end, '.') != end) {
@@ -56,7 +82,12 @@ void appendNumber(QByteArray& out, double value) {
         if (last > buffer && last[-1] == '.')
             --last;
     }
-    out.append(buffer, last - buffer);
+    return last;
+}
+
+void appendNumber(QByteArray& out, double value) {
+    char buffer[32];
+    out.append(buffer, writeNumber(buffer, value) - buffer);
 }
 
 // The text with each control character (a line break, a tab) as a space: no font draws
@@ -357,6 +388,7 @@ struct PdfWriter::Face {
     QHash<quint64, int> charFallback;  // character and its script -> the face that has its glyph
     QHash<int, QString> letterOf;      // script -> a letter of it, for asking Qt in the script's context
     QHash<QString, Shaped> shaped;     // values shaped in this face: reports repeat their names
+    QSet<size_t> seen;                 // the values shaped once, by their hash
     QHash<QString, Shaped> words;      // the words of those values, and the space
 
     // The character's slot with its glyph looked up, or -1 when the character is not
@@ -519,11 +551,14 @@ struct PdfWriter::Impl {
         c += " w";
     }
     void textMatrix(QByteArray& c, bool slanted, double atX, double atY) const {
-        c += slanted ? " 1 0 0.2126 1 " : " 1 0 0 1 ";
-        appendNumber(c, atX);
-        c += ' ';
-        appendNumber(c, atY);
-        c += " Tm";
+        char matrix[96];
+        const std::string_view shear = slanted ? " 1 0 0.2126 1 " : " 1 0 0 1 ";
+        char* end = std::copy(shear.begin(), shear.end(), matrix);
+        end = writeNumber(end, atX);
+        *end++ = ' ';
+        end = writeNumber(end, atY);
+        end = std::copy_n(" Tm", 3, end);
+        c.append(matrix, end - matrix);
     }
 
     Impl(QIODevice& device, double dpi) : out(device), scale(72.0 / dpi) {}
@@ -757,13 +792,21 @@ struct PdfWriter::Impl {
     int lastFace = -1;
     const Shaped* last = nullptr;
 
+    // The value shaped: kept in its face from the second time it comes (a list's department
+    // and doctor come again and again, most of its patients once), else only until the next.
+    Shaped single;
     const Shaped& shapeOf(int primary, const QString& text) {
         Face& f = faces[size_t(primary)];
         if (auto found = f.shaped.constFind(text); found != f.shaped.cend())
             return *found;
-        if (f.shaped.size() > 100000)
-            f.shaped.clear();
+        if (f.seen.size() > 1000000)
+            f.seen.clear();
+        const size_t key = qHash(text);
+        const bool again = f.seen.contains(key);
+        if (!again)
+            f.seen.insert(key);
         Shaped value;
+        value.runs.reserve(8);
         bool oneForOne = true;
         // The script around a word of digits and punctuation alone: the one before it, or
         // the value's first.
@@ -790,13 +833,21 @@ struct PdfWriter::Impl {
             const Shaped* word = nullptr;
             if (auto found = faces[size_t(primary)].words.constFind(key); found != faces[size_t(primary)].words.cend())
                 word = &*found;
-            else
-                word = &*faces[size_t(primary)].words.insert(key, shapeWhole(primary, piece, around));
+            else {
+                // The piece may stand on the value's characters: the word keeps its own.
+                const QString own(piece.constData(), piece.size());
+                word = &*faces[size_t(primary)].words.emplace(QString(key.constData(), key.size()),
+                                                              shapeWhole(primary, own, around));
+            }
             if (!word->actualText.isEmpty())
                 oneForOne = false;
             for (const Shaped::Run& run : word->runs) {
-                if (value.runs.empty() || value.runs.back().face != run.face || value.runs.back().blank != blank)
+                if (value.runs.empty() || value.runs.back().face != run.face || value.runs.back().blank != blank) {
                     value.runs.push_back({run.face, {}, {}, blank, {}});
+                    value.runs.back().glyphs.reserve(run.glyphs.size());
+                    value.runs.back().at.reserve(run.glyphs.size());
+                    value.runs.back().map.reserve(run.glyphs.size());
+                }
                 Shaped::Run& into = value.runs.back();
                 into.glyphs.insert(into.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
                 into.map.insert(into.map.end(), run.map.begin(), run.map.end());
@@ -808,15 +859,21 @@ struct PdfWriter::Impl {
         int start = 0;
         for (int i = 0; i <= int(text.size()); ++i)
             if (i == int(text.size()) || text[i] == QLatin1Char(' ')) {
-                if (i > start)
-                    add(text.mid(start, i - start), false);
+                if (i > start)  // looked up in place
+                    add(QString::fromRawData(text.constData() + start, i - start), false);
                 if (i < int(text.size()))
                     add(QStringLiteral(" "), true);
                 start = i + 1;
             }
         if (!oneForOne)
             value.actualText = text;
-        return *faces[size_t(primary)].shaped.insert(text, std::move(value));
+        if (!again) {
+            single = std::move(value);
+            return single;
+        }
+        if (f.shaped.size() > 100000)
+            f.shaped.clear();
+        return *f.shaped.emplace(text, std::move(value));
     }
 
     // A piece of text shaped by HarfBuzz, in runs of one script each, every run in the
@@ -1036,10 +1093,12 @@ struct PdfWriter::Impl {
     // where the face does.
     QByteArray shapedBody(const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
         QByteArray c;
+        c.reserve(256);
         double along = 0;  // where the next glyph goes unless moved, in ems
         double rise = 0;
         int face = -1, map = -1;
         bool bolder = false, slanted = false;
+        bool inString = false;  // the last glyph ends the text: the next without a move joins its string
         const bool spanned = !value.actualText.isEmpty();
         for (const Shaped::Run& run : value.runs) {
             if (run.glyphs.empty() || (spanned && run.blank))
@@ -1067,6 +1126,7 @@ struct PdfWriter::Impl {
                     c += " [";
                     face = run.face;
                     map = run.map[i];
+                    inString = false;
                 }
                 const QPointF at = run.at[i];
                 if (std::abs(at.y() - rise) > 1e-6) {
@@ -1074,15 +1134,27 @@ struct PdfWriter::Impl {
                     appendNumber(c, at.y() * size);
                     c += " Ts [";
                     rise = at.y();
+                    inString = false;
                 }
-                const double move = (along - at.x()) * 1000;
-                if (std::abs(move) > 0.01) {
-                    appendNumber(c, move);
-                    c += ' ';
+                // The glyph with its move, in one piece: a list writes millions of them.
+                char piece[48];
+                char* end = piece;
+                if (const double move = (along - at.x()) * 1000; std::abs(move) > 0.01) {
+                    end = writeNumber(piece, move);
+                    *end++ = ' ';
+                    inString = false;
                 }
-                c += '<';
-                appendHex4(c, run.glyphs[i]);
-                c += '>';
+                static const char digits[] = "0123456789ABCDEF";
+                const quint16 glyph = run.glyphs[i];
+                if (inString)
+                    c.chop(1);  // the string's '>'
+                else
+                    *end++ = '<';
+                for (const int shift : {12, 8, 4, 0})
+                    *end++ = digits[(glyph >> shift) & 15];
+                *end++ = '>';
+                c.append(piece, end - piece);
+                inString = true;
                 along = at.x() + f.widths.at(run.glyphs[i]) / f.units;
             }
         }
@@ -1238,11 +1310,11 @@ void PdfWriter::unclip() {
 void PdfWriter::endPage() {
     const int contents = d->reserve();
     const int pageObject = d->reserve();
-    d->stream(contents, " /Filter /FlateDecode", deflated(d->content, 1));
     QByteArray box;
     appendNumber(box, d->page.width());
     box += ' ';
     appendNumber(box, d->page.height());
+    d->stream(contents, " /Filter /FlateDecode", deflated(d->content, 1));
     d->object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + "] /Resources 3 0 R /Contents "
                               + QByteArray::number(contents) + " 0 R >>");
     d->pageObjects.push_back(pageObject);
