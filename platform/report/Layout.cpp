@@ -854,13 +854,13 @@ struct ReportLayout::Impl {
                 if (value.isEmpty())
                     continue;
                 const bool wraps = it.wrap && it.kind == ReportItem::Kind::Field;
-                if (!place(it, wraps ? QRectF(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value)))) : box))
+                const QRectF lines = wraps ? QRectF(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value)))) : box;
+                if (!place(it, lines))
                     continue;
                 const PaintFont& f = use(it.hasFont ? it.font : d.def.font);
                 if (painter)
                     painter->setPen(Qt::black);
                 if (wraps) {
-                    const QRectF lines(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value))));
                     if (pdf) {
                         wrappedLines(f, lines, it.align, wrappingText(value));
                         continue;
