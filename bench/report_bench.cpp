@@ -1,19 +1,25 @@
 // The report layer over a large list, on SQLite and on PostgreSQL: how long until the
-// first page shows, and the whole PDF of 100,000 rows (its time per page beside it).
-// The bare side reads the same rows with the same statement; the report's PDF must be
-// written in under two seconds.
+// first page shows, and the whole PDF of 100,000 rows (its time per page beside it),
+// beside Qt's engine drawing the same pages. The patients' names are a hospital's
+// (bench/ListReportBench.h), 48,000 different ones, so no name is laid out once for many
+// rows. The bare side reads the same rows with the same statement; the report's PDF must
+// be written in under two seconds.
 //
-//   tervian-bench-report [--rows N] [--repeat R]
+//   tervian-bench-report [--rows N] [--repeat R] [--qt 0]  (0: without Qt's engine)
 
 #include "bench/BenchSupport.h"
+#include "bench/ListReportBench.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/Layout.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -54,15 +60,16 @@ Sum = 7400, 0, 2000, 300, Amount; format = #,##0.00; align = right
 const char* const BillsSql = "SELECT Billno, Dept, Billdate, Patient, Amount FROM Bench_Bill "
                              "WHERE Billno <= CAST(? AS INTEGER) ORDER BY Dept, Billno";
 
-void generateBills(const db::Database& db, int rows) {
+void generateBills(db::Database& db, int rows) {
     db.exec("CREATE TABLE Bench_Bill (Billno INTEGER PRIMARY KEY, Dept VARCHAR(20), Billdate DATE, "
             "Patient VARCHAR(60), Amount NUMERIC(18,2))");
     db.exec("CREATE INDEX ix_bench_bill_dept ON Bench_Bill (Dept, Billno)");
-    db.exec("INSERT INTO Bench_Bill (Billno, Dept, Billdate, Patient, Amount) "
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "SELECT i, 'DEPT ' || CAST(i / 5000 AS VARCHAR(8)), ?, 'PATIENT NUMBER ' || CAST(i AS VARCHAR(8)), "
-            "CAST(i % 900 AS NUMERIC(18,2)) + CAST(i % 100 AS NUMERIC(18,2)) / 100 FROM n",
-            {rows, QDate(2024, 1, 1)});
+    db::Transaction tx(db);
+    for (int i = 1; i <= rows; ++i)
+        db.exec("INSERT INTO Bench_Bill (Billno, Dept, Billdate, Patient, Amount) VALUES (?, ?, ?, ?, ?)",
+                {i, QStringLiteral("DEPT %1").arg(i / 5000), QDate(2024, 1, 1), bench::patientName(bench::NameScript::Latin, i),
+                 QStringLiteral("%1.%2").arg(i % 900).arg(i % 100, 2, 10, QLatin1Char('0'))});
+    tx.commit();
     db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE Bench_Bill"));
 }
 
@@ -73,7 +80,7 @@ std::shared_ptr<report::Report> billsReport(db::Database& db, int rows) {
     return r;
 }
 
-bool runOn(const char* engine, int rows, int repeat) {
+bool runOn(const char* engine, int rows, int repeat, bool withQt) {
     tervian::testing::FreshDatabase fresh;
     std::unique_ptr<db::Database> db = fresh.connect();
     generateBills(*db, rows);
@@ -110,15 +117,30 @@ bool runOn(const char* engine, int rows, int repeat) {
             read += q.value(3).isNull() ? 0 : 1;
         bare.push_back(clock.nsecsElapsed() / 1e6);
     }
+    const QString pdfLoad = bench::load();
+    double qtMs = 0;
+    qint64 qtBytes = 0;
+    if (withQt) {
+        const QString path = out.filePath(QStringLiteral("bills-qt.pdf"));
+        QElapsedTimer clock;
+        clock.start();
+        bench::qtPdf(*billsReport(*db, rows), path);  // once: it takes a while
+        qtMs = clock.nsecsElapsed() / 1e6;
+        qtBytes = QFileInfo(path).size();
+    }
     const double pdfMs = bench::median(pdf);
-    const bool pass = pdfMs < PdfGoalMs;
-    std::printf("first page shown %.1f ms; PDF %.0f ms for %d pages (%.2f ms a page, %.1f MB); bare read %.0f ms\n",
+    std::printf("first page shown %.1f ms; PDF %.0f ms for %d pages (%.2f ms a page, %.1f MB; each run %s; load %s); "
+                "Qt's engine %.0f ms (%.1f MB; load %s); bare read %.0f ms\n",
                 bench::median(firstPage), pdfMs, pages, pages ? pdfMs / pages : 0.0, bytes / 1e6,
+                qPrintable(bench::eachRun(pdf)), qPrintable(pdfLoad), qtMs, qtBytes / 1e6, qPrintable(bench::load()),
                 bench::median(bare));
-    std::printf("RESULT report.%s.pdf_%drows_ms %.0f ms goal <%.0f %s\n", tag, rows, pdfMs, PdfGoalMs,
-                pass ? "PASS" : "MISS");
-    std::fflush(stdout);
-    return pass;
+    QSqlQuery distinct = db->exec("SELECT COUNT(DISTINCT Patient) FROM Bench_Bill");
+    const int names = distinct.next() ? distinct.value(0).toInt() : 0;
+    const bool real = bench::result(QStringLiteral("report.%1.pdf_%2rows_names").arg(QLatin1String(tag)).arg(rows), names,
+                                    "names", ">=", qMin(rows, bench::distinctNames(bench::NameScript::Latin)));
+    return bench::result(QStringLiteral("report.%1.pdf_%2rows_ms").arg(QLatin1String(tag)).arg(rows), pdfMs, "ms", "<",
+                         PdfGoalMs)
+           && real;
 }
 
 }  // namespace
@@ -129,6 +151,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const int rows = bench::option(args, "--rows", 100000);
     const int repeat = qMax(1, bench::option(args, "--repeat", 3));
+    const bool withQt = bench::option(args, "--qt", 1) != 0;
     report::NamedQueries::add({"SP_Rpt_BenchBills", {"@Rows"}, BillsSql});
-    return bench::onBothEngines([&](const char* engine) { return runOn(engine, rows, repeat); });
+    return bench::onBothEngines([&](const char* engine) { return runOn(engine, rows, repeat, withQt); });
 }

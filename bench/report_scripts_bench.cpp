@@ -1,11 +1,14 @@
 // The report's PDF of a long list whose name column is in Devanagari and Tamil, on SQLite
 // and on PostgreSQL: the suite's writer (each name shaped and written with its text) beside
-// Qt's engine drawing the same pages, the way such a report used to be written. The
-// suite's PDF of 100,000 rows must be written in under two seconds.
+// Qt's engine drawing the same pages, the way such a report used to be written. The names
+// are a hospital's (bench/ListReportBench.h), as many different ones as a real list holds, so
+// no name is shaped once for many rows. The suite's PDF of 100,000 rows must be written in
+// under two seconds.
 //
 //   tervian-bench-report-scripts [--rows N] [--repeat R] [--qt 0]  (0: without Qt's engine)
 
 #include "bench/BenchSupport.h"
+#include "bench/ListReportBench.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Layout.h"
@@ -16,8 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPdfWriter>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -50,23 +52,9 @@ Sum = 7400, 0, 2000, 300, Amount; format = #,##0.00; align = right
 const char* const PatientsSql = "SELECT Billno, Billdate, Patient, Amount FROM Bench_Patient "
                                 "WHERE Billno <= CAST(? AS INTEGER) ORDER BY Billno";
 
-// Names as a hospital's list holds them: a given name, a father's name and a family name,
-// every other row in Tamil, the rest in Devanagari; some eight thousand different names.
+// Every other row in Tamil, the rest in Devanagari: 96,000 different names.
 QString patientName(int i) {
-    static const QStringList tamilGiven = QString::fromUtf8(
-        "முருகன்|செல்வம்|லட்சுமி|கீதா|குமார்|பூங்கொடி|வைதேகி|கௌசல்யா|சுப்பிரமணியம்|தமிழ்செல்வி").split('|');
-    static const QStringList tamilFamily = QString::fromUtf8(
-        "ராமசாமி|கிருஷ்ணன்|சுந்தரம்|வேலு|நடராஜன்|பழனிசாமி|ஆறுமுகம்|சண்முகம்|கந்தசாமி|துரைசாமி").split('|');
-    static const QStringList hindiGiven = QString::fromUtf8(
-        "प्रिया|अमित|कृष्ण|विजय|लक्ष्मी|मित्रा|ज्ञानेश्वर|सूर्य|फ़ातिमा|श्रद्धा").split('|');
-    static const QStringList hindiFamily = QString::fromUtf8(
-        "शर्मा|वर्मा|त्रिपाठी|मिश्र|द्विवेदी|चतुर्वेदी|श्रीवास्तव|क्षत्रिय|पाण्डेय|सिंह").split('|');
-    const bool tamil = i % 2 == 0;
-    const QStringList& given = tamil ? tamilGiven : hindiGiven;
-    const QStringList& family = tamil ? tamilFamily : hindiFamily;
-    const int n = i / 2;
-    return given[n % 10] + QLatin1Char(' ') + given[(n / 10) % 10] + QLatin1Char(' ') + family[(n / 100) % 10]
-           + (n / 1000 % 4 ? QString() : QStringLiteral(" ") + family[(n / 4000) % 10]);
+    return bench::patientName(i % 2 == 0 ? bench::NameScript::Tamil : bench::NameScript::Devanagari, i / 2);
 }
 
 void generatePatients(db::Database& db, int rows) {
@@ -85,24 +73,6 @@ std::shared_ptr<report::Report> patientsReport(db::Database& db, int rows) {
     r->table(1).setConnection(&db);
     r->parameterFieldByName("@Rows").addCurrentValue(rows);
     return r;
-}
-
-// The same pages drawn by Qt's engine into its PDF writer.
-void qtPdf(report::Report& r, const QString& path) {
-    std::unique_ptr<report::ReportLayout> pages = r.layout();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw report::ReportError(QStringLiteral("cannot write ") + path);
-    QPdfWriter writer(&file);
-    writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(r.definition().paper), r.definition().orientation, QMarginsF()));
-    pages->paint(writer, writer.resolution());
-}
-
-QString load() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
-                                          : QStringLiteral("?");
 }
 
 bool runOn(const char* engine, int rows, int repeat, bool withQt) {
@@ -127,21 +97,27 @@ bool runOn(const char* engine, int rows, int repeat, bool withQt) {
         suite.push_back(clock.nsecsElapsed() / 1e6);
         suiteBytes = QFileInfo(path).size();
     }
-    const QString suiteLoad = load();
+    const QString suiteLoad = bench::load();
     if (withQt) {
         QElapsedTimer clock;
         clock.start();
-        qtPdf(*patientsReport(*db, rows), path);  // once: it takes a while
+        bench::qtPdf(*patientsReport(*db, rows), path);  // once: it takes a while
         qt.push_back(clock.nsecsElapsed() / 1e6);
         qtBytes = QFileInfo(path).size();
     }
-    const QString qtLoad = load();
+    const QString qtLoad = bench::load();
     const double suiteMs = bench::median(suite);
-    std::printf("suite's PDF %.0f ms for %d pages (%.1f MB; load %s); Qt's engine %.0f ms (%.1f MB; load %s)\n",
-                suiteMs, pages, suiteBytes / 1e6, qPrintable(suiteLoad), bench::median(qt), qtBytes / 1e6,
-                qPrintable(qtLoad));
+    std::printf("suite's PDF %.0f ms for %d pages (%.1f MB; load %s; each run %s); Qt's engine %.0f ms (%.1f MB; load %s)\n",
+                suiteMs, pages, suiteBytes / 1e6, qPrintable(suiteLoad), qPrintable(bench::eachRun(suite)), bench::median(qt),
+                qtBytes / 1e6, qPrintable(qtLoad));
+    QSqlQuery distinct = db->exec("SELECT COUNT(DISTINCT Patient) FROM Bench_Patient");
+    const int names = distinct.next() ? distinct.value(0).toInt() : 0;
+    const int expected = qMin(rows, 2 * bench::distinctNames(bench::NameScript::Tamil));
+    const bool real = bench::result(QStringLiteral("report.%1.scripts_pdf_%2rows_names").arg(QLatin1String(tag)).arg(rows),
+                                    names, "names", ">=", expected);
     return bench::result(QStringLiteral("report.%1.scripts_pdf_%2rows_ms").arg(QLatin1String(tag)).arg(rows), suiteMs,
-                         "ms", "<", PdfGoalMs);
+                         "ms", "<", PdfGoalMs)
+           && real;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ TERVIAN_PACKAGES=(
 # What ./test needs beyond them: a private X server with a window manager, on which the
 # windows' real frames are checked.
 TERVIAN_TEST_PACKAGES=(xvfb openbox x11-utils)
+TERVIAN_TEST_PACKAGES+=(python3-pdfminer)  # a second reader of the PDFs, of another family than poppler: it reads the fonts' text maps alone
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <deque>
+#include <optional>
 
 namespace tervian::report {
 
@@ -103,6 +104,36 @@ QString formatNumber(const QVariant& value, const QString& format) {
     return text;
 }
 
+// A value as a wrapping box shows it: a line break ("\n", "\r\n" or "\r") starts a new
+// line and a tab is a space, as the painter's word wrap treats them; no control character
+// is left to be drawn as a glyph.
+QString wrappingText(const QString& value) {
+    QString out = value;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : out)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QChar::LineSeparator;
+        else if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return out;
+}
+
+// A value as a one-line box shows it: each line break and tab is a space between the
+// words it parted.
+QString oneLineText(const QString& value) {
+    bool plain = true;
+    for (const QChar c : value)
+        plain = plain && c.unicode() >= 0x20;
+    if (plain)
+        return value;
+    QString out = value;
+    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : out)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return out;
+}
+
 QDate asDate(const QVariant& value) {
     if (value.metaType().id() == QMetaType::QDate)
         return value.toDate();
@@ -114,13 +145,51 @@ QDate asDate(const QVariant& value) {
     return {};
 }
 
+// A date as "dd/MM/yyyy" (empty when invalid), written out directly: a list shows one on
+// every row, and the formatting of QDate reads its format each time.
+QString dayMonthYear(const QDate& date) {
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const int parts[] = {date.day(), date.month()};
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const int part : parts) {
+        *out++ = QLatin1Char(char('0' + part / 10));
+        *out++ = QLatin1Char(char('0' + part % 10));
+        *out++ = QLatin1Char('/');
+    }
+    for (int year = date.year(), div = 1000; div > 0; div /= 10)
+        *out++ = QLatin1Char(char('0' + year / div % 10));
+    return text;
+}
+
+// The date of an ISO text "yyyy-MM-dd", or "yyyy-MM-ddT00:00:00" with ".000" or not (an
+// invalid date where the numbers make none); nothing for any other text.
+std::optional<QDate> isoDate(const QString& text) {
+    const qsizetype n = text.size();
+    if ((n != 10 && n != 19 && n != 23) || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    if (n > 10 && QStringView(text).mid(10) != QStringView(u"T00:00:00.000").left(n - 10))
+        return {};
+    int numbers[3] = {0, 0, 0};
+    const int starts[] = {0, 5, 8}, lengths[] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            numbers[p] = numbers[p] * 10 + (c - u'0');
+        }
+    return QDate(numbers[0], numbers[1], numbers[2]);
+}
+
 QString formatValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull())
         return {};
     if (format.isEmpty()) {
         const int type = value.metaType().id();
         if (type == QMetaType::QDate)
-            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            return dayMonthYear(value.toDate());
         if (type == QMetaType::QDateTime) {
             const QDateTime dt = value.toDateTime();
             return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
@@ -129,11 +198,9 @@ QString formatValue(const QVariant& value, const QString& format) {
         if (type == QMetaType::Double)
             return QString::number(value.toDouble(), 'g', 15);
         if (type == QMetaType::QString) {
-            static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(T00:00:00(\\.000)?)?$"));
             const QString text = value.toString();
-            if (isoDate.match(text).hasMatch())
-                return QDate::fromString(text.left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
-            return text;
+            const std::optional<QDate> date = isoDate(text);
+            return date ? dayMonthYear(*date) : text;
         }
         return value.toString();
     }
@@ -254,7 +321,8 @@ struct ReportLayout::Impl {
             return it.height;
         const QFontMetricsF metrics(measuringFont(it));
         const QRectF needed = metrics.boundingRect(QRectF(0, 0, it.width, 1e8),
-                                                   int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), value);
+                                                   int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap),
+                                                   wrappingText(value));
         // A quarter line spare: the page draws at its own resolution, where a line may break a little later.
         return qMax(it.height, int(std::ceil(needed.height() + metrics.lineSpacing() / 4)));
     }
@@ -404,6 +472,7 @@ struct ReportLayout::Impl {
     struct Surface {
         QPainter* painter = nullptr;
         PdfWriter* pdf = nullptr;
+        std::vector<PlacedItem>* placed = nullptr;  // told where each item goes; nothing drawn without the others
     };
 
     // Places the bands of one page, drawing them when a surface is given; returns where
@@ -464,7 +533,7 @@ struct ReportLayout::Impl {
         }
         if (painter) {
             const int total = usesTotalPages ? totalPages() : 0;
-            Draw draw{*this, painter->painter, painter->pdf, dpiX, dpiY, pageIndex, total, s, {}, nullptr};
+            Draw draw{*this, painter->painter, painter->pdf, dpiX, dpiY, pageIndex, total, s, {}, nullptr, painter->placed};
             if (pageHeader >= 0 && height(pageHeader) > 0)
                 draw.band(band(pageHeader, firstRow, start), pageHeaderTop);
             for (const Placed& p : drawn)
@@ -511,6 +580,14 @@ struct ReportLayout::Impl {
         };
         std::deque<PaintFont> fonts;
         const PaintFont* current;
+        std::vector<PlacedItem>* placed;
+
+        // Tells where the item goes; false when nothing is drawn.
+        bool place(const ReportItem& item, const QRectF& box) {
+            if (placed)
+                placed->push_back({&item, box});
+            return painter || pdf;
+        }
 
         const PaintFont& use(const FontSpec& spec) {
             const PaintFont* found = nullptr;
@@ -641,6 +718,10 @@ struct ReportLayout::Impl {
                         if (made.pixelSize() <= 0)
                             made.setPixelSize(qMax(1, qRound(made.pointSizeF() * dpiY / 72.0)));
                         const int pdfFont = pdf->font(made);
+                        const QTextCharFormat format = fragment.charFormat();
+                        const QColor colour =
+                            format.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : format.foreground().color();
+                        pdf->setColor(colour);
                         for (int w = from; w < to;) {
                             if (text[w].isSpace() || text[w] == QChar::LineSeparator) {
                                 ++w;
@@ -652,15 +733,26 @@ struct ReportLayout::Impl {
                             pdf->text(pdfFont, QPointF(origin.x() + line.cursorToX(w), baseline), text.mid(w, end - w));
                             w = end;
                         }
+                        // The lines are drawn in the text's colour, where the painter draws them: the
+                        // strike a third of the ascent above the baseline.
+                        const QFontMetricsF metrics(made);
+                        const double left = origin.x() + line.cursorToX(from), right = origin.x() + line.cursorToX(to);
+                        if (made.underline() || format.fontStrikeOut()) {
+                            const QColor own = format.underlineColor();
+                            pdf->setColor(own.isValid() ? own : colour);
+                        }
                         if (made.underline()) {
-                            const QFontMetricsF metrics(made);
                             const double under = baseline + metrics.underlinePos();
-                            pdf->line(QPointF(origin.x() + line.cursorToX(from), under),
-                                      QPointF(origin.x() + line.cursorToX(to), under), metrics.lineWidth());
+                            pdf->line(QPointF(left, under), QPointF(right, under), metrics.lineWidth());
+                        }
+                        if (format.fontStrikeOut()) {
+                            const double struck = baseline - metrics.ascent() / 3;
+                            pdf->line(QPointF(left, struck), QPointF(right, struck), metrics.lineWidth());
                         }
                     }
                 }
             }
+            pdf->setColor(Qt::black);
             pdf->unclip();
         }
 
@@ -738,6 +830,8 @@ struct ReportLayout::Impl {
                     continue;
                 const QRectF box(px(d.def.margins.left() + it.x), py(top + it.y), px(it.width), py(it.height));
                 if (it.kind == ReportItem::Kind::Line) {
+                    if (!place(it, box))
+                        continue;
                     if (pdf) {
                         pdf->line(box.topLeft(), box.topRight(), qMax(1.0, py(15)));
                         continue;
@@ -751,34 +845,39 @@ struct ReportLayout::Impl {
                         // The box reaches down to the band's end, which grew to hold the text.
                         QRectF grown = box;
                         grown.setBottom(py(top + qMax(it.y + it.height, d.bandHeight(b))));
-                        richText(d.rows[b.row][r.column].toString(), grown);
+                        if (place(it, grown))
+                            richText(d.rows[b.row][r.column].toString(), grown);
                     }
                     continue;
                 }
                 const QString value = text(r, b);
                 if (value.isEmpty())
                     continue;
+                const bool wraps = it.wrap && it.kind == ReportItem::Kind::Field;
+                const QRectF lines = wraps ? QRectF(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value)))) : box;
+                if (!place(it, lines))
+                    continue;
                 const PaintFont& f = use(it.hasFont ? it.font : d.def.font);
                 if (painter)
                     painter->setPen(Qt::black);
-                if (it.wrap && it.kind == ReportItem::Kind::Field) {
-                    const QRectF lines(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value))));
+                if (wraps) {
                     if (pdf) {
-                        wrappedLines(f, lines, it.align, value);
+                        wrappedLines(f, lines, it.align, wrappingText(value));
                         continue;
                     }
                     const Qt::Alignment along = it.align == Align::Right    ? Qt::AlignRight
                                                 : it.align == Align::Center ? Qt::AlignHCenter
                                                                             : Qt::AlignLeft;
-                    painter->drawText(lines, int(along | Qt::AlignTop | Qt::TextWordWrap), value);
+                    painter->drawText(lines, int(along | Qt::AlignTop | Qt::TextWordWrap), wrappingText(value));
                     continue;
                 }
                 // One line, placed from its own width and the font's height: the same place
                 // a centred, aligned box would give it, without laying the box out again.
-                QString shown = value;
-                double width = widthOf(f, value);
+                const QString line = oneLineText(value);
+                QString shown = line;
+                double width = widthOf(f, line);
                 if (width > box.width()) {
-                    shown = f.metrics.elidedText(value, Qt::ElideRight, box.width());
+                    shown = f.metrics.elidedText(line, Qt::ElideRight, box.width());
                     width = widthOf(f, shown);
                 }
                 const double x = it.align == Align::Right    ? box.right() - width
@@ -919,6 +1018,16 @@ QImage ReportLayout::renderPage(int index, double dpi) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     drawPage(index, painter, dpi, dpi);
     return image;
+}
+
+std::vector<PlacedItem> ReportLayout::placedItems(int index, double dpi) {
+    if (!hasPage(index))
+        throw ReportError(QStringLiteral("The report has no page %1").arg(index + 1));
+    std::vector<PlacedItem> placed;
+    const State start = d->pages[index];
+    const Impl::Surface surface{nullptr, nullptr, &placed};
+    d->layoutPage(start, index, &surface, dpi, dpi);
+    return placed;
 }
 
 bool ReportLayout::paint(QPagedPaintDevice& device, double dpi, int firstPage, int lastPage,

@@ -3,9 +3,11 @@
 #include "platform/report/Report.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -13,6 +15,13 @@ class QPagedPaintDevice;
 namespace tervian::report {
 
 class PdfWriter;
+
+// An item of a page where it is drawn: its box on a device of the resolution asked for
+// (a wrapping field's and a rich text's as far as their text reaches).
+struct PlacedItem {
+    const ReportItem* item;
+    QRectF box;
+};
 
 // The pages of one reading of a report. Rows are read from the query as the pages
 // need them and kept once (values, not layout); for each page only where it starts is
@@ -43,6 +52,8 @@ public:
     void drawPage(int index, QPainter& painter, double dpiX, double dpiY);
     // The page as an image at a resolution (96 dots an inch is 100 per cent on screen).
     QImage renderPage(int index, double dpi);
+    // Where the page's items are drawn at a resolution, in the order they are drawn.
+    std::vector<PlacedItem> placedItems(int index, double dpi);
     // Told after each page drawn (from 1); false stops the output there.
     using PageDrawn = std::function<bool(int page)>;
     // Draws pages first..last (from 1; 0 = all) onto a paged device, one copy; false

@@ -1,6 +1,7 @@
 #include "platform/report/PdfWriter.h"
 
 #include <QHash>
+#include <QSet>
 #include <QIODevice>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -9,7 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <deque>
+#include <limits>
+#include <string_view>
 #include <map>
 #include <vector>
 
@@ -40,12 +44,36 @@ int slotOf(char16_t c) {
     return -1;
 }
 
-void appendNumber(QByteArray& out, double value) {
-    char buffer[32];
+// The number as the page writes it, in a buffer (at least 32 characters); its end.
+char* writeNumber(char* buffer, double value) {
+    // In thousandths, as whole numbers: a page holds thousands of numbers.
+    if (std::abs(value) < 1e12) {
+        long long thousandths = std::llround(value * 1000);
+        char* at = buffer;
+        if (thousandths == 0) {
+            *at++ = '0';
+            return at;
+        }
+        if (thousandths < 0) {
+            *at++ = '-';
+            thousandths = -thousandths;
+        }
+        at = std::to_chars(at, buffer + 32, thousandths / 1000).ptr;
+        if (const int fraction = int(thousandths % 1000); fraction != 0) {
+            const int digits[] = {fraction / 100, fraction / 10 % 10, fraction % 10};
+            *at++ = '.';
+            *at++ = char('0' + digits[0]);
+            if (digits[1] != 0 || digits[2] != 0)
+                *at++ = char('0' + digits[1]);
+            if (digits[2] != 0)
+                *at++ = char('0' + digits[2]);
+        }
+        return at;
+    }
     const double rounded = std::abs(value) < 0.0005 ? 0.0 : value;
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+    auto [end, error] = std::to_chars(buffer, buffer + 32, rounded, std::chars_format::fixed, 3);
     if (error != std::errc())
-        end = buffer + std::snprintf(buffer, sizeof buffer, "%.3f", rounded);
+        end = buffer + std::snprintf(buffer, 32, "%.3f", rounded);
     // Trailing zeros of the fraction say nothing.
     char* last = end;
     if (std::find(buffer, end, '.') != end) {
@@ -54,7 +82,24 @@ void appendNumber(QByteArray& out, double value) {
         if (last > buffer && last[-1] == '.')
             --last;
     }
-    out.append(buffer, last - buffer);
+    return last;
+}
+
+void appendNumber(QByteArray& out, double value) {
+    char buffer[32];
+    out.append(buffer, writeNumber(buffer, value) - buffer);
+}
+
+// The text with each control character (a line break, a tab) as a space: no font draws
+// them, and a glyph for one would be the box of a missing character.
+QString printable(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        return text;
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return out;
 }
 
 void appendHex4(QByteArray& out, quint32 value) {
@@ -250,10 +295,23 @@ QRawFont outlineFileOf(const QRawFont& raw) {
 
 namespace {
 
+// The font HarfBuzz shapes with: its file as Qt found it, without the layout tables where
+// Qt draws the face from a file that has none (a Type 1 file of the family): Qt then
+// neither kerns it nor joins its letters into ligatures.
+struct ShapingFont {
+    QRawFont raw;
+    bool withoutLayout = false;
+};
+
 // A table of the font for HarfBuzz, read through Qt (which found the file).
 hb_blob_t* fontTableOf(hb_face_t*, hb_tag_t tag, void* font) {
+    const ShapingFont& shaping = *static_cast<ShapingFont*>(font);
+    if (shaping.withoutLayout
+        && (tag == HB_TAG('G', 'S', 'U', 'B') || tag == HB_TAG('G', 'P', 'O', 'S') || tag == HB_TAG('G', 'D', 'E', 'F')
+            || tag == HB_TAG('k', 'e', 'r', 'n')))
+        return nullptr;
     const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
-    const QByteArray table = static_cast<QRawFont*>(font)->fontTable(name);
+    const QByteArray table = shaping.raw.fontTable(name);
     if (table.isEmpty())
         return nullptr;
     return hb_blob_create(table.constData(), unsigned(table.size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
@@ -289,6 +347,9 @@ struct PdfWriter::Shaped {
         std::vector<quint16> glyphs;
         std::vector<QPointF> at;  // x along the baseline, y upwards
         bool blank = false;       // a space between words
+        // Each glyph's text map among the face's (see Face::text): a glyph that stands for
+        // other characters in another value is written in a font of its own map.
+        std::vector<quint16> map;
     };
     std::vector<Run> runs;
     double advance = 0;  // ems
@@ -299,6 +360,7 @@ struct PdfWriter::Shaped {
     // the same wherever the value stands, so a list of names writes each once.
     mutable QByteArray written, span;
     mutable double writtenSize = -1;
+    mutable int writtenStyle = -1;
 };
 
 // A face embedded once, whatever sizes the pages use it in.
@@ -311,12 +373,22 @@ struct PdfWriter::Face {
     std::array<quint16, DirectSlots> glyph{};  // 0: not looked up yet, 0xFFFF: missing
     std::array<float, DirectSlots> advance{};
     std::map<quint16, float> widths;   // every glyph written, with its advance in font units
-    std::map<quint16, QString> text;   // glyph -> the character it stands for, for the text map
+    // glyph -> the characters it stands for, for the text maps: the first map is the
+    // face's own font's; a glyph written for other characters elsewhere (the consonant
+    // of a conjunct's cluster, a vowel sign drawn before the consonants of several
+    // syllables) takes its place in the next map that has it free or holds the same, each
+    // map a font of its own over the one embedded program. A cluster's characters go with
+    // its first glyph; its other glyphs stand for nothing.
+    std::vector<std::map<quint16, QString>> text{1};
+    bool upright = true;  // no italic or oblique of its own: slanted where one is asked for
+    bool withoutLayout = false;  // Qt draws it from a file without layout tables (see ShapingFont)
+    bool light = true;    // lighter than bold: emboldened where bold is asked for
     std::shared_ptr<hb_font_t> shaper;  // made when a value first needs shaping
     QHash<int, int> fallback;          // script -> the face Qt writes it in, where this one lacks it
     QHash<quint64, int> charFallback;  // character and its script -> the face that has its glyph
     QHash<int, QString> letterOf;      // script -> a letter of it, for asking Qt in the script's context
     QHash<QString, Shaped> shaped;     // values shaped in this face: reports repeat their names
+    QSet<size_t> seen;                 // the values shaped once, by their hash
     QHash<QString, Shaped> words;      // the words of those values, and the space
 
     // The character's slot with its glyph looked up, or -1 when the character is not
@@ -336,23 +408,77 @@ struct PdfWriter::Face {
     }
 
     // True when every character of the value has its own glyph here, one for one, that no
-    // other character already took in the text map.
+    // other character already took in the text map, and no two of them make a ligature.
     bool direct(const QString& value) {
+        int before = -1;
         for (const QChar c : value) {
             const int s = slot(c.unicode());
             if (s < 0)
                 return false;
-            const auto mapped = text.find(glyph[size_t(s)]);
-            if (mapped != text.end() && (mapped->second.size() != 1 || mapped->second[0] != c))
+            const auto mapped = text[0].find(glyph[size_t(s)]);
+            if (mapped != text[0].end() && (mapped->second.size() != 1 || mapped->second[0] != c))
                 return false;
+            if (before >= 0 && kerning(before, s) == PairShaped)
+                return false;
+            before = s;
         }
         return true;
     }
 
+    // The move between two characters placed straight from the map, in font units, as the
+    // shaper kerns them (Qt draws a value kerned: "To" closer than "T" and "o" apart);
+    // PairShaped where the two are drawn otherwise than as their own glyphs.
+    static constexpr qint16 PairUnknown = std::numeric_limits<qint16>::min(), PairShaped = PairUnknown + 1;
+    std::vector<qint16> pairs;  // first slot * DirectSlots + second slot
+    qint16 kerning(int first, int second) {
+        if (pairs.empty())
+            pairs.assign(size_t(DirectSlots) * DirectSlots, PairUnknown);
+        qint16& known = pairs[size_t(first) * DirectSlots + size_t(second)];
+        if (known == PairUnknown)
+            known = measuredPair(first, second);
+        return known;
+    }
+    qint16 measuredPair(int first, int second) {
+        const auto character = [](int s) { return char16_t(s < LatinEnd ? s : SignsStart + (s - LatinEnd)); };
+        const char16_t both[2] = {character(first), character(second)};
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(both), 2, 0, 2);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(hb(), buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+        qint16 move = PairShaped;
+        if (count == 2 && info[0].codepoint == glyph[size_t(first)] && info[1].codepoint == glyph[size_t(second)]
+            && position[0].x_offset == 0 && position[0].y_offset == 0 && position[1].x_offset == 0
+            && position[1].y_offset == 0) {
+            const double kern = position[0].x_advance - hb_font_get_glyph_h_advance(hb(), info[0].codepoint);
+            if (std::abs(kern) < 10000)
+                move = qint16(std::lround(kern));
+        }
+        hb_buffer_destroy(buffer);
+        return move;
+    }
+
+    // The text map that holds the glyph for the characters, taking it into the first map
+    // where it is free.
+    quint16 mapOf(quint16 glyph, const QString& characters) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto [mapped, added] = text[i].try_emplace(glyph, characters);
+            if (added || mapped->second == characters)
+                return quint16(i);
+        }
+        if (text.size() >= 0xFFFF)
+            return 0;
+        text.emplace_back();
+        text.back().emplace(glyph, characters);
+        return quint16(text.size() - 1);
+    }
+
     hb_font_t* hb() {
         if (!shaper) {
-            hb_face_t* face = hb_face_create_for_tables(fontTableOf, new QRawFont(raw),
-                                                        [](void* font) { delete static_cast<QRawFont*>(font); });
+            hb_face_t* face = hb_face_create_for_tables(fontTableOf, new ShapingFont{raw, withoutLayout},
+                                                        [](void* font) { delete static_cast<ShapingFont*>(font); });
             hb_face_set_upem(face, unsigned(units));
             shaper.reset(hb_font_create(face), hb_font_destroy);
             hb_face_destroy(face);
@@ -366,9 +492,10 @@ struct PdfWriter::Face {
         return hb_font_get_nominal_glyph(hb(), c, &found) && found != 0;
     }
 
-    // True when the face has every letter of the run (the characters shared by the
-    // scripts, digits and punctuation, are left to the characters' own choice).
-    bool hasLetters(QStringView run) {
+    // True when the face has every letter of the run, or with `any` one of them (the
+    // characters shared by the scripts, digits and punctuation, are left to the
+    // characters' own choice).
+    bool hasLetters(QStringView run, bool any = false) {
         hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
         for (qsizetype i = 0; i < run.size(); ++i) {
             char32_t c = run[i].unicode();
@@ -376,10 +503,10 @@ struct PdfWriter::Face {
                 c = QChar::surrogateToUcs4(run[i], run[i + 1]);
                 ++i;
             }
-            if (c >= 0x20 && !sharedScript(hb_unicode_script(unicode, c)) && !hasGlyph(c))
-                return false;
+            if (c >= 0x20 && !sharedScript(hb_unicode_script(unicode, c)) && hasGlyph(c) == any)
+                return any;
         }
-        return true;
+        return !any;
     }
 };
 struct PdfWriter::Impl {
@@ -392,12 +519,47 @@ struct PdfWriter::Impl {
     struct Sized {
         int face;
         double pixelSize;  // device pixels
+        bool bold, italic;  // asked for: drawn so where a face has no such style of its own
     };
     std::vector<Sized> fonts;
     QHash<QString, int> fontKeys;
     std::vector<int> pageObjects;
     QByteArray content;
     QSizeF page;
+    QRgb colour = 0xFF000000;    // of the page's text and lines from here
+    std::vector<QRgb> unclipped;  // the colour each clip saved, restored with it
+    bool spans = false;           // a span with its text written: the file is PDF 1.5
+    qint64 headerAt = 0;
+
+    static QByteArray fontName(int face, int map) {
+        QByteArray name = "/F" + QByteArray::number(face + 1);
+        if (map > 0)
+            name += '-' + QByteArray::number(map);
+        return name;
+    }
+
+    // Where a face lacks the bold or italic its font asks for, its glyphs are emboldened
+    // and slanted as the screen's drawing does: filled and stroked by a line of a 24th of
+    // the em, and sheared by 0.2126 of their height.
+    static void embolden(QByteArray& c, double size, bool on) {
+        if (!on) {
+            c += " 0 Tr";
+            return;
+        }
+        c += " 2 Tr ";
+        appendNumber(c, size / 24);
+        c += " w";
+    }
+    void textMatrix(QByteArray& c, bool slanted, double atX, double atY) const {
+        char matrix[96];
+        const std::string_view shear = slanted ? " 1 0 0.2126 1 " : " 1 0 0 1 ";
+        char* end = std::copy(shear.begin(), shear.end(), matrix);
+        end = writeNumber(end, atX);
+        *end++ = ' ';
+        end = writeNumber(end, atY);
+        end = std::copy_n(" Tm", 3, end);
+        c.append(matrix, end - matrix);
+    }
 
     Impl(QIODevice& device, double dpi) : out(device), scale(72.0 / dpi) {}
 
@@ -432,17 +594,30 @@ struct PdfWriter::Impl {
             return *found;
         if (!raw.isValid())
             throw PdfUnsupported();
+        const bool withoutLayout = !hasOutlineTables(raw) && raw.fontTable("GSUB").isEmpty()
+                                   && raw.fontTable("GPOS").isEmpty();
         if (!hasOutlineTables(raw))
             raw = outlineFileOf(raw);
         if (!raw.isValid())
             throw PdfUnsupported();
         Face f;
+        f.withoutLayout = withoutLayout;
         // TrueType outlines, or an OpenType font's CFF program (Arial and Courier New come as such).
         f.cff = raw.fontTable("glyf").isEmpty();
         f.units = raw.unitsPerEm();
         raw.setPixelSize(f.units);
         f.raw = raw;
         f.font = font;
+        // The face's own weight and slant, from its file: Qt's font for a glyph run tells the
+        // weight it was asked for where it emboldens.
+        const QByteArray os2 = raw.fontTable("OS/2");
+        if (os2.size() >= 64) {
+            f.light = qFromBigEndian<quint16>(os2.constData() + 4) < 700;
+            f.upright = (qFromBigEndian<quint16>(os2.constData() + 62) & 0x201) == 0;  // italic, oblique
+        } else {
+            f.light = raw.weight() < QFont::Bold;
+            f.upright = raw.style() == QFont::StyleNormal;
+        }
         f.name = pdfName(raw.familyName()) + '-' + pdfName(raw.styleName());
         faces.push_back(std::move(f));
         faceKeys.insert(key, int(faces.size()) - 1);
@@ -467,9 +642,35 @@ struct PdfWriter::Impl {
                 face = faceOf(glyphs.rawFont(), font);
                 break;
             }
+        // A font of symbols (its map holds no letters) may be given no fallback at all,
+        // after Qt has drawn other text in it: the face the default family falls back to.
+        if (face == primary && !faces[size_t(primary)].hasLetters(run, true))
+            face = otherFace(primary, run.toString(), U'\0');
         faces[size_t(primary)].fallback.insert(int(script), face);
         faces[size_t(primary)].letterOf.insert(int(script), run.left(QChar::isHighSurrogate(run[0].unicode()) ? 2 : 1).toString());
         return face;
+    }
+
+    // The face Qt draws the text in, from the default family, where the value's own face
+    // has no fallback for it: the first that is not the value's own face (and has the
+    // character, when one is given); the value's own face when there is none.
+    int otherFace(int primary, const QString& text, char32_t c) {
+        QFont font = faces[size_t(primary)].font;
+        font.setFamilies({});
+        font.setFamily(QStringLiteral("Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QString family = faces[size_t(primary)].raw.familyName();
+        for (const QGlyphRun& glyphs : layout.glyphRuns())
+            if (glyphs.rawFont().familyName() != family) {
+                const int found = faceOf(glyphs.rawFont(), font);
+                if (c == U'\0' || faces[size_t(found)].hasGlyph(c))
+                    return found;
+            }
+        return primary;
     }
 
     // The face a character is drawn in where the face its run chose lacks it: the one Qt
@@ -518,7 +719,7 @@ struct PdfWriter::Impl {
                     break;
                 }
             if (face < 0)
-                face = primary;
+                face = otherFace(primary, character, c);
         }
         faces[size_t(primary)].charFallback.insert(key, face);
         return face;
@@ -537,7 +738,7 @@ struct PdfWriter::Impl {
         unsigned count = 0;
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
-        Shaped::Run run{face, {}, {}};
+        Shaped::Run run{face, {}, {}, false, {}};
         run.glyphs.reserve(count);
         run.at.reserve(count);
         bool oneForOne = int(count) == length;
@@ -551,11 +752,23 @@ struct PdfWriter::Impl {
             if (oneForOne && (glyph == 0 || info[i].cluster != unsigned(start) + i || text[start + int(i)].isSurrogate()))
                 oneForOne = false;
         }
-        if (oneForOne)
-            for (unsigned i = 0; i < count && oneForOne; ++i) {
-                const auto [mapped, added] = f.text.try_emplace(run.glyphs[i], QString(text[start + int(i)]));
-                oneForOne = added || mapped->second == text[start + int(i)];
+        // Each cluster's characters in the text map of its first glyph (the clusters of a
+        // run read from left to right come in the characters' order).
+        run.map.reserve(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned cluster = info[i].cluster;
+            if (i > 0 && info[i - 1].cluster == cluster) {
+                run.map.push_back(f.mapOf(run.glyphs[i], QString()));
+                continue;
             }
+            unsigned next = unsigned(start + length);
+            for (unsigned j = i + 1; j < count; ++j)
+                if (info[j].cluster != cluster) {
+                    next = qMax(info[j].cluster, cluster);
+                    break;
+                }
+            run.map.push_back(f.mapOf(run.glyphs[i], text.mid(int(cluster), int(next - cluster))));
+        }
         hb_buffer_destroy(buffer);
         value.advance = pen / f.units;
         value.runs.push_back(std::move(run));
@@ -579,13 +792,21 @@ struct PdfWriter::Impl {
     int lastFace = -1;
     const Shaped* last = nullptr;
 
+    // The value shaped: kept in its face from the second time it comes (a list's department
+    // and doctor come again and again, most of its patients once), else only until the next.
+    Shaped single;
     const Shaped& shapeOf(int primary, const QString& text) {
         Face& f = faces[size_t(primary)];
         if (auto found = f.shaped.constFind(text); found != f.shaped.cend())
             return *found;
-        if (f.shaped.size() > 100000)
-            f.shaped.clear();
+        if (f.seen.size() > 1000000)
+            f.seen.clear();
+        const size_t key = qHash(text);
+        const bool again = f.seen.contains(key);
+        if (!again)
+            f.seen.insert(key);
         Shaped value;
+        value.runs.reserve(8);
         bool oneForOne = true;
         // The script around a word of digits and punctuation alone: the one before it, or
         // the value's first.
@@ -612,15 +833,24 @@ struct PdfWriter::Impl {
             const Shaped* word = nullptr;
             if (auto found = faces[size_t(primary)].words.constFind(key); found != faces[size_t(primary)].words.cend())
                 word = &*found;
-            else
-                word = &*faces[size_t(primary)].words.insert(key, shapeWhole(primary, piece, around));
+            else {
+                // The piece may stand on the value's characters: the word keeps its own.
+                const QString own(piece.constData(), piece.size());
+                word = &*faces[size_t(primary)].words.emplace(QString(key.constData(), key.size()),
+                                                              shapeWhole(primary, own, around));
+            }
             if (!word->actualText.isEmpty())
                 oneForOne = false;
             for (const Shaped::Run& run : word->runs) {
-                if (value.runs.empty() || value.runs.back().face != run.face || value.runs.back().blank != blank)
-                    value.runs.push_back({run.face, {}, {}, blank});
+                if (value.runs.empty() || value.runs.back().face != run.face || value.runs.back().blank != blank) {
+                    value.runs.push_back({run.face, {}, {}, blank, {}});
+                    value.runs.back().glyphs.reserve(run.glyphs.size());
+                    value.runs.back().at.reserve(run.glyphs.size());
+                    value.runs.back().map.reserve(run.glyphs.size());
+                }
                 Shaped::Run& into = value.runs.back();
                 into.glyphs.insert(into.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
+                into.map.insert(into.map.end(), run.map.begin(), run.map.end());
                 for (const QPointF& at : run.at)
                     into.at.emplace_back(at.x() + value.advance, at.y());
             }
@@ -629,15 +859,21 @@ struct PdfWriter::Impl {
         int start = 0;
         for (int i = 0; i <= int(text.size()); ++i)
             if (i == int(text.size()) || text[i] == QLatin1Char(' ')) {
-                if (i > start)
-                    add(text.mid(start, i - start), false);
+                if (i > start)  // looked up in place
+                    add(QString::fromRawData(text.constData() + start, i - start), false);
                 if (i < int(text.size()))
                     add(QStringLiteral(" "), true);
                 start = i + 1;
             }
         if (!oneForOne)
             value.actualText = text;
-        return *faces[size_t(primary)].shaped.insert(text, std::move(value));
+        if (!again) {
+            single = std::move(value);
+            return single;
+        }
+        if (f.shaped.size() > 100000)
+            f.shaped.clear();
+        return *f.shaped.emplace(text, std::move(value));
     }
 
     // A piece of text shaped by HarfBuzz, in runs of one script each, every run in the
@@ -670,7 +906,10 @@ struct PdfWriter::Impl {
             // A run of digits and punctuation alone is drawn in the face of the script
             // around it, as Qt gives such characters the script before them.
             int chosen = sharedScript(script) ? faces[size_t(primary)].fallback.value(int(around), primary) : primary;
-            if (!sharedScript(script) && !faces[size_t(primary)].hasLetters(run)) {
+            // A run whose face lacks some of its letters keeps that face for the others, as
+            // Qt draws it: only a letter the face lacks (a Vietnamese vowel with two marks)
+            // is drawn in another, and the words keep their widths.
+            if (!sharedScript(script) && !faces[size_t(primary)].hasLetters(run, true)) {
                 QString letters;
                 for (int i = start; i < end;) {
                     int units = 1;
@@ -731,8 +970,10 @@ struct PdfWriter::Impl {
         return value;
     }
 
-    void writeFace(Face& f, int type0) {
-        const int cidFont = reserve(), descriptor = reserve(), file = reserve(), toUnicode = reserve();
+    // The face's fonts, one for each of its text maps (type0: their objects, in the maps'
+    // order), over one embedded program.
+    void writeFace(Face& f, const std::vector<int>& type0) {
+        const int cidFont = reserve(), descriptor = reserve(), file = reserve();
         const double em = 1000.0 / f.units;
         QByteArray widths = "[";
         for (const auto& [glyph, advance] : f.widths) {
@@ -749,9 +990,13 @@ struct PdfWriter::Impl {
         if (!subset)
             program = f.cff ? f.raw.fontTable("CFF ") : whole;
         const QByteArray name = subset ? subsetTag(f.widths, f.name) + '+' + f.name : f.name;
-        object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
-                          + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont)
-                          + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
+        for (size_t k = 0; k < type0.size(); ++k) {
+            const int toUnicode = reserve();
+            object(type0[k], "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
+                                 + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont)
+                                 + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
+            stream(toUnicode, " /Filter /FlateDecode", deflated(textMap(f.text[k]), 6));
+        }
         // A CFF program's glyphs are found by their number as the CID (Identity encoding).
         object(cidFont, "<< /Type /Font /Subtype /" + QByteArray(f.cff ? "CIDFontType0" : "CIDFontType2")
                             + " /BaseFont /" + name
@@ -782,15 +1027,19 @@ struct PdfWriter::Impl {
         else
             stream(file, " /Length1 " + QByteArray::number(program.size()) + " /Filter /FlateDecode",
                    deflated(program, 6));
+    }
+
+    // A font's text map: each glyph with the characters it stands for.
+    static QByteArray textMap(const std::map<quint16, QString>& text) {
         QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                          "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                          "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                          "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-        auto it = f.text.begin();
-        while (it != f.text.end()) {
+        auto it = text.begin();
+        while (it != text.end()) {
             QByteArray block;
             int n = 0;
-            for (; it != f.text.end() && n < 100; ++it, ++n) {
+            for (; it != text.end() && n < 100; ++it, ++n) {
                 block += '<';
                 appendHex4(block, it->first);
                 block += "> <";
@@ -801,73 +1050,111 @@ struct PdfWriter::Impl {
             map += QByteArray::number(n) + " beginbfchar\n" + block + "endbfchar\n";
         }
         map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-        stream(toUnicode, " /Filter /FlateDecode", deflated(map, 6));
+        return map;
     }
 
     // A shaped value on the page: each run in its face, its glyphs placed one after the
     // other with the shaper's corrections, marks raised or lowered as it placed them, in
     // a span that carries the value's text where the glyphs alone would not.
-    void shapedText(const Shaped& value, double pixelSize, const QPointF& baseline) {
-        const double size = pixelSize * scale;
-        if (value.writtenSize != size) {
-            value.written = shapedBody(value, size);
+    void shapedText(const Shaped& value, const Sized& sized, const QPointF& baseline) {
+        const double size = sized.pixelSize * scale;
+        const int style = (sized.bold ? 1 : 0) | (sized.italic ? 2 : 0);
+        // A slanted run sets the text matrix at its place on the page: such a value is
+        // written where it stands, every other once for its size.
+        bool slanted = false;
+        for (const Shaped::Run& run : value.runs)
+            slanted = slanted || (sized.italic && faces[size_t(run.face)].upright);
+        const QPointF at(x(baseline.x()), y(baseline.y()));
+        if (slanted) {
+            value.writtenSize = -1;
+            value.written = shapedBody(value, size, sized, &at);
+        } else if (value.writtenSize != size || value.writtenStyle != style) {
+            value.written = shapedBody(value, size, sized, nullptr);
             value.writtenSize = size;
-            if (!value.actualText.isEmpty())
-                value.span = "/Span << /ActualText " + pdfText(value.actualText) + " >> BDC\n";
+            value.writtenStyle = style;
         }
+        if (!value.actualText.isEmpty() && value.span.isEmpty())
+            value.span = "/Span << /ActualText " + pdfText(value.actualText) + " >> BDC\n";
         QByteArray& c = content;
         c += value.span;
-        c += "BT 1 0 0 1 ";
-        appendNumber(c, x(baseline.x()));
-        c += ' ';
-        appendNumber(c, y(baseline.y()));
-        c += " Tm";
+        c += "BT";
+        textMatrix(c, false, at.x(), at.y());
         c += value.written;
         c += " ET\n";
-        if (!value.actualText.isEmpty())
+        if (!value.actualText.isEmpty()) {
             c += "EMC\n";
+            spans = true;
+        }
     }
 
     // The runs from the value's start: the text position carries on from run to run, so
     // each run's first glyph is moved from where the one before ended. In a span with its
     // text the spaces between words are moves, not glyphs, and the font changes only
     // where the face does.
-    QByteArray shapedBody(const Shaped& value, double size) const {
+    QByteArray shapedBody(const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
         QByteArray c;
+        c.reserve(256);
         double along = 0;  // where the next glyph goes unless moved, in ems
         double rise = 0;
-        int face = -1;
+        int face = -1, map = -1;
+        bool bolder = false, slanted = false;
+        bool inString = false;  // the last glyph ends the text: the next without a move joins its string
         const bool spanned = !value.actualText.isEmpty();
         for (const Shaped::Run& run : value.runs) {
             if (run.glyphs.empty() || (spanned && run.blank))
                 continue;
             const Face& f = faces[size_t(run.face)];
-            if (run.face != face) {
-                if (face >= 0)
-                    c += "] TJ";
-                c += " /F";
-                c += QByteArray::number(run.face + 1);
-                c += ' ';
-                appendNumber(c, size);
-                c += " Tf [";
-                face = run.face;
-            }
             for (size_t i = 0; i < run.glyphs.size(); ++i) {
+                if (run.face != face || run.map[i] != map) {
+                    if (face >= 0)
+                        c += "] TJ";
+                    c += ' ';
+                    c += fontName(run.face, run.map[i]);
+                    c += ' ';
+                    appendNumber(c, size);
+                    c += " Tf";
+                    if (run.face != face) {
+                        if (const bool bold = sized.bold && f.light; bold != bolder) {
+                            embolden(c, size, bold);
+                            bolder = bold;
+                        }
+                        if (const bool slant = at && sized.italic && f.upright; slant != slanted) {
+                            textMatrix(c, slant, at->x() + along * size, at->y());
+                            slanted = slant;
+                        }
+                    }
+                    c += " [";
+                    face = run.face;
+                    map = run.map[i];
+                    inString = false;
+                }
                 const QPointF at = run.at[i];
                 if (std::abs(at.y() - rise) > 1e-6) {
                     c += "] TJ ";
                     appendNumber(c, at.y() * size);
                     c += " Ts [";
                     rise = at.y();
+                    inString = false;
                 }
-                const double move = (along - at.x()) * 1000;
-                if (std::abs(move) > 0.01) {
-                    appendNumber(c, move);
-                    c += ' ';
+                // The glyph with its move, in one piece: a list writes millions of them.
+                char piece[48];
+                char* end = piece;
+                if (const double move = (along - at.x()) * 1000; std::abs(move) > 0.01) {
+                    end = writeNumber(piece, move);
+                    *end++ = ' ';
+                    inString = false;
                 }
-                c += '<';
-                appendHex4(c, run.glyphs[i]);
-                c += '>';
+                static const char digits[] = "0123456789ABCDEF";
+                const quint16 glyph = run.glyphs[i];
+                if (inString)
+                    c.chop(1);  // the string's '>'
+                else
+                    *end++ = '<';
+                for (const int shift : {12, 8, 4, 0})
+                    *end++ = digits[(glyph >> shift) & 15];
+                *end++ = '>';
+                c.append(piece, end - piece);
+                inString = true;
                 along = at.x() + f.widths.at(run.glyphs[i]) / f.units;
             }
         }
@@ -875,6 +1162,8 @@ struct PdfWriter::Impl {
             c += "] TJ";
         if (rise != 0)
             c += " 0 Ts";
+        if (bolder)
+            embolden(c, size, false);
         return c;
     }
 };
@@ -883,6 +1172,8 @@ PdfWriter::PdfWriter(QIODevice& out, double dpi) : d(std::make_unique<Impl>(out,
     d->reserve();  // 1: the catalogue
     d->reserve();  // 2: the page tree
     d->reserve();  // 3: the resources every page shares
+    // PDF 1.4 unless a span with its text is written (see finish()).
+    d->headerAt = out.pos();
     d->write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
@@ -895,53 +1186,89 @@ int PdfWriter::font(const QFont& font) {
     const QRawFont raw = QRawFont::fromFont(font);
     const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : raw.pixelSize();
     const int face = d->faceOf(raw, font);
-    d->fonts.push_back({face, pixelSize});
+    d->fonts.push_back({face, pixelSize, font.weight() >= QFont::Bold, font.style() != QFont::StyleNormal});
     const int index = int(d->fonts.size()) - 1;
     d->fontKeys.insert(key, index);
     return index;
 }
 
-double PdfWriter::width(int font, const QString& text) {
+double PdfWriter::width(int font, const QString& value) {
+    const QString text = printable(value);
     const Impl::Sized& sized = d->fonts[size_t(font)];
     Face& f = d->faces[size_t(sized.face)];
     if (!f.direct(text))
         return d->shape(sized.face, text).advance * sized.pixelSize;
     double units = 0;
-    for (const QChar c : text)
-        units += f.advance[size_t(f.slot(c.unicode()))];
+    int before = -1;
+    for (const QChar c : text) {
+        const int slot = f.slot(c.unicode());
+        units += f.advance[size_t(slot)];
+        if (before >= 0)
+            units += f.kerning(before, slot);
+        before = slot;
+    }
     return units * sized.pixelSize / f.units;
 }
 
 void PdfWriter::beginPage(const QSizeF& pointSize) {
     d->page = pointSize;
     d->content.clear();
+    d->colour = 0xFF000000;
+    d->unclipped.clear();
 }
 
-void PdfWriter::text(int font, const QPointF& baseline, const QString& text) {
+void PdfWriter::setColor(const QColor& color) {
+    const QRgb rgb = color.rgb();
+    if (rgb == d->colour)
+        return;
+    d->colour = rgb;
+    QByteArray components;
+    for (const int part : {qRed(rgb), qGreen(rgb), qBlue(rgb)}) {
+        appendNumber(components, part / 255.0);
+        components += ' ';
+    }
+    d->content += components + "rg " + components + "RG\n";
+}
+
+void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
+    const QString text = printable(value);
     const Impl::Sized& sized = d->fonts[size_t(font)];
     Face& f = d->faces[size_t(sized.face)];
     if (!f.direct(text)) {
-        d->shapedText(d->shape(sized.face, text), sized.pixelSize, baseline);
+        d->shapedText(d->shape(sized.face, text), sized, baseline);
         return;
     }
     QByteArray& c = d->content;
-    c += "BT /F";
-    c += QByteArray::number(sized.face + 1);
+    const double size = sized.pixelSize * d->scale;
+    c += "BT ";
+    c += Impl::fontName(sized.face, 0);
     c += ' ';
-    appendNumber(c, sized.pixelSize * d->scale);
-    c += " Tf ";
-    appendNumber(c, d->x(baseline.x()));
-    c += ' ';
-    appendNumber(c, d->y(baseline.y()));
-    c += " Td <";
+    appendNumber(c, size);
+    c += " Tf";
+    const bool bold = sized.bold && f.light;
+    if (bold)
+        Impl::embolden(c, size, true);
+    d->textMatrix(c, sized.italic && f.upright, d->x(baseline.x()), d->y(baseline.y()));
+    c += " [<";
+    int before = -1;
     for (const QChar ch : text) {
         const int slot = f.slot(ch.unicode());
         const quint16 glyph = f.glyph[size_t(slot)];
+        if (before >= 0)
+            if (const qint16 kern = f.kerning(before, slot); kern != 0) {
+                c += "> ";
+                appendNumber(c, -kern * 1000.0 / f.units);
+                c += " <";
+            }
+        before = slot;
         appendHex4(c, glyph);
-        if (f.text.try_emplace(glyph, QString(ch)).second)
+        if (f.text[0].try_emplace(glyph, QString(ch)).second)
             f.widths.try_emplace(glyph, f.advance[size_t(slot)]);
     }
-    c += "> Tj ET\n";
+    c += ">] TJ";
+    if (bold)
+        Impl::embolden(c, size, false);
+    c += " ET\n";
 }
 
 void PdfWriter::line(const QPointF& from, const QPointF& to, double width) {
@@ -959,6 +1286,7 @@ void PdfWriter::line(const QPointF& from, const QPointF& to, double width) {
 }
 
 void PdfWriter::clip(const QRectF& box) {
+    d->unclipped.push_back(d->colour);
     QByteArray& c = d->content;
     c += "q ";
     appendNumber(c, d->x(box.left()));
@@ -971,16 +1299,22 @@ void PdfWriter::clip(const QRectF& box) {
     c += " re W n\n";
 }
 
-void PdfWriter::unclip() { d->content += "Q\n"; }
+void PdfWriter::unclip() {
+    d->content += "Q\n";
+    if (!d->unclipped.empty()) {
+        d->colour = d->unclipped.back();
+        d->unclipped.pop_back();
+    }
+}
 
 void PdfWriter::endPage() {
     const int contents = d->reserve();
     const int pageObject = d->reserve();
-    d->stream(contents, " /Filter /FlateDecode", deflated(d->content, 1));
     QByteArray box;
     appendNumber(box, d->page.width());
     box += ' ';
     appendNumber(box, d->page.height());
+    d->stream(contents, " /Filter /FlateDecode", deflated(d->content, 1));
     d->object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + "] /Resources 3 0 R /Contents "
                               + QByteArray::number(contents) + " 0 R >>");
     d->pageObjects.push_back(pageObject);
@@ -989,11 +1323,14 @@ void PdfWriter::endPage() {
 
 void PdfWriter::finish() {
     QByteArray fontDictionary;
-    std::vector<int> fontObjects;
+    std::vector<std::vector<int>> fontObjects;
     for (size_t i = 0; i < d->faces.size(); ++i) {
-        const int type0 = d->reserve();
-        fontObjects.push_back(type0);
-        fontDictionary += " /F" + QByteArray::number(qsizetype(i) + 1) + ' ' + QByteArray::number(type0) + " 0 R";
+        fontObjects.emplace_back();
+        for (size_t k = 0; k < d->faces[i].text.size(); ++k) {
+            const int type0 = d->reserve();
+            fontObjects.back().push_back(type0);
+            fontDictionary += ' ' + Impl::fontName(int(i), int(k)) + ' ' + QByteArray::number(type0) + " 0 R";
+        }
     }
     for (size_t i = 0; i < d->faces.size(); ++i)
         d->writeFace(d->faces[i], fontObjects[i]);
@@ -1003,7 +1340,10 @@ void PdfWriter::finish() {
         kids += QByteArray::number(page) + " 0 R ";
     d->object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(d->pageObjects.size()))
                      + " >>");
-    d->object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    // Marked content with its text is PDF 1.5: the catalogue says so, and the header where
+    // the output can be written again.
+    d->object(1, d->spans ? QByteArray("<< /Type /Catalog /Version /1.5 /Pages 2 0 R >>")
+                          : QByteArray("<< /Type /Catalog /Pages 2 0 R >>"));
     const int info = d->reserve();
     d->object(info, "<< /Title " + pdfText(title_) + " /Creator " + pdfText(creator_) + " /Producer "
                         + pdfText(creator_) + " >>");
@@ -1014,6 +1354,13 @@ void PdfWriter::finish() {
     xref += "trailer\n<< /Size " + QByteArray::number(qsizetype(d->offsets.size())) + " /Root 1 0 R /Info "
             + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
     d->write(xref);
+    if (d->spans && !d->out.isSequential()) {
+        const qint64 end = d->out.pos();
+        if (d->out.seek(d->headerAt + 7)) {
+            d->out.write("5", 1);
+            d->out.seek(end);
+        }
+    }
 }
 
 }  // namespace tervian::report

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
@@ -27,11 +28,18 @@ struct PdfUnsupported : std::exception {
 //
 // A value in a script whose letters are shaped (the Indian scripts) is shaped with
 // HarfBuzz as Qt shapes it, in the face Qt falls back to for the script (split where that
-// face lacks a character, which is drawn in a face that has it), and carries its
-// characters beside its glyphs: a glyph that stands for one character has it in the
-// font's text map; a value whose glyphs do not stand one for one for its characters (a
-// conjunct, a vowel sign before its consonant) is a span with its text, so a reader's
-// search, copy and extraction give back exactly the characters stored.
+// face lacks a character, which is drawn in a face that has it; a face that lacks only
+// some letters of a run keeps the others), and carries its characters beside its glyphs:
+// every glyph is in a text map of its font, the first glyph of a cluster (a conjunct, a
+// vowel sign before its consonant, a ligature) standing for the cluster's characters and
+// the others for none, a glyph that stands for other characters elsewhere in a font of
+// its own over the same embedded program; and a value whose glyphs do not stand one for
+// one for its characters is a span with its text as well. So a reader that takes the
+// spans, and one that reads the text maps alone, give back the characters stored.
+//
+// Values placed straight from a font's map are kerned as Qt kerns them. A face without
+// the bold or italic its font asks for (the Indian scripts' faces have none) is
+// emboldened and slanted as Qt's drawing on the screen does it.
 //
 // Coordinates are device pixels at the resolution given, from the page's top-left corner,
 // as the report's layout draws them on a painter.
@@ -52,7 +60,12 @@ public:
     double width(int font, const QString& text);
 
     void beginPage(const QSizeF& pointSize);
+    // A value on one line; a control character in it (a line break, a tab) is a space. A
+    // face without the bold or italic its font asks for is emboldened or slanted.
     void text(int font, const QPointF& baseline, const QString& text);
+    // The colour of the text and lines that follow on the page (black where it starts; a
+    // clip's end gives back the colour it began with).
+    void setColor(const QColor& color);
     void line(const QPointF& from, const QPointF& to, double width);
     void clip(const QRectF& box);  // until unclip()
     void unclip();

@@ -5,6 +5,7 @@
 #include "platform/report/builtin/StateList.h"
 #include "platform/richtext/RichText.h"
 #include "platform/report/tests/ReportFixture.h"
+#include "platform/report/tests/PreviewPages.h"
 #include "platform/db/Transaction.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/TestMain.h"
@@ -267,11 +268,14 @@ TEST_F(ReportTest, EveryTemplateFontCarriesEveryScriptWithItsDigitsAndPunctuatio
                     << names[i].toStdString() << " not read back; the text:\n" << lines.join('\n').toStdString();
             EXPECT_EQ(notdefGlyphs(path), QStringList());
             EXPECT_EQ(fontsNotSubsetWithText(path), QStringList());
-            // The subsets draw: the page of names as poppler draws it is the page as Qt draws
-            // it. (Where a script's face lacks the punctuation, Qt's drawing may take another
-            // face for it than the one it writes; the marked names are read back instead.)
+            // The subsets draw: the page of names as poppler draws it is the page as the
+            // preview draws it, bold where a script's face has none of its own. (Where a
+            // script's face lacks the punctuation, Qt's drawing may take another face for it
+            // than the one it writes; the marked names are read back instead.)
             if (letters) {
-                EXPECT_LT(strayInk(pdfPageImage(path, 150), qtPageImage(report, 150)), StrayInkTolerance);
+                const std::unique_ptr<ReportLayout> pages = report.layout();
+                EXPECT_LT(int(strayPixels(pdfColourPage(path, pages->pageSize()), previewPage(*pages)).size()),
+                          StrayInkTolerance);
             }
             const qint64 size = QFileInfo(path).size();
             std::cout << face << ": a page of " << names.size() << " names is " << size << " bytes\n";

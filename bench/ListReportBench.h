@@ -1,0 +1,102 @@
+#pragma once
+
+// What the benchmarks of long list reports share: patients' names as a hospital's list
+// holds them (a given name, the father's name and a family name, drawn from lists of
+// common names, so that a list of 100,000 patients holds tens of thousands of different
+// names in no order a cache could lean on), Qt's engine drawing the same pages into its
+// PDF writer, and the machine's load beside a figure.
+
+#include "platform/report/Layout.h"
+#include "platform/report/Report.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace tervian::bench {
+
+enum class NameScript { Latin, Tamil, Devanagari };
+
+struct NameLists {
+    QStringList given, family;
+};
+
+inline const NameLists& nameLists(NameScript script) {
+    const auto split = [](const QString& names) { return names.split(QLatin1Char('|')); };
+    static const NameLists latin{split(QStringLiteral(
+            "Aarav|Abhishek|Aditi|Ajay|Akash|Amala|Anand|Anita|Arjun|Asha|Balaji|Bhavana|Chitra|Deepak|Divya|Ganesh|"
+            "Geetha|Gopal|Harish|Indira|Jayanth|Kavitha|Karthik|Lakshmi|Madhavan|Meena|Mohan|Nandini|Naveen|Padma|"
+            "Prakash|Priya|Rajesh|Revathi|Sandeep|Saranya|Sunil|Swathi|Venkat|Vidya")),
+                             split(QStringLiteral(
+            "Agarwal|Bhat|Chatterjee|Desai|Fernandes|Gupta|Iyer|Jain|Joshi|Kapoor|Khan|Kulkarni|Menon|Mishra|Mukherjee|"
+            "Nair|Naidu|Pandey|Patel|Pillai|Rao|Reddy|Saxena|Shah|Sharma|Singh|Srinivasan|Tiwari|Varma|Yadav"))};
+    static const NameLists tamil{split(QString::fromUtf8(
+            "முருகன்|செல்வம்|லட்சுமி|கீதா|குமார்|பூங்கொடி|வைதேகி|கௌசல்யா|சுப்பிரமணியம்|தமிழ்செல்வி|ஔவை|அருண்|"
+            "பாலாஜி|சித்ரா|தீபா|கணேசன்|கோபால்|ஹரிஷ்|இந்திரா|ஜெயந்தி|கவிதா|கார்த்திக்|மாதவன்|மீனா|மோகன்|நந்தினி|"
+            "நவீன்|பத்மா|பிரகாஷ்|ராஜேஷ்|ரேவதி|சந்தீப்|சரண்யா|சுனில்|ஸ்வாதி|வெங்கட்|வித்யா|ஆனந்த்|அனிதா|ஆஷா")),
+                             split(QString::fromUtf8(
+            "ராமசாமி|கிருஷ்ணன்|சுந்தரம்|வேலு|நடராஜன்|பழனிசாமி|ஆறுமுகம்|சண்முகம்|கந்தசாமி|துரைசாமி|முத்து|"
+            "பெருமாள்|சீனிவாசன்|ராஜகோபால்|வெங்கடேசன்|சங்கரன்|நாராயணன்|கோவிந்தன்|ரங்கநாதன்|சேகர்|பாண்டியன்|"
+            "இளங்கோ|அண்ணாமலை|சிதம்பரம்|மாரியப்பன்|ஐயப்பன்|கணபதி|தியாகராஜன்|விஸ்வநாதன்|ஜெகநாதன்"))};
+    static const NameLists devanagari{split(QString::fromUtf8(
+            "प्रिया|अमित|कृष्ण|विजय|लक्ष्मी|मित्रा|ज्ञानेश्वर|सूर्य|फ़ातिमा|श्रद्धा|आरव|अभिषेक|अदिति|अजय|आकाश|अनीता|"
+            "अर्जुन|आशा|भावना|चित्रा|दीपक|दिव्या|गणेश|गीता|गोपाल|हरीश|इंदिरा|जयंत|कविता|कार्तिक|माधव|मीना|मोहन|"
+            "नंदिनी|नवीन|पद्मा|प्रकाश|राजेश|संदीप|स्वाति")),
+                             split(QString::fromUtf8(
+            "शर्मा|वर्मा|त्रिपाठी|मिश्र|द्विवेदी|चतुर्वेदी|श्रीवास्तव|क्षत्रिय|पाण्डेय|सिंह|गुप्ता|अग्रवाल|जोशी|"
+            "कपूर|खन्ना|मेहता|शुक्ला|तिवारी|यादव|चौहान|राठौर|ठाकुर|दुबे|सक्सेना|भट्ट|जैन|बंसल|गोयल|मल्होत्रा|"
+            "श्रीधर"))};
+    return script == NameScript::Latin ? latin : script == NameScript::Tamil ? tamil : devanagari;
+}
+
+// The number of different names of a script: 40 given names, 40 fathers' names, 30
+// family names.
+inline int distinctNames(NameScript script) {
+    const NameLists& lists = nameLists(script);
+    return int(lists.given.size() * lists.given.size() * lists.family.size());
+}
+
+// The patient of row i: the rows run through the script's names in a scattered order
+// (a step prime to their number), so neighbouring rows share no words and every name
+// comes once before any comes again.
+inline QString patientName(NameScript script, int i) {
+    const QStringList& given = nameLists(script).given;
+    const QStringList& family = nameLists(script).family;
+    const qint64 n = (qint64(i) * 7919 + 13) % distinctNames(script);
+    const int g = int(n % given.size()), f = int(n / given.size() % given.size());
+    const int s = int(n / (given.size() * given.size()));
+    return given[g] + QLatin1Char(' ') + given[f] + QLatin1Char(' ') + family[s];
+}
+
+// The same pages drawn by Qt's engine into its PDF writer.
+inline void qtPdf(report::Report& r, const QString& path) {
+    std::unique_ptr<report::ReportLayout> pages = r.layout();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw report::ReportError(QStringLiteral("cannot write ") + path);
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setPageLayout(QPageLayout(QPageSize(r.definition().paper), r.definition().orientation, QMarginsF()));
+    pages->paint(writer, writer.resolution());
+}
+
+// Each run's time, "1743/1691/1796 ms".
+inline QString eachRun(const std::vector<double>& times) {
+    QStringList each;
+    for (const double t : times)
+        each << QString::number(t, 'f', 0);
+    return each.join(QLatin1Char('/')) + QStringLiteral(" ms");
+}
+
+// The machine's load averages, as uptime gives them.
+inline QString load() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("?");
+}
+
+}  // namespace tervian::bench

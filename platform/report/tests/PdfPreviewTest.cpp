@@ -1,0 +1,313 @@
+// The suite's PDF against the preview: every built-in template filled with text of every
+// kind the windows store, its first page as poppler draws the PDF and as the preview
+// draws it, field by field; and the text of the PDF as two readers of different
+// families take it back.
+#include "platform/report/Layout.h"
+#include "platform/report/NamedQueries.h"
+#include "platform/report/Report.h"
+#include "platform/report/Templates.h"
+#include "platform/richtext/RichText.h"
+#include "platform/report/tests/PreviewPages.h"
+#include "testing/PdfPrinterStandIn.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestMain.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace tervian;
+using namespace tervian::report;
+using namespace tervian::testing;
+
+namespace {
+
+// Every attribute a stored value carries: a line break of each kind and a tab, the
+// Indian scripts, Latin letters with two marks and a ligature.
+const QString plainValue = QString::fromUtf8(
+    "Flat 2,\r\nMG Road\tமுருகன் प्रिया\nLIVER: normal.\n\nIMPRESSION: Nguyễn Thị Ánh, Office");
+
+// The discharge summary's kind of note: a bold Tamil heading, italic Devanagari,
+// underline, a drug struck out, a warning in red, Latin letters with marks.
+QString richValue() {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat bold, italic, underline, struck, red, plain;
+    bold.setFontWeight(QFont::Bold);
+    italic.setFontItalic(true);
+    underline.setFontUnderline(true);
+    struck.setFontStrikeOut(true);
+    red.setForeground(QColor(Qt::red));
+    cursor.insertText(QString::fromUtf8("டாக்டர் லட்சுமி "), bold);
+    cursor.insertText(QString::fromUtf8("रोगी को आराम "), italic);
+    cursor.insertText(QStringLiteral("Review "), underline);
+    cursor.insertText(QStringLiteral("Glibenclamide 5 mg"), struck);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("ALLERGY: PENICILLIN"), red);
+    cursor.insertText(QString::fromUtf8(" Nguyễn Thị Ánh"), plain);
+    return richtext::toRtf(document);
+}
+
+QString sourceRoot() { return QStringLiteral(TERVIAN_SOURCE_ROOT); }
+
+// The built-in templates, by path.
+QStringList builtinTemplateFiles() {
+    QStringList files;
+    for (const char* top : {"platform", "shared", "programs"}) {
+        QDirIterator it(QDir(sourceRoot()).filePath(QString::fromLatin1(top)), {QStringLiteral("*.tvr")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains(QLatin1String("/templates/")))
+                files << path;
+        }
+    }
+    files.sort();
+    return files;
+}
+
+// Stray pixels a field's two drawings may differ by: the rounding of an edge here and
+// there over a field's words. A glyph's box, a word moved by a space, a line of strike or
+// a word's bold or colour is several times more.
+constexpr int FieldTolerance = 24;
+
+QString describe(const ReportItem& item) {
+    static const char* const kinds[] = {"text", "field", "parameter", "special", "sum", "count", "line", "rich text"};
+    return QStringLiteral("%1 %2 at %3,%4").arg(QLatin1String(kinds[int(item.kind)]), item.value).arg(item.x).arg(item.y);
+}
+
+// The fields whose drawings differ, each with its stray pixels; ink outside every field
+// is told as such.
+QStringList differingFields(const std::vector<PlacedItem>& placed, const std::vector<QPoint>& stray) {
+    std::map<int, int> counts;  // item's place in `placed` (-1: none) -> pixels
+    for (const QPoint& p : stray) {
+        int owner = -1;
+        for (int i = int(placed.size()) - 1; i >= 0 && owner < 0; --i)
+            if (placed[size_t(i)].box.adjusted(-4, -4, 4, 4).contains(p))
+                owner = i;
+        ++counts[owner];
+    }
+    QStringList differ;
+    for (const auto& [owner, pixels] : counts)
+        if (pixels > FieldTolerance)
+            differ << QStringLiteral("%1: %2 pixels")
+                          .arg(owner < 0 ? QStringLiteral("outside the fields") : describe(*placed[size_t(owner)].item))
+                          .arg(pixels);
+    return differ;
+}
+
+class PdfPreviewTest : public DatabaseTest {
+protected:
+    // The template's report over one row of its own table, every column of which holds
+    // the plain value, the rich value or, for a total, an amount.
+    std::unique_ptr<Report> filled(const ReportDefinition& def, int n) {
+        QStringList columns;
+        QSet<QString> totalled, rich;
+        for (const SectionDefinition& s : def.sections)
+            for (const ReportItem& it : s.items) {
+                if (it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count)
+                    totalled << it.value.toLower();
+                if (it.kind == ReportItem::Kind::RichText)
+                    rich << it.value.toLower();
+                if ((it.kind == ReportItem::Kind::Field || it.kind == ReportItem::Kind::RichText
+                     || it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count)
+                    && !it.value.isEmpty())
+                    columns << it.value;
+            }
+        for (const GroupDefinition& g : def.groups)
+            columns << g.field;
+        QStringList unique;
+        QSet<QString> seen;
+        for (const QString& c : columns)
+            if (!seen.contains(c.toLower())) {
+                seen << c.toLower();
+                unique << c;
+            }
+        auto report = std::make_unique<Report>(def);
+        if (unique.isEmpty() || report->tableCount() == 0)
+            return report;
+        const QString table = QStringLiteral("Cmp_%1").arg(n);
+        QStringList declared, marks;
+        QVariantList values;
+        for (const QString& c : unique) {
+            declared << QStringLiteral("\"%1\" TEXT").arg(c);
+            marks << QStringLiteral("?");
+            values << (totalled.contains(c.toLower()) ? QStringLiteral("12.50")
+                       : rich.contains(c.toLower())   ? richValue()
+                                                      : plainValue);
+        }
+        db().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, declared.join(QStringLiteral(", "))));
+        db().exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", "))), values);
+        QStringList selected;
+        for (const QString& c : unique)
+            selected << QStringLiteral("\"%1\"").arg(c);
+        const QString source = NamedQueries::nameOfLocation(report->table(1).location());
+        if (!replaced.contains(source.toLower()))
+            replaced.insert(source.toLower(), NamedQueries::find(source));
+        NamedQueries::add({source, {}, QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), table)});
+        report->table(1).setConnection(&db());
+        return report;
+    }
+
+    void TearDown() override {
+        setReportsFolder(QString());
+        for (const std::optional<NamedQuery>& query : replaced)
+            if (query)
+                NamedQueries::add(*query);
+        DatabaseTest::TearDown();
+    }
+
+    QHash<QString, std::optional<NamedQuery>> replaced;
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+// The PDF used to lose what the preview shows: line breaks ran into one paragraph with
+// a box for each, struck and coloured words printed plain and black, bold and italic in
+// a face without them printed regular, and words moved to a fallback face touched. Each
+// built-in template's first page, every field filled, draws the same both ways.
+TEST_F(PdfPreviewTest, EveryBuiltInTemplateDrawsAsThePreviewDraws) {
+    ASSERT_TRUE(boldAtEverySize);
+    const QStringList files = builtinTemplateFiles();
+    ASSERT_GE(files.size(), 30) << "templates not found under " << sourceRoot().toStdString();
+    // The parts the programs' templates include, where the templates find them.
+    QTemporaryDir parts;
+    for (const QString& path : files) {
+        QDirIterator it(QFileInfo(path).path(), {QStringLiteral("*.tvp")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString part = it.next();
+            QFile::copy(part, QDir(parts.path()).filePath(QFileInfo(part).fileName()));
+        }
+    }
+    setReportsFolder(parts.path());
+    int n = 0;
+    for (const QString& path : files) {
+        const QString name = QFileInfo(path).completeBaseName();
+        SCOPED_TRACE(name.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::unique_ptr<Report> report = filled(parseTemplate(QString::fromUtf8(file.readAll())), ++n);
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        ASSERT_TRUE(report->exportToPdf(pdf));
+        EXPECT_EQ(notdefGlyphs(pdf), QStringList());
+        std::unique_ptr<ReportLayout> pages = report->layout();
+        const QImage preview = previewPage(*pages);
+        const QImage printed = pdfColourPage(pdf, pages->pageSize());
+        ASSERT_FALSE(printed.isNull());
+        const QStringList differ = differingFields(pages->placedItems(0, ComparedDpi), strayPixels(printed, preview));
+        if (!differ.isEmpty() && qEnvironmentVariableIsSet("TERVIAN_KEEP_PAGES")) {
+            printed.save(qEnvironmentVariable("TERVIAN_KEEP_PAGES") + name + QStringLiteral("-pdf.png"));
+            preview.save(qEnvironmentVariable("TERVIAN_KEEP_PAGES") + name + QStringLiteral("-preview.png"));
+            QFile::copy(pdf, qEnvironmentVariable("TERVIAN_KEEP_PAGES") + name + QStringLiteral(".pdf"));
+        }
+        EXPECT_EQ(differ, QStringList()) << name.toStdString() << ": the PDF differs from the preview";
+    }
+}
+
+namespace {
+
+// The names a list of patients holds: every Indian script with its conjuncts and vowel
+// signs, with digits and punctuation, and Latin letters with marks and ligatures.
+QStringList fortyNineNames() {
+    QStringList names = indianNames();
+    names << QString::fromUtf8("கெ.ஆர். நாராயணன், 600001") << QString::fromUtf8("டாக்டர் செல்வம் (42)")
+          << QString::fromUtf8("डॉ. प्रिया शर्मा - 110001") << QString::fromUtf8("सामान्य है ।")
+          << QString::fromUtf8("కె. శ్రీనివాస్, 500001") << QString::fromUtf8("ಕೃಷ್ಣಪ್ಪ: 560001")
+          << QString::fromUtf8("കെ.ആർ. നാരായണൻ") << QString::fromUtf8("എം.ജി. റോഡ്, തിരുവനന്തപുരം-695001")
+          << QString::fromUtf8("রবীন্দ্রনাথ ঠাকুর, কলকাতা-700001।") << QString::fromUtf8("પ્રકાશ પટેલ / 380001")
+          << QString::fromUtf8("ਗੁਰਪ੍ਰੀਤ ਸਿੰਘ, 141001") << QString::fromUtf8("ଭୁବନେଶ୍ୱର-751001")
+          << QString::fromUtf8("ଜଗନ୍ନାଥ, ପୁରୀ (2)") << QString::fromUtf8("Nguyễn Thị Ánh")
+          << QString::fromUtf8("Office ज्ञान") << QString::fromUtf8("Émile Müller");
+    return names;
+}
+
+// pdfminer's reading of a PDF: every name with all its letters in their order, no glyph
+// unread. It reads the glyphs in the page's order (its layout analysis parts a word where
+// a mark stands back from the pen and a line where faces of two heights meet: its own
+// spaces and lines are none of the text's).
+void expectReadByPdfMiner(const QString& path, const QStringList& names) {
+    const ToolOutput miner = runTool(QStringLiteral("pdf2txt"), {QStringLiteral("-n"), path});
+    ASSERT_EQ(miner.exitCode, 0) << "pdf2txt (python3-pdfminer) did not run: " << miner.errors.toStdString();
+    const QString read = QString::fromUtf8(miner.out);
+    const QString taken = QString(read).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_FALSE(read.contains(QLatin1String("(cid:"))) << read.toStdString();
+    EXPECT_FALSE(read.contains(QChar(0xFFFD))) << read.toStdString();
+    for (const QString& name : names)
+        EXPECT_TRUE(taken.contains(QString(name).remove(QLatin1Char(' '))))
+            << "pdfminer: " << name.toStdString() << " not read back from\n" << read.toStdString();
+}
+
+}  // namespace
+
+// Shaped text used to carry its characters only in spans that one reader honours: the
+// glyphs of a conjunct, a reordered vowel sign or a ligature stood for nothing in the
+// fonts' text maps, and a reader of another family read "(cid:N)" or a replacement
+// character in their place. poppler takes every name back exactly; pdfminer, which reads
+// the text maps alone, every name with all its letters.
+TEST_F(PdfPreviewTest, TwoReadersOfDifferentFamiliesTakeEveryNameBack) {
+    const QStringList names = fortyNineNames();
+    ASSERT_EQ(names.size(), 49);
+    // Two pages' worth, each its own file.
+    for (const QStringList& part : {names.mid(0, 25), names.mid(25)}) {
+        Report report(parseTemplate(namesTemplate(part)));
+        const QString path = dir.filePath(QStringLiteral("names%1.pdf").arg(part.size()));
+        ASSERT_TRUE(report.exportToPdf(path));
+        const QStringList lines = pdfTextLines(path);
+        for (int i = 0; i < part.size(); ++i)
+            EXPECT_TRUE(lines.contains(QStringLiteral("%1 %2").arg(i + 1).arg(part[i])))
+                << "pdftotext: " << part[i].toStdString() << " not read back from\n" << lines.join('\n').toStdString();
+        expectReadByPdfMiner(path, part);
+    }
+}
+
+// A report font whose characters are symbols ("Symbol": its map has no letters beyond
+// its Greek in the Latin letters' places) drew a .notdef box for every letter it lacks,
+// where the preview draws them from a face that has them; and a file with spans of text
+// said it was PDF 1.4, which has none.
+TEST_F(PdfPreviewTest, ASymbolFontsLettersComeFromAFaceThatHasThemAndTheVersionIsTheFilesOwn) {
+    const QStringList names{QStringLiteral("Glibenclamide 5 mg"), QStringLiteral("Flat 2, MG Road"),
+                            QStringLiteral("ALLERGY: PENICILLIN"), QString::fromUtf8("Nguyễn Thị Ánh"),
+                            QString::fromUtf8("Dr. प्रिया शर्मा, 110001"), QString::fromUtf8("முருகன் (42) – Office")};
+    QString layout = namesTemplate(names);
+    layout.replace(QStringLiteral("Title = Names\n"), QStringLiteral("Title = Names\nFont = Symbol, 10\n"));
+    Report report(parseTemplate(layout));
+    const QString path = dir.filePath(QStringLiteral("symbol.pdf"));
+    ASSERT_TRUE(report.exportToPdf(path));
+    EXPECT_EQ(notdefGlyphs(path), QStringList());
+    const QStringList lines = pdfTextLines(path);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(lines.contains(QStringLiteral("%1 %2").arg(i + 1).arg(names[i]))) << lines.join('\n').toStdString();
+    // The letters the face has draw as the preview draws them. (Qt's own drawing of the
+    // letters a font of symbols lacks depends on what it drew in the font before: after
+    // other text it draws their boxes too.)
+    const std::unique_ptr<ReportLayout> pages = report.layout();
+    const QStringList differ = differingFields(pages->placedItems(0, ComparedDpi),
+                                               strayPixels(pdfColourPage(path, pages->pageSize()), previewPage(*pages)));
+    for (const QString& field : differ)
+        for (const QString& name : names.mid(0, 3))
+            EXPECT_FALSE(field.contains(name)) << field.toStdString();
+
+    const auto header = [](const QString& file) {
+        QFile pdf(file);
+        return pdf.open(QIODevice::ReadOnly) ? pdf.read(8) : QByteArray();
+    };
+    EXPECT_EQ(header(path), "%PDF-1.5");
+    Report latin(parseTemplate(namesTemplate(names.mid(0, 3))));
+    const QString plain = dir.filePath(QStringLiteral("latin.pdf"));
+    ASSERT_TRUE(latin.exportToPdf(plain));
+    EXPECT_EQ(header(plain), "%PDF-1.4");  // no spans
+    Report spanned(parseTemplate(namesTemplate({QString::fromUtf8("प्रिया शर्मा")})));
+    const QString shaped = dir.filePath(QStringLiteral("spanned.pdf"));
+    ASSERT_TRUE(spanned.exportToPdf(shaped));
+    EXPECT_EQ(header(shaped), "%PDF-1.5");
+    EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {shaped}).out).contains(QRegularExpression(QStringLiteral("PDF version: +1.5"))));
+}
