@@ -498,7 +498,7 @@ void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterV
     c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
     const QString why = collectionRefusal(c.figures, c.amountReceived);
     if (!why.isEmpty())
-        throw AppError(AppError::InvalidCall, why);
+        refuse(why);
     const qint32 stayLedger = requireLedger(c.ipNo);
     // The columns first; the voucher's number marks the bill collected (Vchno2), under the
     // bill table's lock, as the save's last work.
@@ -526,7 +526,7 @@ void Update_Collection(FinalBillCollection& c) {
     c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
     const QString why = collectionRefusal(c.figures, c.amountReceived);
     if (!why.isEmpty())
-        throw AppError(AppError::InvalidCall, why);
+        refuse(why);
     if (c.figures.due < bill->dueReceived)
         refuse(FinalBillRefusals::DueBelowReceived);
     c.vchNo = bill->vchNo2;
@@ -582,7 +582,7 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
     if (!bill.next())
         refuse(FinalBillRefusals::Gone);
     if (e.amount <= Money())
-        throw AppError(AppError::InvalidCall, QStringLiteral("Enter valid received amount "));
+        refuse(QStringLiteral("Enter valid received amount "));
     if (e.amount > Money::fromVariant(bill.value(1)))
         refuse(FinalBillRefusals::OverDue);
     const bool cash = e.payMode == DuePayModes.at(0);

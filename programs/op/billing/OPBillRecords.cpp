@@ -41,7 +41,7 @@ Money receiptAmount(const OPBill& bill) {
 void refuseUnless(const OPBill& bill) {
     const QString why = billRefusal(bill);
     if (!why.isEmpty())
-        throw AppError(AppError::InvalidCall, why);
+        throw db::SaveRefused(why);
 }
 
 // The bill's lines as statements of a batch.
@@ -136,7 +136,12 @@ QString receiptNarration(qint32 billNo) {
     return QStringLiteral("OP Collection Entry - Bill Number : ") + QString::number(billNo);
 }
 
-PostedVoucher Save_OPBill(OPBill& bill, qint32 billNo) {
+namespace {
+
+// The new bill under the number its caller took with the numbering lock: the bill and its
+// lines, then, as its last work, its receipt voucher, whose number the bill's row is given
+// (read it after the commit). The figures are worked out from the lines.
+PostedVoucher saveBill(OPBill& bill, qint32 billNo) {
     settleFigures(bill);
     refuseUnless(bill);
     const LoginContext& ctx = loginContext();
@@ -168,10 +173,13 @@ PostedVoucher Save_OPBill(OPBill& bill, qint32 billNo) {
                                 std::move(rows));
 }
 
+}  // namespace
+
+
 qint32 Save_NewOPBill(OPBill& bill) {
     db::Transaction unit(dbConn());
     const qint32 number = Get_MaxNo(QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0);
-    const PostedVoucher voucher = Save_OPBill(bill, number);
+    const PostedVoucher voucher = saveBill(bill, number);
     unit.commit();
     bill.vchNo = voucher.number();
     return number;
