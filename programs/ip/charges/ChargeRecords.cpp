@@ -101,6 +101,7 @@ PostedVoucher saveCharge(IPCharge& bill, qint32 billNo, const std::function<void
     bill.ipNo = bill.ipNo.trimmed();
     StayAccounts::refuseClosedStay(bill.ipNo);
     bill.ledgerCode = requireLedger(bill.ipNo);
+    bill.patientCode = StayAccounts::patientOf(bill.ipNo);
     bill.billNo = billNo;
     bill.yearCode = ctx.YearCode;
     if (!bill.billDate.isValid())

@@ -79,6 +79,7 @@ PostedVoucher saveReceipt(IPReceipt& receipt, qint32 receiptNo) {
     receipt.ipNo = receipt.ipNo.trimmed();
     StayAccounts::refuseClosedStay(receipt.ipNo);
     receipt.ledgerCode = requireLedger(receipt.ipNo);
+    receipt.patientCode = StayAccounts::patientOf(receipt.ipNo);
     receipt.receiptNo = receiptNo;
     receipt.yearCode = ctx.YearCode;
     if (!receipt.receiptDate.isValid())

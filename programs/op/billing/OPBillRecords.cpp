@@ -38,6 +38,13 @@ Money receiptAmount(const OPBill& bill) {
     return bill.amountRecvd + (discount > Money() ? discount : Money());
 }
 
+// A bill paid in cash (or on credit) posts its receipt to the cash ledger, whatever ledger
+// its caller names; a card or cheque to the bank ledger the window took.
+void settleReceiptLedger(OPBill& bill) {
+    if (bill.payType != PayCard && bill.payType != PayChequeDD)
+        bill.receiptLedger = Ledger::Cash;
+}
+
 void refuseUnless(const OPBill& bill) {
     const QString why = billRefusal(bill);
     if (!why.isEmpty())
@@ -103,6 +110,7 @@ NetFigures fnCalcNet(Money total, Money percent, Money typedDiscount, Money rece
 }
 
 void settleFigures(OPBill& bill) {
+    settleReceiptLedger(bill);
     // A total beyond the range stays 0 here; billRefusal refuses the bill for it.
     bill.totalAmt = fnCalcTotal(savedLineAmounts(bill)).value_or(Money());
     const NetFigures figures = fnCalcNet(bill.totalAmt, bill.discountPercent, bill.discountAmount, bill.amountRecvd);
