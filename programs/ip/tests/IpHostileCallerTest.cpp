@@ -4,6 +4,7 @@
 #include "programs/ip/finalbill/tests/FinalBillFixture.h"
 
 #include "programs/ip/discharge/DischargeRecords.h"
+#include "shared/billing/tests/HostileCalls.h"
 #include "testing/TestMain.h"
 
 #include <QSqlQuery>
@@ -18,28 +19,8 @@ namespace {
 
 class IpHostileCallerTest : public ip::testing::FinalBillTest {
 protected:
-    // A call with one field changed; `stored` checks what the save kept of that field.
-    struct Case {
-        const char* entryPoint;
-        const char* field;
-        std::function<void()> call;
-        std::function<void()> stored;
-    };
-
-    void run(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.entryPoint) + " " + c.field);
-            bool saved = true;
-            try {
-                c.call();
-            } catch (const db::SaveRefused& refused) {
-                saved = false;
-                EXPECT_FALSE(refused.text().isEmpty());
-            }
-            if (saved && c.stored)
-                c.stored();
-            expectBooksHold();
-        }
+    void run(const std::vector<billing::testing::HostileCall>& calls) {
+        billing::testing::runHostileCalls(calls, [this] { expectBooksHold(); });
     }
 
     // Every voucher balances and carries its lines' sum; each charge bill's total is its

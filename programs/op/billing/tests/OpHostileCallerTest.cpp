@@ -4,6 +4,7 @@
 #include "programs/op/billing/OPBillRecords.h"
 #include "programs/op/billing/OPDueRecords.h"
 #include "programs/op/billing/tests/BillingFixture.h"
+#include "shared/billing/tests/HostileCalls.h"
 #include "testing/TestMain.h"
 
 #include <functional>
@@ -19,28 +20,8 @@ Money rupees(const char* text) { return Money::fromString(text); }
 
 class OpHostileCallerTest : public op::testing::BillingTest {
 protected:
-    // A call with one field changed; `stored` checks what the save kept of that field.
-    struct Case {
-        const char* entryPoint;
-        const char* field;
-        std::function<void()> call;
-        std::function<void()> stored;
-    };
-
-    void run(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.entryPoint) + " " + c.field);
-            bool saved = true;
-            try {
-                c.call();
-            } catch (const db::SaveRefused& refused) {
-                saved = false;
-                EXPECT_FALSE(refused.text().isEmpty());
-            }
-            if (saved && c.stored)
-                c.stored();
-            expectBooksHold();
-        }
+    void run(const std::vector<billing::testing::HostileCall>& calls) {
+        billing::testing::runHostileCalls(calls, [this] { expectBooksHold(); });
     }
 
     // Every voucher balances; each bill's net is its total less its discount, its total
