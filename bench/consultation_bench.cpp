@@ -55,14 +55,12 @@ void generate(db::Database& db, int earlier) {
             {earlier, QDateTime(QDate::currentDate().addDays(-200), QTime(9, 0))});
 }
 
-double recordsRate(db::Database& db, int entries) {
+double recordsRate(db::Database&, int entries) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < entries; ++i) {
         ConsultationEntry e = entry(i);
-        db::Transaction unit(db);
-        Save_Consultation(e, nextConsultationNo());
-        unit.commit();
+        Save_NewConsultation(e);
     }
     return bench::perSecond(entries, timer);
 }

@@ -3,8 +3,8 @@
 // open stay tested, the admission closed, its open bed row ended and the patient's beds
 // freed. Then the summary: its template's header and lines read, and in one transaction
 // the summary's number from the top of IP_DShdr's key under its lock, the header and
-// six lines. Both sides run those statements, the suite through DischargeRecords and
-// Get_MaxNo, the bare engine through statements prepared once; each side ends stays of
+// six lines. Both sides run those statements, the suite through DischargeRecords (the
+// entry points the window calls), the bare engine through statements prepared once; each side ends stays of
 // its own, in alternated rounds. The ratio's goal is 0.5 or more.
 //
 //   tervian-bench-discharge [--discharges N] [--stays S]
@@ -87,10 +87,7 @@ double recordsRate(int count) {
         entry.headerCode = 1;
         entry.nextReview = Discharged.date().addDays(7);
         entry.lines = chosen->lines;
-        db::Transaction unit(runtime::dbConn());
-        entry.entryNo = runtime::Get_MaxNo(QStringLiteral("IP_DShdr"), QStringLiteral("Entryno"), 0);
-        DischargeRecords::insertSummary(entry);
-        unit.commit();
+        DischargeRecords::saveNewSummary(entry);
     }
     return bench::perSecond(count, timer);
 }

@@ -6,7 +6,7 @@
 // with voucher 0, then last the voucher table's lock, the voucher number from the top of
 // its key within the year, the receipt voucher (cash debit, ledger 13 credit; its lines
 // in one statement) and its number in the collection row. The suite goes through
-// OPBill_Due, Get_MaxNo and Save_OPDue, the bare engine through statements prepared
+// OPBill_Due and Save_NewOPDue (as the form's Save does), the bare engine through statements prepared
 // once; each side collects on bills of its own, in alternated rounds. The ratio's goal
 // is 0.5 or more.
 //
@@ -56,7 +56,7 @@ OPDueEntry collectionOn(int bill) {
     return e;
 }
 
-double recordsRate(db::Database& db, int count) {
+double recordsRate(db::Database&, int count) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
@@ -64,10 +64,7 @@ double recordsRate(db::Database& db, int count) {
         const std::optional<Money> due = OPBill_Due(e.billNo, e.billDate, e.patientCode);
         if (!due || *due < e.recvAmount)
             throw std::runtime_error("the bill does not owe the collection");
-        db::Transaction unit(db);
-        Save_OPDue(e, runtime::Get_MaxNo(QStringLiteral("OP_BillDueColl"), QStringLiteral("Entryno"),
-                                         runtime::WholeTable));
-        unit.commit();
+        Save_NewOPDue(e);
     }
     return bench::perSecond(count, timer);
 }

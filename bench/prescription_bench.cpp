@@ -2,7 +2,7 @@
 // transaction, the number taken under the table lock as the form's Save does it. Both
 // sides run the same statements: the prescriptions' lock, the number from the top of its
 // key over the whole table, the header, then its lines numbered 1 upward. The suite goes
-// through nextPrescriptionNo and Save_Prescription, the bare engine through statements
+// through Save_NewPrescription (the form's Save), the bare engine through statements
 // prepared once, in alternated rounds. The ratio's goal is 0.5 or more.
 //
 //   tervian-bench-prescription [--prescriptions N] [--earlier E]
@@ -57,15 +57,12 @@ void generate(db::Database& db, int earlier) {
             {earlier, QDate::currentDate().addDays(-200)});
 }
 
-double recordsRate(db::Database& db, int count) {
+double recordsRate(db::Database&, int count) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
         Prescription p = prescription(i);
-        db::Transaction unit(db);
-        if (Save_Prescription(p, nextPrescriptionNo()) != LinesEach)
-            throw std::runtime_error("a line was not written");
-        unit.commit();
+        Save_NewPrescription(p);
     }
     return bench::perSecond(count, timer);
 }

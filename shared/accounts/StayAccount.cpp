@@ -61,6 +61,13 @@ qint32 ledgerOf(const QString& ipNo) {
         .toInt();
 }
 
+qint32 patientOf(const QString& ipNo) {
+    return dbConn()
+        .scalar(QStringLiteral("SELECT PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No"),
+                {ipNo.trimmed()})
+        .toInt();
+}
+
 bool hasLiveFinalBill(const QString& ipNo) {
     return runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
                                   {ipNo.trimmed()});

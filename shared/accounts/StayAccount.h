@@ -34,6 +34,9 @@ std::optional<StayAccount> openStayOfPatient(qint32 patientCode);
 std::optional<StayAccount> currentStay(const QString& ipNo);
 // The ledger of the admission with the IP number, current or not; 0 without one.
 qint32 ledgerOf(const QString& ipNo);
+// The patient of the admission with the IP number, current or not; 0 without one. A
+// document of the stay is the stay's patient's, whatever its caller names.
+qint32 patientOf(const QString& ipNo);
 // True when the IP number has a final bill with Activeflag 1.
 bool hasLiveFinalBill(const QString& ipNo);
 // Throws db::SaveRefused when documents of the stay may not be posted or changed. Inside

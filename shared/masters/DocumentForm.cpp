@@ -3,12 +3,10 @@
 #include "kit/forms/ColumnLimit.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Layout.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
-#include "runtime/Numbering.h"
 #include "runtime/Rights.h"
 #include "shared/masters/MasterForm.h"
 
@@ -91,7 +89,7 @@ void DocumentForm::showEvent(QShowEvent* event) {
         shown_ = true;
         // The boxes named after the columns of the document's table take no more than
         // those columns hold.
-        ui::limitToColumnsByName(*this, config_.numberTable);
+        ui::limitToColumnsByName(*this, config_.documentTable);
         firstShown();
     }
 }
@@ -133,17 +131,7 @@ void DocumentForm::btnSave_Click() {
                 return std::nullopt;
             if (!confirmSave())
                 return std::nullopt;
-            db::Transaction unit(dbConn());
-            SaveResult saved = adding ? saveDocument(config_.numberTable.isEmpty()
-                                                         ? 0
-                                                         : Get_MaxNo(config_.numberTable, config_.numberColumn,
-                                                                     config_.numberFlag))
-                                      : updateDocument(documentNo_);
-            if (saved.isSaved())
-                unit.commit();
-            else
-                unit.rollback();
-            return saved;
+            return adding ? saveDocument() : updateDocument(documentNo_);
         },
         {.notFound = {config_.msgNotFound}});
     if (!result || !result->isSaved())
@@ -188,12 +176,7 @@ void DocumentForm::btnDelete_Click() {
         const qint32 number = documentNo_;
         std::optional<SaveResult> result;
         try {
-            db::Transaction unit(dbConn());
             result = deleteDocument(number);
-            if (result->isSaved())
-                unit.commit();
-            else
-                unit.rollback();
         } catch (const db::DbError& error) {
             if (error.kind() != db::DbError::Kind::IntegrityViolation)
                 throw;

@@ -21,11 +21,9 @@ struct DocumentConfig {
     QString windowName;  // object name; the name of its rights, actions and log rows
     QString caption;
 
-    // The document number: the next value of this column, taken inside the save's
-    // transaction under the table lock. Empty: the document numbers itself.
-    QString numberTable;
-    QString numberColumn;
-    qint16 numberFlag = 0;  // runtime::WholeTable numbers over the whole table
+    // The document's table: the boxes named after its columns take no more than those
+    // columns hold. The document is numbered by its records' save, never here.
+    QString documentTable;
     qint16 printCode = 0;  // its PRINTSETTINGS row; 0: the document does not print
     QString documentKind;  // text print format kind, in capitals ("OP BILLING")
 
@@ -51,11 +49,12 @@ struct DocumentConfig {
 
 // The document form: modes Add and Change (a shown document), the command buttons
 // New, Save/Update, Delete, Search, Preview, Print and Close with rights 2, 3, 4, 8 and
-// 6, every save one transaction with its number taken inside it, the user actions,
-// questions asked before the transaction starts, a failed save told to the user with
-// the entry kept for another try, and Preview and Print through the print settings.
+// 6, the user actions, questions asked before the save, a failed save told to the user
+// with the entry kept for another try, and Preview and Print through the print settings.
 // A document form fills its value object from its fields and hands it to its records
-// code in the hooks below.
+// entry point in the hooks below; that entry point is the one the tests and the
+// benchmarks call too, and it opens its own transaction, numbers a new document under
+// its lock and checks the document's rules.
 class DocumentForm : public ui::Form {
     Q_OBJECT
 public:
@@ -104,12 +103,13 @@ protected:
     virtual bool confirmSave() { return true; }
     // Checks of a delete after the entry checks and before its question; false stops it.
     virtual bool confirmDelete() { return true; }
-    // The hooks below run inside the save's transaction (the records code's statements run
-    // on the program's connection, which holds it). A result other than Saved rolls it back
-    // whole; a refusal is told after the locks are gone and the entry stays on the form.
-    // Writes a new document; number is the one taken for it (0 when the document numbers
-    // itself). Saved carries the number it was saved under.
-    virtual SaveResult saveDocument(qint32 number) = 0;
+    // The hooks below call one records entry point each, which runs in a transaction of
+    // its own and leaves nothing behind unless it answers Saved (a refusal it throws or
+    // answers rolls it back whole); a refusal is told after the locks are gone and the
+    // entry stays on the form. Nothing waits on the user inside them.
+    // Writes a new document through the entry point that numbers it. Saved carries the
+    // number it was saved under.
+    virtual SaveResult saveDocument() = 0;
     // Writes the shown document back; NotFound when it is no longer there (msgNotFound is
     // told).
     virtual SaveResult updateDocument(qint32 number) { return SaveResult::notFound(); }

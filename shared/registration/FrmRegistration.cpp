@@ -860,7 +860,7 @@ bool FrmRegistration::confirmSave() {
 
 // A failure rolls back both the patient and its visit and is told; the typed
 // particulars stay for another try.
-masters::SaveResult FrmRegistration::saveDocument(qint32) {
+masters::SaveResult FrmRegistration::saveDocument() {
     saved_ = PatientRecords::saveNewPatient(particulars(), IsInsuranceRegistration(), visit_);
     if (saved_.missing != PickedMaster::None)
         return missingRefused(saved_.missing);

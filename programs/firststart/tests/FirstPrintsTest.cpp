@@ -185,7 +185,6 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     const qint32 opBillNo = op::Save_NewOPBill(opBill);
     // Its due, paid at the counter the same day.
     const qint32 opDueNo = [&] {
-        db::Transaction tx(db());
         op::OPDueEntry due;
         due.entryDate = today;
         due.yearCode = ctx.YearCode;
@@ -193,10 +192,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         due.billDate = today;
         due.patientCode = 1;
         due.recvAmount = Money::fromString("40");
-        const qint32 number = runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable);
-        op::Save_OPDue(due, number);
-        tx.commit();
-        return number;
+        return op::Save_NewOPDue(due);
     }();
     // The visit's diagnosis entry, case sheet and prescription.
     db().exec("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, 'GENERAL MEDICINE')");

@@ -110,6 +110,16 @@ std::vector<FinalBillLine> bedChargeLines(const QString& ipNo, const QDateTime& 
     return lines;
 }
 
+PharmacyLine pharmacyLine(Money net, Money returned, Money paid, Money refunded) {
+    // What stays paid is what the stay's ledger holds of the bill: the sale's amount less
+    // what its returns paid back. The part of a return not paid back lowers what is owed;
+    // taken back beyond it (a discount's or round-off's share, once all that was paid has
+    // been paid back) it is owed to nobody.
+    const Money received = paid - refunded;
+    const Money owed = net - returned - received;
+    return {received + std::max(owed, Money()), received};
+}
+
 std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost host) {
     db::Database& db = dbConn();
     const QString ip = ipNo.trimmed();
@@ -145,17 +155,23 @@ std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost h
 
     // Returns count against the sale of their own number and year only.
     QSqlQuery sales = db.exec(
-        QStringLiteral("SELECT s.Billdate, s.SalesCode, s.NetAmt, "
-                       "(SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode "
-                       "AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode), "
-                       "s.AmountReceived, s.DueReceived FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? "
-                       "AND s.Active = 1 ORDER BY s.Billdate, s.Yearcode, s.SalesCode"),
+        QStringLiteral("SELECT s.Billdate, s.SalesCode, s.NetAmt, r.Returned, s.AmountReceived, s.DueReceived, "
+                       "r.Refunded FROM Phtr_Sales s LEFT JOIN (SELECT Companycode, Salescode, SalesRefYearCode, "
+                       "SUM(Returnvalue) AS Returned, SUM(Refundvalue) AS Refunded FROM Phtr_SalesReturnMaster "
+                       "GROUP BY Companycode, Salescode, SalesRefYearCode) r ON r.Salescode = s.SalesCode AND "
+                       "r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode "
+                       "WHERE s.Patienttype = 'IP' AND s.IPno = ? AND s.Active = 1 "
+                       "ORDER BY s.Billdate, s.Yearcode, s.SalesCode"),
         {ip});
     while (sales.next()) {
         FinalBillLine line = dated(sales.value(0), true);
         line.description = QStringLiteral("Pharmacy : Details refer Bill no.: ") + textOf(sales.value(1));
-        line.amountDue = Money::fromVariant(sales.value(2)) - Money::fromVariant(sales.value(3));
-        line.amountReceived = Money::fromVariant(sales.value(4)) + Money::fromVariant(sales.value(5));
+        const PharmacyLine figures =
+            pharmacyLine(Money::fromVariant(sales.value(2)), Money::fromVariant(sales.value(3)),
+                         Money::fromVariant(sales.value(4)) + Money::fromVariant(sales.value(5)),
+                         Money::fromVariant(sales.value(6)));
+        line.amountDue = figures.due;
+        line.amountReceived = figures.received;
         line.kind = LineKind::OwnDocument;
         lines.push_back(line);
     }

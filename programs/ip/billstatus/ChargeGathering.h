@@ -37,6 +37,15 @@ enum class GatheringHost { BillStatus, FinalBill };
 qint64 hoursPassed(const QDateTime& from, const QDateTime& to);
 db::Money bedDays(qint64 hours);
 
+// A pharmacy sale of the stay as its bill line shows it, from the bill's net, what its
+// returns took back and paid back, and what was paid on it: received is what stays paid
+// (the stay's ledger holds the same of the bill and its returns), due is that with what
+// the bill still owes, which a return's value beyond it never takes below nothing.
+struct PharmacyLine {
+    db::Money due, received;
+};
+PharmacyLine pharmacyLine(db::Money net, db::Money returned, db::Money paid, db::Money refunded);
+
 // The six lines of each bed period of the stay (heading and five charges), periods in
 // the order they began; an open period ends at `now` while the stay is current.
 std::vector<FinalBillLine> bedChargeLines(const QString& ipNo, const QDateTime& now);

@@ -5,7 +5,6 @@
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
-#include "runtime/ProgramShell.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/AmountText.h"
@@ -94,12 +93,15 @@ QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remar
            QStringLiteral("IPNo.") + ipNo.trimmed() + QStringLiteral(",") + remarks;
 }
 
-PostedVoucher Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines) {
-    db::Transaction unit(dbConn());
+namespace {
+
+// The new bill under the number its caller took with the numbering lock of IP_Charges.
+PostedVoucher saveCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines) {
     const LoginContext& ctx = loginContext();
     bill.ipNo = bill.ipNo.trimmed();
     StayAccounts::refuseClosedStay(bill.ipNo);
     bill.ledgerCode = requireLedger(bill.ipNo);
+    bill.patientCode = StayAccounts::patientOf(bill.ipNo);
     bill.billNo = billNo;
     bill.yearCode = ctx.YearCode;
     if (!bill.billDate.isValid())
@@ -120,14 +122,15 @@ PostedVoucher Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<v
                                                         {billNo, ctx.CompanyCode, ctx.YearCode}});
     if (afterLines)
         afterLines();
-    unit.commit();
     return voucher;
 }
 
-qint32 Save_NewIPCharge(IPCharge& bill) {
+}  // namespace
+
+qint32 Save_NewIPCharge(IPCharge& bill, const std::function<void()>& afterLines) {
     db::Transaction unit(dbConn());
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0);
-    const PostedVoucher voucher = Save_IPCharge(bill, number);
+    const PostedVoucher voucher = saveCharge(bill, number, afterLines);
     unit.commit();
     bill.vchNo = voucher.number();
     return number;
@@ -228,18 +231,20 @@ std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode) {
     bill.gender = textOf(row.value(9));
     bill.doctorCode = row.value(10).toInt();
     bill.doctorName = textOf(row.value(11));
-    QSqlQuery stay = db.exec(QStringLiteral("SELECT Ledgercode, InsCmpCode FROM IP_Admission WHERE IPNo = ? "
-                                            "ORDER BY Yearcode, Admission_No"),
+    QSqlQuery stay = db.exec(QStringLiteral("SELECT Ledgercode, InsCmpCode, COALESCE(IsCompany, 0) FROM IP_Admission "
+                                            "WHERE IPNo = ? ORDER BY Yearcode, Admission_No"),
                              {bill.ipNo});
+    bool companyStay = false;
     if (stay.next()) {
         bill.ledgerCode = stay.value(0).toInt();
         bill.insuranceCompany = stay.value(1).toInt();
+        companyStay = stay.value(2).toInt() == 1;
     }
 
-    // The master of the program that wrote the bill names its services; a line whose
-    // service has left the master keeps its code and amounts.
-    const bool insurance = programState().InsuranceMode;
-    const QString master = insurance ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
+    // The master the stay's bills are written from names its services: a company stay is
+    // billed by the insurance program from its own master. A line whose service has left
+    // the master keeps its code and amounts.
+    const QString master = companyStay ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
     QSqlQuery lines = db.exec(
         QStringLiteral("SELECT l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, l.LineAmount, l.MinAmount, "
                        "c.ChargesDesc FROM IP_Chargesdtl l LEFT JOIN ") +

@@ -66,16 +66,13 @@ db::Money chargeTotal(const std::vector<IPChargeLine>& lines);
 // The narration of a bill's journal voucher.
 QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remarks);
 
-// Saves a new bill under the number inside the caller's transaction (which holds the
-// numbering lock of IP_Charges): the header, the lines and, last, the journal voucher (the
-// stay's ledger debited, ledger 14 credited). The total is worked out from the lines. A
-// stay without a ledger or with a live final bill is refused (db::SaveRefused).
-// `afterLines` runs inside the transaction once the lines and the voucher are written. The
-// voucher's number is read after the caller's commit.
-runtime::PostedVoucher Save_IPCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines = {});
-
-// Takes the next number and saves a new bill in a transaction of its own.
-qint32 Save_NewIPCharge(IPCharge& bill);
+// The one save of a new bill (the window's, the tests' and the benchmarks'): in a
+// transaction of its own it takes the next number under the numbering lock of IP_Charges
+// and writes the header, the lines and, last, the journal voucher (the stay's ledger
+// debited, ledger 14 credited). The total is worked out from the lines. A stay without a
+// ledger or with a live final bill is refused (db::SaveRefused). `afterLines` runs inside
+// the transaction once the lines and the voucher are written. Returns the number.
+qint32 Save_NewIPCharge(IPCharge& bill, const std::function<void()>& afterLines = {});
 
 // Writes a changed bill of the login's year back: total, remarks, lines and its voucher,
 // posted again on the ledger of the bill's own stay. Patient, doctor, IP number, date and

@@ -57,8 +57,7 @@ bool insuranceMode() { return programState().InsuranceMode; }
 frmIPChargesEntry::frmIPChargesEntry(QWidget* parent)
     : DocumentForm({.windowName = WindowName,
                     .caption = Caption,
-                    .numberTable = QStringLiteral("IP_Charges"),
-                    .numberColumn = QStringLiteral("Billno"),
+                    .documentTable = QStringLiteral("IP_Charges"),
                     .printCode = IPChargesPrintCode,
                     .documentKind = QStringLiteral("IP Charges Entry"),
                     .msgUpdateQuestion = QStringLiteral("Update   (Y/N)"),
@@ -409,9 +408,9 @@ bool frmIPChargesEntry::saveChecks() {
 
 bool frmIPChargesEntry::confirmDelete() { return !tellClosedStay(shownIPNo_, false); }
 
-masters::SaveResult frmIPChargesEntry::saveDocument(qint32 number) {
+masters::SaveResult frmIPChargesEntry::saveDocument() {
     IPCharge bill = billOnForm();
-    Save_IPCharge(bill, number);
+    const qint32 number = Save_NewIPCharge(bill);
     txtBillno->setText(QString::number(number));
     return SaveResult::saved(number);
 }

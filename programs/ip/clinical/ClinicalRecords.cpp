@@ -1,5 +1,7 @@
 #include "programs/ip/clinical/ClinicalRecords.h"
 
+#include "platform/db/SaveOutcome.h"
+#include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -95,14 +97,26 @@ void insertEntry(const DiagnosisEntry& entry) {
     insertLines(entry, when.date());
 }
 
+qint32 saveNewEntry(DiagnosisEntry& entry) {
+    db::Transaction unit(dbConn());
+    entry.entryNo = nextEntryNo();
+    entry.yearCode = loginContext().YearCode;
+    insertEntry(entry);
+    unit.commit();
+    return entry.entryNo;
+}
+
 bool updateEntry(const DiagnosisEntry& entry) {
+    db::Transaction unit(dbConn());
     const runtime::LoginContext& ctx = loginContext();
     // The saved header gives the day its lines carry.
     QSqlQuery saved = dbConn().exec(QStringLiteral("SELECT Entrydate FROM IP_Diagnosis WHERE CompanyCode = ? AND "
                                                    "Yearcode = ? AND Entryno = ?"),
                                     {ctx.CompanyCode, entry.yearCode, entry.entryNo});
-    if (!saved.next())
+    if (!saved.next()) {
+        unit.commit();
         return false;
+    }
     const QDate day = saved.value(0).toDate();
     saved.finish();
     const QDate today = QDate::currentDate();
@@ -119,16 +133,21 @@ bool updateEntry(const DiagnosisEntry& entry) {
                       {ctx.UserCode, today, ctx.CompanyCode, entry.yearCode, entry.entryNo});
     deleteLines(entry.entryNo, entry.yearCode);
     insertLines(entry, day);
+    unit.commit();
     return true;
 }
 
 bool deleteEntry(qint32 entryNo, qint16 yearCode) {
+    db::Transaction unit(dbConn());
     const int removed = dbConn().execute(QStringLiteral("DELETE FROM IP_Diagnosis WHERE CompanyCode = ? AND "
                                                         "Yearcode = ? AND Entryno = ?"),
                                          {loginContext().CompanyCode, yearCode, entryNo});
-    if (removed == 0)
+    if (removed == 0) {
+        unit.commit();
         return false;
+    }
     deleteLines(entryNo, yearCode);
+    unit.commit();
     return true;
 }
 
@@ -228,6 +247,17 @@ bool insertCertificate(const Certificate& c) {
                   {ctx.CompanyCode, ctx.YearCode, c.entryNo, c.entryDate, c.patientCode, text(c.ipNo), text(c.details1),
                    text(c.details2), text(c.fullDetails), ctx.ShiftCode, c.entryDate, ctx.UserCode, QDate::currentDate()});
     return true;
+}
+
+qint32 saveNewCertificate(Certificate& c) {
+    db::Transaction unit(dbConn());
+    // The number's lock is held from here to the commit, so the test of a certificate
+    // saved for the patient at another desk sees what that desk committed.
+    c.entryNo = runtime::Get_MaxNo(QStringLiteral("IP_MedicalCertificate"), QStringLiteral("Entryno"), 0);
+    if (!insertCertificate(c))
+        throw db::SaveRefused(PatientHasCertificate);
+    unit.commit();
+    return c.entryNo;
 }
 
 bool updateCertificate(const Certificate& c) {

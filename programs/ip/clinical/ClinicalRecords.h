@@ -78,7 +78,11 @@ qint32 nextEntryNo();
 // Writes a new entry, header then lines numbered 1, 2, 3 over the codes above 0,
 // inside the caller's transaction.
 void insertEntry(const DiagnosisEntry& entry);
-// Writes a shown entry back inside the caller's transaction: a case sheet's clinical
+// The one save of a new entry (the window's and the tests'): in a transaction of its
+// own it takes the next number of the login's year under the numbering lock and writes
+// the entry. Returns the number (also set in the entry with its year).
+qint32 saveNewEntry(DiagnosisEntry& entry);
+// Writes a shown entry back in a transaction of its own: a case sheet's clinical
 // fields and attachments, the modification stamp, and its lines rewritten with the
 // saved entry's day. Patient, doctor, IP number and dates stay. False when it is gone.
 bool updateEntry(const DiagnosisEntry& entry);
@@ -96,6 +100,10 @@ QString composeCertificate(const CertificateFacts& facts);
 // Saves a new certificate under the number inside the caller's transaction, which holds
 // the table's lock: false (nothing written) when the patient has a certificate already.
 bool insertCertificate(const Certificate& certificate);
+// The one save of a new certificate: in a transaction of its own it takes the next
+// number under the numbering lock and writes the certificate; a patient who has one
+// already is refused (db::SaveRefused, PatientHasCertificate). Returns the number.
+qint32 saveNewCertificate(Certificate& certificate);
 // Rewrites the texts of a certificate of the login's year; false when it is gone.
 bool updateCertificate(const Certificate& certificate);
 bool deleteCertificate(qint32 entryNo);

@@ -329,11 +329,9 @@ DiagnosisEntry DiagnosisForm::entered() const {
     return entry;
 }
 
-masters::SaveResult DiagnosisForm::saveDocument(qint32 number) {
+masters::SaveResult DiagnosisForm::saveDocument() {
     DiagnosisEntry entry = entered();
-    entry.entryNo = number;
-    entry.yearCode = loginContext().YearCode;
-    ClinicalRecords::insertEntry(entry);
+    const qint32 number = ClinicalRecords::saveNewEntry(entry);
     txtEntryno->setText(QString::number(number));
     return SaveResult::saved(number);
 }

@@ -54,8 +54,7 @@ masters::DocumentConfig frmIPCasesheet::documentConfig() {
     masters::DocumentConfig c;
     c.windowName = FormName;
     c.caption = QStringLiteral("IP CaseSheet");
-    c.numberTable = QStringLiteral("IP_Diagnosis");
-    c.numberColumn = QStringLiteral("Entryno");
+    c.documentTable = QStringLiteral("IP_Diagnosis");
     c.printCode = 17;
     c.textPrintFormat = false;
     c.actionCarriesNumber = false;

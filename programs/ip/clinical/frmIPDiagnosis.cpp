@@ -17,8 +17,7 @@ masters::DocumentConfig frmIPDiagnosis::documentConfig() {
     masters::DocumentConfig c;
     c.windowName = QStringLiteral("frmIPDiagnosis");
     c.caption = QStringLiteral("IP Diagnosis");
-    c.numberTable = QStringLiteral("IP_Diagnosis");
-    c.numberColumn = QStringLiteral("Entryno");
+    c.documentTable = QStringLiteral("IP_Diagnosis");
     c.printCode = 18;
     c.textPrintFormat = false;
     c.actionCarriesNumber = false;

@@ -65,8 +65,7 @@ masters::DocumentConfig frmMedicalCertificate::documentConfig() {
     masters::DocumentConfig c;
     c.windowName = FormName;
     c.caption = QStringLiteral("Medical Certificate");
-    c.numberTable = QStringLiteral("IP_MedicalCertificate");
-    c.numberColumn = QStringLiteral("Entryno");
+    c.documentTable = QStringLiteral("IP_MedicalCertificate");
     c.printCode = CertificatePrintCode;
     c.textPrintFormat = false;
     c.actionCarriesNumber = false;
@@ -366,11 +365,10 @@ Certificate frmMedicalCertificate::entered() const {
     return c;
 }
 
-masters::SaveResult frmMedicalCertificate::saveDocument(qint32 number) {
+masters::SaveResult frmMedicalCertificate::saveDocument() {
     Certificate c = entered();
-    c.entryNo = number;
-    if (!ClinicalRecords::insertCertificate(c))
-        return SaveResult::refused({ClinicalRecords::PatientHasCertificate});
+    // A patient certified at another desk meanwhile is refused (told, nothing kept).
+    const qint32 number = ClinicalRecords::saveNewCertificate(c);
     txtEntryno->setText(QString::number(number));
     return SaveResult::saved(number);
 }

@@ -30,7 +30,7 @@ public slots:
 protected:
     bool fnValidation() override;
     bool confirmDelete() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;

@@ -5,6 +5,7 @@
 #include "programs/ip/wards/StayRecords.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/registration/RegistrationPrint.h"
 
@@ -157,24 +158,40 @@ void insertTemplate(const SummaryTemplate& entry) {
     insertLines(entry.code, entry.lines);
 }
 
+qint32 saveNewTemplate(SummaryTemplate& entry) {
+    db::Transaction unit(dbConn());
+    // One code names one template, whatever its year.
+    entry.code = runtime::Get_MaxNo(QStringLiteral("IP_DischrgSmryhdr"), QStringLiteral("Headercode"),
+                                    runtime::WholeTable);
+    insertTemplate(entry);
+    unit.commit();
+    return entry.code;
+}
+
 bool updateTemplate(const SummaryTemplate& entry) {
+    db::Transaction unit(dbConn());
     const runtime::LoginContext& ctx = loginContext();
     if (dbConn().execute(QStringLiteral("UPDATE IP_DischrgSmryhdr SET HeaderType = ?, Modifiedby = ?, Modifieddt = ? "
                                         "WHERE Headercode = ? AND Activeflag = 1"),
                          {masters::storedText(entry.type), ctx.UserCode, QDate::currentDate(), entry.code})
-        != 1)
+        != 1) {
+        unit.commit();
         return false;
+    }
     dbConn().exec(QStringLiteral("DELETE FROM IP_DischrgSmrydtl WHERE Headercode = ?"), {entry.code});
     insertLines(entry.code, entry.lines);
+    unit.commit();
     return true;
 }
 
 void deleteTemplate(qint32 code) {
+    db::Transaction unit(dbConn());
     if (dbConn().scalar(QStringLiteral("SELECT COUNT(*) FROM IP_DShdr WHERE Headercode = ?"), {code}).toInt() > 0)
         throw db::DbError(db::DbError::Kind::IntegrityViolation,
                           QStringLiteral("discharge summaries were written from the template"));
     dbConn().exec(QStringLiteral("DELETE FROM IP_DischrgSmrydtl WHERE Headercode = ?"), {code});
     dbConn().exec(QStringLiteral("DELETE FROM IP_DischrgSmryhdr WHERE Headercode = ?"), {code});
+    unit.commit();
 }
 
 std::optional<SummaryTemplate> loadTemplate(qint32 code) {
@@ -205,27 +222,42 @@ void insertSummary(const SummaryEntry& entry) {
     setSurgeryDate(entry);
 }
 
+qint32 saveNewSummary(SummaryEntry& entry) {
+    db::Transaction unit(dbConn());
+    entry.entryNo = runtime::Get_MaxNo(QStringLiteral("IP_DShdr"), QStringLiteral("Entryno"), 0);
+    entry.yearCode = loginContext().YearCode;
+    insertSummary(entry);
+    unit.commit();
+    return entry.entryNo;
+}
+
 bool updateSummary(const SummaryEntry& entry) {
+    db::Transaction unit(dbConn());
     const runtime::LoginContext& ctx = loginContext();
     if (dbConn().execute(QStringLiteral("UPDATE IP_DShdr SET Modifiedby = ?, NextReviewDate = ?, Modifieddt = ? "
                                         "WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
                          {ctx.UserCode, entry.nextReview, QDate::currentDate(), ctx.CompanyCode, entry.yearCode,
                           entry.entryNo})
-        != 1)
+        != 1) {
+        unit.commit();
         return false;
+    }
     dbConn().exec(QStringLiteral("DELETE FROM IP_DSdtl WHERE Companycode = ? AND Yearcode = ? AND Entryno = ?"),
                   {ctx.CompanyCode, entry.yearCode, entry.entryNo});
     insertSummaryLines(entry);
     setSurgeryDate(entry);
+    unit.commit();
     return true;
 }
 
 void deleteSummary(qint32 entryNo, qint16 yearCode) {
+    db::Transaction unit(dbConn());
     const qint16 company = loginContext().CompanyCode;
     dbConn().exec(QStringLiteral("DELETE FROM IP_DSdtl WHERE Companycode = ? AND Yearcode = ? AND Entryno = ?"),
                   {company, yearCode, entryNo});
     dbConn().exec(QStringLiteral("DELETE FROM IP_DShdr WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
                   {company, yearCode, entryNo});
+    unit.commit();
 }
 
 std::optional<SummaryShown> loadSummary(qint32 entryNo, qint16 yearCode) {

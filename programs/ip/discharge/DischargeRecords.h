@@ -80,6 +80,9 @@ void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischar
 // Templates. Codes are numbered over the whole table, so a code names one template.
 // The writes run inside the caller's transaction.
 void insertTemplate(const SummaryTemplate& entry);
+// The one save of a new template: in a transaction of its own it takes the next code
+// over the whole table under the numbering lock and writes the template. Returns the code.
+qint32 saveNewTemplate(SummaryTemplate& entry);
 // False when no active template has the code.
 bool updateTemplate(const SummaryTemplate& entry);
 // Throws db::DbError (IntegrityViolation) while a summary was written from the template.
@@ -90,6 +93,9 @@ std::optional<SummaryTemplate> loadTemplate(qint32 code);
 // Summaries. The writes run inside the caller's transaction; lines are numbered 1, 2, 3
 // in their order. A surgery date, when asked for, is set on the summary's admission.
 void insertSummary(const SummaryEntry& entry);
+// The one save of a new summary: in a transaction of its own it takes the next number
+// of the login's year under the numbering lock and writes the summary. Returns the number.
+qint32 saveNewSummary(SummaryEntry& entry);
 // Writes the summary back (review date, lines, surgery date); false when it is gone.
 bool updateSummary(const SummaryEntry& entry);
 void deleteSummary(qint32 entryNo, qint16 yearCode);

@@ -68,8 +68,7 @@ masters::DocumentConfig frmIPDischargeSmry::documentConfig() {
     masters::DocumentConfig c;
     c.windowName = FormName;
     c.caption = QStringLiteral("Discharge summary");
-    c.numberTable = QStringLiteral("IP_DShdr");
-    c.numberColumn = QStringLiteral("Entryno");
+    c.documentTable = QStringLiteral("IP_DShdr");
     c.printCode = SummaryPrintCode;
     c.textPrintFormat = false;
     c.tellPrintFailures = true;
@@ -421,11 +420,9 @@ SummaryEntry frmIPDischargeSmry::entered() const {
     return entry;
 }
 
-masters::SaveResult frmIPDischargeSmry::saveDocument(qint32 number) {
+masters::SaveResult frmIPDischargeSmry::saveDocument() {
     SummaryEntry entry = entered();
-    entry.entryNo = number;
-    entry.yearCode = loginContext().YearCode;
-    DischargeRecords::insertSummary(entry);
+    const qint32 number = DischargeRecords::saveNewSummary(entry);
     return SaveResult::saved(number);
 }
 

@@ -42,7 +42,7 @@ public slots:
 
 protected:
     bool fnValidation() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;

@@ -82,9 +82,7 @@ masters::DocumentConfig frmIPDischargeSmrySetup::documentConfig() {
     masters::DocumentConfig c;
     c.windowName = FormName;
     c.caption = QStringLiteral("Discharge Summary Setup");
-    c.numberTable = QStringLiteral("IP_DischrgSmryhdr");
-    c.numberColumn = QStringLiteral("Headercode");
-    c.numberFlag = runtime::WholeTable;  // one code names one template, whatever its year
+    c.documentTable = QStringLiteral("IP_DischrgSmryhdr");
     c.msgPrintQuestion.clear();
     c.msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This IP Discharge Summary SetUp");
     c.actionCarriesNumber = false;
@@ -259,10 +257,9 @@ bool frmIPDischargeSmrySetup::fnValidation() {
     return true;
 }
 
-masters::SaveResult frmIPDischargeSmrySetup::saveDocument(qint32 number) {
+masters::SaveResult frmIPDischargeSmrySetup::saveDocument() {
     SummaryTemplate entry = entered();
-    entry.code = number;
-    DischargeRecords::insertTemplate(entry);
+    const qint32 number = DischargeRecords::saveNewTemplate(entry);
     return SaveResult::saved(number);
 }
 

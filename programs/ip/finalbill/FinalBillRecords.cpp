@@ -257,6 +257,30 @@ void addFinalBillLines(std::vector<db::Database::Statement>& batch, const std::v
                           QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
 }
 
+namespace {
+
+// The bill's patient, admission time and bed are the stay's, as the stay's row (held by
+// the save) and its bed in use hold them: the out-patient dues checked are that patient's.
+void takeStayFacts(FinalBill& bill) {
+    db::Database& db = dbConn();
+    QSqlQuery stay = db.exec(QStringLiteral("SELECT PatientCode, DOA FROM IP_Admission WHERE IPNo = ? "
+                                            "ORDER BY Yearcode, Admission_No"),
+                             {bill.ipNo});
+    if (!stay.next())
+        refuse(FinalBillRefusals::Gone);
+    bill.patientCode = stay.value(0).toInt();
+    if (stay.value(1).toDateTime().isValid())
+        bill.admittedAt = stay.value(1).toDateTime();
+    stay.finish();
+    QSqlQuery bed = db.exec(QStringLiteral("SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 "
+                                           "ORDER BY Tr_FromDate DESC, Entryno DESC"),
+                            {bill.ipNo});
+    if (bed.next())
+        bill.bedCode = bed.value(0).toInt();
+}
+
+}  // namespace
+
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
@@ -271,6 +295,7 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     if (StayAccounts::hasLiveFinalBill(bill.ipNo))
         refuse(FinalBillRefusals::AlreadyBilled);
     bill.ledgerCode = requireLedger(bill.ipNo);
+    takeStayFacts(bill);
     const bool gatheredOtherwise = gatheringChanged(bill);
     FinalBill made = bill;  // handed back once saved
     made.yearCode = ctx.YearCode;
@@ -498,7 +523,7 @@ void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterV
     c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
     const QString why = collectionRefusal(c.figures, c.amountReceived);
     if (!why.isEmpty())
-        throw AppError(AppError::InvalidCall, why);
+        refuse(why);
     const qint32 stayLedger = requireLedger(c.ipNo);
     // The columns first; the voucher's number marks the bill collected (Vchno2), under the
     // bill table's lock, as the save's last work.
@@ -526,7 +551,7 @@ void Update_Collection(FinalBillCollection& c) {
     c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
     const QString why = collectionRefusal(c.figures, c.amountReceived);
     if (!why.isEmpty())
-        throw AppError(AppError::InvalidCall, why);
+        refuse(why);
     if (c.figures.due < bill->dueReceived)
         refuse(FinalBillRefusals::DueBelowReceived);
     c.vchNo = bill->vchNo2;
@@ -582,7 +607,7 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
     if (!bill.next())
         refuse(FinalBillRefusals::Gone);
     if (e.amount <= Money())
-        throw AppError(AppError::InvalidCall, QStringLiteral("Enter valid received amount "));
+        refuse(QStringLiteral("Enter valid received amount "));
     if (e.amount > Money::fromVariant(bill.value(1)))
         refuse(FinalBillRefusals::OverDue);
     const bool cash = e.payMode == DuePayModes.at(0);

@@ -457,7 +457,7 @@ bool frmIPFinalBill::confirmDelete() {
     return true;
 }
 
-masters::SaveResult frmIPFinalBill::saveDocument(qint32) {
+masters::SaveResult frmIPFinalBill::saveDocument() {
     FinalBill bill = billOnForm();
     try {
         const qint32 number = Save_NewFinalBill(bill);

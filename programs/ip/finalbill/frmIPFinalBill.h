@@ -51,7 +51,7 @@ protected:
     bool fnValidation() override;
     bool saveChecks() override;
     bool confirmDelete() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;

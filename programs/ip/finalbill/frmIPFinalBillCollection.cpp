@@ -404,7 +404,7 @@ bool frmIPFinalBillCollection::saveChecks() {
     return true;
 }
 
-masters::SaveResult frmIPFinalBillCollection::saveDocument(qint32) {
+masters::SaveResult frmIPFinalBillCollection::saveDocument() {
     FinalBillCollection c = collectionOnForm();
     Save_Collection(c);
     return SaveResult::saved(c.billNo);

@@ -39,7 +39,7 @@ public:
 protected:
     bool fnValidation() override;
     bool saveChecks() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;

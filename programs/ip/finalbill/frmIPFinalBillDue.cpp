@@ -279,7 +279,7 @@ bool frmIPFinalBillDue::saveChecks() {
     return true;
 }
 
-masters::SaveResult frmIPFinalBillDue::saveDocument(qint32) {
+masters::SaveResult frmIPFinalBillDue::saveDocument() {
     DueEntry e = entryOnForm();
     const qint32 number = Save_DueEntry(e);
     txtEntryno->setText(QString::number(number));

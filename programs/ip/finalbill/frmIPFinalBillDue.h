@@ -33,7 +33,7 @@ public:
 protected:
     bool fnValidation() override;
     bool saveChecks() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;

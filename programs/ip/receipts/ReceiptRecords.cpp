@@ -1,5 +1,6 @@
 #include "programs/ip/receipts/ReceiptRecords.h"
 
+#include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
 #include "shared/accounts/StayAccount.h"
 #include "runtime/Errors.h"
@@ -70,15 +71,15 @@ QString receiptRefusal(const IPReceipt& r) {
     return {};
 }
 
-PostedVoucher Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
-    const QString why = receiptRefusal(receipt);
-    if (!why.isEmpty())
-        throw AppError(AppError::InvalidCall, why);
-    db::Transaction unit(dbConn());
+namespace {
+
+// The new receipt under the number its caller took with the numbering lock of IP_Receipt.
+PostedVoucher saveReceipt(IPReceipt& receipt, qint32 receiptNo) {
     const LoginContext& ctx = loginContext();
     receipt.ipNo = receipt.ipNo.trimmed();
     StayAccounts::refuseClosedStay(receipt.ipNo);
     receipt.ledgerCode = requireLedger(receipt.ipNo);
+    receipt.patientCode = StayAccounts::patientOf(receipt.ipNo);
     receipt.receiptNo = receiptNo;
     receipt.yearCode = ctx.YearCode;
     if (!receipt.receiptDate.isValid())
@@ -97,14 +98,18 @@ PostedVoucher Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo) {
                                                         receiptNarration(receipt), receipt.amount, voucherLines(receipt)},
                                                        {QStringLiteral("IP_Receipt"), QStringLiteral("Vchno"), ReceiptKey,
                                                         {receiptNo, ctx.CompanyCode, ctx.YearCode}});
-    unit.commit();
     return voucher;
 }
 
+}  // namespace
+
 qint32 Save_NewIPReceipt(IPReceipt& receipt) {
+    const QString why = receiptRefusal(receipt);
+    if (!why.isEmpty())
+        throw db::SaveRefused(why);
     db::Transaction unit(dbConn());
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
-    const PostedVoucher voucher = Save_IPReceipt(receipt, number);
+    const PostedVoucher voucher = saveReceipt(receipt, number);
     unit.commit();
     receipt.vchNo = voucher.number();
     return number;
@@ -113,7 +118,7 @@ qint32 Save_NewIPReceipt(IPReceipt& receipt) {
 bool Update_IPReceipt(IPReceipt& receipt) {
     const QString why = receiptRefusal(receipt);
     if (!why.isEmpty())
-        throw AppError(AppError::InvalidCall, why);
+        throw db::SaveRefused(why);
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const LoginContext& ctx = loginContext();

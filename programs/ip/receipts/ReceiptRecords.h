@@ -45,13 +45,11 @@ QString changedReceiptNarration(const IPReceipt& receipt);
 // when it can.
 QString receiptRefusal(const IPReceipt& receipt);
 
-// Saves a new receipt under the number inside the caller's transaction (which holds the
-// numbering lock of IP_Receipt): the row and, last, its voucher (cash or bank debited, the
-// stay's ledger credited). A stay without a ledger or with a live final bill is refused.
-// The voucher's number is read after the caller's commit.
-runtime::PostedVoucher Save_IPReceipt(IPReceipt& receipt, qint32 receiptNo);
-
-// Takes the next number and saves a new receipt in a transaction of its own.
+// The one save of a new receipt (the window's, the tests' and the benchmarks'): in a
+// transaction of its own it takes the next number under the numbering lock of IP_Receipt
+// and writes the row and, last, its voucher (cash or bank debited, the stay's ledger
+// credited). A receipt receiptRefusal refuses, a stay without a ledger or with a live
+// final bill is refused (db::SaveRefused). Returns the number.
 qint32 Save_NewIPReceipt(IPReceipt& receipt);
 
 // Writes a changed receipt back (amount, pay details, remarks) with its voucher, posted

@@ -52,8 +52,7 @@ bool isCash(const QString& payType) { return payType.trimmed().toUpper() == QLat
 frmIPReceipt::frmIPReceipt(QWidget* parent)
     : DocumentForm({.windowName = WindowName,
                     .caption = Caption,
-                    .numberTable = QStringLiteral("IP_Receipt"),
-                    .numberColumn = QStringLiteral("ReceiptNo"),
+                    .documentTable = QStringLiteral("IP_Receipt"),
                     .printCode = IPReceiptPrintCode,
                     .documentKind = QStringLiteral("IP Advanced Receipt"),
                     .msgPrintQuestion = QStringLiteral("Do You Want Print"),
@@ -365,9 +364,9 @@ bool frmIPReceipt::confirmSave() {
 
 bool frmIPReceipt::confirmDelete() { return !tellClosedStay(shownIPNo_, false); }
 
-masters::SaveResult frmIPReceipt::saveDocument(qint32 number) {
+masters::SaveResult frmIPReceipt::saveDocument() {
     IPReceipt receipt = receiptOnForm();
-    Save_IPReceipt(receipt, number);
+    const qint32 number = Save_NewIPReceipt(receipt);
     txtReceiptno->setText(QString::number(number));
     shownIPNo_ = receipt.ipNo;
     return SaveResult::saved(number);

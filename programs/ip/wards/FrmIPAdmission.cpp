@@ -53,8 +53,7 @@ masters::DocumentConfig FrmIPAdmission::documentConfig() {
     masters::DocumentConfig c;
     c.windowName = QStringLiteral("FrmIPAdmission");
     c.caption = QStringLiteral("IP Admission");
-    c.numberTable = QStringLiteral("IP_Admission");
-    c.numberColumn = QStringLiteral("Admission_No");
+    c.documentTable = QStringLiteral("IP_Admission");
     c.printCode = AdmissionPrintCode;
     c.textPrintFormat = false;
     c.actionCarriesNumber = false;
@@ -458,7 +457,7 @@ bool FrmIPAdmission::fnValidation() {
     return true;
 }
 
-masters::SaveResult FrmIPAdmission::saveDocument(qint32) {
+masters::SaveResult FrmIPAdmission::saveDocument() {
     AdmissionEntry entry;
     entry.patientCode = TxtPatientID->text().trimmed().toInt();
     entry.patientName = TxtFirstName->text();

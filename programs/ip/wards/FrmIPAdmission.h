@@ -45,7 +45,7 @@ protected:
     bool confirmSave() override;
     void afterSave(bool added) override;
     void firstShown() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "programs/ip/wards/StayRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
@@ -96,15 +97,22 @@ std::optional<db::SaveRefused> placeRefusal(qint32 wardCode, qint32 bedCode, con
     return db::SaveRefused(fault == StayFields::Ward ? wardText : bedText, fault);
 }
 
-AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& afterLedger) {
+AdmissionSaved admit(const AdmissionEntry& chosen, const std::function<void()>& afterLedger) {
     db::Database& db = dbConn();
     const runtime::LoginContext& ctx = loginContext();
     db::Transaction unit(db);
     // Every admission and transfer takes this lock first, so the tests below see what
     // the desk before them committed.
     unit.lockTable(QStringLiteral("IP_Admission"));
-    if (hasCurrentStay(entry.patientCode))
+    if (hasCurrentStay(chosen.patientCode))
         throw db::SaveRefused(PatientAdmitted, StayFields::Patient);
+    // The stay's ledger is named after the patient as registered.
+    AdmissionEntry entry = chosen;
+    QSqlQuery patient =
+        db.exec(QStringLiteral("SELECT Patientname FROM Gen_Patient WHERE Patientcode = ?"), {chosen.patientCode});
+    if (patient.next())
+        entry.patientName = runtime::textOf(patient.value(0));
+    patient.finish();
     requirePlace(entry.wardCode, entry.bedCode, InvalidAdmissionPlace, InvalidAdmissionPlace);
 
     AdmissionSaved saved;

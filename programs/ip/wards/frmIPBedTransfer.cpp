@@ -349,7 +349,7 @@ masters::Telling frmIPBedTransfer::telling() const {
                        {StayFields::Date, dtpTrDate}}};
 }
 
-masters::SaveResult frmIPBedTransfer::saveDocument(qint32) {
+masters::SaveResult frmIPBedTransfer::saveDocument() {
     TransferEntry entry;
     entry.ipNo = txtIPno->text().trimmed();
     entry.patientCode = patient_;

@@ -35,7 +35,7 @@ public:
 protected:
     bool fnValidation() override;
     bool saveChecks() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     // The stay records' entries at this window's controls.
     masters::Telling telling() const;
     SaveResult deleteDocument(qint32 number) override;

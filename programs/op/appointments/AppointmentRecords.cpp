@@ -1,5 +1,6 @@
 #include "programs/op/appointments/AppointmentRecords.h"
 
+#include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
 
@@ -36,6 +37,12 @@ QTime readTimeOfDay(const QString& text) {
 }
 
 QString slotText(const QTime& time) { return time.toString(QStringLiteral("HH:mm:ss")); }
+
+QString unreadableVisitingText(const QString& from, const QString& to) {
+    return QStringLiteral("The visiting time \"%1\" to \"%2\" of this doctor cannot be read: correct it in the "
+                          "doctor's visiting days")
+        .arg(from.trimmed(), to.trimmed());
+}
 
 int visitingWeekday(const QDate& day) { return day.dayOfWeek() % 7 + 1; }
 
@@ -117,8 +124,9 @@ GenerationResult generateSlots(db::Database& db, qint32 doctorCode, const QDate&
             if (row.weekday != weekday)
                 continue;
             const QTime start = readTimeOfDay(row.from), end = readTimeOfDay(row.to);
+            // A visiting time the master holds in no readable form is the user's to correct.
             if (!start.isValid() || !end.isValid())
-                throw runtime::AppError(13, QStringLiteral("Type mismatch"));
+                throw db::SaveRefused(unreadableVisitingText(row.from, row.to));
             // Seconds since midnight: a start that would pass midnight ends the period.
             for (int t = start.msecsSinceStartOfDay() / 1000; t < end.msecsSinceStartOfDay() / 1000;
                  t += minutes * 60) {

@@ -21,6 +21,8 @@ QTime readTimeOfDay(const QString& text);
 // The text a slot's start is stored in.
 QString slotText(const QTime& time);
 
+// Why slots are not generated from a visiting row whose times cannot be read.
+QString unreadableVisitingText(const QString& from, const QString& to);
 // The weekday number of the visiting rows: 1 Sunday … 7 Saturday.
 int visitingWeekday(const QDate& day);
 

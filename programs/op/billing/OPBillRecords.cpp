@@ -38,10 +38,17 @@ Money receiptAmount(const OPBill& bill) {
     return bill.amountRecvd + (discount > Money() ? discount : Money());
 }
 
+// A bill paid in cash (or on credit) posts its receipt to the cash ledger, whatever ledger
+// its caller names; a card or cheque to the bank ledger the window took.
+void settleReceiptLedger(OPBill& bill) {
+    if (bill.payType != PayCard && bill.payType != PayChequeDD)
+        bill.receiptLedger = Ledger::Cash;
+}
+
 void refuseUnless(const OPBill& bill) {
     const QString why = billRefusal(bill);
     if (!why.isEmpty())
-        throw AppError(AppError::InvalidCall, why);
+        throw db::SaveRefused(why);
 }
 
 // The bill's lines as statements of a batch.
@@ -103,6 +110,7 @@ NetFigures fnCalcNet(Money total, Money percent, Money typedDiscount, Money rece
 }
 
 void settleFigures(OPBill& bill) {
+    settleReceiptLedger(bill);
     // A total beyond the range stays 0 here; billRefusal refuses the bill for it.
     bill.totalAmt = fnCalcTotal(savedLineAmounts(bill)).value_or(Money());
     const NetFigures figures = fnCalcNet(bill.totalAmt, bill.discountPercent, bill.discountAmount, bill.amountRecvd);
@@ -136,7 +144,12 @@ QString receiptNarration(qint32 billNo) {
     return QStringLiteral("OP Collection Entry - Bill Number : ") + QString::number(billNo);
 }
 
-PostedVoucher Save_OPBill(OPBill& bill, qint32 billNo) {
+namespace {
+
+// The new bill under the number its caller took with the numbering lock: the bill and its
+// lines, then, as its last work, its receipt voucher, whose number the bill's row is given
+// (read it after the commit). The figures are worked out from the lines.
+PostedVoucher saveBill(OPBill& bill, qint32 billNo) {
     settleFigures(bill);
     refuseUnless(bill);
     const LoginContext& ctx = loginContext();
@@ -168,10 +181,13 @@ PostedVoucher Save_OPBill(OPBill& bill, qint32 billNo) {
                                 std::move(rows));
 }
 
+}  // namespace
+
+
 qint32 Save_NewOPBill(OPBill& bill) {
     db::Transaction unit(dbConn());
     const qint32 number = Get_MaxNo(QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0);
-    const PostedVoucher voucher = Save_OPBill(bill, number);
+    const PostedVoucher voucher = saveBill(bill, number);
     unit.commit();
     bill.vchNo = voucher.number();
     return number;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "platform/db/SaveOutcome.h"
 #include "runtime/Errors.h"
 #include "runtime/Vouchers.h"
 
@@ -78,14 +79,11 @@ QString billRefusal(const OPBill& bill);
 // discount typed), as they are saved.
 void settleFigures(OPBill& bill);
 
-// Saves a new bill under the number inside the caller's transaction (which holds the
-// numbering lock of OP_Billing): the bill and its lines, then, as its last work, its
-// receipt voucher, whose number the bill's row is given (read it after the commit). The
-// figures are worked out from the lines; a bill that billRefusal refuses throws.
-runtime::PostedVoucher Save_OPBill(OPBill& bill, qint32 billNo);
-
-// Takes the next number and saves a new bill in a transaction of its own; returns
-// the number.
+// The one save of a new bill (the window's, the tests' and the benchmarks'): in a
+// transaction of its own it takes the next number under the numbering lock of
+// OP_Billing, writes the bill and its lines and, as its last work, its receipt voucher
+// (whose number the bill is given). The figures are worked out from the lines; a bill
+// that billRefusal refuses throws db::SaveRefused and leaves nothing. Returns the number.
 qint32 Save_NewOPBill(OPBill& bill);
 
 // Writes a changed bill back inside the caller's transaction: amounts, payment,
@@ -99,9 +97,9 @@ QString billWithDuesRefusal();
 
 // A change or removal refused inside its save because dues were collected on the bill
 // (at another counter, after the window looked); its description is what the user is told.
-class BillHasDues : public runtime::AppError {
+class BillHasDues : public db::SaveRefused {
 public:
-    explicit BillHasDues(const QString& why) : AppError(InvalidCall, why) {}
+    explicit BillHasDues(const QString& why) : SaveRefused(why) {}
 };
 
 // Removes the bill, its lines and its receipt voucher inside the caller's transaction.

@@ -1,8 +1,11 @@
 #include "programs/op/billing/OPDueRecords.h"
 
+#include "platform/db/SaveOutcome.h"
+#include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 
 #include <QSqlQuery>
@@ -40,11 +43,17 @@ std::optional<Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 pat
     return Money::fromVariant(q.value(0));
 }
 
-PostedVoucher Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
+qint32 Save_NewOPDue(OPDueEntry& entry) {
     if (entry.recvAmount <= Money())
-        throw AppError(AppError::InvalidCall, QStringLiteral("Enter valid received amount "));
+        throw db::SaveRefused(QStringLiteral("Enter valid received amount "), OPDueFields::Amount);
     db::Database& db = dbConn();
+    db::Transaction unit(db);
     const LoginContext& ctx = loginContext();
+    // A collection in cash goes to the cash ledger, whatever ledger its caller names.
+    if (entry.paymode != QLatin1String("Cheque"))
+        entry.receiptLedger = Ledger::Cash;
+    // Numbered first, as every collection and removal takes the entries before the bill's row.
+    const qint32 entryNo = Get_MaxNo(QStringLiteral("OP_BillDueColl"), QStringLiteral("Entryno"), WholeTable);
     // The due is read where it is changed: one statement adds the amount only while the
     // bill still owes it, so two counters cannot together collect more than the due.
     const int added = db.execute(
@@ -55,7 +64,7 @@ PostedVoucher Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
         {entry.recvAmount.toVariant(), entry.billNo, entry.billDate, entry.patientCode, ctx.CompanyCode,
          entry.recvAmount.toVariant()});
     if (added != 1)
-        throw AppError(AppError::InvalidCall, overCollectionMessage());
+        throw db::SaveRefused(overCollectionMessage(), OPDueFields::Amount);
 
     const QDate today = QDate::currentDate();
     entry.entryNo = entryNo;
@@ -69,24 +78,31 @@ PostedVoucher Save_OPDue(OPDueEntry& entry, qint32 entryNo) {
             {ctx.CompanyCode, ctx.YearCode, entryNo, today, entry.billNo, entry.billDate, entry.patientCode,
              entry.recvAmount.toVariant(), stored(entry.paymode), stored(entry.chequeNo), stored(entry.chequeDate),
              stored(entry.bankName), ctx.ShiftCode, shiftDate(), stored(entry.remarks), ctx.UserCode, today, entry.vchNo});
-    return Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
-                                 dueReceiptNarration(entryNo, entry.billNo), entry.recvAmount,
-                                 {VoucherLine::debitTo(entry.receiptLedger, entry.recvAmount),
-                                  VoucherLine::creditTo(Ledger::OPBillIncome, entry.recvAmount)}},
-                                {QStringLiteral("OP_BillDueColl"), QStringLiteral("Vchno"),
-                                 QStringLiteral("Entryno = ?"), {entryNo}});
+    const PostedVoucher voucher =
+        Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
+                              dueReceiptNarration(entryNo, entry.billNo), entry.recvAmount,
+                              {VoucherLine::debitTo(entry.receiptLedger, entry.recvAmount),
+                               VoucherLine::creditTo(Ledger::OPBillIncome, entry.recvAmount)}},
+                             {QStringLiteral("OP_BillDueColl"), QStringLiteral("Vchno"), QStringLiteral("Entryno = ?"),
+                              {entryNo}});
+    unit.commit();
+    entry.vchNo = voucher.number();
+    return entryNo;
 }
 
 bool Delete_OPDue(qint32 entryNo) {
     db::Database& db = dbConn();
+    db::Transaction unit(db);
     // The entry goes first and tells what it held: a second counter removing it at the
     // same moment waits here and then finds nothing, so its amount is given back once,
     // and the entry is taken before the bill's row as a collection takes them.
     QSqlQuery removed = db.exec(QStringLiteral("DELETE FROM OP_BillDueColl WHERE Entryno = ? RETURNING Companycode, "
                                                "Yearcode, Billno, Billdate, PatientCode, RecvAmount, Vchno"),
                                 {entryNo});
-    if (!removed.next())
+    if (!removed.next()) {
+        unit.commit();  // nothing was written: a caller's transaction stays good
         return false;
+    }
     // The bill and the voucher are those of the entry's company and year.
     const QVariant company = removed.value(0);
     const QVariant year = removed.value(1);
@@ -102,6 +118,7 @@ bool Delete_OPDue(qint32 entryNo) {
         db.exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
                 {vchNo, company, year});
     }
+    unit.commit();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "platform/db/SaveOutcome.h"
 #include "runtime/Vouchers.h"
 
 #include <QDate>
@@ -36,14 +37,21 @@ struct OPDueEntry {
 // of the login's company with that number, date and patient; nothing for no such bill.
 std::optional<db::Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode);
 
-// Saves a new due entry under the number inside the caller's transaction (which holds the
-// numbering lock of OP_BillDueColl): the amount is added to the bill's DueRecvd only while
-// the bill, as the database holds it now, still owes at least that much, the entry is
-// written, and, as the save's last work, its receipt voucher (cash or bank debit, ledger 13
-// credit) is posted. An amount not above 0, or above the due, throws and writes nothing.
-runtime::PostedVoucher Save_OPDue(OPDueEntry& entry, qint32 entryNo);
+// The entry a due collection's refusal goes back to, by its control's name.
+namespace OPDueFields {
+inline const QString Amount = QStringLiteral("txtAmtRec");
+}  // namespace OPDueFields
 
-// Removes a due entry inside the caller's transaction: its amount is taken back from the
+// The one save of a new due entry (the window's, the tests' and the benchmarks'): in a
+// transaction of its own the amount is added to the bill's DueRecvd only while the bill,
+// as the database holds it now, still owes at least that much, the entry is numbered
+// under the numbering lock of OP_BillDueColl and written, and, as the save's last work,
+// its receipt voucher (cash or bank debit, ledger 13 credit) is posted. An amount not
+// above 0, or above the due, is refused (db::SaveRefused at the amount) and writes
+// nothing. Returns the entry's number.
+qint32 Save_NewOPDue(OPDueEntry& entry);
+
+// Removes a due entry in a transaction of its own: its amount is taken back from the
 // DueRecvd of its bill in the entry's company, and its receipt voucher is removed. False,
 // writing nothing, when there is no such entry.
 bool Delete_OPDue(qint32 entryNo);

@@ -69,8 +69,7 @@ QString textOf(const QVariant& value) { return value.isNull() ? QString() : valu
 frmOPBilling::frmOPBilling(QWidget* parent)
     : DocumentForm({.windowName = WindowName,
                     .caption = Caption,
-                    .numberTable = QStringLiteral("OP_Billing"),
-                    .numberColumn = QStringLiteral("Billno"),
+                    .documentTable = QStringLiteral("OP_Billing"),
                     .printCode = 5,
                     .documentKind = QStringLiteral("OP Billing"),
                     .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Bill"),
@@ -614,9 +613,9 @@ QString frmOPBilling::linesFault() const {
     return {};
 }
 
-masters::SaveResult frmOPBilling::saveDocument(qint32 number) {
+masters::SaveResult frmOPBilling::saveDocument() {
     OPBill bill = billOnForm();
-    Save_OPBill(bill, number);
+    const qint32 number = Save_NewOPBill(bill);
     txtBillno->setText(QString::number(number));
     return SaveResult::saved(number);
 }
@@ -633,7 +632,7 @@ masters::SaveResult frmOPBilling::unlessDues(const std::function<bool()>& write)
     try {
         return SaveResult::savedIf(write());
     } catch (const BillHasDues& refused) {
-        return SaveResult::refused({refused.description(), Notice::Title::Caption, Messages::Icon::Critical});
+        return SaveResult::refused({refused.text(), Notice::Title::Caption, Messages::Icon::Critical});
     }
 }
 

@@ -53,7 +53,7 @@ protected:
     bool fnValidation() override;
     bool confirmSave() override;
     bool confirmDelete() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;

@@ -56,9 +56,7 @@ QString dateText(const QVariant& value) {
 frmOPDue::frmOPDue(QWidget* parent)
     : DocumentForm({.windowName = WindowName,
                     .caption = Caption,
-                    .numberTable = QStringLiteral("OP_BillDueColl"),
-                    .numberColumn = QStringLiteral("Entryno"),
-                    .numberFlag = WholeTable,
+                    .documentTable = QStringLiteral("OP_BillDueColl"),
                     .printCode = OPDuePrintCode,
                     .documentKind = QStringLiteral("OP Receipt"),
                     .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Op Due Entry")},
@@ -317,7 +315,7 @@ bool frmOPDue::confirmSave() {
     return true;
 }
 
-masters::SaveResult frmOPDue::saveDocument(qint32 number) {
+masters::SaveResult frmOPDue::saveDocument() {
     OPDueEntry entry;
     entry.billNo = txtBillno->text().trimmed().toInt();
     entry.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
@@ -329,7 +327,7 @@ masters::SaveResult frmOPDue::saveDocument(qint32 number) {
     entry.bankName = txtBank->text();
     entry.remarks = txtRemarks->text();
     entry.receiptLedger = receiptLedger_;
-    Save_OPDue(entry, number);
+    const qint32 number = Save_NewOPDue(entry);
     txtEntryno->setText(QString::number(number));
     return SaveResult::saved(number);
 }

@@ -29,7 +29,7 @@ public:
 protected:
     bool fnValidation() override;
     bool confirmSave() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;

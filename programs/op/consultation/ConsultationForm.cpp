@@ -85,9 +85,9 @@ bool ConsultationForm::confirmSave() {
     return true;
 }
 
-masters::SaveResult ConsultationForm::saveDocument(qint32 number) {
+masters::SaveResult ConsultationForm::saveDocument() {
     ConsultationEntry entry = entryOnForm();
-    Save_Consultation(entry, number);
+    const qint32 number = Save_NewConsultation(entry);
     txtEntryno->setText(QString::number(number));
     return SaveResult::saved(number);
 }

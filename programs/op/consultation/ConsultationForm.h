@@ -25,7 +25,7 @@ public:
 protected:
     bool fnValidation() override;
     bool confirmSave() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     SaveResult deleteDocument(qint32 number) override;
     void firstShown() override;

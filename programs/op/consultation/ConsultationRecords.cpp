@@ -1,5 +1,6 @@
 #include "programs/op/consultation/ConsultationRecords.h"
 
+#include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -66,15 +67,26 @@ int Save_Consultation(ConsultationEntry& entry, qint32 entryNo) {
     return insertLines(entry, ctx.YearCode);
 }
 
+qint32 Save_NewConsultation(ConsultationEntry& entry) {
+    db::Transaction unit(dbConn());
+    const qint32 number = nextConsultationNo();
+    Save_Consultation(entry, number);
+    unit.commit();
+    return number;
+}
+
 bool Update_Consultation(ConsultationEntry& entry) {
+    db::Transaction unit(dbConn());
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     // The saved header decides the year and date the lines carry.
     QSqlQuery saved = db.exec(QStringLiteral("SELECT Entrydate, Yearcode FROM OP_Diagnosis WHERE Entryno = ? AND "
                                              "CompanyCode = ? AND Yearcode = ?"),
                               {entry.entryNo, ctx.CompanyCode, ctx.YearCode});
-    if (!saved.next())
+    if (!saved.next()) {
+        unit.commit();
         return false;
+    }
     entry.entryDate = saved.value(0).toDateTime();
     const qint16 year = qint16(saved.value(1).toInt());
     const QDate today = QDate::currentDate();
@@ -92,6 +104,7 @@ bool Update_Consultation(ConsultationEntry& entry) {
     db.exec(QStringLiteral("DELETE FROM OP_Diagnosisdtl WHERE Entryno = ? AND Companycode = ? AND Yearcode = ?"),
             {entry.entryNo, ctx.CompanyCode, year});
     insertLines(entry, year);
+    unit.commit();
     return true;
 }
 
@@ -106,12 +119,14 @@ std::optional<QString> earlierHeight(qint32 patientCode) {
 }
 
 void Delete_Consultation(qint32 entryNo) {
+    db::Transaction unit(dbConn());
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db.exec(QStringLiteral("DELETE FROM OP_Diagnosis WHERE Entryno = ? AND CompanyCode = ? AND Yearcode = ?"),
             {entryNo, ctx.CompanyCode, ctx.YearCode});
     db.exec(QStringLiteral("DELETE FROM OP_Diagnosisdtl WHERE Entryno = ? AND Companycode = ? AND Yearcode = ?"),
             {entryNo, ctx.CompanyCode, ctx.YearCode});
+    unit.commit();
 }
 
 std::optional<ConsultationEntry> Load_Consultation(qint32 entryNo, qint16 yearCode, bool casesheet) {

@@ -43,7 +43,12 @@ qint32 nextConsultationNo();
 // written.
 int Save_Consultation(ConsultationEntry& entry, qint32 entryNo);
 
-// Writes the loaded entry back inside the caller's transaction: the columns its kind
+// The one save of a new entry (the window's, the tests' and the benchmarks'): in a
+// transaction of its own it takes the next number under the numbering lock of
+// OP_Diagnosis and writes the entry. Returns the number.
+qint32 Save_NewConsultation(ConsultationEntry& entry);
+
+// Writes the loaded entry back in a transaction of its own: the columns its kind
 // changes, then all its lines rewritten with the entry's own year and date. Patient,
 // doctor, department and dates stay as saved. False when the entry is no longer there.
 bool Update_Consultation(ConsultationEntry& entry);

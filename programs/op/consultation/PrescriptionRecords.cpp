@@ -1,5 +1,6 @@
 #include "programs/op/consultation/PrescriptionRecords.h"
 
+#include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -66,24 +67,38 @@ int Save_Prescription(Prescription& prescription, qint32 entryNo) {
     return insertPrescriptionLines(prescription);
 }
 
+qint32 Save_NewPrescription(Prescription& prescription) {
+    db::Transaction unit(dbConn());
+    const qint32 number = nextPrescriptionNo();
+    Save_Prescription(prescription, number);
+    unit.commit();
+    return number;
+}
+
 bool Update_Prescription(const Prescription& prescription) {
+    db::Transaction unit(dbConn());
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     if (!Record_Exists(QStringLiteral("SELECT Entryno FROM Phma_Prescription WHERE Entryno = ?"),
-                       {prescription.entryNo}))
+                       {prescription.entryNo})) {
+        unit.commit();
         return false;
+    }
     db.exec(QStringLiteral("UPDATE Phma_Prescription SET Patientname = ?, Sex = ?, Age = ?, Doctorcode = ?, "
                            "Modifiedby = ?, Modifieddt = ? WHERE Entryno = ?"),
             {prescription.patientName, prescription.sex, prescription.age, prescription.doctorCode, ctx.UserCode,
              QDate::currentDate(), prescription.entryNo});
     db.exec(QStringLiteral("DELETE FROM Phma_Prescriptiondtl WHERE Entryno = ?"), {prescription.entryNo});
     insertPrescriptionLines(prescription);
+    unit.commit();
     return true;
 }
 
 void Delete_Prescription(qint32 entryNo) {
+    db::Transaction unit(dbConn());
     dbConn().exec(QStringLiteral("DELETE FROM Phma_Prescription WHERE Entryno = ?"), {entryNo});
     dbConn().exec(QStringLiteral("DELETE FROM Phma_Prescriptiondtl WHERE Entryno = ?"), {entryNo});
+    unit.commit();
 }
 
 std::optional<Prescription> Load_Prescription(qint32 entryNo) {
@@ -126,6 +141,7 @@ bool profileNameTaken(const QString& name, qint32 exceptEntry) {
 }
 
 int Save_Profile(const PrescriptionProfile& profile) {
+    db::Transaction unit(dbConn());
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db.exec(QStringLiteral("DELETE FROM Phma_PrescriptionProfile WHERE Entryno = ?"), {profile.entryNo});
@@ -140,7 +156,16 @@ int Save_Profile(const PrescriptionProfile& profile) {
                 {ctx.CompanyCode, ctx.YearCode, profile.entryNo, profile.profileName, ++sno, line.genericCode,
                  line.itemCode, line.qty, line.dosage, line.days, line.timings, ctx.UserCode, today});
     }
+    unit.commit();
     return sno;
+}
+
+qint32 Save_NewProfile(PrescriptionProfile& profile) {
+    db::Transaction unit(dbConn());
+    profile.entryNo = nextProfileNo();
+    Save_Profile(profile);
+    unit.commit();
+    return profile.entryNo;
 }
 
 void Delete_Profile(qint32 entryNo) {

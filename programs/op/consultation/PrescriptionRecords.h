@@ -46,11 +46,16 @@ qint32 nextPrescriptionNo();
 // header, then its lines (Sno 1, 2, … over the lines written). Returns the lines written.
 int Save_Prescription(Prescription& prescription, qint32 entryNo);
 
-// Writes a loaded prescription back inside the caller's transaction: patient name, sex,
+// The one save of a new prescription (the window's, the tests' and the benchmarks'): in
+// a transaction of its own it takes the next number over the whole table under the
+// numbering lock and writes it. Returns the number.
+qint32 Save_NewPrescription(Prescription& prescription);
+
+// Writes a loaded prescription back in a transaction of its own: patient name, sex,
 // age and doctor, then all its lines rewritten. False when it is no longer there.
 bool Update_Prescription(const Prescription& prescription);
 
-// Removes the prescription and its lines inside the caller's transaction.
+// Removes the prescription and its lines in a transaction of its own.
 void Delete_Prescription(qint32 entryNo);
 
 // The active prescription with its lines whose generic and item still exist, in line order.
@@ -62,9 +67,13 @@ qint32 nextProfileNo();
 // True when another profile (not exceptEntry) carries the name, without regard to case.
 bool profileNameTaken(const QString& name, qint32 exceptEntry = 0);
 
-// Writes the profile's lines under its number inside the caller's transaction, the
-// lines it had before removed first (a new profile has none). Returns the lines written.
+// Writes the profile's lines under its number in a transaction of its own, the lines it
+// had before removed first. Returns the lines written.
 int Save_Profile(const PrescriptionProfile& profile);
+// The one save of a new profile: in a transaction of its own it takes the next number
+// over the whole table under the numbering lock and writes its lines. Returns the number
+// (also set in the profile).
+qint32 Save_NewProfile(PrescriptionProfile& profile);
 
 // Removes the profile's lines inside the caller's transaction.
 void Delete_Profile(qint32 entryNo);

@@ -53,8 +53,7 @@ QPlainTextEdit* historyBox(QWidget* parent, const char* name, const char* tip) {
 frmOPCasesheet::frmOPCasesheet(QWidget* parent)
     : ConsultationForm({.windowName = WindowName,
                         .caption = Caption,
-                        .numberTable = QStringLiteral("OP_Diagnosis"),
-                        .numberColumn = QStringLiteral("Entryno"),
+                        .documentTable = QStringLiteral("OP_Diagnosis"),
                         .printCode = 3,
                         .documentKind = QString(),
                         .msgPrintQuestion = QStringLiteral("Do You Want to Print"),

@@ -43,8 +43,7 @@ const QString Caption = QStringLiteral("OP Diagnosis");
 frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     : ConsultationForm({.windowName = WindowName,
                         .caption = Caption,
-                        .numberTable = QStringLiteral("OP_Diagnosis"),
-                        .numberColumn = QStringLiteral("Entryno"),
+                        .documentTable = QStringLiteral("OP_Diagnosis"),
                         .printCode = 2,
                         .documentKind = QString(),
                         .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This OP Diagnosis"),

@@ -54,9 +54,7 @@ QString listedSex(const QString& stored) {
 frmPrescription::frmPrescription(QWidget* parent)
     : DocumentForm({.windowName = WindowName,
                     .caption = Caption,
-                    .numberTable = QStringLiteral("Phma_Prescription"),
-                    .numberColumn = QStringLiteral("Entryno"),
-                    .numberFlag = WholeTable,
+                    .documentTable = QStringLiteral("Phma_Prescription"),
                     .printCode = 4,
                     .documentKind = QString(),
                     .msgPrintQuestion = QStringLiteral("Do You Want To Print"),
@@ -299,9 +297,9 @@ bool frmPrescription::fnValidation() {
     return passed;
 }
 
-masters::SaveResult frmPrescription::saveDocument(qint32 number) {
+masters::SaveResult frmPrescription::saveDocument() {
     Prescription prescription = prescriptionOnForm();
-    Save_Prescription(prescription, number);
+    const qint32 number = Save_NewPrescription(prescription);
     txtEntryno->setText(QString::number(number));
     return SaveResult::saved(number);
 }

@@ -186,9 +186,7 @@ void showDrugLines(ui::EntryGrid& grid, const std::vector<DrugLine>& lines, int 
 frmPrescriptionProfile::frmPrescriptionProfile(QWidget* parent)
     : DocumentForm({.windowName = WindowName,
                     .caption = Caption,
-                    .numberTable = QStringLiteral("Phma_PrescriptionProfile"),
-                    .numberColumn = QStringLiteral("Entryno"),
-                    .numberFlag = WholeTable,
+                    .documentTable = QStringLiteral("Phma_PrescriptionProfile"),
                     .msgPrintQuestion = QString(),
                     .msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This Prescription Profile"),
                     .textPrintFormat = false},
@@ -278,9 +276,9 @@ bool frmPrescriptionProfile::fnValidation() {
     return passed;
 }
 
-masters::SaveResult frmPrescriptionProfile::saveDocument(qint32 number) {
-    Save_Profile(profileOnForm(number));
-    return SaveResult::saved(number);
+masters::SaveResult frmPrescriptionProfile::saveDocument() {
+    PrescriptionProfile profile = profileOnForm(0);
+    return SaveResult::saved(Save_NewProfile(profile));
 }
 
 masters::SaveResult frmPrescriptionProfile::updateDocument(qint32 number) {

@@ -506,7 +506,7 @@ bool frmPayment::confirmSave() {
     return true;
 }
 
-masters::SaveResult frmPayment::saveDocument(qint32) {
+masters::SaveResult frmPayment::saveDocument() {
     SupplierPayment p = paymentOnForm();
     return unlessRefused<db::SaveRefused>([&] {
         Save_NewPayment(p);

@@ -62,7 +62,7 @@ protected:
     // The entry checks: true when the entry may be saved.
     bool fnValidation() override;
     bool confirmSave() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;

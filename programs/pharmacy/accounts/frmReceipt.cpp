@@ -462,7 +462,7 @@ PharmaReceipt frmReceipt::receiptOnForm() const {
     return r;
 }
 
-masters::SaveResult frmReceipt::saveDocument(qint32) {
+masters::SaveResult frmReceipt::saveDocument() {
     PharmaReceipt r = receiptOnForm();
     return unlessRefused<db::SaveRefused>([&] {
         const qint32 number = Save_NewReceipt(r);

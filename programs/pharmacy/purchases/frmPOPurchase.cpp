@@ -161,7 +161,7 @@ POPurchase frmPOPurchase::purchaseOnForm() const {
     return p;
 }
 
-masters::SaveResult frmPOPurchase::saveDocument(qint32) {
+masters::SaveResult frmPOPurchase::saveDocument() {
     POPurchase p = purchaseOnForm();
     return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewPOPurchase(p)); });
 }

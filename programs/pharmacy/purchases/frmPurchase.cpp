@@ -109,7 +109,7 @@ Purchase frmPurchase::purchaseOnForm() const {
     return p;
 }
 
-masters::SaveResult frmPurchase::saveDocument(qint32) {
+masters::SaveResult frmPurchase::saveDocument() {
     Purchase p = purchaseOnForm();
     return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewPurchase(p)); });
 }

@@ -488,7 +488,7 @@ bool frmPurchaseOrder::confirmSave() {
     return !adding() || askToAdd(Messages::Icon::None);
 }
 
-masters::SaveResult frmPurchaseOrder::saveDocument(qint32) {
+masters::SaveResult frmPurchaseOrder::saveDocument() {
     PurchaseOrder o = orderOnForm();
     return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewOrder(o)); });
 }

@@ -491,7 +491,7 @@ bool frmPurchaseRet::confirmSave() {
     return !adding() || askToAdd();
 }
 
-masters::SaveResult frmPurchaseRet::saveDocument(qint32) {
+masters::SaveResult frmPurchaseRet::saveDocument() {
     PurchaseReturn r = returnOnForm();
     return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewPurchaseReturn(r)); });
 }

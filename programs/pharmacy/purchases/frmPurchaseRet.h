@@ -47,7 +47,7 @@ protected:
     bool saveChecks() override;
     bool confirmSave() override;
     bool confirmDelete() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;

@@ -397,7 +397,7 @@ bool frmSalesReturn::saveChecks() {
     return true;
 }
 
-masters::SaveResult frmSalesReturn::saveDocument(qint32) {
+masters::SaveResult frmSalesReturn::saveDocument() {
     SalesReturn r = returnOnForm();
     return unlessRefused<db::SaveRefused>([&] { return SaveResult::saved(Save_NewReturn(r)); });
 }

@@ -36,7 +36,7 @@ protected:
     void firstShown() override;
     bool saveChecks() override;
     bool confirmDelete() override;
-    SaveResult saveDocument(qint32 number) override;
+    SaveResult saveDocument() override;
     SaveResult updateDocument(qint32 number) override;
     SaveResult deleteDocument(qint32 number) override;
     void clearDocument() override;

@@ -946,7 +946,7 @@ QWidget* frmSales::entryField(SaleEntry entry) const {
 
 // The bill numbers itself: Save_NewSale takes its number with the clock under the lock,
 // the one entry point of a new bill for the window, the tests and the benchmarks.
-masters::SaveResult frmSales::saveDocument(qint32) {
+masters::SaveResult frmSales::saveDocument() {
     PharmaSale sale = saleOnForm();
     return unlessRefusedSale([&] {
         const qint32 number = Save_NewSale(sale, reservationNo_);

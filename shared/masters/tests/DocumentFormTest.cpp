@@ -10,6 +10,7 @@
 #include "platform/ui/Layout.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "runtime/Rights.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
@@ -61,8 +62,7 @@ public:
         masters::DocumentConfig c;
         c.windowName = "frmVisitSlip";
         c.caption = "Visit Slip";
-        c.numberTable = "Gtr_Registration";
-        c.numberColumn = "Billno";
+        c.documentTable = "Gtr_Registration";
         c.printCode = 40;
         c.documentKind = "Visit Slip";
         c.msgUpdateQuestion = "Update   (Y/N)";
@@ -103,7 +103,11 @@ protected:
         depthAtQuestion = dbConn().transactionDepth();
         return ui::Messages::ask("Save this slip");
     }
-    SaveResult saveDocument(qint32 number) override {
+    // The hooks call what stands for the slip's records entry points: each opens its own
+    // transaction, numbers a new slip under its lock and keeps nothing unless it saved.
+    SaveResult saveDocument() override {
+        db::Transaction unit(dbConn());
+        const qint32 number = Get_MaxNo("Gtr_Registration", "Billno", 0);
         dbConn().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Doctorcode, Regnfees) "
                       "VALUES (1, 1, ?, ?, ?)",
                       {number, txtPatientcode->text().toInt(), txtFees->text()});
@@ -111,15 +115,20 @@ protected:
             throw AppError(3021, "the lines could not be written");
         if (overLimit)
             return refusedOverLimit();
+        unit.commit();
         return SaveResult::saved(number);
     }
     SaveResult updateDocument(qint32 number) override {
-        return SaveResult::savedIf(dbConn().execute("UPDATE Gtr_Registration SET Regnfees = ? WHERE Companycode = 1 "
-                                                    "AND Yearcode = 1 AND Billno = ?",
-                                                    {txtFees->text(), number})
-                                   > 0);
+        db::Transaction unit(dbConn());
+        const bool found = dbConn().execute("UPDATE Gtr_Registration SET Regnfees = ? WHERE Companycode = 1 "
+                                            "AND Yearcode = 1 AND Billno = ?",
+                                            {txtFees->text(), number})
+                           > 0;
+        unit.commit();
+        return SaveResult::savedIf(found);
     }
     SaveResult deleteDocument(qint32 number) override {
+        db::Transaction unit(dbConn());
         if (heldElsewhere)
             throw db::DbError(db::DbError::Kind::IntegrityViolation, "held by a bill");
         const bool removed =
@@ -127,6 +136,7 @@ protected:
                              {number}) > 0;
         if (overLimit)
             return refusedOverLimit();
+        unit.commit();
         return SaveResult::savedIf(removed);
     }
     // Told under the caption with the critical icon; the fee takes the entry back.

@@ -154,4 +154,48 @@ TEST_F(ChargeGatheringTest, TheDocumentsOfTheStayInTheirSections) {
     EXPECT_EQ(automatic[1].description, "Bed Charges 500/day : x 1 Days");
 }
 
+// A pharmacy bill of the stay returned before the final bill: a discounted one (100.00
+// less 10 %, net 90.00) and a rounded one (99.60 made 100.00), paid through the stay or
+// not, returned in part and in whole, each return stored as the pharmacy stores it (its
+// value at the lines' price, and what it paid back to the stay's ledger). The bill line
+// received what stays paid, which is what the stay's ledger holds of the sale and its
+// returns, and is due that with what the pharmacy bill still owes, never below it.
+TEST_F(ChargeGatheringTest, APharmacyBillReturnedBeforeTheFinalBillAgreesWithTheStaysLedger) {
+    TERVIAN_REQUIRE_ENGINE();
+    const struct {
+        const char* name;
+        const char* net;
+        const char* paid;     // on the stay's ledger at the sale
+        const char* value;    // the return's value
+        const char* refund;   // paid back to the stay's ledger
+        const char* due;
+        const char* received;
+    } cases[] = {
+        {"discounted, paid, half back", "90", "90", "50", "50", "40.00", "40.00"},
+        {"discounted, paid, all back", "90", "90", "100", "90", "0.00", "0.00"},
+        {"discounted, half paid, all back", "90", "60", "100", "60", "0.00", "0.00"},
+        {"discounted, unpaid, half back", "90", "0", "50", "0", "40.00", "0.00"},
+        {"discounted, unpaid, all back", "90", "0", "100", "0", "0.00", "0.00"},
+        {"rounded, paid, part back", "100", "100", "49.80", "49.80", "50.20", "50.20"},
+        {"rounded, paid, all back", "100", "100", "99.60", "99.60", "0.40", "0.40"},
+        {"rounded, unpaid, all back", "100", "0", "99.60", "0", "0.40", "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM Phtr_SalesReturnMaster");
+        db().exec("DELETE FROM Phtr_Sales");
+        db().exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, IPno, NetAmt, AmountReceived, "
+                  "DueReceived, Active, Billdate) VALUES (1, 2024, 7, 'IP', ?, ?, ?, 0, 1, ?)",
+                  {ipNo, c.net, c.paid, QDateTime({2024, 6, 7}, {11, 5})});
+        db().exec("INSERT INTO Phtr_SalesReturnMaster (Companycode, Yearcode, Returnno, Salescode, SalesRefYearCode, "
+                  "Returnvalue, Refundvalue) VALUES (1, 2024, 1, 7, 2024, ?, ?)",
+                  {c.value, c.refund});
+        const std::vector<FinalBillLine> lines = transactionLines(ipNo, GatheringHost::FinalBill);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].amountDue.toString(), c.due);
+        EXPECT_EQ(lines[0].amountReceived, rupees(c.paid) - rupees(c.refund)) << "what the stay's ledger holds";
+        EXPECT_EQ(lines[0].amountReceived.toString(), c.received);
+    }
+}
+
 }  // namespace

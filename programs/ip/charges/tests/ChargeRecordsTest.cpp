@@ -6,6 +6,7 @@
 #include "runtime/Numbering.h"
 #include "shared/accounts/StayAccount.h"
 #include "runtime/LoginContext.h"
+#include "runtime/ProgramShell.h"
 #include "testing/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -181,12 +182,7 @@ TEST_F(ChargeRecordsTest, ADeleteRemovesBillLinesAndVoucher) {
 TEST_F(ChargeRecordsTest, AFailureAfterTheLinesLeavesNothingBehind) {
     TERVIAN_REQUIRE_ENGINE();
     IPCharge b = bill(ipNo);
-    const QString why = refusal([&] {
-        db::Transaction unit(db());
-        const qint32 number = runtime::Get_MaxNo("IP_Charges", "Billno", 0);
-        Save_IPCharge(b, number, [] { throw std::runtime_error("the disk is full"); });
-        unit.commit();
-    });
+    const QString why = refusal([&] { Save_NewIPCharge(b, [] { throw std::runtime_error("the disk is full"); }); });
     EXPECT_EQ(why, "the disk is full");
     for (const char* table : {"IP_Charges", "IP_Chargesdtl", "Acc_Voucher", "Acc_Voucherdtl"})
         EXPECT_EQ(rows(table), 0) << table;
@@ -294,6 +290,36 @@ TEST_F(ChargeRecordsTest, AServiceIsReadFromTheProgramsMaster) {
     EXPECT_EQ(insured->maximum, rupees("600"));
     EXPECT_FALSE(Load_StayService(true, 1));
     EXPECT_FALSE(Load_StayService(false, 99));
+}
+
+// A bill shown again names its services from the master its stay is billed from, a
+// company stay's from the insurance master, whichever program shows it.
+TEST_F(ChargeRecordsTest, AShownBillNamesItsServicesFromItsStaysMaster) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc) VALUES (1, 'GOLD')");
+    db().exec("INSERT INTO Ins_Charges (Chargescode, ChargesDesc, ChargesType, Categorycode, ChargesAmount) "
+              "VALUES (1, 'GOLD DRESSING', 'Fixed', 1, 80)");
+    IPCharge b = bill(ipNo);
+    const qint32 number = Save_NewIPCharge(b);
+    const struct {
+        bool companyStay;
+        bool insuranceProgram;
+        const char* shown;
+    } cases[] = {
+        {false, false, "DRESSING"},
+        {false, true, "DRESSING"},
+        {true, false, "GOLD DRESSING"},
+        {true, true, "GOLD DRESSING"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.companyStay) + " " + std::to_string(c.insuranceProgram));
+        db().exec("UPDATE IP_Admission SET IsCompany = ? WHERE IPNo = ?", {c.companyStay ? 1 : 0, ipNo});
+        runtime::programState().InsuranceMode = c.insuranceProgram;
+        const std::optional<IPCharge> shown = Load_IPCharge(number, runtime::loginContext().YearCode);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->lines.at(0).chargesDesc, c.shown);
+    }
+    runtime::programState().InsuranceMode = false;
 }
 
 }  // namespace

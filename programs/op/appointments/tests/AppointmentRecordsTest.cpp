@@ -1,4 +1,5 @@
 #include "programs/op/appointments/AppointmentRecords.h"
+#include "platform/db/SaveOutcome.h"
 
 #include "testing/TestDatabase.h"
 
@@ -128,6 +129,19 @@ TEST_F(AppointmentRecordsTest, MissingSlotTimesAndVisitingRowsGenerateNothing) {
         EXPECT_EQ(generateSlots(db(), 7, nextMonday(), nextMonday()).outcome, GenerationResult::NoSlotTime);
     }
     EXPECT_EQ(generateSlots(db(), 8, nextMonday(), nextMonday()).outcome, GenerationResult::NoVisitingRows);
+    EXPECT_EQ(count(), 0);
+}
+
+// A visiting row whose time cannot be read refuses the run in words the user can act on,
+// and nothing is generated.
+TEST_F(AppointmentRecordsTest, AnUnreadableVisitingTimeRefusesTheRunAndGeneratesNothing) {
+    doctor("10 Mins", {{2, "10:00:00", "11:00:00"}, {2, "10h30", "12:00:00"}});
+    try {
+        generateSlots(db(), 7, nextMonday(), nextMonday());
+        ADD_FAILURE() << "generated";
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), unreadableVisitingText("10h30", "12:00:00"));
+    }
     EXPECT_EQ(count(), 0);
 }
 

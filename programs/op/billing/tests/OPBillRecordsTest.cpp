@@ -80,7 +80,7 @@ TEST_F(BillRecordsTest, TheSavedFiguresComeFromTheLinesAndAnOverpaymentIsRefused
     bill.netAmount = rupees("9999");
     bill.discountPercent = rupees("10");
     bill.amountRecvd = rupees("600");
-    EXPECT_THROW(Save_NewOPBill(bill), runtime::AppError) << "600 received on a net of 585.50";
+    EXPECT_THROW(Save_NewOPBill(bill), db::SaveRefused) << "600 received on a net of 585.50";
     EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher") + count("Acc_Voucherdtl"), 0);
 
     bill.amountRecvd = rupees("500");
@@ -219,11 +219,7 @@ TEST_F(BillRecordsTest, ChangesBesideANewBillTakeTheVouchersLast) {
         e.billDate = QDate::currentDate();
         e.patientCode = 11;
         e.recvAmount = rupees("10");
-        db::Transaction unit(runtime::dbConn());
-        const qint32 entryNo = runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable);
-        Save_OPDue(e, entryNo);
-        unit.commit();
-        return entryNo;
+        return Save_NewOPDue(e);
     };
     const struct {
         const char* name;
@@ -325,8 +321,8 @@ TEST_F(BillRecordsTest, ADueCollectedAtAnotherCounterMeanwhileStopsAChangeOrARem
                                              [](db::Database& other) { collectDueAt(other, "150.50"); });
             try {
                 c.work();
-            } catch (const runtime::AppError& e) {
-                refusal = e.description();
+            } catch (const db::SaveRefused& e) {
+                refusal = e.text();
             }
             EXPECT_EQ(desk.finish(), "") << c.name;
         }
@@ -413,8 +409,8 @@ TEST_F(BillRecordsTest, ANegativeLineOrATotalBeyondTheRangeIsRefusedWithItsOwnMe
         try {
             Save_NewOPBill(bill);
             ADD_FAILURE() << c.name << " was saved";
-        } catch (const runtime::AppError& error) {
-            EXPECT_EQ(error.description(), c.refusal) << c.name;
+        } catch (const db::SaveRefused& error) {
+            EXPECT_EQ(error.text(), c.refusal) << c.name;
         }
     }
     EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher"), 0);

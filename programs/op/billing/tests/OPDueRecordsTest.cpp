@@ -42,14 +42,8 @@ protected:
         e.recvAmount = rupees(amount);
         return e;
     }
-    // Saves as the form does: one transaction, the number taken inside it.
-    qint32 collect(OPDueEntry e) {
-        db::Transaction unit(runtime::dbConn());
-        const qint32 number = runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable);
-        Save_OPDue(e, number);
-        unit.commit();
-        return number;
-    }
+    // Saves as the form does.
+    qint32 collect(OPDueEntry e) { return Save_NewOPDue(e); }
     Money dueRecvd(int year, int billNo, int company = 1) {
         return Money::fromVariant(db().scalar(
             "SELECT DueRecvd FROM OP_Billing WHERE Yearcode = ? AND Billno = ? AND CompanyCode = ?",
@@ -97,11 +91,11 @@ TEST_F(OPDueRecordsTest, MoreThanTheDueOrNothingIsRefusedAndWritesNothing) {
     addBill(1, 7, today);
     for (const char* amount : {"400.01", "0", "-5"}) {
         SCOPED_TRACE(amount);
-        EXPECT_THROW(collect(entry(7, today, amount)), runtime::AppError);
+        EXPECT_THROW(collect(entry(7, today, amount)), db::SaveRefused);
     }
     try {
         collect(entry(7, today, "401"));
-    } catch (const runtime::AppError& e) {
+    } catch (const db::SaveRefused& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), overCollectionMessage());
     }
     EXPECT_EQ(count("OP_BillDueColl"), 0);
@@ -120,13 +114,13 @@ TEST_F(OPDueRecordsTest, TwoCountersCannotTogetherCollectMoreThanTheDue) {
 
     EXPECT_EQ(collect(entry(7, today, "250")), 1);
     std::swap(ctx.DbConn, second);  // the other counter
-    EXPECT_THROW(collect(entry(7, today, "250")), runtime::AppError);
+    EXPECT_THROW(collect(entry(7, today, "250")), db::SaveRefused);
     EXPECT_EQ(collect(entry(7, today, "150")), 2);
     std::swap(ctx.DbConn, second);
     EXPECT_EQ(dueRecvd(1, 7), rupees("400"));
     EXPECT_EQ(count("OP_BillDueColl"), 2);
     EXPECT_EQ(count("Acc_Voucher"), 2);
-    EXPECT_THROW(collect(entry(7, today, "0.01")), runtime::AppError);
+    EXPECT_THROW(collect(entry(7, today, "0.01")), db::SaveRefused);
 }
 
 TEST_F(OPDueRecordsTest, TheBillOfTheRecordedDateIsTheOneCollectedOnAndDeletionGivesItBack) {

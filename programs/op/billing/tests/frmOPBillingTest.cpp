@@ -594,11 +594,7 @@ TEST_F(frmOPBillingTest, RandomBillsStoreWhatTheWindowShows) {
             e.billDate = QDate::currentDate();
             e.patientCode = 11;
             e.recvAmount = Money::fromPaise(pick(1, int(due.paise())));
-            {
-                db::Transaction unit(runtime::dbConn());
-                Save_OPDue(e, runtime::Get_MaxNo("OP_BillDueColl", "Entryno", runtime::WholeTable));
-                unit.commit();
-            }
+            Save_NewOPDue(e);
             openFromList(saved);
             expectStoredAsShown(saved, n);
         } else if (pick(0, 1) == 0) {

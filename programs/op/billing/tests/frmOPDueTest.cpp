@@ -5,7 +5,9 @@
 
 #include "kit/textprint/TextPreview.h"
 #include "programs/op/billing/OPBillPrint.h"
+#include "programs/op/billing/OPDueRecords.h"
 #include "programs/op/billing/tests/BillingFixture.h"
+#include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -249,4 +251,34 @@ TEST_F(frmOPDueTest, TheReceiptReportRefusesAnEntryNumberOf0) {
     ASSERT_EQ(messages.texts(), QStringList{" Please select valid record"});
     EXPECT_EQ(messages.last().title, runtime::loginContext().MsgTitle);
     EXPECT_EQ(messages.last().icon, ui::Messages::Icon::None);
+}
+
+// Two counters show bill 7 owing 400; the other collects 250 first (on PostgreSQL while
+// this counter saves, holding its locks). This counter's 250 is refused in the window's
+// own words, nothing of it is kept and no program failure is logged.
+TEST_F(frmOPDueTest, ADueCollectedAtAnotherCounterMeanwhileIsToldInTheWindowsWords) {
+    TERVIAN_REQUIRE_ENGINE();
+    pickBill("7");
+    EXPECT_EQ(driver->text("txtDueAmount"), "400.00");
+    driver->type("txtAmtRec", "250");
+    const auto otherCollects = [](db::Database& other) {
+        other.exec("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) + 250 WHERE Billno = 7 AND Yearcode = 1");
+        other.exec("INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, "
+                   "PatientCode, RecvAmount, ActiveFlag, Vchno) VALUES (1, 1, 1, ?, 7, ?, 11, 250, 1, 0)",
+                   {QDate::currentDate(), QDate::currentDate()});
+    };
+    if (db().engine() == db::Engine::Postgres) {
+        tervian::testing::OtherDesk desk(database(), {"OP_BillDueColl"}, otherCollects);
+        driver->press(Qt::Key_F10);
+        EXPECT_EQ(desk.finish(), "");
+    } else {
+        otherCollects(db());
+        driver->press(Qt::Key_F10);
+    }
+    EXPECT_EQ(messages.texts(), QStringList{overCollectionMessage()});
+    EXPECT_EQ(count("ERRENTRY"), 0);
+    EXPECT_EQ(dueRecvd(1, 7), Money::fromString("250"));
+    EXPECT_EQ(count("OP_BillDueColl"), 1);
+    EXPECT_EQ(count("Acc_Voucher"), 0);
+    EXPECT_EQ(driver->text("txtAmtRec"), "250") << "the entry stays for another try";
 }

@@ -1,0 +1,211 @@
+// Each in-patient save called as a hostile caller would: from a valid call, one field the
+// database already holds is changed; the save stores the database's fact or refuses in
+// words, and the stay's books hold after every call.
+#include "programs/ip/finalbill/tests/FinalBillFixture.h"
+
+#include "programs/ip/discharge/DischargeRecords.h"
+#include "shared/billing/tests/HostileCalls.h"
+#include "testing/TestMain.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::ip;
+using ip::testing::rupees;
+using db::Money;
+
+namespace {
+
+class IpHostileCallerTest : public ip::testing::FinalBillTest {
+protected:
+    void run(const std::vector<billing::testing::HostileCall>& calls) {
+        billing::testing::runHostileCalls(calls, [this] { expectBooksHold(); });
+    }
+
+    // Every voucher balances and carries its lines' sum; each charge bill's total is its
+    // lines' and its journal's; each receipt's voucher is its amount; a final bill's
+    // figures are its lines'.
+    void expectBooksHold() {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher v WHERE v.Amount <> (SELECT SUM(d.Debit) FROM Acc_Voucherdtl "
+                        "d WHERE d.Vchno = v.VchNo AND d.Yearcode = v.Yearcode) OR (SELECT SUM(d.Debit) - SUM(d.Credit) "
+                        "FROM Acc_Voucherdtl d WHERE d.Vchno = v.VchNo AND d.Yearcode = v.Yearcode) <> 0"),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Charges h WHERE h.TotalAmt <> (SELECT SUM(l.LineAmount) FROM "
+                        "IP_Chargesdtl l WHERE l.Billno = h.Billno AND l.Yearcode = h.Yearcode) OR h.TotalAmt <> "
+                        "(SELECT v.Amount FROM Acc_Voucher v WHERE v.VchNo = h.Vchno AND v.Yearcode = h.Yearcode)"),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Receipt r WHERE r.Amount <> (SELECT v.Amount FROM Acc_Voucher v "
+                        "WHERE v.VchNo = r.Vchno AND v.Yearcode = r.Yearcode)"),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM IP_FinalBill b WHERE b.Activeflag = 1 AND (b.BillAmount <> (SELECT "
+                        "SUM(l.LineAmountDue) FROM IP_FinalBilldtl l WHERE l.Billno = b.Billno AND l.Yearcode = "
+                        "b.Yearcode) OR b.ReceivedAmt <> (SELECT SUM(l.LineAmountRec) FROM IP_FinalBilldtl l WHERE "
+                        "l.Billno = b.Billno AND l.Yearcode = b.Yearcode))"),
+                  0);
+    }
+
+    QVariant value(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values); }
+};
+
+TEST_F(IpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint16 year = runtime::loginContext().YearCode;
+    qint32 number = 0;
+    const auto charge = [&](const std::function<void(IPCharge&)>& change) {
+        IPCharge bill = serviceBill("150");
+        change(bill);
+        number = Save_NewIPCharge(bill);
+    };
+    const auto chargeRow = [&](const char* column) {
+        return value(QString("SELECT %1 FROM IP_Charges WHERE Billno = ? AND Yearcode = ?").arg(column), {number, year});
+    };
+    const auto receipt = [&](const std::function<void(IPReceipt&)>& change) {
+        IPReceipt r;
+        r.receiptDate = QDate(2024, 6, 7);
+        r.patientCode = 21;
+        r.amount = rupees("75");
+        r.ipNo = ipNo;
+        change(r);
+        number = Save_NewIPReceipt(r);
+    };
+    const auto receiptRow = [&](const char* column) {
+        return value(QString("SELECT %1 FROM IP_Receipt WHERE ReceiptNo = ? AND Yearcode = ?").arg(column),
+                     {number, year});
+    };
+    const auto stayLedgerCarries = [&](const char* table, const char* key) {
+        const qint32 vchNo =
+            value(QString("SELECT Vchno FROM %1 WHERE %2 = ? AND Yearcode = ?").arg(table, key), {number, year}).toInt();
+        EXPECT_EQ(value("SELECT COUNT(*) FROM Acc_Voucherdtl WHERE Vchno = ? AND Yearcode = ? AND Ledgercode = ?",
+                        {vchNo, year, ledger})
+                      .toInt(),
+                  1);
+    };
+    run({
+        {.entryPoint = "Save_NewIPCharge", .field = "patientCode",
+         .call = [&] { charge([](IPCharge& b) { b.patientCode = 22; }); },
+         .stored = [&] { EXPECT_EQ(chargeRow("Patientcode").toInt(), 21); }},
+        {.entryPoint = "Save_NewIPCharge", .field = "ledgerCode",
+         .call = [&] { charge([](IPCharge& b) { b.ledgerCode = 9999; }); },
+         .stored = [&] { stayLedgerCarries("IP_Charges", "Billno"); }},
+        {.entryPoint = "Save_NewIPCharge", .field = "billNo and yearCode",
+         .call = [&] { charge([](IPCharge& b) { b.billNo = 90; b.yearCode = 7; }); },
+         .stored = [&] { EXPECT_LT(number, 90); EXPECT_EQ(chargeRow("TotalAmt").toString().isEmpty(), false); }},
+        {.entryPoint = "Save_NewIPCharge", .field = "totalAmt and vchNo",
+         .call = [&] { charge([](IPCharge& b) { b.totalAmt = rupees("1"); b.vchNo = 77; }); },
+         .stored = [&] { EXPECT_EQ(Money::fromVariant(chargeRow("TotalAmt")), rupees("150")); }},
+        {.entryPoint = "Save_NewIPReceipt", .field = "patientCode",
+         .call = [&] { receipt([](IPReceipt& r) { r.patientCode = 23; }); },
+         .stored = [&] { EXPECT_EQ(receiptRow("Patientcode").toInt(), 21); }},
+        {.entryPoint = "Save_NewIPReceipt", .field = "ledgerCode",
+         .call = [&] { receipt([](IPReceipt& r) { r.ledgerCode = 9999; }); },
+         .stored = [&] { stayLedgerCarries("IP_Receipt", "ReceiptNo"); }},
+        {.entryPoint = "Save_NewIPReceipt", .field = "receiptNo, yearCode and vchNo",
+         .call = [&] { receipt([](IPReceipt& r) { r.receiptNo = 90; r.yearCode = 7; r.vchNo = 77; }); },
+         .stored = [&] { EXPECT_LT(number, 90); EXPECT_EQ(Money::fromVariant(receiptRow("Amount")), rupees("75")); }},
+        {.entryPoint = "StayRecords::admit", .field = "patientName",
+         .call = [&] {
+             AdmissionEntry e;
+             e.patientCode = 22;
+             e.patientName = "SOMEONE ELSE";
+             e.doctorCode = 4;
+             e.bedCode = 2;
+             e.admittedAt = QDateTime({2024, 6, 6}, {9, 0});
+             StayRecords::admit(e);
+         },
+         .stored = [&] {
+             EXPECT_EQ(value("SELECT l.Ledgername FROM Acc_Ledger l INNER JOIN IP_Admission a ON a.Ledgercode = "
+                             "l.Ledgercode WHERE a.PatientCode = 22")
+                           .toString()
+                           .section('-', 0, 0),
+                       "RAVI");
+         }},
+    });
+
+    // The final bill: each case saved and removed again, so the next one bills the stay.
+    const auto finalBill = [&](const std::function<void(FinalBill&)>& change) {
+        FinalBill bill = gatheredBill();
+        change(bill);
+        number = Save_NewFinalBill(bill);
+    };
+    const auto removeFinalBill = [&] { Delete_FinalBill(number, ipNo); };
+    const auto finalRow = [&](const char* column) {
+        return value(QString("SELECT %1 FROM IP_FinalBill WHERE Billno = ? AND IPno = ? AND Activeflag = 1").arg(column),
+                     {number, ipNo});
+    };
+    const Money billed = [&] {
+        FinalBill bill = gatheredBill();
+        Money sum;
+        for (const FinalBillLine& line : bill.lines)
+            sum += line.amountDue;
+        return sum;
+    }();
+    run({
+        {.entryPoint = "Save_NewFinalBill", .field = "patientCode",
+         .call = [&] { finalBill([](FinalBill& b) { b.patientCode = 22; }); },
+         .stored = [&] { EXPECT_EQ(finalRow("Patientcode").toInt(), 21); removeFinalBill(); }},
+        {.entryPoint = "Save_NewFinalBill", .field = "bedCode",
+         .call = [&] { finalBill([](FinalBill& b) { b.bedCode = 2; }); },
+         .stored = [&] { EXPECT_EQ(finalRow("Bedcode").toInt(), 3); removeFinalBill(); }},
+        {.entryPoint = "Save_NewFinalBill", .field = "admittedAt",
+         .call = [&] { finalBill([](FinalBill& b) { b.admittedAt = QDateTime({2020, 1, 1}, {0, 0}); }); },
+         .stored = [&] {
+             EXPECT_EQ(finalRow("DOA").toDateTime(), QDateTime({2024, 6, 5}, {10, 30}));
+             removeFinalBill();
+         }},
+        {.entryPoint = "Save_NewFinalBill", .field = "billAmount, receivedAmt and ledgerCode",
+         .call = [&] {
+             finalBill([](FinalBill& b) {
+                 b.billAmount = rupees("1");
+                 b.receivedAmt = rupees("9000");
+                 b.ledgerCode = 9999;
+             });
+         },
+         .stored = [&] { EXPECT_EQ(Money::fromVariant(finalRow("BillAmount")), billed); }},
+    });
+
+    // The bill kept: its collection and a due entry taken on what stays due.
+    FinalBillCollection c;
+    c.billNo = number;
+    c.ipNo = ipNo;
+    c.amountReceived = rupees("800");
+    run({
+        {.entryPoint = "Save_Collection", .field = "figures and vchNo",
+         .call = [&] {
+             c.figures.due = Money();
+             c.figures.net = rupees("1");
+             c.vchNo = 77;
+             Save_Collection(c);
+         },
+         .stored = [&] {
+             EXPECT_EQ(Money::fromVariant(finalRow("DueAmount")),
+                       Money::fromVariant(finalRow("BillAmount")) - Money::fromVariant(finalRow("ReceivedAmt")) -
+                           rupees("800"));
+         }},
+        {.entryPoint = "Save_DueEntry", .field = "entryNo, yearCode, billDate and vchNo",
+         .call = [&] {
+             DueEntry e;
+             e.billNo = number;
+             e.ipNo = ipNo;
+             e.amount = rupees("100");
+             e.entryNo = 90;
+             e.yearCode = 7;
+             e.billDate = QDate(2020, 1, 1);
+             e.vchNo = 77;
+             number = Save_DueEntry(e);
+         },
+         .stored = [&] {
+             EXPECT_EQ(number, 1);
+             EXPECT_EQ(value("SELECT Yearcode FROM IP_FinalBillDueColl WHERE Entryno = 1").toInt(), year);
+             EXPECT_NE(value("SELECT Billdate FROM IP_FinalBillDueColl WHERE Entryno = 1").toDate(), QDate(2020, 1, 1));
+         }},
+        {.entryPoint = "DischargeRecords::discharge", .field = "patientCode",
+         .call = [&] { DischargeRecords::discharge(ipNo, 22, QDateTime({2024, 6, 9}, {9, 0})); },
+         .stored = [&] { ADD_FAILURE() << "another patient's stay was discharged"; }},
+    });
+    EXPECT_EQ(value("SELECT AdmissionStatus FROM IP_Admission WHERE IPNo = ?", {ipNo}).toInt(), 1);
+    EXPECT_EQ(value("SELECT OccupiedStatus FROM IP_BedSetup WHERE Bedcode = 2").toInt(), 1)
+        << "the bed of patient 22 stays taken";
+}
+
+}  // namespace

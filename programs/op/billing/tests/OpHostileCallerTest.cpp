@@ -1,0 +1,147 @@
+// Each out-patient save called as a hostile caller would: from a valid call, one field
+// the database already holds is changed; the save stores the database's fact or refuses
+// in words, and the bills' books hold after every call.
+#include "programs/op/billing/OPBillRecords.h"
+#include "programs/op/billing/OPDueRecords.h"
+#include "programs/op/billing/tests/BillingFixture.h"
+#include "shared/billing/tests/HostileCalls.h"
+#include "testing/TestMain.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace tervian;
+using namespace tervian::op;
+using db::Money;
+
+namespace {
+
+Money rupees(const char* text) { return Money::fromString(text); }
+
+class OpHostileCallerTest : public op::testing::BillingTest {
+protected:
+    void run(const std::vector<billing::testing::HostileCall>& calls) {
+        billing::testing::runHostileCalls(calls, [this] { expectBooksHold(); });
+    }
+
+    // Every voucher balances; each bill's net is its total less its discount, its total
+    // its lines', its voucher what was received with the discount, and what was
+    // collected on it stays within its net; each due entry's voucher is its amount.
+    void expectBooksHold() {
+        const auto none = [&](const char* sql) { EXPECT_EQ(db().scalar(sql).toInt(), 0) << sql; };
+        none("SELECT COUNT(*) FROM Acc_Voucher v WHERE (SELECT SUM(d.Debit) - SUM(d.Credit) FROM Acc_Voucherdtl d "
+             "WHERE d.Vchno = v.VchNo AND d.Yearcode = v.Yearcode) <> 0");
+        none("SELECT COUNT(*) FROM OP_Billing b WHERE b.NetAmount <> b.TotalAmt - b.DiscountAmount OR b.TotalAmt <> "
+             "(SELECT SUM(l.LineAmount) FROM OP_Billingdtl l WHERE l.Billno = b.Billno AND l.Yearcode = b.Yearcode) "
+             "OR b.AmountRecvd + COALESCE(b.DueRecvd, 0) > b.NetAmount OR (b.Vchno > 0 AND (SELECT v.Amount FROM "
+             "Acc_Voucher v WHERE v.VchNo = b.Vchno AND v.Yearcode = b.Yearcode) <> b.AmountRecvd + b.DiscountAmount)");
+        none("SELECT COUNT(*) FROM OP_BillDueColl d WHERE d.RecvAmount <> (SELECT v.Amount FROM Acc_Voucher v WHERE "
+             "v.VchNo = d.Vchno AND v.Yearcode = d.Yearcode)");
+    }
+
+    // A bill of two consultations (600), 10 % off (60), 500 received, in cash.
+    OPBill validBill() {
+        OPBill bill;
+        bill.patientCode = 11;
+        bill.doctorCode = 3;
+        OPBillLine line;
+        line.chargesCode = 1;
+        line.chargesType = "FIXED";
+        line.chargesAmt = rupees("300");
+        line.noOfTimes = rupees("2");
+        line.lineAmount = rupees("600");
+        bill.lines = {line};
+        bill.discountPercent = rupees("10");
+        bill.amountRecvd = rupees("500");
+        return bill;
+    }
+    QVariant billValue(const char* column, qint32 billNo) {
+        return db().scalar(QString("SELECT %1 FROM OP_Billing WHERE Billno = ? AND Yearcode = 1").arg(column), {billNo});
+    }
+    // The ledgers the voucher debits.
+    QList<int> debited(qint32 vchNo) {
+        QList<int> ledgers;
+        QSqlQuery q = db().exec("SELECT Ledgercode FROM Acc_Voucherdtl WHERE Vchno = ? AND Yearcode = 1 AND Debit > 0 "
+                                "ORDER BY Sno",
+                                {vchNo});
+        while (q.next())
+            ledgers << q.value(0).toInt();
+        return ledgers;
+    }
+};
+
+TEST_F(OpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
+    TERVIAN_REQUIRE_ENGINE();
+    qint32 number = 0;
+    const auto bill = [&](const std::function<void(OPBill&)>& change) {
+        OPBill b = validBill();
+        change(b);
+        number = Save_NewOPBill(b);
+    };
+    const auto figuresStored = [&] {
+        EXPECT_EQ(Money::fromVariant(billValue("TotalAmt", number)), rupees("600"));
+        EXPECT_EQ(Money::fromVariant(billValue("DiscountAmount", number)), rupees("60"));
+        EXPECT_EQ(Money::fromVariant(billValue("NetAmount", number)), rupees("540"));
+    };
+    const QDate today = QDate::currentDate();
+    const auto collect = [&](const std::function<void(OPDueEntry&)>& change) {
+        OPDueEntry e;
+        e.billNo = 1;
+        e.billDate = today;
+        e.patientCode = 11;
+        e.recvAmount = rupees("10");
+        change(e);
+        number = Save_NewOPDue(e);
+    };
+    const auto entryValue = [&](const char* column) {
+        return db().scalar(QString("SELECT %1 FROM OP_BillDueColl WHERE Entryno = ?").arg(column), {number});
+    };
+    run({
+        {.entryPoint = "Save_NewOPBill", .field = "totalAmt, netAmount and discountAmount",
+         .call = [&] {
+             bill([](OPBill& b) {
+                 b.totalAmt = rupees("1");
+                 b.netAmount = rupees("5000");
+                 b.discountAmount = rupees("599");
+             });
+         },
+         .stored = figuresStored},
+        {.entryPoint = "Save_NewOPBill", .field = "dueRecvd",
+         .call = [&] { bill([](OPBill& b) { b.dueRecvd = rupees("40"); }); },
+         .stored = [&] { EXPECT_EQ(Money::fromVariant(billValue("DueRecvd", number)), Money()); }},
+        {.entryPoint = "Save_NewOPBill", .field = "billNo and vchNo",
+         .call = [&] { bill([](OPBill& b) { b.billNo = 90; b.vchNo = 77; }); },
+         .stored = [&] { EXPECT_LT(number, 90); EXPECT_NE(billValue("Vchno", number).toInt(), 77); }},
+        {.entryPoint = "Save_NewOPBill", .field = "receiptLedger of a cash bill",
+         .call = [&] { bill([](OPBill& b) { b.receiptLedger = 9999; }); },
+         .stored = [&] {
+             EXPECT_EQ(debited(billValue("Vchno", number).toInt()), (QList<int>{runtime::Ledger::Cash, 11}));
+         }},
+        {.entryPoint = "Save_NewOPDue", .field = "entryNo, yearCode, entryDate and vchNo",
+         .call = [&] {
+             collect([](OPDueEntry& e) {
+                 e.entryNo = 90;
+                 e.yearCode = 7;
+                 e.entryDate = QDate(2020, 1, 1);
+                 e.vchNo = 77;
+             });
+         },
+         .stored = [&] {
+             EXPECT_LT(number, 90);
+             EXPECT_EQ(entryValue("Yearcode").toInt(), 1);
+             EXPECT_EQ(entryValue("Entrydate").toDate(), today);
+         }},
+        {.entryPoint = "Save_NewOPDue", .field = "receiptLedger of a cash collection",
+         .call = [&] { collect([](OPDueEntry& e) { e.receiptLedger = 9999; }); },
+         .stored = [&] { EXPECT_EQ(debited(entryValue("Vchno").toInt()), QList<int>{runtime::Ledger::Cash}); }},
+        {.entryPoint = "Save_NewOPDue", .field = "billDate",
+         .call = [&] { collect([&](OPDueEntry& e) { e.billDate = today.addDays(-3); }); },
+         .stored = [&] { ADD_FAILURE() << "collected on a bill of another date"; }},
+        {.entryPoint = "Save_NewOPDue", .field = "patientCode",
+         .call = [&] { collect([](OPDueEntry& e) { e.patientCode = 12; }); },
+         .stored = [&] { ADD_FAILURE() << "collected on another patient's bill"; }},
+    });
+    EXPECT_EQ(Money::fromVariant(billValue("DueRecvd", 1)), rupees("20")) << "the two collections alone";
+}
+
+}  // namespace
