@@ -175,4 +175,18 @@ bool LookupField::claimKey(QKeyEvent& event) {
     }
 }
 
+namespace {
+
+QString& typedLookup() {
+    static QString typed;
+    return typed;
+}
+
+}  // namespace
+
+QString typedLookupText() { return typedLookup(); }
+
+TypedLookupScope::TypedLookupScope(const QString& typed) : outer_(typedLookup()) { typedLookup() = typed; }
+TypedLookupScope::~TypedLookupScope() { typedLookup() = outer_; }
+
 }  // namespace tervian::ui

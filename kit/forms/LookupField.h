@@ -111,4 +111,19 @@ private:
 // right 1 ("Access Deneid" when refused); false when it was not opened.
 bool openMasterForm(const QString& masterForm);
 
+// The text typed into a grid's cell before its look-up opened, while that look-up runs
+// (empty otherwise): a search the form opens without a text of its own starts from it,
+// so the list opens on what was typed. A scope sets it for one look-up.
+QString typedLookupText();
+class TypedLookupScope {
+public:
+    explicit TypedLookupScope(const QString& typed);
+    ~TypedLookupScope();
+    TypedLookupScope(const TypedLookupScope&) = delete;
+    TypedLookupScope& operator=(const TypedLookupScope&) = delete;
+
+private:
+    QString outer_;
+};
+
 }  // namespace tervian::ui

@@ -93,6 +93,26 @@ protected:
     std::unique_ptr<FormDriver> driver;
 };
 
+// A service typed in its cell and Enter: the list opens on what was typed (here the
+// second of the stay's services), and Enter there takes it.
+TEST_F(frmIPChargesEntryTest, TheServiceListOpensOnWhatWasTypedInTheCell) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("21");
+    QString opened;
+    modals.setHandler([&](QDialog& window) {
+        FormDriver dialog(window);
+        opened = dialog.text("txtSearch");
+        dialog.press(Qt::Key_Return);  // from the box to the list
+        dialog.press(Qt::Key_Return);  // the entry it opened on
+        return window.result();
+    });
+    typeInCell(0, ChargeColumn::Service, "OXY");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(opened, "OXY");
+    EXPECT_EQ(grid().text(0, ChargeColumn::Service), "OXYGEN");
+    EXPECT_EQ(grid().currentColumn(), ChargeColumn::Nos) << "on to its hours";
+}
+
 TEST_F(frmIPChargesEntryTest, LinesArePricedByTheirTypeAndTheBillSavesWithItsJournal) {
     TERVIAN_REQUIRE_ENGINE();
     form->show();

@@ -199,6 +199,37 @@ TEST_F(frmOPBillingTest, ServiceLinesFollowTheirChargeType) {
 
 // Each payment mode saves the bill, its lines and a balanced receipt voucher: cash and
 // credit to the cash ledger, card and cheque to the bank ledger.
+// A service typed in its cell and Enter: the list opens on what was typed, and Enter
+// there takes it; a cell entered without typing still lists every service.
+TEST_F(frmOPBillingTest, TheServiceListOpensOnWhatWasTypedInTheCell) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    QString opened;
+    QStringList listed;
+    modals.setHandler([&](QDialog& window) {
+        FormDriver dialog(window);
+        opened = dialog.text("txtSearch");
+        listed.clear();
+        auto& list = dialog.find<QTreeWidget>("lstSearch");
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            listed << list.topLevelItem(i)->text(1);
+        dialog.press(Qt::Key_Return);  // from the box to the list
+        dialog.press(Qt::Key_Return);  // the entry it opened on
+        return window.result();
+    });
+    typeInCell(0, BillColumn::Service, "ECG");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(opened, "ECG");
+    EXPECT_EQ(grid().text(0, BillColumn::Service), "ECG");
+    EXPECT_EQ(grid().text(0, BillColumn::Code), "3");
+
+    grid().moveTo(1, BillColumn::Service);
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(opened, "");
+    EXPECT_EQ(listed, (QStringList{"CONSULTATION", "ECG", "NEBULISATION", "X RAY"}));
+    EXPECT_EQ(grid().text(1, BillColumn::Service), "CONSULTATION");
+}
+
 TEST_F(frmOPBillingTest, ABillSavesWithItsVoucherInEveryPaymentMode) {
     TERVIAN_REQUIRE_ENGINE();
     db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'State Bank', 2)");
