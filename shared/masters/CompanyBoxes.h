@@ -67,4 +67,25 @@ struct CompanyBoxes {
     }
 };
 
+// How a company window opens on its table's firm (row 1).
+enum class FirmOpening {
+    Own,       // row 1 was saved with a name (or no other table holds the firm): the window loads it
+    ToChange,  // the boxes show the firm the other tables hold; the save changes row 1
+    ToAdd,     // the same, the code box empty: there is no row 1 and the save adds it
+};
+// Until the table's row 1 was saved with a name, shows in the boxes the firm the other
+// company tables hold (firmHeldElsewhere), so that the name and address are typed once.
+inline FirmOpening showFirmHeldElsewhere(const CompanyBoxes& boxes, const QString& table, bool fromStart) {
+    if (firmSaved(table))
+        return FirmOpening::Own;
+    const std::optional<CompanyEntry> firm = firmHeldElsewhere(table);
+    if (!firm)
+        return FirmOpening::Own;
+    boxes.show(*firm, fromStart);
+    if (readCompany(table, 1))
+        return FirmOpening::ToChange;
+    boxes.code->clear();
+    return FirmOpening::ToAdd;
+}
+
 }  // namespace tervian::masters

@@ -230,7 +230,19 @@ void frmAdmCompany::Form_Load() {
         mode_ = DocumentMode::Add;
         fnLoad(QString());
         currentCode_ = 1;
-        fnDisplayDetails();
+        switch (showFirmHeldElsewhere(boxes(), QStringLiteral("Gen_Company"), true)) {
+        case FirmOpening::Own:
+            fnDisplayDetails();
+            break;
+        case FirmOpening::ToChange:
+            mode_ = DocumentMode::Change;
+            btnSave->setText(QStringLiteral("&Update"));
+            txtname->setFocus();
+            break;
+        case FirmOpening::ToAdd:
+            txtname->setFocus();
+            break;
+        }
         runtime::Record_Action(FormName, runtime::RightAccess);
     });
 }

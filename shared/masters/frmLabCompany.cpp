@@ -193,7 +193,17 @@ void frmLabCompany::Form_Load() {
         mode_ = DocumentMode::Add;
         fnLoad(QString());
         currentCode_ = 1;
-        fnDisplayDetails();
+        switch (showFirmHeldElsewhere(boxes(), edition_.table, false)) {
+        case FirmOpening::Own:
+            fnDisplayDetails();
+            break;
+        case FirmOpening::ToChange:
+            mode_ = DocumentMode::Change;
+            btnSave->setText(QStringLiteral("&Update"));
+            break;
+        case FirmOpening::ToAdd:
+            break;
+        }
         Record_Action(edition_.windowName, RightAccess, QString());
     });
 }
