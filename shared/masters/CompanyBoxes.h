@@ -4,6 +4,7 @@
 #include "shared/masters/SaveResult.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QList>
 
 namespace tervian::masters {
@@ -67,25 +68,26 @@ struct CompanyBoxes {
     }
 };
 
-// How a company window opens on its table's firm (row 1).
-enum class FirmOpening {
-    Own,       // row 1 was saved with a name (or no other table holds the firm): the window loads it
-    ToChange,  // the boxes show the firm the other tables hold; the save changes row 1
-    ToAdd,     // the same, the code box empty: there is no row 1 and the save adds it
-};
-// Until the table's row 1 was saved with a name, shows in the boxes the firm the other
-// company tables hold (firmHeldElsewhere), so that the name and address are typed once.
-inline FirmOpening showFirmHeldElsewhere(const CompanyBoxes& boxes, const QString& table, bool fromStart) {
+// Until the table's row 1 was saved with a name, a company window opens on the firm the
+// other company tables hold (firmHeldElsewhere), so that the name and address are typed
+// once: shown in the boxes, to be changed into row 1 when the row is there (the save
+// button then reads "&Update") or added as it when it is not (the code box empty).
+// Answers the mode the window edits it in; nothing, with the boxes untouched, when the
+// window loads its own row 1 as ever.
+inline std::optional<DocumentMode> openOnFirmHeldElsewhere(const CompanyBoxes& boxes, const QString& table,
+                                                           QPushButton& save, bool fromStart) {
     if (firmSaved(table))
-        return FirmOpening::Own;
+        return std::nullopt;
     const std::optional<CompanyEntry> firm = firmHeldElsewhere(table);
     if (!firm)
-        return FirmOpening::Own;
+        return std::nullopt;
     boxes.show(*firm, fromStart);
-    if (readCompany(table, 1))
-        return FirmOpening::ToChange;
+    if (readCompany(table, 1)) {
+        save.setText(QStringLiteral("&Update"));
+        return DocumentMode::Change;
+    }
     boxes.code->clear();
-    return FirmOpening::ToAdd;
+    return DocumentMode::Add;
 }
 
 }  // namespace tervian::masters

@@ -230,18 +230,11 @@ void frmAdmCompany::Form_Load() {
         mode_ = DocumentMode::Add;
         fnLoad(QString());
         currentCode_ = 1;
-        switch (showFirmHeldElsewhere(boxes(), QStringLiteral("Gen_Company"), true)) {
-        case FirmOpening::Own:
+        if (const auto mode = openOnFirmHeldElsewhere(boxes(), QStringLiteral("Gen_Company"), *btnSave, true)) {
+            mode_ = *mode;
+            txtname->setFocus();
+        } else {
             fnDisplayDetails();
-            break;
-        case FirmOpening::ToChange:
-            mode_ = DocumentMode::Change;
-            btnSave->setText(QStringLiteral("&Update"));
-            txtname->setFocus();
-            break;
-        case FirmOpening::ToAdd:
-            txtname->setFocus();
-            break;
         }
         runtime::Record_Action(FormName, runtime::RightAccess);
     });

@@ -193,17 +193,10 @@ void frmLabCompany::Form_Load() {
         mode_ = DocumentMode::Add;
         fnLoad(QString());
         currentCode_ = 1;
-        switch (showFirmHeldElsewhere(boxes(), edition_.table, false)) {
-        case FirmOpening::Own:
+        if (const std::optional<DocumentMode> mode = openOnFirmHeldElsewhere(boxes(), edition_.table, *btnSave, false))
+            mode_ = *mode;
+        else
             fnDisplayDetails();
-            break;
-        case FirmOpening::ToChange:
-            mode_ = DocumentMode::Change;
-            btnSave->setText(QStringLiteral("&Update"));
-            break;
-        case FirmOpening::ToAdd:
-            break;
-        }
         Record_Action(edition_.windowName, RightAccess, QString());
     });
 }

@@ -8,6 +8,7 @@
 #include "runtime/ProgramShell.h"
 #include "shared/accounts/StayAccount.h"
 #include "testing/FormDriver.h"
+#include "testing/OneColumnSearch.h"
 #include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
@@ -98,17 +99,12 @@ protected:
 TEST_F(frmIPChargesEntryTest, TheServiceListOpensOnWhatWasTypedInTheCell) {
     TERVIAN_REQUIRE_ENGINE();
     choosePatient("21");
-    QString opened;
-    modals.setHandler([&](QDialog& window) {
-        FormDriver dialog(window);
-        opened = dialog.text("txtSearch");
-        dialog.press(Qt::Key_Return);  // from the box to the list
-        dialog.press(Qt::Key_Return);  // the entry it opened on
-        return window.result();
-    });
+    tervian::testing::SearchAsOpened seen;
+    modals.setHandler(tervian::testing::takingWhatTheSearchOpensOn(seen));
     typeInCell(0, ChargeColumn::Service, "OXY");
     driver->press(Qt::Key_Return);
-    EXPECT_EQ(opened, "OXY");
+    EXPECT_EQ(seen.typed, "OXY");
+    EXPECT_EQ(seen.listed, QStringList{"OXYGEN"});
     EXPECT_EQ(grid().text(0, ChargeColumn::Service), "OXYGEN");
     EXPECT_EQ(grid().currentColumn(), ChargeColumn::Nos) << "on to its hours";
 }

@@ -6,6 +6,7 @@
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "runtime/Numbering.h"
 #include "shared/billing/BillAmounts.h"
+#include "testing/OneColumnSearch.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -204,29 +205,18 @@ TEST_F(frmOPBillingTest, ServiceLinesFollowTheirChargeType) {
 TEST_F(frmOPBillingTest, TheServiceListOpensOnWhatWasTypedInTheCell) {
     TERVIAN_REQUIRE_ENGINE();
     choosePatient("11");
-    QString opened;
-    QStringList listed;
-    modals.setHandler([&](QDialog& window) {
-        FormDriver dialog(window);
-        opened = dialog.text("txtSearch");
-        listed.clear();
-        auto& list = dialog.find<QTreeWidget>("lstSearch");
-        for (int i = 0; i < list.topLevelItemCount(); ++i)
-            listed << list.topLevelItem(i)->text(1);
-        dialog.press(Qt::Key_Return);  // from the box to the list
-        dialog.press(Qt::Key_Return);  // the entry it opened on
-        return window.result();
-    });
+    tervian::testing::SearchAsOpened seen;
+    modals.setHandler(tervian::testing::takingWhatTheSearchOpensOn(seen));
     typeInCell(0, BillColumn::Service, "ECG");
     driver->press(Qt::Key_Return);
-    EXPECT_EQ(opened, "ECG");
+    EXPECT_EQ(seen.typed, "ECG");
     EXPECT_EQ(grid().text(0, BillColumn::Service), "ECG");
     EXPECT_EQ(grid().text(0, BillColumn::Code), "3");
 
     grid().moveTo(1, BillColumn::Service);
     driver->press(Qt::Key_Return);
-    EXPECT_EQ(opened, "");
-    EXPECT_EQ(listed, (QStringList{"CONSULTATION", "ECG", "NEBULISATION", "X RAY"}));
+    EXPECT_EQ(seen.typed, "");
+    EXPECT_EQ(seen.listed, (QStringList{"CONSULTATION", "ECG", "NEBULISATION", "X RAY"}));
     EXPECT_EQ(grid().text(1, BillColumn::Service), "CONSULTATION");
 }
 
