@@ -72,7 +72,9 @@ public:
         NotFound,   // the picked code has no row ("Invalid code" shown)
         Picked,     // the row was read and shown
     };
-    // Runs the declared search with the name box's text and shows the pick.
+    // The name box's text as typed: empty while the box shows the name of the code held.
+    QString typedText() const;
+    // Runs the declared search from the typed text and shows the pick.
     Outcome runSearch();
     // Reads the code's row and shows it; false when there is none.
     bool showCode(const QVariant& code);
@@ -103,6 +105,7 @@ private:
     QPushButton* search_ = nullptr;
     QPushButton* add_ = nullptr;
     QVariantList row_;
+    QString shownName_;  // the name setValue showed for the code held
     std::function<void()> searchAction_;
     std::function<void()> addAction_;
 };

@@ -538,7 +538,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.builtin = [] { return registration::crpOPPatientDetail(); };
         run.procedure = "SP_RptOP_PatientDetail";
         run.parameters = {param("@companycode", 1), param("@Patientcode", 1), param("@FatherOccupation", {})};
-        documents.push_back({"FrmRegistration", 1, run, {}, {"Patient Registration", dateText}});
+        documents.push_back({"FrmRegistration", 1, run, {}, {"Patient Registration", dateText, "Father/Spouse Occupation"}});
     }
     documents.push_back({"frmOPBilling", 5, {}, text(QString::number(opBillNo), "OP Billing"),
                          {"OP BILL", "Bill No : " + QString::number(opBillNo), dateText, "CONSULTATION", "100.00"}});
@@ -548,7 +548,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.procedure = "SP_RptIP_Admission";
         run.parameters = {param("@Companycode", 1), param("@IPNo", ipNo),
                           param("@FatherOccupation", ip::fatherOccupationOf(1))};
-        documents.push_back({"FrmIPAdmission", 7, run, {}, {"IP Admission", ipNo, dateText + " 09:30"}});
+        documents.push_back({"FrmIPAdmission", 7, run, {}, {"IP Admission", ipNo, dateText + " 09:30", "Father/Spouse Occupation"}});
     }
     {
         runtime::ReportRun run;
