@@ -375,11 +375,14 @@ bool EntryGrid::claimKey(QKeyEvent& event) {
     case Qt::Key_Enter:
     case Qt::Key_Tab: {
         // The open editor hands its value to the cell before any rule reads it.
+        const bool typed = editing();
         commitEditor();
         if (key != Qt::Key_Tab) {
             if (const auto rule = enterRules_.constFind(column); rule != enterRules_.cend() && row >= 0 && (*rule)(row))
                 return true;
             if (const auto lookup = lookups_.constFind(column); lookup != lookups_.cend() && row >= 0) {
+                // What was just typed in the cell is what the look-up's list starts from.
+                const TypedLookupScope scope(typed ? text(row, column) : QString());
                 (*lookup)(row);
                 return true;
             }
@@ -389,6 +392,10 @@ bool EntryGrid::claimKey(QKeyEvent& event) {
     }
     case Qt::Key_F2:
         if (const auto lookup = lookups_.constFind(column); lookup != lookups_.cend() && row >= 0) {
+            const bool typed = editing();
+            if (typed)
+                commitEditor();
+            const TypedLookupScope scope(typed ? text(row, column) : QString());
             (*lookup)(row);
             return true;
         }

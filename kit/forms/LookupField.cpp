@@ -90,10 +90,12 @@ void LookupField::setValue(const QVariant& code, const QString& name) {
     name_->setProperty("tag", runtime::textOf(code));
     name_->setText(name);
     name_->setCursorPosition(0);
+    shownName_ = name;
 }
 
 void LookupField::clear() {
     name_->clear();
+    shownName_.clear();
     name_->setProperty("tag", QString());
     if (code_)
         code_->clear();
@@ -111,10 +113,14 @@ bool LookupField::showCode(const QVariant& code) {
     return true;
 }
 
+// The name shown for the held code (a default, "Not Required") was not typed: a search
+// starting from it would narrow the list to itself.
+QString LookupField::typedText() const { return name_->text() == shownName_ ? QString() : name_->text(); }
+
 LookupField::Outcome LookupField::runSearch() {
     if (!spec_.search)
         return Outcome::Cancelled;
-    const std::optional<QString> pick = spec_.search(spec_, name_->text());
+    const std::optional<QString> pick = spec_.search(spec_, typedText());
     if (!pick)
         return Outcome::Cancelled;
     if (*pick == QLatin1String("0"))
@@ -174,5 +180,19 @@ bool LookupField::claimKey(QKeyEvent& event) {
         return false;
     }
 }
+
+namespace {
+
+QString& typedLookup() {
+    static QString typed;
+    return typed;
+}
+
+}  // namespace
+
+QString typedLookupText() { return typedLookup(); }
+
+TypedLookupScope::TypedLookupScope(const QString& typed) : outer_(typedLookup()) { typedLookup() = typed; }
+TypedLookupScope::~TypedLookupScope() { typedLookup() = outer_; }
 
 }  // namespace tervian::ui

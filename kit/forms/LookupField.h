@@ -72,7 +72,9 @@ public:
         NotFound,   // the picked code has no row ("Invalid code" shown)
         Picked,     // the row was read and shown
     };
-    // Runs the declared search with the name box's text and shows the pick.
+    // The name box's text as typed: empty while the box shows the name of the code held.
+    QString typedText() const;
+    // Runs the declared search from the typed text and shows the pick.
     Outcome runSearch();
     // Reads the code's row and shows it; false when there is none.
     bool showCode(const QVariant& code);
@@ -103,6 +105,7 @@ private:
     QPushButton* search_ = nullptr;
     QPushButton* add_ = nullptr;
     QVariantList row_;
+    QString shownName_;  // the name setValue showed for the code held
     std::function<void()> searchAction_;
     std::function<void()> addAction_;
 };
@@ -110,5 +113,20 @@ private:
 // The quick-add of any field: opens the registered master modally after asking its
 // right 1 ("Access Deneid" when refused); false when it was not opened.
 bool openMasterForm(const QString& masterForm);
+
+// The text typed into a grid's cell before its look-up opened, while that look-up runs
+// (empty otherwise): a search the form opens without a text of its own starts from it,
+// so the list opens on what was typed. A scope sets it for one look-up.
+QString typedLookupText();
+class TypedLookupScope {
+public:
+    explicit TypedLookupScope(const QString& typed);
+    ~TypedLookupScope();
+    TypedLookupScope(const TypedLookupScope&) = delete;
+    TypedLookupScope& operator=(const TypedLookupScope&) = delete;
+
+private:
+    QString outer_;
+};
 
 }  // namespace tervian::ui

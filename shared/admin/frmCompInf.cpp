@@ -8,6 +8,7 @@
 #include "runtime/Rights.h"
 #include "shared/admin/SettingsForms.h"
 #include "shared/admin/SettingsRecords.h"
+#include "shared/masters/CompanyRecords.h"
 #include "shared/masters/SaveResult.h"
 #include "shared/masters/EntryFields.h"
 
@@ -82,7 +83,13 @@ frmCompInf::frmCompInf(QWidget* parent) : ui::Form(parent) {
 
 void frmCompInf::displayData() {
     Handle(FormName, QStringLiteral("displayData"), OnFailure::LogOnly, [this] {
-        const std::optional<CompanyInformation> company = readCompanyInformation();
+        std::optional<CompanyInformation> company = readCompanyInformation();
+        // Until it is saved here, the firm opens as the other company masters hold it, so
+        // that its name and address are typed once.
+        if (!company || company->name.trimmed().isEmpty())
+            if (const std::optional<masters::CompanyEntry> firm = masters::firmHeldElsewhere(QStringLiteral("lab_Company")))
+                company = CompanyInformation{firm->name, firm->doorNo, firm->street, firm->area,  firm->city,
+                                             firm->state, firm->pincode, firm->phone, firm->mobile, QString()};
         if (!company)
             return;
         const std::pair<QLineEdit*, QString> shown[] = {

@@ -4,6 +4,7 @@
 #include "shared/masters/SaveResult.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QList>
 
 namespace tervian::masters {
@@ -66,5 +67,27 @@ struct CompanyBoxes {
         return !refused;
     }
 };
+
+// Until the table's row 1 was saved with a name, a company window opens on the firm the
+// other company tables hold (firmHeldElsewhere), so that the name and address are typed
+// once: shown in the boxes, to be changed into row 1 when the row is there (the save
+// button then reads "&Update") or added as it when it is not (the code box empty).
+// Answers the mode the window edits it in; nothing, with the boxes untouched, when the
+// window loads its own row 1 as ever.
+inline std::optional<DocumentMode> openOnFirmHeldElsewhere(const CompanyBoxes& boxes, const QString& table,
+                                                           QPushButton& save, bool fromStart) {
+    if (firmSaved(table))
+        return std::nullopt;
+    const std::optional<CompanyEntry> firm = firmHeldElsewhere(table);
+    if (!firm)
+        return std::nullopt;
+    boxes.show(*firm, fromStart);
+    if (readCompany(table, 1)) {
+        save.setText(QStringLiteral("&Update"));
+        return DocumentMode::Change;
+    }
+    boxes.code->clear();
+    return DocumentMode::Add;
+}
 
 }  // namespace tervian::masters

@@ -56,6 +56,22 @@ std::optional<CompanyEntry> readCompany(const QString& table, qint32 code) {
                         text(8),              text(9), text(10), text(11), text(12), text(13), text(14), text(15)};
 }
 
+bool firmSaved(const QString& table) {
+    const std::optional<CompanyEntry> own = readCompany(table, 1);
+    return own && !own->name.trimmed().isEmpty();
+}
+
+std::optional<CompanyEntry> firmHeldElsewhere(const QString& ownTable) {
+    for (const QString& table : {QStringLiteral("lab_Company"), QStringLiteral("Gen_Company"),
+                                QStringLiteral("Pharma_Company")}) {
+        if (table.compare(ownTable, Qt::CaseInsensitive) == 0)
+            continue;
+        if (std::optional<CompanyEntry> firm = readCompany(table, 1); firm && !firm->name.trimmed().isEmpty())
+            return firm;
+    }
+    return std::nullopt;
+}
+
 std::optional<db::SaveOutcome> companyRefusal(const CompanyBook& book, const CompanyEntry& entry, bool changing) {
     db::Database& db = dbConn();
     if (changing

@@ -55,6 +55,15 @@ CompanyBook companiesOf(const QString& table);
 // One company as stored; nothing without its row.
 std::optional<CompanyEntry> readCompany(const QString& table, qint32 code);
 
+// The hospital's firm as the other company tables hold it, for a company window whose
+// own row 1 was never saved (missing, or without a name): row 1 of the first of the
+// laboratory's, the hospital's and the pharmacy's tables (the own one passed over) that
+// has a name, so the name and address are typed once. Its code is 1; nothing when no
+// other table holds the firm.
+std::optional<CompanyEntry> firmHeldElsewhere(const QString& ownTable);
+// True when the table's row 1 holds the firm under a name of its own.
+bool firmSaved(const QString& table);
+
 // The first rule the entry breaks ("Invalid Company code" for a change of a company that
 // is not there, "Company should not be blank", "Invalid phone no", "Invalid mobile no",
 // "Email should not contain invalid characters", the book's duplicate text), as a refusal

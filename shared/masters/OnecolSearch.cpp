@@ -137,6 +137,10 @@ void clsOnecolSearch::Execute() {
         onecolSearchState().returnStatus = false;
         return;
     }
+    // A search opened from a grid cell's look-up without a text of its own starts from
+    // what was typed in the cell.
+    if (searchSettings().searchText.isEmpty())
+        searchSettings().searchText = ui::typedLookupText();
     frmSearch dialog;
     ui::Modal::exec(dialog);
     // However the window ended, the extra condition served this search only.

@@ -230,7 +230,12 @@ void frmAdmCompany::Form_Load() {
         mode_ = DocumentMode::Add;
         fnLoad(QString());
         currentCode_ = 1;
-        fnDisplayDetails();
+        if (const auto mode = openOnFirmHeldElsewhere(boxes(), QStringLiteral("Gen_Company"), *btnSave, true)) {
+            mode_ = *mode;
+            txtname->setFocus();
+        } else {
+            fnDisplayDetails();
+        }
         runtime::Record_Action(FormName, runtime::RightAccess);
     });
 }

@@ -193,7 +193,10 @@ void frmLabCompany::Form_Load() {
         mode_ = DocumentMode::Add;
         fnLoad(QString());
         currentCode_ = 1;
-        fnDisplayDetails();
+        if (const std::optional<DocumentMode> mode = openOnFirmHeldElsewhere(boxes(), edition_.table, *btnSave, false))
+            mode_ = *mode;
+        else
+            fnDisplayDetails();
         Record_Action(edition_.windowName, RightAccess, QString());
     });
 }

@@ -242,11 +242,15 @@ void frmdoctor::buildOwnFields(ui::FieldRows& fields) {
 
 void frmdoctor::formLoaded() {
     fillBloodGroups();
-    // The window opens as New leaves it after every save: the second duration, no blood
-    // group chosen (the doctor's own is asked for, never guessed).
+    // The window opens as New leaves it after every save: the second duration, the blood
+    // group on the master's "Not Required" entry.
     cboSlot->setCurrentIndex(1);
-    cboBloodGrp->setCurrentIndex(-1);
+    startBloodGroup();
 }
+
+// A doctor's blood group is required but seldom known at the desk: the list starts on the
+// master's "Not Required" entry (code 0), or on none when the master has no such entry.
+void frmdoctor::startBloodGroup() { cboBloodGrp->setCurrentIndex(cboBloodGrp->findData(0)); }
 
 void frmdoctor::fillBloodGroups() {
     Fill_Combo(QStringLiteral("SELECT BloodGroupcode, BloodGroupDesc FROM Gen_BloodGroup "
@@ -327,7 +331,7 @@ void frmdoctor::clearOwnFields() {
         edit->clear();
     area_->clear();
     area_->nameBox()->setProperty("tag", QStringLiteral("0"));
-    cboBloodGrp->setCurrentIndex(-1);
+    startBloodGroup();
     spDeptdetails->resetRows(DeptRows);
     Frm_Appoint_->fnClearTimeCtrls();
 }

@@ -82,6 +82,7 @@ private:
     void openDepartmentMaster();
     void areaPicked();
     void fillBloodGroups();
+    void startBloodGroup();
     DoctorCharges chargesToSave() const;
 
     QLineEdit* txtTitle = nullptr;

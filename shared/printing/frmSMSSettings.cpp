@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -28,6 +29,18 @@ namespace {
 const QString FormName = QStringLiteral("frmSMSSettings");
 const QString Caption = QStringLiteral("SMS Gateway Settings");
 
+// The password box shows "*" for each character, as the gateway's account forms always
+// have, whatever mark the style's theme would draw.
+class StarredPassword : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 }  // namespace
 
 frmSMSSettings::frmSMSSettings(QWidget* parent) : ui::Form(parent) {
@@ -41,6 +54,10 @@ frmSMSSettings::frmSMSSettings(QWidget* parent) : ui::Form(parent) {
     rows.add(QStringLiteral("User Name"), txtSMSUserName);
     txtSMSPassword = settingsBox(fields, "txtSMSPassword", "Enter Password", 250);
     txtSMSPassword->setEchoMode(QLineEdit::Password);
+    // Made after the box, so it outlives the box among the form's children.
+    auto* starred = new StarredPassword;
+    starred->setParent(this);
+    txtSMSPassword->setStyle(starred);
     rows.add(QStringLiteral("Password"), txtSMSPassword);
     txtSMSSenderID = settingsBox(fields, "txtSMSSenderID", "Enter Sender ID", 50);
     rows.add(QStringLiteral("Sender ID"), txtSMSSenderID);

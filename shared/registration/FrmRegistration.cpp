@@ -343,7 +343,9 @@ void FrmRegistration::buildOtherBox() {
 
     ui::FieldRows rows(*Frame2, 1);
     rows.add(lblFatherName, txtFatherName);
-    rows.add(QStringLiteral("Occupation"), fatherOccupation);
+    // Named for whose it is: a second box called "Occupation" beside the patient's own was
+    // taken for the patient's.
+    rows.add(QStringLiteral("Father/Spouse Occupation"), fatherOccupation);
     rows.add(QStringLiteral("Consultant Dr"), doctor);
     rows.add(QStringLiteral("Dr Department"), department);
     rows.addUnlabelled(ChkFreePatient);
@@ -473,9 +475,13 @@ void FrmRegistration::optionDefaults() {
         if (row.value == 0) {
             lookups_[which]->setValue(0, NotRequired);
         } else {
-            QSqlQuery found = dbConn().read(sql + dbConn().dialect().limit(1));
-            if (!found.next())
+            QSqlQuery found = dbConn().exec(sql + dbConn().dialect().limit(1));
+            if (!found.next()) {
+                // Without a default row the master's "Not Required" row (code 0) stands in, so
+                // that a registration need not pick one; the box stays in the tab order.
+                lookups_[which]->showCode(0);
                 return;
+            }
             lookups_[which]->setValue(textOf(found.value(0)), textOf(found.value(1)));
         }
         setTabStop(field, false);
@@ -724,43 +730,55 @@ bool FrmRegistration::checksPass() {
     if (!adding())
         return PatientRecords::exists(leadingWholeNumber(TxtPatientID->text()))
                || refuse(TxtPatientID, QStringLiteral("Invalid patient code"), info, true);
+    // Every check of the entry runs, in its order, and what fails is told at once, one line
+    // each, the focus on the first field told: a newcomer learns every missing field from
+    // one save.
+    struct Failed {
+        QWidget* field;
+        QString text;
+        int icon;
+        bool titled;
+    };
+    QList<Failed> failed;
+    const auto check = [&](bool fails, QWidget* field, const QString& text, int icon, bool titled) {
+        if (fails)
+            failed.append({field, text, icon, titled});
+    };
     const QString phoneChars = QStringLiteral(" ,-/");
-    if (cboTitle->currentText().trimmed().isEmpty())
-        return refuse(cboTitle, QStringLiteral("Title should not be blank"), info, true);
-    if (TxtFirstName->text().trimmed().isEmpty())
-        return refuse(TxtFirstName, QStringLiteral("Patient name should not be blank"), info, true);
+    check(cboTitle->currentText().trimmed().isEmpty(), cboTitle, QStringLiteral("Title should not be blank"), info,
+          true);
+    check(TxtFirstName->text().trimmed().isEmpty(), TxtFirstName, QStringLiteral("Patient name should not be blank"),
+          info, true);
     if (Check_SpecialChars(TxtFirstName->text(), QStringLiteral("-,.")))
-        return refuse(TxtFirstName,
-                      namingRefusedChars(QStringLiteral("Patient name should not contain invalid characters"),
-                                         TxtFirstName->text(), QStringLiteral("-,.")),
-                      info, true);
-    if (CboSex->currentIndex() < 0)
-        return refuse(CboSex, QStringLiteral("Select patient sex"), none, false);
-    if (txtBloodGrp->text().trimmed().isEmpty())
-        return refuse(txtBloodGrp, QStringLiteral("Select blood group"), none, false);
-    if (TxtAge->text().trimmed().isEmpty())
-        return refuse(TxtAge, QStringLiteral("Age should not be blank"), none, false);
-    if (CboMarital->currentText().isEmpty())
-        return refuse(CboMarital, QStringLiteral("Select patient marital status"), none, false);
-    if (txtOccup->text().trimmed().isEmpty())
-        return refuse(txtOccup, QStringLiteral("Select patient occupation"), none, false);
+        check(true, TxtFirstName,
+              namingRefusedChars(QStringLiteral("Patient name should not contain invalid characters"),
+                                 TxtFirstName->text(), QStringLiteral("-,.")),
+              info, true);
+    check(CboSex->currentIndex() < 0, CboSex, QStringLiteral("Select patient sex"), none, false);
+    check(txtBloodGrp->text().trimmed().isEmpty(), txtBloodGrp, QStringLiteral("Select blood group"), none, false);
+    check(TxtAge->text().trimmed().isEmpty(), TxtAge, QStringLiteral("Age should not be blank"), none, false);
+    check(CboMarital->currentText().isEmpty(), CboMarital, QStringLiteral("Select patient marital status"), none,
+          false);
+    check(txtOccup->text().trimmed().isEmpty(), txtOccup, QStringLiteral("Select patient occupation"), none, false);
     if (!txtPhoneno->text().trimmed().isEmpty() && Check_Digits(txtPhoneno->text(), phoneChars))
-        return refuse(txtPhoneno, namingRefusedDigits(QStringLiteral("Invalid phone no"), txtPhoneno->text(), phoneChars),
-                      info, true);
+        check(true, txtPhoneno, namingRefusedDigits(QStringLiteral("Invalid phone no"), txtPhoneno->text(), phoneChars),
+              info, true);
     if (!txtMobileno->text().trimmed().isEmpty() && Check_Digits(txtMobileno->text(), phoneChars))
-        return refuse(txtMobileno,
-                      namingRefusedDigits(QStringLiteral("Invalid mobile no"), txtMobileno->text(), phoneChars), info,
-                      true);
+        check(true, txtMobileno,
+              namingRefusedDigits(QStringLiteral("Invalid mobile no"), txtMobileno->text(), phoneChars), info, true);
     if (!txtEmail->text().trimmed().isEmpty() && Check_SpecialChars(txtEmail->text(), QStringLiteral(".@_,")))
-        return refuse(txtEmail,
-                      namingRefusedChars(QStringLiteral("Email should not contain invalid characters"), txtEmail->text(),
-                                         QStringLiteral(".@_,")),
-                      info, true);
-    if (TxtDrName->text().trimmed().isEmpty())
-        return refuse(TxtDrName, QStringLiteral("Select doctor"), none, false);
-    if (TxtDrDept->text().trimmed().isEmpty())
-        return refuse(TxtDrDept, QStringLiteral("Select doctor department"), none, false);
-    return true;
+        check(true, txtEmail,
+              namingRefusedChars(QStringLiteral("Email should not contain invalid characters"), txtEmail->text(),
+                                 QStringLiteral(".@_,")),
+              info, true);
+    check(TxtDrName->text().trimmed().isEmpty(), TxtDrName, QStringLiteral("Select doctor"), none, false);
+    check(TxtDrDept->text().trimmed().isEmpty(), TxtDrDept, QStringLiteral("Select doctor department"), none, false);
+    if (failed.isEmpty())
+        return true;
+    QStringList lines;
+    for (const Failed& f : failed)
+        lines << f.text;
+    return refuse(failed.first().field, lines.join(QLatin1Char('\n')), failed.first().icon, failed.first().titled);
 }
 
 // The codes held by the look-ups name rows of their masters (asked again by the save).
@@ -1122,7 +1140,7 @@ void FrmRegistration::runLookup(Lookup which, bool fromKey) {
     QLineEdit* field = lookup.nameBox();
     if (fromKey && (which == Area || which == Occupation))
         keyStarted_ = true;
-    const std::optional<QString> picked = lookup.spec().search(lookup.spec(), field->text());
+    const std::optional<QString> picked = lookup.spec().search(lookup.spec(), lookup.typedText());
     if (!picked) {
         if (which == Area || which == BloodGroup || which == Occupation) {
             field->setEnabled(true);

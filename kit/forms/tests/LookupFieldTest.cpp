@@ -106,6 +106,9 @@ TEST_F(LookupFieldTest, EnterSearchesWithTheTypedTextAndShowsThePick) {
     driver.click("cmdArea");
     EXPECT_EQ(form.area->code(), 5);
     EXPECT_TRUE(messages.shown().empty());
+    // The name shown for the held code was not typed: the searches above started from
+    // nothing, so the list offered every area.
+    EXPECT_EQ(asked, (QStringList{"Gen_Area:KAL", "Gen_Area:", "Gen_Area:"}));
 }
 
 TEST_F(LookupFieldTest, SearchesThatPickNothingLeaveTheFieldAsItWas) {

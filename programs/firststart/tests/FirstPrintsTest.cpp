@@ -64,6 +64,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QWidget>
@@ -74,6 +75,31 @@ using db::Money;
 using runtime::loginContext;
 
 namespace {
+
+// A total a print must show: its caption followed by the figure the document stored
+// (other figures of the same row, such as a total's other columns, may stand between).
+// A figure left to another desk is one its print does not show yet: the check then
+// expects it missing, so mending the print fails here until the row is marked done.
+struct Figure {
+    QString caption;
+    QString value;
+    const char* leftTo = nullptr;
+};
+
+bool showsFigure(const QString& page, const Figure& figure) {
+    const QRegularExpression shown(QRegularExpression::escape(figure.caption) +
+                                   QStringLiteral(R"([^0-9\-]*(?:-?[0-9][0-9,]*\.[0-9]{2}\s+){0,3})") +
+                                   QRegularExpression::escape(figure.value) + QStringLiteral("(?![0-9])"));
+    return shown.match(page).hasMatch();
+}
+
+// What a print shows beside its heading: the captions of its lines (in their order, on
+// one line) and its totals.
+struct Contents {
+    qint16 printCode;
+    QStringList captions;
+    QList<Figure> figures = {};
+};
 
 // A document as its window hands it to the print dispatch.
 struct Printed {
@@ -124,6 +150,10 @@ protected:
         return request;
     }
     QStringList errors() { return firststart::testing::errorEntries(db()); }
+    // A stored figure as the prints write it.
+    QString stored(const QString& sql, const QVariantList& values = {}) {
+        return Money::fromVariant(db().scalar(sql, values)).toString();
+    }
 
     tt::ScriptedMessages messages;
 };
@@ -265,7 +295,14 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     charge.patientCode = 1;
     charge.doctorCode = 1;
     charge.ipNo = ipNo;
-    charge.lines = {onceAt(ip::IPChargeLine{}, 1, "150")};
+    // A service priced by its amount has no count.
+    db().exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount) "
+              "VALUES (3, 'ECG', 'Input', 'Both', 0)");
+    ip::IPChargeLine ecg;
+    ecg.chargesCode = 3;
+    ecg.chargesType = "INPUT";
+    ecg.lineAmount = Money::fromString("250");
+    charge.lines = {ecg, onceAt(ip::IPChargeLine{}, 1, "150")};
     const qint32 chargeNo = ip::Save_NewIPCharge(charge);
     // The stay's case sheet, its final diagnosis and its discharge summary.
     const auto clinicalEntry = [&](bool casesheet) {
@@ -349,7 +386,14 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     line.description = "DRESSING";
     line.amountDue = Money::fromString("150");
     line.kind = 7;
-    bill.lines = {line};
+    // The bed's period, a line that names the bed and both its times.
+    ip::FinalBillLine bed;
+    bed.transDate = QDateTime(today, QTime(10, 0));
+    bed.hasTime = true;
+    bed.description = "GENERAL / G1 From : " + today.toString("dd/MM/yyyy") + " 09:30 To: " +
+                      today.toString("dd/MM/yyyy") + " 10:00";
+    bed.kind = ip::LineKind::BedOrReceipt;
+    bill.lines = {bed, line};
     const qint32 finalNo = ip::Save_NewFinalBill(bill);
     // Collected but for 50, which is paid a day's due entry later.
     ip::FinalBillCollection collection;
@@ -490,7 +534,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.builtin = [] { return registration::crpOPPatientDetail(); };
         run.procedure = "SP_RptOP_PatientDetail";
         run.parameters = {param("@companycode", 1), param("@Patientcode", 1), param("@FatherOccupation", {})};
-        documents.push_back({"FrmRegistration", 1, run, {}, {"Patient Registration", dateText}});
+        documents.push_back({"FrmRegistration", 1, run, {}, {"Patient Registration", dateText, "Father/Spouse Occupation"}});
     }
     documents.push_back({"frmOPBilling", 5, {}, text(QString::number(opBillNo), "OP Billing"),
                          {"OP BILL", "Bill No : " + QString::number(opBillNo), dateText, "CONSULTATION", "100.00"}});
@@ -500,7 +544,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.procedure = "SP_RptIP_Admission";
         run.parameters = {param("@Companycode", 1), param("@IPNo", ipNo),
                           param("@FatherOccupation", ip::fatherOccupationOf(1))};
-        documents.push_back({"FrmIPAdmission", 7, run, {}, {"IP Admission", ipNo, dateText + " 09:30"}});
+        documents.push_back({"FrmIPAdmission", 7, run, {}, {"IP Admission", ipNo, dateText + " 09:30", "Father/Spouse Occupation"}});
     }
     {
         runtime::ReportRun run;
@@ -516,14 +560,15 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.builtin = [] { return ip::crpChargedetail(); };
         run.procedure = "SP_RptIP_ChargesDetails";
         run.parameters = ip::stayReportParameters(ipNo, "@Billno", chargeNo);
-        documents.push_back({"frmIPChargesEntry", 9, run, {}, {"IP CHARGES BILL", ipNo, "DR. MEERA", dateText, "DRESSING"}});
+        documents.push_back({"frmIPChargesEntry", 9, run, {}, {"IP CHARGES BILL", ipNo, "DR. MEERA", dateText, "1 ECG 250.00", "2 DRESSING 1.00 150.00"}});
     }
     {
         runtime::ReportRun run;
         run.builtin = [] { return ip::crpIPFinalBill(); };
         run.procedure = "SP_RptIP_FinalBill";
         run.parameters = ip::stayReportParameters(ipNo, "@Billno", finalNo);
-        documents.push_back({"frmIPFinalBill", 13, run, {}, {"IP FINAL BILL", ipNo, dateText, "DRESSING"}});
+        documents.push_back({"frmIPFinalBill", 13, run, {},
+                             {"IP FINAL BILL", ipNo, dateText, "DRESSING", "10:00"}});
     }
     // The stay's own reports of the bed status and bill status windows.
     const struct {
@@ -666,6 +711,72 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         known << qint16(code.code);
     EXPECT_EQ(printed, known);
 
+    // The captions and totals of each print, the totals as the documents stored them.
+    const auto finalBillFigure = [&](const char* column) {
+        return stored(QString("SELECT %1 FROM IP_FinalBill WHERE Billno = ?").arg(column), {finalNo});
+    };
+    const QString stayCharges = stored("SELECT SUM(TotalAmt) FROM IP_Charges WHERE IPno = ?", {ipNo});
+    const QString stayAdvances = stored("SELECT SUM(Amount) FROM IP_Receipt WHERE IPno = ?", {ipNo});
+    const QString staySales = stored("SELECT SUM(NetAmt) FROM Phtr_Sales WHERE IPno = ?", {ipNo});
+    const QString staySalesPaid = stored("SELECT SUM(AmountReceived) FROM Phtr_Sales WHERE IPno = ?", {ipNo});
+    const QString stayBilled =
+        stored("SELECT (SELECT SUM(TotalAmt) FROM IP_Charges WHERE IPno = ?) + "
+               "(SELECT SUM(NetAmt) FROM Phtr_Sales WHERE IPno = ?)",
+               {ipNo, ipNo});
+    const QString stayPaid =
+        stored("SELECT (SELECT SUM(Amount) FROM IP_Receipt WHERE IPno = ?) + "
+               "(SELECT SUM(AmountReceived) FROM Phtr_Sales WHERE IPno = ?)",
+               {ipNo, ipNo});
+    const QString stayBalance = (Money::fromString(stayBilled) - Money::fromString(stayPaid)).toString();
+    const QList<Contents> contents{
+        {5, {"Sno", "Description", "Amount"},
+         {{"Net Amount", stored("SELECT NetAmount FROM OP_Billing WHERE Billno = ?", {opBillNo})},
+          {"Amount Received", stored("SELECT AmountRecvd FROM OP_Billing WHERE Billno = ?", {opBillNo})},
+          {"Due Amount", stored("SELECT NetAmount - AmountRecvd FROM OP_Billing WHERE Billno = ?", {opBillNo})}}},
+        {6, {}, {{"Received", stored("SELECT RecvAmount FROM OP_BillDueColl WHERE Entryno = ?", {opDueNo})}}},
+        {8, {}, {{"Amount", stored("SELECT Amount FROM IP_Receipt WHERE ReceiptNo = ?", {advanceNo})}}},
+        {9, {"Sno", "Service charges desc", "Nos./Hourly", "Amount"},
+         {{"Total Amount", stored("SELECT TotalAmt FROM IP_Charges WHERE Billno = ?", {chargeNo})}}},
+        {12, {"Date", "Description", "Bill Amount", "Amount Recvd"},
+         {{"Total", stayBilled}, {"Total", stayPaid}, {"Balance", stayBalance}}},
+        {13, {"Date", "Description", "Bill Amount", "Amount Recvd"},
+         {{"Total", finalBillFigure("BillAmount")},
+          {"Total", finalBillFigure("ReceivedAmt")},
+          {"Balance", finalBillFigure("BillAmount - ReceivedAmt")}}},
+        {14, {"Sno", "Description", "Due", "Received"},
+         {{"Net Amount", finalBillFigure("NetAmount")},
+          {"Amount Received", finalBillFigure("AmountReceived")},
+          {"Due Amount", finalBillFigure("DueAmount")}}},
+        {15, {}, {{"Received", stored("SELECT RecvAmount FROM IP_FinalBillDueColl WHERE Entryno = ?", {ipDueNo})}}},
+        {26, {"Receipt No", "Date", "Pay Mode", "Remarks", "Amount"}, {{"Total", stayAdvances}}},
+        {27, {"Bill No", "Date", "Service charges desc", "Nos./Hourly", "Amount"}, {{"Total", stayCharges}}},
+        {28, {"Invoice", "Date", "Test", "Result", "Amount"},
+         {{"Total", stored("SELECT SUM(Netamount) FROM LABInvoice WHERE Ipno = ?", {ipNo})}}},
+        {29, {"Bill No", "Date", "Net Amount", "Returned", "Received"}, {{"Total", staySales}, {"Total", staySalesPaid}}},
+        {10, {"Entry", "Ward", "Bed", "From", "To", "Remarks"}},
+        {11, {"Ward", "Bed", "Status", "IP No", "Patient Name", "Date of Admn"}},
+        {17, {"Sno", "ICD Code", "Diagnosis"}},
+        {18, {"Sno", "ICD Code", "Diagnosis"}},
+        {2, {"Sno", "ICD Code", "Diagnosis"}},
+        {3, {"Sno", "ICD Code", "Diagnosis"}},
+        {4, {"Sno", "Generic Name", "Item Name", "Dosage", "Qty", "Days", "Timing"}},
+        {22, {"TEST", "VALUE", "NORMAL VALUE"}},
+        {20, {"Sno", "Test", "Qty", "Rate", "Amount"},
+         {{"Total Amount", stored("SELECT Netamount FROM LABInvoice WHERE InvoiceNo = ?", {invoice.InvoiceNo})},
+          {"Received", stored("SELECT Rcvdamount FROM LABInvoice WHERE InvoiceNo = ?", {invoice.InvoiceNo})},
+          {"Due", stored("SELECT DueAmount FROM LABInvoice WHERE InvoiceNo = ?", {invoice.InvoiceNo})}}},
+        {lab::DueReceiptPrintCode, {"Invoice No", "Date", "Due", "Received"}},
+        {25, {"Sno", "Item", "Batch", "Expiry", "Qty", "MRP", "Amount"},
+         {{"Net Amount", stored("SELECT NetAmt FROM Phtr_Sales WHERE SalesCode = 1")},
+          // The sale window shows what was received and what is due; its slip's format
+          // and data do not carry them yet.
+          {"Received", stored("SELECT AmountReceived FROM Phtr_Sales WHERE SalesCode = 1"), "pharmacy"},
+          {"Due", stored("SELECT DueAmt FROM Phtr_Sales WHERE SalesCode = 1"), "pharmacy"}}},
+        {30, {"Bill No", "Bill Date", "Patient", "Amount"}},
+        {31, {"Sno", "Purchase No", "Entry Date", "Amount"},
+         {{"Total Amount", stored("SELECT TotalAmount FROM Phtr_Paymentmaster WHERE Paymentno = 1")}}},
+    };
+
     for (Printed& document : documents) {
         SCOPED_TRACE(document.name);
         messages.clear();
@@ -681,6 +792,22 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         EXPECT_FALSE(page.contains("Not Required")) << page.toStdString();
         EXPECT_FALSE(page.contains(" 0 ")) << "a placeholder pin\n" << page.toStdString();
         EXPECT_FALSE(page.contains("/1-")) << "a year code that is no year\n" << page.toStdString();
+        for (const Contents& shown : contents) {
+            if (shown.printCode != document.printCode)
+                continue;
+            const QString captions = shown.captions.join(' ');
+            EXPECT_TRUE(page.contains(captions)) << "captions " << captions.toStdString() << "\n" << page.toStdString();
+            for (const Figure& figure : shown.figures) {
+                if (figure.leftTo)
+                    EXPECT_FALSE(showsFigure(page, figure))
+                        << figure.caption.toStdString() << " is shown now: the row need not be left to "
+                        << figure.leftTo;
+                else
+                    EXPECT_TRUE(showsFigure(page, figure)) << figure.caption.toStdString() << " "
+                                                            << figure.value.toStdString() << "\n"
+                                                            << page.toStdString();
+            }
+        }
     }
     EXPECT_EQ(errors(), QStringList{});
 }

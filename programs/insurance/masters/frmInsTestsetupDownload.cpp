@@ -49,8 +49,16 @@ frmInsTestsetupDownload::frmInsTestsetupDownload(QWidget* parent) : ui::Form(par
                                     {QStringLiteral("Test Name"), ui::CellKind::Text, 4500, 0, 0, 0, 0, {}, true},
                                     {QStringLiteral("Lab Rate"), ui::CellKind::Number, 1500, 2, 0, 99999999.99, 0, {}, true},
                                     {QStringLiteral("Insurance rate"), ui::CellKind::Number, 1500, 2, 0, 99999999.99}});
-    // Enter on the last row stays there: the grid offers the loaded tests only.
-    sprDetails->setEnterRule(InsuranceRate, [this](int row) { return row == sprDetails->rowCount() - 1; });
+    // Enter goes down the lab rates, the row's figure to price against; on the last row it
+    // stays, the grid offering the loaded tests only.
+    for (const int column : {TestCode, TestName, LabRate, InsuranceRate})
+        sprDetails->setEnterRule(column, [this](int row) {
+            Handle(formName(), QStringLiteral("SprDetails_KeyDown"), OnFailure::LogOnly, [&] {
+                if (row < sprDetails->rowCount() - 1)
+                    sprDetails->moveTo(row + 1, LabRate);
+            });
+            return true;
+        });
     cmdSave = ui::commandButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
     cmdClear = ui::commandButton(this, QStringLiteral("cmdClear"), QStringLiteral("&New"));
     cmdExit = ui::commandButton(this, QStringLiteral("cmdExit"), QStringLiteral("&Close"));
@@ -149,7 +157,7 @@ void frmInsTestsetupDownload::cmdSave_Click() {
         return;
     }
     const std::optional<masters::SaveResult> result =
-        masters::runSave(*this, formName(), QStringLiteral("cmdSave_Click"), [&] {
+        masters::runSave(*this, formName(), QStringLiteral("fnSaveDetails"), [&] {
             return saveDownloadedRates(category.toInt(), pricedRows()) > 0
                        ? masters::SaveResult::saved()
                        : masters::SaveResult::refused(masters::Notice{nothing});

@@ -25,11 +25,12 @@ const QString StayJoins = QStringLiteral(
     "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
     "LEFT JOIN Gen_Company g ON g.Companycode = CAST(? AS INTEGER) ");
 
+// A line priced by its amount has no count (0): none is printed, as the window shows none.
 const QString ChargeLinesSql = QStringLiteral(
     "SELECT ") + CompanyColumns + StayColumns + QStringLiteral(
     "b.Billno AS Billno, b.Billdate AS Billdate, b.TotalAmt AS TotalAmt, b.Remarks AS Remarks, l.Sno AS Sno, "
     "COALESCE(c.ChargesDesc, '') AS ChargesDesc, l.Chargestype AS Chargestype, l.Chargesamt AS Chargesamt, "
-    "l.Nooftimes AS Nooftimes, l.LineAmount AS LineAmount "
+    "NULLIF(l.Nooftimes, 0) AS Nooftimes, l.LineAmount AS LineAmount "
     "FROM IP_Charges b "
     "INNER JOIN IP_Chargesdtl l ON l.Companycode = b.CompanyCode AND l.Yearcode = b.Yearcode AND l.Billno = b.Billno "
     "LEFT JOIN Gen_Charges c ON c.Chargescode = l.Chargescode "
@@ -49,7 +50,8 @@ const QString ReceiptSql = QStringLiteral(
 const QString BillStatusSql = QStringLiteral(
     "SELECT ") + CompanyColumns + StayColumns + QStringLiteral(
     "x.Section AS Section, x.Transdate AS Transdate, x.Description AS Description, "
-    "x.LineAmountDue AS LineAmountDue, x.LineAmountRec AS LineAmountRec, x.DocNo AS DocNo FROM ("
+    "x.LineAmountDue AS LineAmountDue, x.LineAmountRec AS LineAmountRec, "
+    "x.LineAmountDue - x.LineAmountRec AS LineBalance, x.DocNo AS DocNo FROM ("
     "SELECT 1 AS Section, r.IPno AS IPno, r.Receiptdate AS Transdate, "
     "'Amount Received, Ref. Receipt no. : ' || CAST(r.ReceiptNo AS VARCHAR(20)) AS Description, "
     "0 AS LineAmountDue, r.Amount AS LineAmountRec, r.ReceiptNo AS DocNo FROM IP_Receipt r WHERE r.Activeflag = 1 "

@@ -62,7 +62,7 @@ std::optional<StayToDischarge> stayToDischarge(const QString& ipNo) {
             "p.MaritalStatus, p.Occupationcode, p.Doorno, p.Street, p.Areacode, ar.Areaname, c.Cityname, "
             "c.Telephonecode, p.BloodGroupcode, ar.Pincode, p.Phoneno, p.Mobileno, p.Email, a.Doctorcode, "
             "b.Wardcode, w.Wardname, b.Bedcode, b.Bednumber, a.Remarks, d.Doctorname, g.BloodGroupDesc, "
-            "o.Occupation "
+            "o.Occupation, p.DOB "
             "FROM Gen_Patient p INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
             "INNER JOIN IP_BedSetup b ON b.Bedcode = a.BedCode "
             "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
@@ -85,6 +85,7 @@ std::optional<StayToDischarge> stayToDischarge(const QString& ipNo) {
     stay.lastName = text("Lastname");
     stay.admitted = q.value(QStringLiteral("DOA")).toDateTime();
     stay.age = text("Age");
+    stay.dateOfBirth = q.value(QStringLiteral("DOB")).toDate();
     stay.gender = text("Gender");
     stay.maritalStatus = text("MaritalStatus");
     stay.doorNo = text("Doorno");

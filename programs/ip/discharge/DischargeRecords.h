@@ -51,6 +51,7 @@ struct StayToDischarge {
     QString admissionNo, ipNo;
     qint32 patientCode = 0;
     QString patientName, lastName, age, gender, maritalStatus;
+    QDate dateOfBirth;  // invalid when the registration holds none
     QDateTime admitted;
     QString doorNo, street, areaName, cityName, telephoneCode, pincode, phone, mobile, email;
     qint32 areaCode = 0;

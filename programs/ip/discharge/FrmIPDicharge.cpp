@@ -34,6 +34,8 @@ using ui::Messages;
 namespace {
 
 const QString FormName = QStringLiteral("FrmIPDicharge");
+// The date the birth date box stands at while it shows none.
+const QDate NoBirthDate(1900, 1, 1);
 
 QDateTime toTheMinute(const QDateTime& t) { return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())); }
 
@@ -66,6 +68,10 @@ FrmIPDicharge::FrmIPDicharge(QWidget* parent) : ui::Form(parent) {
     DTPDOB = new QDateEdit(patient);
     DTPDOB->setObjectName(QStringLiteral("DTPDOB"));
     DTPDOB->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // No patient, or one registered without a birth date, shows no date: its first day
+    // stands for none.
+    DTPDOB->setMinimumDate(NoBirthDate);
+    DTPDOB->setSpecialValueText(QStringLiteral(" "));
     DTPDOB->setEnabled(false);
     patientRows.add(QStringLiteral("Date of Birth"), DTPDOB);
     txtBloodGrp = shownBox(patient, "txtBloodGrp");
@@ -155,7 +161,7 @@ void FrmIPDicharge::fnCleartext() {
         box->clear();
     for (QLineEdit* box : {txtWard, txtBed, txtArea, TxtDoctor, txtBloodGrp, txtOccup})
         box->setProperty("tag", 0);
-    DTPDOB->setDate(QDate::currentDate());
+    DTPDOB->setDate(NoBirthDate);
     CboMarital->setCurrentIndex(0);
 }
 
@@ -222,6 +228,7 @@ bool FrmIPDicharge::fnDisplay(const QString& ipNo) {
         txtMobileno->setText(stay->mobile);
         txtEmail->setText(stay->email);
         TxtAge->setText(stay->age);
+        DTPDOB->setDate(stay->dateOfBirth.isValid() ? stay->dateOfBirth : NoBirthDate);
         txtSex->setText(stay->gender);
         const int marital = CboMarital->findText(stay->maritalStatus, Qt::MatchFixedString);
         CboMarital->setCurrentIndex(marital < 0 ? 0 : marital);

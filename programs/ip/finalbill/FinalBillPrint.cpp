@@ -8,7 +8,8 @@ namespace tervian::ip {
 
 namespace {
 
-// The bill with its patient, doctor and company, one row per saved line.
+// The bill with its patient, doctor and company, one row per saved line; its balance is
+// what the window shows beside the totals (below 0: the advances to refund).
 const QString BillLinesSql = QStringLiteral(
     "SELECT g.Companyname AS Companyname, "
     "TRIM(COALESCE(g.Doorno, '') || ' ' || COALESCE(g.Street, '') || ' ' || COALESCE(g.Area, '') || ' ' || "
@@ -16,7 +17,8 @@ const QString BillLinesSql = QStringLiteral(
     "f.IPno AS IPNo, f.Patientcode AS PatientCode, t.Titledesc AS TitleDesc, ") +
     registration::patientNameSql(QStringLiteral("p")) + QStringLiteral(" AS PatientName, "
     "d.Doctorname AS DoctorName, f.DOA AS DOA, a.DOD AS DOD, f.Billno AS BillNo, f.Billdate AS BillDate, "
-    "f.BillAmount AS BillAmount, f.ReceivedAmt AS ReceivedAmt, f.Discount AS Discount, f.NetAmount AS NetAmount, "
+    "f.BillAmount AS BillAmount, f.ReceivedAmt AS ReceivedAmt, f.BillAmount - f.ReceivedAmt AS Balance, "
+    "f.Discount AS Discount, f.NetAmount AS NetAmount, "
     "f.AmountReceived AS AmountReceived, f.DueAmount AS DueAmount, f.BillType AS BillType, f.Remarks AS Remarks, "
     "l.Sno AS Sno, l.Transdate AS TransDate, l.Description AS Description, l.LineAmountDue AS LineAmountDue, "
     "l.LineAmountRec AS LineAmountRec FROM IP_FinalBill f "

@@ -160,6 +160,9 @@ frmIPFinalBill::frmIPFinalBill(QWidget* parent)
     lower->addWidget(txtRemarks, 1);
     lower->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     lower->addWidget(txtTotalamt);
+    auto* lblTotalReceived = new QLabel(QStringLiteral("Received"), this);
+    lblTotalReceived->setObjectName(QStringLiteral("lblTotalReceived"));
+    lower->addWidget(lblTotalReceived);
     lower->addWidget(txtTotalReceived);
     lower->addWidget(new QLabel(QStringLiteral("Balance"), this));
     lower->addWidget(txtBalance);

@@ -97,6 +97,7 @@ const WindowText Texts[] = {
     {"frmIPReceipt", "txtIssuedby", "toolTip", "Enter the Issue Bank Name"},
     {"frmIPReceipt", "txtSex", "toolTip", "Enter the Patient Gender"},
     {"frmIPReceipt", "txtReceiptno", "label", "&Receipt No"},
+    {"frmIPFinalBill", "lblTotalReceived", "text", "Received"},
     {"frmEmail", "StatusBar1", "panel", "F5-Send Mail"},
     {"frmUser", "txtcode", "label", "&User Code"},
     {"frmPreFormat", "fraLegend", "title", "Available Fields && Syntax"},

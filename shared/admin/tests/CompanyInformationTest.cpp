@@ -50,6 +50,32 @@ protected:
 
 }  // namespace
 
+// Until it is saved here, the company information opens on the firm the general company
+// master holds; once saved, on its own.
+TEST_F(CompanyInformationTest, UntilSavedItOpensOnTheFirmTheOtherMastersHold) {
+    db().exec("INSERT INTO lab_Company (Companycode, Companyname) VALUES (1, '')");
+    db().exec("INSERT INTO Gen_Company (Companycode, Companyname, Doorno, Street, City, Pincode, Phoneno, Mobileno) "
+              "VALUES (1, 'SUNRISE HOSPITAL', '12', 'MAIN ROAD', 'COIMBATORE', '641002', '0422 2551234', '98765')");
+    {
+        admin::frmCompInf form;
+        tt::FormDriver drive(form);
+        EXPECT_EQ(messages.texts(), QStringList{});
+        const std::pair<const char*, const char*> shown[] = {
+            {"TxtCompName", "SUNRISE HOSPITAL"}, {"Txtdoorno", "12"},       {"txtstreet", "MAIN ROAD"},
+            {"txtcity", "COIMBATORE"},           {"txtpincode", "641002"}, {"txtphone", "0422 2551234"},
+            {"txtmobile", "98765"}};
+        for (const auto& [box, text] : shown)
+            EXPECT_EQ(drive.text(box), text) << box;
+        drive.click("cmdUpdate");
+        EXPECT_EQ(messages.texts(), QStringList{"Data Updated Successfully"});
+    }
+    EXPECT_EQ(db().scalar("SELECT Companyname FROM lab_Company WHERE Companycode = 1").toString(), "SUNRISE HOSPITAL");
+    db().exec("UPDATE Gen_Company SET Companyname = 'SUNRISE CLINIC'");
+    admin::frmCompInf form;
+    tt::FormDriver drive(form);
+    EXPECT_EQ(drive.text("TxtCompName"), "SUNRISE HOSPITAL") << "saved here, it keeps its own";
+}
+
 // Without row 1 the update used to confirm a save that changed nothing.
 TEST_F(CompanyInformationTest, WithoutCompanyOneTheUpdateSaysSoAndRecordsNothing) {
     admin::frmCompInf form;

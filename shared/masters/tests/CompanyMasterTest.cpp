@@ -69,6 +69,7 @@ const Edition Editions[] = {{"frmLabCompany", "lab_Company", "Lab Company"},
 
 TEST_P(CompanyMasterTest, AnEmptyTableGetsItsFirstCompanyAndNewAddsAnother) {
     TERVIAN_REQUIRE_ENGINE();
+    db().exec("DELETE FROM Gen_Company");  // no other master holds the firm either
     db().exec("INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (1, 802, 0)");
     ScriptedMessages messages;
     auto form = openCompany();
@@ -124,6 +125,45 @@ TEST_P(CompanyMasterTest, AnEmptyTableGetsItsFirstCompanyAndNewAddsAnother) {
     EXPECT_EQ(nameOf(2), "SECOND FIRM");
     EXPECT_EQ(count("SELECT Currentvalue FROM Phma_Serialkey WHERE Formid = 802"), 2);
     EXPECT_EQ(errors(), 0);
+}
+
+// Until the table's own firm is saved, the window opens on the firm another company
+// master holds: added as company 1 without a row, changed into row 1 when it is there
+// without a name; once saved, the window opens on its own.
+TEST_P(CompanyMasterTest, UntilSavedItOpensOnTheFirmAnotherMasterHolds) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (1, 802, 0)");
+    const char* other = table() == "lab_Company" ? "Gen_Company" : "lab_Company";
+    db().exec("DELETE FROM Gen_Company");
+    db().exec(QString("INSERT INTO %1 (Companycode, Companyname, Doorno, Street, City, Pincode, Phoneno) "
+                      "VALUES (1, 'SUNRISE HOSPITAL', '12', 'MAIN ROAD', 'COIMBATORE', '641002', '0422 2551234')")
+                  .arg(other));
+    for (const bool emptyRow : {false, true}) {
+        SCOPED_TRACE(emptyRow ? "an empty row 1" : "no row 1");
+        db().exec(QString("DELETE FROM %1").arg(table()));
+        if (emptyRow)
+            insertCompany(1, "");
+        ScriptedMessages messages;
+        auto form = openCompany();
+        FormDriver driver(*form);
+        EXPECT_EQ(messages.texts(), QStringList{}) << "no \"Record not found\"";
+        EXPECT_EQ(driver.text("txtName"), "SUNRISE HOSPITAL");
+        EXPECT_EQ(driver.text("txtDoorno"), "12");
+        EXPECT_EQ(driver.text("txtCity"), "COIMBATORE");
+        EXPECT_EQ(driver.text("txtPhoneno"), "0422 2551234");
+        EXPECT_EQ(form->mode(), emptyRow ? masters::DocumentMode::Change : masters::DocumentMode::Add);
+        EXPECT_EQ(driver.text("txtcode"), emptyRow ? "1" : "");
+        driver.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{emptyRow ? "Data Updated Successfully" : "Data Saved Successfully"});
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1").arg(table())), 1);
+        EXPECT_EQ(nameOf(1), "SUNRISE HOSPITAL");
+    }
+    db().exec(QString("UPDATE %1 SET Companyname = 'SUNRISE CLINIC'").arg(other));
+    ScriptedMessages messages;
+    auto form = openCompany();
+    FormDriver driver(*form);
+    EXPECT_EQ(driver.text("txtName"), "SUNRISE HOSPITAL") << "saved here, it keeps its own";
 }
 
 TEST_P(CompanyMasterTest, OpensOnTheOwnFirmAndChangesIt) {

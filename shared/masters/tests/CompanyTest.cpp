@@ -109,6 +109,31 @@ TEST_F(CompanyTest, TheFirstCompanyIsCodeOneAndStaysShownForChanges) {
     EXPECT_EQ(actions(3), 1);
 }
 
+// Until the hospital's own firm is saved, the general company master opens on the firm
+// the company information holds, to be saved as company 1.
+TEST_F(CompanyTest, UntilSavedItOpensOnTheFirmTheCompanyInformationHolds) {
+    db().exec("INSERT INTO Lab_Company (Companycode, Companyname, Doorno, Street, City, Pincode, Phoneno) "
+              "VALUES (1, 'SUNRISE HOSPITAL', '12', 'MAIN ROAD', 'COIMBATORE', '641002', '0422 2551234')");
+    {
+        masters::frmAdmCompany window;
+        tt::FormDriver form(window);
+        EXPECT_EQ(messages.texts(), QStringList{}) << "no \"Record not found\"";
+        EXPECT_EQ(window.mode(), masters::DocumentMode::Add);
+        EXPECT_EQ(form.text("txtname"), "SUNRISE HOSPITAL");
+        EXPECT_EQ(form.text("txtStreet"), "MAIN ROAD");
+        EXPECT_EQ(form.text("txtPincode"), "641002");
+        form.press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{"Data Saved Successfully"});
+    }
+    EXPECT_EQ(column("Gen_Company", "Companyname").toString(), "SUNRISE HOSPITAL");
+    EXPECT_EQ(column("Gen_Company", "City").toString(), "COIMBATORE");
+    db().exec("UPDATE Lab_Company SET Companyname = 'SUNRISE CLINIC'");
+    messages.clear();
+    masters::frmAdmCompany window;
+    tt::FormDriver form(window);
+    EXPECT_EQ(form.text("txtname"), "SUNRISE HOSPITAL") << "saved here, it keeps its own";
+}
+
 TEST_F(CompanyTest, WhatASaveRefuses) {
     company(1, "CITY HOSPITAL");
     company(2, "Lake Clinic");

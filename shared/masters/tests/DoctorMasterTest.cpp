@@ -129,7 +129,7 @@ TEST_F(DoctorMasterTest, AddsChangesAndDeletesDoctorsAndTheDefaultMoves) {
     EXPECT_EQ(form->mode(), "A");
     // The window opens with the defaults every save leaves it with.
     EXPECT_EQ(driver.text("cboSlot"), "15 Mins");
-    EXPECT_EQ(driver.find<QComboBox>("cboBloodGrp").currentIndex(), -1) << "no blood group is guessed";
+    EXPECT_EQ(driver.text("cboBloodGrp"), "Not Required") << "no blood group is guessed";
     EXPECT_FALSE(driver.find<QPushButton>("btnDelete").isEnabled());
 
     enterDoctor(driver, "ravi kumar");
@@ -145,7 +145,7 @@ TEST_F(DoctorMasterTest, AddsChangesAndDeletesDoctorsAndTheDefaultMoves) {
     driver.press(Qt::Key_F10);
     ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
     EXPECT_EQ(driver.text("cboSlot"), "15 Mins");
-    EXPECT_EQ(driver.find<QComboBox>("cboBloodGrp").currentIndex(), -1);
+    EXPECT_EQ(driver.text("cboBloodGrp"), "Not Required");
     EXPECT_EQ(rows("Gen_Doctor"), 1);
     QSqlQuery row = db().exec("SELECT Doctorcode, Doctorname, Areacode, Phoneno, Slottime, BloodGroupcode, IsDefault, "
                               "Createdby, Normalcharge FROM Gen_Doctor");
@@ -204,6 +204,23 @@ TEST_F(DoctorMasterTest, AddsChangesAndDeletesDoctorsAndTheDefaultMoves) {
     EXPECT_EQ(actions("frmDoctor", 4), 1);
     EXPECT_EQ(form->mode(), "A");
     EXPECT_EQ(errors(), 0);
+}
+
+// The blood group starts on the master's "Not Required" row, at opening and after New, and
+// a doctor saves without choosing one.
+TEST_F(DoctorMasterTest, TheBloodGroupStartsOnNotRequired) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    auto form = openDoctor();
+    FormDriver driver(*form);
+    EXPECT_EQ(driver.text("cboBloodGrp"), "Not Required");
+    driver.click("btnNew");
+    EXPECT_EQ(driver.text("cboBloodGrp"), "Not Required");
+    driver.type("txtname", "ravi kumar");
+    driver.press(Qt::Key_F10);
+    ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(count("SELECT BloodGroupcode FROM Gen_Doctor"), 0);
+    EXPECT_EQ(driver.text("cboBloodGrp"), "Not Required") << "ready for the next doctor";
 }
 
 TEST_F(DoctorMasterTest, ChecksTheFieldsOfANewAndOfAChangedDoctor) {

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextCursor>
 
 using namespace tervian;
@@ -122,7 +123,10 @@ TEST_F(CommunicationFormsTest, SmsSettingsKeepOneRowAndTheRunningAccount) {
     {
         printing::frmSMSSettings form;
         tt::FormDriver driver(form);
-        EXPECT_EQ(driver.find<QLineEdit>("txtSMSPassword").echoMode(), QLineEdit::Password);
+        QLineEdit& password = driver.find<QLineEdit>("txtSMSPassword");
+        EXPECT_EQ(password.echoMode(), QLineEdit::Password);
+        EXPECT_EQ(password.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &password), '*')
+            << "each character shows as a star";
         driver.type("txtSMSGatewayName", " Bulk SMS ");
         driver.type("txtSMSGatewayAddress", gateway.address());
         driver.type("txtSMSUserName", " clinic&");

@@ -238,6 +238,36 @@ TEST_F(FrmRegistrationTest, ValidationRefusesWithTheFirstFailingCheck) {
     EXPECT_EQ(messages.shown()[0].icon, ui::Messages::Icon::Critical);
 }
 
+// Masters without a default row: the blood group and the occupations start on their
+// "Not Required" rows, and a save tells every field left empty at once.
+TEST_F(FrmRegistrationTest, WithoutDefaultsTheBoxesStartNotRequiredAndASaveTellsEveryEmptyField) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("UPDATE Gen_BloodGroup SET IsDefault = 0");
+    db().exec("UPDATE Gen_Occupation SET IsDefault = 0");
+    auto form = open();
+    FormDriver d(*form);
+    for (const char* field : {"txtBloodGrp", "txtOccup", "txtFoccup"}) {
+        EXPECT_EQ(d.text(field), "Not Required") << field;
+        EXPECT_EQ(d.find(field).property("tag").toString(), "0") << field;
+    }
+    d.find<QLineEdit>("TxtDrName").setText("");
+    messages.clear();
+    d.click("btnSave");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Patient name should not be blank\nAge should not be blank\nSelect doctor"});
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "TxtFirstName") << "on the first of them";
+    EXPECT_EQ(rows("Gen_Patient"), 0);
+
+    // Named and aged, with a doctor, it saves as "Not Required".
+    form = open();
+    FormDriver again(*form);
+    fillNew(again, "RAJAN");
+    again.click("btnSave");
+    EXPECT_EQ(rows("Gen_Patient"), 1) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(count("SELECT BloodGroupCode + Occupationcode + Father_SpouseOccupation FROM Gen_Patient"), 0);
+}
+
 TEST_F(FrmRegistrationTest, TitleAgeAndDateOfBirthFollowEachOther) {
     TERVIAN_REQUIRE_ENGINE();
     auto form = open();

@@ -112,11 +112,35 @@ TEST_F(TestDownloadTest, AFailureInTheMiddleStoresNone) {
     EXPECT_EQ(rates(1), 0);
     EXPECT_EQ(grid().rowCount(), 4);
     EXPECT_EQ(actions("frmInsTestsetupDownload", 2), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'frmInsTestsetupDownload' "
+                    "AND ModuleName = 'fnSaveDetails'"),
+              1)
+        << "the failure is logged under the routine that writes the rows";
 
     // Once the refusal is gone, the same grid stores every row.
     tervian::testing::allowWrites(db(), "INSERT", "Ins_TestMaster");
     driver->press(Qt::Key_F10);
     EXPECT_EQ(rates(1), 4);
+}
+
+// Enter goes down the lab rates, whichever column it is pressed in, and stays on the last row.
+TEST_F(TestDownloadTest, EnterGoesToTheNextRowsLabRateAndStaysOnTheLastRow) {
+    TERVIAN_REQUIRE_ENGINE();
+    loadAndPrice("GOLD", {});
+    ASSERT_EQ(grid().rowCount(), 4);
+    const struct {
+        int row, column;
+        int toRow, toColumn;
+    } cases[] = {{0, 3, 1, 2}, {1, 2, 2, 2}, {2, 3, 3, 2}, {3, 3, 3, 3}, {3, 2, 3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.row << "," << c.column);
+        grid().moveTo(c.row, c.column);
+        QTest::keyClick(&grid(), Qt::Key_Return);
+        EXPECT_EQ(grid().currentRow(), c.toRow);
+        EXPECT_EQ(grid().currentColumn(), c.toColumn);
+    }
+    EXPECT_EQ(grid().rowCount(), 4) << "Enter adds no row";
+    EXPECT_EQ(errors(), 0);
 }
 
 TEST_F(TestDownloadTest, TwoStationsDownloadingOneCategoryStoreEachTestOnce) {

@@ -8,6 +8,7 @@
 #include "runtime/ProgramShell.h"
 #include "shared/accounts/StayAccount.h"
 #include "testing/FormDriver.h"
+#include "testing/OneColumnSearch.h"
 #include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
@@ -92,6 +93,21 @@ protected:
     std::unique_ptr<frmIPChargesEntry> form;
     std::unique_ptr<FormDriver> driver;
 };
+
+// A service typed in its cell and Enter: the list opens on what was typed (here the
+// second of the stay's services), and Enter there takes it.
+TEST_F(frmIPChargesEntryTest, TheServiceListOpensOnWhatWasTypedInTheCell) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("21");
+    tervian::testing::SearchAsOpened seen;
+    modals.setHandler(tervian::testing::takingWhatTheSearchOpensOn(seen));
+    typeInCell(0, ChargeColumn::Service, "OXY");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(seen.typed, "OXY");
+    EXPECT_EQ(seen.listed, QStringList{"OXYGEN"});
+    EXPECT_EQ(grid().text(0, ChargeColumn::Service), "OXYGEN");
+    EXPECT_EQ(grid().currentColumn(), ChargeColumn::Nos) << "on to its hours";
+}
 
 TEST_F(frmIPChargesEntryTest, LinesArePricedByTheirTypeAndTheBillSavesWithItsJournal) {
     TERVIAN_REQUIRE_ENGINE();

@@ -55,7 +55,8 @@ protected:
         db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL'), (2, 'ICU')");
         db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (1, 'G1', 1), (2, 'I1', 2)");
         db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Lastname, Gender, Age, Areacode, Mobileno, "
-                  "Activeflag) VALUES (11, 'JOSÉ', 'കുമാർ', 'MALE', '40', 9, '9800000011', 1)");
+                  "DOB, Activeflag) VALUES (11, 'JOSÉ', 'കുമാർ', 'MALE', '40', 9, '9800000011', ?, 1)",
+                  {QDate(1984, 3, 14)});
         ip::AdmissionEntry e;
         e.patientCode = 11;
         e.patientName = QStringLiteral("JOSÉ");
@@ -105,6 +106,7 @@ TEST_F(DischargeTest, TheFormDischargesOnlyAStayWithALiveFinalBill) {
     // Nothing picked: asked to pick, nothing written.
     driver.click("cmdDischarge");
     EXPECT_TRUE(messages.saw(" Select Patient to discharge"));
+    EXPECT_EQ(driver.find<QDateEdit>("DTPDOB").text().trimmed(), "") << "no patient, no birth date";
 
     pickFirstRow();
     driver.click("btnSearch");
@@ -116,6 +118,10 @@ TEST_F(DischargeTest, TheFormDischargesOnlyAStayWithALiveFinalBill) {
     EXPECT_EQ(driver.text("txtCity"), "PALAKKAD");
     EXPECT_EQ(driver.text("TxtDoctor"), "DR. MEERA");
     EXPECT_EQ(driver.text("txtDOA"), "05/06/2024 10:30");
+    // The patient's own birth date, not the day the window opened; none before a patient.
+    auto& born = driver.find<QDateEdit>("DTPDOB");
+    EXPECT_EQ(born.date(), QDate(1984, 3, 14));
+    EXPECT_EQ(born.text(), "14/03/1984");
 
     auto& when = driver.find<QDateTimeEdit>("DTPDischarge");
     when.setDateTime(QDateTime({2024, 6, 9}, {11, 45, 37}));

@@ -6,6 +6,7 @@
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "runtime/Numbering.h"
 #include "shared/billing/BillAmounts.h"
+#include "testing/OneColumnSearch.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
@@ -199,6 +200,26 @@ TEST_F(frmOPBillingTest, ServiceLinesFollowTheirChargeType) {
 
 // Each payment mode saves the bill, its lines and a balanced receipt voucher: cash and
 // credit to the cash ledger, card and cheque to the bank ledger.
+// A service typed in its cell and Enter: the list opens on what was typed, and Enter
+// there takes it; a cell entered without typing still lists every service.
+TEST_F(frmOPBillingTest, TheServiceListOpensOnWhatWasTypedInTheCell) {
+    TERVIAN_REQUIRE_ENGINE();
+    choosePatient("11");
+    tervian::testing::SearchAsOpened seen;
+    modals.setHandler(tervian::testing::takingWhatTheSearchOpensOn(seen));
+    typeInCell(0, BillColumn::Service, "ECG");
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(seen.typed, "ECG");
+    EXPECT_EQ(grid().text(0, BillColumn::Service), "ECG");
+    EXPECT_EQ(grid().text(0, BillColumn::Code), "3");
+
+    grid().moveTo(1, BillColumn::Service);
+    driver->press(Qt::Key_Return);
+    EXPECT_EQ(seen.typed, "");
+    EXPECT_EQ(seen.listed, (QStringList{"CONSULTATION", "ECG", "NEBULISATION", "X RAY"}));
+    EXPECT_EQ(grid().text(1, BillColumn::Service), "CONSULTATION");
+}
+
 TEST_F(frmOPBillingTest, ABillSavesWithItsVoucherInEveryPaymentMode) {
     TERVIAN_REQUIRE_ENGINE();
     db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'State Bank', 2)");
