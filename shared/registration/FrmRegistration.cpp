@@ -475,7 +475,7 @@ void FrmRegistration::optionDefaults() {
         if (row.value == 0) {
             lookups_[which]->setValue(0, NotRequired);
         } else {
-            QSqlQuery found = dbConn().exec(sql + dbConn().dialect().limit(1));
+            QSqlQuery found = dbConn().read(sql + dbConn().dialect().limit(1));
             if (!found.next()) {
                 // Without a default row the master's "Not Required" row (code 0) stands in, so
                 // that a registration need not pick one; the box stays in the tab order.
