@@ -44,10 +44,10 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
         ui::Messages::show(AccessDenied, run.formCaption, ui::Messages::Icon::Critical);
         return false;
     }
-    // The action is the press of the button; but a print or preview that was tried and did
-    // not happen (refused by the print service, a missing file, a failure) is not recorded
-    // as printed or shown.
-    bool tried = false, done = false;
+    // The action is the print or preview made, or the press of the button of a form that
+    // has no print: one that did not happen (no print settings, refused by the print
+    // service, a missing file, a failure) is not recorded as printed or shown.
+    bool done = false;
     if (run.printCode) {
         const PrintSettingsRow settings = Read_PrintSettings(*run.printCode);
         if (!settings.found) {
@@ -60,7 +60,6 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
                     text->parent = run.parent;
                     text->toPrinter = toPrinter;
                     text->settings = settings;
-                    tried = true;
                     done = textBranch()(*text);
                 } else {
                     tellNotPrinted(NoTextPrintFormat, run);
@@ -69,13 +68,11 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
             case 2:
                 run.reportFromFile = false;
                 run.reportFileName.clear();
-                tried = true;
                 done = runReport(toPrinter, run);
                 break;
             case 3:
                 run.reportFromFile = true;
                 run.reportFileName = settings.formatFileName.trimmed();
-                tried = true;
                 done = runReport(toPrinter, run);
                 break;
             default:
@@ -84,7 +81,7 @@ bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintReques
             }
         }
     }
-    if (!tried || done)
+    if (!run.printCode || done)
         Record_Action(run.formName, right, 0);
     return true;
 }

@@ -57,8 +57,9 @@ inline const QString NoPrintFormat =
 // another type, or type 1 for a document without a text print format prints nothing and
 // says so (NoPrintSettings, NoPrintType, NoTextPrintFormat); a missing template file
 // shows "File  Not found" and a missing format NoPrintFormat. The user action 8 or 6 is recorded
-// when the right was granted, also when there was nothing to print with; but not for a print
-// or preview that was tried and did not happen (a print the service refused, a missing
+// for a print or preview made, and for the press of a button with no print code (a form,
+// or a state of it, that prints nothing): not when the print settings gave nothing to print
+// with, nor for a print tried that did not happen (a print the service refused, a missing
 // template file or format, a failure). Returns false only when the right was refused.
 bool Print_Document(bool toPrinter, ReportRun run, std::optional<TextPrintRequest> text);
 

@@ -1,6 +1,7 @@
 #include "runtime/Errors.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SaveOutcome.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
@@ -10,8 +11,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
+#include <QWidget>
 #include <optional>
 
 namespace tervian::runtime {
@@ -131,19 +134,130 @@ QString unhandledErrorText(const QString& description) {
     return QStringLiteral("UnHandled Error Occured\r\n") + withoutSecrets(description);
 }
 
-namespace {
+QString masterWords(const QString& table) {
+    // The masters a stored row refers to, as the windows name what they pick.
+    static const QHash<QString, QString> words = [] {
+        const std::pair<const char*, const char*> named[] = {
+            {"Phma_Item", "the drug"},
+            {"Phma_Supplier", "the supplier"},
+            {"Phma_Generic", "the generic"},
+            {"Phma_TypeofMedicine", "the type of medicine"},
+            {"Phma_Tax", "the tax"},
+            {"Phma_Manufacturer", "the manufacturer"},
+            {"Phma_Bank", "the bank"},
+            {"Phtr_Stock", "the batch"},
+            {"Phtr_Sales", "the sales bill"},
+            {"Phtr_PurchaseMaster", "the purchase"},
+            {"Phtr_PurchaseReturnMaster", "the purchase return"},
+            {"Phtr_PurchaseOrder", "the purchase order"},
+            {"Phtr_POPurchaseMaster", "the purchase"},
+            {"Phtr_ReceiptMaster", "the receipt"},
+            {"Phtr_Paymentmaster", "the payment"},
+            {"LAB_TestMaster", "the test"},
+            {"LAB_PROFILE", "the profile"},
+            {"LAB_depart", "the test department"},
+            {"LAB_SAMPLE", "the sample"},
+            {"LAB_OtherLab", "the outside laboratory"},
+            {"LABInvoice", "the invoice"},
+            {"lab_ResultEntry", "the result"},
+            {"LBTR_RESULTENTRY", "the result"},
+            {"lab_xrayscansetup", "the report template"},
+            {"Lab_PaymentMaster", "the payment"},
+            {"lab_Doctor", "the doctor"},
+            {"Gen_Doctor", "the doctor"},
+            {"Gen_Department", "the department"},
+            {"Gen_Patient", "the patient"},
+            {"Gen_Occupation", "the occupation"},
+            {"Gen_BloodGroup", "the blood group"},
+            {"Gen_State", "the state"},
+            {"Gen_City", "the city"},
+            {"Gen_Area", "the area"},
+            {"Gen_Title", "the title"},
+            {"Gen_Charges", "the service"},
+            {"OP_Billing", "the bill"},
+            {"IP_Wardsetup", "the ward"},
+            {"IP_BedSetup", "the bed"},
+            {"IP_DischrgSmryhdr", "the discharge summary"},
+            {"Ins_CmpCategory", "the company category"},
+            {"Ins_Company", "the insurance company"},
+            {"Acc_Ledger", "the ledger"},
+            {"Adm_user", "the user"},
+        };
+        QHash<QString, QString> table;
+        for (const auto& [name, noun] : named)
+            table.insert(QString::fromLatin1(name).toLower(), QString::fromLatin1(noun));
+        return table;
+    }();
+    return words.value(table.toLower());
+}
 
-// The database's refusal of a value before or as its statement ran, or nothing.
-std::optional<db::DbError> unstorable(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::Unstorable)
-            return e;
-        return std::nullopt;
-    } catch (...) {
+std::optional<QString> constraintRefusalText(const db::DbError& error) {
+    switch (error.kind()) {
+    case db::DbError::Kind::IntegrityViolation: {
+        if (error.refusedRemoval())
+            return QStringLiteral("Cannot Remove This Informations . Because It Contains One or More Of Your Enteries");
+        const QString what = masterWords(error.referencedTable());
+        if (what.isEmpty())
+            return QStringLiteral("Nothing was saved: a record this entry refers to is no longer there (it was "
+                                  "removed at another counter meanwhile).\r\nOpen the entry again, choose what it "
+                                  "refers to afresh and save.");
+        QString sentence = what;
+        sentence[0] = sentence[0].toUpper();
+        return QStringLiteral("%1 this entry refers to is no longer there: it was removed at another counter "
+                              "meanwhile, and nothing was saved.\r\nChoose %2 again, or take it off the entry, and "
+                              "save.")
+            .arg(sentence, what);
+    }
+    case db::DbError::Kind::UniqueViolation:
+        return QStringLiteral("Nothing was saved: this entry is stored already (another counter saved the same "
+                              "meanwhile).\r\nOpen what is stored, or change the entry, and save.");
+    case db::DbError::Kind::NotNullViolation:
+        return QStringLiteral("Nothing was saved: the entry lacks a value it must have.\r\nFill in every field "
+                              "the entry needs and save again.");
+    case db::DbError::Kind::CheckViolation:
+        return QStringLiteral("Nothing was saved: a value of the entry is outside what may be stored.\r\nCheck "
+                              "the entry's figures and save again.");
+    default:
         return std::nullopt;
     }
+}
+
+namespace {
+
+// Tells a refusal that came out of a handler: under the message title, and the entry goes
+// back to the field it names on the form acting.
+void tellRefusal(const QString& text, const QString& field) {
+    Messages::show(withoutSecrets(text), loginContext().MsgTitle, Messages::Icon::Information);
+    if (field.isEmpty())
+        return;
+    if (ui::Form* form = ui::Form::acting())
+        if (QWidget* control = form->findChild<QWidget*>(field)) {
+            control->setEnabled(true);
+            control->setFocus(Qt::OtherFocusReason);
+        }
+}
+
+// A value the database refused before or as its statement ran, told at its field where
+// a form holds it.
+void tellUnstorable(const db::DbError& refused) {
+    ui::Form* form = ui::Form::acting();
+    static const QRegularExpression length(QStringLiteral("value too long for type character[^(]*\\((\\d+)\\)"));
+    const QRegularExpressionMatch tooLong = length.match(refused.description());
+    // At the field of the column refused (SQLite's check names it), else at one tied to a
+    // column of that length.
+    const bool told = form
+        && (tooLong.hasMatch() ? form->refuseLongerThan(tooLong.captured(1).toInt(), refused.column())
+                               : form->refuseControlCharacters());
+    if (!told)
+        Messages::show(withoutSecrets(refused.description()), form ? form->windowTitle() : loginContext().MsgTitle,
+                       Messages::Icon::Warning);
+}
+
+// A fault of the program: logged, and told where the user must know.
+void logFault(const QString& formName, const QString& procedureName, OnFailure onFailure, const ErrorInfo& error) {
+    Log_Error(formName, procedureName, error);
+    if (onFailure == OnFailure::Tell)
+        Messages::show(unhandledErrorText(error.description), {}, Messages::Icon::Critical);
 }
 
 }  // namespace
@@ -153,29 +267,24 @@ bool Handle(const QString& formName, const QString& procedureName, OnFailure onF
     try {
         work();
         return true;
-    } catch (...) {
-        const ErrorInfo error = ErrorInfo::current();
-        // A value the database refused before its statement ran is the entry's, not a
-        // fault: told at its field where a form holds it, and not logged.
-        if (const std::optional<db::DbError> refused = unstorable(std::current_exception())) {
-            if (onFailure != OnFailure::Tell)
-                return false;
-            ui::Form* form = ui::Form::acting();
-            static const QRegularExpression length(QStringLiteral("value too long for type character[^(]*\\((\\d+)\\)"));
-            const QRegularExpressionMatch tooLong = length.match(error.description);
-            // At the field of the column refused (SQLite's check names it), else at one
-            // tied to a column of that length.
-            const bool told = form
-                && (tooLong.hasMatch() ? form->refuseLongerThan(tooLong.captured(1).toInt(), refused->column())
-                                       : form->refuseControlCharacters());
-            if (!told)
-                Messages::show(error.description, form ? form->windowTitle() : loginContext().MsgTitle,
-                               Messages::Icon::Warning);
+    } catch (const db::SaveRefused& refused) {
+        // A refusal is the entry's, whatever the handler is: told, never logged, never
+        // left unsaid.
+        tellRefusal(refused.text(), refused.field());
+        return false;
+    } catch (const db::DbError& error) {
+        if (error.kind() == db::DbError::Kind::Unstorable) {
+            tellUnstorable(error);
             return false;
         }
-        Log_Error(formName, procedureName, error);
-        if (onFailure == OnFailure::Tell)
-            Messages::show(unhandledErrorText(error.description), {}, Messages::Icon::Critical);
+        if (const std::optional<QString> refusal = constraintRefusalText(error)) {
+            tellRefusal(*refusal, {});
+            return false;
+        }
+        logFault(formName, procedureName, onFailure, ErrorInfo::from(error));
+        return false;
+    } catch (...) {
+        logFault(formName, procedureName, onFailure, ErrorInfo::current());
         return false;
     }
 }

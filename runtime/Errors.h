@@ -3,7 +3,12 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+
+namespace tervian::db {
+class DbError;
+}
 
 namespace tervian::runtime {
 
@@ -52,8 +57,22 @@ enum class OnFailure {
     Tell,     // handlers that save, delete, post, print or send: the user must know
 };
 
-// Runs the work of an event handler. A failure is logged under the two labels and,
-// with OnFailure::Tell, shown as "UnHandled Error Occured" and its description.
+// The window's words for the database's refusal of a constraint (a master the entry
+// refers to removed meanwhile, named where the refusal says which; a row others refer
+// to; a key stored already; a value a column must hold, or outside its check); none for
+// any other failure.
+std::optional<QString> constraintRefusalText(const db::DbError& error);
+
+// What a master's row is called in the windows' words ("the test" for LAB_TestMaster),
+// by its table, whatever its case; empty for a table that is no master.
+QString masterWords(const QString& table);
+
+// Runs the work of an event handler. A refusal that comes out of it is the entry's, not a
+// fault, whatever `onFailure` says: a db::SaveRefused is told in its own words (the entry
+// goes back to its field on the form acting), the database's refusal of a constraint in
+// the words above, and a value the database cannot store at its field; none of them is
+// logged. Any other failure is logged under the two labels and, with OnFailure::Tell,
+// shown as "UnHandled Error Occured" and its description.
 // Returns true when the work finished.
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work);

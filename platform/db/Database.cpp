@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/PgStatements.h"
+#include "platform/db/RefusedReference.h"
 #include "platform/db/SqliteRows.h"
 
 #include <QAtomicInt>
@@ -485,7 +486,7 @@ QSqlQuery Database::runSqlite(const QString& sql, const QVariantList* positional
     if (!kept.query.exec()) {
         const DbError error = DbError::fromSql(kept.query.lastError());
         kept.query.finish();
-        throw error;
+        throw withRefusedReference(*this, error, sql, positional);
     }
     if (kept.writesOnly) {
         // The caller gets a second handle on the kept statement, which stays prepared for

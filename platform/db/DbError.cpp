@@ -26,12 +26,20 @@ DbError::Kind kindOf(const QString& code, const QString& text, bool connectionLo
     // length check that SQLite's tables carry.
     if (code == QLatin1String("22001") || text.contains(QLatin1String("value too long for type character")))
         return DbError::Kind::Unstorable;
+    if (code == QLatin1String("1299") || code == QLatin1String("23502"))
+        return DbError::Kind::NotNullViolation;
+    if (code == QLatin1String("275") || code == QLatin1String("23514"))
+        return DbError::Kind::CheckViolation;
     if (code == QLatin1String("19") || code == QLatin1String("1811")) {
         // Plain SQLITE_CONSTRAINT, or one a trigger raised: the text tells which.
         if (text.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
             return DbError::Kind::IntegrityViolation;
         if (text.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
             return DbError::Kind::UniqueViolation;
+        if (text.contains(QLatin1String("NOT NULL"), Qt::CaseInsensitive))
+            return DbError::Kind::NotNullViolation;
+        if (text.contains(QLatin1String("CHECK"), Qt::CaseInsensitive))
+            return DbError::Kind::CheckViolation;
     }
     if (connectionLost)
         return DbError::Kind::OpenFailed;
@@ -76,6 +84,18 @@ DbError DbError::fromEngine(const QString& nativeCode, const QString& text, bool
     return error;
 }
 
+bool DbError::isConstraintRefusal() const {
+    switch (kind_) {
+    case Kind::IntegrityViolation:
+    case Kind::UniqueViolation:
+    case Kind::NotNullViolation:
+    case Kind::CheckViolation:
+        return true;
+    default:
+        return false;
+    }
+}
+
 DbError DbError::fromSql(const QSqlError& error, const QString& context) {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
@@ -85,6 +105,8 @@ DbError DbError::fromSql(const QSqlError& error, const QString& context) {
         return e;
     DbError withContext(e.kind(), context + QStringLiteral(": ") + e.description(), e.nativeCode());
     withContext.column_ = e.column_;
+    withContext.referencedTable_ = e.referencedTable_;
+    withContext.refusedRemoval_ = e.refusedRemoval_;
     return withContext;
 }
 

@@ -21,6 +21,8 @@ public:
         Busy,                // a lock could not be taken in time
         Unstorable,          // a value with no stored form (a NUL, a broken character, a date
                              // outside 1 to 9999), refused before its statement ran
+        NotNullViolation,    // a column that must hold a value given none
+        CheckViolation,      // a value outside its column's check
     };
 
     static constexpr long EngineErrorNumber = -2147217900;
@@ -45,6 +47,17 @@ public:
     // "Table.Column" of the column a text was too long for, where the engine names it
     // (SQLite's length checks do; PostgreSQL does not for this refusal); else empty.
     QString column() const { return column_; }
+    // True for the engine's refusal of a constraint: a reference, a unique key, a value a
+    // column must hold, a check. The entry's, not a fault of the program.
+    bool isConstraintRefusal() const;
+    // The table whose row a refused reference points at (the master removed meanwhile),
+    // where the engine or the statement tells it; else empty.
+    QString referencedTable() const { return referencedTable_; }
+    void setReferencedTable(const QString& table) { referencedTable_ = table; }
+    // True when the refused statement removed or rekeyed a row others refer to, rather
+    // than storing a reference of its own.
+    bool refusedRemoval() const { return refusedRemoval_; }
+    void setRefusedRemoval(bool removal) { refusedRemoval_ = removal; }
     static QString source() { return QStringLiteral("Tervian.Database"); }
 
 private:
@@ -52,6 +65,8 @@ private:
     QString description_;
     QString nativeCode_;
     QString column_;
+    QString referencedTable_;
+    bool refusedRemoval_ = false;
 };
 
 // The secrets the suite holds (database, backup, SMS and mail passwords): whoever reads one

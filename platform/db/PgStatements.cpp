@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -161,7 +162,17 @@ DbError errorOf(PGconn* connection, const PGresult* result) {
     if (text.isEmpty())
         text = QString::fromUtf8(pq().PQerrorMessage(connection)).section(QLatin1Char('\n'), 0, 0);
     const bool lost = pq().PQstatus(connection) != CONNECTION_OK;
-    return DbError::fromEngine(code, text, lost);
+    DbError error = DbError::fromEngine(code, text, lost);
+    if (result && error.kind() == DbError::Kind::IntegrityViolation) {
+        // The detail names the table of the master row (and quotes its key, which is
+        // not kept): 'Key (x)=(5) is not present in table "lab_testmaster".'
+        static const QRegularExpression missing(QStringLiteral("is not present in table \"((?:[^\"]|\"\")*)\""));
+        const QString detail = QString::fromUtf8(pq().PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
+        if (const QRegularExpressionMatch m = missing.match(detail); m.hasMatch())
+            error.setReferencedTable(m.captured(1).replace(QLatin1String("\"\""), QLatin1String("\"")));
+        error.setRefusedRemoval(text.startsWith(QLatin1String("update or delete on table")));
+    }
+    return error;
 }
 
 struct ResultDeleter {

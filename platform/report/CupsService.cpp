@@ -99,8 +99,19 @@ QString stateWords(const QueueState& queue) {
 struct JobState {
     int state = 0;
     QString message;  // job-printer-state-message: what the device said while it had the job
+    QString stateMessage;  // job-state-message: the server's own words for the job's state
     QString reasons;
 };
+
+// The keywords of a job's reasons that say only what its state says ("job-printing"):
+// no reason for a stop.
+bool restatesState(const QString& keyword) {
+    static const QStringList mere{QStringLiteral("job-printing"), QStringLiteral("job-queued"),
+                                  QStringLiteral("job-incoming"), QStringLiteral("job-data-insufficient"),
+                                  QStringLiteral("processing-to-stop-point"), QStringLiteral("job-hold-until-specified"),
+                                  QStringLiteral("job-queued-for-marker")};
+    return mere.contains(keyword);
+}
 
 JobState jobState(int job) {
     char uri[HTTP_MAX_URI];
@@ -108,8 +119,9 @@ JobState jobState(int job) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message",
+                                         "job-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
     JobState out;
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     if (!response)
@@ -117,12 +129,24 @@ JobState jobState(int job) {
     if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
         out.state = ippGetInteger(state, 0);
     out.message = textOf(response, "job-printer-state-message");
+    out.stateMessage = textOf(response, "job-state-message");
     QStringList reasons = keywordsOf(response, "job-state-reasons");
+    reasons.removeIf(restatesState);
     if (!out.message.isEmpty())
         reasons.prepend(out.message);
     out.reasons = reasons.join(QStringLiteral("; "));
     ippDelete(response);
     return out;
+}
+
+// True when the print server can be reached at all: a list of queues that comes back
+// empty may be a server without queues, or none running.
+bool serverAnswers() {
+    http_t* probe = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!probe)
+        return false;
+    httpClose(probe);
+    return true;
 }
 
 PrintAnswer submitToCups(const PrintRequest& request) {
@@ -132,6 +156,14 @@ PrintAnswer submitToCups(const PrintRequest& request) {
     if (!dest) {
         const ipp_status_t status = cupsLastError();
         answer.queue = request.queue;
+        if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || !serverAnswers()) {
+            answer.serverDown = true;
+            answer.reason = status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
+                                ? lastError()
+                                : QStringLiteral("nothing answers at %1").arg(QString::fromUtf8(cupsServer()));
+            return answer;
+        }
+        answer.noQueue = true;
         answer.reason = request.queue.isEmpty() ? QStringLiteral("there is no default printer")
                                                 : QStringLiteral("there is no print queue of that name");
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND)
@@ -166,6 +198,7 @@ PrintAnswer submitToCups(const PrintRequest& request) {
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), count, options);
     cupsFreeOptions(count, options);
     if (job == 0) {
+        answer.serverDown = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         answer.reason = lastError();
         return answer;
     }
@@ -205,12 +238,21 @@ PrintAnswer followCupsJob(const QString& queue, int job) {
         }
         const bool held = state.state == IPP_JSTATE_STOPPED || state.state == IPP_JSTATE_HELD;
         QueueState printer;
-        if (held || state.state == IPP_JSTATE_PENDING)
+        if (held || state.state == IPP_JSTATE_PENDING || state.state == IPP_JSTATE_PROCESSING)
             printer = queueState(name, QString());
         if (held || (printer.known && printer.state == IPP_PSTATE_STOPPED)) {
-            const QString why = !state.message.isEmpty() ? state.message
-                                : !printer.message.isEmpty() ? printer.message
-                                                             : state.reasons;
+            // The server's own words for the stop (the device's message, the job's, the
+            // printer's), else its reasons; the server may set its words a moment after
+            // the stop, so they are waited for within the moment the job is followed.
+            const QString why = !state.message.isEmpty()        ? state.message
+                                : !state.stateMessage.isEmpty() ? state.stateMessage
+                                : !printer.message.isEmpty()    ? printer.message
+                                : !state.reasons.isEmpty()      ? state.reasons
+                                                                : printer.reasons;
+            if (why.isEmpty() && waited.elapsed() < 1000) {
+                QThread::msleep(100);
+                continue;
+            }
             answer.job = job;
             answer.waiting = true;
             answer.reason = QStringLiteral("the printer stopped: %1; the job waits in its queue")

@@ -25,6 +25,8 @@ struct PrintAnswer {
     QString queue;         // the queue as the service names it
     QString reason;        // empty when accepted
     bool waiting = false;  // not printed, but the job stays in its queue (the printer stopped)
+    bool noQueue = false;     // the queue asked for (or a default one) does not exist
+    bool serverDown = false;  // the print service itself could not be reached
 };
 
 // Hands a document to the print service and reads its answer; waits a moment for a job

@@ -150,6 +150,50 @@ void writePrivately(const QString& path, const QByteArray& bytes) {
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
 }
 
+// Tells a print the service did not take (and logs it); true when it took the job.
+bool tellNotPrinted(const PrintAnswer& answer, const QString& title) {
+    if (answer.accepted)
+        return true;
+    // Whatever asked for the print has saved its document already: the user hears that
+    // the paper will not come, and why, and the error log keeps it.
+    const QString printerName = answer.queue.isEmpty() ? QStringLiteral("the default printer")
+                                                       : QStringLiteral("\"%1\"").arg(answer.queue);
+    const QString document = title.isEmpty() ? QStringLiteral("Report") : title;
+    // Why, and what the user does about it: a printer that cannot be reached at all (no
+    // print server, no default, no such queue) is set up; a job that stopped with its
+    // printer prints once the printer goes again (printing it again would give two); a
+    // queue that refuses the document's format (a raw text queue) will never take a PDF.
+    const QString saved = QStringLiteral("The document itself is saved; ");
+    QString why, whatToDo;
+    if (answer.serverDown) {
+        why = QStringLiteral("the print server is not running, so %1 cannot be reached (%2)").arg(printerName, answer.reason);
+        whatToDo = QStringLiteral("start the print server (or ask the administrator to), then print it again.");
+    } else if (answer.noQueue && answer.queue.isEmpty()) {
+        why = QStringLiteral("this computer has no default printer");
+        whatToDo = QStringLiteral("make a printer the default printer (in the system's printer settings, or ask the "
+                                  "administrator to), then print it again.");
+    } else if (answer.noQueue) {
+        why = QStringLiteral("there is no printer %1 on this computer").arg(printerName);
+        whatToDo = QStringLiteral("set that printer up, or choose one that is there, then print it again.");
+    } else if (answer.waiting) {
+        why = QStringLiteral("%1 has it, but %2").arg(printerName, answer.reason);
+        whatToDo = QStringLiteral("the job prints when the printer is started again, or cancel it in the printer's "
+                                  "queue.");
+    } else if (answer.reason.contains(QLatin1String("document-format"), Qt::CaseInsensitive)) {
+        why = QStringLiteral("%1 refused it: %2").arg(printerName, answer.reason);
+        whatToDo = QStringLiteral("this printer does not take PDF documents (a raw text queue never does): print it "
+                                  "to a printer that takes PDF, or make one the default printer.");
+    } else {
+        why = QStringLiteral("%1 refused it: %2").arg(printerName, answer.reason);
+        whatToDo = QStringLiteral("print it again when the printer is ready.");
+    }
+    const QString text =
+        QStringLiteral("The document \"%1\" was not printed: %2.\r\n%3%4").arg(document, why, saved, whatToDo);
+    logError(QStringLiteral("Report"), QStringLiteral("PrintOut"), ReportError(text));
+    ui::Messages::warning(text);
+    return false;
+}
+
 }  // namespace
 
 void Report::setPrinterProvider(PrinterProvider provider) { printerProvider() = std::move(provider); }
@@ -164,9 +208,21 @@ std::unique_ptr<QPrinter> Report::configuredPrinter() {
 }
 
 bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage, int lastPage) {
-    std::unique_ptr<QPrinter> printer = configuredPrinter();
-    if (!printer)
-        throw ReportError(QStringLiteral("No printer is installed"));
+    std::unique_ptr<QPrinter> printer;
+    try {
+        printer = configuredPrinter();
+    } catch (const ReportError&) {
+        // The system shows no printer: the print service is asked for its default queue,
+        // and its answer (none, or no service at all) is told.
+    }
+    if (!printer) {
+        PrintRequest request;
+        request.title = definition_.title;
+        request.copies = qMax(1, copies);
+        request.collate = collated;
+        renderPdf(*layout(), definition_, request.document, firstPage, lastPage, {});
+        return tellNotPrinted(submitPrintJob(request), definition_.title);
+    }
     printer->setFullPage(true);
     printer->setPageLayout(pageLayoutOf(definition_));
     printer->setCopyCount(qMax(1, copies));
@@ -195,34 +251,7 @@ bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
     request.document = pdf;
     request.copies = qMax(1, printer->copyCount());
     request.collate = printer->collateCopies();
-    const PrintAnswer answer = submitPrintJob(request);
-    if (answer.accepted)
-        return true;
-    // Whatever asked for the print has saved its document already: the user hears that
-    // the paper will not come, and why, and the error log keeps it.
-    const QString printerName = answer.queue.isEmpty() ? QStringLiteral("the default printer")
-                                                       : QStringLiteral("\"%1\"").arg(answer.queue);
-    const QString document = definition_.title.isEmpty() ? QStringLiteral("Report") : definition_.title;
-    // A job that stopped with its printer prints once the printer goes again: printing it
-    // again would give two. A queue that refuses the document's format (a raw text queue)
-    // will never take a PDF: waiting for it to be ready would not help.
-    const bool formatRefused = answer.reason.contains(QLatin1String("document-format"), Qt::CaseInsensitive);
-    const QString whatToDo =
-        formatRefused ? QStringLiteral("The document itself is saved; this printer does not take PDF documents (a raw "
-                                       "text queue never does): print it to a printer that takes PDF, or make one the "
-                                       "default printer.")
-                      : QStringLiteral("The document itself is saved; print it again when the printer is ready.");
-    const QString text =
-        answer.waiting
-            ? QStringLiteral("The document \"%1\" was not printed: %2 has it, but %3.\r\n"
-                             "The document itself is saved; the job prints when the printer is started again, "
-                             "or cancel it in the printer's queue.")
-                  .arg(document, printerName, answer.reason)
-            : QStringLiteral("The document \"%1\" was not printed: %2 refused it: %3.\r\n%4")
-                  .arg(document, printerName, answer.reason, whatToDo);
-    logError(QStringLiteral("Report"), QStringLiteral("PrintOut"), ReportError(text));
-    ui::Messages::warning(text);
-    return false;
+    return tellNotPrinted(submitPrintJob(request), definition_.title);
 }
 
 bool Report::exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten) const {

@@ -111,7 +111,9 @@ public:
     // pages go as the report's own PDF to the print service (or to the file of a printer
     // that writes one). A job the service does not take, or cancels at once, is told to
     // the user with its reason and logged; false then, and when the dialog is cancelled.
-    // Throws ReportError when there is no printer.
+    // Where the system shows no printer, the print service's default queue is asked, and
+    // a print that reaches no printer (none set as the default, the print service not
+    // running) is told with what to do, and logged.
     bool printOut(bool promptUser = false, int copies = 1, bool collated = false, int firstPage = 0,
                   int lastPage = 0);
     // Writes the report as a PDF file, readable by its owner only; throws ReportError

@@ -1,6 +1,7 @@
 #include "platform/report/ReportViewer.h"
 
 #include "platform/report/Layout.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
 
 #include <QAction>
@@ -212,7 +213,9 @@ void ReportView::printReport() {
     try {
         report_->printOut(true, 1, false);
     } catch (const std::exception& e) {
+        // The user asked for paper: a print that failed is told, not only logged.
         logError(QStringLiteral("frmReportViewer"), QStringLiteral("PrintReport"), e);
+        ui::Messages::warning(tr("The report was not printed: %1").arg(QString::fromLocal8Bit(e.what())));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/DbError.h"
+#include "platform/db/SaveOutcome.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "testing/ScriptedMessages.h"
@@ -110,4 +111,65 @@ TEST_F(ErrorLogTest, HandleLogsAndTellsOnlyForWorkTheUserMustKnowOf) {
     EXPECT_EQ(messages.last().text, "UnHandled Error Occured\r\nType mismatch");
     EXPECT_EQ(rows(), 1);  // one description, one window, one day
     EXPECT_TRUE(Handle("frmState", "btnSave_Click", OnFailure::Tell, [] {}));
+}
+
+// A refusal used to reach the user as "UnHandled Error Occured" with the engine's text and
+// an error-log row, as if the program had failed; under a handler that only logs (a check
+// run before a save) it was not told at all.
+TEST_F(ErrorLogTest, ARefusalIsToldInTheWindowsWordsWhateverTheHandlerAndNeverLogged) {
+    db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {77, "GOA"});
+    db().exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (?, ?, ?)", {701, "PANAJI", 77});
+    db().exec("CREATE TABLE T_Counted (n INTEGER NOT NULL CHECK (n > 0))");
+    const QString removed = "The state this entry refers to is no longer there";
+    struct Case {
+        const char* what;
+        std::function<void()> work;
+        QString toldBeginning;
+    };
+    const Case cases[] = {
+        {"a refusal of records code", [] { throw db::SaveRefused("Received amount should not be greater than due amount"); },
+         "Received amount should not be greater than due amount"},
+        {"a master removed meanwhile",
+         [&] { db().exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (?, ?, ?)", {702, "MARGAO", 78}); },
+         removed},
+        {"the same in a batch of rows",
+         [&] {
+             db().insertRows("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES ", "(?, ?, ?)",
+                             {{703, "VASCO", 77}, {704, "PONDA", 79}});
+         },
+         removed},
+        {"a change to a removed master",
+         [&] { db().exec("UPDATE Gen_City SET Cityname = ?, Statecode = ? WHERE Citycode = ?", {"PANAJI", 80, 701}); },
+         removed},
+        {"a master others refer to", [&] { db().exec("DELETE FROM Gen_State WHERE Statecode = ?", {77}); },
+         "Cannot Remove This Informations . Because It Contains One or More Of Your Enteries"},
+        {"a key stored already",
+         [&] { db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {77, "GOA"}); },
+         "Nothing was saved: this entry is stored already"},
+        {"a value that must be there", [&] { db().exec("INSERT INTO T_Counted (n) VALUES (?)", {QVariant()}); },
+         "Nothing was saved: the entry lacks a value it must have"},
+        {"a value outside its check", [&] { db().exec("INSERT INTO T_Counted (n) VALUES (?)", {-1}); },
+         "Nothing was saved: a value of the entry is outside what may be stored"},
+        {"a broken character",
+         [&] { db().exec("UPDATE Gen_State SET Statename = ? WHERE Statecode = ?", {QString(QChar(0xD800)), 77}); },
+         ""},
+    };
+    for (const Case& c : cases)
+        for (OnFailure onFailure : {OnFailure::LogOnly, OnFailure::Tell}) {
+            messages.clear();
+            EXPECT_FALSE(Handle("frmCity", "btnSave_Click", onFailure, c.work)) << c.what;
+            ASSERT_EQ(messages.shown().size(), 1u) << c.what << (onFailure == OnFailure::Tell ? " (told)" : " (logged)");
+            const QString text = messages.last().text;
+            EXPECT_TRUE(text.startsWith(c.toldBeginning)) << c.what << ": " << text.toStdString();
+            for (const char* engine : {"UnHandled", "constraint", "violates", "FOREIGN KEY", "UNIQUE", "NOT NULL"})
+                EXPECT_FALSE(text.contains(engine, Qt::CaseInsensitive)) << c.what << ": " << text.toStdString();
+        }
+    EXPECT_EQ(rows(), 0) << "a refusal is no fault of the program";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_City WHERE Citycode > 700").toInt(), 1);
+
+    // A fault of the program is still logged.
+    EXPECT_FALSE(Handle("frmCity", "btnSave_Click", OnFailure::Tell,
+                        [&] { db().exec("SELECT NoSuchColumn FROM Gen_City"); }));
+    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured"));
+    EXPECT_EQ(rows(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/report/NamedQueries.h"
 #include "platform/report/ReportViewer.h"
+#include "runtime/DocumentPrint.h"
 #include "runtime/LoginContext.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
@@ -224,17 +225,77 @@ TEST_F(ReportLogonTest, AFailedRunIsLoggedForTheFormAndShowsNothing) {
     ASSERT_EQ(errorRows().size(), 1);
     EXPECT_TRUE(errorRows()[0].startsWith("frmWardList|btnPreview_Click|")) << errorRows()[0].toStdString();
 
-    // No printer: logged the same way, and the password never reaches the log.
-    report::Report::setPrinterProvider([]() -> std::unique_ptr<QPrinter> {
-        throw report::ReportError("No printer at s3cret-pass");
-    });
+    // A failure of the run is logged without the password.
     r = run();
     r.procedureName = "btnPrint_Click";
+    r.procedure = "SP_Rpt_NoSuchList s3cret-pass";
     runReport(true, r);
     const QStringList rows = errorRows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_TRUE(rows.join('\n').contains("frmWardList|btnPrint_Click|No printer at ****"));
+    EXPECT_TRUE(rows[1].startsWith("frmWardList|btnPrint_Click|")) << rows[1].toStdString();
     EXPECT_FALSE(rows.join('\n').contains("s3cret-pass"));
+}
+
+// A print with no default printer, or with the print server stopped, used to end in the
+// error log alone ("No printer is installed"): the document's Print did nothing visible,
+// and the print was recorded as made.
+TEST_F(ReportLogonTest, APrintThatReachesNoPrinterIsToldWithWhatToDoAndNotRecorded) {
+    loginContext().UserCode = 1;
+    report::Report::setPrinterProvider([]() -> std::unique_ptr<QPrinter> { return nullptr; });
+    const auto actions = [&] { return db().scalar("SELECT COUNT(*) FROM USERACTIONS").toInt(); };
+    db().exec("DELETE FROM PRINTSETTINGS");
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType) VALUES (?, ?)", {5, 2});
+    ReportRun r = run();
+    r.formName = "frmWardList";
+    struct Case {
+        const char* what;
+        report::PrintAnswer answer;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"no default printer", {false, 0, "", "there is no default printer", false, true, false},
+         {"was not printed: this computer has no default printer", "make a printer the default printer"}},
+        {"a printer that is not there", {false, 0, "wards", "there is no print queue of that name", false, true, false},
+         {"there is no printer \"wards\" on this computer", "set that printer up"}},
+        {"the print server stopped", {false, 0, "", "No such file or directory", false, false, true},
+         {"the print server is not running, so the default printer cannot be reached", "start the print server"}},
+    };
+    for (const Case& c : cases) {
+        report::setPrintService([&](const report::PrintRequest& request) {
+            EXPECT_FALSE(request.document.isEmpty()) << "the pages go to the service's default queue";
+            return c.answer;
+        });
+        messages.clear();
+        r.printCode = 5;
+        EXPECT_TRUE(Print_Document(true, r, std::nullopt)) << c.what;
+        ASSERT_EQ(messages.shown().size(), 1u) << c.what;
+        for (const QString& words : c.told)
+            EXPECT_TRUE(messages.last().text.contains(words)) << c.what << ": " << messages.last().text.toStdString();
+    }
+    report::setPrintService({});
+    EXPECT_EQ(actions(), 0) << "a print not made is not recorded";
+
+    // Nothing to print with: told, and not recorded either.
+    messages.clear();
+    r.printCode = 9;
+    Print_Document(true, r, std::nullopt);
+    EXPECT_EQ(messages.texts(), QStringList{NoPrintSettings});
+    EXPECT_EQ(actions(), 0);
+
+    // The same from the print server itself: one with no queue at all, and one that is
+    // not running.
+    tervian::testing::PrivateCupsServer cups;
+    if (!cups.started())
+        GTEST_SKIP() << cups.why().toStdString();
+    messages.clear();
+    EXPECT_FALSE(runReport(true, run()));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("this computer has no default printer")) << messages.last().text.toStdString();
+    report::setPrintServer(dir.filePath("stopped-server"));
+    messages.clear();
+    EXPECT_FALSE(runReport(true, run()));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("the print server is not running")) << messages.last().text.toStdString();
 }
 
 // A print the print service did not take used to come back as printed, so the forms

@@ -13,7 +13,6 @@
 
 namespace tervian::admin {
 
-using runtime::AppError;
 using runtime::dbConn;
 using runtime::loginContext;
 
@@ -59,7 +58,7 @@ void refuseIfBroken(const UserEntry& user, bool adding) {
 void refuseIfAdministratorLocked(const UserEntry& user, bool deleting, bool modulesShown) {
     const QString refusal = administratorRefusal(user, deleting, modulesShown);
     if (!refusal.isEmpty())
-        throw AppError(AppError::InvalidCall, refusal);
+        throw db::SaveRefused(refusal, deleting ? QString() : QStringLiteral("lstModule"));
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ qint32 insertUser(const UserEntry& user);
 bool updateUser(const UserEntry& user, bool modulesShown);
 
 // Deactivates the user and withdraws its modules in one transaction. False for code 0
-// or a vanished user. Refuses the administrator.
+// or a vanished user. Refuses the administrator (db::SaveRefused, as updateUser refuses
+// taking its Administration module).
 bool deleteUser(qint32 code);
 
 }  // namespace tervian::admin

@@ -1,5 +1,6 @@
 #include "shared/masters/SaveResult.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/Form.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -65,6 +66,15 @@ std::optional<SaveResult> runStoppableSave(ui::Form& form, const QString& formNa
             result = save();
         } catch (const db::SaveRefused& refused) {
             result = SaveResult::from(refused.outcome(), form, told);
+        } catch (const db::DbError& error) {
+            // The database's refusal of a constraint (a master removed meanwhile, a key
+            // stored already) is the save's refusal, told in the window's words.
+            const std::optional<QString> refusal = runtime::constraintRefusalText(error);
+            if (!refusal)
+                throw;
+            Notice why = told.refusal;
+            why.text = *refusal;
+            result = SaveResult::refused(std::move(why));
         }
     });
     if (!ran || !result)

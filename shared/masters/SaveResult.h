@@ -100,7 +100,8 @@ bool tellUnsaved(const QWidget& window, const SaveResult& result, const Notice& 
 // then the save (a records function, which opens and commits its own transaction) runs
 // under the window's error handling, a failure logged and told as "UnHandled Error
 // Occured". A refusal thrown from the save (db::SaveRefused, the transaction rolled back)
-// is its result, its field found under the window. A result that is not a save is told
+// is its result, its field found under the window; so is the database's refusal of a
+// constraint, told in the window's words (runtime::constraintRefusalText). A result that is not a save is told
 // here, as `told` says. Empty when nothing was saved because of a field or a failure;
 // else the save's result (told already unless saved).
 std::optional<SaveResult> runSave(ui::Form& form, const QString& formName, const QString& procedureName,

@@ -441,7 +441,8 @@ bool frmAdmCompany::fnValidation() {
 }
 
 void frmAdmCompany::btnSave_Click() {
-    if (!fnValidation())
+    // A field that cannot be stored is told at it before the checks ask the database.
+    if (refuseControlCharacters() || !fnValidation())
         return;
     for (QLineEdit* edit : {txtname, txtPhyname, txtDLNO, txtVat, TxtCst, txtDoorno, txtStreet, txtPhoneno,
                             txtMobileno, txtEmail, txtRemarks})

@@ -156,12 +156,14 @@ TEST_F(UserRecordsTest, ChangesToNoUserOrAVanishedUserWriteNothing) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user").toInt(), 1);
 }
 
+// The administrator's refusals used to be thrown as faults of the program, logged and told
+// as "UnHandled Error Occured".
 TEST_F(UserRecordsTest, TheAdministratorKeepsItsRowAndTheAdministration) {
-    EXPECT_THROW(deleteUser(AdministratorCode), runtime::AppError);
+    EXPECT_THROW(deleteUser(AdministratorCode), db::SaveRefused);
     UserEntry admin = *loadUser(AdministratorCode);
     admin.modules = {3};
     EXPECT_FALSE(administratorRefusal(admin, false, true).isEmpty());
-    EXPECT_THROW(updateUser(admin, true), runtime::AppError);
+    EXPECT_THROW(updateUser(admin, true), db::SaveRefused);
     EXPECT_TRUE(administratorRefusal(admin, false, false).isEmpty()) << "a hidden list changes no module";
     admin.modules = {3, 9};
     EXPECT_TRUE(updateUser(admin, true));

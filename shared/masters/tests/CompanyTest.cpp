@@ -173,6 +173,16 @@ TEST_F(CompanyTest, WhatASaveRefuses) {
     }
     EXPECT_EQ(column("Gen_Company", "Companyname", 2).toString(), "Lake Clinic");
 
+    // Half of a UTF-16 pair pasted into the name used to be refused by the database in the
+    // check of the name, under a handler that only logs: F10 told nothing.
+    set(form, "txtname", QStringLiteral("CITY HOSPITAL ") + QChar(0xD83D));
+    messages.clear();
+    form.press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"A field holds a broken character (half of a UTF-16 pair), which cannot "
+                                            "be saved. Remove it and save again."});
+    EXPECT_EQ(form.focused()->objectName(), "txtname");
+    EXPECT_EQ(column("Gen_Company", "Companyname").toString(), "CITY HOSPITAL");
+
     set(form, "txtEmail", "");
     // Typed letters never reach the phone; the name turns to capitals on leaving.
     form.type("txtPhoneno", "12a-3 b");

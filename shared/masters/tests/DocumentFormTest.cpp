@@ -456,13 +456,13 @@ TEST_F(DocumentFormTest, PreviewAndPrintFollowThePrintSettings) {
     driver->click("btnPreview");
     EXPECT_EQ(messages.texts(), QStringList{"File  Not found"});
 
-    // Any other type, or no row, prints nothing; the action is recorded all the same, but
-    // not for the template file that was not there (a preview tried that did not happen).
+    // Any other type, or no row, prints nothing, and a print not made is not recorded (nor
+    // the preview of the template file that was not there).
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 7");
     driver->click("btnPrint");
     db().exec("DELETE FROM PRINTSETTINGS");
     driver->click("btnPrint");
     EXPECT_EQ(texts.size(), 2);
     EXPECT_EQ(viewers.size(), 1);
-    EXPECT_EQ(actions(), (QStringList{"6:0", "6:0", "6:0", "8:0", "8:0"}));
+    EXPECT_EQ(actions(), (QStringList{"6:0", "8:0", "8:0"}));
 }

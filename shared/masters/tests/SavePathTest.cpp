@@ -137,6 +137,20 @@ TEST_F(SaveOutcomeBridgeTest, TellsTheRecordsOutcomeAtTheFieldItNamesAndRollsATh
              return db::SaveOutcome::saved(1);
          },
          {.refusal = critical}, SaveResult::Kind::Refused, "Enter the other", "Plain", &Window::other},
+        // Used to be told as "UnHandled Error Occured" with the engine's text, and logged.
+        {"the database's refusal of a master removed meanwhile",
+         [] {
+             db::Database& db = runtime::dbConn();
+             db::Transaction unit(db);
+             db.exec("INSERT INTO COMMASTER (ComCode, ComType, ComText) VALUES (?, ?, ?)", {1, 2, "Dear"});
+             db.exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (?, ?, ?)", {901, "PANAJI", 909});
+             unit.commit();
+             return db::SaveOutcome::saved(1);
+         },
+         {.refusal = critical}, SaveResult::Kind::Refused,
+         "The state this entry refers to is no longer there: it was removed at another counter meanwhile, and "
+         "nothing was saved.\r\nChoose the state again, or take it off the entry, and save.",
+         "Plain", nullptr},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,4 +171,5 @@ TEST_F(SaveOutcomeBridgeTest, TellsTheRecordsOutcomeAtTheFieldItNamesAndRollsATh
         }
         EXPECT_EQ(templates(), 0) << "nothing of a refused save is kept";
     }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0) << "a refusal is no fault of the program";
 }

@@ -379,7 +379,8 @@ TEST_F(frmOPBillingTest, AFailureWhileTheLinesAreWrittenLeavesNothingAndKeepsThe
     messages.clear();
     driver->press(Qt::Key_F10);
     ASSERT_FALSE(messages.shown().empty());
-    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith("The service this entry refers to is no longer there"))
+        << messages.last().text.toStdString();
     EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher") + count("Acc_Voucherdtl"), 0);
     EXPECT_EQ(driver->text("txtname"), "ASHA") << "the entry stays for another try";
 
