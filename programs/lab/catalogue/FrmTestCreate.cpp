@@ -515,7 +515,7 @@ void FrmTestCreate::clearOwnFields() {
     Restore_Enable();
 }
 
-// 7. An imaging department forces its sample; a laboratory department frees it again.
+// An imaging department forces its sample; a laboratory department frees it again.
 void FrmTestCreate::applyDepartmentType() {
     if (dept->nameBox()->text().trimmed().isEmpty())
         return;
@@ -622,7 +622,7 @@ void FrmTestCreate::showOwnFields(const QSqlQuery& row) {
     Restore_Enable();
 }
 
-// 4. The checks of the test's own fields, after its name.
+// The checks of the test's own fields, after its name.
 masters::MasterForm::CheckResult FrmTestCreate::ownChecks() {
     if (TxtRate->text().trimmed().isEmpty()) {
         failCheck(QStringLiteral(" Rate should not be blank"), *TxtRate);
@@ -723,7 +723,7 @@ QList<masters::ColumnValue> FrmTestCreate::ownValues() const {
     return values;
 }
 
-// 7. The property rows, written again on every save inside its transaction.
+// The property rows, written again on every save inside its transaction.
 masters::SaveResult FrmTestCreate::saveOwnRows(qint32 code) {
     QList<CatalogueProperty> properties;
     if (hasProperties()) {
