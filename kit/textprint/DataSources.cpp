@@ -101,7 +101,7 @@ QVector<DocumentKind> buildKinds() {
                   {col("Company Name", "CompanyName"), col("Address", "Address"), col("Phone No", "Phone No"),
                    col("DL", "DL"), col("SalesCode", "SalesCode"), col("PatientName", "PatientName"),
                    col("DoctorName", "DoctorName"), col("NetAmount", "NetAmt"), col("Discount Amount", "DicountAmount"),
-                   col("Bill Date", "BillDate"), col("Batch", "Batch"), col("Qty", "Qty"), col("MRP", "MRP"),
+                   col("Amount Received", "AmountReceived"), col("Due Amount", "DueAmt"), col("Bill Date", "BillDate"), col("Batch", "Batch"), col("Qty", "Qty"), col("MRP", "MRP"),
                    computed("Amount", "Amount", Computed::AddedAmount), col("ExpiryDate", "ExpiryDate"),
                    col("ItemName", "ItemName"), computed("Sub Total", "", Computed::AmountTotal), SlNo},
                   true});

@@ -108,7 +108,8 @@ QList<StandardFormat> standardFormats() {
          "[Sl No,4,L][ItemName,18,L][Batch,9,L][ExpiryDate,10,L][Qty,4,R][#MRP,7,R][#Amount,8,R]<BR>",
          rule()
              + "{Total : ,45,R}[#Sub Total,15,R]<BR>{Discount : ,45,R}[#Discount Amount,15,R]<BR>"
-               "{Net Amount : ,45,R}[#NetAmount,15,R]<BR>",
+               "{Net Amount : ,45,R}[#NetAmount,15,R]<BR>{Received : ,45,R}[#Amount Received,15,R]<BR>"
+               "{Due : ,45,R}[#Due Amount,15,R]<BR>",
          10},
         {9, "Pharma Receipt", companyLines("RECEIPT")
                                   + "{Receipt No: ,12,L}[Receipt No,18,L]{Date : ,12,L}[Receipt Date,18,L]<BR>"

@@ -770,8 +770,8 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
          {{"Net Amount", stored("SELECT NetAmt FROM Phtr_Sales WHERE SalesCode = 1")},
           // The sale window shows what was received and what is due; its slip's format
           // and data do not carry them yet.
-          {"Received", stored("SELECT AmountReceived FROM Phtr_Sales WHERE SalesCode = 1"), "pharmacy"},
-          {"Due", stored("SELECT DueAmt FROM Phtr_Sales WHERE SalesCode = 1"), "pharmacy"}}},
+          {"Received", stored("SELECT AmountReceived FROM Phtr_Sales WHERE SalesCode = 1")},
+          {"Due", stored("SELECT DueAmt FROM Phtr_Sales WHERE SalesCode = 1")}}},
         {30, {"Bill No", "Bill Date", "Patient", "Amount"}},
         {31, {"Sno", "Purchase No", "Entry Date", "Amount"},
          {{"Total Amount", stored("SELECT TotalAmount FROM Phtr_Paymentmaster WHERE Paymentno = 1")}}},

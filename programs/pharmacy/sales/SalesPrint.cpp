@@ -17,7 +17,7 @@ void registerSalesBillQuery() {
              "TRIM(COALESCE(c.Doorno, '') || ' ' || COALESCE(c.Street, '') || ' ' || COALESCE(c.Area, '') || ' ' "
              "|| COALESCE(c.City, '') || ' ' || COALESCE(c.Pincode, '')) AS Address, "
              "c.Phoneno AS \"Phone No\", c.DLNO AS DL, h.SalesCode, h.PatientName, h.DoctorName, h.NetAmt, "
-             "h.DicountAmount, h.Billdate AS BillDate, d.Batch, d.Qty, d.MRP, d.Amount, d.ExpiryDate, "
+             "h.DicountAmount, h.AmountReceived, h.DueAmt, h.Billdate AS BillDate, d.Batch, d.Qty, d.MRP, d.Amount, d.ExpiryDate, "
              "i.Itemname AS ItemName "
              "FROM Phtr_Sales h JOIN Phtr_SalesDtl d ON d.Companycode = h.Companycode AND d.Yearcode = h.Yearcode "
              "AND d.SalesCode = h.SalesCode AND d.Activeflag = 1 "
