@@ -213,21 +213,25 @@ TEST_F(EmailTest, EveryMailGoesBesideTheWindowAndCancelStopsIt) {
         tt::FormDriver(dialog).click("cmbSendEmail");
         return dialog.result();
     });
-    const auto cancelSoon = [](QStringList& seen) {
-        QTimer::singleShot(300, [&seen] {
-            QDialog* progress = mailProgress();
-            ASSERT_NE(progress, nullptr) << "no progress window";
-            seen << progress->findChild<QLabel*>("lblProgress")->text();
-            progress->findChild<QPushButton*>("cmdCancel")->click();
-        });
-    };
-
+    // The windows' timer counts its ticks while the progress window is up, and Cancel is
+    // pressed after the twentieth: a mail that held the window's thread would tick no more,
+    // and only the server's time-out would end it. The ticks are counted from the progress
+    // window on, so the time the report's PDF takes before the mail goes does not count.
     QStringList seen;
     int ticks = 0;
+    bool cancelled = false;
     QTimer counter;
-    QObject::connect(&counter, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&counter, &QTimer::timeout, [&] {
+        QDialog* progress = mailProgress();
+        if (!progress || cancelled)
+            return;
+        if (++ticks < 20)
+            return;
+        cancelled = true;
+        seen << progress->findChild<QLabel*>("lblProgress")->text();
+        progress->findChild<QPushButton*>("cmdCancel")->click();
+    });
     counter.start(10);
-    cancelSoon(seen);
     QElapsedTimer took;
     took.start();
     QString name = "Result - 4";
@@ -248,7 +252,8 @@ TEST_F(EmailTest, EveryMailGoesBesideTheWindowAndCancelStopsIt) {
     driver.type("txtSubject", "Sheet");
     driver.find<QPlainTextEdit>("txtMessage").setPlainText("Text.");
     seen.clear();
-    cancelSoon(seen);
+    ticks = 0;
+    cancelled = false;
     took.restart();
     driver.click("cmdSendMail");
     counter.stop();
