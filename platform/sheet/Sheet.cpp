@@ -87,8 +87,10 @@ void markColumnKinds(Table& table) {
     }
 }
 
+const QString Cancelled = QStringLiteral("The export was cancelled.");
+
 bool writeWorkbook(const QString& fileName, const QString& heading, const QString& title, const Table& table,
-                   QString* error) {
+                   QString* error, WritingProgress* progress) {
     const auto fail = [&](const QString& why) {
         if (error)
             *error = why;
@@ -118,7 +120,11 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
         return fail(QStringLiteral("The workbook \"%1\" cannot be created: the spreadsheet writer cannot be loaded (%2)")
                         .arg(fileName, writer.why));
     QString why;
-    if (!writer.offered(path, fileName, heading, title, table, &why))
+    const bool written = writer.offered(path, fileName, heading, title, table, &why, progress);
+    // A stop asked while the file was being put together takes it away all the same.
+    if (progress && progress->stop.load())
+        return fail(Cancelled);
+    if (!written)
         return fail(why);
     if (::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2")
