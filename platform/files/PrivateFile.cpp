@@ -114,6 +114,15 @@ QString linkRefusal(const QString& path) {
     return {};
 }
 
+QString replaceRefusal(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return linkInPlace();
+    return QStringLiteral("a device, a pipe or a folder stands in its place, and the suite replaces only a file");
+}
+
 bool writePrivately(const QString& path, const QByteArray& bytes, QString* error) {
     PrivateFile file(path);
     const bool written = file.openPrivately() && file.write(bytes) == bytes.size() && file.flush();

@@ -33,6 +33,11 @@ bool openCharacterDevice(QFile& file);
 // of the suite is written through a link or replaces one. Empty when no link stands there.
 QString linkRefusal(const QString& path);
 
+// Why a finished file may not be put in the path's place (an export renamed over it): a
+// symbolic link stands there, or anything but a regular file (a device, a pipe, a folder),
+// which the rename would replace. Empty when nothing or a regular file stands there.
+QString replaceRefusal(const QString& path);
+
 // Writes the bytes as the whole content of an owner-only file. On failure returns false
 // and sets *error to the reason.
 bool writePrivately(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <gtest/gtest.h>
 
 using namespace tervian::sheet;
@@ -391,4 +393,29 @@ TEST(Sheet, ACancelledExportLeavesNoFile) {
     // A failure is told as writeWorkbook tells it.
     EXPECT_FALSE(writeWorkbookBeside(&window, dir.filePath("no/such/x.xlsx"), "H", "T", actions(1), &error));
     EXPECT_TRUE(error.contains("its folder does not exist")) << error.toStdString();
+}
+
+// The finished workbook was renamed over whatever stood at the chosen name: a pipe, or (for
+// a user allowed to) a device node such as /dev/null, was replaced by the file. Only a
+// file is replaced; the others stay as they were.
+TEST(Sheet, AnExportReplacesOnlyAFile) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.xlsx");
+    const QString device = dir.filePath("null.xlsx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QStringList places{pipe, dir.filePath("folder.xlsx")};
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.xlsx"));
+    // A node like /dev/null's, where the user may make one (root).
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        places << device;
+    for (const QString& place : places) {
+        QString error;
+        EXPECT_FALSE(writeWorkbook(place, "H", "T", grid({{"Name"}, {"Asha"}}), &error)) << place.toStdString();
+        EXPECT_TRUE(error.endsWith("a device, a pipe or a folder stands in its place, and the suite replaces only a file"))
+            << error.toStdString();
+        EXPECT_FALSE(writeHtmlTable(place, "H", "T", grid({{"Name"}, {"Asha"}}), &error)) << place.toStdString();
+        EXPECT_FALSE(QFileInfo(place).isFile()) << place.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), places.size() - 1)
+        << "no temporary file is left";
 }
