@@ -6,6 +6,7 @@
 #include "runtime/CommandLine.h"
 #include "runtime/Errors.h"
 #include "runtime/FocusColour.h"
+#include "runtime/InterfaceFont.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 
@@ -107,6 +108,7 @@ void setUpApplication(const ProgramInfo& info) {
 
 int runProgram(int argc, char** argv, const ProgramInfo& info) {
     QApplication app(argc, argv);
+    useInterfaceFont();
     StartUpWork startUpWork;
     // The connection must close while the application still exists.
     struct CloseConnection {

@@ -2,6 +2,8 @@
 // Tests that build widgets need an application object; gtest_main gives none, so each
 // such test file creates one through this environment.
 
+#include "runtime/InterfaceFont.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@ public:
             static char name[] = "tervian-tests";
             static char* argv[] = {name, nullptr};
             app_ = new QApplication(argc, argv);
+            // The windows under test are drawn as the programs draw them.
+            runtime::useInterfaceFont();
         }
     }
 

@@ -117,3 +117,39 @@ build_benchmarks() {
   cmake -S "$TERVIAN_ROOT" -B "$TERVIAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERVIAN_BENCH=ON >/dev/null
   cmake --build "$TERVIAN_BUILD" -j "${TERVIAN_BENCH_JOBS:-$(nproc)}" --target bench
 }
+
+# Puts the Noto Sans faces in folder $1 with a fontconfig file, $1/fonts.conf, that adds
+# them to the machine's configuration and prefers them for sans-serif, as a machine with
+# Debian's fonts-noto-core installed does. The faces come out of that package, fetched
+# from the Debian registry and unpacked, never installed: the windows' frames are checked
+# under a second common face without changing the machine's fonts. Kept once there.
+fetch_noto_sans() {
+  local dir=$1
+  [ -f "$dir/fonts.conf" ] && return 0
+  mkdir -p "$(dirname "$dir")"
+  local work
+  work=$(mktemp -d "$dir.XXXXXX") || return 1
+  if ! (cd "$work" && { apt-get download fonts-noto-core >/dev/null 2>&1 \
+        || { as_root apt-get update -qq && apt-get download fonts-noto-core >/dev/null; }; }); then
+    echo "fonts-noto-core could not be fetched" >&2
+    rm -rf "$work"
+    return 1
+  fi
+  dpkg-deb -x "$work"/fonts-noto-core_*.deb "$work/package"
+  mkdir -p "$work/fonts" "$work/cache"
+  cp "$work"/package/usr/share/fonts/truetype/noto/NotoSans-{Regular,Bold,Italic,BoldItalic}.ttf "$work/fonts/"
+  rm -rf "$work/package" "$work"/fonts-noto-core_*.deb
+  # The private cache comes first, so nothing is written to the machine's.
+  cat > "$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>$dir/cache</cachedir>
+  <dir>$dir/fonts</dir>
+  <alias binding="strong"><family>sans-serif</family><prefer><family>Noto Sans</family></prefer></alias>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+</fontconfig>
+CONF
+  rm -rf "$dir"
+  mv "$work" "$dir"
+}

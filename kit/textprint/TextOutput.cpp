@@ -43,7 +43,8 @@ void TextPrinter::send(const QByteArray& bytes) const {
     if (!device.isEmpty()) {
         // A character device (or a link to one) is written as it is. Anything else named in
         // its place is a file holding the printed document, its owner's alone, as the
-        // exports are: made or narrowed to 0600, a link in its place refused.
+        // exports are: made or narrowed to 0600, a link in its place refused. Neither open
+        // waits: a pipe with no reader is told as such at once, and no pipe is written.
         files::PrivateFile file(device);
         const bool opened = files::openCharacterDevice(file) || file.openPrivately();
         if (!opened || file.write(bytes) != bytes.size() || !file.flush())

@@ -1,6 +1,7 @@
 #include "platform/db/Dialect.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/TypedStatement.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -73,13 +74,17 @@ void unicodeUpper(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
 
-}  // namespace
-
-void Dialect::addFunctions(const QSqlDatabase& connection) {
+sqlite3* sqliteHandle(const QSqlDatabase& connection) {
     const QVariant handle = connection.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw DbError(DbError::Kind::Other, QStringLiteral("The SQLite driver gives no connection handle."));
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+}  // namespace
+
+void Dialect::addFunctions(const QSqlDatabase& connection) {
+    sqlite3* db = sqliteHandle(connection);
     // Deterministic and harmless, so indexes may be built on it.
     if (sqlite3_create_function_v2(db, "unicode_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                    nullptr, unicodeUpper, nullptr, nullptr, nullptr)
@@ -519,10 +524,43 @@ qsizetype Dialect::brokenCharacterAt(const QString& text) {
 }
 
 bool Dialect::refusedSeveralStatements(const DbError& error) const {
-    // The SQLite driver refuses a text with anything after its first statement, before
-    // running any of it, as a misuse (SQLITE_MISUSE) that the engine itself calls "not an
-    // error".
-    return engine_ == Engine::Sqlite && error.nativeCode() == QString::number(SQLITE_MISUSE);
+    // PostgreSQL's extended protocol refuses such a text as a syntax error of its own words;
+    // on SQLite sqliteStatementAlone() refuses it as a misuse, as the driver itself would
+    // (for any text after the first statement).
+    if (engine_ == Engine::Postgres)
+        return error.nativeCode() == QLatin1String("42601")
+            && error.description().contains(QLatin1String("multiple commands"));
+    return error.nativeCode() == QString::number(SQLITE_MISUSE);
+}
+
+QString sqliteStatementAlone(const QSqlDatabase& connection, const QString& text) {
+    sqlite3* db = sqliteHandle(connection);
+    const QByteArray utf8 = text.toUtf8();
+    const char* const start = utf8.constData();
+    const char* const end = start + utf8.size();
+    // Each prepare reads one statement and tells where the rest begins; preparing runs
+    // nothing. Blanks, comments and lone semicolons prepare to no statement.
+    const char* firstEnd = nullptr;
+    for (const char* rest = start; rest < end;) {
+        sqlite3_stmt* statement = nullptr;
+        const char* after = nullptr;
+        const int rc = sqlite3_prepare_v2(db, rest, int(end - rest), &statement, &after);
+        const bool isStatement = statement != nullptr;
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_OK && !firstEnd)
+            return text;
+        if (rc != SQLITE_OK || (isStatement && firstEnd))
+            throw DbError(DbError::Kind::Other,
+                          QStringLiteral("Only one statement may be run at a time, with nothing after it but "
+                                         "blanks and comments."),
+                          QString::number(SQLITE_MISUSE));
+        if (isStatement)
+            firstEnd = after;
+        if (!after || after <= rest)
+            break;
+        rest = after;
+    }
+    return firstEnd ? QString::fromUtf8(start, firstEnd - start) : text;
 }
 
 }  // namespace tervian::db

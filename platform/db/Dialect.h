@@ -69,15 +69,16 @@ public:
     static bool isSingleClause(const QString& text);
     // How many statements a typed text holds, read as this engine reads it: semicolons
     // inside strings, quoted names, dollar quotes, comments and an SQLite trigger's body do
-    // not count, nor one closing the last statement. PostgreSQL runs every statement of a
-    // text sent whole, so no count may come out lower than the server's. A text holding
+    // not count, nor one closing the last statement. A reading of keywords, which cannot
+    // follow every grammar a server takes: it words messages, and whether a text is one
+    // statement is the engine's to say (execTyped in TypedStatement.h). A text holding
     // a broken character (half of a UTF-16 pair) has no form an engine reads as typed
     // (UTF-8 has none for it; SQLite's reading takes the next character with it): -1.
     int statementCount(const QString& text) const;
     // Where the text holds half of a UTF-16 pair without its other half, or -1.
     static qsizetype brokenCharacterAt(const QString& text);
-    // True when the engine's driver refused a text for holding more than one statement
-    // (or anything but blanks after the first one's semicolon); none of it ran.
+    // True when the engine refused a typed text for holding more than one statement (on
+    // SQLite, anything but blanks and comments after the first); none of it ran.
     bool refusedSeveralStatements(const DbError& error) const;
 
 private:

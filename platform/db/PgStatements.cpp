@@ -1,6 +1,7 @@
 #include "platform/db/PgStatements.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/TypedStatement.h"
 #include "platform/loader/LateLibrary.h"
 
 #include <QDate>
@@ -30,6 +31,7 @@ namespace {
     X(PQcmdTuples) \
     X(PQerrorMessage) \
     X(PQexec) \
+    X(PQexecParams) \
     X(PQexecPrepared) \
     X(PQfname) \
     X(PQfreemem) \
@@ -622,7 +624,26 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
     }
 }
 
+QSqlQuery PgStatements::runAlone(const QString& sql) {
+    auto* pg = static_cast<PGconn*>(connection());
+    ++roundTrips_;
+    // Through the extended protocol, which parses the whole text first and refuses one of
+    // more than one command; the simple protocol would run each in turn.
+    ResultPtr result(pq().PQexecParams(pg, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    if (failed(result.get()))
+        throw errorOf(pg, result.get());
+    return QSqlQuery(new PgResult(driver_, result.release()));
+}
+
 bool PgStatements::canSendTogether() const { return pipelineCalls().loaded; }
+
+QSqlQuery execTyped(const Database& database, const QString& text) {
+    if (!database.isOpen())
+        throw DbError::notOpen();
+    if (database.engine() == Engine::Postgres)
+        return PgStatements(database.handle().driver()).runAlone(text);
+    return database.exec(sqliteStatementAlone(database.handle(), text));
+}
 
 std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Statement>& statements) {
     return runTogether(statements, true);

@@ -27,6 +27,9 @@ public:
     // Runs one statement; values by position ("?") or by name (":name"). inTransaction
     // tells whether a failed first preparation must be undone inside a savepoint.
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named, bool inTransaction);
+    // Runs a text without values as the server parses one statement: a text of more than
+    // one command is refused before any of it runs (the query tool's typed text).
+    QSqlQuery runAlone(const QString& sql);
     // True when the client library can send statements together (pipeline mode, libpq 14
     // and later).
     bool canSendTogether() const;

@@ -87,8 +87,10 @@ void markColumnKinds(Table& table) {
     }
 }
 
+const QString Cancelled = QStringLiteral("The export was cancelled.");
+
 bool writeWorkbook(const QString& fileName, const QString& heading, const QString& title, const Table& table,
-                   QString* error) {
+                   QString* error, WritingProgress* progress) {
     const auto fail = [&](const QString& why) {
         if (error)
             *error = why;
@@ -102,8 +104,8 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
 
     // The workbook goes to a temporary file beside the target and replaces it only when whole.
     const QFileInfo target(fileName);
-    if (const QString link = files::linkRefusal(fileName); !link.isEmpty())
-        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, link));
+    if (const QString refused = files::replaceRefusal(fileName); !refused.isEmpty())
+        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, refused));
     if (!target.absoluteDir().exists())
         return fail(QStringLiteral("The workbook \"%1\" cannot be created: its folder does not exist.").arg(fileName));
     QTemporaryFile partial(target.absoluteDir().filePath(partialName(target.fileName())));
@@ -118,7 +120,11 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
         return fail(QStringLiteral("The workbook \"%1\" cannot be created: the spreadsheet writer cannot be loaded (%2)")
                         .arg(fileName, writer.why));
     QString why;
-    if (!writer.offered(path, fileName, heading, title, table, &why))
+    const bool written = writer.offered(path, fileName, heading, title, table, &why, progress);
+    // A stop asked while the file was being put together takes it away all the same.
+    if (progress && progress->stop.load())
+        return fail(Cancelled);
+    if (!written)
         return fail(why);
     if (::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2")
@@ -156,10 +162,10 @@ bool writeHtmlTable(const QString& fileName, const QString& heading, const QStri
     html += QStringLiteral("</table>\n</body>\n</html>\n");
 
     // The list holds patients' details: the file is for its owner alone, like every export,
-    // and, as the workbook, never written through a link.
-    if (const QString link = files::linkRefusal(fileName); !link.isEmpty()) {
+    // and, as the workbook, never written through a link nor put in a device's place.
+    if (const QString refused = files::replaceRefusal(fileName); !refused.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, link);
+            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, refused);
         return false;
     }
     QSaveFile file(fileName);

@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
+
+class QWidget;
 
 namespace tervian::sheet {
 
@@ -41,8 +44,26 @@ void markColumnKinds(Table& table);
 // a temporary name (owner-only) in the same folder and then put in place, so a failure
 // leaves an earlier file of that name as it was. Returns false with the reason in error
 // when the file cannot be written or more than MaxSheetColumns columns are shown.
+// With progress, the rows of the table written so far are told there as they go, and a
+// stop asked there ends the writing with no file left ("The export was cancelled.").
+struct WritingProgress {
+    std::atomic<qsizetype> rowsWritten{0};
+    std::atomic<bool> stop{false};
+};
 bool writeWorkbook(const QString& fileName, const QString& heading, const QString& title, const Table& table,
-                   QString* error = nullptr);
+                   QString* error = nullptr, WritingProgress* progress = nullptr);
+
+// The reason writeWorkbook gives for a writing stopped on request.
+extern const QString Cancelled;
+
+// Writes the workbook as writeWorkbook does, beside the interface's thread, so that a long
+// list does not freeze the windows: a window over `window` ("dlgExportProgress",
+// window-modal; over every window without one) shows the rows written on its progress bar
+// ("prgExport") and its Cancel ("cmdCancel"), Esc or close box stop the writing, which then
+// leaves no file. The window stays until the writing has ended; the focus returns where it
+// was. Returns as writeWorkbook does.
+bool writeWorkbookBeside(QWidget* window, const QString& fileName, const QString& heading, const QString& title,
+                         const Table& table, QString* error = nullptr);
 
 // Writes the same table as an HTML file (UTF-8): the heading and the title as bold
 // centred rows across the table, the header row bold, hidden columns left out, every

@@ -18,9 +18,10 @@ bool readNumber(const QString& text, double* value, QByteArray* format);
 // The value of a date text ("dd/MM/yyyy", optionally with a time) and its format.
 bool readDate(const QString& text, lxw_datetime* value, QByteArray* format);
 
-// Writes the workbook of fileName's table to path; false with the reason in error.
+// Writes the workbook of fileName's table to path, telling progress as it goes (when
+// given); false with the reason in error, also when progress asked for the stop.
 using WriteBook = bool (*)(const QByteArray& path, const QString& fileName, const QString& heading,
-                           const QString& title, const Table& table, QString* error);
+                           const QString& title, const Table& table, QString* error, WritingProgress* progress);
 
 }  // namespace tervian::sheet::detail
 

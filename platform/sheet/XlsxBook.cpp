@@ -23,7 +23,7 @@ struct WorkbookCloser {
 };
 
 bool writeBook(const QByteArray& path, const QString& fileName, const QString& heading, const QString& title, const Table& table,
-               QString* error) {
+               QString* error, WritingProgress* progress) {
     using namespace detail;
     const auto fail = [&](const QString& why) {
         *error = why;
@@ -102,6 +102,14 @@ bool writeBook(const QByteArray& path, const QString& fileName, const QString& h
                 longest = std::max(longest, int(line.size()));
             widths[sheetColumn] = std::max(widths[sheetColumn], longest);
             ++sheetColumn;
+        }
+        if (progress) {
+            progress->rowsWritten.store(r + 1, std::memory_order_relaxed);
+            if (progress->stop.load(std::memory_order_relaxed)) {
+                // Let go without writing anything; the caller tells the stop.
+                lxw_workbook_free(guard.release());
+                return fail(QString());
+            }
         }
     }
     for (qsizetype c = 0; c < widths.size(); ++c)

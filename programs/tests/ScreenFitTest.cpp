@@ -42,12 +42,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -56,6 +59,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 #include <fstream>
@@ -522,6 +526,39 @@ TEST_F(ScreenFitTest, EveryWindowOfEveryProgramFitsTheCounterScreen) {
     EXPECT_GT(opened.size(), 100) << "every program's windows were reached";
     faults.removeDuplicates();
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+}
+
+// The windows took the face the machine's configuration prefers for sans-serif; where that
+// was Noto Sans, wider than the face they were laid out with, the in-patient case sheet's
+// Save left the screen. They draw in DejaVu Sans at 9 points whatever the configuration
+// prefers (the frame test runs under the machine's and under one preferring Noto Sans, as
+// TERVIAN_TEST_PREFERRED_FACE names), also where a window names Verdana, which the machine
+// lacks; a name in an Indian script still draws in its script's own face.
+TEST_F(ScreenFitTest, TheWindowsDrawInTheirOwnFaceWhicheverTheMachinePrefers) {
+    const QString preferred = qEnvironmentVariable("TERVIAN_TEST_PREFERRED_FACE");
+    if (!preferred.isEmpty()) {
+        QFont generic(QStringLiteral("Sans Serif"));
+        EXPECT_EQ(QFontInfo(generic).family(), preferred) << "the configuration under test is in force";
+    }
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), "DejaVu Sans");
+    EXPECT_EQ(QFontInfo(QApplication::font()).pointSizeF(), 9.0);
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Verdana"), 10)).family(), "DejaVu Sans");
+
+    QWidget window;
+    auto* name = new QLabel(QString::fromUtf8("\u0930\u093e\u092e \u0915\u0941\u092e\u093e\u0930 "
+                                              "\u0ba4\u0bae\u0bbf\u0bb4\u0bcd\u0b9a\u0bc6\u0bb2\u0bcd\u0bb5\u0bbf Kumar"),
+                            &window);
+    window.show();
+    QApplication::processEvents();
+    QTextLayout layout(name->text(), name->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        faces << run.rawFont().familyName();
+    faces.sort();
+    EXPECT_EQ(faces, (QStringList{"DejaVu Sans", "Lohit Devanagari", "Lohit Tamil"}));
 }
 
 // The windows that list the masters, opened on a first day whose masters hold names as

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableWidget>
 
 namespace tervian::admin {
 
@@ -72,7 +73,7 @@ bool ExportToExcel(const QString& fileName, const QString& heading, const QStrin
     runtime::Handle(QStringLiteral("modGenRoutines"), QStringLiteral("ExportToExcel"), runtime::OnFailure::LogOnly, [&] {
         const sheet::Table table = sheet::tableOf(grid);
         const bool written = asHtml ? sheet::writeHtmlTable(fileName, heading, title, table, &error)
-                                    : sheet::writeWorkbook(fileName, heading, title, table, &error);
+                                    : sheet::writeWorkbookBeside(grid.window(), fileName, heading, title, table, &error);
         if (!written)
             throw runtime::AppError(1004, error);
         saved = true;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/TypedStatement.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -91,9 +92,10 @@ void frmQuery::btnExecute_Click() {
                                           "execute again. Nothing was sent."));
         return;
     }
-    // PostgreSQL would run every statement of a text sent whole; SQLite's driver refuses
-    // the second. Either way the user is told before anything runs.
-    if (dialect.statementCount(statement) != 1) {
+    // A text of blanks and comments alone is told before anything is sent. Whether the
+    // rest is one statement the engine decides as it parses it: a count of keywords cannot
+    // follow every grammar the server takes.
+    if (dialect.statementCount(statement) == 0) {
         Messages::show(QStringLiteral("Type one statement to execute; nothing was sent."), Caption,
                        Messages::Icon::Critical);
         return;
@@ -103,7 +105,7 @@ void frmQuery::btnExecute_Click() {
         // A connection of its own: a typed BEGIN or PRAGMA never reaches the program's saves.
         db::Database own(dbConn().settings());
         own.open();
-        QSqlQuery result = own.exec(statement);
+        QSqlQuery result = db::execTyped(own, statement);
         if (result.isSelect()) {
             // The rows a query returned; the engine's count of changed rows would be the
             // last write's.
@@ -114,8 +116,8 @@ void frmQuery::btnExecute_Click() {
         }
     } catch (const db::DbError& e) {
         if (dialect.refusedSeveralStatements(e)) {
-            Messages::show(QStringLiteral("Only one statement runs at a time, and nothing may follow its closing "
-                                          "semicolon, not even a comment; nothing was run."),
+            Messages::show(QStringLiteral("Only one statement runs at a time, with nothing after it but blanks and "
+                                          "comments; nothing was run."),
                            Caption, Messages::Icon::Critical);
             return;
         }

@@ -268,12 +268,16 @@ void frmUserAction::cmdExport_Click() {
                 path += extension;
             const QString title = QStringLiteral("UserAction Report as on ") + dtpFrom->date().toString(DateText);
             QString reason;
-            if (ExportToExcel(path, QString(), title, *grdUserAction, asHtml, &reason))
-                Messages::show(QStringLiteral("Data's Are Exported Successfully"), Caption, Messages::Icon::Information);
-            else  // the reason under the message: the user can mend a missing folder or a full disk
+            // The workbook is written beside the window, with its progress and Cancel.
+            if (!ExportToExcel(path, QString(), title, *grdUserAction, asHtml, &reason)) {
+                // The reason under the message: the user can mend a missing folder or a full
+                // disk. An export that failed or was cancelled is not recorded as done.
                 Messages::show(QStringLiteral("Unable To Export The Data's !!")
                                    + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
                                Caption, Messages::Icon::Warning);
+                return;
+            }
+            Messages::show(QStringLiteral("Data's Are Exported Successfully"), Caption, Messages::Icon::Information);
             Record_Action(FormName, RightExport, CurrentRefNo());
         },
         true);

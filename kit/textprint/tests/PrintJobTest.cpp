@@ -24,6 +24,11 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -659,4 +664,30 @@ TEST(TextPrinterDevice, OnlyACharacterDeviceIsWrittenAsItStandsAndAFileIsTheOwne
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "\x1b@TEXT\r\n") << "the file was written once, by its own name";
     EXPECT_TRUE(QFileInfo(path("lp0")).isSymLink());
+}
+
+// A text printer's device that was a pipe with no reader froze the program in its open for
+// good; it is told at once, and the document goes nowhere.
+TEST(TextPrinterDevice, APipeWithNoReaderIsToldAtOnce) {
+    QTemporaryDir dir;
+    const QString pipe = QDir(dir.path()).filePath("lp0");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    TextPrinter printer;
+    printer.device = pipe;
+    auto sending = std::async(std::launch::async, [&]() -> QString {
+        try {
+            printer.send("\x1b@TEXT\r\n");
+            return QStringLiteral("sent");
+        } catch (const runtime::AppError& e) {
+            return e.description();
+        }
+    });
+    if (sending.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // A reader releases the waiting open, so the test ends either way.
+        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        sending.wait();
+        ::close(reader);
+        FAIL() << "the print waited for a reader";
+    }
+    EXPECT_EQ(sending.get(), "Device I/O error: " + pipe + ": it is a pipe that has no reader");
 }

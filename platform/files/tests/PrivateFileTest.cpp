@@ -3,7 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using tervian::files::PrivateFile;
@@ -97,4 +105,58 @@ TEST(PrivateFile, OnlyACharacterDeviceOpensAsItStands) {
     PrivateFile file(toPlain);
     EXPECT_FALSE(file.openPrivately());
     EXPECT_EQ(file.errorString(), tervian::files::linkRefusal(toPlain));
+}
+
+// A pipe with no reader named where a file is written held the program in its open for
+// good. Nothing waits in an open now; a pipe, a socket or a folder is refused, saying what
+// stands there, and nothing reaches it.
+TEST(PrivateFile, APipeOrASocketIsRefusedAtOnceAndAPipeWithoutReaderIsToldSo) {
+    QTemporaryDir dir;
+    const QString pipe = QDir(dir.path()).filePath("lp0");
+    const QString socket = QDir(dir.path()).filePath("printer.sock");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socket).constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    // Each open runs beside the test: one that waits is released by a reader and fails here.
+    const auto openedAtOnce = [&](const std::function<bool()>& open) {
+        auto opening = std::async(std::launch::async, open);
+        if (opening.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+            return opening.get();
+        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        opening.wait();
+        ::close(reader);
+        ADD_FAILURE() << "the open waited";
+        return false;
+    };
+    const struct {
+        QString path;
+        const char* why;
+    } cases[] = {
+        {pipe, "it is a pipe that has no reader"},
+        {socket, "it is neither a file nor a printer's device"},
+        {dir.path(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        PrivateFile file(c.path);
+        EXPECT_FALSE(openedAtOnce([&] { return file.openPrivately(); })) << c.path.toStdString();
+        EXPECT_EQ(file.errorString(), c.why) << c.path.toStdString();
+        QFile device(c.path);
+        EXPECT_FALSE(openedAtOnce([&] { return tervian::files::openCharacterDevice(device); }));
+        EXPECT_FALSE(openedAtOnce([&] { return tervian::files::writePrivately(c.path, "patient"); }));
+    }
+
+    // With a reader the pipe opens, and is refused all the same: nothing is written to it.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    PrivateFile file(pipe);
+    EXPECT_FALSE(file.openPrivately());
+    EXPECT_EQ(file.errorString(), "it is a pipe, and the suite writes only to a file or a printer's device");
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
+    ::close(listening);
 }

@@ -2,15 +2,21 @@
 #include "platform/sheet/Sheet.h"
 #include "testing/TestMain.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QMap>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <gtest/gtest.h>
 
 using namespace tervian::sheet;
@@ -303,4 +309,113 @@ TEST(Sheet, NeitherExportWritesWhereALinkStands) {
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         EXPECT_EQ(in.readAll(), "kept") << name;
     }
+}
+
+namespace {
+
+// A list of the user-action report's shape with the given rows below its header.
+Table actions(int rows) {
+    Table table;
+    table.rows << QList<Cell>{{"Sl"}, {"Action Date Time"}, {"User"}, {"Form"}, {"Action"}};
+    for (int r = 1; r <= rows; ++r)
+        table.rows << QList<Cell>{{QString::number(r), false, CellKind::Number},
+                                  {"05/03/2026 14:05", false, CellKind::Date},
+                                  {QStringLiteral("clerk %1").arg(r % 97)},
+                                  {"Patient Registration"},
+                                  {"Save"}};
+    return table;
+}
+
+}  // namespace
+
+// The export of a long list ran on the window's thread and froze the window without a word:
+// it is written beside it, with the rows written on a progress bar, while the window's
+// events go on; the file is whole, as another reader sees it.
+TEST(Sheet, ALongListIsWrittenBesideTheWindowWithItsProgress) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("actions.xlsx");
+    QWidget window;
+    window.setWindowTitle("User Action");
+    window.show();
+    int ticks = 0, barShown = 0, barMost = 0;
+    QTimer watching;
+    QObject::connect(&watching, &QTimer::timeout, [&] {
+        ++ticks;
+        if (auto* bar = window.findChild<QProgressBar*>("prgExport"); bar && bar->isVisible()) {
+            ++barShown;
+            barMost = std::max(barMost, bar->value());
+            EXPECT_EQ(bar->maximum(), 30001);
+            EXPECT_EQ(bar->window()->objectName(), "dlgExportProgress");
+        }
+    });
+    watching.start(10);
+    QString error;
+    ASSERT_TRUE(writeWorkbookBeside(&window, file, "Clinic", "UserAction Report", actions(30000), &error))
+        << error.toStdString();
+    watching.stop();
+    EXPECT_GT(ticks, 2) << "the window's events went on";
+    EXPECT_GT(barShown, 0);
+    EXPECT_GT(barMost, 0);
+    EXPECT_EQ(window.findChild<QDialog*>("dlgExportProgress"), nullptr) << "the progress went with the writing";
+
+    const QStringList view = openpyxlView(file);
+    for (const char* expected : {"A2 str Clinic General", "A4 str Sl General", "A5 int 1 0", "A30004 int 30000 0",
+                                 "B30004 datetime 2026-03-05 14:05:00 dd/mm/yyyy hh:mm", "C30004 str clerk 27 General",
+                                 "E30004 str Save General"})
+        EXPECT_TRUE(view.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(view.join('\n').contains("A30005"));
+}
+
+// Cancel stops the writing: the earlier file of that name stays as it was and no part of
+// the new one is left; the stop is told as such.
+TEST(Sheet, ACancelledExportLeavesNoFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("actions.xlsx");
+    QString error;
+    ASSERT_TRUE(writeWorkbook(file, "Clinic", "Earlier", actions(2), &error));
+    const QByteArray earlier = contents(file);
+    QWidget window;
+    window.show();
+    QTimer cancelling;
+    QObject::connect(&cancelling, &QTimer::timeout, [&] {
+        auto* bar = window.findChild<QProgressBar*>("prgExport");
+        if (bar && bar->value() > 0)
+            if (auto* cancel = window.findChild<QPushButton*>("cmdCancel"))
+                cancel->click();
+    });
+    cancelling.start(10);
+    EXPECT_FALSE(writeWorkbookBeside(&window, file, "Clinic", "Later", actions(200000), &error));
+    cancelling.stop();
+    EXPECT_EQ(error, "The export was cancelled.");
+    EXPECT_EQ(contents(file), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"actions.xlsx"});
+
+    // A failure is told as writeWorkbook tells it.
+    EXPECT_FALSE(writeWorkbookBeside(&window, dir.filePath("no/such/x.xlsx"), "H", "T", actions(1), &error));
+    EXPECT_TRUE(error.contains("its folder does not exist")) << error.toStdString();
+}
+
+// The finished workbook was renamed over whatever stood at the chosen name: a pipe, or (for
+// a user allowed to) a device node such as /dev/null, was replaced by the file. Only a
+// file is replaced; the others stay as they were.
+TEST(Sheet, AnExportReplacesOnlyAFile) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.xlsx");
+    const QString device = dir.filePath("null.xlsx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QStringList places{pipe, dir.filePath("folder.xlsx")};
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.xlsx"));
+    // A node like /dev/null's, where the user may make one (root).
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        places << device;
+    for (const QString& place : places) {
+        QString error;
+        EXPECT_FALSE(writeWorkbook(place, "H", "T", grid({{"Name"}, {"Asha"}}), &error)) << place.toStdString();
+        EXPECT_TRUE(error.endsWith("a device, a pipe or a folder stands in its place, and the suite replaces only a file"))
+            << error.toStdString();
+        EXPECT_FALSE(writeHtmlTable(place, "H", "T", grid({{"Name"}, {"Asha"}}), &error)) << place.toStdString();
+        EXPECT_FALSE(QFileInfo(place).isFile()) << place.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), places.size() - 1)
+        << "no temporary file is left";
 }

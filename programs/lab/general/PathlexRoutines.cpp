@@ -17,7 +17,7 @@ bool ExportToExcel(const QString& fileName, const QString& heading, const QStrin
     Handle(QStringLiteral("modGenRoutines"), QStringLiteral("ExportToExcel"), OnFailure::LogOnly, [&] {
         const sheet::Table table = sheet::tableOf(grid);
         QString error;
-        if (!sheet::writeWorkbook(fileName, heading, title, table, &error))
+        if (!sheet::writeWorkbookBeside(grid.window(), fileName, heading, title, table, &error))
             throw AppError(1004, error);
         saved = true;
     });

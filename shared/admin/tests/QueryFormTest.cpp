@@ -144,29 +144,26 @@ TEST_F(QueryFormTest, AQueryShowsTheRowsItReturnedAndTheDriversRefusalIsToldPlai
     // "Error Occured - Error No.:-2147217900 not an error".
     shownBeside.clear();
     messages.clear();
+    // Blanks and comments after the closing semicolon run with the statement on both.
     run(drive, "UPDATE Gen_State SET Statename = 'y'; -- all of them");
-    if (db().engine() == db::Engine::Sqlite) {
-        EXPECT_EQ(messages.texts(), QStringList{"Only one statement runs at a time, and nothing may follow its closing "
-                                                "semicolon, not even a comment; nothing was run."});
-        EXPECT_EQ(messages.last().icon, Icon::Critical);
-        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State WHERE Statename = 'y'").toInt(), 0);
-        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE FormName = 'frmQuery'").toInt(), 0);
-    } else {
-        EXPECT_EQ(shownBeside, QStringList{"12 Rows Affected"});
-    }
+    run(drive, "UPDATE Gen_State SET Statename = 'z' /* all */ ; /* of */ ; -- them");
+    EXPECT_EQ(shownBeside, (QStringList{"12 Rows Affected", "12 Rows Affected"}));
+    EXPECT_EQ(messages.texts(), QStringList(2, "Successfully Executed the Query"));
     stopWatching();
 
-    // An SQLite trigger is one statement, its body's semicolons included.
+    // An SQLite trigger is one statement, its body's semicolons included; PostgreSQL reads
+    // no such statement and refuses it whole.
     messages.clear();
     run(drive, "CREATE TRIGGER tv_renamed AFTER UPDATE ON Gen_State BEGIN UPDATE Gen_City SET Cityname = 'c'; "
                "UPDATE Gen_Area SET Areaname = 'a'; END");
+    ASSERT_EQ(messages.shown().size(), 1u);
     if (db().engine() == db::Engine::Sqlite) {
         EXPECT_EQ(messages.texts(), QStringList{"Successfully Executed the Query"});
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name = 'tv_renamed'")
                       .toInt(),
                   1);
     } else {
-        EXPECT_EQ(messages.texts(), QStringList{"Type one statement to execute; nothing was sent."});
+        EXPECT_TRUE(messages.last().text.startsWith("Error Occured - Error No.:-2147217900 ")) << messages.last().text.toStdString();
     }
 }
 
@@ -206,14 +203,67 @@ TEST_F(QueryFormTest, ATextThatCannotBeSentAsTypedIsRefusedAndARoutineBodyIsOneS
 
     messages.clear();
     run(drive, "CREATE FUNCTION tv_two() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; SELECT 2; END");
+    ASSERT_EQ(messages.shown().size(), 1u);
     if (db().engine() == db::Engine::Postgres) {
         EXPECT_EQ(messages.texts(), QStringList{"Successfully Executed the Query"});
         EXPECT_EQ(db().scalar("SELECT tv_two()").toInt(), 2);
-        messages.clear();
-        run(drive, "CREATE FUNCTION begin() RETURNS int LANGUAGE sql AS 'SELECT 1'; DELETE FROM Gen_State");
-        EXPECT_EQ(messages.texts(), QStringList{"Type one statement to execute; nothing was sent."});
     } else {
-        EXPECT_EQ(messages.texts(), QStringList{"Type one statement to execute; nothing was sent."});
+        EXPECT_TRUE(messages.last().text.startsWith("Error Occured - Error No.:-2147217900 ")) << messages.last().text.toStdString();
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 12);
+}
+
+// Whether a text is one statement is the engine's to say: PostgreSQL refuses a text of
+// several commands before running any, SQLite one with more than blanks and comments after
+// its first. A count of keywords let through a routine whose BEGIN ATOMIC body uses CASE
+// as a name (the DELETE after it emptied the table) and refused one naming a column END.
+TEST_F(QueryFormTest, TheEngineTellsOneStatementAndNoSecondOneRuns) {
+    admin::frmQuery form;
+    tt::FormDriver drive(form);
+    const bool postgres = db().engine() == db::Engine::Postgres;
+    const QString several = "Only one statement runs at a time, with nothing after it but blanks and comments; "
+                            "nothing was run.";
+    const QString done = "Successfully Executed the Query";
+    const QString failed = "Error Occured";  // the engine's own refusal of what it cannot read
+    const struct {
+        const char* text;
+        QString onPostgres;
+        QString onSqlite;
+    } cases[] = {
+        {"CREATE OR REPLACE FUNCTION tv_h() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1 AS case; END; "
+         "DELETE FROM Gen_State; SELECT 1",
+         several, failed},
+        {"CREATE OR REPLACE FUNCTION tv_h() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1 case; END; "
+         "DELETE FROM Gen_State; SELECT 1",
+         several, failed},
+        {"CREATE OR REPLACE FUNCTION tv_h() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT t.case FROM "
+         "(SELECT 1 AS case) t; END; DELETE FROM Gen_State; SELECT 1",
+         several, failed},
+        {"CREATE FUNCTION tv_end() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1 AS end; END", done, failed},
+        {"SELECT 1 AS a; DELETE FROM Gen_State", several, several},
+        // Dollar quotes on PostgreSQL, parameters on SQLite.
+        {"SELECT $$;$$; DELETE FROM Gen_State", several, several},
+        {"SELECT $q$ ; DELETE FROM Gen_State $q$", done, several},
+        {"SELECT ';' /* ; DELETE FROM Gen_State */ ; -- ; DELETE FROM Gen_State", done, done},
+        {"SELECT 1 /* comment */; /* DELETE FROM Gen_State; */ DELETE FROM Gen_State", several, several},
+        // A backslash ends no string on either engine; PostgreSQL reads the whole text
+        // before running any of it.
+        {"SELECT 'x\\'; DELETE FROM Gen_State; SELECT '", failed, several},
+        // Letters beyond the first plane (two UTF-16 halves), and a byte order mark that is
+        // not at the start.
+        {"SELECT '\xf0\x9f\x98\x80;' AS a; -- \xf0\x9f\x98\x80 DELETE FROM Gen_State", done, done},
+        {"SELECT '\xf0\x9f\x98\x80'; DELETE FROM Gen_State", several, several},
+        {"SELECT 1;\xef\xbb\xbf DELETE FROM Gen_State", failed, several},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        run(drive, QString::fromUtf8(c.text));
+        const QString& expected = postgres ? c.onPostgres : c.onSqlite;
+        ASSERT_EQ(messages.shown().size(), 1u) << c.text;
+        EXPECT_TRUE(messages.last().text.startsWith(expected)) << c.text << ": " << messages.last().text.toStdString();
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 12) << c.text;
+    }
+    if (postgres) {
+        EXPECT_EQ(db().scalar("SELECT tv_end()").toInt(), 1);
+    }
 }

@@ -213,7 +213,7 @@ TEST_F(UserActionTest, TheExportWritesTheListedRowsAsWorkbookOrHtml) {
     exportAs(dir.filePath("no/such/folder/x.htm"), "HTML File (*.htm)");
     EXPECT_TRUE(messages.last().text.startsWith("Unable To Export The Data's !!\nThe file \""))
         << messages.last().text.toStdString();
-    EXPECT_EQ(exports(), 4) << "recorded whether or not the export succeeded";
+    EXPECT_EQ(exports(), 2) << "a failed export is told and not recorded as done";
 }
 
 TEST_F(UserActionTest, RightsRefuseProcessDeleteAndExport) {
