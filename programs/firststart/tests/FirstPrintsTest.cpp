@@ -18,7 +18,6 @@
 #include "kit/textprint/PrintJobState.h"
 #include "kit/textprint/TextPreview.h"
 #include "platform/db/Money.h"
-#include "platform/db/Transaction.h"
 #include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/charges/StayForms.h"
@@ -228,7 +227,6 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     db().exec("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, 'GENERAL MEDICINE')");
     db().exec("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (1, 'TYPHOID FEVER', 'A01')");
     const auto consultation = [&](bool casesheet) {
-        db::Transaction tx(db());
         op::ConsultationEntry e;
         e.entryDate = QDateTime(today, QTime(9, 10));
         e.patientCode = 1;
@@ -239,17 +237,13 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         e.nextDate = today.addDays(5);
         e.bp = "120/80";
         e.lines.push_back({1, {}, {}});
-        const qint32 number = op::nextConsultationNo();
-        op::Save_Consultation(e, number);
-        tx.commit();
-        return number;
+        return op::Save_NewConsultation(e);
     };
     const qint32 opDiagnosisNo = consultation(false);
     const qint32 opCasesheetNo = consultation(true);
     db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, 'PARACETAMOL 500')");
     db().exec("INSERT INTO Phma_Generic (Genericcode, Genericname) VALUES (1, 'PARACETAMOL')");
     const qint32 prescriptionNo = [&] {
-        db::Transaction tx(db());
         op::Prescription p;
         p.entryDate = today;
         p.patientCode = 1;
@@ -264,10 +258,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         drug.qty = 10;
         drug.days = 5;
         p.lines = {drug};
-        const qint32 number = op::nextPrescriptionNo();
-        op::Save_Prescription(p, number);
-        tx.commit();
-        return number;
+        return op::Save_NewPrescription(p);
     }();
 
     // The stay: admitted, an advance, a service bill and the final bill.
@@ -306,10 +297,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     const qint32 chargeNo = ip::Save_NewIPCharge(charge);
     // The stay's case sheet, its final diagnosis and its discharge summary.
     const auto clinicalEntry = [&](bool casesheet) {
-        db::Transaction tx(db());
         ip::DiagnosisEntry e;
-        e.entryNo = ip::ClinicalRecords::nextEntryNo();
-        e.yearCode = ctx.YearCode;
         e.entryDate = QDateTime(today, QTime(9, 45));
         e.patientCode = 1;
         e.doctorCode = 1;
@@ -317,26 +305,19 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         e.isCasesheet = casesheet;
         e.bp = "120/80";
         e.diagnoses = {1};
-        ip::ClinicalRecords::insertEntry(e);
-        tx.commit();
-        return e.entryNo;
+        return ip::ClinicalRecords::saveNewEntry(e);
     };
     const qint32 casesheetNo = clinicalEntry(true);
     const qint32 diagnosisNo = clinicalEntry(false);
     {
-        db::Transaction tx(db());
-        ip::SummaryTemplate general{1, "GENERAL", {{"COURSE", "", "{\\rtf1 Recovered well.}"}}};
-        ip::DischargeRecords::insertTemplate(general);
+        ip::SummaryTemplate general{0, "GENERAL", {{"COURSE", "", "{\\rtf1 Recovered well.}"}}};
         ip::SummaryEntry summary;
-        summary.entryNo = 1;
-        summary.yearCode = ctx.YearCode;
+        summary.headerCode = ip::DischargeRecords::saveNewTemplate(general);
         summary.patientCode = 1;
         summary.ipNo = ipNo;
-        summary.headerCode = 1;
         summary.nextReview = today.addDays(7);
         summary.lines = general.lines;
-        ip::DischargeRecords::insertSummary(summary);
-        tx.commit();
+        ip::DischargeRecords::saveNewSummary(summary);
     }
 
     // A laboratory invoice of the stay, before its final bill.
@@ -410,16 +391,13 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     const qint32 ipDueNo = ip::Save_DueEntry(ipDue);
     // The stay's medical certificate.
     {
-        db::Transaction tx(db());
         ip::Certificate certificate;
-        certificate.entryNo = 1;
         certificate.entryDate = today;
         certificate.patientCode = 1;
         certificate.ipNo = ipNo;
         certificate.details1 = "TYPHOID FEVER";
         certificate.fullDetails = "{\\rtf1 Certified fit to resume work.}";
-        ip::ClinicalRecords::insertCertificate(certificate);
-        tx.commit();
+        ip::ClinicalRecords::saveNewCertificate(certificate);
     }
 
     // A laboratory invoice of the patient, referred by the doctor.

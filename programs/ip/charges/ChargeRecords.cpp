@@ -157,8 +157,7 @@ bool Update_IPCharge(IPCharge& bill) {
         return false;
     bill.ipNo = textOf(saved.value(0)).trimmed();
     bill.yearCode = ctx.YearCode;
-    if (!bill.billDate.isValid())
-        bill.billDate = saved.value(1).toDate();
+    bill.billDate = saved.value(1).toDate();
     bill.vchNo = saved.value(2).toInt();
     StayAccounts::refuseClosedStay(bill.ipNo);
     db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"), key);

@@ -2,6 +2,7 @@
 
 #include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
+#include "programs/ip/wards/StayRecords.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -74,6 +75,10 @@ QStringList attachmentPaths(const QString& stored) {
 
 qint32 nextEntryNo() { return runtime::Get_MaxNo(QStringLiteral("IP_Diagnosis"), QStringLiteral("Entryno"), 0); }
 
+namespace {
+
+// Writes a new entry, header then lines numbered 1, 2, 3 over the codes above 0,
+// inside the saving transaction.
 void insertEntry(const DiagnosisEntry& entry) {
     const runtime::LoginContext& ctx = loginContext();
     const QDateTime when = toMinute(entry.entryDate);
@@ -97,9 +102,12 @@ void insertEntry(const DiagnosisEntry& entry) {
     insertLines(entry, when.date());
 }
 
+}  // namespace
+
 qint32 saveNewEntry(DiagnosisEntry& entry) {
     db::Transaction unit(dbConn());
     entry.entryNo = nextEntryNo();
+    entry.patientCode = StayRecords::patientOfStay(entry.ipNo, entry.patientCode);
     entry.yearCode = loginContext().YearCode;
     insertEntry(entry);
     unit.commit();
@@ -232,6 +240,10 @@ QString composeCertificate(const CertificateFacts& facts) {
     return text;
 }
 
+namespace {
+
+// Saves a new certificate under the number inside the saving transaction, which holds
+// the table's lock: false (nothing written) when the patient has a certificate already.
 bool insertCertificate(const Certificate& c) {
     const runtime::LoginContext& ctx = loginContext();
     // The caller's transaction holds the table's lock since the number was taken, so a
@@ -249,11 +261,14 @@ bool insertCertificate(const Certificate& c) {
     return true;
 }
 
+}  // namespace
+
 qint32 saveNewCertificate(Certificate& c) {
     db::Transaction unit(dbConn());
     // The number's lock is held from here to the commit, so the test of a certificate
     // saved for the patient at another desk sees what that desk committed.
     c.entryNo = runtime::Get_MaxNo(QStringLiteral("IP_MedicalCertificate"), QStringLiteral("Entryno"), 0);
+    c.patientCode = StayRecords::patientOfStay(c.ipNo, c.patientCode);
     if (!insertCertificate(c))
         throw db::SaveRefused(PatientHasCertificate);
     unit.commit();

@@ -75,9 +75,6 @@ QStringList attachmentPaths(const QString& stored);
 // The next entry number of the login's company and year (a preview outside a
 // transaction; inside the saving one, the number taken under the lock).
 qint32 nextEntryNo();
-// Writes a new entry, header then lines numbered 1, 2, 3 over the codes above 0,
-// inside the caller's transaction.
-void insertEntry(const DiagnosisEntry& entry);
 // The one save of a new entry (the window's and the tests'): in a transaction of its
 // own it takes the next number of the login's year under the numbering lock and writes
 // the entry. Returns the number (also set in the entry with its year).
@@ -97,9 +94,6 @@ std::optional<QString> lastHeight(const QString& ipNo);
 QString longDate(const QDate& date);
 // The certificate's wording.
 QString composeCertificate(const CertificateFacts& facts);
-// Saves a new certificate under the number inside the caller's transaction, which holds
-// the table's lock: false (nothing written) when the patient has a certificate already.
-bool insertCertificate(const Certificate& certificate);
 // The one save of a new certificate: in a transaction of its own it takes the next
 // number under the numbering lock and writes the certificate; a patient who has one
 // already is refused (db::SaveRefused, PatientHasCertificate). Returns the number.

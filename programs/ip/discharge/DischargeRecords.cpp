@@ -1,6 +1,7 @@
 #include "programs/ip/discharge/DischargeRecords.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
 #include "programs/ip/wards/StayRecords.h"
 #include "runtime/Conversions.h"
@@ -149,6 +150,9 @@ void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischar
     unit.commit();
 }
 
+namespace {
+
+// Writes a new template inside the saving transaction.
 void insertTemplate(const SummaryTemplate& entry) {
     const runtime::LoginContext& ctx = loginContext();
     dbConn().exec(QStringLiteral("INSERT INTO IP_DischrgSmryhdr (CompanyCode, Yearcode, Headercode, HeaderType, "
@@ -158,6 +162,8 @@ void insertTemplate(const SummaryTemplate& entry) {
                    ctx.UserCode, QDate::currentDate()});
     insertLines(entry.code, entry.lines);
 }
+
+}  // namespace
 
 qint32 saveNewTemplate(SummaryTemplate& entry) {
     db::Transaction unit(dbConn());
@@ -211,6 +217,9 @@ std::optional<SummaryTemplate> loadTemplate(qint32 code) {
     return entry;
 }
 
+namespace {
+
+// Writes a new summary inside the saving transaction.
 void insertSummary(const SummaryEntry& entry) {
     const runtime::LoginContext& ctx = loginContext();
     dbConn().exec(QStringLiteral("INSERT INTO IP_DShdr (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, "
@@ -223,9 +232,12 @@ void insertSummary(const SummaryEntry& entry) {
     setSurgeryDate(entry);
 }
 
+}  // namespace
+
 qint32 saveNewSummary(SummaryEntry& entry) {
     db::Transaction unit(dbConn());
     entry.entryNo = runtime::Get_MaxNo(QStringLiteral("IP_DShdr"), QStringLiteral("Entryno"), 0);
+    entry.patientCode = StayRecords::patientOfStay(entry.ipNo, entry.patientCode);
     entry.yearCode = loginContext().YearCode;
     insertSummary(entry);
     unit.commit();

@@ -79,8 +79,6 @@ inline const QString DischargeTooEarly =
 void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischargedAt);
 
 // Templates. Codes are numbered over the whole table, so a code names one template.
-// The writes run inside the caller's transaction.
-void insertTemplate(const SummaryTemplate& entry);
 // The one save of a new template: in a transaction of its own it takes the next code
 // over the whole table under the numbering lock and writes the template. Returns the code.
 qint32 saveNewTemplate(SummaryTemplate& entry);
@@ -91,9 +89,8 @@ void deleteTemplate(qint32 code);
 // The template's lines in their order; nullopt when it has no active header.
 std::optional<SummaryTemplate> loadTemplate(qint32 code);
 
-// Summaries. The writes run inside the caller's transaction; lines are numbered 1, 2, 3
-// in their order. A surgery date, when asked for, is set on the summary's admission.
-void insertSummary(const SummaryEntry& entry);
+// Summaries. Lines are numbered 1, 2, 3 in their order. A surgery date, when asked
+// for, is set on the summary's admission.
 // The one save of a new summary: in a transaction of its own it takes the next number
 // of the login's year under the numbering lock and writes the summary. Returns the number.
 qint32 saveNewSummary(SummaryEntry& entry);

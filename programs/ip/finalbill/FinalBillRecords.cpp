@@ -100,16 +100,17 @@ struct SavedBill {
     QDate billDate;
     qint32 vchNo1 = 0, vchNo2 = 0;
     QString ipNo;
+    qint32 patientCode = 0;
 };
 
 std::optional<SavedBill> savedBill(qint32 billNo, const QString& ipNo, qint16 yearCode) {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Yearcode, Billdate, Vchno1, Vchno2, IPno FROM IP_FinalBill "
-                                                 "WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Yearcode, Billdate, Vchno1, Vchno2, IPno, Patientcode FROM "
+                                                 "IP_FinalBill WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
                                   {billNo, loginContext().CompanyCode, yearCode, ipNo.trimmed()});
     if (!row.next())
         return std::nullopt;
     return SavedBill{qint16(row.value(0).toInt()), row.value(1).toDate(), row.value(2).toInt(), row.value(3).toInt(),
-                     textOf(row.value(4)).trimmed()};
+                     textOf(row.value(4)).trimmed(), row.value(5).toInt()};
 }
 
 void deleteVoucher(qint32 vchNo, qint16 yearCode) {
@@ -346,8 +347,9 @@ bool Update_FinalBill(FinalBill& bill) {
         return false;
     if (saved->vchNo2 > 0)
         refuse(FinalBillRefusals::Collected);
-    // The saved bill keeps its stay, date and voucher.
+    // The saved bill keeps its stay, patient, date and voucher.
     bill.ipNo = saved->ipNo;
+    bill.patientCode = saved->patientCode;
     bill.yearCode = saved->yearCode;
     bill.billDate = saved->billDate;
     bill.vchNo1 = saved->vchNo1;

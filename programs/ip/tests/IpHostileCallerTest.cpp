@@ -3,7 +3,9 @@
 // words, and the stay's books hold after every call.
 #include "programs/ip/finalbill/tests/FinalBillFixture.h"
 
+#include "programs/ip/clinical/ClinicalRecords.h"
 #include "programs/ip/discharge/DischargeRecords.h"
+#include "runtime/Vouchers.h"
 #include "shared/billing/tests/HostileCalls.h"
 #include "testing/TestMain.h"
 
@@ -206,6 +208,231 @@ TEST_F(IpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
     EXPECT_EQ(value("SELECT AdmissionStatus FROM IP_Admission WHERE IPNo = ?", {ipNo}).toInt(), 1);
     EXPECT_EQ(value("SELECT OccupiedStatus FROM IP_BedSetup WHERE Bedcode = 2").toInt(), 1)
         << "the bed of patient 22 stays taken";
+}
+
+// The changes of saved documents and the clinical records of the stay.
+TEST_F(IpHostileCallerTest, EachChangeAndClinicalSaveKeepsTheDatabasesFactsOrRefuses) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint16 year = runtime::loginContext().YearCode;
+    qint32 number = 0;
+    IPCharge savedCharge = serviceBill("150");
+    const qint32 chargeNo = Save_NewIPCharge(savedCharge);
+    IPReceipt savedReceipt;
+    savedReceipt.receiptDate = QDate(2024, 6, 7);
+    savedReceipt.patientCode = 21;
+    savedReceipt.amount = rupees("75");
+    savedReceipt.ipNo = ipNo;
+    const qint32 receiptNo = Save_NewIPReceipt(savedReceipt);
+    const auto changeCharge = [&](const std::function<void(IPCharge&)>& change) {
+        IPCharge bill = serviceBill("150");
+        bill.billNo = chargeNo;
+        bill.lines.front().lineAmount = rupees("160");
+        change(bill);
+        EXPECT_TRUE(Update_IPCharge(bill));
+    };
+    const auto chargeRow = [&](const char* column) {
+        return value(QString("SELECT %1 FROM IP_Charges WHERE Billno = ? AND Yearcode = ?").arg(column),
+                     {chargeNo, year});
+    };
+    const auto changeReceipt = [&](const std::function<void(IPReceipt&)>& change) {
+        IPReceipt r = savedReceipt;
+        r.amount = rupees("80");
+        change(r);
+        EXPECT_TRUE(Update_IPReceipt(r));
+    };
+    const auto receiptRow = [&](const char* column) {
+        return value(QString("SELECT %1 FROM IP_Receipt WHERE ReceiptNo = ? AND Yearcode = ?").arg(column),
+                     {receiptNo, year});
+    };
+    // The ledgers the document's voucher posts to, in line order.
+    const auto posted = [&](qint32 vchNo) {
+        QList<int> ledgers;
+        QSqlQuery q = db().exec("SELECT Ledgercode FROM Acc_Voucherdtl WHERE Vchno = ? AND Yearcode = ? ORDER BY Sno",
+                                {vchNo, year});
+        while (q.next())
+            ledgers << q.value(0).toInt();
+        return ledgers;
+    };
+    const qint32 chargeVoucher = chargeRow("Vchno").toInt();
+    const qint32 receiptVoucher = receiptRow("Vchno").toInt();
+    run({
+        {.entryPoint = "Update_IPCharge", .field = "billDate",
+         .call = [&] { changeCharge([](IPCharge& b) { b.billDate = QDate(2020, 1, 1); }); },
+         .stored = [&] {
+             EXPECT_EQ(value("SELECT COUNT(*) FROM IP_Chargesdtl WHERE Billno = ? AND Yearcode = ? AND Billdate <> ?",
+                             {chargeNo, year, QDate(2024, 6, 7)})
+                           .toInt(),
+                       0)
+                 << "the lines carry the saved bill's date";
+             EXPECT_EQ(chargeRow("Billdate").toDate(), QDate(2024, 6, 7));
+         }},
+        {.entryPoint = "Update_IPCharge", .field = "patientCode, ipNo and ledgerCode",
+         .call = [&] {
+             changeCharge([](IPCharge& b) {
+                 b.patientCode = 22;
+                 b.ipNo = "9/2099-00";
+                 b.ledgerCode = 9999;
+             });
+         },
+         .stored = [&] {
+             EXPECT_EQ(chargeRow("Patientcode").toInt(), 21);
+             EXPECT_EQ(chargeRow("IPno").toString().trimmed(), ipNo);
+             EXPECT_TRUE(posted(chargeVoucher).contains(ledger));
+         }},
+        {.entryPoint = "Update_IPCharge", .field = "totalAmt, yearCode and vchNo",
+         .call = [&] {
+             changeCharge([](IPCharge& b) {
+                 b.totalAmt = rupees("1");
+                 b.yearCode = 7;
+                 b.vchNo = 77;
+             });
+         },
+         .stored = [&] {
+             EXPECT_EQ(Money::fromVariant(chargeRow("TotalAmt")), rupees("160"));
+             EXPECT_EQ(chargeRow("Vchno").toInt(), chargeVoucher);
+         }},
+        {.entryPoint = "Update_IPReceipt", .field = "patientCode, ipNo, ledgerCode and vchNo",
+         .call = [&] {
+             changeReceipt([](IPReceipt& r) {
+                 r.patientCode = 22;
+                 r.ipNo = "9/2099-00";
+                 r.ledgerCode = 9999;
+                 r.vchNo = 77;
+             });
+         },
+         .stored = [&] {
+             EXPECT_EQ(receiptRow("Patientcode").toInt(), 21);
+             EXPECT_EQ(receiptRow("IPno").toString().trimmed(), ipNo);
+             EXPECT_EQ(receiptRow("Vchno").toInt(), receiptVoucher);
+             EXPECT_EQ(posted(receiptVoucher), (QList<int>{runtime::Ledger::Cash, ledger}));
+         }},
+        {.entryPoint = "Update_IPReceipt", .field = "receiptLedger of a cash receipt",
+         .call = [&] { changeReceipt([](IPReceipt& r) { r.receiptLedger = 9999; }); },
+         .stored = [&] { EXPECT_EQ(posted(receiptVoucher), (QList<int>{runtime::Ledger::Cash, ledger})); }},
+    });
+
+    // The final bill, changed and then collected; the patient owes an out-patient bill
+    // meanwhile, which the change must see whatever patient its caller names.
+    FinalBill first = gatheredBill();
+    const qint32 finalNo = Save_NewFinalBill(first);
+    const auto finalRow = [&](const char* column) {
+        return value(QString("SELECT %1 FROM IP_FinalBill WHERE Billno = ? AND IPno = ? AND Activeflag = 1").arg(column),
+                     {finalNo, ipNo});
+    };
+    const Money billed = Money::fromVariant(finalRow("BillAmount"));
+    const auto changeFinal = [&](const std::function<void(FinalBill&)>& change) {
+        FinalBill bill = gatheredBill();
+        bill.billNo = finalNo;
+        bill.remarks = "CHANGED";
+        change(bill);
+        EXPECT_TRUE(Update_FinalBill(bill));
+    };
+    run({
+        {.entryPoint = "Update_FinalBill", .field = "billAmount, receivedAmt, billDate, yearCode and vchNo1",
+         .call = [&] {
+             changeFinal([](FinalBill& b) {
+                 b.billAmount = rupees("1");
+                 b.receivedAmt = rupees("9000");
+                 b.billDate = QDate(2020, 1, 1);
+                 b.vchNo1 = 77;
+             });
+         },
+         .stored = [&] {
+             EXPECT_EQ(Money::fromVariant(finalRow("BillAmount")), billed);
+             EXPECT_NE(finalRow("Billdate").toDate(), QDate(2020, 1, 1));
+             EXPECT_NE(finalRow("Vchno1").toInt(), 77);
+         }},
+        {.entryPoint = "Update_FinalBill", .field = "patientCode while the stay's patient owes the out-patient counter",
+         .call = [&] {
+             db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, PatientCode, NetAmount, AmountRecvd, "
+                       "DueRecvd, Activeflag) VALUES (1, 2024, 1, 21, 800, 500, 100, 1)");
+             changeFinal([](FinalBill& b) { b.patientCode = 22; });
+         },
+         .stored = [&] { ADD_FAILURE() << "the change was checked for another patient's dues"; }},
+    });
+    db().exec("DELETE FROM OP_Billing");
+
+    // Collected without a discount: the collection's voucher carries what was received.
+    FinalBillCollection c;
+    c.billNo = finalNo;
+    c.ipNo = ipNo;
+    c.amountReceived = rupees("800");
+    Save_Collection(c);
+    const qint32 collectionVoucher = c.vchNo;
+    const Money payable = billed - Money::fromVariant(finalRow("ReceivedAmt"));
+    run({
+        {.entryPoint = "Update_Collection", .field = "figures, vchNo and bankLedger of a cash collection",
+         .call = [&] {
+             FinalBillCollection changed = c;
+             changed.amountReceived = rupees("700");
+             changed.figures.due = Money();
+             changed.figures.net = rupees("1");
+             changed.vchNo = 77;
+             changed.bankLedger = 9999;
+             Update_Collection(changed);
+         },
+         .stored = [&] {
+             EXPECT_EQ(Money::fromVariant(finalRow("DueAmount")), payable - rupees("700"));
+             EXPECT_EQ(finalRow("Vchno2").toInt(), collectionVoucher);
+             EXPECT_EQ(posted(collectionVoucher), (QList<int>{runtime::Ledger::Cash, ledger}));
+         }},
+    });
+
+    // The clinical records: a document of the stay is its patient's.
+    const auto clinicalEntry = [&](const std::function<void(DiagnosisEntry&)>& change) {
+        DiagnosisEntry e;
+        e.entryDate = QDateTime({2024, 6, 7}, {9, 45});
+        e.patientCode = 21;
+        e.doctorCode = 4;
+        e.ipNo = ipNo;
+        e.isCasesheet = true;
+        change(e);
+        number = ClinicalRecords::saveNewEntry(e);
+    };
+    const auto entryRow = [&](const char* column) {
+        return value(QString("SELECT %1 FROM IP_Diagnosis WHERE Entryno = ? AND Yearcode = ?").arg(column),
+                     {number, year});
+    };
+    ip::SummaryTemplate general{0, "GENERAL", {{"COURSE", "", "{\\rtf1 Recovered well.}"}}};
+    const qint32 templateCode = DischargeRecords::saveNewTemplate(general);
+    run({
+        {.entryPoint = "saveNewEntry", .field = "patientCode",
+         .call = [&] { clinicalEntry([](DiagnosisEntry& e) { e.patientCode = 22; }); },
+         .stored = [&] { EXPECT_EQ(entryRow("Patientcode").toInt(), 21); }},
+        {.entryPoint = "saveNewEntry", .field = "entryNo and yearCode",
+         .call = [&] { clinicalEntry([](DiagnosisEntry& e) { e.entryNo = 90; e.yearCode = 7; }); },
+         .stored = [&] { EXPECT_LT(number, 90); EXPECT_EQ(entryRow("Patientcode").toInt(), 21); }},
+        {.entryPoint = "saveNewCertificate", .field = "patientCode and entryNo",
+         .call = [&] {
+             Certificate certificate;
+             certificate.entryNo = 90;
+             certificate.entryDate = QDate(2024, 6, 8);
+             certificate.patientCode = 22;
+             certificate.ipNo = ipNo;
+             certificate.details1 = "FEVER";
+             number = ClinicalRecords::saveNewCertificate(certificate);
+         },
+         .stored = [&] {
+             EXPECT_EQ(number, 1);
+             EXPECT_EQ(value("SELECT Patientcode FROM IP_MedicalCertificate WHERE Entryno = 1").toInt(), 21);
+         }},
+        {.entryPoint = "saveNewSummary", .field = "patientCode, entryNo and yearCode",
+         .call = [&] {
+             SummaryEntry summary;
+             summary.entryNo = 90;
+             summary.yearCode = 7;
+             summary.patientCode = 22;
+             summary.ipNo = ipNo;
+             summary.headerCode = templateCode;
+             summary.nextReview = QDate(2024, 6, 15);
+             summary.lines = general.lines;
+             number = DischargeRecords::saveNewSummary(summary);
+         },
+         .stored = [&] {
+             EXPECT_EQ(number, 1);
+             EXPECT_EQ(value("SELECT Patientcode FROM IP_DShdr WHERE Entryno = 1 AND Yearcode = ?", {year}).toInt(), 21);
+         }},
+    });
 }
 
 }  // namespace

@@ -238,6 +238,23 @@ std::optional<QDateTime> periodEnd(const QVariant& toDate, bool stayCurrent, con
     return std::nullopt;
 }
 
+qint32 patientOfStay(const QString& ipNo, qint32 callers) {
+    const QString stay = ipNo.trimmed();
+    if (stay.isEmpty())
+        return callers;
+    db::Transaction unit(dbConn());  // joins the caller's save
+    unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {stay}, db::Transaction::RowLock::Share);
+    const qint32 patient = dbConn()
+                               .scalar(QStringLiteral("SELECT PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY "
+                                                      "Yearcode, Admission_No"),
+                                       {stay})
+                               .toInt();
+    unit.commit();
+    if (patient <= 0)
+        throw db::SaveRefused(QStringLiteral("The IP number was removed meanwhile: pick it again"));
+    return patient;
+}
+
 }  // namespace StayRecords
 
 }  // namespace tervian::ip

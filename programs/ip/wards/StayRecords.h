@@ -109,6 +109,12 @@ inline const QString NotFinallyBilled =
 std::optional<QDateTime> periodEnd(const QVariant& toDate, bool stayCurrent, const QVariant& discharged,
                                    const QDateTime& now);
 
+// Inside a document's save: the patient of the stay the document names, read under a
+// share lock on the stay's row, so a document of a stay is its patient's whoever the
+// caller names; `callers` when the document names no stay. A stay no longer there is
+// refused (db::SaveRefused).
+qint32 patientOfStay(const QString& ipNo, qint32 callers);
+
 }  // namespace StayRecords
 
 }  // namespace tervian::ip

@@ -41,7 +41,11 @@ int insertLines(const ConsultationEntry& entry, qint16 yearCode) {
 
 qint32 nextConsultationNo() { return Get_MaxNo(QStringLiteral("OP_Diagnosis"), QStringLiteral("Entryno"), 0); }
 
-int Save_Consultation(ConsultationEntry& entry, qint32 entryNo) {
+namespace {
+
+// Inserts a new entry under the number taken in the saving transaction: the header of
+// its kind, then its lines (Sno 1, 2, … over the lines written).
+void insertConsultation(ConsultationEntry& entry, qint32 entryNo) {
     const LoginContext& ctx = loginContext();
     entry.entryNo = entryNo;
     entry.entryDate = toMinute(entry.entryDate);
@@ -64,13 +68,15 @@ int Save_Consultation(ConsultationEntry& entry, qint32 entryNo) {
                        entry.drDeptCode, ctx.ShiftCode, entry.entryDate.date(), ctx.UserCode, today, entry.nextDays,
                        entry.nextDate.isValid() ? QVariant(entry.nextDate) : QVariant()});
     }
-    return insertLines(entry, ctx.YearCode);
+    insertLines(entry, ctx.YearCode);
 }
+
+}  // namespace
 
 qint32 Save_NewConsultation(ConsultationEntry& entry) {
     db::Transaction unit(dbConn());
     const qint32 number = nextConsultationNo();
-    Save_Consultation(entry, number);
+    insertConsultation(entry, number);
     unit.commit();
     return number;
 }

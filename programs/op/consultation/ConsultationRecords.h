@@ -38,11 +38,6 @@ struct ConsultationEntry {
 // transaction; inside the saving one it is the number taken under the lock).
 qint32 nextConsultationNo();
 
-// Inserts a new entry under the number inside the caller's transaction: the header of
-// its kind, then its lines (Sno 1, 2, … over the lines written). Returns the lines
-// written.
-int Save_Consultation(ConsultationEntry& entry, qint32 entryNo);
-
 // The one save of a new entry (the window's, the tests' and the benchmarks'): in a
 // transaction of its own it takes the next number under the numbering lock of
 // OP_Diagnosis and writes the entry. Returns the number.

@@ -1,6 +1,7 @@
 #include "programs/op/consultation/PrescriptionRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "platform/db/SaveOutcome.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -47,13 +48,34 @@ int insertPrescriptionLines(const Prescription& prescription) {
     return sno;
 }
 
+// A picked patient's name, sex and age are the registration's, read under a share lock
+// on its row in the saving transaction; a name typed without a pick stays as typed.
+void takeRegisteredPatient(db::Transaction& unit, Prescription& prescription) {
+    if (prescription.patientCode <= 0)
+        return;
+    unit.lockRows(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"), {prescription.patientCode},
+                  db::Transaction::RowLock::Share);
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Patientname, Gender, Age FROM Gen_Patient WHERE Patientcode = ?"),
+                                  {prescription.patientCode});
+    if (!row.next())
+        throw db::SaveRefused(QStringLiteral("The patient was removed meanwhile: pick it again"));
+    prescription.patientName = textOf(row.value(0));
+    prescription.sex = textOf(row.value(1)).trimmed().toUpper() == QLatin1String("MALE") ? QStringLiteral("Male")
+                                                                                         : QStringLiteral("Female");
+    prescription.age = textOf(row.value(2));
+}
+
 }  // namespace
 
 qint32 nextPrescriptionNo() {
     return Get_MaxNo(QStringLiteral("Phma_Prescription"), QStringLiteral("Entryno"), WholeTable);
 }
 
-int Save_Prescription(Prescription& prescription, qint32 entryNo) {
+namespace {
+
+// Inserts a new prescription under the number taken in the saving transaction: the
+// header, then its lines (Sno 1, 2, … over the lines written).
+void insertPrescription(Prescription& prescription, qint32 entryNo) {
     const LoginContext& ctx = loginContext();
     const QDate today = QDate::currentDate();
     prescription.entryNo = entryNo;
@@ -64,26 +86,34 @@ int Save_Prescription(Prescription& prescription, qint32 entryNo) {
                   {ctx.CompanyCode, ctx.YearCode, entryNo, today, prescription.patientCode, prescription.patientName,
                    prescription.sex, prescription.age, prescription.doctorCode, ctx.ShiftCode, today, ctx.UserCode,
                    today});
-    return insertPrescriptionLines(prescription);
+    insertPrescriptionLines(prescription);
 }
+
+}  // namespace
 
 qint32 Save_NewPrescription(Prescription& prescription) {
     db::Transaction unit(dbConn());
     const qint32 number = nextPrescriptionNo();
-    Save_Prescription(prescription, number);
+    takeRegisteredPatient(unit, prescription);
+    insertPrescription(prescription, number);
     unit.commit();
     return number;
 }
 
-bool Update_Prescription(const Prescription& prescription) {
+bool Update_Prescription(Prescription& prescription) {
     db::Transaction unit(dbConn());
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
-    if (!Record_Exists(QStringLiteral("SELECT Entryno FROM Phma_Prescription WHERE Entryno = ?"),
-                       {prescription.entryNo})) {
+    // The saved prescription keeps its patient: the name, sex and age of a picked one are
+    // the registration's.
+    QSqlQuery saved = db.exec(QStringLiteral("SELECT Patientcode FROM Phma_Prescription WHERE Entryno = ?"),
+                              {prescription.entryNo});
+    if (!saved.next()) {
         unit.commit();
         return false;
     }
+    prescription.patientCode = saved.value(0).toInt();
+    takeRegisteredPatient(unit, prescription);
     db.exec(QStringLiteral("UPDATE Phma_Prescription SET Patientname = ?, Sex = ?, Age = ?, Doctorcode = ?, "
                            "Modifiedby = ?, Modifieddt = ? WHERE Entryno = ?"),
             {prescription.patientName, prescription.sex, prescription.age, prescription.doctorCode, ctx.UserCode,
@@ -140,8 +170,11 @@ bool profileNameTaken(const QString& name, qint32 exceptEntry) {
                          {name.trimmed(), exceptEntry});
 }
 
-int Save_Profile(const PrescriptionProfile& profile) {
-    db::Transaction unit(dbConn());
+namespace {
+
+// Writes the profile's lines under its number inside the saving transaction, the lines
+// it had before removed first. Returns the lines written.
+int writeProfile(const PrescriptionProfile& profile) {
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
     db.exec(QStringLiteral("DELETE FROM Phma_PrescriptionProfile WHERE Entryno = ?"), {profile.entryNo});
@@ -156,14 +189,22 @@ int Save_Profile(const PrescriptionProfile& profile) {
                 {ctx.CompanyCode, ctx.YearCode, profile.entryNo, profile.profileName, ++sno, line.genericCode,
                  line.itemCode, line.qty, line.dosage, line.days, line.timings, ctx.UserCode, today});
     }
-    unit.commit();
     return sno;
+}
+
+}  // namespace
+
+int Update_Profile(const PrescriptionProfile& profile) {
+    db::Transaction unit(dbConn());
+    const int written = writeProfile(profile);
+    unit.commit();
+    return written;
 }
 
 qint32 Save_NewProfile(PrescriptionProfile& profile) {
     db::Transaction unit(dbConn());
     profile.entryNo = nextProfileNo();
-    Save_Profile(profile);
+    writeProfile(profile);
     unit.commit();
     return profile.entryNo;
 }

@@ -42,18 +42,16 @@ struct Prescription {
 // The next prescription number over the whole table.
 qint32 nextPrescriptionNo();
 
-// Inserts a new prescription under the number inside the caller's transaction: the
-// header, then its lines (Sno 1, 2, … over the lines written). Returns the lines written.
-int Save_Prescription(Prescription& prescription, qint32 entryNo);
-
 // The one save of a new prescription (the window's, the tests' and the benchmarks'): in
 // a transaction of its own it takes the next number over the whole table under the
-// numbering lock and writes it. Returns the number.
+// numbering lock and writes it; a picked patient's name, sex and age are read from the
+// registration. Returns the number.
 qint32 Save_NewPrescription(Prescription& prescription);
 
-// Writes a loaded prescription back in a transaction of its own: patient name, sex,
-// age and doctor, then all its lines rewritten. False when it is no longer there.
-bool Update_Prescription(const Prescription& prescription);
+// Writes a loaded prescription back in a transaction of its own: doctor, the patient
+// name, sex and age (a picked patient's are the registration's; the saved patient
+// stays), then all its lines rewritten. False when it is no longer there.
+bool Update_Prescription(Prescription& prescription);
 
 // Removes the prescription and its lines in a transaction of its own.
 void Delete_Prescription(qint32 entryNo);
@@ -67,9 +65,9 @@ qint32 nextProfileNo();
 // True when another profile (not exceptEntry) carries the name, without regard to case.
 bool profileNameTaken(const QString& name, qint32 exceptEntry = 0);
 
-// Writes the profile's lines under its number in a transaction of its own, the lines it
-// had before removed first. Returns the lines written.
-int Save_Profile(const PrescriptionProfile& profile);
+// Rewrites a stored profile's name and lines under its number in a transaction of its
+// own. Returns the lines written.
+int Update_Profile(const PrescriptionProfile& profile);
 // The one save of a new profile: in a transaction of its own it takes the next number
 // over the whole table under the numbering lock and writes its lines. Returns the number
 // (also set in the profile).

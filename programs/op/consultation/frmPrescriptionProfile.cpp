@@ -282,7 +282,7 @@ masters::SaveResult frmPrescriptionProfile::saveDocument() {
 }
 
 masters::SaveResult frmPrescriptionProfile::updateDocument(qint32 number) {
-    Save_Profile(profileOnForm(number));
+    Update_Profile(profileOnForm(number));
     return SaveResult::saved();
 }
 

@@ -302,17 +302,14 @@ TEST_F(ClinicalTest, CaseSheetsAndDiagnosesShareOneSeriesAndEachYearKeepsItsLine
     // Entry 1 of the next year on the same day keeps its own lines.
     runtime::loginContext().YearCode = 2025;
     {
-        db::Transaction unit(db());
         ip::DiagnosisEntry next;
-        next.entryNo = runtime::Get_MaxNo("IP_Diagnosis", "Entryno", 0);
-        next.yearCode = 2025;
         next.entryDate = db().scalar("SELECT Entrydate FROM IP_Diagnosis WHERE Entryno = 1").toDateTime();
         next.patientCode = 11;
         next.doctorCode = 4;
         next.ipNo = ipNo;
         next.diagnoses = {3, 3};
-        ip::ClinicalRecords::insertEntry(next);
-        unit.commit();
+        EXPECT_EQ(ip::ClinicalRecords::saveNewEntry(next), 1);
+        EXPECT_EQ(next.yearCode, 2025);
     }
     EXPECT_EQ(lines(1, 2025), QStringList({"1:3", "2:3"}));
     auto shown = ip::ClinicalRecords::loadEntry(1, 2024, true);

@@ -304,9 +304,8 @@ TEST_F(TemplateTest, TemplatesSaveTheirLinesReloadTheirTextAndRenumber) {
 TEST_F(TemplateTest, CodesAreOneSeriesAndATemplateInUseIsNotDeleted) {
     TERVIAN_REQUIRE_ENGINE();
     {
-        db::Transaction unit(db());
-        ip::DischargeRecords::insertTemplate({1, "A", {{"H", "", rtf("a")}}});
-        unit.commit();
+        ip::SummaryTemplate first{0, "A", {{"H", "", rtf("a")}}};
+        EXPECT_EQ(ip::DischargeRecords::saveNewTemplate(first), 1);
     }
     // Another year: the series goes on, so the code names one template.
     runtime::loginContext().YearCode = 2025;
@@ -352,12 +351,11 @@ protected:
         TemplateTest::SetUp();
         if (IsSkipped())
             return;
-        db::Transaction unit(db());
-        ip::DischargeRecords::insertTemplate(
-            {1, "FEVER", {{"DIAGNOSIS", "", rtf("Typhoid", true)}, {"ADVICE", "DIET", rtf("Soft diet")},
-                          {"REVIEW", "", rtf("After a week")}}});
-        ip::DischargeRecords::insertTemplate({2, "NONE", {}});
-        unit.commit();
+        ip::SummaryTemplate fever{0, "FEVER", {{"DIAGNOSIS", "", rtf("Typhoid", true)}, {"ADVICE", "DIET", rtf("Soft diet")},
+                                               {"REVIEW", "", rtf("After a week")}}};
+        ip::SummaryTemplate none{0, "NONE", {}};
+        ip::DischargeRecords::saveNewTemplate(fever);
+        ip::DischargeRecords::saveNewTemplate(none);
     }
     // Writes the description of the grid's row into its own editor.
     static void describe(QWidget& form, int row, const QString& text) {

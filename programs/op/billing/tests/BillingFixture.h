@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Money.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"

@@ -144,4 +144,61 @@ TEST_F(OpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
     EXPECT_EQ(Money::fromVariant(billValue("DueRecvd", 1)), rupees("20")) << "the two collections alone";
 }
 
+TEST_F(OpHostileCallerTest, AChangedBillKeepsTheDatabasesFactsOrRefuses) {
+    TERVIAN_REQUIRE_ENGINE();
+    OPBill first = validBill();
+    const qint32 number = Save_NewOPBill(first);
+    const qint32 voucher = billValue("Vchno", number).toInt();
+    const QDate billDate = billValue("Billdate", number).toDate();
+    // The bill as loaded, its received amount changed to 540 and then one field more.
+    const auto change = [&](const std::function<void(OPBill&)>& more) {
+        std::optional<OPBill> bill = Load_OPBill(number);
+        ASSERT_TRUE(bill);
+        bill->amountRecvd = rupees("540");
+        more(*bill);
+        EXPECT_TRUE(Update_OPBill(*bill));
+    };
+    run({
+        {.entryPoint = "Update_OPBill", .field = "totalAmt, netAmount and discountAmount",
+         .call = [&] {
+             change([](OPBill& b) {
+                 b.totalAmt = rupees("1");
+                 b.netAmount = rupees("5000");
+                 b.discountAmount = rupees("599");
+             });
+         },
+         .stored = [&] {
+             EXPECT_EQ(Money::fromVariant(billValue("TotalAmt", number)), rupees("600"));
+             EXPECT_EQ(Money::fromVariant(billValue("NetAmount", number)), rupees("540"));
+             EXPECT_EQ(Money::fromVariant(billValue("AmountRecvd", number)), rupees("540"));
+         }},
+        {.entryPoint = "Update_OPBill", .field = "patientCode and doctorCode",
+         .call = [&] { change([](OPBill& b) { b.patientCode = 12; b.doctorCode = 4; }); },
+         .stored = [&] {
+             EXPECT_EQ(billValue("Patientcode", number).toInt(), 11);
+             EXPECT_EQ(billValue("Doctorcode", number).toInt(), 3);
+         }},
+        {.entryPoint = "Update_OPBill", .field = "billDate, vchNo and dueRecvd",
+         .call = [&] {
+             change([](OPBill& b) {
+                 b.billDate = QDate(2020, 1, 1);
+                 b.vchNo = 77;
+                 b.dueRecvd = rupees("40");
+             });
+         },
+         .stored = [&] {
+             EXPECT_EQ(billValue("Billdate", number).toDate(), billDate);
+             EXPECT_EQ(billValue("Vchno", number).toInt(), voucher);
+             EXPECT_EQ(Money::fromVariant(billValue("DueRecvd", number)), Money());
+             EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Billingdtl WHERE Billno = ? AND Billdate <> ?",
+                                   {number, billDate})
+                           .toInt(),
+                       0);
+         }},
+        {.entryPoint = "Update_OPBill", .field = "receiptLedger of a cash bill",
+         .call = [&] { change([](OPBill& b) { b.receiptLedger = 9999; }); },
+         .stored = [&] { EXPECT_EQ(debited(voucher), (QList<int>{runtime::Ledger::Cash, 11})); }},
+    });
+}
+
 }  // namespace

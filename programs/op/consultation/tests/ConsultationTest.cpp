@@ -101,13 +101,7 @@ protected:
             e.lines.push_back({code, {}, {}});
         return e;
     }
-    qint32 saveNew(ConsultationEntry e) {
-        db::Transaction unit(db());
-        const qint32 number = nextConsultationNo();
-        Save_Consultation(e, number);
-        unit.commit();
-        return number;
-    }
+    qint32 saveNew(ConsultationEntry e) { return Save_NewConsultation(e); }
     QStringList lines(qint32 entryNo) {
         QStringList out;
         QSqlQuery q = db().exec("SELECT Sno, Diagnosiscode FROM OP_Diagnosisdtl WHERE Entryno = ? AND Companycode = 1 "

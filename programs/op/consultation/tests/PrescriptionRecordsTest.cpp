@@ -27,10 +27,11 @@ protected:
                   "(2, 'AMOX 250', 2), (3, 'GONE LATER', 2)");
     }
     qint32 save(const QString& name, std::vector<DrugLine> lines, qint32 number = 0) {
-        db::Transaction unit(db());
-        PrescriptionProfile p{number ? number : nextProfileNo(), name, std::move(lines)};
-        Save_Profile(p);
-        unit.commit();
+        PrescriptionProfile p{number, name, std::move(lines)};
+        if (number)
+            Update_Profile(p);
+        else
+            Save_NewProfile(p);
         return p.entryNo;
     }
 };
