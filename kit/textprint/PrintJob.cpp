@@ -169,6 +169,15 @@ SectionSink sinkFor(bool preview) {
 // Ends a failed job (inside its catch): logged under the routine, the output closed
 // without handing on more, and the user told.
 void failJob(const QString& procedure, const QString& what) {
+    try {
+        throw;
+    } catch (const PrintNotMade&) {
+        // Told and logged by the output already.
+        if (const auto& output = printJobState().OutputFile)
+            output->abandon();
+        return;
+    } catch (...) {
+    }
     const ErrorInfo error = ErrorInfo::current();
     runtime::Log_Error(ModuleLabel, procedure, error);
     if (const auto& output = printJobState().OutputFile)
@@ -178,7 +187,7 @@ void failJob(const QString& procedure, const QString& what) {
 }
 
 // Opens the job's output for PortMode: the text printer, or the system printer in the font.
-void openPrintOutput(const QString& fontName, int size) {
+void openPrintOutput(const QString& fontName, int size, const QString& title) {
     PrintJobState& job = printJobState();
     job.OutputFile.reset();
     if (PortMode()) {
@@ -187,7 +196,7 @@ void openPrintOutput(const QString& fontName, int size) {
         job.OutputFile = port;
     } else {
         job.OutputPath.clear();
-        auto printer = std::make_shared<PrinterOutput>(fontName, size);
+        auto printer = std::make_shared<PrinterOutput>(fontName, size, title);
         job.OutputFile = printer;
         printer->begin();  // no printer: the job fails at once and says so
     }
@@ -273,12 +282,11 @@ bool printTextRequest(const runtime::TextPrintRequest& request) {
     if (request.toPrinter) {
         setPortModeFromPrinterType(request.settings.printerType);
         qint16 fontSize = 0;
-        Make_PrintPreFormat(request.documentNo.trimmed(), designCode, request.documentKind, fontSize, 0, 0,
-                            request.admissionNo);
-    } else {
-        Make_PreviewPreFormat(request.documentNo.trimmed(), designCode, request.documentKind, 0, 0, request.admissionNo);
+        return Make_PrintPreFormat(request.documentNo.trimmed(), designCode, request.documentKind, fontSize, 0, 0,
+                                   request.admissionNo);
     }
-    return true;
+    return Make_PreviewPreFormat(request.documentNo.trimmed(), designCode, request.documentKind, 0, 0,
+                                 request.admissionNo);
 }
 
 bool printThroughFormat(qint16 printFormCode, const QString& docNo, const QString& kindName, const QString& ipNo,
@@ -396,11 +404,11 @@ void Print_Page_Dup(qint32 formatNo, const QString& sectionColumn) {
     }
 }
 
-void Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16& fontSize, qint16,
+bool Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16& fontSize, qint16,
                          qint16, const QString& ipNo) {
     const JobGuard guard;
     if (!guard)
-        return;
+        return false;
     PrintJobState& job = printJobState();
     JobScope scope(formatNo);
     try {
@@ -410,7 +418,8 @@ void Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& d
             size = 10;
         fontSize = size;
         const QString stored = PortMode() ? QString() : Get_Font(formatNo, QStringLiteral("FontName"));
-        openPrintOutput(isFixedFace(stored) ? stored : QStringLiteral("Courier New"), size);
+        openPrintOutput(isFixedFace(stored) ? stored : QStringLiteral("Courier New"), size,
+                        docKind.trimmed().isEmpty() ? QStringLiteral("Document") : docKind.trimmed());
         startDocument(docNo, docKind, ipNo);
         qint16 bodyLines = Get_BodyLines(formatNo);
         const qint16 rowCount = Get_RecCount(docNo);
@@ -420,16 +429,19 @@ void Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& d
             formatNo, bodyLines, rowCount, [&](const QString& column) { Print_Page(formatNo, column, size); },
             [&](int rows) { writeBlankRows(formatNo, rows, [](const QString& line) { printLine(line); }); });
         closeJobOutput();
+        return true;
     } catch (...) {
         failJob(QStringLiteral("Make_PrintPreFormat"), QStringLiteral("The document was not printed."));
+        return false;
     }
 }
 
-void Make_PreviewPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16, qint16,
+bool Make_PreviewPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16, qint16,
                            const QString& ipNo) {
     const JobGuard guard;
     if (!guard)
-        return;
+        return false;
+    bool shown = false;
     PrintJobState& job = printJobState();
     const bool wasPortMode = PortMode();
     PortMode() = true;
@@ -455,12 +467,13 @@ void Make_PreviewPreFormat(const QString& docNo, qint32 formatNo, const QString&
                     });
             }
             closeJobOutput();
-            showTextPreview(job.OutputPath);
+            shown = showTextPreview(job.OutputPath) != nullptr;
         } catch (...) {
             failJob(QStringLiteral("Make_PreviewPreFormat"), QStringLiteral("The preview could not be made."));
         }
     }
     PortMode() = wasPortMode;
+    return shown;
 }
 
 namespace {
@@ -518,7 +531,7 @@ void Print_Priview_Page(qint32 formatNo) {
     try {
         samplePage(
             formatNo, SampleMode::TestPrint, [&](const QString& line) { printLine(line); },
-            [] { openPrintOutput(QStringLiteral("Courier New"), 10); });
+            [] { openPrintOutput(QStringLiteral("Courier New"), 10, QStringLiteral("Test page")); });
         // What was printed before a mark-up error comes out now, not with a later job.
         closeJobOutput();
     } catch (...) {

@@ -12,13 +12,14 @@ namespace tervian::textprint {
 // text with its control codes to the text printer, printer mode draws it on the system
 // printer in the format's fixed-pitch font. The font size argument takes the format's
 // size; the two options have no effect. Failures are logged ("modPreFormat") and
-// told, and the output is closed; nothing is thrown.
-void Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16& fontSize,
+// told, and the output is closed; nothing is thrown. True only when the document went to
+// the printer (a job refused, a printer missing, a failure give false).
+bool Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16& fontSize,
                          qint16 option1, qint16 option2, const QString& ipNo);
 
 // The same pages as plain text in the preview file, shown in a preview window; nothing
-// is printed. PortMode is as before afterwards.
-void Make_PreviewPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16 fontSize,
+// is printed. PortMode is as before afterwards. True when the preview was shown.
+bool Make_PreviewPreFormat(const QString& docNo, qint32 formatNo, const QString& docKind, qint16 fontSize,
                            qint16 option, const QString& ipNo);
 
 // Prints one section ("PHeaderText", "PBodyText" or "PFooterText") of the format for
@@ -49,13 +50,15 @@ qint16 Get_BrCount(qint32 formatNo);
 // chooses one (PrintType 1) and its format passes Data_Check_Preformat. The print sets
 // PortMode from PrinterType first; the preview only shows the pages, it never prints.
 // The kind is its name ("OP Billing"), passed on in capitals. False when nothing was
-// laid out this way (the form then uses its other print types). Throws DbError when the
+// laid out this way (the form then uses its other print types), or when the print or
+// preview was not made (told already). Throws DbError when the
 // settings cannot be read.
 bool printThroughFormat(qint16 printFormCode, const QString& docNo, const QString& kindName, const QString& ipNo,
                         bool preview);
 
 // The text print-format branch of the document forms' print dispatch (print type 1):
-// prints or previews the request as printThroughFormat does. Installed into the
+// prints or previews the request as printThroughFormat does; true only when the document
+// was printed or shown, so that a print not made is never recorded. Installed into the
 // runtime's dispatch when this library is loaded; a program may call it again.
 void installTextPrintFormat();
 bool printTextRequest(const runtime::TextPrintRequest& request);

@@ -5,6 +5,7 @@
 #include "runtime/Errors.h"
 #include "runtime/IniFile.h"
 #include "runtime/LoginContext.h"
+#include "runtime/ReportLogon.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -106,7 +107,8 @@ QFont fixedPitchFont(const QString& family, int pointSize) {
     return font;
 }
 
-PrinterOutput::PrinterOutput(const QString& fontName, int pointSize) : fontName_(fontName), pointSize_(pointSize) {}
+PrinterOutput::PrinterOutput(const QString& fontName, int pointSize, const QString& title)
+    : fontName_(fontName), pointSize_(pointSize), title_(title) {}
 
 PrinterOutput::~PrinterOutput() {
     if (painter_ && painter_->isActive())
@@ -125,9 +127,18 @@ void PrinterOutput::begin() {
     ensureOpen();
     if (painter_)
         return;
-    printer_ = report::Report::configuredPrinter();
+    runtime::installReportErrorLog();  // a print not taken is logged with the program's errors
+    try {
+        printer_ = report::Report::configuredPrinter();
+    } catch (const report::ReportError&) {
+        // The system shows no printer: the sheets go to the print service's default
+        // queue, and its answer (none, or no service at all) is told when they go.
+    }
+    systemPrinter_ = printer_ != nullptr;
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     device_ = printer_.get();
-    if (printer_->outputFileName().isEmpty()) {
+    if (!systemPrinter_ || printer_->outputFileName().isEmpty()) {
         spool_ = std::make_unique<QBuffer>(&spooled_);
         spool_->open(QIODevice::WriteOnly);
         pdf_ = std::make_unique<QPdfWriter>(spool_.get());
@@ -167,17 +178,13 @@ void PrinterOutput::close() {
     if (!pdf_)
         return;
     report::PrintRequest request;
-    request.queue = printer_->printerName();
+    request.queue = systemPrinter_ ? printer_->printerName() : QString();
     request.title = QStringLiteral("Tervian");
     pdf_.reset();  // ends the file
     request.document = spooled_;
     request.copies = qMax(1, printer_->copyCount());
-    const report::PrintAnswer answer = report::submitPrintJob(request);
-    if (!answer.accepted)
-        throw AppError(482, QStringLiteral("Printer error: %1 refused the document: %2.")
-                                .arg(answer.queue.isEmpty() ? QStringLiteral("the default printer")
-                                                            : QStringLiteral("\"%1\"").arg(answer.queue),
-                                     answer.reason));
+    if (!report::tellNotPrinted(report::submitPrintJob(request), title_))
+        throw PrintNotMade();
 }
 
 void PrinterOutput::abandon() {
@@ -206,12 +213,15 @@ void FileOutput::close() {
     file_.close();
 }
 
-void printLines(const QStringList& lines, const QFont& font) {
-    PrinterOutput output(font.family(), font.pointSize());
+bool printLines(const QStringList& lines, const QFont& font, const QString& title) {
+    PrinterOutput output(font.family(), font.pointSize(), title);
     try {
         for (const QString& line : lines)
             output.writeLine(line);
         output.close();
+        return true;
+    } catch (const PrintNotMade&) {
+        return false;
     } catch (...) {
         output.abandon();
         throw;

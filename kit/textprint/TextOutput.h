@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <stdexcept>
 
 class QBuffer;
 class QPagedPaintDevice;
@@ -16,6 +17,13 @@ class QPdfWriter;
 class QPrinter;
 
 namespace tervian::textprint {
+
+// A print the print service did not take: the user has been told why and what to do, and
+// the error log keeps it; whoever catches it only ends the job, as not printed.
+class PrintNotMade : public std::runtime_error {
+public:
+    PrintNotMade() : std::runtime_error("The print service did not take the document") {}
+};
 
 // Where the lines of a text document go. Writing to an output that is closed fails
 // (AppError 52), as writing to a closed port did.
@@ -69,15 +77,16 @@ private:
 
 // Printer mode: lines drawn one below the other on the system printer in a fixed-pitch
 // font, a new sheet when one is full. The sheets go as a PDF to the print service when
-// closed (a printer that writes a file gets them drawn in it), and a job the service does
-// not take is a failure with the service's reason.
+// closed (a printer that writes a file gets them drawn in it). Where the system shows no
+// printer, the sheets go to the print service's default queue. A job the service does not
+// take is told (the printer, why, what to do) and logged, and close() throws PrintNotMade.
 class PrinterOutput : public TextOutput {
 public:
     // The font's name and size in points; a name other than the two fixed-pitch
-    // faces keeps its size for every line.
-    PrinterOutput(const QString& fontName, int pointSize);
+    // faces keeps its size for every line. The title names the document when it is told.
+    PrinterOutput(const QString& fontName, int pointSize, const QString& title = QStringLiteral("Document"));
     ~PrinterOutput() override;
-    // Starts the printer's document; throws when there is no printer or it refuses.
+    // Starts the printer's document; throws when the printer cannot be drawn on.
     void begin();
     void writeLine(const QString& line, bool bold = false, int size = 0) override;
     void close() override;
@@ -90,7 +99,9 @@ private:
 
     QString fontName_;
     int pointSize_;
+    QString title_;
     std::unique_ptr<QPrinter> printer_;
+    bool systemPrinter_ = false;  // false: the print service's default queue
     QByteArray spooled_;  // the PDF for the print service
     std::unique_ptr<QBuffer> spool_;
     std::unique_ptr<QPdfWriter> pdf_;
@@ -117,7 +128,8 @@ private:
 QFont fixedPitchFont(const QString& family, int pointSize);
 
 // Prints lines of text on the system printer in a fixed-pitch font (the preview
-// window's print). Throws AppError or ReportError when there is no printer.
-void printLines(const QStringList& lines, const QFont& font);
+// window's print). False when the print service did not take them (told already);
+// throws AppError when the printer cannot be drawn on.
+bool printLines(const QStringList& lines, const QFont& font, const QString& title = QStringLiteral("Document"));
 
 }  // namespace tervian::textprint

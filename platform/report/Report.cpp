@@ -150,6 +150,8 @@ void writePrivately(const QString& path, const QByteArray& bytes) {
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
 }
 
+}  // namespace
+
 // Tells a print the service did not take (and logs it); true when it took the job.
 bool tellNotPrinted(const PrintAnswer& answer, const QString& title) {
     if (answer.accepted)
@@ -193,8 +195,6 @@ bool tellNotPrinted(const PrintAnswer& answer, const QString& title) {
     ui::Messages::warning(text);
     return false;
 }
-
-}  // namespace
 
 void Report::setPrinterProvider(PrinterProvider provider) { printerProvider() = std::move(provider); }
 

@@ -14,6 +14,13 @@ class QPrinter;
 namespace tervian::report {
 
 class ReportLayout;
+struct PrintAnswer;
+
+// Tells the user a print the print service did not take, with the printer and what to do
+// (no print server, no default printer, no such printer, a stopped printer, a refused
+// format, another reason), and logs it; true, and nothing told, when it took the job.
+// The title names the document ("Report" when empty).
+bool tellNotPrinted(const PrintAnswer& answer, const QString& title);
 
 // A table of a report's data source. The first table's location names the named
 // query that gives the rows; its logon is the program's open connection.

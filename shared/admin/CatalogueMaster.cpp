@@ -1,4 +1,5 @@
 #include "shared/admin/CatalogueMaster.h"
+#include "platform/db/SaveOutcome.h"
 
 #include "kit/forms/ColumnLimit.h"
 #include "platform/ui/KeyScheme.h"
@@ -138,7 +139,7 @@ void CatalogueMaster::loadModules() {
         for (const ModuleEntry& module : config_.activeModulesOnly ? activeModules() : allModules())
             cmbModule->addItem(module.name, module.code);
         if (cmbModule->count() == 0 && config_.moduleRequired)
-            throw AppError(AppError::InvalidCall, NoModule);
+            throw db::SaveRefused(NoModule, QStringLiteral("cmbModule"));
         cmbModule->setCurrentIndex(cmbModule->count() > 0 ? 0 : -1);
     });
 }
@@ -155,7 +156,7 @@ void CatalogueMaster::btnNew_Click() {
         typeBox_->setCurrentIndex(0);
         refreshOnNew();
         if (cmbModule->count() == 0 && config_.moduleRequired)
-            throw AppError(AppError::InvalidCall, NoModule);
+            throw db::SaveRefused(NoModule, QStringLiteral("cmbModule"));
         if (cmbModule->count() > 0)
             cmbModule->setCurrentIndex(0);
     });
@@ -316,7 +317,7 @@ void CatalogueMaster::btnSave_Click() {
                 return masters::SaveResult::saved();
             }
             if (typeBox_->currentIndex() < 0 || cmbModule->currentIndex() < 0)
-                throw AppError(AppError::InvalidCall, NoModule);
+                throw db::SaveRefused(NoModule, QStringLiteral("cmbModule"));
             if (!config_.rightsBeforeChecks && !allowed(right))
                 return masters::SaveResult::saved();
             const CatalogueEntry entry{currentCode_,

@@ -1,4 +1,5 @@
 #include "shared/admin/frmFormRights.h"
+#include "platform/db/SaveOutcome.h"
 
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Layout.h"
@@ -131,7 +132,7 @@ void frmFormRights::Load_ComboModule() {
 
 int frmFormRights::selectedModule() const {
     if (cmbModule->currentIndex() < 0)
-        throw AppError(AppError::InvalidCall, QStringLiteral("No module is chosen."));
+        throw db::SaveRefused(QStringLiteral("No module is chosen."), QStringLiteral("cmbModule"));
     return cmbModule->currentData().toInt();
 }
 

@@ -1,4 +1,5 @@
 #include "shared/admin/frmMenuOrderSetup.h"
+#include "platform/db/SaveOutcome.h"
 
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -90,8 +91,7 @@ void frmMenuOrderSetup::Form_Load() {
         for (const MenuItem& item : orderedMenus()) {
             const int level = item.level.isNull() ? -1 : item.level.toInt();
             if (level >= 0 && level <= 4 && !item.named)
-                throw AppError(AppError::InvalidCall,
-                               QStringLiteral("Menu %1 has no display name.").arg(item.code));
+                throw db::SaveRefused(QStringLiteral("Menu %1 has no display name.").arg(item.code));
             const int row = grdMenu->rowCount();
             grdMenu->insertRow(row);
             setCell(row, 0, QString::number(item.code));
@@ -175,14 +175,14 @@ void frmMenuOrderSetup::cmdUpdate_Click() {
             bool ok = false;
             const qint32 code = cellText(row, 0).toInt(&ok);
             if (!ok)
-                throw AppError(AppError::InvalidCall, QStringLiteral("Row %1 holds no menu code.").arg(row + 1));
+                throw db::SaveRefused(QStringLiteral("Row %1 holds no menu code.").arg(row + 1), QStringLiteral("grdMenu"));
             // The grid's own numbering: the first menu row is row 2.
             places.append({code, row + 1, level});
         }
         saveMenuOrder(places);
         return masters::SaveResult::saved();
     });
-    if (saved)
+    if (saved && saved->isSaved())
         Messages::show(QStringLiteral("Updated Sucessfully"), Caption, Messages::Icon::Information);
 }
 

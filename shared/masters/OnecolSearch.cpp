@@ -199,8 +199,7 @@ frmSearch::frmSearch(SearchWindowConfig config, QWidget* parent) : ui::Form(pare
                [&] { lstSearch_DblClick(item); });
     });
 
-    lblNothing_ = new QLabel(QStringLiteral("Nothing matches the text typed. Type less of it, or press Esc and add "
-                                            "the entry in its master."));
+    lblNothing_ = new QLabel(NothingMatches);
     lblNothing_->setObjectName(QStringLiteral("lblNothing"));
     lblNothing_->setWordWrap(true);
     lblNothing_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -251,6 +250,9 @@ void frmSearch::fnLoad() {
         fetchMore();
     });
     if (lstSearch_->topLevelItemCount() == 0) {
+        // What was typed may be why nothing is listed; with nothing typed the list itself
+        // is empty, and no typing helps.
+        lblNothing_->setText(txtSearch_->text().trimmed().isEmpty() ? NothingListed : NothingMatches);
         lstSearch_->hide();
         lblNothing_->show();
         return;

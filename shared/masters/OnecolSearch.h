@@ -99,6 +99,11 @@ struct SearchWindowConfig {
 class frmSearch : public ui::Form {
     Q_OBJECT
 public:
+    // Shown in place of an empty list: for the text typed, or for a list with no entries.
+    static inline const QString NothingMatches = QStringLiteral(
+        "Nothing matches the text typed. Type less of it, or press Esc and add the entry in its master.");
+    static inline const QString NothingListed = QStringLiteral("The list is empty.");
+
     explicit frmSearch(QWidget* parent = nullptr);
     explicit frmSearch(SearchWindowConfig config, QWidget* parent = nullptr);
 

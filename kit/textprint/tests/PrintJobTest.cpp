@@ -2,6 +2,7 @@
 // raw output reaching a stand-in lp first on PATH, the preview file and window, the
 // system printer, totals fields and the failures a job must tell.
 #include "platform/report/NamedQueries.h"
+#include "platform/report/PrintSystem.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDefinition.h"
 #include "kit/textprint/DataSources.h"
@@ -10,7 +11,9 @@
 #include "kit/textprint/TaxTotal.h"
 #include "kit/textprint/TextOutput.h"
 #include "kit/textprint/TextPreview.h"
+#include "runtime/DocumentPrint.h"
 #include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
@@ -300,13 +303,82 @@ TEST_F(PrintJobTest, PrintsToADeviceFileOrTheSystemPrinter) {
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
 
-    // Without a printer the job ends at once and says so.
-    report::Report::setPrinterProvider([]() -> std::unique_ptr<QPrinter> { throw report::ReportError("No printer is installed"); });
-    print("1", 1, size);
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_TRUE(messages.last().text.contains("No printer is installed"));
-    EXPECT_EQ(logged("Make_PrintPreFormat"), 1);
-    EXPECT_EQ(logged("PrintLine"), 0);
+}
+
+// Where the system shows no printer (or a printer provider gives none), the print service's
+// default queue is asked; a print that reaches no printer is told with the printer and what
+// to do, logged once, and is no print made: the forms' dispatch does not record it.
+TEST_F(PrintJobTest, ATextPrintThatReachesNoPrinterIsToldWithWhatToDoAndNotRecorded) {
+    addBill("1", 2);
+    addFormat(1, "{HEAD,4,L}<BR>", "[Sno,2,R]<BR>", "", 5, "Courier New", "10");
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, PrintDesignCode) "
+              "VALUES (5, 'OP BILLING', 1, 2, 1)");
+    std::vector<report::PrintRequest> requests;
+    report::PrintAnswer answer;
+    report::setPrintService([&](const report::PrintRequest& request) {
+        requests.push_back(request);
+        return answer;
+    });
+    const auto noPrinter = []() -> std::unique_ptr<QPrinter> { throw report::ReportError("No printer is installed"); };
+    const auto nullPrinter = []() -> std::unique_ptr<QPrinter> { return nullptr; };
+    const struct {
+        const char* what;
+        report::Report::PrinterProvider provider;
+        report::PrintAnswer answer;
+        const char* told;
+        const char* whatToDo;
+    } cases[] = {
+        {"no default printer", noPrinter, {false, 0, {}, "No default destination", false, true, false},
+         "this computer has no default printer", "make a printer the default printer"},
+        {"the print server stopped", noPrinter, {false, 0, {}, "Connection refused", false, false, true},
+         "the print server is not running", "start the print server"},
+        {"a provider that gives no printer", nullPrinter, {false, 0, {}, "No such file or directory", false, false, true},
+         "the print server is not running", "start the print server"},
+    };
+    runtime::LoginContext& ctx = runtime::loginContext();
+    const int user = ctx.UserCode;
+    ctx.UserCode = 1;  // the rights of the first user
+    const auto recorded = [&] {
+        return db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 6").toInt();
+    };
+    runtime::ReportRun run;
+    run.formName = "frmOPBilling";
+    run.formCaption = "OP Billing";
+    run.printCode = 5;
+    runtime::TextPrintRequest text;
+    text.documentNo = "1";
+    text.documentKind = "OP BILLING";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        report::Report::setPrinterProvider(c.provider);
+        answer = c.answer;
+        requests.clear();
+        ScriptedMessages messages;
+        const int errors = db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt();
+        const int before = recorded();
+        EXPECT_TRUE(runtime::Print_Document(true, run, text));
+        ASSERT_EQ(requests.size(), 1u) << "the service's default queue is asked";
+        EXPECT_TRUE(requests[0].queue.isEmpty());
+        EXPECT_TRUE(requests[0].document.startsWith("%PDF"));
+        ASSERT_EQ(messages.shown().size(), 1u) << messages.texts().join('|').toStdString();
+        const QString told = messages.last().text;
+        EXPECT_TRUE(told.contains("\"OP BILLING\" was not printed")) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.whatToDo)) << told.toStdString();
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), errors + 1);
+        EXPECT_EQ(recorded(), before) << "a print not made is not recorded";
+        EXPECT_FALSE(printJobState().OutputFile->isOpen());
+    }
+
+    // The same print the service takes is made and recorded.
+    answer = report::PrintAnswer{true, 7, "office", {}};
+    ScriptedMessages messages;
+    const int before = recorded();
+    EXPECT_TRUE(runtime::Print_Document(true, run, text));
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(recorded(), before + 1);
+    report::setPrintService({});
+    ctx.UserCode = user;
 }
 
 // A text document for the system printer goes to the print service as a PDF; one the
@@ -321,9 +393,10 @@ TEST_F(PrintJobTest, ATextPrintTheServiceRefusesIsToldAndLogged) {
     qint16 size = 0;
     print("1", 1, size);
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_TRUE(messages.last().text.contains("Printer error: \"slips\" refused the document: the printer is stopped."))
+    EXPECT_TRUE(messages.last().text.contains("\"slips\" refused it: the printer is stopped"))
         << messages.last().text.toStdString();
-    EXPECT_EQ(logged("PrintLine") + logged("Make_PrintPreFormat"), 1);
+    EXPECT_TRUE(messages.last().text.contains("print it again when the printer is ready")) << messages.last().text.toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 1);
     ASSERT_EQ(printer.requests().size(), 1u);
     EXPECT_TRUE(printer.requests()[0].document.startsWith("%PDF"));
     EXPECT_EQ(lpCalls(), 0);
@@ -608,11 +681,20 @@ TEST_F(PrintJobTest, PrintingFormsPrintOrPreviewThroughTheirPrintSettings) {
     request.documentKind = "OP BILLING";
     EXPECT_TRUE(printTextRequest(request));
     EXPECT_EQ(lpCalls(), 2);
+    // A print the queue refuses is no print made.
+    qputenv("LP_FAIL", "1");
+    {
+        ScriptedMessages messages;
+        EXPECT_FALSE(printTextRequest(request));
+        EXPECT_EQ(messages.shown().size(), 1u);
+    }
+    qunsetenv("LP_FAIL");
+    EXPECT_EQ(lpCalls(), 3);
 
     db().exec("UPDATE PRINTSETTINGS SET PrintType = 2");
     EXPECT_FALSE(printThroughFormat(5, "12", "OP Billing", "", false));
     EXPECT_FALSE(printThroughFormat(6, "12", "OP Receipt", "", false));
-    EXPECT_EQ(lpCalls(), 2);
+    EXPECT_EQ(lpCalls(), 3);
 }
 
 }  // namespace

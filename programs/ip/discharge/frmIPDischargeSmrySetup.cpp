@@ -222,8 +222,19 @@ void frmIPDischargeSmrySetup::cmdAdd_Click() {
 void frmIPDischargeSmrySetup::cmdUpdate_Click() {
     Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::LogOnly, [this] {
         const int row = sprDetails->currentRow();
-        if (lineCount() == 0 || row < 0 || row >= lineCount())
+        // Nothing to update is told, as Add tells what it lacks.
+        if (lineCount() == 0) {
+            Messages::show(QStringLiteral("There is no line to update: add the header first"), AddTitle,
+                           Messages::Icon::Information);
+            txtName->setFocus();
             return;
+        }
+        if (row < 0 || row >= lineCount()) {
+            Messages::show(QStringLiteral("Choose the line to update in the list"), AddTitle,
+                           Messages::Icon::Information);
+            sprDetails->setFocus();
+            return;
+        }
         upperCased(txtName);
         upperCased(txtSubHeader);
         sprDetails->setText(row, Heading, txtName->text());

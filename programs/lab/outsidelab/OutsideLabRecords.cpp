@@ -370,14 +370,31 @@ void removeDelivery(db::Database& db, qint32 invoiceNo, qint16 invoiceYear) {
 void saveDelivery(qint32 invoiceNo, qint16 invoiceYear, const std::vector<DeliveryLine>& lines) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    if (!db.exec(QStringLiteral("SELECT InvoiceNo FROM LABInvoice WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+                 {company(), invoiceYear, invoiceNo})
+             .next())
+        throw db::SaveRefused(DeliveryInvoiceRemoved);
+    // The invoice's tests and their names as the catalogue holds them.
+    std::map<qint32, QString> tests;
+    QSqlQuery onInvoice = db.exec(QStringLiteral("SELECT l.Testcode, t.TestName FROM labInvoiceDtl l "
+                                                 "LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+                                                 "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ?"),
+                                  {company(), invoiceYear, invoiceNo});
+    while (onInvoice.next())
+        tests[onInvoice.value(0).toInt()] = textOf(onInvoice.value(1)).trimmed();
     removeDelivery(db, invoiceNo, invoiceYear);
-    for (const DeliveryLine& line : lines)
+    for (const DeliveryLine& line : lines) {
+        const auto test = tests.find(line.testCode);
+        if (test == tests.end())
+            throw db::SaveRefused(deliveryTestNotOnInvoice(line.testName, invoiceNo));
+        const QString testName = test->second.isEmpty() ? line.testName.trimmed() : test->second;
         db.exec(QStringLiteral("INSERT INTO LAB_DELIVERYDTL (InvoiceNo, TestCode, TestName, DeliveryDate, IsDelivered, "
                                "ReceivedBy, GivenBy, YearCode, CompanyCode, RefInvoiceYearCode) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {QString::number(invoiceNo), line.testCode, stored(line.testName.trimmed()),
+                {QString::number(invoiceNo), line.testCode, stored(testName),
                  stored(line.deliveryDate.trimmed()), line.delivered ? 1 : 0, stored(line.receivedBy.trimmed()),
                  stored(line.givenBy.trimmed()), loginContext().YearCode, company(), invoiceYear});
+    }
     unit.commit();
 }
 

@@ -160,7 +160,18 @@ struct DeliveryInvoice {
 // invoice does not exist.
 std::optional<DeliveryInvoice> loadDelivery(qint32 invoiceNo, qint16 invoiceYear);
 
-// Replaces the invoice's stored delivery by the lines, in one transaction.
+// The refusals of a delivery whose invoice is no longer what the window loaded.
+inline const QString DeliveryInvoiceRemoved =
+    QStringLiteral("This invoice was removed at another counter: nothing was saved.");
+inline QString deliveryTestNotOnInvoice(const QString& test, qint32 invoiceNo) {
+    return QStringLiteral("The test %1 is not on invoice %2 any more: open the invoice again. Nothing was saved.")
+        .arg(test.trimmed(), QString::number(invoiceNo));
+}
+
+// Replaces the invoice's stored delivery by the lines, in one transaction. The invoice and
+// its tests are read under the transaction: an invoice that is not there, or a line whose
+// test is not on it, is refused (db::SaveRefused); each line keeps the catalogue's name of
+// its test, whatever name the caller gives.
 void saveDelivery(qint32 invoiceNo, qint16 invoiceYear, const std::vector<DeliveryLine>& lines);
 
 // Removes the invoice's stored delivery.

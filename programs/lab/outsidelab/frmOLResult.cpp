@@ -137,7 +137,7 @@ void frmOLResult::fnLoadtest() {
         bool ok = false;
         const qint32 lab = txtLabname->property("tag").toString().toInt(&ok);
         if (!ok)
-            throw runtime::AppError(runtime::AppError::TypeMismatch, QStringLiteral("No laboratory is picked"));
+            return;  // no laboratory picked yet: nothing to list
         const std::vector<PendingResult> pending = loadPendingResults(lab);
         if (pending.empty()) {
             Messages::show(QStringLiteral("No Pending results for this Lab"));

@@ -1,4 +1,5 @@
 #include "programs/lab/reports/frmLabReports.h"
+#include "platform/db/SaveOutcome.h"
 
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -198,8 +199,7 @@ void frmLabReports::fillListOf(const LabReportRow& row) {
                                                : QStringLiteral("SELECT DeptName, DeptCode FROM LAB_depart "
                                                                 "ORDER BY DeptCode"));
         if (cmbFilter->count() == 0)
-            throw runtime::AppError(runtime::AppError::InvalidCall,
-                                    QStringLiteral("The %1 list is empty").arg(row.listCaption));
+            throw db::SaveRefused(QStringLiteral("The %1 list is empty").arg(row.listCaption), QStringLiteral("cmbFilter"));
         cmbFilter->setCurrentIndex(0);
         lblfilterCaption->setText(row.listCaption);
     } else if (row.filterKind == QLatin1String("PATIENT")) {
@@ -279,8 +279,7 @@ void frmLabReports::cmdExecute_Click() {
             filter.to = dtpTodate->date();
         } else if (row.filterKind == QLatin1String("FILTER")) {
             if (cmbFilter->currentIndex() < 0)
-                throw runtime::AppError(runtime::AppError::InvalidCall,
-                                        QStringLiteral("No %1 is chosen").arg(row.listCaption));
+                throw db::SaveRefused(QStringLiteral("No %1 is chosen").arg(row.listCaption), QStringLiteral("cmbFilter"));
             filter.from = dtpfromdatefilter->date();
             filter.to = dtptodatefilter->date();
             filter.code = cmbFilter->currentData().toInt();

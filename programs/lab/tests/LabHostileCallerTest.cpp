@@ -2,6 +2,7 @@
 // caller, one at a time, starting from a valid call: each save stores the database's
 // fact or refuses in words, and the laboratory's books hold after every case.
 #include "programs/lab/imaging/ImagingResults.h"
+#include "programs/lab/outsidelab/OutsideLabRecords.h"
 #include "programs/lab/results/ResultRecords.h"
 #include "programs/lab/tests/LabMoneyFixture.h"
 
@@ -253,6 +254,46 @@ TEST_F(LabHostileCallerTest, EverySaveStoresTheDatabasesFactOrRefusesIt) {
                            {e.EntryNo})
                            .toString(),
                        "12");
+         }},
+        {.entryPoint = "saveDelivery", .fact = "a test's name",
+         .run = [&](LabHostileCallerTest&) {
+             const PaidInvoice p = paidInvoice();
+             const DeliveryInvoice shown = *loadDelivery(p.invoiceNo, 24);
+             std::vector<DeliveryLine> lines = shown.lines;
+             ASSERT_FALSE(lines.empty());
+             const QString catalogueName = lines[0].testName.trimmed();
+             lines[0].testName = QStringLiteral("HIV SCREEN");
+             saveDelivery(p.invoiceNo, 24, lines);
+             EXPECT_EQ(one("SELECT TestName FROM LAB_DELIVERYDTL WHERE RefInvoiceYearCode = 24 AND InvoiceNo = ? "
+                           "AND TestCode = ?",
+                           {QString::number(p.invoiceNo), lines[0].testCode})
+                           .toString()
+                           .trimmed(),
+                       catalogueName);
+         }},
+        {.entryPoint = "saveDelivery", .fact = "a test that is not on the invoice",
+         .run = [&](LabHostileCallerTest&) {
+             const PaidInvoice p = paidInvoice();
+             std::vector<DeliveryLine> lines = loadDelivery(p.invoiceNo, 24)->lines;
+             saveDelivery(p.invoiceNo, 24, lines);
+             std::vector<DeliveryLine> other = lines;
+             other.push_back({14, "TSH", "06/03/2024", true, "RAMAN", "SITA"});
+             EXPECT_EQ(refusal([&] { saveDelivery(p.invoiceNo, 24, other); }), deliveryTestNotOnInvoice("TSH", p.invoiceNo));
+             EXPECT_EQ(one("SELECT COUNT(*) FROM LAB_DELIVERYDTL WHERE RefInvoiceYearCode = 24 AND InvoiceNo = ?",
+                           {QString::number(p.invoiceNo)})
+                           .toInt(),
+                       int(lines.size()));
+         }},
+        {.entryPoint = "saveDelivery", .fact = "the invoice's number (an invoice that is not there)",
+         .run = [&](LabHostileCallerTest&) {
+             const PaidInvoice p = paidInvoice();
+             const std::vector<DeliveryLine> lines = loadDelivery(p.invoiceNo, 24)->lines;
+             EXPECT_EQ(refusal([&] { saveDelivery(p.invoiceNo + 1000, 24, lines); }), DeliveryInvoiceRemoved);
+             EXPECT_EQ(refusal([&] { saveDelivery(p.invoiceNo, 23, lines); }), DeliveryInvoiceRemoved);
+             EXPECT_EQ(one("SELECT COUNT(*) FROM LAB_DELIVERYDTL WHERE InvoiceNo = ? OR RefInvoiceYearCode = 23",
+                           {QString::number(p.invoiceNo + 1000)})
+                           .toInt(),
+                       0);
          }},
     };
     for (const Case& c : cases) {

@@ -358,8 +358,10 @@ void frmSalesRet::btnNew_Click() {
 
 void frmSalesRet::btnSave_Click() {
     log(QStringLiteral("btnSave_Click"), [&] {
-        if (formMode_ != QLatin1String("New"))
+        if (formMode_ != QLatin1String("New")) {
+            Messages::show(NothingToSave, loginContext().MsgTitle, Messages::Icon::Information);
             return;
+        }
         if (!Get_UserRights(FormName, RightSave)) {
             Messages::show(AccessDeniedMenu, Caption, Messages::Icon::Critical);
             return;

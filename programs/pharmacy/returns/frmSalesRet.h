@@ -24,6 +24,8 @@ class frmSalesRet : public ui::Form {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("frmSalesRet");
+    // Save while no return is being entered (the window as it opens, or a return shown).
+    static inline const QString NothingToSave = QStringLiteral("Nothing to save: press New to enter a return");
     explicit frmSalesRet(QWidget* parent = nullptr);
 
     // The grid's columns, from 0.

@@ -386,6 +386,8 @@ SalesReturn frmSalesReturn::returnOnForm() const {
 bool frmSalesReturn::saveChecks() {
     if (!started_) {
         btnNew_Click();
+        if (billNo_ == 0)
+            Messages::show(NoBillPicked, loginContext().MsgTitle, Messages::Icon::Information);
         return false;
     }
     if (adding() && !fnReturnvalue())

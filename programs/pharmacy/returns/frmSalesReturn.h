@@ -23,6 +23,9 @@ class frmSalesReturn : public masters::DocumentForm {
     Q_OBJECT
 public:
     static inline const QString WindowName = QStringLiteral("frmSalesReturn");
+    // Save with no bill picked (the window as it opens, the bill search left without a pick).
+    static inline const QString NoBillPicked =
+        QStringLiteral("No bill is picked: press New and pick the bill whose drugs come back");
     explicit frmSalesReturn(QWidget* parent = nullptr);
 
     // The grid's columns, from 0.

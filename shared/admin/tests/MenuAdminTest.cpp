@@ -4,6 +4,8 @@
 #include "runtime/Rights.h"
 #include "shared/admin/MenuRecords.h"
 #include "shared/admin/frmMenuMaster.h"
+#include "shared/admin/frmFormMaster.h"
+#include "shared/admin/frmFormRights.h"
 #include "shared/admin/frmMenuOrderSetup.h"
 #include "shared/admin/frmMenuRights.h"
 #include "testing/FormDriver.h"
@@ -492,4 +494,47 @@ TEST_F(MenuAdminTest, ATypedCharacterInAUserBoxStartsTheUserSearchWithIt) {
     EXPECT_EQ(searched, "c");
     EXPECT_EQ(window.selectedUser(), 5);
     EXPECT_EQ(form.text("txtUserName"), "clerk");
+}
+
+// What is missing from an entry (no module to choose, a row without its code) is told in
+// the window's words, never as a fault of the program, and no error row is written.
+TEST_F(MenuAdminTest, WhatAnEntryLacksIsToldInTheWindowsWordsNotAsAFault) {
+    menu(10, "mnuA", 3, 5, 0);
+    const auto errors = [&] { return db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(); };
+    const auto toldInWords = [&](const QString& text) {
+        EXPECT_EQ(messages.texts(), QStringList{text});
+        for (const QString& shown : messages.texts())
+            EXPECT_FALSE(shown.contains("UnHandled")) << shown.toStdString();
+        EXPECT_EQ(errors(), 0);
+        messages.clear();
+    };
+    {
+        frmMenuOrderSetup window;
+        tt::FormDriver form(window);
+        form.find<QTableWidget>("grdMenu").item(1, 0)->setText("A1");
+        form.click("cmdUpdate");
+        toldInWords("Row 2 holds no menu code.");
+        EXPECT_EQ(order(), "10@5/0");
+    }
+    db().exec("DELETE FROM Adm_Module");
+    {
+        frmFormMaster window;
+        toldInWords("There is no module to choose.");
+        tt::FormDriver form(window);
+        form.click("btnNew");
+        toldInWords("There is no module to choose.");
+    }
+    {
+        frmMenuMaster window;
+        tt::FormDriver form(window);
+        form.type("txtDescription", "Billing");
+        form.type("txtMenuName", "mnuBill");
+        form.click("btnSave");
+        toldInWords("There is no module to choose.");
+        EXPECT_EQ(order(), "10@5/0");
+    }
+    {
+        frmFormRights window;
+        toldInWords("No module is chosen.");
+    }
 }

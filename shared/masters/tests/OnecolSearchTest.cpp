@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSet>
+#include <QLabel>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,7 @@ TEST_F(OnecolSearchTest, NothingFoundOrNoPickReportsFalseAndZero) {
     ScriptedModals modals([&](QDialog& window) {
         FormDriver dialog(window);
         EXPECT_TRUE(dialog.find<QTreeWidget>("lstSearch").isHidden());
+        EXPECT_EQ(dialog.find<QLabel>("lblNothing").text(), masters::frmSearch::NothingMatches);
         // Nothing to move to: Enter and Down leave the focus in the box.
         dialog.press(Qt::Key_Return);
         dialog.press(Qt::Key_Down);
@@ -159,6 +161,27 @@ TEST_F(OnecolSearchTest, NothingFoundOrNoPickReportsFalseAndZero) {
     search.Execute();
     EXPECT_EQ(search.ReturnStatus(), "False");
     EXPECT_EQ(search.Returnvalue(), "0");
+}
+
+// A list with no entries at all says so when nothing was typed: no text to type less of.
+TEST_F(OnecolSearchTest, AnEmptyListWithNothingTypedSaysTheListIsEmpty) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("DELETE FROM tst_Item");
+    clsOnecolSearch search;
+    setUp(search);
+    QString shown;
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        EXPECT_TRUE(dialog.find<QTreeWidget>("lstSearch").isHidden());
+        shown = dialog.find<QLabel>("lblNothing").isHidden() ? QString() : dialog.find<QLabel>("lblNothing").text();
+        dialog.type("txtSearch", "ab");
+        EXPECT_EQ(dialog.find<QLabel>("lblNothing").text(), masters::frmSearch::NothingMatches);
+        dialog.press(Qt::Key_Escape);
+        return window.result();
+    });
+    search.Execute();
+    EXPECT_EQ(shown, masters::frmSearch::NothingListed);
+    EXPECT_EQ(search.ReturnStatus(), "False");
 }
 
 TEST_F(OnecolSearchTest, MissingSettingsAreNamedAndNoWindowOpens) {

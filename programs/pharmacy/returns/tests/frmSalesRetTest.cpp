@@ -56,7 +56,9 @@ TEST_F(frmSalesRetTest, LinesFromTheDrugListAreSavedAndPutBackIntoTheirBatches) 
     EXPECT_EQ(types.currentText(), "General");
 
     driver->click("btnSave");
-    EXPECT_TRUE(messages.texts().isEmpty()) << "no mode yet: Save does nothing";
+    EXPECT_EQ(messages.texts(), QStringList{frmSalesRet::NothingToSave}) << "no mode yet: Save stores nothing and says so";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Phtr_SalesReturnMaster").toInt(), 0);
+    messages.clear();
     driver->click("btnNew");
     EXPECT_EQ(driver->text("txtBillNo"), "1");
     driver->click("btnSave");

@@ -77,6 +77,10 @@ TEST_F(frmSalesReturnTest, NewPicksTheBillAndTheSaveStoresTheTypedQuantities) {
     driver->press(Qt::Key_F10);  // no mode yet: Save starts a new return
     EXPECT_EQ(modals.shown(), QStringList{frmSearchSR::FormName});
     EXPECT_EQ(driver->text("txtReturnno"), "1");
+    // The search left without a pick: told that no bill is picked, nothing stored.
+    EXPECT_EQ(messages.texts(), QStringList{frmSalesReturn::NoBillPicked});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Phtr_SalesReturnMaster").toInt(), 0);
+    messages.clear();
 
     newReturnOf(1);
     EXPECT_EQ(driver->text("txtBillNo"), "1");
