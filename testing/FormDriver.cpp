@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace tervian::testing {
 
@@ -66,6 +67,18 @@ QString FormDriver::text(const QString& name) const {
     if (auto* rich = qobject_cast<QTextEdit*>(&widget))
         return rich->toPlainText();
     return widget.windowTitle();
+}
+
+void FormDriver::pickListed(const QString& list, const QString& text, int column) {
+    auto& tree = find<QTreeWidget>(list);
+    const QList<QTreeWidgetItem*> found = tree.findItems(text, Qt::MatchExactly, column);
+    if (found.isEmpty()) {
+        ADD_FAILURE() << text.toStdString() << " is not listed in " << list.toStdString();
+        return;
+    }
+    tree.setCurrentItem(found.first());
+    emit tree.itemClicked(found.first(), column);
+    QApplication::processEvents();
 }
 
 }  // namespace tervian::testing

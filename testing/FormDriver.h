@@ -31,6 +31,10 @@ public:
     void click(const QString& name);
     QString text(const QString& name) const;
     QWidget* focused() const;
+    // Picks the row of the named search list (a QTreeWidget) whose column shows the text,
+    // as a click on it does: the row becomes current and the list's click is sent. A text
+    // the list does not show fails the test and picks nothing.
+    void pickListed(const QString& list, const QString& text, int column = 0);
 
 private:
     QWidget& form_;

@@ -278,6 +278,60 @@ check_window_writes() {
   return $found
 }
 
+# What a window's compiled object may not call: any statement of the database but its reads
+# (db::Database::read, readValue), a transaction, or Qt's own statements. Read off the
+# object, it holds however the statement's text was put together or the call was spelled.
+WINDOW_FORBIDDEN_CALLS='tervian::db::(Database::(exec|execNamed|scalar|execute|insertRows|execTogether|sendWithNext|sendWithNextAnswering|insertReturningKey|emptyTable|endOtherSessions|handle)\(|Transaction::)|QSqlQuery::(exec|execBatch|prepare)\(|QSqlDatabase::(exec|transaction|commit)\('
+# The query tool runs the statements its user types, on a connection of its own: that is
+# its job.
+WINDOWS_RUNNING_TYPED_SQL="shared/admin/frmQuery.cpp"
+
+# Prints "source<TAB>object" for every source the build compiled, from its compile
+# commands $2, with sources relative to the root $1.
+compiled_objects() {
+  python3 - "$1" "$2" <<'PY'
+import json, os, sys
+root = os.path.realpath(sys.argv[1])
+for entry in json.load(open(sys.argv[2])):
+    source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    output = entry.get("output") or ""
+    if not output:
+        args = entry.get("arguments") or entry.get("command", "").split()
+        output = args[args.index("-o") + 1] if "-o" in args else ""
+    if source.startswith(root + os.sep) and output:
+        print(os.path.relpath(source, root) + "\t" + os.path.join(entry["directory"], output))
+PY
+}
+
+# Prints every forbidden call in the compiled objects of the windows under the root $1,
+# built into the build folder $2; a window's source the build did not compile is refused
+# too, so that a window cannot pass by not being looked at.
+check_window_objects() {
+  local root=$1 build=$2 found=0 file objects object calls
+  local commands="$build/compile_commands.json"
+  [ -f "$commands" ] || { echo "No $commands: configure the build first." >&2; return 1; }
+  objects=$(compiled_objects "$root" "$commands")
+  while IFS= read -r file; do
+    [[ $file == *.cpp ]] || continue
+    [[ " $WINDOWS_RUNNING_TYPED_SQL " == *" $file "* ]] && continue
+    local compiled
+    compiled=$(printf '%s\n' "$objects" | awk -F'\t' -v f="$file" '$1 == f { print $2 }')
+    if [ -z "$compiled" ]; then
+      echo "$file: the build has no object of this window"
+      found=1
+      continue
+    fi
+    while IFS= read -r object; do
+      [ -f "$object" ] || { echo "$file: $object is not built"; found=1; continue; }
+      calls=$(nm -C --undefined-only "$object" | sed 's/^ *U //' | grep -E "$WINDOW_FORBIDDEN_CALLS") || continue
+      printf '%s\n' "$calls" | sed "s|^|$file: calls |"
+      found=1
+    done <<<"$compiled"
+  done < <(window_sources "$root")
+  [ $found -eq 0 ] || echo "These windows write the database or open a transaction: the save belongs in the area's records code, which the window calls (masters::runSave); a window reads with db::Database::read and readValue." >&2
+  return $found
+}
+
 check() {
   local root=$1 status=0
   check_upward "$root" || status=1
@@ -389,8 +443,72 @@ self_test() {
   echo "self-test passed"
 }
 
+# The object check must refuse every way a window's source can reach a write, however the
+# statement is spelled, and pass a window that only reads.
+self_test_objects() {
+  local tree
+  tree=$(mktemp -d)
+  trap 'rm -rf "$tree"' RETURN
+  mkdir -p "$tree/src/programs/op/billing" "$tree/src/platform/db" "$tree/build"
+  # Stand-ins of the database's and the transaction's declarations: the object records the
+  # calls by these names, as it does against the real ones.
+  cat >"$tree/src/platform/db/Database.h" <<'CPP'
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+namespace tervian::db {
+struct QSqlQuery {};
+class Database {
+public:
+    QSqlQuery exec(const std::string& sql) const;
+    QSqlQuery read(const std::string& sql) const;
+    int readValue(const std::string& sql) const;
+    void emptyTable(const std::string& table) const;
+};
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+};
+}  // namespace tervian::db
+tervian::db::Database& dbConn();
+inline std::string arg(std::string text, const std::string& table) { return text.replace(text.find("%1"), 2, table); }
+CPP
+  local window=programs/op/billing/frmOPBilling.cpp
+  local body
+  for body in       'dbConn().read("SELECT Billno FROM OP_Billing"); dbConn().readValue("SELECT 1");|'       'dbConn().exec(arg("UPDATE %1 SET Net = 0", "OP_Billing"));|refused'       'dbConn().exec(std::string("UPDATE Gen_Area ") + "SET Areaname = 1");|refused'       'dbConn().exec(std::string("INSERT ") + "INTO Gen_Area VALUES (1)");|refused'       'dbConn().emptyTable("Gen_Area");|refused'       'std::optional<tervian::db::Transaction> unit; unit.emplace(dbConn());|refused'       'auto unit = std::make_unique<tervian::db::Transaction>(dbConn());|refused'; do
+    local code=${body%|*} expected=${body##*|}
+    printf '#include "platform/db/Database.h"\nvoid frmOPBilling_Save() { %s }\n' "$code" >"$tree/src/$window"
+    if ! c++ -std=c++20 -I"$tree/src" -c "$tree/src/$window" -o "$tree/build/frmOPBilling.cpp.o" 2>&1; then
+      echo "self-test: the stand-in window did not compile: $code" >&2
+      return 1
+    fi
+    printf '[{"directory": "%s", "file": "%s", "output": "frmOPBilling.cpp.o"}]\n' \
+      "$tree/build" "$tree/src/$window" >"$tree/build/compile_commands.json"
+    if check_window_objects "$tree/src" "$tree/build" >/dev/null 2>&1; then
+      [ -z "$expected" ] || { echo "self-test: not refused: $code" >&2; return 1; }
+      echo "passed (only reads): $code"
+    else
+      [ -n "$expected" ] || { echo "self-test: a window that only reads was refused: $code" >&2;
+                              check_window_objects "$tree/src" "$tree/build" >&2; return 1; }
+      echo "refused: $code"
+    fi
+  done
+  rm -f "$tree/build/compile_commands.json"
+  printf '[]\n' >"$tree/build/compile_commands.json"
+  if check_window_objects "$tree/src" "$tree/build" >/dev/null 2>&1; then
+    echo "self-test: a window the build did not compile passed" >&2
+    return 1
+  fi
+  echo "refused: a window with no compiled object"
+  echo "self-test of the objects' check passed"
+}
+
 if [ "${1:-}" = --self-test ]; then
-  self_test
+  self_test && self_test_objects
+elif [ "${1:-}" = --objects ]; then
+  check_window_objects "${2:?the source root}" "${3:?the build folder}"
 else
   check "${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 fi

@@ -543,6 +543,102 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) const 
     return {};
 }
 
+namespace {
+
+// The words of a statement, upper-cased, outside its quoted texts ('…', $tag$…$tag$),
+// quoted names ("…") and comments; a ";" counts as a word of its own.
+QStringList statementWords(const QString& sql) {
+    QStringList words;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto at = [&](qsizetype k) { return k < n ? sql.at(k) : QChar(); };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            for (++i; i < n; ++i)
+                if (sql.at(i) == c) {
+                    if (at(i + 1) == c)
+                        ++i;  // a doubled quote stands for itself
+                    else
+                        break;
+                }
+            ++i;
+        } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('$')) {
+            qsizetype k = i + 1;
+            while (k < n && (sql.at(k).isLetterOrNumber() || sql.at(k) == QLatin1Char('_')))
+                ++k;
+            if (at(k) == QLatin1Char('$')) {
+                const QString tag = sql.mid(i, k - i + 1);
+                const qsizetype end = sql.indexOf(tag, k + 1);
+                i = end < 0 ? n : end + tag.size();
+            } else {
+                i = k;
+            }
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype k = i;
+            while (k < n && (sql.at(k).isLetterOrNumber() || sql.at(k) == QLatin1Char('_')))
+                ++k;
+            words << sql.mid(i, k - i).toUpper();
+            i = k;
+        } else {
+            if (c == QLatin1Char(';'))
+                words << QStringLiteral(";");
+            ++i;
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+bool isReadStatement(const QString& sql) {
+    QStringList words = statementWords(sql);
+    while (!words.isEmpty() && words.last() == QLatin1String(";"))
+        words.removeLast();  // a statement's own closing semicolon
+    static const QSet<QString> starts = {QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES")};
+    static const QSet<QString> writes = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                         QStringLiteral("MERGE"),  QStringLiteral("TRUNCATE"), QStringLiteral("INTO"),
+                                         QStringLiteral(";")};
+    if (words.isEmpty() || !starts.contains(words.first()))
+        return false;
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        if (writes.contains(words.at(k)))
+            return false;
+        if (words.at(k) == QLatin1String("FOR") && k + 1 < words.size()
+            && (words.at(k + 1) == QLatin1String("SHARE") || words.at(k + 1) == QLatin1String("KEY")
+                || words.at(k + 1) == QLatin1String("NO")))
+            return false;  // a locking read belongs to a save
+    }
+    return true;
+}
+
+namespace {
+
+void refuseUnlessRead(const QString& sql) {
+    if (!isReadStatement(sql))
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("A window's read was handed a statement that is not a plain read: %1")
+                          .arg(sql.left(80)));
+}
+
+}  // namespace
+
+QSqlQuery Database::read(const QString& sql, const QVariantList& values) const {
+    refuseUnlessRead(sql);
+    return exec(sql, values);
+}
+
+QVariant Database::readValue(const QString& sql, const QVariantList& values) const {
+    refuseUnlessRead(sql);
+    return scalar(sql, values);
+}
+
 int Database::execute(const QString& sql, const QVariantList& values) const {
     return exec(sql, values).numRowsAffected();
 }

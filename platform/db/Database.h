@@ -21,6 +21,11 @@ namespace tervian::db {
 QString postgresOpenFailure(const QString& server, const QString& database, const QString& user,
                             const QString& reason);
 
+// True for one statement that only reads: it begins with SELECT, WITH or VALUES and holds,
+// outside its quoted texts, names and comments, no word that writes or locks (INSERT,
+// UPDATE, DELETE, MERGE, TRUNCATE, INTO, FOR SHARE) and no second statement.
+bool isReadStatement(const QString& sql);
+
 // One connection of a program to the suite's database. Every statement goes through
 // exec(), which binds every value; table and column names come only from code.
 // Failures are thrown as DbError.
@@ -70,6 +75,14 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
     // Runs a statement and returns the rows it changed.
     int execute(const QString& sql, const QVariantList& values = {}) const;
+
+    // A window's reads, to fill its lists and boxes: as exec() and scalar(), but a
+    // statement that is not a plain read (isReadStatement) is refused before it runs.
+    // A window may call only these; the build's check of the windows' objects
+    // (tools/check-layers.sh --objects) refuses any other call of this class and any
+    // transaction in a window, so every write stays in the records code.
+    QSqlQuery read(const QString& sql, const QVariantList& values = {}) const;
+    QVariant readValue(const QString& sql, const QVariantList& values = {}) const;
 
     // Inserts several rows in as few statements as the engines take (a document's
     // lines, written while its numbering lock is held: each round trip saved there is

@@ -139,7 +139,7 @@ void frmTervianGateway::Form_Load() {
         return;
     }
     QList<int> granted;
-    QSqlQuery query = runtime::dbConn().exec(
+    QSqlQuery query = runtime::dbConn().read(
         QStringLiteral("SELECT ModuleCode FROM Adm_UserModule WHERE UserCode = ? AND Activeflag = 1"),
         {ctx.UserCode});
     while (query.next())

@@ -105,7 +105,7 @@ frmGeneralSetting::frmGeneralSetting(QWidget* parent)
 }
 
 void frmGeneralSetting::Form_Load() {
-    QSqlQuery row = dbConn().exec(
+    QSqlQuery row = dbConn().read(
         QStringLiteral("SELECT FocusColor, DiscountRequired, SMSSettings, SMSRequired FROM SETTINGS"));
     if (!row.next())
         return;

@@ -9,6 +9,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 #include "shared/admin/BackupPanel.h"
+#include "shared/admin/RestoreRecords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -125,11 +126,8 @@ void frmRestore::btnRestore_Click() {
         Timer1->stop();
         ProgressBar1->setValue(0);
         try {
-            // The whole file is proved before any other program loses its connection.
-            backup::checkBackupFile(file, password, db.engine());
-            db.endOtherSessions();
-            backup::restoreDatabase(db.settings(), file, password,
-                                    [](double) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+            restoreBackup(db, file, password,
+                          [](double) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         } catch (const backup::BackupError& e) {
             throw AppError(AppError::InvalidCall, e.message());
         }

@@ -516,7 +516,7 @@ void frmUser::cmdShow_Click() {
         txtView->setText(txtView->text().trimmed());
         db::Database& db = dbConn();
         const db::Condition match = db.dialect().startsWith(QStringLiteral("Username"), txtView->text());
-        QSqlQuery rows = db.exec(QStringLiteral("SELECT Username, Loginname, Remarks FROM Adm_user WHERE %1 "
+        QSqlQuery rows = db.read(QStringLiteral("SELECT Username, Loginname, Remarks FROM Adm_user WHERE %1 "
                                                 "ORDER BY Username, Usercode")
                                      .arg(match.sql),
                                  match.values);

@@ -155,7 +155,7 @@ void frmUserAction::Load_User() {
     handle(QStringLiteral("Load_User"), [&] {
         cmbUserName->clear();
         cmbUserName->addItem(QStringLiteral("All"), 0);
-        QSqlQuery rows = dbConn().exec(
+        QSqlQuery rows = dbConn().read(
             QStringLiteral("SELECT Usercode, Username FROM Adm_user WHERE Activeflag = 1 ORDER BY Usercode"));
         while (rows.next())
             cmbUserName->addItem(textOf(rows.value(1)), rows.value(0).toInt());
@@ -167,7 +167,7 @@ void frmUserAction::Load_Form() {
     handle(QStringLiteral("Load_Form"), [&] {
         cmbFormName->clear();
         cmbFormName->addItem(QStringLiteral("All"), 0);
-        QSqlQuery rows = dbConn().exec(QStringLiteral(
+        QSqlQuery rows = dbConn().read(QStringLiteral(
             "SELECT FormCode, FormDescription FROM FORMMASTER WHERE ActiveStatus = 1 ORDER BY FormCode"));
         while (rows.next())
             cmbFormName->addItem(textOf(rows.value(1)), rows.value(0).toInt());

@@ -113,6 +113,13 @@ void MasterForm::build() {
         chkDefault->setToolTip(c.tips.chkDefault);
         fields.addUnlabelled(chkDefault);
     }
+    if (!c.activeColumn.isEmpty()) {
+        chkActive = new QCheckBox(QStringLiteral("Active"), fraEntry);
+        chkActive->setObjectName(QStringLiteral("chkActive"));
+        chkActive->setToolTip(c.tips.chkActive);
+        chkActive->setChecked(true);
+        fields.addUnlabelled(chkActive);
+    }
     auto* entryFields = new QVBoxLayout;
     entryFields->addWidget(heading(fraEntry, c.entryHeading));
     entryFields->addWidget(fieldBox);
@@ -256,7 +263,7 @@ void MasterForm::failCheck(const QString& message, QWidget& box) {
     box.setFocus(Qt::OtherFocusReason);
 }
 
-// 1. Opening.
+// Opening: the entry face in mode Add, the whole search list, the opening recorded.
 void MasterForm::Form_Load() {
     handle(QStringLiteral("Form_Load"), false, [&] {
         setEntryFace(true);
@@ -271,7 +278,7 @@ void MasterForm::Form_Load() {
     });
 }
 
-// 2. The search list: every row (but the code-0 row) whose name begins with the text.
+// The search list: every row (but the code-0 row) whose name begins with the text.
 void MasterForm::fnLoad(const QString& text) {
     handle(QStringLiteral("fnLoad"), false, [&] {
         lvwSearch->clear();
@@ -319,7 +326,7 @@ void MasterForm::fnLoad(const QString& text) {
     });
 }
 
-// 3. Every change of the search box reloads the list.
+// Every change of the search box reloads the list.
 void MasterForm::txtSearch_Change() {
     handle(QStringLiteral("txtSearch_Change"), false, [&] {
         fnLoad(txtSearch->text().trimmed());
@@ -327,7 +334,7 @@ void MasterForm::txtSearch_Change() {
     });
 }
 
-// 4. A click on a line shows its row.
+// A click on a line shows its row.
 void MasterForm::lvwSearch_Click(QTreeWidgetItem* item) {
     handle(QStringLiteral("lvwSearch_Click"), false, [&] {
         if (lvwSearch->topLevelItemCount() == 0 || !item)
@@ -343,6 +350,13 @@ QString MasterForm::displayFrom() const { return config_.table; }
 
 qint32 MasterForm::nextCode() { return nextMasterCode(masterTable()); }
 
+void MasterForm::showFlags(const QSqlQuery& row) {
+    if (chkDefault)
+        chkDefault->setChecked(row.value(QStringLiteral("IsDefault")).toInt() == 1);
+    if (chkActive)
+        chkActive->setChecked(row.value(QStringLiteral("IsActive")).toInt() == 1);
+}
+
 MasterTable MasterForm::masterTable() const {
     const MasterConfig& c = config_;
     MasterTable table;
@@ -350,6 +364,7 @@ MasterTable MasterForm::masterTable() const {
     table.codeColumn = c.codeColumn;
     table.nameColumn = c.nameColumn;
     table.defaultColumn = c.defaultColumn;
+    table.activeColumn = c.activeColumn;
     table.hasNotRequiredRow = c.hasNotRequiredRow;
     table.changeNeedsCode = c.changeNeedsCode;
     table.uniqueNames = c.uniqueNames;
@@ -374,6 +389,8 @@ bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQu
                         QStringLiteral("%1 AS Name").arg(qualified(config_.nameColumn))};
     if (!config_.defaultColumn.isEmpty())
         columns << QStringLiteral("%1 AS IsDefault").arg(qualified(config_.defaultColumn));
+    if (!config_.activeColumn.isEmpty())
+        columns << QStringLiteral("%1 AS IsActive").arg(qualified(config_.activeColumn));
     columns << ownDisplayColumns();
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(columns.join(QStringLiteral(", ")), displayFrom());
     if (config_.hasNotRequiredRow)
@@ -393,7 +410,7 @@ bool MasterForm::readRow(qint32 codeValue, const std::function<void(const QSqlQu
     return true;
 }
 
-// 5. Shows the current row and switches to mode Change.
+// Shows the current row and switches to mode Change.
 // A change or a delete acts on the current code, so the code never names another row
 // than the one the fields show: a row not found leaves the form on the row it showed,
 // and a row shown only in part (a failure while filling) leaves it for a new entry.
@@ -405,8 +422,7 @@ void MasterForm::fnDisplayDetails() {
         const bool found = readRow(
             wanted,
             [&](const QSqlQuery& row) {
-                if (chkDefault)
-                    chkDefault->setChecked(row.value(QStringLiteral("IsDefault")).toInt() == 1);
+                showFlags(row);
                 showOwnFields(row);
             },
             &filling);
@@ -433,15 +449,14 @@ void MasterForm::displayCode(qint32 code) {
     fnDisplayDetails();
 }
 
-// 6. Leaving the code box while it shows a code reads that row again.
+// Leaving the code box while it shows a code reads that row again.
 void MasterForm::txtCode_Validate() {
     handle(QStringLiteral("txtCode_Validate"), false, [&] {
         if (txtcode->text().trimmed().isEmpty())
             return;
         currentCode_ = numberOf(txtcode->text());
         const bool found = readRow(currentCode_, [&](const QSqlQuery& row) {
-            if (chkDefault)
-                chkDefault->setChecked(row.value(QStringLiteral("IsDefault")).toInt() == 1);
+            showFlags(row);
             showOwnFields(row);
         });
         if (!found) {
@@ -468,7 +483,7 @@ void MasterForm::nameLostFocus() {
     });
 }
 
-// 7. New.
+// New: an empty entry in mode Add, the name box to type in.
 void MasterForm::btnNew_Click() {
     handle(QStringLiteral("btnNew_Click"), false, [&] {
         setEntryFace(true);
@@ -478,6 +493,8 @@ void MasterForm::btnNew_Click() {
         clearOwnFields();
         if (chkDefault)
             chkDefault->setChecked(false);
+        if (chkActive)
+            chkActive->setChecked(true);
         txtname->setFocus(Qt::OtherFocusReason);
         btnSave->setText(QStringLiteral("&Save"));
         txtSearch->clear();
@@ -487,7 +504,7 @@ void MasterForm::btnNew_Click() {
     });
 }
 
-// 8. The checks before a save or a delete.
+// The checks before a save or a delete.
 bool MasterForm::fnValidation() {
     bool passed = false;
     handle(QStringLiteral("fnValidation"), false, [&] { passed = checksPass(); });
@@ -550,6 +567,7 @@ MasterEntry MasterForm::entry() {
     row.codeShown = numberOf(txtcode->text());
     row.name = txtname->text();
     row.isDefault = chkDefault ? (chkDefault->isChecked() ? 1 : 0) : -1;
+    row.isActive = chkActive ? (chkActive->isChecked() ? 1 : 0) : -1;
     row.values = ownValues();
     row.user = creator();
     row.today = QDate::currentDate();
@@ -587,7 +605,7 @@ SaveResult MasterForm::resultOf(const db::SaveOutcome& outcome, const std::optio
     return own ? *own : SaveResult::refused({});
 }
 
-// 9. Save: a new row under the next code, or the change of the displayed row; each with
+// Save: a new row under the next code, or the change of the displayed row; each with
 // its default reset in one transaction of the master records.
 void MasterForm::btnSave_Click() {
     if (refuseControlCharacters())
@@ -639,7 +657,7 @@ void MasterForm::btnSave_Click() {
     });
 }
 
-// 10. Delete, refused while other rows refer to the code (the master's look, then the
+// Delete, refused while other rows refer to the code (the master's look, then the
 // database's).
 void MasterForm::btnDelete_Click() {
     if (!askRight(RightDelete))
@@ -683,7 +701,7 @@ void MasterForm::btnDelete_Click() {
 
 bool MasterForm::isReferenced(qint32 code) { return masterReferenced(masterTable(), code); }
 
-// 11. Search: back to the entry face with the whole list.
+// Search: back to the entry face with the whole list.
 void MasterForm::btnSearch_Click() {
     handle(QStringLiteral("btnSearch_Click"), false, [&] {
         setEntryFace(true);
@@ -701,7 +719,7 @@ void MasterForm::layOutGrid(const QString& captions, const QString& widths) {
     Set_GridHeader(captions, widths, *flgView);
 }
 
-// 12.1 View.
+// View: the paged grid face, with the first page of the rows.
 void MasterForm::btnView_Click() {
     handle(QStringLiteral("btnView_Click"), false, [&] {
         setEntryFace(false);
@@ -714,7 +732,7 @@ void MasterForm::btnView_Click() {
     });
 }
 
-// 12.2 Show: a snapshot of the rows whose name begins with the filter, code 0 included.
+// Show: a snapshot of the rows whose name begins with the filter, code 0 included.
 void MasterForm::cmdShow_Click() {
     handle(QStringLiteral("cmdShow_Click"), false, [&] {
         txtView->setText(txtView->text().trimmed());
@@ -766,7 +784,7 @@ void MasterForm::setPageButtons(bool forward, bool back) {
 
 void MasterForm::pageButtonsForCurrentPage() { setPageButtons(currentPage_ < pageCount_, currentPage_ > 1); }
 
-// 12.3 One page of the snapshot and the record label.
+// One page of the snapshot and the record label.
 void MasterForm::fnDisplayPagewise() {
     if (viewRows_.isEmpty())
         return;
@@ -797,12 +815,12 @@ void MasterForm::fnDisplayPagewise() {
                             .arg(pageCount_));
 }
 
-// 12.4 The row that says the filter found nothing.
+// The row that says the filter found nothing.
 void MasterForm::fnGridNoRecords(QTableWidget& grid, int fontSize) {
     handle(QStringLiteral("fnGridNoRecords"), false, [&] { showNoRecords(grid, fontSize); });
 }
 
-// 12.5 The page buttons.
+// The page buttons.
 void MasterForm::cmdFirst_Click() {
     handle(QStringLiteral("cmdFirst_Click"), false, [&] {
         currentPage_ = 1;
@@ -847,7 +865,7 @@ void MasterForm::cmdPrevious_Click() {
     });
 }
 
-// 12.6 Go: a page by its number.
+// Go: a page by its number.
 void MasterForm::cmdGo_Click() {
     handle(QStringLiteral("cmdGo_Click"), false, [&] {
         const double value = ui::leadingNumber(txtPageno->text());
@@ -868,7 +886,7 @@ void MasterForm::cmdGo_Click() {
     });
 }
 
-// 15. Preview of the list report.
+// Preview of the list report.
 void MasterForm::btnPreview_Click() {
     handle(QStringLiteral("btnPreview_Click"), true, [&] {
         if (!askRight(RightPreview))
@@ -893,7 +911,7 @@ void MasterForm::btnPreview_Click() {
 
 std::shared_ptr<report::Report> MasterForm::listReport() const { return masterListReport(config_.reportTemplate); }
 
-// 16. Close, after "Exit (Y/N)".
+// Close, after "Exit (Y/N)".
 void MasterForm::btnExit_Click() { close(); }
 
 bool MasterForm::previewKey(QKeyEvent* event) {

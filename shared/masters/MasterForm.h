@@ -53,6 +53,9 @@ struct MasterConfig {
     QString nameColumn;
     int nameLimit = 50;
     QString defaultColumn;          // empty: the master has no Default box
+    // The 0/1 column of an Active box, ticked on a new row (empty: no Active box). A
+    // listing shows it as yesNoText(column) gives it, in the view and the list report alike.
+    QString activeColumn;
     bool hasNotRequiredRow = true;  // the code-0 row: never in the entry face; new rows need it
     QString allowedChars;           // special characters the name may hold all the same
 
@@ -82,6 +85,7 @@ struct MasterConfig {
         QString btnPreview = QStringLiteral("Click Here To Preview");
         QString btnExit = QStringLiteral("Click Here To Close The Window");
         QString chkDefault;
+        QString chkActive;
     } tips;
 
     // Messages of the checks, the save and the delete.
@@ -295,6 +299,7 @@ protected:
     QLineEdit* txtcode = nullptr;
     QLineEdit* txtname = nullptr;
     QCheckBox* chkDefault = nullptr;
+    QCheckBox* chkActive = nullptr;
     QTableWidget* flgView = nullptr;
     QLineEdit* txtView = nullptr;
     QPushButton* cmdShow = nullptr;
@@ -328,6 +333,8 @@ private:
     // Reads the row of the code for display; false (and "Record not found") without one.
     // `filling` turns true once the fields start taking the row.
     bool readRow(qint32 code, const std::function<void(const QSqlQuery&)>& show, bool* filling = nullptr);
+    // The Default and Active boxes from a row readRow gave.
+    void showFlags(const QSqlQuery& row);
     void setPageButtons(bool forward, bool back);
     void pageButtonsForCurrentPage();
     void setEntryFace(bool entry);

@@ -65,6 +65,10 @@ bool masterReferenced(const MasterTable& table, qint32 code) {
     return false;
 }
 
+QString yesNoText(const QString& column) {
+    return QStringLiteral("CASE WHEN %1 = 1 THEN 'Yes' ELSE 'No' END").arg(column);
+}
+
 qint32 nextMasterCode(const MasterTable& table) {
     return runtime::Get_MaxNo(table.table, table.codeColumn, runtime::WholeTable);
 }
@@ -75,6 +79,8 @@ db::SaveOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry
     QList<ColumnValue> values{{table.nameColumn, entry.name}};
     if (entry.isDefault >= 0 && !table.defaultColumn.isEmpty())
         values.append({table.defaultColumn, entry.isDefault});
+    if (entry.isActive >= 0 && !table.activeColumn.isEmpty())
+        values.append({table.activeColumn, entry.isActive});
     values << entry.values;
     try {
         db::Transaction unit(db);

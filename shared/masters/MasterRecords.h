@@ -23,6 +23,10 @@ struct MasterReference {
     bool mayBeMissing = true;
 };
 
+// The listing's text of a 0/1 flag column: "Yes" or "No", as a select list's expression,
+// so that a master's view and its list report say it in the same words.
+QString yesNoText(const QString& column);
+
 // How a master's rows are kept: its table, its columns and the rules its save and its
 // delete check inside their transaction.
 struct MasterTable {
@@ -30,6 +34,7 @@ struct MasterTable {
     QString codeColumn;
     QString nameColumn;
     QString defaultColumn;          // empty: no Default column
+    QString activeColumn;           // empty: no Active column
     bool hasNotRequiredRow = true;  // the code-0 row, which every new row needs
     bool changeNeedsCode = false;   // a change needs its code still in the table
     bool uniqueNames = true;        // two rows may not share a name
@@ -50,6 +55,7 @@ struct MasterEntry {
     qint32 codeShown = 0;    // the number the code box holds (0 when empty)
     QString name;            // trimmed
     int isDefault = -1;      // -1: the master has no Default box; else 0 or 1
+    int isActive = -1;       // -1: the master has no Active box; else 0 or 1
     QList<ColumnValue> values;
     QVariant user;           // who the creation or change columns name
     QDate today;

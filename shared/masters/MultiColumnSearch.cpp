@@ -211,7 +211,7 @@ bool frmSearch1::Make_SearchQry(int box, const db::Condition& match) {
 void frmSearch1::Fill_Grid() {
     Handle(FormName, QStringLiteral("Fill_Grid"), OnFailure::LogOnly, [this] {
         // The rows are read before the grid is touched: a refused statement leaves it as it was.
-        QSqlQuery query = runtime::dbConn().exec(statement_.sql, statement_.values);
+        QSqlQuery query = runtime::dbConn().read(statement_.sql, statement_.values);
         std::vector<std::array<QString, 3>> rows;
         while (query.next())
             rows.push_back({cellText(query.value(0)), cellText(query.value(1)), cellText(query.value(2))});

@@ -263,7 +263,7 @@ bool frmSearch::fetchMore() {
     more_ = false;
     return Handle(config_.formName, QStringLiteral("fnLoad"), OnFailure::LogOnly, [this] {
         db::Database& db = runtime::dbConn();
-        QSqlQuery query = db.exec(statement_.sql
+        QSqlQuery query = db.read(statement_.sql
                                       + db.dialect().limit(OnecolSearchPageRows + 1, lstSearch_->topLevelItemCount()),
                                   statement_.values);
         int taken = 0;

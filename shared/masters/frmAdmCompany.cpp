@@ -240,7 +240,7 @@ void frmAdmCompany::Form_Load() {
 void frmAdmCompany::fnLoad(const QString& text) {
     runtime::Set_GridHeader(QStringLiteral("Company code~Company"), QStringLiteral("0~3000"), *flgSearch);
     const db::Condition name = dbConn().dialect().startsWith(QStringLiteral("Companyname"), text);
-    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT Companycode, Companyname FROM Gen_Company WHERE ")
+    QSqlQuery rows = dbConn().read(QStringLiteral("SELECT Companycode, Companyname FROM Gen_Company WHERE ")
                                        + name.sql + QStringLiteral(" ORDER BY Companyname, Companycode"),
                                    name.values);
     int row = 0;

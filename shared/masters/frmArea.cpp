@@ -141,7 +141,7 @@ void frmArea::clearOwnFields() {
     setCity(0);
 }
 
-// 6.4 to 6.6.
+// The pincode and the city as typed, checked in the window before the save.
 MasterForm::CheckResult frmArea::ownChecks() {
     if (Check_Digits(txtPincode->text(), QString())) {
         failCheck(namingRefusedDigits(QStringLiteral("Pincode should not contain invalid characters"), txtPincode->text(),
@@ -170,7 +170,7 @@ void frmArea::trimOwnFields() { txtPincode->setText(txtPincode->text().trimmed()
 
 void frmArea::beforeSave() { cmdCity->hide(); }
 
-// 4. The city look-up.
+// The city look-up.
 void frmArea::cmdCity_Click() {
     Handle(config().windowName, QStringLiteral("cmdCity_Click"), OnFailure::LogOnly, [&] {
         const std::optional<QString> picked = city_->spec().search(city_->spec(), txtCity->text());
@@ -193,7 +193,7 @@ void frmArea::cmdCity_Click() {
     });
 }
 
-// 5. A city added on the spot (with the city master's right 1); the look-up then picks it.
+// A city added on the spot (with the city master's right 1); the look-up then picks it.
 void frmArea::btnCity_Click() {
     Handle(config().windowName, QStringLiteral("btnCity_Click"), OnFailure::LogOnly, [&] { city_->openMaster(); });
 }

@@ -68,7 +68,7 @@ void frmCity::buildOwnFields(ui::FieldRows& fields) {
     fields.add(QStringLiteral("State Name"), cboState);
 }
 
-// 1. The states on offer: every state but "Not Required", by name.
+// The states on offer: every state but "Not Required", by name.
 void frmCity::fillStates() {
     Fill_Combo(QStringLiteral("SELECT Statecode, Statename FROM Gen_State WHERE Statecode > 0 ORDER BY Statename"),
                *cboState);
@@ -87,7 +87,7 @@ QStringList frmCity::ownDisplayColumns() const {
             QStringLiteral("s.Statename AS Statename")};
 }
 
-// 3. The state box takes the city's state, added to its entries when missing.
+// The state box takes the city's state, added to its entries when missing.
 void frmCity::showOwnFields(const QSqlQuery& row) {
     const QVariant telephone = row.value(QStringLiteral("Telephonecode"));
     txtTelephonecode->setText(telephone.isNull() ? QString() : telephone.toString());
@@ -111,7 +111,6 @@ QVariant frmCity::stateCode() const {
     return cboState->currentIndex() < 0 ? QVariant() : cboState->currentData();
 }
 
-// 6.4 to 6.6.
 // The state picked must still be there when the city is stored.
 SaveResult frmCity::saveOwnRows(qint32 code) {
     if (!linkedRowExists(QStringLiteral("Gen_State"), QStringLiteral("Statecode"), stateCode()))
@@ -147,7 +146,7 @@ QList<ColumnValue> frmCity::ownValues() const {
 
 void frmCity::trimOwnFields() { txtTelephonecode->setText(txtTelephonecode->text().trimmed()); }
 
-// 5. F3 in the state box: a new entry, then the state master to add a state.
+// F3 in the state box: a new entry, then the state master to add a state.
 void frmCity::cboState_QuickAdd() {
     try {
         const QString kept = cboState->currentText();

@@ -205,7 +205,7 @@ void frmLabCompany::fnLoad(const QString& text) {
         flgSearch->setRowCount(0);
         db::Database& db = dbConn();
         const db::Condition match = db.dialect().startsWith(QStringLiteral("Companyname"), text);
-        QSqlQuery rows = db.exec(QStringLiteral("SELECT Companycode, Companyname FROM %1 WHERE %2 "
+        QSqlQuery rows = db.read(QStringLiteral("SELECT Companycode, Companyname FROM %1 WHERE %2 "
                                                 "ORDER BY Companyname, Companycode")
                                      .arg(edition_.table, match.sql),
                                  match.values);

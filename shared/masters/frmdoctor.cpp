@@ -431,7 +431,7 @@ QList<DoctorDepartment> frmdoctor::departments() const {
 void frmdoctor::fnLoadDeptdetails(qint32 doctorCode) {
     Handle(config().windowName, QStringLiteral("fnLoadDeptdetails"), OnFailure::LogOnly, [&] {
         spDeptdetails->resetRows(DeptRows);
-        QSqlQuery rows = dbConn().exec(
+        QSqlQuery rows = dbConn().read(
             QStringLiteral("SELECT dd.DrDeptcode, d.DrDeptname, dd.Firstvisitfees, dd.Nextvisitfees, dd.Reportfees "
                            "FROM Gen_Doctor_Dept dd INNER JOIN Gen_DrDept d ON d.DrDeptcode = dd.DrDeptcode "
                            "WHERE dd.Doctorcode = ? AND dd.Activeflag = 1 ORDER BY d.DrDeptname, dd.DrDeptcode"),
@@ -460,7 +460,7 @@ void frmdoctor::pickDepartment(int row) {
         const std::optional<QString> picked = oneColumnLookup(spec, QString());
         if (!picked || *picked == QLatin1String("0"))
             return;
-        QSqlQuery dept = dbConn().exec(
+        QSqlQuery dept = dbConn().read(
             QStringLiteral("SELECT DrDeptcode, DrDeptname FROM Gen_DrDept WHERE DrDeptcode = ?"), {picked->toInt()});
         if (!dept.next()) {
             Messages::show(QStringLiteral("Invalid code"), messageTitle(), Messages::Icon::Information);

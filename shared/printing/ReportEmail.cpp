@@ -157,7 +157,7 @@ bool Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& 
     QString failure;
     bool mailed = false;
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("Send_ReportEmail"), OnFailure::LogOnly, [&] {
-        const QVariant email = runtime::dbConn().scalar(
+        const QVariant email = runtime::dbConn().readValue(
             QStringLiteral("SELECT Email FROM Gen_Patient WHERE Patientcode = ?"), {patientCode});
 
         QPointer<frmSendEmail>& prompt = promptOfProcess();

@@ -119,7 +119,7 @@ void frmCustomerReport::btnProcess_Click() {
             values << area_.code();
         }
         sql += QStringLiteral(" ORDER BY p.Patientcode");
-        QSqlQuery rows = runtime::dbConn().exec(sql, values);
+        QSqlQuery rows = runtime::dbConn().read(sql, values);
         while (rows.next()) {
             const int row = grdCustomer->rowCount();
             grdCustomer->insertRow(row);

@@ -425,7 +425,7 @@ void frmPreFormat::txtFormatID_LostFocus() {
     const QString id = txtFormatID->text().trimmed();
     if (searching_ || id.isEmpty())
         return;
-    const QVariant number = runtime::dbConn().scalar(
+    const QVariant number = runtime::dbConn().readValue(
         QStringLiteral("SELECT MIN(FormatNo) FROM PRINTINGPREFORMAT WHERE FormatID = ?"), {id});
     if (number.isNull())
         return;

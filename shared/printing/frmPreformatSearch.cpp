@@ -117,7 +117,7 @@ bool frmPreformatSearch::Make_SearchQry(const QString& column, const QString& pa
 }
 
 void frmPreformatSearch::Fill_Grid() {
-    QSqlQuery q = runtime::dbConn().exec(query_, values_);
+    QSqlQuery q = runtime::dbConn().read(query_, values_);
     grdSearch->clear();
     grdSearch->setRowCount(0);
     grdSearch->setColumnCount(3);

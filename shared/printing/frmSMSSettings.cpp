@@ -59,7 +59,7 @@ frmSMSSettings::~frmSMSSettings() = default;
 
 void frmSMSSettings::Value_Reassign() {
     Handle(FormName, QStringLiteral("Value_Reassign"), OnFailure::LogOnly, [this] {
-        QSqlQuery row = runtime::dbConn().exec(QStringLiteral(
+        QSqlQuery row = runtime::dbConn().read(QStringLiteral(
             "SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID, SMSGatewayAddress FROM SMSSETTINGS"));
         if (!row.next())
             return;

@@ -136,7 +136,7 @@ void SmsReminderForm::btnProcess_Click() {
         }
         lvwFormMaster->clear();
         const auto [sql, values] = statement(dtpAppdate->date(), doctor_.code());
-        QSqlQuery rows = runtime::dbConn().exec(sql, values);
+        QSqlQuery rows = runtime::dbConn().read(sql, values);
         const int nameColumn = int(design_.headers.indexOf(QStringLiteral("Patient Name"))) + 1;
         while (rows.next()) {
             QStringList cells{QString::number(lvwFormMaster->topLevelItemCount() + 1)};

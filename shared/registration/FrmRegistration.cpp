@@ -61,7 +61,7 @@ struct RegOption {
 };
 RegOption regOption(const char* name) {
     RegOption option;
-    QSqlQuery row = dbConn().exec(
+    QSqlQuery row = dbConn().read(
         QStringLiteral("SELECT Option_Value, RegistrationFees FROM Gen_RegConfig WHERE Option_desc = ?"),
         {QString::fromLatin1(name)});
     if (row.next()) {
@@ -473,7 +473,7 @@ void FrmRegistration::optionDefaults() {
         if (row.value == 0) {
             lookups_[which]->setValue(0, NotRequired);
         } else {
-            QSqlQuery found = dbConn().exec(sql + dbConn().dialect().limit(1));
+            QSqlQuery found = dbConn().read(sql + dbConn().dialect().limit(1));
             if (!found.next())
                 return;
             lookups_[which]->setValue(textOf(found.value(0)), textOf(found.value(1)));
@@ -485,7 +485,7 @@ void FrmRegistration::optionDefaults() {
               QStringLiteral("SELECT BloodGroupcode, BloodGroupDesc FROM Gen_BloodGroup WHERE IsDefault = 1 "
                              "ORDER BY BloodGroupcode"));
 
-    QSqlQuery area = dbConn().exec(
+    QSqlQuery area = dbConn().read(
         QStringLiteral("SELECT Areacode FROM Gen_Area WHERE IsDefault = 1 ORDER BY Areacode") + dbConn().dialect().limit(1));
     if (area.next() && lookups_[Area]->showCode(area.value(0))) {
         showArea();
@@ -532,7 +532,7 @@ void FrmRegistration::RegistrationFess() {
 
 void FrmRegistration::DefaultDoctor() {
     handle("DefaultDoctor", [this] {
-        QSqlQuery row = dbConn().exec(
+        QSqlQuery row = dbConn().read(
             QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE IsDefault = 1 ORDER BY Doctorcode")
             + dbConn().dialect().limit(1));
         if (!row.next()) {
@@ -1163,7 +1163,7 @@ void FrmRegistration::fnDrDepartment() {
     handle("fnDrDepartment", [this] {
         setTabStop(TxtDrDept, true);
         setTabStop(searchButton_[Department], true);
-        QSqlQuery row = dbConn().exec(
+        QSqlQuery row = dbConn().read(
             QStringLiteral("SELECT d.DrDeptcode, d.DrDeptname FROM Gen_DrDept d INNER JOIN Gen_Doctor_Dept l "
                            "ON l.DrDeptcode = d.DrDeptcode WHERE l.Doctorcode = ? AND l.Activeflag = 1"),
             {codeOf(Doctor)});

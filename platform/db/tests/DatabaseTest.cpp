@@ -1375,3 +1375,45 @@ TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
         }
     }
 }
+
+// A window's reads run plain reads only: every shape a write can take in a statement
+// text, however it was put together, is refused before it reaches the engine.
+TEST_F(DbTest, AWindowsReadRunsReadsAndRefusesEveryWrite) {
+    const struct {
+        const char* sql;
+        bool read;
+    } cases[] = {
+        {"SELECT Statename FROM Gen_State WHERE Statecode = ?", true},
+        {"  select Statename from Gen_State where Statecode = ?;", true},
+        {"WITH s AS (SELECT Statecode FROM Gen_State) SELECT Statecode FROM s WHERE Statecode = ?", true},
+        {"SELECT 'UPDATE Gen_State SET x' AS \"DELETE\" FROM Gen_State WHERE Statecode = ? -- INSERT INTO", true},
+        {"SELECT Statecode FROM Gen_State /* DELETE FROM */ WHERE Statecode = ?", true},
+        {"UPDATE Gen_State SET Statename = 'X' WHERE Statecode = ?", false},
+        {"update Gen_State\nset Statename = 'X' where Statecode = ?", false},
+        {"INSERT INTO Gen_State (Statecode, Statename) VALUES (?, 'X')", false},
+        {"DELETE FROM Gen_State WHERE Statecode = ?", false},
+        {"WITH gone AS (DELETE FROM Gen_City WHERE Citycode = 9) SELECT Statecode FROM Gen_State WHERE Statecode = ?", false},
+        {"SELECT Statecode FROM Gen_State WHERE Statecode = ?; DELETE FROM Gen_City", false},
+        {"SELECT Statecode FROM Gen_State WHERE Statecode = ? FOR UPDATE", false},
+        {"SELECT Statecode INTO copied FROM Gen_State WHERE Statecode = ?", false},
+        {"PRAGMA foreign_keys = OFF", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = QString::fromUtf8(c.sql);
+        EXPECT_EQ(isReadStatement(sql), c.read);
+        if (sql.contains(QLatin1Char('?'))) {
+            if (c.read) {
+                EXPECT_TRUE(db->readValue(sql, {1}).isValid());
+                QSqlQuery rows = db->read(sql, {1});
+                EXPECT_TRUE(rows.next());
+            } else {
+                EXPECT_THROW(db->read(sql, {1}), DbError);
+                EXPECT_THROW(db->readValue(sql, {1}), DbError);
+            }
+        }
+    }
+    EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 1").toString(), QStringLiteral("Kerala"));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_City").toInt(), 1);
+}

@@ -172,7 +172,7 @@ void frmIPBillStatus::btnNew_Click() {
 }
 
 bool frmIPBillStatus::showAdmission(const QString& condition, const QVariant& value) {
-    QSqlQuery row = dbConn().exec(AdmissionSql + condition + QStringLiteral(" ORDER BY t.Tr_FromDate DESC, t.Entryno DESC"),
+    QSqlQuery row = dbConn().read(AdmissionSql + condition + QStringLiteral(" ORDER BY t.Tr_FromDate DESC, t.Entryno DESC"),
                                   {value});
     if (!row.next())
         return false;

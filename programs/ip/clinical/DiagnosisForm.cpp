@@ -146,7 +146,7 @@ void DiagnosisForm::clearDocument() {
 }
 
 bool DiagnosisForm::fnDisplay(const QString& condition, const QVariant& value) {
-    QSqlQuery q = dbConn().exec(
+    QSqlQuery q = dbConn().read(
         QStringLiteral("SELECT a.IPNo, p.Patientcode, ")
             + registration::patientNameSql(QStringLiteral("p"))
             + QStringLiteral(" AS Patientname, p.Age, p.MaritalStatus, p.Gender, "

@@ -185,7 +185,7 @@ void frmMedicalCertificate::txtcode_Validate() {
             btnNew_Click();
         fnCleartext();
         // A discharged stay of a patient who has no certificate yet.
-        QSqlQuery q = dbConn().exec(
+        QSqlQuery q = dbConn().read(
             QStringLiteral("SELECT a.IPNo, p.Patientcode, ")
                 + registration::patientNameSql(QStringLiteral("p"))
                 + QStringLiteral(" AS Patientname, p.Age, p.Gender, a.DOA, a.DOD "
@@ -242,7 +242,7 @@ void frmMedicalCertificate::cmdPatientcode_Click() {
 }
 
 bool frmMedicalCertificate::fnDisplay(const QString& ipNo) {
-    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT p.Patientcode, ")
+    QSqlQuery q = dbConn().read(QStringLiteral("SELECT p.Patientcode, ")
         + registration::patientNameSql(QStringLiteral("p"))
         + QStringLiteral(" AS Patientname, p.Age, p.Gender, a.DOA, a.DOD, "
                                                "t.Titledesc FROM IP_Admission a "

@@ -197,7 +197,7 @@ frmIPDischargeSmry::frmIPDischargeSmry(QWidget* parent) : DocumentForm(documentC
 
 void frmIPDischargeSmry::fillTemplates(bool activeOnly) {
     cboHeader->clear();
-    QSqlQuery q = dbConn().exec(activeOnly ? QStringLiteral("SELECT Headercode, HeaderType FROM IP_DischrgSmryhdr "
+    QSqlQuery q = dbConn().read(activeOnly ? QStringLiteral("SELECT Headercode, HeaderType FROM IP_DischrgSmryhdr "
                                                             "WHERE Activeflag = 1 ORDER BY HeaderType, Headercode")
                                            : QStringLiteral("SELECT Headercode, HeaderType FROM IP_DischrgSmryhdr "
                                                             "ORDER BY HeaderType, Headercode"));
@@ -284,7 +284,7 @@ void frmIPDischargeSmry::showStay(const Stay& stay) {
 }
 
 bool frmIPDischargeSmry::fnDisplayPatient(qint32 patientCode) {
-    QSqlQuery q = dbConn().exec(
+    QSqlQuery q = dbConn().read(
         QStringLiteral("SELECT a.IPNo, p.Patientcode, ")
             + registration::patientNameSql(QStringLiteral("p"))
             + QStringLiteral(" AS Patientname, p.Age, p.Gender, d.Doctorname, a.DOA, p.Mobileno "

@@ -231,7 +231,7 @@ void frmIPFinalBill::showCompany(qint32 insuranceCompany) {
 bool frmIPFinalBill::fnDisplay() {
     bool shown = false;
     log(QStringLiteral("fnDisplay"), [&] {
-        QSqlQuery row = dbConn().exec(AdmissionSql, {ipNo_.trimmed()});
+        QSqlQuery row = dbConn().read(AdmissionSql, {ipNo_.trimmed()});
         if (!row.next()) {
             Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
             return;

@@ -301,7 +301,7 @@ void frmIPFinalBillCollection::txtcode_Validate() {
             btnNew_Click();
         fnCleartext();
         txtcode->setText(code);
-        QSqlQuery bill = dbConn().exec(QStringLiteral("SELECT Billno, IPno FROM IP_FinalBill WHERE Patientcode = ? AND "
+        QSqlQuery bill = dbConn().read(QStringLiteral("SELECT Billno, IPno FROM IP_FinalBill WHERE Patientcode = ? AND "
                                                       "Activeflag = 1 AND AdmissionStatus = 1 AND "
                                                       "COALESCE(Vchno2, 0) = 0 ORDER BY Yearcode DESC, Billno DESC"),
                                        {code.toInt()});

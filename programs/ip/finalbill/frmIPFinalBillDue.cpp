@@ -179,7 +179,7 @@ void frmIPFinalBillDue::cmdPatientcode_Click() {
         search.Execute();
         if (!search.Returnstatus())
             return;
-        QSqlQuery bill = dbConn().exec(
+        QSqlQuery bill = dbConn().read(
             QStringLiteral("SELECT Final.Billno, Final.Billdate, Final.IPno, ")
                 + registration::patientNameSql(QStringLiteral("Pat"))
                 + QStringLiteral(" AS Patientname, "

@@ -228,7 +228,7 @@ bool FrmIPAdmission::fnDisplayPatient(qint32 patientCode) {
     // In insurance mode only a registration for a company is admitted, so a typed code
     // of the hospital's own patient is not taken as a company admission.
     const QString company = insuranceMode() ? QStringLiteral(" AND r.IsCompany = 1") : QString();
-    QSqlQuery row = dbConn().exec(
+    QSqlQuery row = dbConn().read(
         QStringLiteral("SELECT %1, r.Doctorcode, r.InsCmpCode FROM Gen_Patient p "
                        "INNER JOIN Gtr_Registration r ON r.Patientcode = p.Patientcode %2"
                        "WHERE p.Patientcode = ? AND r.Regndate = ?%3 ORDER BY r.Yearcode DESC, r.Billno DESC")
@@ -262,7 +262,7 @@ void FrmIPAdmission::cmdPatient_Click() {
                                  "a.PatientCode = r.Patientcode and (a.AdmissionStatus = 1 or a.IsDischarge = 1))");
         const QString from = QStringLiteral("Gtr_Registration r INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode");
         if (dbConn()
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2").arg(from, condition), {workingDate()})
+                .readValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2").arg(from, condition), {workingDate()})
                 .toInt()
             == 0) {
             ui::Messages::show(QStringLiteral("No Records Found"), windowTitle(), ui::Messages::Icon::Information);
@@ -319,7 +319,7 @@ void FrmIPAdmission::btnSearch_Click() {
 }
 
 bool FrmIPAdmission::fnDisplay(const QString& ipNo) {
-    QSqlQuery row = dbConn().exec(
+    QSqlQuery row = dbConn().read(
         QStringLiteral("SELECT %1, a.Doctorcode, a.InsCmpCode, a.PatientCode, a.Admission_No, a.IPNo, a.DOA, "
                        "a.Remarks, w.Wardcode, w.Wardname, b.Bedcode, b.Bednumber FROM IP_Admission a "
                        "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode %2"
@@ -489,7 +489,7 @@ runtime::ReportRun FrmIPAdmission::reportRun() const {
     run.builtin = [] { return crpIPAddmission(); };
     run.procedure = QStringLiteral("SP_RptIP_Admission");
     const qint32 patient = dbConn()
-                               .scalar(QStringLiteral("SELECT PatientCode FROM IP_Admission WHERE IPNo = ?"),
+                               .readValue(QStringLiteral("SELECT PatientCode FROM IP_Admission WHERE IPNo = ?"),
                                        {currentIPNo_.trimmed()})
                                .toInt();
     run.parameters = {

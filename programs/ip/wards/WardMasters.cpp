@@ -220,7 +220,7 @@ void frmBed::formLoaded() { fillWards(); }
 void frmBed::fillWards() {
     const qint32 kept = cboWard->currentData().toInt();
     cboWard->clear();
-    QSqlQuery rows = dbConn().exec(
+    QSqlQuery rows = dbConn().read(
         QStringLiteral("SELECT Wardcode, Wardname FROM IP_Wardsetup ORDER BY Wardname, Wardcode"));
     while (rows.next())
         cboWard->addItem(textOf(rows.value(1)), rows.value(0).toInt());

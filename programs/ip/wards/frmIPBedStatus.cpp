@@ -218,7 +218,7 @@ void frmIPBedStatus::openWardMaster() {
 
 void frmIPBedStatus::fnLoadWard() {
     cboWard->clear();
-    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT Wardcode, Wardname FROM IP_Wardsetup "
+    QSqlQuery rows = dbConn().read(QStringLiteral("SELECT Wardcode, Wardname FROM IP_Wardsetup "
                                                   "ORDER BY Wardname, Wardcode"));
     while (rows.next())
         cboWard->addItem(textOf(rows.value(1)), rows.value(0).toInt());
@@ -267,7 +267,7 @@ void frmIPBedStatus::cmdBedstatus_Click() {
 void frmIPBedStatus::fnLoadBedStatus(qint32 ward) {
     lvwBedDetails->hide();
     scrBeds->show();
-    QSqlQuery rows = dbConn().exec(QString::fromLatin1(WardBeds), {ward});
+    QSqlQuery rows = dbConn().read(QString::fromLatin1(WardBeds), {ward});
     const QSize size = ui::twipsSize(BedWidth, BedHeight, this);
     int bottom = 0;
     while (rows.next()) {
@@ -308,7 +308,7 @@ void frmIPBedStatus::cmdShow_Click() {
 void frmIPBedStatus::fnLoadBedDetails(qint32 ward) {
     lvwBedDetails->show();
     lvwBedDetails->clear();
-    QSqlQuery rows = dbConn().exec(QString::fromLatin1(WardBeds), {ward});
+    QSqlQuery rows = dbConn().read(QString::fromLatin1(WardBeds), {ward});
     while (rows.next()) {
         const bool occupied = !rows.value(4).isNull();
         auto* item = new QTreeWidgetItem(lvwBedDetails);
@@ -350,7 +350,7 @@ void frmIPBedStatus::optBed_Click(int index) {
 
 void frmIPBedStatus::fnDisplayDetails(const QString& ipNo) {
     runtime::Handle(objectName(), QStringLiteral("fnDisplayDetails"), runtime::OnFailure::LogOnly, [&] {
-        QSqlQuery row = dbConn().exec(QStringLiteral("SELECT a.PatientCode, p.Patientname, a.IPNo FROM IP_Admission a "
+        QSqlQuery row = dbConn().read(QStringLiteral("SELECT a.PatientCode, p.Patientname, a.IPNo FROM IP_Admission a "
                                                      "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
                                                      "WHERE a.IPNo = ? AND a.AdmissionStatus = 1"),
                                       {ipNo});

@@ -152,7 +152,7 @@ void frmIPBedTransfer::clearDocument() {
 }
 
 bool frmIPBedTransfer::showStay(const QString& condition, const QVariant& value) {
-    QSqlQuery row = dbConn().exec(StayRows + condition, {value});
+    QSqlQuery row = dbConn().read(StayRows + condition, {value});
     if (!row.next())
         return false;
     patient_ = row.value(9).toInt();
@@ -168,7 +168,7 @@ bool frmIPBedTransfer::showStay(const QString& condition, const QVariant& value)
     txtDoctor->setText(textOf(row.value(8)));
     // Delete undoes the stay's latest transfer, when it has one.
     btnDelete->setEnabled(dbConn()
-                              .scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedTransfer WHERE IPno = ? "
+                              .readValue(QStringLiteral("SELECT COUNT(*) FROM IP_BedTransfer WHERE IPno = ? "
                                                      "AND Activeflag = 1"),
                                       {txtIPno->text()})
                               .toInt()
@@ -249,7 +249,7 @@ void frmIPBedTransfer::btnSearch_Click() {
 
 bool frmIPBedTransfer::fnDisplayDetails(qint32 yearCode, qint32 entryNo, const QString& ipNo) {
     // The picked row and the one before it, newest first.
-    QSqlQuery rows = dbConn().exec(
+    QSqlQuery rows = dbConn().read(
         QStringLiteral("SELECT t.Entryno, t.Entrydate, t.Tr_FromDate, t.Remarks, t.OccupiedStatus, b.Bedcode, "
                        "b.Bednumber, w.Wardcode, w.Wardname, a.DOA, a.PatientCode, ")
                            + registration::patientNameSql(QStringLiteral("p"))

@@ -520,7 +520,7 @@ void FrmTestCreate::applyDepartmentType() {
     if (dept->nameBox()->text().trimmed().isEmpty())
         return;
     const QVariant type =
-        dbConn().scalar(QStringLiteral("SELECT DeptType FROM LAB_depart WHERE DeptCode = ?"), {dept->code()});
+        dbConn().readValue(QStringLiteral("SELECT DeptType FROM LAB_depart WHERE DeptCode = ?"), {dept->code()});
     const int kind = type.isNull() ? 0 : type.toInt();
     const auto sampleOpen = [this](bool open) {
         for (QWidget* w : std::initializer_list<QWidget*>{sample->nameBox(), sample->searchButton(), sample->addButton()})
@@ -766,7 +766,7 @@ void FrmTestCreate::NameDisplayDetails() {
     if (name.isEmpty())
         return;
     db::Database& db = dbConn();
-    QSqlQuery query = db.exec(
+    QSqlQuery query = db.read(
         QStringLiteral("SELECT TestCode FROM LAB_TestMaster WHERE TestName = ? ORDER BY TestCode") + db.dialect().limit(1),
         {name});
     if (!query.next())

@@ -80,7 +80,7 @@ void frmSample::clearOwnFields() { txtRemarks->clear(); }
 masters::MasterForm::CheckResult frmSample::ownChecks() {
     if (documentMode() == masters::DocumentMode::Change && isImagingSample(currentCode())) {
         const QString stored =
-            runtime::textOf(runtime::dbConn().scalar(QStringLiteral("SELECT SampleName FROM LAB_SAMPLE WHERE SampleCode = ?"),
+            runtime::textOf(runtime::dbConn().readValue(QStringLiteral("SELECT SampleName FROM LAB_SAMPLE WHERE SampleCode = ?"),
                                                      {currentCode()}));
         if (stored.trimmed().compare(txtname->text().trimmed(), Qt::CaseInsensitive) != 0) {
             failCheck(QStringLiteral("The SCAN and X-RAY samples keep their names"), *txtname);

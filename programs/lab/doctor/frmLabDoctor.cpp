@@ -345,7 +345,7 @@ void frmLabDoctor::fnLoad(const QString& filter) {
     Set_GridHeader(QStringLiteral("Doctor code~Doctor name"), QStringLiteral("0~3000"), *flgSearch);
     db::Database& db = runtime::dbConn();
     const db::Condition match = db.dialect().startsWith(QStringLiteral("Doctorname"), filter);
-    QSqlQuery rows = db.exec(QStringLiteral("SELECT Doctorcode, Doctorname FROM lab_Doctor WHERE %1 "
+    QSqlQuery rows = db.read(QStringLiteral("SELECT Doctorcode, Doctorname FROM lab_Doctor WHERE %1 "
                                             "ORDER BY Doctorname, Doctorcode")
                                  .arg(match.sql),
                              match.values);
@@ -555,7 +555,7 @@ void frmLabDoctor::cmdShow_Click() {
         db::Database& db = runtime::dbConn();
         const db::Condition match = db.dialect().startsWith(QStringLiteral("d.Doctorname"), txtView->text());
         // Doctors whose area is gone are listed too, with an empty area.
-        QSqlQuery rows = db.exec(QStringLiteral("SELECT d.Doctorname, d.Department, d.Mobileno, a.Areaname "
+        QSqlQuery rows = db.read(QStringLiteral("SELECT d.Doctorname, d.Department, d.Mobileno, a.Areaname "
                                                 "FROM lab_Doctor d LEFT JOIN Gen_Area a ON a.Areacode = d.Areacode "
                                                 "WHERE %1 ORDER BY d.Doctorname, d.Doctorcode")
                                      .arg(match.sql),

@@ -218,7 +218,7 @@ void frmImagingSetup::pickTest() {
                          {kind_.deptType});
     if (!code)
         return;
-    QSqlQuery test = runtime::dbConn().exec(QStringLiteral("SELECT TestCode, TestName FROM LAB_TestMaster WHERE TestCode = ?"),
+    QSqlQuery test = runtime::dbConn().read(QStringLiteral("SELECT TestCode, TestName FROM LAB_TestMaster WHERE TestCode = ?"),
                                             {*code});
     if (!test.next())
         return;
@@ -278,7 +278,7 @@ void frmImagingSetup::btnSearch_Click() {
 void frmImagingSetup::loadTemplate(qint32 testCode) {
     const std::optional<ImagingTemplate> t = lab::loadTemplate(testCode);
     const QString name = runtime::textOf(
-        runtime::dbConn().scalar(QStringLiteral("SELECT TestName FROM LAB_TestMaster WHERE TestCode = ?"), {testCode}));
+        runtime::dbConn().readValue(QStringLiteral("SELECT TestName FROM LAB_TestMaster WHERE TestCode = ?"), {testCode}));
     if (!t || t->lines.isEmpty()) {
         Messages::show(QStringLiteral("Record not found"), titleText(), Messages::Icon::Information);
         return;

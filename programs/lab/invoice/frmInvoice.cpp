@@ -420,7 +420,7 @@ void frmInvoice::fillTitles() {
 
 void frmInvoice::RestoreDefaultDoctor() {
     Handle(FormName, QStringLiteral("RestoreDefaultDoctor"), OnFailure::LogOnly, [this] {
-        QSqlQuery doctor = runtime::dbConn().exec(
+        QSqlQuery doctor = runtime::dbConn().read(
             QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Isdefault = 1 ORDER BY Doctorcode"));
         if (!doctor.next())
             return;
@@ -840,7 +840,7 @@ void frmInvoice::FetchTest() {
             fpsInvoiceGrid->setMoney(row, Rate, pick.Rate1);
             fpsInvoiceGrid->setMoney(row, Amount, pick.Rate1);
         } else if (pick.ProfileNo > 0) {
-            QSqlQuery members = runtime::dbConn().exec(
+            QSqlQuery members = runtime::dbConn().read(
                 QStringLiteral("SELECT t.DeptNo, t.SampleNo, t.TestCode, t.TestName, p.Rate1, p.Rate2, p.ProfileName, "
                                "p.ProfileNo FROM LAB_PROFILE p "
                                "INNER JOIN LAB_ProfileDetail d ON d.ProfileNo = p.ProfileNo "
@@ -1024,7 +1024,7 @@ void frmInvoice::PicPatient_Click() {
                   + masters + QStringLiteral("WHERE p.Patientcode = ?");
             values = {code->toInt()};
         }
-        QSqlQuery row = runtime::dbConn().exec(sql, values);
+        QSqlQuery row = runtime::dbConn().read(sql, values);
         if (!row.next()) {
             if (type == InvoicePatient::Other)
                 Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
@@ -1071,7 +1071,7 @@ void frmInvoice::cmdArea_Click() {
             txtaddress1->setFocus();
             return;
         }
-        QSqlQuery row = runtime::dbConn().exec(
+        QSqlQuery row = runtime::dbConn().read(
             QStringLiteral("SELECT a.Areacode, a.Areaname, a.Pincode, c.Cityname, c.Telephonecode, s.Statename "
                            "FROM Gen_Area a INNER JOIN Gen_City c ON c.Citycode = a.Citycode "
                            "INNER JOIN Gen_State s ON s.Statecode = c.Statecode WHERE a.Areacode = ?"),
@@ -1096,7 +1096,7 @@ void frmInvoice::picReferedBy_Click() {
                                     txtreferedby->text());
         if (!code)
             return;
-        QSqlQuery row = runtime::dbConn().exec(
+        QSqlQuery row = runtime::dbConn().read(
             QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"), {code->toInt()});
         if (!row.next())
             return;
@@ -1112,7 +1112,7 @@ void frmInvoice::cmdLab_Click() {
                                         QStringLiteral("LAB_OtherLab"), txtLabname->text());
         if (!code)
             return;
-        QSqlQuery row = runtime::dbConn().exec(
+        QSqlQuery row = runtime::dbConn().read(
             QStringLiteral("SELECT OLabcode, OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {code->toInt()});
         if (!row.next()) {
             Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);

@@ -169,7 +169,7 @@ void frmLabReports::fnHide() {
 
 void frmLabReports::populateComboValue(QComboBox& list, const QString& statement) {
     Handle(FormName, QStringLiteral("populateComboValue"), OnFailure::LogOnly, [&] {
-        QSqlQuery rows = runtime::dbConn().exec(statement);
+        QSqlQuery rows = runtime::dbConn().read(statement);
         list.clear();
         while (rows.next())
             list.addItem(rows.value(0).toString(), rows.value(1).toInt());
@@ -179,7 +179,7 @@ void frmLabReports::populateComboValue(QComboBox& list, const QString& statement
 void frmLabReports::Mobileno() {
     Handle(FormName, QStringLiteral("Mobileno"), OnFailure::LogOnly, [&] {
         // Each number once: a patient's invoices share it.
-        QSqlQuery rows = runtime::dbConn().exec(
+        QSqlQuery rows = runtime::dbConn().read(
             QStringLiteral("SELECT DISTINCT TRIM(MobileNo) FROM LABInvoice WHERE CompanyCode = ? "
                            "AND TRIM(COALESCE(MobileNo, '')) <> '' ORDER BY 1"),
             {loginContext().CompanyCode});

@@ -1775,7 +1775,7 @@ bool frmResultEntry::printEntry(bool fromFile, const QString& templateOrFile, in
             }
             if (emailMode_)
                 return;
-            QSqlQuery q = runtime::dbConn().exec(
+            QSqlQuery q = runtime::dbConn().read(
                 QStringLiteral("SELECT propertyvalue FROM LAB_Property WHERE propertyname = 'chkcmpreqd'"));
             if (q.next())
                 r.section(QStringLiteral("ResultHeader")).suppressed = q.value(0).toString() != QLatin1String("Y");

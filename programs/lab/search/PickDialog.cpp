@@ -274,7 +274,7 @@ void LabPickDialog::filter(PickFilter event) {
 void LabPickDialog::FetchInvoiceList() {
     list_->clear();
     Handle(config_.formName, QStringLiteral("FetchInvoiceList"), OnFailure::LogOnly, [this] {
-        QSqlQuery query = runtime::dbConn().exec(statement_.sql, statement_.values);
+        QSqlQuery query = runtime::dbConn().read(statement_.sql, statement_.values);
         QList<QTreeWidgetItem*> items;
         const int columns = int(config_.columns.size());
         while (query.next()) {

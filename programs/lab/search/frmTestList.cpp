@@ -245,7 +245,7 @@ void frmTestList::FetchPatientList() {
         TestListInput input{txtName_->text(), tests_,       profiles_, in.IsInsured == 1, in.CategoryCode,
                             labContext().StandAloneLab, in.OutsideLabCode};
         const db::Condition statement = testListStatement(input);
-        QSqlQuery query = runtime::dbConn().exec(statement.sql, statement.values);
+        QSqlQuery query = runtime::dbConn().read(statement.sql, statement.values);
         QList<QStringList> rows;
         while (query.next()) {
             QStringList texts;

@@ -195,7 +195,7 @@ void frmpicklist::fnLoad(const QString& text) {
         flgSearch->clear();
         db::Database& db = dbConn();
         const db::Condition starts = db.dialect().startsWith(QStringLiteral("t.TestName"), text);
-        QSqlQuery rows = db.exec(
+        QSqlQuery rows = db.read(
             QStringLiteral("SELECT DISTINCT p.Testcode, t.TestName, p.PropertyNo, p.propertyName, p.inputtype "
                            "FROM LAB_PickListDtl p JOIN LAB_TestMaster t ON t.TestCode = p.Testcode "
                            "WHERE %1 ORDER BY t.TestName, p.Testcode, p.PropertyNo")
@@ -255,7 +255,7 @@ void frmpicklist::chooseTest() {
             {1, 1}, QStringLiteral("TestName"));
         if (!code || *code == QLatin1String("0"))
             return;
-        QSqlQuery test = dbConn().exec(
+        QSqlQuery test = dbConn().read(
             QStringLiteral("SELECT TestCode, TestName, InputType FROM LAB_TestMaster WHERE TestCode = ?"), {code->toInt()});
         if (!test.next())
             return;
@@ -283,7 +283,7 @@ void frmpicklist::chooseProperty() {
                  txtproperty->text(), QStringLiteral("and ispicklist = ? and TestCode = ?"), {1, testCode_});
         if (!code || code->trimmed().isEmpty() || *code == QLatin1String("0"))
             return;
-        QSqlQuery property = dbConn().exec(
+        QSqlQuery property = dbConn().read(
             QStringLiteral("SELECT PropertyCode, PropertyName, InputType FROM LAB_SubTest WHERE PropertyCode = ? AND TestCode = ?"),
             {code->toInt(), testCode_});
         if (!property.next()) {
@@ -323,7 +323,7 @@ void frmpicklist::testNameSearch() {
             Messages::show(QStringLiteral("Invalid code"), titleText(), Messages::Icon::Information);
             return;
         }
-        QSqlQuery found = dbConn().exec(
+        QSqlQuery found = dbConn().read(
             QStringLiteral("SELECT propertyName, InputType FROM LAB_PropertyList WHERE propertyName = ? AND InputType = ?"),
             {*value, propertyType_});
         if (!found.next())
@@ -534,7 +534,7 @@ void frmpicklist::cmdShow_Click() {
         txtView->setText(txtView->text().trimmed());
         db::Database& db = dbConn();
         const db::Condition starts = db.dialect().startsWith(QStringLiteral("p.SubPropertyName"), txtView->text());
-        QSqlQuery rows = db.exec(
+        QSqlQuery rows = db.read(
             QStringLiteral("SELECT t.TestName, p.propertyName, p.SubPropertyName, p.inputtype FROM LAB_PickListDtl p "
                            "JOIN LAB_TestMaster t ON t.TestCode = p.Testcode WHERE %1 "
                            "ORDER BY t.TestName, p.Testcode, p.PropertyNo, p.SubPropertyNo")

@@ -238,7 +238,7 @@ void frmAppointment::PatientSearch() {
         const QString picked = search.Returnvalue();
         if (!search.picked() || picked.trimmed().isEmpty() || picked == "0")
             return;
-        QSqlQuery q = database().exec(
+        QSqlQuery q = database().read(
             "SELECT Pat.Patientcode, Pat.Patientname, Pat.Mobileno, Pat.Age, Pat.Gender, Reg.Doctorcode, "
             "Dr.Doctorname, Reg.DrDeptcode, Dept.DrDeptname FROM Gen_Patient Pat INNER JOIN Gtr_Registration Reg ON "
             "Reg.Patientcode = Pat.Patientcode INNER JOIN Gen_Doctor Dr ON Dr.Doctorcode = Reg.Doctorcode INNER JOIN "

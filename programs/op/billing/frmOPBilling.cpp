@@ -421,7 +421,7 @@ void frmOPBilling::pickService(int row) {
         search.Execute();
         if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
             return;
-        QSqlQuery service = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
+        QSqlQuery service = dbConn().read(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
                                                          "MinRange, MaxRange FROM Gen_Charges WHERE ChargesCode = ?"),
                                           {search.Returnvalue().toInt()});
         if (!service.next()) {
@@ -657,7 +657,7 @@ void frmOPBilling::fnLoad(const QString& filter) {
         const db::Condition match = db.dialect().startsWith(QStringLiteral("CAST(Patientcode AS VARCHAR(20))"), filter);
         QVariantList values{loginContext().CompanyCode, loginContext().YearCode, QDate::currentDate()};
         values << match.values;
-        QSqlQuery rows = db.exec(QStringLiteral("SELECT Billno, Patientcode FROM OP_Billing WHERE CompanyCode = ? AND "
+        QSqlQuery rows = db.read(QStringLiteral("SELECT Billno, Patientcode FROM OP_Billing WHERE CompanyCode = ? AND "
                                                 "Yearcode = ? AND Activeflag = 1 AND Billdate = ? AND ") +
                                      match.sql + QStringLiteral(" ORDER BY Billno"),
                                  values);
@@ -846,7 +846,7 @@ void frmOPBilling::cmdPrint_Click() {
 void frmOPBilling::PRINT_REPORT() {
     try {
         TextBill text;
-        QSqlQuery company = dbConn().exec(QStringLiteral(
+        QSqlQuery company = dbConn().read(QStringLiteral(
             "SELECT Companyname, Doorno, Street, Area, City, Pincode, Phoneno FROM Gen_Company WHERE Activeflag = 1 "
             "ORDER BY Companycode"));
         if (company.next())

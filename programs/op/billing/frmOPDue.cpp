@@ -208,7 +208,7 @@ void frmOPDue::cmdPatientcode_Click() {
             return;
         const qint32 billNo = search.Returnvalue(1).trimmed().toInt();
         const qint16 year = qint16(search.Returnvalue(9).trimmed().toInt());
-        QSqlQuery bill = dbConn().exec(
+        QSqlQuery bill = dbConn().read(
             QStringLiteral("SELECT OP.Billno, OP.Billdate, OP.Patientcode, Pat.Patientname, "
                            "COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0) "
                            "FROM OP_Billing OP INNER JOIN Gen_Patient Pat ON Pat.Patientcode = OP.Patientcode "

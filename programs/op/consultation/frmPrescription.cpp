@@ -205,7 +205,7 @@ void frmPrescription::cmdDoctor_Click() {
         search.Execute();
         if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
             return;
-        QSqlQuery found = dbConn().exec(
+        QSqlQuery found = dbConn().read(
             QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"),
             {search.Returnvalue().toInt()});
         if (!found.next()) {

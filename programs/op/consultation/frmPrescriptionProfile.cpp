@@ -88,7 +88,7 @@ void pickGenericInto(ui::EntryGrid& grid, int row) {
     if (code == 0)
         return;
     QSqlQuery found =
-        dbConn().exec(QStringLiteral("SELECT Genericcode, Genericname FROM Phma_Generic WHERE Genericcode = ?"), {code});
+        dbConn().read(QStringLiteral("SELECT Genericcode, Genericname FROM Phma_Generic WHERE Genericcode = ?"), {code});
     if (!found.next()) {
         Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
         return;
@@ -108,7 +108,7 @@ void pickItemInto(ui::EntryGrid& grid, int row, const QString& caption) {
                  {generic});
     if (code != 0) {
         QSqlQuery found =
-            dbConn().exec(QStringLiteral("SELECT Itemcode, Itemname FROM Phma_Item WHERE Itemcode = ?"), {code});
+            dbConn().read(QStringLiteral("SELECT Itemcode, Itemname FROM Phma_Item WHERE Itemcode = ?"), {code});
         if (!found.next()) {
             Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
         } else {

@@ -294,7 +294,7 @@ void frmPayment::clearBank() {
 }
 
 void frmPayment::putDefaultBank() {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Bankname, Bankcode, Accountnumber, Ledgercode FROM Phma_Bank "
+    QSqlQuery row = dbConn().read(QStringLiteral("SELECT Bankname, Bankcode, Accountnumber, Ledgercode FROM Phma_Bank "
                                                  "WHERE IsDefault = 1 ORDER BY Bankcode"));
     if (!row.next()) {
         clearBank();
@@ -544,7 +544,7 @@ bool frmPayment::fnShowPaymentmaster(qint32 paymentNo) {
     const std::optional<SupplierPayment> p = Load_Payment(paymentNo);
     if (!p)
         return false;
-    QSqlQuery supplier = dbConn().exec(
+    QSqlQuery supplier = dbConn().read(
         QStringLiteral("SELECT Suppliername, Ledgercode FROM Phma_Supplier WHERE Suppliercode = ?"), {p->supplierCode});
     if (!supplier.next())
         return false;
@@ -557,7 +557,7 @@ bool frmPayment::fnShowPaymentmaster(qint32 paymentNo) {
     cboPaymode->setCurrentText(p->isCheque() ? Cheque : Cash);
     cboPaymode_Click();
     if (p->bankCode > 0) {
-        QSqlQuery bank = dbConn().exec(
+        QSqlQuery bank = dbConn().read(
             QStringLiteral("SELECT Bankname, Accountnumber, Ledgercode FROM Phma_Bank WHERE Bankcode = ?"), {p->bankCode});
         fraBankDet->setEnabled(true);
         txtBankname->setProperty("tag", QString::number(p->bankCode));

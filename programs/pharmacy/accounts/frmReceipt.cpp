@@ -269,7 +269,7 @@ void frmReceipt::cboPaymode_Click() {
             return;
         }
         fraBankDet->setEnabled(EntryMode != Delete && !EntryMode.isEmpty());
-        QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Bankname, Bankcode, Accountnumber FROM Phma_Bank WHERE "
+        QSqlQuery row = dbConn().read(QStringLiteral("SELECT Bankname, Bankcode, Accountnumber FROM Phma_Bank WHERE "
                                                      "IsDefault = 1 ORDER BY Bankcode"));
         if (!row.next()) {
             txtBankname->clear();
@@ -543,7 +543,7 @@ void frmReceipt::fnShowReceiptmaster(qint32 receiptNo) {
         if (r->isCheque()) {
             txtBankname->setText(r->bankName);
             txtAccountno->setText(textOf(
-                dbConn().scalar(QStringLiteral("SELECT Accountnumber FROM Phma_Bank WHERE Bankcode = ?"), {r->bankCode})));
+                dbConn().readValue(QStringLiteral("SELECT Accountnumber FROM Phma_Bank WHERE Bankcode = ?"), {r->bankCode})));
         }
         txtChequeno->setText(r->chequeNo);
         dtpChequedt->setDate(r->chequeDate);

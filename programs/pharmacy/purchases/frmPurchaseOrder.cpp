@@ -59,7 +59,7 @@ std::optional<QString> drugSearch(const ui::LookupSpec& spec, const QString& typ
     const QString prefix = typed.trimmed().size() < 2 ? QString() : typed.trimmed();
     db::Database& db = dbConn();
     const db::Condition begins = db.dialect().startsWith(QStringLiteral("Itemname"), prefix);
-    QSqlQuery any = db.exec(QStringLiteral("SELECT Itemcode FROM Phma_Item WHERE %1 %2")
+    QSqlQuery any = db.read(QStringLiteral("SELECT Itemcode FROM Phma_Item WHERE %1 %2")
                                 .arg(begins.sql, db.dialect().limit(1)),
                             begins.values);
     if (!any.next()) {
@@ -268,7 +268,7 @@ void frmPurchaseOrder::startOrder() {
 }
 
 void frmPurchaseOrder::putDefaultSupplier() {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Suppliercode, Suppliername FROM Phma_Supplier WHERE "
+    QSqlQuery row = dbConn().read(QStringLiteral("SELECT Suppliercode, Suppliername FROM Phma_Supplier WHERE "
                                                  "IsDefault = 1 ORDER BY Suppliercode"));
     const bool found = row.next();
     if (found)
@@ -342,7 +342,7 @@ bool frmPurchaseOrder::fnValidateDetails() {
     bool refused = true;
     log(QStringLiteral("fnValidateDetails"), [&] {
         const QVariant name =
-            dbConn().scalar(QStringLiteral("SELECT Itemname FROM Phma_Item WHERE Itemcode = ?"), {drug->code()});
+            dbConn().readValue(QStringLiteral("SELECT Itemname FROM Phma_Item WHERE Itemcode = ?"), {drug->code()});
         OrderLine changed;
         changed.itemCode = drug->code();
         changed.orderQty = ui::leadingWholeNumber(txtOrderQty->text());
@@ -459,7 +459,7 @@ PurchaseOrder frmPurchaseOrder::orderOnForm() const {
 bool frmPurchaseOrder::fnValidateHeader() {
     bool refused = true;
     log(QStringLiteral("fnValidateHeader"), [&] {
-        const QVariant name = dbConn().scalar(
+        const QVariant name = dbConn().readValue(
             QStringLiteral("SELECT Suppliername FROM Phma_Supplier WHERE Suppliercode = ?"), {supplier->code()});
         // Compared in the program, so that accented names match whatever the engine folds.
         if (name.isNull() || textOf(name).trimmed().toUpper() != txtSupplier->text().trimmed().toUpper())

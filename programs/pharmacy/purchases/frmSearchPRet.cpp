@@ -161,7 +161,7 @@ void frmSearchPRet::fnLoad(Criterion criterion) {
         if (!condition.sql.isEmpty())
             sql += QStringLiteral(" AND ") + condition.sql;
         sql += QStringLiteral(" ORDER BY p.Yearcode DESC, p.Purchaseno DESC") + db.dialect().limit(ListLimit);
-        QSqlQuery rows = dbConn().exec(sql, QVariantList{loginContext().CompanyCode} + condition.values);
+        QSqlQuery rows = dbConn().read(sql, QVariantList{loginContext().CompanyCode} + condition.values);
         while (rows.next()) {
             const QDate invoiceDate = rows.value(2).toDate();
             addPickRow(*lvwDetails, Columns,

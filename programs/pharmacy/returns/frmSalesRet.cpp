@@ -263,7 +263,7 @@ void frmSalesRet::FetchDrugList(const QString& filter) {
         sql += QStringLiteral(" ORDER BY %1, i.Itemcode, s.Batch, s.StockCode")
                    .arg(db::Dialect::caseKey(QStringLiteral("i.Itemname")))
             + dbConn().dialect().limit(DrugListLimit);
-        QSqlQuery rows = dbConn().exec(sql, name.values);
+        QSqlQuery rows = dbConn().read(sql, name.values);
         while (rows.next()) {
             auto* item = new QTreeWidgetItem(lstDrugs);
             item->setText(0, textOf(rows.value(0)));

@@ -127,7 +127,7 @@ void frmSearchSR::fnLoad(Filter filter) {
             sql += QStringLiteral(" AND ") + condition.sql;
         // The login's company's bills: the year and number name a bill within it.
         sql += QStringLiteral(" ORDER BY s.Yearcode DESC, s.SalesCode") + db.dialect().limit(ListLimit);
-        QSqlQuery rows = dbConn().exec(sql, QVariantList{loginContext().CompanyCode} + condition.values);
+        QSqlQuery rows = dbConn().read(sql, QVariantList{loginContext().CompanyCode} + condition.values);
         while (rows.next())
             addPickRow(*lvwDetails, Columns,
                        {rows.value(0).toString(), dateText(rows.value(1)), runtime::textOf(rows.value(2)),

@@ -48,7 +48,7 @@ ui::LookupSpec spec(const char* field, const char* search, const char* add, cons
 }  // namespace
 
 QVector<QStringList> productLookupRows(qint32 itemCode) {
-    return rowsOf(runtime::dbConn().exec(
+    return rowsOf(runtime::dbConn().read(
         QStringLiteral("SELECT i.Itemname, m.Manufacturername, "
                        "COALESCE(i.Rack, '') || '/' || COALESCE(i.Shelf, '') || '/' || COALESCE(i.Box, ''), "
                        "s.Batch, s.Qty, s.MRP, g.Genericname FROM Phtr_Stock s "
@@ -61,7 +61,7 @@ QVector<QStringList> productLookupRows(qint32 itemCode) {
 }
 
 QVector<QStringList> brandListRows(qint32 genericCode) {
-    return rowsOf(runtime::dbConn().exec(QStringLiteral("SELECT i.Itemname, SUM(s.Qty) FROM Phtr_Stock s "
+    return rowsOf(runtime::dbConn().read(QStringLiteral("SELECT i.Itemname, SUM(s.Qty) FROM Phtr_Stock s "
                                                         "JOIN Phma_Item i ON i.Itemcode = s.Itemcode "
                                                         "JOIN Phma_Generic g ON g.Genericcode = i.Genericcode "
                                                         "WHERE i.Genericcode = ? AND s.Qty > 0 "

@@ -93,7 +93,7 @@ void fitColumns(QTreeWidget& view) {
 
 // The VAT rate of the drug: its tax row's, 12.5 without one.
 Money vatRateOf(qint32 itemCode) {
-    const QVariant rate = dbConn().scalar(QStringLiteral("SELECT t.TaxPercentage FROM Phma_Item i JOIN Phma_Tax t ON "
+    const QVariant rate = dbConn().readValue(QStringLiteral("SELECT t.TaxPercentage FROM Phma_Item i JOIN Phma_Tax t ON "
                                                          "t.Taxcode = i.Taxcode WHERE i.Itemcode = ?"),
                                           {itemCode});
     return rate.isValid() && !rate.isNull() ? Money::fromStored(rate, QStringLiteral("Phma_Tax.TaxPercentage"))
@@ -101,7 +101,7 @@ Money vatRateOf(qint32 itemCode) {
 }
 
 QString locationOf(qint32 itemCode) {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Rack, Shelf, Box FROM Phma_Item WHERE Itemcode = ?"), {itemCode});
+    QSqlQuery row = dbConn().read(QStringLiteral("SELECT Rack, Shelf, Box FROM Phma_Item WHERE Itemcode = ?"), {itemCode});
     if (!row.next())
         return {};
     return QStringList{textOf(row.value(0)), textOf(row.value(1)), textOf(row.value(2))}.join(QLatin1Char('/'));
@@ -407,7 +407,7 @@ void frmSales::showNextNumber() {
 }
 
 void frmSales::defaultDoctor() {
-    QSqlQuery row = dbConn().exec(
+    QSqlQuery row = dbConn().read(
         QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE isdefault = 1 ORDER BY Doctorcode"));
     if (row.next()) {
         txtDrName->setText(textOf(row.value(1)));
@@ -430,7 +430,7 @@ void frmSales::fnPatienttype() {
         cboPatienttype->clear();
         const QString byName =
             QStringLiteral("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ? ORDER BY Propertyname");
-        const QVariant types = dbConn().scalar(byName, {QStringLiteral("PATIENT TYPE")});
+        const QVariant types = dbConn().readValue(byName, {QStringLiteral("PATIENT TYPE")});
         if (!types.isValid()) {
             cboPatienttype->addItem(QStringLiteral("General"), 0);
         } else {
@@ -440,7 +440,7 @@ void frmSales::fnPatienttype() {
                     cboPatienttype->addItem(piece, code);
             }
         }
-        const QVariant chosen = dbConn().scalar(byName, {QStringLiteral("DEFAULT PATIENT TYPE")});
+        const QVariant chosen = dbConn().readValue(byName, {QStringLiteral("DEFAULT PATIENT TYPE")});
         QString wanted;
         if (!chosen.isValid()) {
             wanted = QStringLiteral("General");
@@ -535,7 +535,7 @@ void frmSales::cmdDoctor_Click() {
         search.Execute();
         if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
             return;
-        QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"),
+        QSqlQuery row = dbConn().read(QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"),
                                       {search.Returnvalue().toInt()});
         if (!row.next()) {
             tell(QStringLiteral("Invalid code"), loginContext().MsgTitle);

@@ -49,7 +49,7 @@ const ToolEntry* buttonKeyed(const QString& key) {
 // One count of the day: the rows whose date falls on the day, through the date's index.
 void showCount(QMainWindow& window, const char* label, const QString& prefix, const QString& table,
                const QString& dateColumn, const QDate& day) {
-    const QVariant count = dbConn().scalar(
+    const QVariant count = dbConn().readValue(
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 >= ? AND %2 < ?").arg(table, dateColumn), {day, day.addDays(1)});
     if (!count.isValid())
         return;

@@ -40,13 +40,7 @@ protected:
         loginContext().UserCode = 1;
     }
     // Shows the user of the list row whose name is given.
-    static void showListed(tt::FormDriver& form, const QString& name) {
-        auto& list = form.find<QTreeWidget>("lvwSearch");
-        const auto found = list.findItems(name, Qt::MatchExactly, 1);
-        ASSERT_FALSE(found.isEmpty()) << qPrintable(name);
-        list.setCurrentItem(found.first());
-        emit list.itemClicked(found.first(), 0);
-    }
+    static void showListed(tt::FormDriver& form, const QString& name) { form.pickListed("lvwSearch", name, 1); }
     static void tick(tt::FormDriver& form, int module, bool on = true) {
         auto& modules = form.find<QListWidget>("lstModule");
         for (int i = 0; i < modules.count(); ++i)

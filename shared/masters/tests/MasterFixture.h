@@ -134,17 +134,7 @@ protected:
     }
 
     // Shows the row of a code through a click on its line of the search list.
-    static void display(FormDriver& form, const QString& code) {
-        auto& list = form.find<QTreeWidget>("lvwSearch");
-        for (int i = 0; i < list.topLevelItemCount(); ++i) {
-            if (list.topLevelItem(i)->text(0) == code) {
-                list.setCurrentItem(list.topLevelItem(i));
-                emit list.itemClicked(list.topLevelItem(i), 0);
-                return;
-            }
-        }
-        ADD_FAILURE() << "code " << code.toStdString() << " is not listed";
-    }
+    static void display(FormDriver& form, const QString& code) { form.pickListed("lvwSearch", code); }
 
     // New, the own fields, then the name typed last so it keeps its letter case.
     static void enterNew(const MasterCase& c, FormDriver& form, ScriptedModals& modals, const QString& name) {

@@ -38,17 +38,7 @@ protected:
     void bed(int code, const QString& number, int wardCode) {
         db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (?, ?, ?)", {code, number, wardCode});
     }
-    static void display(tt::FormDriver& form, const QString& code) {
-        auto& list = form.find<QTreeWidget>("lvwSearch");
-        for (int i = 0; i < list.topLevelItemCount(); ++i) {
-            if (list.topLevelItem(i)->text(0) == code) {
-                list.setCurrentItem(list.topLevelItem(i));
-                emit list.itemClicked(list.topLevelItem(i), 0);
-                return;
-            }
-        }
-        ADD_FAILURE() << "code " << code.toStdString() << " is not listed";
-    }
+    static void display(tt::FormDriver& form, const QString& code) { form.pickListed("lvwSearch", code); }
 
     ip::AdmissionEntry entry(int patient, int bedCode, const QDateTime& at = QDateTime({2024, 6, 5}, {10, 30})) {
         ip::AdmissionEntry e;

@@ -43,17 +43,7 @@ protected:
                   {code, name, account, ledger});
     }
     // Shows a bank through its row of the search list.
-    static void displayBank(tt::FormDriver& form, const QString& code) {
-        auto& list = form.find<QTreeWidget>("flgSearch");
-        for (int i = 0; i < list.topLevelItemCount(); ++i) {
-            if (list.topLevelItem(i)->text(0) == code) {
-                list.setCurrentItem(list.topLevelItem(i));
-                emit list.itemClicked(list.topLevelItem(i), 0);
-                return;
-            }
-        }
-        ADD_FAILURE() << "bank " << code.toStdString() << " is not listed";
-    }
+    static void displayBank(tt::FormDriver& form, const QString& code) { form.pickListed("flgSearch", code); }
     static void fillSupplier(tt::FormDriver& form, const QString& name, const QString& contact) {
         form.type("txtname", name);
         form.type("txtContactperson", contact);
