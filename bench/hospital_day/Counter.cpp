@@ -38,6 +38,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <sys/resource.h>
 
 namespace tervian::bench::day {
 
@@ -1062,6 +1063,13 @@ BillState billOfStay(const Stay& stay) {
     return state;
 }
 
+double ownCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 bool waitForGo() {
     std::cout << "ready" << std::endl;
     std::string line;
@@ -1224,6 +1232,7 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
         // A step's lines are written at once when the whole step is saved, so that a
         // killed counter restarts after the last step its log holds.
         day.start();
+        const double cpuAtGo = ownCpuSeconds();
         // The counters' phases spread their steps evenly over each pace.
         const qint64 paceNs = qint64(o.paceMs) * 1000000, phaseNs = paceNs * counter / o.counters;
         for (int s = from; s < int(steps.size()); ++s) {
@@ -1240,6 +1249,8 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
             std::fflush(out);
             lines.clear();
         }
+        // The counter's own processor time over the day, start-up and rehearsal left out.
+        std::fprintf(out, "cpu %lld\n", static_cast<long long>((ownCpuSeconds() - cpuAtGo) * 1e6));
         std::fclose(out);
     } catch (const std::exception& e) {
         std::cerr << "counter " << counter << " (" << (side == Side::Suite ? "records code" : "bare engine")
