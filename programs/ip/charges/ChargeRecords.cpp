@@ -100,8 +100,11 @@ PostedVoucher saveCharge(IPCharge& bill, qint32 billNo, const std::function<void
     const LoginContext& ctx = loginContext();
     bill.ipNo = bill.ipNo.trimmed();
     StayAccounts::refuseClosedStay(bill.ipNo);
-    bill.ledgerCode = requireLedger(bill.ipNo);
-    bill.patientCode = StayAccounts::patientOf(bill.ipNo);
+    const StayAccounts::StayParties stay = StayAccounts::ledgerAndPatientOf(bill.ipNo);
+    if (stay.ledgerCode <= 0)
+        throw db::SaveRefused(StayAccounts::NoLedger);
+    bill.ledgerCode = stay.ledgerCode;
+    bill.patientCode = stay.patientCode;
     bill.billNo = billNo;
     bill.yearCode = ctx.YearCode;
     if (!bill.billDate.isValid())

@@ -78,8 +78,11 @@ PostedVoucher saveReceipt(IPReceipt& receipt, qint32 receiptNo) {
     const LoginContext& ctx = loginContext();
     receipt.ipNo = receipt.ipNo.trimmed();
     StayAccounts::refuseClosedStay(receipt.ipNo);
-    receipt.ledgerCode = requireLedger(receipt.ipNo);
-    receipt.patientCode = StayAccounts::patientOf(receipt.ipNo);
+    const StayAccounts::StayParties stay = StayAccounts::ledgerAndPatientOf(receipt.ipNo);
+    if (stay.ledgerCode <= 0)
+        throw db::SaveRefused(StayAccounts::NoLedger);
+    receipt.ledgerCode = stay.ledgerCode;
+    receipt.patientCode = stay.patientCode;
     receipt.receiptNo = receiptNo;
     receipt.yearCode = ctx.YearCode;
     if (!receipt.receiptDate.isValid())
