@@ -15,6 +15,7 @@
 //       [--registrations N] [--op-bills N] [--lab-invoices N] [--admissions N]
 //       [--charges N] [--receipts N] [--final-bills N] [--seed S] [--years Y]
 //       [--history-per-day V] [--beds B] [--occupied O] [--suite-only] [--cold] [--pinned]
+//       [--server-pinned] [--accounting]
 //       [--kills K [--kill-every MS]] [--pace-ms P] [--rounds R] [--p95-goal-ms G]
 //
 // The history is analysed and written out before the day, and before it opens every
@@ -23,6 +24,14 @@
 // (--cold: not, and a hundred programs make their first saves in the same second).
 // --pinned: the day runs on the cores it was pinned to (taskset), the server with it, and
 // its figures' names say how many (".cores4").
+// --server-pinned: the server alone on the cores it was pinned to, the counters on this
+// process's cores, none shared and at least 4 of them; the figures' names say the
+// server's (".server4"), and no figure is called otherwise.
+// --accounting: where the time goes, printed beside the figures: the server's processor
+// time an operation (its processes' counters read before and after the day) beside the
+// counters' own, the waits on locks by table (the lock view sampled every 100 ms), the
+// voucher table's lock, and the statements by the server's time in them (when the server
+// loads its statement statistics).
 // With --pace-ms each counter starts a step every P ms (a clerk's pace, only faster)
 // and a step started late is timed from when it was due: the latencies at that load.
 // Without it the counters save as fast as they can: the throughput.
