@@ -137,6 +137,8 @@ void ServerAccount::add(const ServerAccount& other) {
         locks[name].waiting += f.waiting;
         locks[name].held += f.held;
     }
+    walSyncs += other.walSyncs;
+    walSyncMs += other.walSyncMs;
     for (const auto& [text, f] : other.statements) {
         statements[text].calls += f.calls;
         statements[text].totalMs += f.totalMs;
@@ -159,6 +161,17 @@ void sampleLocks(ServerAccount& into) {
         f.held += q.value(2).toDouble();
     }
     into.samples += 1;
+}
+
+std::pair<double, double> walFlushes() {
+    try {
+        QSqlQuery q = dbConn().exec(QStringLiteral("SELECT wal_sync, wal_sync_time FROM pg_stat_wal"));
+        if (q.next())
+            return {q.value(0).toDouble(), q.value(1).toDouble()};
+    } catch (const std::exception&) {
+        // A server without the view tells nothing of its flushes.
+    }
+    return {0, 0};
 }
 
 bool clearStatementStatistics() {

@@ -61,6 +61,10 @@ struct ServerAccount {
     std::map<QString, LockFigures> locks;
     bool statementsMeasured = false;
     std::map<QString, StatementFigures> statements;
+    // The write-ahead log's flushes over the day, each a commit's (or several commits'
+    // together) wait for the disk; their time when the server times them.
+    double walSyncs = 0;
+    double walSyncMs = 0;
 
     void add(const ServerAccount& other);
 };
@@ -72,6 +76,8 @@ void sampleLocks(ServerAccount& into);
 // The statement statistics, when the server loads them: cleared before the day, read
 // after it. False when the server does not keep them.
 bool clearStatementStatistics();
+// The write-ahead log's flushes so far and the milliseconds spent in them.
+std::pair<double, double> walFlushes();
 void readStatementStatistics(ServerAccount& into);
 
 }  // namespace tervian::bench::day

@@ -148,7 +148,9 @@ public:
         // The server's account opens as the day does: its time and its statements so far
         // (the history, the counters' rehearsals) are left out.
         double serverCpuBefore = 0;
+        std::pair<double, double> walBefore;
         if (o_.accounting) {
+            walBefore = walFlushes();
             server = ServerProcesses::find();
             run.account.measured = server.postmaster != 0;
             run.account.statementsMeasured = clearStatementStatistics();
@@ -218,6 +220,9 @@ public:
                 a.serverCores = Cores::ofProcess(server.backend).count();
             }
             a.counterCores = Cores::ofProcess(0).count();
+            const std::pair<double, double> walAfter = walFlushes();
+            a.walSyncs = walAfter.first - walBefore.first;
+            a.walSyncMs = walAfter.second - walBefore.second;
             if (a.statementsMeasured)
                 readStatementStatistics(a);
         }
@@ -448,6 +453,19 @@ void printAccount(const char* engine, const DayRun& suite, const DayRun* bare) {
                       .arg(a.seconds > 0 && a.counterCores ? 100 * a.countersCpuSeconds / a.seconds / a.counterCores : 0,
                            0, 'f', 0)
                       .arg(a.counterCores);
+    }
+    std::printf("%s\n", qPrintable(line));
+
+    // The commits' flushes, which every lock a save holds to its commit is held over.
+    line = QStringLiteral("%1").arg(QStringLiteral("write-ahead log flushes"), -32);
+    for (int i = 0; i < n; ++i) {
+        const ServerAccount& a = sides[i]->account;
+        line += (i ? QStringLiteral(" | ") : QString())
+                + QStringLiteral("%1 a second, %2")
+                      .arg(a.seconds > 0 ? a.walSyncs / a.seconds : 0, 0, 'f', 0)
+                      .arg(a.walSyncMs > 0 && a.walSyncs > 0
+                               ? QStringLiteral("%1 ms each").arg(a.walSyncMs / a.walSyncs, 0, 'f', 3)
+                               : QStringLiteral("not timed (track_wal_io_timing)"));
     }
     std::printf("%s\n", qPrintable(line));
 
