@@ -527,9 +527,10 @@ public:
     void charge(const Stay& stay) override {
         const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
         db::Transaction unit(db_);
-        const int billNo = nextTogether({}, "IP_Charges", maxCharge_, {year()});
+        // The stay met before the series, as the records meet it.
         openStay(b.ipNo);
         const int ledger = value(stayLedger_, {b.ipNo});
+        const int billNo = nextTogether({}, "IP_Charges", maxCharge_, {year()});
         Money total;
         for (const ip::IPChargeLine& l : b.lines)
             total += l.lineAmount;
@@ -547,9 +548,9 @@ public:
     void receipt(const Stay& stay) override {
         const Money amount = Money::fromPaise(200000);
         db::Transaction unit(db_);
-        const int receiptNo = nextTogether({}, "IP_Receipt", maxReceipt_, {year()});
         openStay(stay.ipNo);
         const int ledger = value(stayLedger_, {stay.ipNo});
+        const int receiptNo = nextTogether({}, "IP_Receipt", maxReceipt_, {year()});
         run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(), 0,
                              user(), today()});
         documentVoucher({}, QStringLiteral("Receipt"), QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo),

@@ -80,6 +80,14 @@ StayParties ledgerAndPatientOf(const QString& ipNo) {
     return out;
 }
 
+StayParties postableStay(const QString& ipNo) {
+    refuseClosedStay(ipNo);
+    const StayParties stay = ledgerAndPatientOf(ipNo);
+    if (stay.ledgerCode <= 0)
+        throw db::SaveRefused(NoLedger);
+    return stay;
+}
+
 bool hasLiveFinalBill(const QString& ipNo) {
     return runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
                                   {ipNo.trimmed()});

@@ -44,6 +44,11 @@ struct StayParties {
     qint32 patientCode = 0;
 };
 StayParties ledgerAndPatientOf(const QString& ipNo);
+// A new document's meeting with its stay, before the document takes its own series:
+// refuses as refuseClosedStay does, and without a ledger (NoLedger); gives the stay's
+// ledger and patient. The series is then not held while the save waits for the stay's
+// row (an admission holds IP_Admission whole while it saves).
+StayParties postableStay(const QString& ipNo);
 // True when the IP number has a final bill with Activeflag 1.
 bool hasLiveFinalBill(const QString& ipNo);
 // Throws db::SaveRefused when documents of the stay may not be posted or changed. Inside
