@@ -71,9 +71,12 @@ start_suite() {
 # Starts a private PostgreSQL server for this run: its own data folder and port, run as an
 # ordinary user (the server refuses root), stopped when the calling script exits. Exports
 # TERVIAN_TEST_PG_HOST/PORT/USER. With "durable", commits are flushed to disk as a
-# hospital's server would; tests run without that.
+# hospital's server would; tests run without that. Further arguments are the server's own
+# options, after the defaults (a benchmark's "-c max_connections=400", say).
 start_private_postgres() {
   local durability=${1:-fast}
+  shift || true
+  local extra=("$@")
   pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
   pg_dir=$(mktemp -d /tmp/tervian-pg.XXXXXX)
   # TERVIAN_PRIVATE_PG_PORT gives the port (runs sharing a machine keep apart); else the
@@ -99,6 +102,7 @@ start_private_postgres() {
   trap stop_private_postgres EXIT
   local options="-p $port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_connections=200"
   [ "$durability" = durable ] || options="$options -c fsync=off"
+  [ ${#extra[@]} -eq 0 ] || options="$options ${extra[*]}"
   run_pg "$pg_bin/initdb" -D "$pg_dir/data" -U "$user" --auth=trust --locale=C --encoding=UTF8 >/dev/null
   run_pg "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w -o "$options" start >/dev/null
   export TERVIAN_TEST_PG_HOST=127.0.0.1 TERVIAN_TEST_PG_PORT=$port TERVIAN_TEST_PG_USER=$user

@@ -38,6 +38,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <sys/resource.h>
 
 namespace tervian::bench::day {
 
@@ -526,9 +527,10 @@ public:
     void charge(const Stay& stay) override {
         const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
         db::Transaction unit(db_);
-        const int billNo = nextTogether({}, "IP_Charges", maxCharge_, {year()});
+        // The stay met before the series, as the records meet it.
         openStay(b.ipNo);
         const int ledger = value(stayLedger_, {b.ipNo});
+        const int billNo = nextTogether({}, "IP_Charges", maxCharge_, {year()});
         Money total;
         for (const ip::IPChargeLine& l : b.lines)
             total += l.lineAmount;
@@ -546,9 +548,9 @@ public:
     void receipt(const Stay& stay) override {
         const Money amount = Money::fromPaise(200000);
         db::Transaction unit(db_);
-        const int receiptNo = nextTogether({}, "IP_Receipt", maxReceipt_, {year()});
         openStay(stay.ipNo);
         const int ledger = value(stayLedger_, {stay.ipNo});
+        const int receiptNo = nextTogether({}, "IP_Receipt", maxReceipt_, {year()});
         run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(), 0,
                              user(), today()});
         documentVoucher({}, QStringLiteral("Receipt"), QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo),
@@ -1062,6 +1064,13 @@ BillState billOfStay(const Stay& stay) {
     return state;
 }
 
+double ownCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 bool waitForGo() {
     std::cout << "ready" << std::endl;
     std::string line;
@@ -1224,6 +1233,7 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
         // A step's lines are written at once when the whole step is saved, so that a
         // killed counter restarts after the last step its log holds.
         day.start();
+        const double cpuAtGo = ownCpuSeconds();
         // The counters' phases spread their steps evenly over each pace.
         const qint64 paceNs = qint64(o.paceMs) * 1000000, phaseNs = paceNs * counter / o.counters;
         for (int s = from; s < int(steps.size()); ++s) {
@@ -1240,6 +1250,8 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
             std::fflush(out);
             lines.clear();
         }
+        // The counter's own processor time over the day, start-up and rehearsal left out.
+        std::fprintf(out, "cpu %lld\n", static_cast<long long>((ownCpuSeconds() - cpuAtGo) * 1e6));
         std::fclose(out);
     } catch (const std::exception& e) {
         std::cerr << "counter " << counter << " (" << (side == Side::Suite ? "records code" : "bare engine")

@@ -44,23 +44,24 @@ const Flag flags[] = {{"--counters", &Options::counters},       {"--registration
                       {"--kill-every", &Options::killEveryMs},  {"--pace-ms", &Options::paceMs},
                       {"--rounds", &Options::rounds},           {"--p95-goal-ms", &Options::p95GoalMs}};
 
+struct Switch {
+    const char* name;
+    bool Options::*field;
+};
+const Switch switches[] = {{"--suite-only", &Options::suiteOnly},
+                           {"--cold", &Options::cold},
+                           {"--pinned", &Options::pinned},
+                           {"--server-pinned", &Options::serverPinned},
+                           {"--accounting", &Options::accounting}};
+
 }  // namespace
 
 Options Options::parse(const QStringList& args) {
     Options o;
     for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--suite-only")) {
-            o.suiteOnly = true;
-            continue;
-        }
-        if (args[i] == QLatin1String("--cold")) {
-            o.cold = true;
-            continue;
-        }
-        if (args[i] == QLatin1String("--pinned")) {
-            o.pinned = true;
-            continue;
-        }
+        for (const Switch& w : switches)
+            if (args[i] == QLatin1String(w.name))
+                o.*(w.field) = true;
         for (const Flag& f : flags)
             if (args[i] == QLatin1String(f.name) && i + 1 < args.size())
                 o.*(f.field) = args[++i].toInt();
@@ -78,12 +79,9 @@ QStringList Options::toArguments() const {
     QStringList out;
     for (const Flag& f : flags)
         out << QString::fromLatin1(f.name) << QString::number(this->*(f.field));
-    if (suiteOnly)
-        out << QStringLiteral("--suite-only");
-    if (cold)
-        out << QStringLiteral("--cold");
-    if (pinned)
-        out << QStringLiteral("--pinned");
+    for (const Switch& w : switches)
+        if (this->*(w.field))
+            out << QString::fromLatin1(w.name);
     return out;
 }
 

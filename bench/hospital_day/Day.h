@@ -66,6 +66,15 @@ struct Options {
     // figures' names carry their number. Without it they do not, whatever cores the day
     // runs on (a run that is pinned whole plays its other days there too).
     bool pinned = false;
+    // The server alone on the cores it was pinned to, the counters on others of the
+    // machine (bench/run's server-pinned days): its figures' names carry the number of the
+    // server's cores (".server4"), and no figure is given unless the server is this
+    // machine's, pinned apart from the counters, with at least 4 cores left to them.
+    bool serverPinned = false;
+    // Where the time goes, printed beside the figures: the server's processor time and
+    // the counters', the waits on locks sampled during the day, the statements that take
+    // the server's time (PostgreSQL on this machine).
+    bool accounting = false;
 
     static Options parse(const QStringList& args);
     QStringList toArguments() const;

@@ -15,6 +15,7 @@
 //       [--registrations N] [--op-bills N] [--lab-invoices N] [--admissions N]
 //       [--charges N] [--receipts N] [--final-bills N] [--seed S] [--years Y]
 //       [--history-per-day V] [--beds B] [--occupied O] [--suite-only] [--cold] [--pinned]
+//       [--server-pinned] [--accounting]
 //       [--kills K [--kill-every MS]] [--pace-ms P] [--rounds R] [--p95-goal-ms G]
 //
 // The history is analysed and written out before the day, and before it opens every
@@ -23,6 +24,14 @@
 // (--cold: not, and a hundred programs make their first saves in the same second).
 // --pinned: the day runs on the cores it was pinned to (taskset), the server with it, and
 // its figures' names say how many (".cores4").
+// --server-pinned: the server alone on the cores it was pinned to, the counters on this
+// process's cores, none shared and at least 4 of them; the figures' names say the
+// server's (".server4"), and no figure is called otherwise.
+// --accounting: where the time goes, printed beside the figures: the server's processor
+// time an operation (its processes' counters read before and after the day) beside the
+// counters' own, the waits on locks by table (the lock view sampled every 100 ms), the
+// voucher table's lock, and the statements by the server's time in them (when the server
+// loads its statement statistics).
 // With --pace-ms each counter starts a step every P ms (a clerk's pace, only faster)
 // and a step started late is timed from when it was due: the latencies at that load.
 // Without it the counters save as fast as they can: the throughput.
@@ -32,6 +41,7 @@
 // TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 
 #include "bench/hospital_day/Day.h"
+#include "bench/hospital_day/ServerTime.h"
 
 #include "bench/BenchSupport.h"
 
@@ -44,6 +54,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +84,11 @@ struct DayRun {
     double seconds = 0;
     double cpuSeconds = 0;  // the counters' own processor time, start-up included
     int kills = 0;
+    // Server-pinned: the cores of each side of the day, and why no figure is called.
+    int serverCores = 0;
+    int counterCores = 0;
+    QString refusal;
+    ServerAccount account;  // with --accounting
     Figures ops[OpCount];
     Figures total;
     double trips[OpCount] = {};  // the suite's round trips a save, on the average
@@ -119,6 +135,7 @@ public:
     // restarts counters on the way when the day is a soak.
     bool play(DayRun& run) {
         const double cpuBefore = childrenCpuSeconds();
+        ServerProcesses server;
         std::vector<std::unique_ptr<QProcess>> workers;
         for (int k = 0; k < o_.counters; ++k)
             workers.push_back(start(k, 0, false));
@@ -128,10 +145,22 @@ public:
                     return false;
             w->readLine();  // "ready"
         }
+        // The server's account opens as the day does: its time and its statements so far
+        // (the history, the counters' rehearsals) are left out.
+        double serverCpuBefore = 0;
+        std::pair<double, double> walBefore;
+        if (o_.accounting) {
+            walBefore = walFlushes();
+            server = ServerProcesses::find();
+            run.account.measured = server.postmaster != 0;
+            run.account.statementsMeasured = clearStatementStatistics();
+            serverCpuBefore = server.cpuSeconds();
+        }
         QElapsedTimer timer;
         timer.start();
         for (auto& w : workers)
             w->write("go\n");
+        qint64 sampledAt = 0;
 
         std::mt19937 random(static_cast<unsigned>(o_.seed));
         const auto nextKillAt = [&] {
@@ -158,6 +187,10 @@ public:
             }
             if (running == 0)
                 break;
+            if (o_.accounting && server.postmaster && timer.elapsed() - sampledAt >= SampleMs) {
+                sampledAt = timer.elapsed();
+                sampleLocks(run.account);
+            }
             if (run.kills < o_.kills && timer.elapsed() >= killAt) {
                 std::vector<int> alive;
                 for (size_t k = 0; k < workers.size(); ++k)
@@ -176,6 +209,23 @@ public:
         }
         run.seconds = double(timer.nsecsElapsed()) / 1e9;
         run.cpuSeconds = childrenCpuSeconds() - cpuBefore;
+        if (o_.accounting) {
+            ServerAccount& a = run.account;
+            a.days = 1;
+            a.seconds = run.seconds;
+            a.sampleSeconds = a.samples > 0 ? run.seconds / a.samples : 0;
+            if (server.postmaster) {
+                ServerProcesses::waitForOtherSessions();
+                a.serverCpuSeconds = server.cpuSeconds() - serverCpuBefore;
+                a.serverCores = Cores::ofProcess(server.backend).count();
+            }
+            a.counterCores = Cores::ofProcess(0).count();
+            const std::pair<double, double> walAfter = walFlushes();
+            a.walSyncs = walAfter.first - walBefore.first;
+            a.walSyncMs = walAfter.second - walBefore.second;
+            if (a.statementsMeasured)
+                readStatementStatistics(a);
+        }
         return !failed;
     }
 
@@ -188,8 +238,8 @@ public:
     }
 
     // Every latency the counters logged, per operation, and the mean of the round trips
-    // of its saves into `trips`.
-    std::vector<std::vector<double>> latencies(double (&trips)[OpCount]) const {
+    // of its saves into `trips`; the counters' processor time over the day into `cpu`.
+    std::vector<std::vector<double>> latencies(double (&trips)[OpCount], double& cpu) const {
         std::vector<std::vector<double>> out(OpCount);
         double sum[OpCount] = {};
         for (int k = 0; k < o_.counters; ++k) {
@@ -198,6 +248,8 @@ public:
                 continue;
             for (const QByteArray& line : f.readAll().split('\n')) {
                 const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() == 2 && fields[0] == "cpu")
+                    cpu += fields[1].toDouble() / 1e6;
                 if (fields.size() != 4)
                     continue;
                 const int op = fields[1].toInt();
@@ -211,6 +263,8 @@ public:
             trips[op] = out[op].empty() ? 0 : sum[op] / double(out[op].size());
         return out;
     }
+
+    static constexpr int SampleMs = 100;  // between two looks at the server's locks
 
 private:
     Side side_;
@@ -234,6 +288,28 @@ Figures figures(std::vector<double> ms, double seconds) {
     return f;
 }
 
+// Where the server and the counters run, for a server-pinned day: the server this
+// machine's, on cores of its own, with at least 4 others left to the counters (this
+// process's cores, which the counters inherit). Empty when so; else why no figure is called.
+QString placeServer(DayRun& run) {
+    const ServerProcesses server = ServerProcesses::find();
+    const Cores counters = Cores::ofProcess(0);
+    run.counterCores = counters.count();
+    if (server.postmaster == 0)
+        return QStringLiteral("the server is not on this machine, so its cores cannot be told");
+    const Cores cores = Cores::ofProcess(server.backend);
+    run.serverCores = cores.count();
+    std::printf("the server on %d cores (%s), the counters on %d cores (%s) of the machine's %d\n", cores.count(),
+                qPrintable(cores.text()), counters.count(), qPrintable(counters.text()), Cores::machine());
+    if (cores.count() >= Cores::machine())
+        return QStringLiteral("the server is not pinned (taskset) to cores of its own");
+    if (cores.overlaps(counters))
+        return QStringLiteral("the server shares cores with the counters");
+    if (counters.count() < 4)
+        return QStringLiteral("fewer than 4 cores remain for the counters");
+    return {};
+}
+
 DayRun playDay(Side side, const Options& o, const char* engine, std::vector<std::vector<double>>& ms) {
     DayRun run;
     tervian::testing::FreshDatabase fresh;
@@ -246,6 +322,17 @@ DayRun playDay(Side side, const Options& o, const char* engine, std::vector<std:
     ctx.UserCode = 1;
     ctx.ShiftCode = 1;
     ctx.ShiftDate = runtime::dateText(QDate::currentDate());
+    if (o.serverPinned) {
+        run.refusal = placeServer(run);
+        if (!run.refusal.isEmpty()) {
+            std::printf("%-10s %s: no figure is called: %s\n", engine,
+                        side == Side::Suite ? "records code" : "bare engine", qPrintable(run.refusal));
+            run.sound = false;
+            ms.assign(OpCount, {});
+            runtime::resetLoginContext();
+            return run;
+        }
+    }
     QElapsedTimer generation;
     generation.start();
     generateHistory(o);
@@ -260,7 +347,7 @@ DayRun playDay(Side side, const Options& o, const char* engine, std::vector<std:
     QDir().mkpath(logs);
     Counters counters(side, o, logs);
     run.sound = counters.play(run);
-    ms = counters.latencies(run.trips);
+    ms = counters.latencies(run.trips, run.account.countersCpuSeconds);
     std::vector<double> all;
     std::vector<int> expected(OpCount, 0);
     for (int op = 0; op < OpCount; ++op) {
@@ -284,6 +371,11 @@ DayRun pooled(const std::vector<DayRun>& runs, const std::vector<std::vector<std
     std::vector<double> all;
     for (size_t r = 0; r < runs.size(); ++r) {
         out.sound = out.sound && runs[r].sound;
+        out.serverCores = std::max(out.serverCores, runs[r].serverCores);
+        out.counterCores = std::max(out.counterCores, runs[r].counterCores);
+        if (out.refusal.isEmpty())
+            out.refusal = runs[r].refusal;
+        out.account.add(runs[r].account);
         out.seconds += runs[r].seconds;
         out.cpuSeconds += runs[r].cpuSeconds;
         out.kills += runs[r].kills;
@@ -322,6 +414,186 @@ int pinnedCores() {
     return cores < int(sysconf(_SC_NPROCESSORS_ONLN)) ? cores : 0;
 }
 
+// The operations whose saves post a voucher, each waiting for the voucher table's lock
+// that keeps its series without gaps.
+bool postsVoucher(int op) {
+    return op == OPBillOp || op == ChargeOp || op == ReceiptOp || op == FinalBillOp || op == CollectionOp
+           || op == DueEntryOp || op == SaleOp;
+}
+
+// Where the time goes, beside the figures: each side's server and counter processor
+// time an operation, the waits on locks by table, the voucher lock's share, and the
+// statements that take most of the server's time.
+void printAccount(const char* engine, const DayRun& suite, const DayRun* bare) {
+    const DayRun* sides[2] = {&suite, bare};
+    const int n = bare ? 2 : 1;
+    const auto perOp = [](const DayRun& r, double seconds) {
+        return r.total.count ? seconds * 1000 / r.total.count : std::numeric_limits<double>::quiet_NaN();
+    };
+    std::printf("\n%-10s where the time goes (records code%s)\n", engine, bare ? " | bare engine" : "");
+    QString line = QStringLiteral("%1").arg(QStringLiteral("server's processor time"), -32);
+    for (int i = 0; i < n; ++i) {
+        const ServerAccount& a = sides[i]->account;
+        line += i ? QStringLiteral(" | ") : QString();
+        line += a.measured ? QStringLiteral("%1 ms an operation (%2% of its %3 cores)")
+                                 .arg(perOp(*sides[i], a.serverCpuSeconds), 0, 'f', 2)
+                                 .arg(a.seconds > 0 && a.serverCores ? 100 * a.serverCpuSeconds / a.seconds / a.serverCores
+                                                                     : 0,
+                                      0, 'f', 0)
+                                 .arg(a.serverCores)
+                           : QStringLiteral("not measured (the server is not this machine's)");
+    }
+    std::printf("%s\n", qPrintable(line));
+    line = QStringLiteral("%1").arg(QStringLiteral("counters' processor time"), -32);
+    for (int i = 0; i < n; ++i) {
+        const ServerAccount& a = sides[i]->account;
+        line += (i ? QStringLiteral(" | ") : QString())
+                + QStringLiteral("%1 ms an operation (%2% of their %3 cores)")
+                      .arg(perOp(*sides[i], a.countersCpuSeconds), 0, 'f', 2)
+                      .arg(a.seconds > 0 && a.counterCores ? 100 * a.countersCpuSeconds / a.seconds / a.counterCores : 0,
+                           0, 'f', 0)
+                      .arg(a.counterCores);
+    }
+    std::printf("%s\n", qPrintable(line));
+
+    // The commits' flushes, which every lock a save holds to its commit is held over.
+    line = QStringLiteral("%1").arg(QStringLiteral("write-ahead log flushes"), -32);
+    for (int i = 0; i < n; ++i) {
+        const ServerAccount& a = sides[i]->account;
+        line += (i ? QStringLiteral(" | ") : QString())
+                + QStringLiteral("%1 a second, %2")
+                      .arg(a.seconds > 0 ? a.walSyncs / a.seconds : 0, 0, 'f', 0)
+                      .arg(a.walSyncMs > 0 && a.walSyncs > 0
+                               ? QStringLiteral("%1 ms each").arg(a.walSyncMs / a.walSyncs, 0, 'f', 3)
+                               : QStringLiteral("not timed (track_wal_io_timing)"));
+    }
+    std::printf("%s\n", qPrintable(line));
+
+    // The locks: sessions seen waiting times the time between samples is the time waited.
+    std::printf("time waited on locks, by table (sampled every %.0f ms, %.0f samples a side): ms waited a save over "
+                "every save; held: the share of the day one session held the table whole\n",
+                suite.account.sampleSeconds * 1000, suite.account.samples);
+    std::map<QString, bool> tables;
+    for (int i = 0; i < n; ++i)
+        for (const auto& [name, f] : sides[i]->account.locks)
+            tables[name] = true;
+    const auto waitedMs = [&](const DayRun& r, const QString& table) {
+        const auto it = r.account.locks.find(table);
+        return it == r.account.locks.end() ? 0.0 : perOp(r, it->second.waiting * r.account.sampleSeconds);
+    };
+    const auto heldShare = [](const DayRun& r, const QString& table) {
+        const auto it = r.account.locks.find(table);
+        return it == r.account.locks.end() || r.account.samples == 0 ? 0.0 : 100 * it->second.held / r.account.samples;
+    };
+    std::vector<QString> order;
+    for (const auto& [name, _] : tables)
+        order.push_back(name);
+    std::sort(order.begin(), order.end(),
+              [&](const QString& a, const QString& b) { return waitedMs(suite, a) > waitedMs(suite, b); });
+    for (const QString& table : order) {
+        line = QStringLiteral("  %1").arg(table, -30);
+        for (int i = 0; i < n; ++i)
+            line += (i ? QStringLiteral(" | ") : QString())
+                    + QStringLiteral("%1 ms waited, held %2%").arg(waitedMs(*sides[i], table), 6, 'f', 2).arg(
+                          heldShare(*sides[i], table), 3, 'f', 0);
+        std::printf("%s\n", qPrintable(line));
+    }
+
+    // The voucher lock: its waits over the voucher-posting saves and over the day's time
+    // in saves (every save's latency added).
+    line = QStringLiteral("%1").arg(QStringLiteral("the voucher table's lock"), -32);
+    for (int i = 0; i < n; ++i) {
+        const DayRun& r = *sides[i];
+        int posting = 0;
+        for (int op = 0; op < OpCount; ++op)
+            if (postsVoucher(op))
+                posting += r.ops[op].count;
+        const auto it = r.account.locks.find(QStringLiteral("acc_voucher"));
+        const double waited = it == r.account.locks.end() ? 0 : it->second.waiting * r.account.sampleSeconds;
+        const double inSaves = r.total.meanMs * r.total.count / 1000;
+        line += (i ? QStringLiteral(" | ") : QString())
+                + QStringLiteral("%1 ms waited a voucher-posting save (%2 saves), %3% of the day's time in saves, "
+                                 "held %4% of the day")
+                      .arg(posting ? waited * 1000 / posting : 0, 0, 'f', 2)
+                      .arg(posting)
+                      .arg(inSaves > 0 ? 100 * waited / inSaves : 0, 0, 'f', 1)
+                      .arg(heldShare(r, QStringLiteral("acc_voucher")), 0, 'f', 0);
+    }
+    std::printf("%s\n", qPrintable(line));
+
+    // The statements, by the server's time in them (a lock's wait is its statement's time).
+    for (int i = 0; i < n; ++i) {
+        const DayRun& r = *sides[i];
+        const char* name = i ? "bare engine" : "records code";
+        if (!r.account.statementsMeasured) {
+            std::printf("statements (%s): not measured\n", name);
+            continue;
+        }
+        std::vector<std::pair<QString, StatementFigures>> list(r.account.statements.begin(), r.account.statements.end());
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second.totalMs > b.second.totalMs; });
+        double all = 0;
+        for (const auto& [_, f] : list)
+            all += f.totalMs;
+        std::printf("statements taking most of the server's time (%s; %.2f ms an operation in all): ms an operation, "
+                    "share, calls an operation, mean ms\n",
+                    name, r.total.count ? all / r.total.count : 0);
+        for (size_t k = 0; k < list.size() && k < 12; ++k) {
+            const StatementFigures& f = list[k].second;
+            std::printf("  %6.3f %5.1f%% %6.2f %7.3f  %s\n", r.total.count ? f.totalMs / r.total.count : 0,
+                        all > 0 ? 100 * f.totalMs / all : 0, r.total.count ? f.calls / r.total.count : 0,
+                        f.calls ? f.totalMs / f.calls : 0, qPrintable(list[k].first.left(150)));
+        }
+    }
+    // What the records code sends that the bare engine does not: statements of a kind
+    // (their verb and first table: "SELECT IP_Admission") more often an operation than the
+    // bare engine sends them, the two sides' texts differing in how values are written.
+    if (bare && suite.account.statementsMeasured && bare->account.statementsMeasured && suite.total.count
+        && bare->total.count) {
+        const auto kinds = [](const DayRun& r) {
+            static const QRegularExpression table(QStringLiteral("\\b(?:FROM|INTO|UPDATE|TABLE)\\s+(\\w+)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            // A statement prepared by name, or one under a WITH, is of its inner kind.
+            static const QRegularExpression wrapper(
+                QStringLiteral("^(?:PREPARE\\s+\\S+(?:\\s*\\([^)]*\\))?\\s+AS\\s+|WITH\\s+\\w+\\s+AS\\s+\\()"),
+                QRegularExpression::CaseInsensitiveOption);
+            std::map<QString, double> out;
+            for (const auto& [whole, f] : r.account.statements) {
+                const QString text = QString(whole).remove(wrapper);
+                const QRegularExpressionMatch m = table.match(text);
+                const QString kind = text.section(QLatin1Char(' '), 0, 0).toUpper() + QLatin1Char(' ')
+                                     + (m.hasMatch() ? m.captured(1).toLower() : QStringLiteral("-"));
+                out[kind] += f.calls / r.total.count;
+            }
+            return out;
+        };
+        const std::map<QString, double> ours = kinds(suite), theirs = kinds(*bare);
+        double oursAll = 0, theirsAll = 0;
+        for (const auto& [_, c] : ours)
+            oursAll += c;
+        for (const auto& [_, c] : theirs)
+            theirsAll += c;
+        std::printf("statements an operation: %.2f (records code), %.2f (bare engine); the kinds the two send unlike "
+                    "(calls an operation, records code against bare engine):\n",
+                    oursAll, theirsAll);
+        int shown = 0;
+        std::map<QString, bool> every;
+        for (const auto& [kind, _] : ours)
+            every[kind] = true;
+        for (const auto& [kind, _] : theirs)
+            every[kind] = true;
+        for (const auto& [kind, _] : every) {
+            const auto a = ours.find(kind), b = theirs.find(kind);
+            const double calls = a == ours.end() ? 0 : a->second, other = b == theirs.end() ? 0 : b->second;
+            if (std::abs(calls - other) >= 0.01) {
+                std::printf("  %-40s %6.2f %6.2f\n", qPrintable(kind), calls, other);
+                ++shown;
+            }
+        }
+        if (shown == 0)
+            std::printf("  none\n");
+    }
+}
+
 // The goals on PostgreSQL: paced, every operation's p95 under the goal (25 ms by
 // default) and the whole day's p95 within 1.25 times the bare engine's; as fast as the counters can go, the day's throughput at least half the bare
 // engine's. (Unpaced, the counters queue for the shared numbering, and their mean wait
@@ -339,13 +611,20 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
     // save's locked stretch is made of.
     std::printf("%-28s %6s %8s %7s %7s %7s %5s | %8s %7s %7s %7s | %6s %6s\n", "operation", "count", "docs/s", "mean",
                 "median", "p95", "trips", "bare/s", "mean", "median", "p95", "med x", "mean x");
-    // A day pinned to fewer cores (the counters, and the server with them) has figures of its own.
-    const int cores = o.pinned ? pinnedCores() : 0;
+    // A day pinned to fewer cores (the counters, and the server with them) has figures of
+    // its own, and so has a day with the server alone on its cores.
+    const int cores = o.pinned && !o.serverPinned ? pinnedCores() : 0;
     const QString prefix = QStringLiteral("hospital-day.%1.c%2%3%4")
                                .arg(QLatin1String(engine))
                                .arg(o.counters)
                                .arg(paced ? QStringLiteral(".paced%1").arg(o.paceMs) : QString())
-                               .arg(cores ? QStringLiteral(".cores%1").arg(cores) : QString());
+                               .arg(o.serverPinned ? QStringLiteral(".server%1").arg(suite.serverCores)
+                                    : cores        ? QStringLiteral(".cores%1").arg(cores)
+                                                   : QString());
+    if (o.serverPinned)
+        std::printf("%-10s the server on %d cores, the counters on %d cores%s\n", engine, suite.serverCores,
+                    suite.counterCores,
+                    suite.refusal.isEmpty() ? "" : qPrintable(QStringLiteral(": no figure called, ") + suite.refusal));
     // An operation's ratios are the bare engine's median and mean time over the records
     // code's (the counters interleave the operations, so their throughputs share the
     // day's length); the whole day's is the throughput's.
@@ -394,6 +673,8 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
                     cpuMs(suite), cpuMs(*bare));
     else
         std::printf("%-28s %.2f ms an operation (records code)\n", "counters' processor time", cpuMs(suite));
+    if (o.accounting)
+        printAccount(engine, suite, bare);
     met = bench::holds(prefix + QStringLiteral(".books"), suite.sound && (!bare || bare->sound)) && met;
     std::fflush(stdout);
     return met;

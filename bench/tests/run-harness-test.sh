@@ -3,7 +3,8 @@
 # figure passes; one that gives none, a figure over an empty sample (not a number, even
 # one that says PASS), a day whose bare side has a p95 of 0 (its ratio then not a number),
 # a figure the list does not hold, a figure given twice and a selection that matches
-# nothing each make the run miss.
+# nothing each make the run miss; so does a server-pinned day that leaves the counters
+# fewer than 4 cores, which is not played.
 set -uo pipefail
 run=$(cd "$(dirname "$0")/.." && pwd)/run
 work=$(mktemp -d)
@@ -35,6 +36,7 @@ tervian-bench-zerop95 zerop95.postgres.the-whole-day.p95-over-bare
 tervian-bench-unlisted unlisted.sqlite.ratio
 tervian-bench-twice twice.sqlite.ratio
 tervian-bench-exits exits.sqlite.ratio
+hospital-day-300-server hospital-day.postgres.c300.paced200.server@cores.books
 LIST
 
 failures=0
@@ -43,7 +45,7 @@ expect() {
   local want=$1 pattern=$2; shift 2
   local out status
   out=$(TERVIAN_BENCH_BIN="$work/bin" TERVIAN_BENCH_FIGURES="$work/figures" TERVIAN_TEST_PG_PORT=1 \
-        "$run" "$@" 2>&1)
+        TERVIAN_BENCH_CORES="${cores:-0-3}" "$run" "$@" 2>&1)
   status=$?
   if [ "$status" -ne "$want" ] || ! grep -qE -- "$pattern" <<<"$out"; then
     echo "FAILED: bench/run $* exited $status (expected $want) without /$pattern/:"
@@ -62,6 +64,10 @@ expect 1 "unlisted\.sqlite\.extra .*not in bench/figures" tervian-bench-unlisted
 expect 1 "twice\.sqlite\.ratio .*given twice" tervian-bench-twice
 expect 1 "tervian-bench-exits \(exit 3\)" tervian-bench-exits
 expect 1 "no benchmark matches: nothing-by-this-name" nothing-by-this-name
+# The server on every core leaves the counters none: the day is not played, its figures miss.
+every="0-$(( $(getconf _NPROCESSORS_ONLN) - 1 ))"
+cores=$every expect 1 "fewer than 4 cores remain for the counters" hospital-day-300-server
+cores=$every expect 1 "hospital-day\.postgres\.c300\.paced200\.server[0-9]+\.books .*not measured" hospital-day-300-server
 # A miss of one benchmark is not hidden by another's passes.
 expect 1 "silent\.sqlite\.ratio .*not measured" tervian-bench-good tervian-bench-silent
 [ "$failures" -eq 0 ] && echo "bench/run: every verdict as expected"

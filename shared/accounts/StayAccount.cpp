@@ -68,6 +68,26 @@ qint32 patientOf(const QString& ipNo) {
         .toInt();
 }
 
+StayParties ledgerAndPatientOf(const QString& ipNo) {
+    QSqlQuery q = dbConn().exec(
+        QStringLiteral("SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No"),
+        {ipNo.trimmed()});
+    StayParties out;
+    if (q.next()) {
+        out.ledgerCode = q.value(0).toInt();
+        out.patientCode = q.value(1).toInt();
+    }
+    return out;
+}
+
+StayParties postableStay(const QString& ipNo) {
+    refuseClosedStay(ipNo);
+    const StayParties stay = ledgerAndPatientOf(ipNo);
+    if (stay.ledgerCode <= 0)
+        throw db::SaveRefused(NoLedger);
+    return stay;
+}
+
 bool hasLiveFinalBill(const QString& ipNo) {
     return runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
                                   {ipNo.trimmed()});

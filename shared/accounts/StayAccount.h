@@ -37,6 +37,18 @@ qint32 ledgerOf(const QString& ipNo);
 // The patient of the admission with the IP number, current or not; 0 without one. A
 // document of the stay is the stay's patient's, whatever its caller names.
 qint32 patientOf(const QString& ipNo);
+// The ledger and the patient of the admission with the IP number in one read, for a save
+// that posts to the stay under its numbering lock; 0s without one.
+struct StayParties {
+    qint32 ledgerCode = 0;
+    qint32 patientCode = 0;
+};
+StayParties ledgerAndPatientOf(const QString& ipNo);
+// A new document's meeting with its stay, before the document takes its own series:
+// refuses as refuseClosedStay does, and without a ledger (NoLedger); gives the stay's
+// ledger and patient. The series is then not held while the save waits for the stay's
+// row (an admission holds IP_Admission whole while it saves).
+StayParties postableStay(const QString& ipNo);
 // True when the IP number has a final bill with Activeflag 1.
 bool hasLiveFinalBill(const QString& ipNo);
 // Throws db::SaveRefused when documents of the stay may not be posted or changed. Inside

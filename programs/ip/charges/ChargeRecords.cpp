@@ -95,13 +95,13 @@ QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remar
 
 namespace {
 
-// The new bill under the number its caller took with the numbering lock of IP_Charges.
-PostedVoucher saveCharge(IPCharge& bill, qint32 billNo, const std::function<void()>& afterLines) {
+// The new bill of the stay its caller met, under the number it took with the numbering
+// lock of IP_Charges.
+PostedVoucher saveCharge(IPCharge& bill, qint32 billNo, const StayAccounts::StayParties& stay,
+                         const std::function<void()>& afterLines) {
     const LoginContext& ctx = loginContext();
-    bill.ipNo = bill.ipNo.trimmed();
-    StayAccounts::refuseClosedStay(bill.ipNo);
-    bill.ledgerCode = requireLedger(bill.ipNo);
-    bill.patientCode = StayAccounts::patientOf(bill.ipNo);
+    bill.ledgerCode = stay.ledgerCode;
+    bill.patientCode = stay.patientCode;
     bill.billNo = billNo;
     bill.yearCode = ctx.YearCode;
     if (!bill.billDate.isValid())
@@ -129,8 +129,10 @@ PostedVoucher saveCharge(IPCharge& bill, qint32 billNo, const std::function<void
 
 qint32 Save_NewIPCharge(IPCharge& bill, const std::function<void()>& afterLines) {
     db::Transaction unit(dbConn());
+    bill.ipNo = bill.ipNo.trimmed();
+    const StayAccounts::StayParties stay = StayAccounts::postableStay(bill.ipNo);
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0);
-    const PostedVoucher voucher = saveCharge(bill, number, afterLines);
+    const PostedVoucher voucher = saveCharge(bill, number, stay, afterLines);
     unit.commit();
     bill.vchNo = voucher.number();
     return number;

@@ -73,13 +73,12 @@ QString receiptRefusal(const IPReceipt& r) {
 
 namespace {
 
-// The new receipt under the number its caller took with the numbering lock of IP_Receipt.
-PostedVoucher saveReceipt(IPReceipt& receipt, qint32 receiptNo) {
+// The new receipt of the stay its caller met, under the number it took with the numbering
+// lock of IP_Receipt.
+PostedVoucher saveReceipt(IPReceipt& receipt, qint32 receiptNo, const StayAccounts::StayParties& stay) {
     const LoginContext& ctx = loginContext();
-    receipt.ipNo = receipt.ipNo.trimmed();
-    StayAccounts::refuseClosedStay(receipt.ipNo);
-    receipt.ledgerCode = requireLedger(receipt.ipNo);
-    receipt.patientCode = StayAccounts::patientOf(receipt.ipNo);
+    receipt.ledgerCode = stay.ledgerCode;
+    receipt.patientCode = stay.patientCode;
     receipt.receiptNo = receiptNo;
     receipt.yearCode = ctx.YearCode;
     if (!receipt.receiptDate.isValid())
@@ -108,8 +107,10 @@ qint32 Save_NewIPReceipt(IPReceipt& receipt) {
     if (!why.isEmpty())
         throw db::SaveRefused(why);
     db::Transaction unit(dbConn());
+    receipt.ipNo = receipt.ipNo.trimmed();
+    const StayAccounts::StayParties stay = StayAccounts::postableStay(receipt.ipNo);
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
-    const PostedVoucher voucher = saveReceipt(receipt, number);
+    const PostedVoucher voucher = saveReceipt(receipt, number, stay);
     unit.commit();
     receipt.vchNo = voucher.number();
     return number;
