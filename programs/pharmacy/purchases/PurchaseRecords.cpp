@@ -207,7 +207,9 @@ Money storedAmount(const QVariant& value) {
     bool ok = false;
     const Money amount = Money::fromVariant(value, &ok);
     if (!ok)
-        throw AppError(AppError::Overflow, QStringLiteral("A stored amount cannot be read: ") + value.toString());
+        throw db::SaveRefused(QStringLiteral("A stored amount cannot be read: %1. It is not taken as 0, and nothing "
+                                             "was saved with it; have the purchase's amounts corrected.")
+                                  .arg(value.toString()));
     return amount;
 }
 

@@ -555,9 +555,9 @@ TEST_F(PurchaseDependentsTest, FiguresBeyondTheColumnsAreRefusedAndNothingIsWrit
                   count("SELECT COUNT(*) FROM Acc_Voucher"),
               rowsBefore);
 
-    // A stored amount that cannot be read is a fault of the program, never 0.
+    // A stored amount that cannot be read is refused in words, never read as 0.
     db().exec("UPDATE Phtr_PurchaseMaster SET Grossamount = 99999999999999.99 WHERE Purchaseno = ?", {purchaseNo});
-    EXPECT_EQ(refusalOf([&] { Load_Purchase(purchaseNo, 1, 24); }).left(40), "AppError: A stored amount cannot be read");
+    EXPECT_EQ(refusalOf([&] { Load_Purchase(purchaseNo, 1, 24); }).left(30), "A stored amount cannot be read");
 }
 
 }  // namespace
