@@ -59,7 +59,7 @@ inline const QString UnitsBeyondStock =
     QStringLiteral("The units of a line are more than a batch of the stock can hold, Please check");
 }  // namespace PurchaseTexts
 
-// A stored amount read back: a fault of the program (runtime::AppError) when it is no
+// A stored amount read back: refused in words (db::SaveRefused) when it is no
 // amount or lies beyond Money's range, never taken as 0.
 db::Money storedAmount(const QVariant& value);
 
