@@ -138,9 +138,9 @@ ip::IPCharge chargeBill(const QString& ipNo, int patient) {
     ip::IPChargeLine a, c;
     a.chargesCode = 1;
     a.chargesType = QStringLiteral("FIXED");
-    a.chargesAmt = Money::fromPaise(10000);
+    a.chargesAmt = Money::fromPaise(30000);
     a.noOfTimes = Money::fromPaise(250);
-    a.lineAmount = Money::fromPaise(25000);
+    a.lineAmount = Money::fromPaise(75000);
     c.chargesCode = 3;
     c.chargesType = QStringLiteral("INPUT");
     c.lineAmount = Money::fromPaise(7525);

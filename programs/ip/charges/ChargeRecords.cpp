@@ -11,6 +11,7 @@
 #include "shared/registration/RegistrationPrint.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace tervian::ip {
 
@@ -55,7 +56,124 @@ qint32 requireLedger(const QString& ipNo) {
     return ledger;
 }
 
+// A company stay is billed from the insurance categories' master, any other from the
+// general one; the stay's own flag decides, whichever program saves.
+bool isCompanyStay(const QString& ipNo) {
+    QSqlQuery stay = dbConn().exec(QStringLiteral("SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
+                                                  "ORDER BY Yearcode, Admission_No"),
+                                   {ipNo});
+    return stay.next() && stay.value(0).toInt() == 1;
+}
+
+QString masterOf(bool companyStay) { return companyStay ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges"); }
+
+// The stored facts of a line are the same as another's: service, type, rate, range,
+// count and amount.
+bool sameLine(const IPChargeLine& a, const IPChargeLine& b) {
+    return a.chargesCode == b.chargesCode && a.chargesType.trimmed().compare(b.chargesType.trimmed(), Qt::CaseInsensitive) == 0 &&
+           a.chargesAmt == b.chargesAmt && a.minAmount == b.minAmount && a.noOfTimes == b.noOfTimes &&
+           a.lineAmount == b.lineAmount;
+}
+
+// The lines of a saved bill as they are stored, in line order.
+std::vector<IPChargeLine> storedLines(const QVariantList& key) {
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, "
+                                               "MinAmount FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND "
+                                               "Yearcode = ? ORDER BY Sno"),
+                                key);
+    std::vector<IPChargeLine> lines;
+    while (q.next()) {
+        IPChargeLine line;
+        line.chargesCode = q.value(0).toInt();
+        line.chargesType = textOf(q.value(1));
+        line.chargesAmt = Money::fromVariant(q.value(2));
+        line.noOfTimes = Money::fromVariant(q.value(3));
+        line.lineAmount = Money::fromVariant(q.value(4));
+        line.minAmount = Money::fromVariant(q.value(5));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A line as the master prices it: its type and rate (the upper bound of a RANGE service,
+// with the lower one), the amount by count for FIXED and HOURLY, the typed amount for
+// the others, a RANGE one within its bounds. A caller that showed the service's type
+// must have shown the master's type, rate and range.
+IPChargeLine pricedLine(const IPChargeLine& shown, const StayService& service) {
+    IPChargeLine line = shown;
+    line.chargesDesc = service.description;
+    line.chargesType = service.type.trimmed().toUpper();
+    const bool range = line.chargesType == QLatin1String("RANGE");
+    line.chargesAmt = range ? service.maximum : service.amount;
+    line.minAmount = range ? service.minimum : Money();
+    if (!shown.chargesType.trimmed().isEmpty() &&
+        (shown.chargesType.trimmed().toUpper() != line.chargesType || shown.chargesAmt != line.chargesAmt ||
+         shown.minAmount != line.minAmount))
+        throw db::SaveRefused(ChargeRefusals::changed(service.description));
+    if (line.chargesType == QLatin1String("FIXED") || line.chargesType == QLatin1String("HOURLY")) {
+        const std::optional<Money> amount = chargeByCount(line.chargesAmt, line.noOfTimes);
+        if (!amount)
+            throw db::SaveRefused(service.description.trimmed() + QStringLiteral(": ") + Money::tooLargeMessage());
+        line.lineAmount = *amount;
+    } else if (range) {
+        const LinePricing checked = checkAmount(line.chargesType, line.lineAmount, line.minAmount, line.chargesAmt);
+        if (!checked.accepted)
+            throw db::SaveRefused(service.description.trimmed() + QStringLiteral(": ") + checked.message);
+    }
+    return line;
+}
+
+// The bill's lines priced from the master of the stay, whose rows stay shared until the
+// save ends so that the master cannot reprice them under it. On a change, a line kept as
+// it is stored stays as it is, although its service was repriced or removed since.
+void priceLines(db::Transaction& unit, IPCharge& bill, bool companyStay, std::vector<IPChargeLine> kept = {}) {
+    const QString master = masterOf(companyStay);
+    std::vector<IPChargeLine> priced;
+    QVariantList codes;
+    QStringList marks;
+    for (const IPChargeLine& line : bill.lines)
+        if (line.chargesCode > 0 && !codes.contains(line.chargesCode)) {
+            codes << line.chargesCode;
+            marks << QStringLiteral("?");
+        }
+    if (!codes.isEmpty())
+        unit.lockRows(master, QStringLiteral("ChargesCode IN (%1) ORDER BY ChargesCode").arg(marks.join(QLatin1Char(','))),
+                      codes, db::Transaction::RowLock::Share);
+    for (const IPChargeLine& line : bill.lines) {
+        if (line.chargesCode <= 0)
+            continue;
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const IPChargeLine& stored) {
+            return line.chargesType.trimmed().isEmpty()
+                       ? stored.chargesCode == line.chargesCode && stored.noOfTimes == line.noOfTimes &&
+                             stored.lineAmount == line.lineAmount
+                       : sameLine(stored, line);
+        });
+        if (same != kept.end()) {
+            IPChargeLine stays = *same;
+            stays.chargesDesc = line.chargesDesc;
+            priced.push_back(stays);
+            kept.erase(same);
+            continue;
+        }
+        const std::optional<StayService> service = Load_StayService(companyStay, line.chargesCode);
+        if (!service)
+            throw db::SaveRefused(ChargeRefusals::removed(
+                line.chargesDesc.trimmed().isEmpty() ? QString::number(line.chargesCode) : line.chargesDesc.trimmed()));
+        priced.push_back(pricedLine(line, *service));
+    }
+    bill.lines = std::move(priced);
+}
+
 }  // namespace
+
+QString ChargeRefusals::changed(const QString& service) {
+    return service.trimmed() + QStringLiteral(" changed meanwhile: pick it again");
+}
+
+QString ChargeRefusals::removed(const QString& service) {
+    return QStringLiteral("The service ") + service.trimmed() +
+           QStringLiteral(" was removed from the charges master meanwhile: take it off the bill");
+}
 
 std::optional<Money> chargeByCount(Money rate, Money count) { return rate.scaled(count.paise(), 100, ChargeRounding); }
 
@@ -131,6 +249,7 @@ qint32 Save_NewIPCharge(IPCharge& bill, const std::function<void()>& afterLines)
     db::Transaction unit(dbConn());
     bill.ipNo = bill.ipNo.trimmed();
     const StayAccounts::StayParties stay = StayAccounts::postableStay(bill.ipNo);
+    priceLines(unit, bill, isCompanyStay(bill.ipNo));
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0);
     const PostedVoucher voucher = saveCharge(bill, number, stay, afterLines);
     unit.commit();
@@ -145,12 +264,10 @@ bool Update_IPCharge(IPCharge& bill) {
     const QVariantList key{bill.billNo, ctx.CompanyCode, ctx.YearCode};
     // The header is written first: its row stays held against a delete at another
     // counter, and a bill deleted meanwhile changes no row and is not written at all.
-    bill.totalAmt = chargeTotal(bill.lines);
+    // Its total is written again once the lines are priced.
     const QDate today = QDate::currentDate();
-    if (db.execute(QStringLiteral("UPDATE IP_Charges SET TotalAmt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
-                                  "WHERE ") + BillKey,
-                   QVariantList{bill.totalAmt.toVariant(), masters::storedText(bill.remarks), ctx.UserCode, today}
-                       + key)
+    if (db.execute(QStringLiteral("UPDATE IP_Charges SET Remarks = ?, Modifiedby = ?, Modifieddt = ? WHERE ") + BillKey,
+                   QVariantList{masters::storedText(bill.remarks), ctx.UserCode, today} + key)
         == 0)
         return false;
     // The saved bill decides what stays: its stay, date and voucher.
@@ -161,7 +278,12 @@ bool Update_IPCharge(IPCharge& bill) {
     bill.yearCode = ctx.YearCode;
     bill.billDate = saved.value(1).toDate();
     bill.vchNo = saved.value(2).toInt();
+    saved.finish();
     StayAccounts::refuseClosedStay(bill.ipNo);
+    priceLines(unit, bill, isCompanyStay(bill.ipNo), storedLines(key));
+    bill.totalAmt = chargeTotal(bill.lines);
+    db.exec(QStringLiteral("UPDATE IP_Charges SET TotalAmt = ? WHERE ") + BillKey,
+            QVariantList{bill.totalAmt.toVariant()} + key);
     db.exec(QStringLiteral("DELETE FROM IP_Chargesdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"), key);
     insertLines(bill, ctx.YearCode);
     if (bill.vchNo > 0) {
@@ -245,7 +367,7 @@ std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode) {
     // The master the stay's bills are written from names its services: a company stay is
     // billed by the insurance program from its own master. A line whose service has left
     // the master keeps its code and amounts.
-    const QString master = companyStay ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
+    const QString master = masterOf(companyStay);
     QSqlQuery lines = db.exec(
         QStringLiteral("SELECT l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, l.LineAmount, l.MinAmount, "
                        "c.ChargesDesc FROM IP_Chargesdtl l LEFT JOIN ") +

@@ -66,16 +66,31 @@ db::Money chargeTotal(const std::vector<IPChargeLine>& lines);
 // The narration of a bill's journal voucher.
 QString chargeNarration(qint32 billNo, const QString& ipNo, const QString& remarks);
 
+// The refusals of a line whose service the charges master changed or removed after the
+// user picked it.
+namespace ChargeRefusals {
+QString changed(const QString& service);
+QString removed(const QString& service);
+}  // namespace ChargeRefusals
+
 // The one save of a new bill (the window's, the tests' and the benchmarks'): in a
 // transaction of its own it takes the next number under the numbering lock of IP_Charges
 // and writes the header, the lines and, last, the journal voucher (the stay's ledger
-// debited, ledger 14 credited). The total is worked out from the lines. A stay without a
-// ledger or with a live final bill is refused (db::SaveRefused). `afterLines` runs inside
-// the transaction once the lines and the voucher are written. Returns the number.
+// debited, ledger 14 credited). Each line takes from its caller only the service, the
+// count and a typed amount: its type, rate and range are read from the stay's master
+// (Ins_Charges for a company stay, else Gen_Charges) under a share lock of its row, and
+// a FIXED or HOURLY line is priced by count. A line showing another type, rate or range
+// than the master's is refused (ChargeRefusals::changed), as is a service gone from the
+// master (ChargeRefusals::removed) and a RANGE amount outside its bounds. The total is
+// worked out from the lines. A stay without a ledger or with a live final bill is refused
+// (db::SaveRefused). `afterLines` runs inside the transaction once the lines and the
+// voucher are written. Returns the number.
 qint32 Save_NewIPCharge(IPCharge& bill, const std::function<void()>& afterLines = {});
 
 // Writes a changed bill of the login's year back: total, remarks, lines and its voucher,
-// posted again on the ledger of the bill's own stay. Patient, doctor, IP number, date and
+// posted again on the ledger of the bill's own stay. The lines are priced as a new bill's,
+// except that a line kept as it is stored stays, although its service was repriced or
+// removed from the master since. Patient, doctor, IP number, date and
 // voucher number stay as saved. False when the bill is no longer there, or is deleted at
 // another counter while this one writes it.
 bool Update_IPCharge(IPCharge& bill);

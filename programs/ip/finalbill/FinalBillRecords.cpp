@@ -132,11 +132,15 @@ void updateVoucherHeader(qint32 vchNo, const QString& narration, Money amount) {
                    ctx.YearCode});
 }
 
+// The ledger a payment is debited to, found inside the save's transaction: cash, or the
+// accounts' bank ledger for another pay type (cash when there is none, as the window has
+// told). The caller's bankLedger is never read.
+qint32 paymentLedger(bool cash) { return cash ? Ledger::Cash : Find_BankLedger().value_or(Ledger::Cash); }
+
 // A collection's receipt: the amount received to cash or the bank, the discount to its
 // ledger, both credited to the stay.
 std::vector<VoucherLine> collectionLines(const FinalBillCollection& c, qint32 stayLedger) {
-    std::vector<VoucherLine> lines{
-        VoucherLine::debitTo(isCash(c.payType) ? Ledger::Cash : c.bankLedger, c.amountReceived)};
+    std::vector<VoucherLine> lines{VoucherLine::debitTo(paymentLedger(isCash(c.payType)), c.amountReceived)};
     if (c.figures.discount > Money())
         lines.push_back(VoucherLine::debitTo(Ledger::Discount, c.figures.discount));
     lines.push_back(VoucherLine::creditTo(stayLedger, c.amountReceived + c.figures.discount));
@@ -641,7 +645,7 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
             {e.amount.toVariant(), e.billNo, e.ipNo});
     const PostedVoucher voucher =
         Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), narration, e.amount,
-                              {VoucherLine::debitTo(cash ? Ledger::Cash : e.bankLedger, e.amount),
+                              {VoucherLine::debitTo(paymentLedger(cash), e.amount),
                                VoucherLine::creditTo(stayLedger, e.amount)}},
                              {QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Vchno"),
                               QStringLiteral("Entryno = ?"), {entryNo}});

@@ -161,7 +161,7 @@ struct FinalBillCollection {
     QString payType = QStringLiteral("Cash");
     QString cardChequeNo, otherInfo, remarks;
     db::Money discountPercent, discount, amountReceived;
-    qint32 bankLedger = 8;  // asked before the transaction for a pay type other than cash
+    qint32 bankLedger = 8;  // the window's copy, not read: the save finds the bank ledger itself
     CollectionFigures figures;  // worked out from the stored bill at save
     qint32 vchNo = 0;
 };
@@ -194,7 +194,7 @@ struct DueEntry {
     QString payMode = QStringLiteral("Cash");
     QString chequeNo, chequeDate, bankName, remarks;
     qint32 vchNo = 0;
-    qint32 bankLedger = 8;  // asked before the transaction for a cheque
+    qint32 bankLedger = 8;  // the window's copy, not read: the save finds the bank ledger itself
     QString patientName;
     qint32 patientCode = 0;
 };

@@ -25,7 +25,12 @@ QString stored(const QString& text) { return masters::storedText(text); }
 
 bool isCash(const QString& payType) { return payType.trimmed().toUpper() == QLatin1String("CASH"); }
 
-qint32 debitLedger(const IPReceipt& receipt) { return isCash(receipt.payType) ? Ledger::Cash : receipt.receiptLedger; }
+// The ledger debited, worked out inside the save's transaction: cash, or for another pay
+// type the accounts' bank ledger (cash when there is none, as the window has told). The
+// caller's receiptLedger is not read.
+qint32 debitLedger(const IPReceipt& receipt) {
+    return isCash(receipt.payType) ? Ledger::Cash : Find_BankLedger().value_or(Ledger::Cash);
+}
 
 qint32 requireLedger(const QString& ipNo) {
     const qint32 ledger = StayAccounts::ledgerOf(ipNo);

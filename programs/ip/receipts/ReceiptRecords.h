@@ -27,8 +27,9 @@ struct IPReceipt {
     QString cardChequeNo, chequeDate, issuedBy, remarks;
     qint32 vchNo = 0;
 
-    // The ledger debited: cash, or the bank ledger of another pay type (asked before
-    // the saving transaction). Not stored.
+    // The ledger the window told the user it would debit. Not stored, and not read by the
+    // saves: they debit cash, or the accounts' bank ledger for another pay type, found
+    // inside their own transaction.
     qint32 receiptLedger = 8;
 
     // Read with the receipt for its display.

@@ -48,6 +48,52 @@ protected:
     }
 
     QVariant value(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values); }
+
+    // A service line as a caller shows it.
+    static IPChargeLine shown(int code, const char* type, const char* rate, const char* nos, const char* amount,
+                              const char* minimum = "0") {
+        IPChargeLine l;
+        l.chargesCode = code;
+        l.chargesType = type;
+        l.chargesAmt = rupees(rate);
+        l.noOfTimes = rupees(nos);
+        l.lineAmount = rupees(amount);
+        l.minAmount = rupees(minimum);
+        return l;
+    }
+    // Runs the save, which must refuse in these words; the refusal goes on to the table.
+    static void refusedWith(const QString& words, const std::function<void()>& save) {
+        try {
+            save();
+        } catch (const db::SaveRefused& refused) {
+            EXPECT_EQ(refused.text(), words);
+            throw;
+        }
+        ADD_FAILURE() << "saved, not refused: " << words.toStdString();
+    }
+    // The line of the bill as stored: "code type rate min count amount".
+    QStringList storedLines(qint32 billNo) {
+        QStringList seen;
+        QSqlQuery q = db().exec("SELECT Chargescode, Chargestype, Chargesamt, MinAmount, Nooftimes, LineAmount FROM "
+                                "IP_Chargesdtl WHERE Billno = ? AND Yearcode = ? ORDER BY Sno",
+                                {billNo, runtime::loginContext().YearCode});
+        while (q.next())
+            seen << QString("%1 %2 %3 %4 %5 %6")
+                        .arg(q.value(0).toInt())
+                        .arg(q.value(1).toString(), Money::fromVariant(q.value(2)).toString(),
+                             Money::fromVariant(q.value(3)).toString(), Money::fromVariant(q.value(4)).toString(),
+                             Money::fromVariant(q.value(5)).toString());
+        return seen;
+    }
+    // The ledgers the voucher posts to, in line order.
+    QList<int> posted(qint32 vchNo) {
+        QList<int> ledgers;
+        QSqlQuery q = db().exec("SELECT Ledgercode FROM Acc_Voucherdtl WHERE Vchno = ? AND Yearcode = ? ORDER BY Sno",
+                                {vchNo, runtime::loginContext().YearCode});
+        while (q.next())
+            ledgers << q.value(0).toInt();
+        return ledgers;
+    }
 };
 
 TEST_F(IpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
@@ -244,15 +290,6 @@ TEST_F(IpHostileCallerTest, EachChangeAndClinicalSaveKeepsTheDatabasesFactsOrRef
         return value(QString("SELECT %1 FROM IP_Receipt WHERE ReceiptNo = ? AND Yearcode = ?").arg(column),
                      {receiptNo, year});
     };
-    // The ledgers the document's voucher posts to, in line order.
-    const auto posted = [&](qint32 vchNo) {
-        QList<int> ledgers;
-        QSqlQuery q = db().exec("SELECT Ledgercode FROM Acc_Voucherdtl WHERE Vchno = ? AND Yearcode = ? ORDER BY Sno",
-                                {vchNo, year});
-        while (q.next())
-            ledgers << q.value(0).toInt();
-        return ledgers;
-    };
     const qint32 chargeVoucher = chargeRow("Vchno").toInt();
     const qint32 receiptVoucher = receiptRow("Vchno").toInt();
     run({
@@ -432,6 +469,227 @@ TEST_F(IpHostileCallerTest, EachChangeAndClinicalSaveKeepsTheDatabasesFactsOrRef
              EXPECT_EQ(number, 1);
              EXPECT_EQ(value("SELECT Patientcode FROM IP_DShdr WHERE Entryno = 1 AND Yearcode = ?", {year}).toInt(), 21);
          }},
+    });
+}
+
+// The facts of a charge line are the charges master's: its type, rate and range are read
+// under the save's lock, a FIXED or HOURLY line priced by count, a RANGE amount kept only
+// within its bounds; a line showing other facts, or a service gone, is refused in words.
+TEST_F(IpHostileCallerTest, AChargeLinesFactsAreTheMastersOnANewBillAndAChangedOne) {
+    TERVIAN_REQUIRE_ENGINE();
+    qint32 number = 0;
+    const auto charge = [&](const IPChargeLine& line) {
+        IPCharge bill = serviceBill("0");
+        bill.lines = {line};
+        number = Save_NewIPCharge(bill);
+    };
+    const QString dressingChanged = ChargeRefusals::changed("DRESSING");
+    const QString xrayChanged = ChargeRefusals::changed("X RAY");
+    IPChargeLine gone = shown(9, "FIXED", "70", "1", "70");
+    gone.chargesDesc = "MASSAGE";
+    const auto stored = [&](const char* line) { return [&, line] { EXPECT_EQ(storedLines(number), QStringList{line}); }; };
+    const auto refused = [&] { ADD_FAILURE() << "saved, not refused"; };
+    run({
+        {.entryPoint = "Save_NewIPCharge", .field = "chargesAmt",
+         .call = [&] { refusedWith(dressingChanged, [&] { charge(shown(1, "FIXED", "90", "2", "180")); }); },
+         .stored = refused},
+        {.entryPoint = "Save_NewIPCharge", .field = "chargesType",
+         .call = [&] { refusedWith(dressingChanged, [&] { charge(shown(1, "INPUT", "100", "0", "500")); }); },
+         .stored = refused},
+        {.entryPoint = "Save_NewIPCharge", .field = "minAmount and chargesAmt of a range",
+         .call = [&] { refusedWith(xrayChanged, [&] { charge(shown(4, "RANGE", "900", "0", "800", "50")); }); },
+         .stored = refused},
+        {.entryPoint = "Save_NewIPCharge", .field = "lineAmount of a fixed line",
+         .call = [&] { charge(shown(1, "FIXED", "100", "2", "999")); },
+         .stored = stored("1 FIXED 100.00 0.00 2.00 200.00")},
+        {.entryPoint = "Save_NewIPCharge", .field = "lineAmount of an hourly line shown without its facts",
+         .call = [&] { charge(shown(2, "", "0", "3", "1")); },
+         .stored = stored("2 HOURLY 10.50 0.00 3.00 31.50")},
+        {.entryPoint = "Save_NewIPCharge", .field = "lineAmount beyond a range",
+         .call = [&] {
+             refusedWith("X RAY: Amount entered is not within the range. The Range is between 100to500",
+                         [&] { charge(shown(4, "RANGE", "500", "0", "500.01", "100")); });
+         },
+         .stored = refused},
+        {.entryPoint = "Save_NewIPCharge", .field = "a service gone from the master",
+         .call = [&] { refusedWith(ChargeRefusals::removed("MASSAGE"), [&] { charge(gone); }); },
+         .stored = refused},
+    });
+
+    // A company stay is priced from the insurance master, whichever master its caller read.
+    db().exec("INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc) VALUES (1, 'GOLD')");
+    db().exec("INSERT INTO Ins_Charges (Chargescode, ChargesDesc, ChargesType, Categorycode, ChargesAmount) VALUES "
+              "(1, 'GOLD DRESSING', 'Fixed', 1, 80)");
+    db().exec("UPDATE IP_Admission SET IsCompany = 1 WHERE IPNo = ?", {ipNo});
+    run({
+        {.entryPoint = "Save_NewIPCharge", .field = "chargesAmt of the general master on a company stay",
+         .call = [&] {
+             refusedWith(ChargeRefusals::changed("GOLD DRESSING"), [&] { charge(shown(1, "FIXED", "100", "1", "100")); });
+         },
+         .stored = refused},
+        {.entryPoint = "Save_NewIPCharge", .field = "lineAmount on a company stay",
+         .call = [&] { charge(shown(1, "", "0", "2", "200")); },
+         .stored = stored("1 FIXED 80.00 0.00 2.00 160.00")},
+    });
+    db().exec("UPDATE IP_Admission SET IsCompany = 0 WHERE IPNo = ?", {ipNo});
+
+    // A saved bill, then the master reprices its service and drops another: a line kept as
+    // stored stays, a line changed or added is priced as it is now.
+    IPCharge saved = serviceBill("0");
+    saved.lines = {shown(1, "FIXED", "100", "2", "200"), shown(3, "INPUT", "0", "0", "75")};
+    const qint32 billNo = Save_NewIPCharge(saved);
+    db().exec("UPDATE Gen_Charges SET ChargesAmount = 120 WHERE Chargescode = 1");
+    db().exec("DELETE FROM Gen_Charges WHERE Chargescode = 3");
+    const std::optional<IPCharge> loaded = Load_IPCharge(billNo, runtime::loginContext().YearCode);
+    ASSERT_TRUE(loaded);
+    const auto change = [&](const std::vector<IPChargeLine>& extra) {
+        IPCharge bill = *loaded;
+        bill.lines.insert(bill.lines.end(), extra.begin(), extra.end());
+        EXPECT_TRUE(Update_IPCharge(bill));
+    };
+    IPChargeLine goneAgain = shown(3, "INPUT", "0", "0", "90");
+    goneAgain.chargesDesc = "PROCEDURE";
+    run({
+        {.entryPoint = "Update_IPCharge", .field = "lines kept as stored",
+         .call = [&] { change({}); },
+         .stored = [&] {
+             EXPECT_EQ(storedLines(billNo), (QStringList{"1 FIXED 100.00 0.00 2.00 200.00", "3 INPUT 0.00 0.00 0.00 75.00"}));
+         }},
+        {.entryPoint = "Update_IPCharge", .field = "chargesAmt of an added line as it was",
+         .call = [&] { refusedWith(dressingChanged, [&] { change({shown(1, "FIXED", "100", "1", "100")}); }); },
+         .stored = refused},
+        {.entryPoint = "Update_IPCharge", .field = "chargesType of an added line",
+         .call = [&] { refusedWith(dressingChanged, [&] { change({shown(1, "HOURLY", "120", "1", "120")}); }); },
+         .stored = refused},
+        {.entryPoint = "Update_IPCharge", .field = "minAmount of an added range",
+         .call = [&] { refusedWith(xrayChanged, [&] { change({shown(4, "RANGE", "500", "0", "300", "10")}); }); },
+         .stored = refused},
+        {.entryPoint = "Update_IPCharge", .field = "lineAmount of an added fixed line",
+         .call = [&] { change({shown(1, "FIXED", "120", "3", "999")}); },
+         .stored = [&] { EXPECT_EQ(storedLines(billNo).last(), "1 FIXED 120.00 0.00 3.00 360.00"); }},
+        {.entryPoint = "Update_IPCharge", .field = "a line of a service gone, changed",
+         .call = [&] {
+             IPCharge bill = *loaded;
+             bill.lines = {bill.lines.front(), goneAgain};
+             refusedWith(ChargeRefusals::removed("PROCEDURE"), [&] { Update_IPCharge(bill); });
+         },
+         .stored = refused},
+    });
+}
+
+// A card or cheque payment is debited to the bank ledger the save finds, cash when there is
+// none; the caller's ledger is never posted.
+TEST_F(IpHostileCallerTest, APaymentsLedgerIsTheOneTheSaveFinds) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (600, 'SUNDRY', 5)");
+    qint32 vchNo = 0;
+    const auto receipt = [&](const char* payType, qint32 named) {
+        IPReceipt r;
+        r.receiptDate = QDate(2024, 6, 7);
+        r.patientCode = 21;
+        r.amount = rupees("75");
+        r.ipNo = ipNo;
+        r.payType = payType;
+        r.cardChequeNo = "4111";
+        r.chequeDate = "07/06/2024";
+        r.issuedBy = "CITY BANK";
+        r.receiptLedger = named;
+        Save_NewIPReceipt(r);
+        vchNo = r.vchNo;
+        return r;
+    };
+    const auto debited = [&](int ledgerCode) {
+        return [&, ledgerCode] { EXPECT_EQ(posted(vchNo).value(0), ledgerCode); };
+    };
+    run({
+        {.entryPoint = "Save_NewIPReceipt", .field = "receiptLedger of a card receipt without a bank ledger",
+         .call = [&] { receipt("Credit Card", 600); },
+         .stored = debited(runtime::Ledger::Cash)},
+    });
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (500, 'CITY BANK', 1), "
+              "(501, 'STATE BANK', 2)");
+    IPReceipt card;
+    run({
+        {.entryPoint = "Save_NewIPReceipt", .field = "receiptLedger of a cheque receipt",
+         .call = [&] { card = receipt("Cheque/DD", 501); },
+         .stored = debited(500)},
+        {.entryPoint = "Update_IPReceipt", .field = "receiptLedger of a receipt changed to a card",
+         .call = [&] {
+             IPReceipt r = card;
+             r.payType = "Credit Card";
+             r.receiptLedger = 600;
+             EXPECT_TRUE(Update_IPReceipt(r));
+             vchNo = r.vchNo;
+         },
+         .stored = debited(500)},
+    });
+
+    // The final bill's collection and a due entry on what stays due.
+    FinalBill bill = gatheredBill();
+    const qint32 billNo = Save_NewFinalBill(bill);
+    FinalBillCollection c;
+    c.billNo = billNo;
+    c.ipNo = ipNo;
+    c.amountReceived = rupees("100");
+    const auto due = [&](const char* mode, qint32 named) {
+        DueEntry e;
+        e.billNo = billNo;
+        e.ipNo = ipNo;
+        e.amount = rupees("10");
+        e.payMode = mode;
+        e.chequeNo = "77";
+        e.chequeDate = "08/06/2024";
+        e.bankName = "CITY BANK";
+        e.bankLedger = named;
+        Save_DueEntry(e);
+        vchNo = e.vchNo;
+    };
+    run({
+        {.entryPoint = "Save_Collection", .field = "bankLedger of a card collection",
+         .call = [&] {
+             c.payType = "Credit Card";
+             c.cardChequeNo = "4111";
+             c.bankLedger = 501;
+             Save_Collection(c);
+             vchNo = c.vchNo;
+         },
+         .stored = debited(500)},
+        {.entryPoint = "Update_Collection", .field = "bankLedger of a collection changed to a cheque",
+         .call = [&] {
+             FinalBillCollection changed = c;
+             changed.payType = "Cheque/DD";
+             changed.bankLedger = 600;
+             Update_Collection(changed);
+             vchNo = changed.vchNo;
+         },
+         .stored = debited(500)},
+        {.entryPoint = "Save_DueEntry", .field = "bankLedger of a cheque",
+         .call = [&] { due("Cheque", 501); },
+         .stored = debited(500)},
+    });
+}
+
+// A company admission's insurance company is the registration's.
+TEST_F(IpHostileCallerTest, AnAdmissionsInsuranceCompanyIsTheRegistrations) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, Doctorcode, "
+              "IsCompany, InsCmpCode) VALUES (1, 2024, 23, 23, ?, 4, 1, 3)",
+              {QDate(2024, 6, 5)});
+    const auto admitWith = [&](qint32 company) {
+        AdmissionEntry e;
+        e.patientCode = 23;
+        e.doctorCode = 4;
+        e.bedCode = 1;
+        e.admittedAt = QDateTime({2024, 6, 6}, {9, 0});
+        e.company = true;
+        e.insuranceCompany = company;
+        StayRecords::admit(e);
+    };
+    const auto company = [&] { return value("SELECT InsCmpCode FROM IP_Admission WHERE PatientCode = 23").toInt(); };
+    run({
+        {.entryPoint = "StayRecords::admit", .field = "insuranceCompany",
+         .call = [&] { refusedWith(StayRecords::InsuranceCompanyChanged, [&] { admitWith(5); }); },
+         .stored = [&] { ADD_FAILURE() << "admitted under company " << company(); }},
     });
 }
 

@@ -97,6 +97,26 @@ std::optional<db::SaveRefused> placeRefusal(qint32 wardCode, qint32 bedCode, con
     return db::SaveRefused(fault == StayFields::Ward ? wardText : bedText, fault);
 }
 
+namespace {
+
+// A company admission's insurance company is its registration's: the company of the
+// patient's company registration of the working day, the one the window showed, held
+// against a change until the admission is saved. 0 without one.
+qint32 registeredCompany(db::Transaction& unit, const AdmissionEntry& chosen) {
+    const QVariantList key{chosen.patientCode, dateOf(loginContext().ShiftDate)};
+    unit.lockRows(QStringLiteral("Gtr_Registration"), QStringLiteral("Patientcode = ? AND Regndate = ? AND IsCompany = 1"),
+                  key, db::Transaction::RowLock::Share);
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT InsCmpCode FROM Gtr_Registration WHERE Patientcode = ? AND "
+                                                 "Regndate = ? AND IsCompany = 1 ORDER BY Yearcode DESC, Billno DESC"),
+                                  key);
+    const qint32 company = row.next() ? row.value(0).toInt() : 0;
+    if (company != chosen.insuranceCompany)
+        throw db::SaveRefused(InsuranceCompanyChanged, StayFields::Patient);
+    return company;
+}
+
+}  // namespace
+
 AdmissionSaved admit(const AdmissionEntry& chosen, const std::function<void()>& afterLedger) {
     db::Database& db = dbConn();
     const runtime::LoginContext& ctx = loginContext();
@@ -113,6 +133,7 @@ AdmissionSaved admit(const AdmissionEntry& chosen, const std::function<void()>& 
     if (patient.next())
         entry.patientName = runtime::textOf(patient.value(0));
     patient.finish();
+    entry.insuranceCompany = entry.company ? registeredCompany(unit, chosen) : 0;
     requirePlace(entry.wardCode, entry.bedCode, InvalidAdmissionPlace, InvalidAdmissionPlace);
 
     AdmissionSaved saved;

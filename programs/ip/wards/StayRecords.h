@@ -32,7 +32,9 @@ struct AdmissionEntry {
     QString remarks;
     QDateTime admittedAt;
     bool company = false;
-    qint32 insuranceCompany = 0;  // 0 for the hospital's own patients
+    // The registration's company as the window showed it: a company admission stores the
+    // company of the registration, refused when it is another; 0 for the hospital's own.
+    qint32 insuranceCompany = 0;
 };
 
 struct AdmissionSaved {
@@ -56,6 +58,8 @@ namespace StayRecords {
 inline const QString PatientAdmitted = QStringLiteral("This patient is already registered");
 inline const QString BedTaken = QStringLiteral("The selected bed is already occupied");
 inline const QString NoCurrentStay = QStringLiteral("The patient has no current admission");
+inline const QString InsuranceCompanyChanged =
+    QStringLiteral("The insurance company of the patient's registration changed meanwhile: pick the patient again");
 inline const QString FinallyBilled = QStringLiteral("The final bill of this admission is made; it takes no transfer");
 inline const QString TransferTooEarly =
     QStringLiteral("Transfer date and time should be after the admission and the last transfer");
@@ -85,7 +89,10 @@ std::optional<db::SaveRefused> placeRefusal(qint32 wardCode, qint32 bedCode, con
 // the bed taken and the first history row. The patient's current stay and the bed's
 // vacancy are tested again under the lock; a loser gets db::SaveRefused and nothing is
 // written; so are a ward that left the master and a bed not of the ward picked
-// (InvalidAdmissionPlace). `afterLedger` runs inside the transaction once the ledger exists.
+// (InvalidAdmissionPlace). A company admission takes its insurance company from the
+// patient's company registration of the working day, refused when the caller showed
+// another (InsuranceCompanyChanged). `afterLedger` runs inside the transaction once the
+// ledger exists.
 AdmissionSaved admit(const AdmissionEntry& entry, const std::function<void()>& afterLedger = {});
 
 // Moves a current stay that has no final bill to a vacant bed: the open history row

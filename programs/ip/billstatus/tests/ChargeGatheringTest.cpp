@@ -115,6 +115,7 @@ TEST_F(ChargeGatheringTest, TheDocumentsOfTheStayInTheirSections) {
     bill.ipNo = ipNo;
     IPChargeLine a, b;
     a.chargesCode = 1;
+    a.noOfTimes = rupees("30");  // at the master's 100
     a.lineAmount = rupees("3000");
     b.chargesCode = 3;
     b.lineAmount = rupees("250.50");

@@ -34,6 +34,7 @@ TEST_F(ChargePrintTest, EachQueryReadsTheRowsOfItsDocument) {
     b.ipNo = ipNo;
     IPChargeLine a, c;
     a.chargesCode = 1;
+    a.noOfTimes = rupees("2.5");  // at the master's 100
     a.lineAmount = rupees("250");
     c.chargesCode = 3;
     c.lineAmount = rupees("75.25");

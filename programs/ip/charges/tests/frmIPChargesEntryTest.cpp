@@ -160,6 +160,22 @@ TEST_F(frmIPChargesEntryTest, LinesArePricedByTheirTypeAndTheBillSavesWithItsJou
     EXPECT_EQ(driver->text("txtBillno"), "2");
 }
 
+// The charges master reprices a service while the bill is on the screen: the save is
+// refused in words, nothing is kept and the entry stays for another try.
+TEST_F(frmIPChargesEntryTest, AServiceRepricedWhileOnTheBillIsToldAtTheSave) {
+    TERVIAN_REQUIRE_ENGINE();
+    form->show();
+    choosePatient("21");
+    addLine(0, "1", "2");  // fixed 100 × 2
+    db().exec("UPDATE Gen_Charges SET ChargesAmount = 120 WHERE Chargescode = 1");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"DRESSING changed meanwhile: pick it again"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Charges"), 0);
+    EXPECT_EQ(grid().text(0, ChargeColumn::Amount), "200.00");
+}
+
 TEST_F(frmIPChargesEntryTest, AShownBillIsChangedAndRemovedWithItsVoucher) {
     TERVIAN_REQUIRE_ENGINE();
     form->show();
