@@ -70,8 +70,8 @@ QString masterOf(bool companyStay) { return companyStay ? QStringLiteral("Ins_Ch
 // The stored facts of a line are the same as another's: service, type, rate, range,
 // count and amount.
 bool sameLine(const IPChargeLine& a, const IPChargeLine& b) {
-    return a.chargesCode == b.chargesCode && a.chargesType.trimmed().compare(b.chargesType.trimmed(), Qt::CaseInsensitive) == 0 &&
-           a.chargesAmt == b.chargesAmt && a.minAmount == b.minAmount && a.noOfTimes == b.noOfTimes &&
+    return a.chargesCode == b.chargesCode &&
+           a.chargesType.trimmed().compare(b.chargesType.trimmed(), Qt::CaseInsensitive) == 0 && a.chargesAmt == b.chargesAmt && a.minAmount == b.minAmount && a.noOfTimes == b.noOfTimes &&
            a.lineAmount == b.lineAmount;
 }
 

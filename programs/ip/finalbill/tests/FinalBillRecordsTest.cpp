@@ -170,7 +170,7 @@ TEST_F(FinalBillRecordsTest, TheCollectionBalancesItsVoucherAndTheDueEntriesTake
 
     // A change moves the voucher to the bank and keeps it balanced.
     c.payType = QStringLiteral("Credit Card");
-    c.bankLedger = 5;
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (5, 'SBI', 1)");
     c.discount = Money();
     c.amountReceived = rupees("1000");
     Update_Collection(c);
@@ -189,7 +189,6 @@ TEST_F(FinalBillRecordsTest, TheCollectionBalancesItsVoucherAndTheDueEntriesTake
     cheque.bankName = QStringLiteral("SBI");
     cheque.chequeNo = QStringLiteral("77");
     cheque.chequeDate = QStringLiteral("09/06/2024");
-    cheque.bankLedger = 5;
     EXPECT_EQ(Save_DueEntry(cheque), 2);
     EXPECT_EQ(voucherLines(cheque.vchNo), (QStringList{"5 Dr. 20.00 0.00", QString("%1 Cr. 0.00 20.00").arg(ledger)}));
     EXPECT_EQ(remainingDue(1, ipNo).toString(), "0.00");

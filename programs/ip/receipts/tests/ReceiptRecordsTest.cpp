@@ -18,7 +18,7 @@ namespace {
 
 class ReceiptRecordsTest : public ip::testing::AccountsTest {
 protected:
-    IPReceipt receipt(const QString& payType, qint32 ledgerIfNotCash = 8) {
+    IPReceipt receipt(const QString& payType) {
         IPReceipt r;
         r.receiptDate = QDate(2024, 6, 6);
         r.patientCode = 21;
@@ -29,7 +29,6 @@ protected:
         r.chequeDate = payType == "Cash" ? "" : "06/06/2024";
         r.issuedBy = payType == "Cash" ? "" : "SBI";
         r.remarks = "advance";
-        r.receiptLedger = ledgerIfNotCash;
         return r;
     }
     int rows(const char* table) { return count(QString("SELECT COUNT(*) FROM ") + table); }
@@ -39,13 +38,16 @@ TEST_F(ReceiptRecordsTest, EachPayTypePostsItsVoucher) {
     TERVIAN_REQUIRE_ENGINE();
     struct Case {
         const char* payType;
-        qint32 bankLedger;  // what Get_BankLedger gave before the save
+        bool bankLedger;  // whether the accounts hold a bank ledger (60) at the save
         qint32 debited;
     };
-    for (const Case& c : {Case{"Cash", 60, 8}, Case{"Cheque/DD", 60, 60}, Case{"Credit Card", 60, 60},
-                          Case{"Cheque/DD", 8, 8}}) {
+    for (const Case& c : {Case{"Cash", true, 8}, Case{"Cheque/DD", true, 60}, Case{"Credit Card", true, 60},
+                          Case{"Cheque/DD", false, 8}}) {
         SCOPED_TRACE(c.payType);
-        IPReceipt r = receipt(c.payType, c.bankLedger);
+        db().exec("DELETE FROM Acc_Ledger WHERE Ledgercode = 60");
+        if (c.bankLedger)
+            db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'SBI', 1)");
+        IPReceipt r = receipt(c.payType);
         const qint32 number = Save_NewIPReceipt(r);
         EXPECT_EQ(voucherLines(r.vchNo), (QStringList{QString("%1 Dr. 5000.00 0.00").arg(c.debited),
                                                       QString("%1 Cr. 0.00 5000.00").arg(ledger)}));
@@ -99,7 +101,7 @@ TEST_F(ReceiptRecordsTest, AChangedReceiptKeepsItsOwnStayAndYear) {
     EXPECT_NE(shown->ledgerCode, second.ledgerCode);
     shown->amount = rupees("4500.50");
     shown->payType = "Credit Card";
-    shown->receiptLedger = 60;
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'SBI', 1)");
     ASSERT_TRUE(Update_IPReceipt(*shown));
     EXPECT_EQ(voucherLines(vchNo, 2024),
               (QStringList{"60 Dr. 4500.50 0.00", QString("%1 Cr. 0.00 4500.50").arg(ledger)}));
