@@ -63,6 +63,7 @@ struct ServiceFacts {
     QString type;
     Money minimum;
     Money rate;
+    bool inPatientOnly = false;  // not offered to an out-patient bill
 };
 
 const QString Fixed = QStringLiteral("FIXED");
@@ -89,8 +90,8 @@ std::vector<db::Database::Statement> serviceReads(const db::Transaction& unit, c
     const QString among = QStringLiteral("Chargescode IN (%1)").arg(marks);
     return {unit.rowLock(QStringLiteral("Gen_Charges"), among + QStringLiteral(" ORDER BY Chargescode"), values,
                          db::Transaction::RowLock::Share),
-            {QStringLiteral("SELECT Chargescode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange FROM "
-                            "Gen_Charges WHERE ")
+            {QStringLiteral("SELECT Chargescode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange, "
+                            "Chargesnature FROM Gen_Charges WHERE ")
                  + among,
              values}};
 }
@@ -105,6 +106,7 @@ std::map<qint32, ServiceFacts> servicesFrom(QSqlQuery& rows) {
         s.minimum = range ? Money::fromStored(rows.value(4), QStringLiteral("Gen_Charges.MinRange")) : Money();
         s.rate = range ? Money::fromStored(rows.value(5), QStringLiteral("Gen_Charges.MaxRange"))
                        : Money::fromStored(rows.value(3), QStringLiteral("Gen_Charges.Chargesamount"));
+        s.inPatientOnly = textOf(rows.value(6)) == QLatin1String("IP");
     }
     rows.finish();
     return services;
@@ -133,6 +135,8 @@ void priceLines(OPBill& bill, const std::map<qint32, ServiceFacts>& services,
         if (found == services.end())
             throw db::SaveRefused(serviceRemovedRefusal(shown), OPBillFields::Lines);
         const ServiceFacts& s = found->second;
+        if (s.inPatientOnly)
+            throw db::SaveRefused(inPatientServiceRefusal(s.desc), OPBillFields::Lines);
         line.chargesDesc = s.desc;
         if (storedAsIs(line, storedLines))
             continue;
@@ -272,6 +276,10 @@ QString serviceChangedRefusal(const QString& service) {
 QString serviceRemovedRefusal(const QString& service) {
     return QStringLiteral("The service %1 was removed from the charges master meanwhile: take it off the bill")
         .arg(service);
+}
+
+QString inPatientServiceRefusal(const QString& service) {
+    return QStringLiteral("The service %1 is billed to in-patients only: take it off the bill").arg(service);
 }
 
 QString outOfRangeMessage(Money low, Money high) {

@@ -37,6 +37,8 @@ inline const QString Lines = QStringLiteral("sprDetails");
 // or is gone from the charges master.
 QString serviceChangedRefusal(const QString& service);
 QString serviceRemovedRefusal(const QString& service);
+// A service of the in-patients only, which the window does not offer, on a bill.
+QString inPatientServiceRefusal(const QString& service);
 // The window's words for an amount of a "RANGE" service outside its range.
 QString outOfRangeMessage(db::Money low, db::Money high);
 

@@ -142,13 +142,19 @@ TEST_F(OpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
              EXPECT_EQ(debited(billValue("Vchno", number).toInt()), (QList<int>{runtime::Ledger::Cash, 11}));
          }},
         {.entryPoint = "Save_NewOPBill", .field = "chargesAmt",
-         .call = [&] { refusedAs(ConsultationChanged, [&] { bill([](OPBill& b) { b.lines[0].chargesAmt = rupees("250"); }); }); },
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { bill([](OPBill& b) { b.lines[0].chargesAmt = rupees("250"); }); });
+         },
          .stored = [&] { ADD_FAILURE() << "saved at a rate the master does not hold"; }},
         {.entryPoint = "Save_NewOPBill", .field = "chargesType",
-         .call = [&] { refusedAs(ConsultationChanged, [&] { bill([](OPBill& b) { b.lines[0].chargesType = "INPUT"; }); }); },
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { bill([](OPBill& b) { b.lines[0].chargesType = "INPUT"; }); });
+         },
          .stored = [&] { ADD_FAILURE() << "saved as a type the master does not hold"; }},
         {.entryPoint = "Save_NewOPBill", .field = "minAmount",
-         .call = [&] { refusedAs(ConsultationChanged, [&] { bill([](OPBill& b) { b.lines[0].minAmount = rupees("50"); }); }); },
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { bill([](OPBill& b) { b.lines[0].minAmount = rupees("50"); }); });
+         },
          .stored = [&] { ADD_FAILURE() << "saved with a minimum the master does not hold"; }},
         {.entryPoint = "Save_NewOPBill", .field = "lineAmount of a fixed service",
          .call = [&] { bill([](OPBill& b) { b.lines[0].lineAmount = rupees("6000"); }); },
@@ -171,6 +177,15 @@ TEST_F(OpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
                        [&] { bill([](OPBill& b) { b.lines[0].chargesCode = 999; }); });
          },
          .stored = [&] { ADD_FAILURE() << "saved a service the master does not hold"; }},
+        {.entryPoint = "Save_NewOPBill", .field = "chargesCode of an in-patient service",
+         .call = [&] {
+             refusedAs(inPatientServiceRefusal("WARD ROUND"), [&] {
+                 bill([](OPBill& b) {
+                     b.lines[0] = {5, "WARD ROUND", "FIXED", Money(), rupees("200"), rupees("3"), rupees("600")};
+                 });
+             });
+         },
+         .stored = [&] { ADD_FAILURE() << "saved a service the window does not offer"; }},
         {.entryPoint = "Save_NewOPBill", .field = "receiptLedger of a card bill without a bank ledger",
          .call = [&] { bill([](OPBill& b) { b.payType = PayCard; b.receiptLedger = 9999; }); },
          .stored = [&] {
@@ -272,13 +287,19 @@ TEST_F(OpHostileCallerTest, AChangedBillKeepsTheDatabasesFactsOrRefuses) {
          .call = [&] { change([](OPBill& b) { b.receiptLedger = 9999; }); },
          .stored = [&] { EXPECT_EQ(debited(voucher), (QList<int>{runtime::Ledger::Cash, 11})); }},
         {.entryPoint = "Update_OPBill", .field = "chargesAmt",
-         .call = [&] { refusedAs(ConsultationChanged, [&] { change([](OPBill& b) { b.lines[0].chargesAmt = rupees("250"); }); }); },
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { change([](OPBill& b) { b.lines[0].chargesAmt = rupees("250"); }); });
+         },
          .stored = [&] { EXPECT_EQ(Money::fromVariant(lineValue("Chargesamt", number)), rupees("300")); }},
         {.entryPoint = "Update_OPBill", .field = "chargesType",
-         .call = [&] { refusedAs(ConsultationChanged, [&] { change([](OPBill& b) { b.lines[0].chargesType = "HOURLY"; }); }); },
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { change([](OPBill& b) { b.lines[0].chargesType = "HOURLY"; }); });
+         },
          .stored = [&] { EXPECT_EQ(lineValue("Chargestype", number).toString(), "FIXED"); }},
         {.entryPoint = "Update_OPBill", .field = "minAmount",
-         .call = [&] { refusedAs(ConsultationChanged, [&] { change([](OPBill& b) { b.lines[0].minAmount = rupees("50"); }); }); },
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { change([](OPBill& b) { b.lines[0].minAmount = rupees("50"); }); });
+         },
          .stored = [&] { EXPECT_EQ(Money::fromVariant(lineValue("MinAmount", number)), Money()); }},
         {.entryPoint = "Update_OPBill", .field = "lineAmount of a fixed service",
          .call = [&] { change([](OPBill& b) { b.lines[0].lineAmount = rupees("6000"); }); },

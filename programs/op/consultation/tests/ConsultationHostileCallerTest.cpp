@@ -190,8 +190,8 @@ TEST_F(ConsultationHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
          }},
         {.entryPoint = "Update_Profile", .field = "profileName another profile carries",
          .call = [&] {
-             PrescriptionProfile cold{0, "COLD", validPrescription().lines};
-             number = Save_NewProfile(cold);
+             PrescriptionProfile cough{0, "COUGH", validPrescription().lines};
+             number = Save_NewProfile(cough);
              Update_Profile({number, " fever ", validPrescription().lines});
          },
          .stored = [&] {
