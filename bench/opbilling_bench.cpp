@@ -1,11 +1,13 @@
 // Saving an out-patient bill: three service lines, a discount and its receipt voucher
 // (header and three lines), one transaction each, as the bill form's Save does it. Both
 // sides run the same statements: the bill table's lock and the bill number from the top
-// of its key, the bill with voucher 0 and its lines, then last the voucher table's lock,
+// of its key with the lines' services locked and read from the charges master, the bill
+// with voucher 0 and its lines, then last the voucher table's lock,
 // the voucher number from the top of its key, the voucher and its lines (one statement)
 // and the voucher's number in the bill. Then the day's corrections: each bill opened
 // (header with patient and doctor, lines with their services), changed (its second line
-// doubled) and written back in one transaction (the header written first, giving back
+// doubled) and written back in one transaction (the bill's row taken for update with its
+// stored lines and the lines' services read under their lock, then the header written, giving back
 // its saved date and voucher, the test for dues collected on it, the lines replaced,
 // then the voucher table's lock, the voucher's header and lines), and at last deleted in
 // one transaction (the bill's row taken for update, its date and voucher read, the test
@@ -147,11 +149,36 @@ std::vector<QVariantList> lineRows(qint32 billNo, const QDate& billDate, const s
     return rows;
 }
 
+// The share lock on the bill's services in the charges master and their read, as the
+// suite sends them with another statement of its save.
+std::vector<db::Database::Statement> serviceReads(db::Database& db) {
+    const QString among = QStringLiteral("Chargescode IN (?, ?, ?)");
+    const QVariantList codes{1, 2, 3};
+    return {{QStringLiteral("SELECT 1 FROM Gen_Charges WHERE ") + among + QStringLiteral(" ORDER BY Chargescode") +
+                 (db.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString()),
+             codes},
+            {QStringLiteral("SELECT Chargescode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange FROM "
+                            "Gen_Charges WHERE ") +
+                 among,
+             codes}};
+}
+
+// Reads each row of the statements' results.
+void readAll(std::vector<QSqlQuery>& results) {
+    for (QSqlQuery& q : results) {
+        while (q.next())
+            q.value(0);
+        q.finish();
+    }
+}
+
 // The statements of a bill's correction and removal, on the engine's own prepared
 // statements, sent as the suite sends them.
 struct BareCorrections {
     explicit BareCorrections(db::Database& db)
         : db(db),
+          takeBillSql(QStringLiteral("SELECT 1 FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?")
+                      + (db.engine() == db::Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString())),
           header(db, "SELECT b.Billno, b.Billdate, b.TotalAmt, b.Discounttype, b.Discount, b.DiscountAmount, "
                      "b.NetAmount, b.AmountRecvd, b.PayType, b.Cheque_Cardno, b.OtherDetails, b.Remarks, b.Vchno, "
                      "b.DueRecvd, b.Patientcode, p.Patientname, p.Age, p.Gender, b.Doctorcode, d.Doctorname "
@@ -170,8 +197,7 @@ struct BareCorrections {
                          "PayType = ?, Cheque_Cardno = ?, OtherDetails = ?, Remarks = ?, DiscountAmount = ?, "
                          "Modifiedby = ?, Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? "
                          "RETURNING Billdate, Vchno"),
-          takeBill(db, QStringLiteral("SELECT 1 FROM OP_Billing WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?")
-                           + (db.engine() == db::Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString())),
+          takeBill(db, takeBillSql),
           deleteLines(db, "DELETE FROM OP_Billingdtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
           updateVoucher(db, "UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
                             "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
@@ -215,6 +241,18 @@ struct BareCorrections {
         const Money amount = received + discount;
 
         db::Transaction unit(db);
+        // The bill's row for update, its stored lines and the services under their lock.
+        std::vector<db::Database::Statement> reads{
+            {takeBillSql, {billNo, 1, 1}},
+            {QStringLiteral("SELECT l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, l.LineAmount, "
+                            "l.MinAmount, c.ChargesDesc FROM OP_Billingdtl l LEFT JOIN Gen_Charges c ON "
+                            "c.Chargescode = l.Chargescode WHERE l.Billno = ? AND l.Companycode = ? AND "
+                            "l.Yearcode = ? ORDER BY l.Sno"),
+             {billNo, 1, 1}}};
+        for (db::Database::Statement& read : serviceReads(db))
+            reads.push_back(std::move(read));
+        std::vector<QSqlQuery> held = db.execTogether(reads);
+        readAll(held);
         const auto [billDate, vchNo] =
             savedBill(updateBill.run({total.toVariant(), Money().toVariant(), net.toVariant(), received.toVariant(), 0,
                                       QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), discount.toVariant(),
@@ -277,6 +315,7 @@ struct BareCorrections {
     }
 
     db::Database& db;
+    QString takeBillSql;
     bench::BareStatement header, lines, saved, dues, liveDues, updateBill, takeBill, deleteLines, updateVoucher,
         deleteVoucherLines, deleteBill, deleteVoucher;
     QString lockVouchers;
@@ -309,7 +348,16 @@ double bareRate(db::Database& db, int bills, Saved& saved) {
     for (int i = 0; i < bills; ++i) {
         const OPBill b = bill(i);
         db::Transaction unit(db);
-        const int billNo = bench::lockedNext(db, lockBill, largestBill, {1, 1});
+        std::vector<db::Database::Statement> taking;
+        if (!lockBill.isEmpty())
+            taking.push_back({lockBill, {}});
+        taking.push_back({largestBill, {1, 1}});
+        for (db::Database::Statement& read : serviceReads(db))
+            taking.push_back(std::move(read));
+        std::vector<QSqlQuery> taken = db.execTogether(taking);
+        QSqlQuery& largest = taken[taking.size() - 3];
+        const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        readAll(taken);
         Money total;
         for (const OPBillLine& l : b.lines)
             total += l.lineAmount;

@@ -5,8 +5,12 @@
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
+#include "shared/masters/AmountText.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace tervian::op {
 
@@ -38,17 +42,143 @@ Money receiptAmount(const OPBill& bill) {
     return bill.amountRecvd + (discount > Money() ? discount : Money());
 }
 
-// A bill paid in cash (or on credit) posts its receipt to the cash ledger, whatever ledger
-// its caller names; a card or cheque to the bank ledger the window took.
-void settleReceiptLedger(OPBill& bill) {
-    if (bill.payType != PayCard && bill.payType != PayChequeDD)
-        bill.receiptLedger = Ledger::Cash;
+// The ledger of the bill's receipt, inside the saving transaction: a card or cheque
+// payment goes to the bank ledger, or to cash when there is none (the window has told
+// the user so); cash and credit go to cash, whatever ledger the caller names.
+void takeReceiptLedger(OPBill& bill) {
+    const bool bank = bill.payType == PayCard || bill.payType == PayChequeDD;
+    bill.receiptLedger = bank ? Find_BankLedger().value_or(Ledger::Cash) : Ledger::Cash;
 }
 
 void refuseUnless(const OPBill& bill) {
     const QString why = billRefusal(bill);
     if (!why.isEmpty())
         throw db::SaveRefused(why);
+}
+
+// A service of the charges master as the window reads it when it is picked: its type in
+// capitals, and for a "RANGE" service the range's ends as minimum and rate.
+struct ServiceFacts {
+    QString desc;
+    QString type;
+    Money minimum;
+    Money rate;
+    bool inPatientOnly = false;  // not offered to an out-patient bill
+};
+
+const QString Fixed = QStringLiteral("FIXED");
+const QString Hourly = QStringLiteral("HOURLY");
+const QString Range = QStringLiteral("RANGE");
+
+std::set<qint32> servicesOf(const OPBill& bill) {
+    std::set<qint32> codes;
+    for (const OPBillLine& line : bill.lines)
+        codes.insert(line.chargesCode);
+    codes.erase(codes.begin(), codes.upper_bound(0));  // rows without a pick are no lines
+    return codes;
+}
+
+// The share lock on the services' rows of the charges master and the read of them under
+// it, two statements of the caller's batch: the master's change of a service billed now
+// waits for the bill. Nothing for a bill without lines.
+std::vector<db::Database::Statement> serviceReads(const db::Transaction& unit, const std::set<qint32>& codes) {
+    if (codes.empty())
+        return {};
+    const QVariantList values(codes.begin(), codes.end());
+    QString marks = QStringLiteral("?");
+    marks += QStringLiteral(", ?").repeated(values.size() - 1);
+    const QString among = QStringLiteral("Chargescode IN (%1)").arg(marks);
+    return {unit.rowLock(QStringLiteral("Gen_Charges"), among + QStringLiteral(" ORDER BY Chargescode"), values,
+                         db::Transaction::RowLock::Share),
+            {QStringLiteral("SELECT Chargescode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange, "
+                            "Chargesnature FROM Gen_Charges WHERE ")
+                 + among,
+             values}};
+}
+
+std::map<qint32, ServiceFacts> servicesFrom(QSqlQuery& rows) {
+    std::map<qint32, ServiceFacts> services;
+    while (rows.next()) {
+        ServiceFacts& s = services[rows.value(0).toInt()];
+        s.desc = textOf(rows.value(1)).trimmed();
+        s.type = textOf(rows.value(2)).trimmed().toUpper();
+        const bool range = s.type == Range;
+        s.minimum = range ? Money::fromStored(rows.value(4), QStringLiteral("Gen_Charges.MinRange")) : Money();
+        s.rate = range ? Money::fromStored(rows.value(5), QStringLiteral("Gen_Charges.MaxRange"))
+                       : Money::fromStored(rows.value(3), QStringLiteral("Gen_Charges.Chargesamount"));
+        s.inPatientOnly = textOf(rows.value(6)) == QLatin1String("IP");
+    }
+    rows.finish();
+    return services;
+}
+
+// A line as the bill stored it, which a change may keep though its service was repriced.
+bool storedAsIs(const OPBillLine& line, const std::vector<OPBillLine>& storedLines) {
+    return std::any_of(storedLines.begin(), storedLines.end(), [&](const OPBillLine& s) {
+        return s.chargesCode == line.chargesCode && s.chargesType == line.chargesType && s.chargesAmt == line.chargesAmt &&
+               s.minAmount == line.minAmount && s.noOfTimes == line.noOfTimes && s.lineAmount == line.lineAmount;
+    });
+}
+
+// The lines' type, rate and minimum as the master holds them: a service gone, or one
+// that is no longer what the line shows, refuses the bill; the amount of a "FIXED" or
+// "HOURLY" line is its rate times its count, as the window rounds it, and a "RANGE"
+// line's typed amount must lie within the range. A line kept as stored stays as it is.
+void priceLines(OPBill& bill, const std::map<qint32, ServiceFacts>& services,
+                const std::vector<OPBillLine>& storedLines = {}) {
+    for (OPBillLine& line : bill.lines) {
+        if (line.chargesCode <= 0)
+            continue;
+        const QString shown = line.chargesDesc.trimmed().isEmpty() ? QString::number(line.chargesCode)
+                                                                   : line.chargesDesc.trimmed();
+        const auto found = services.find(line.chargesCode);
+        if (found == services.end())
+            throw db::SaveRefused(serviceRemovedRefusal(shown), OPBillFields::Lines);
+        const ServiceFacts& s = found->second;
+        if (s.inPatientOnly)
+            throw db::SaveRefused(inPatientServiceRefusal(s.desc), OPBillFields::Lines);
+        line.chargesDesc = s.desc;
+        if (storedAsIs(line, storedLines))
+            continue;
+        if (line.chargesType.trimmed().toUpper() != s.type || line.chargesAmt != s.rate || line.minAmount != s.minimum)
+            throw db::SaveRefused(serviceChangedRefusal(s.desc.isEmpty() ? shown : s.desc), OPBillFields::Lines);
+        line.chargesType = s.type;
+        if (s.type == Fixed || s.type == Hourly) {
+            const std::optional<Money> amount = s.rate.timesQuantity(line.noOfTimes);
+            if (!amount)
+                throw db::SaveRefused(Money::totalTooLargeMessage(), OPBillFields::Lines);
+            line.lineAmount = *amount;
+        } else if (s.type == Range && (line.lineAmount < s.minimum || line.lineAmount > s.rate)) {
+            throw db::SaveRefused(outOfRangeMessage(s.minimum, s.rate), OPBillFields::Lines);
+        }
+    }
+}
+
+// The read of a bill's lines in line order, with their services' names.
+db::Database::Statement linesRead(qint32 billNo) {
+    const LoginContext& ctx = loginContext();
+    return {QStringLiteral("SELECT l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, l.LineAmount, "
+                           "l.MinAmount, c.ChargesDesc FROM OP_Billingdtl l "
+                           "LEFT JOIN Gen_Charges c ON c.Chargescode = l.Chargescode "
+                           "WHERE l.Billno = ? AND l.Companycode = ? AND l.Yearcode = ? ORDER BY l.Sno"),
+            {billNo, ctx.CompanyCode, ctx.YearCode}};
+}
+
+std::vector<OPBillLine> linesFrom(QSqlQuery& lines) {
+    std::vector<OPBillLine> read;
+    while (lines.next()) {
+        OPBillLine line;
+        line.chargesCode = lines.value(0).toInt();
+        line.chargesType = textOf(lines.value(1));
+        line.chargesAmt = Money::fromVariant(lines.value(2));
+        line.noOfTimes = Money::fromVariant(lines.value(3));
+        line.lineAmount = Money::fromVariant(lines.value(4));
+        line.minAmount = Money::fromVariant(lines.value(5));
+        line.chargesDesc = textOf(lines.value(6));
+        read.push_back(line);
+    }
+    lines.finish();
+    return read;
 }
 
 // The bill's lines as statements of a batch.
@@ -110,7 +240,6 @@ NetFigures fnCalcNet(Money total, Money percent, Money typedDiscount, Money rece
 }
 
 void settleFigures(OPBill& bill) {
-    settleReceiptLedger(bill);
     // A total beyond the range stays 0 here; billRefusal refuses the bill for it.
     bill.totalAmt = fnCalcTotal(savedLineAmounts(bill)).value_or(Money());
     const NetFigures figures = fnCalcNet(bill.totalAmt, bill.discountPercent, bill.discountAmount, bill.amountRecvd);
@@ -140,16 +269,36 @@ QString billRefusal(const OPBill& bill) {
     return {};
 }
 
+QString serviceChangedRefusal(const QString& service) {
+    return QStringLiteral("%1 changed meanwhile: pick it again").arg(service);
+}
+
+QString serviceRemovedRefusal(const QString& service) {
+    return QStringLiteral("The service %1 was removed from the charges master meanwhile: take it off the bill")
+        .arg(service);
+}
+
+QString inPatientServiceRefusal(const QString& service) {
+    return QStringLiteral("The service %1 is billed to in-patients only: take it off the bill").arg(service);
+}
+
+QString outOfRangeMessage(Money low, Money high) {
+    return QStringLiteral("Amount entered is not within the range. The Range is between ") + masters::plainAmountText(low) +
+           QStringLiteral("to") + masters::plainAmountText(high);
+}
+
 QString receiptNarration(qint32 billNo) {
     return QStringLiteral("OP Collection Entry - Bill Number : ") + QString::number(billNo);
 }
 
 namespace {
 
-// The new bill under the number its caller took with the numbering lock: the bill and its
-// lines, then, as its last work, its receipt voucher, whose number the bill's row is given
-// (read it after the commit). The figures are worked out from the lines.
+// The new bill under the number its caller took with the numbering lock, its lines priced
+// from the master: the bill and its lines, then, as its last work, its receipt voucher,
+// whose number the bill's row is given (read it after the commit). The figures are worked
+// out from the lines.
 PostedVoucher saveBill(OPBill& bill, qint32 billNo) {
+    takeReceiptLedger(bill);
     settleFigures(bill);
     refuseUnless(bill);
     const LoginContext& ctx = loginContext();
@@ -186,7 +335,14 @@ PostedVoucher saveBill(OPBill& bill, qint32 billNo) {
 
 qint32 Save_NewOPBill(OPBill& bill) {
     db::Transaction unit(dbConn());
-    const qint32 number = Get_MaxNo(QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0);
+    // The lines' services are read under their lock in the round trip of the number.
+    std::vector<QSqlQuery> read;
+    const std::vector<db::Database::Statement> services = serviceReads(unit, servicesOf(bill));
+    const qint32 number = Get_MaxNo({}, QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0, services, read);
+    std::map<qint32, ServiceFacts> facts;
+    if (!read.empty())
+        facts = servicesFrom(read.back());
+    priceLines(bill, facts);
     const PostedVoucher voucher = saveBill(bill, number);
     unit.commit();
     bill.vchNo = voucher.number();
@@ -194,15 +350,31 @@ qint32 Save_NewOPBill(OPBill& bill) {
 }
 
 bool Update_OPBill(OPBill& bill) {
-    settleFigures(bill);
-    refuseUnless(bill);
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const LoginContext& ctx = loginContext();
     const QDate today = QDate::currentDate();
-    // The bill's row is written first: a due collected on it at the same moment, or its
+    // The bill's row is taken first: a due collected on it at the same moment, or its
     // removal, then waits for this save or is waited for, and the dues read below are
-    // those committed before. The saved row decides what stays: its date and voucher.
+    // those committed before. Its lines as stored and the services of the lines now are
+    // read under the locks, in the same round trip.
+    std::vector<db::Database::Statement> reads{
+        unit.rowLock(QStringLiteral("OP_Billing"), QStringLiteral("Billno = ? AND CompanyCode = ? AND Yearcode = ?"),
+                     {bill.billNo, ctx.CompanyCode, ctx.YearCode}, db::Transaction::RowLock::Update),
+        linesRead(bill.billNo)};
+    const std::vector<db::Database::Statement> services = serviceReads(unit, servicesOf(bill));
+    reads.insert(reads.end(), services.begin(), services.end());
+    std::vector<QSqlQuery> read = db.execTogether(reads);
+    if (!read[0].next()) {
+        unit.commit();  // nothing was written: the caller's transaction stays good
+        return false;
+    }
+    const std::vector<OPBillLine> storedLines = linesFrom(read[1]);
+    priceLines(bill, services.empty() ? std::map<qint32, ServiceFacts>{} : servicesFrom(read.back()), storedLines);
+    takeReceiptLedger(bill);
+    settleFigures(bill);
+    refuseUnless(bill);
+    // The saved row decides what stays: its date and voucher.
     QSqlQuery saved = db.exec(
         QStringLiteral("UPDATE OP_Billing SET TotalAmt = ?, Discount = ?, NetAmount = ?, AmountRecvd = ?, "
                        "PayType = ?, Cheque_Cardno = ?, OtherDetails = ?, Remarks = ?, DiscountAmount = ?, "
@@ -303,24 +475,9 @@ std::optional<OPBill> Load_OPBill(qint32 billNo) {
     bill.doctorCode = row.value(QStringLiteral("Doctorcode")).toInt();
     bill.doctorName = textOf(row.value(QStringLiteral("Doctorname")));
 
-    // A line keeps its service code even if the service has left the master meanwhile.
-    QSqlQuery lines = db.exec(
-        QStringLiteral("SELECT l.Sno, l.Chargescode, l.Chargestype, l.Chargesamt, l.Nooftimes, l.LineAmount, "
-                       "l.MinAmount, c.ChargesDesc FROM OP_Billingdtl l "
-                       "LEFT JOIN Gen_Charges c ON c.Chargescode = l.Chargescode "
-                       "WHERE l.Billno = ? AND l.Companycode = ? AND l.Yearcode = ? ORDER BY l.Sno"),
-        {billNo, ctx.CompanyCode, ctx.YearCode});
-    while (lines.next()) {
-        OPBillLine line;
-        line.chargesCode = lines.value(QStringLiteral("Chargescode")).toInt();
-        line.chargesType = textOf(lines.value(QStringLiteral("Chargestype")));
-        line.chargesAmt = Money::fromVariant(lines.value(QStringLiteral("Chargesamt")));
-        line.noOfTimes = Money::fromVariant(lines.value(QStringLiteral("Nooftimes")));
-        line.lineAmount = Money::fromVariant(lines.value(QStringLiteral("LineAmount")));
-        line.minAmount = Money::fromVariant(lines.value(QStringLiteral("MinAmount")));
-        line.chargesDesc = textOf(lines.value(QStringLiteral("ChargesDesc")));
-        bill.lines.push_back(line);
-    }
+    const db::Database::Statement read = linesRead(billNo);
+    QSqlQuery lines = db.exec(read.sql, read.values);
+    bill.lines = linesFrom(lines);
     return bill;
 }
 

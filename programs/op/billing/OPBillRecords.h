@@ -15,7 +15,9 @@ namespace tervian::op {
 // Payment modes of a bill, stored by their place in the bill type list.
 enum PayType : qint16 { PayCash = 0, PayCredit = 1, PayCard = 2, PayChequeDD = 3 };
 
-// One line of an out-patient bill: a service of the charges master.
+// One line of an out-patient bill: a service of the charges master. The caller gives the
+// service picked, the count and, for an "INPUT" or "RANGE" service, the amount typed; the
+// type, rate and minimum are what it showed, which the save holds against the master.
 struct OPBillLine {
     qint32 chargesCode = 0;   // 0 or less: not a line (a row typed without a pick)
     QString chargesDesc;      // read with the line, not stored
@@ -23,8 +25,22 @@ struct OPBillLine {
     db::Money minAmount;      // the range minimum of a "RANGE" service, else 0
     db::Money chargesAmt;     // the rate; the range maximum of a "RANGE" service
     db::Money noOfTimes;      // times or hours, two decimals
-    db::Money lineAmount;
+    db::Money lineAmount;     // worked out from the rate and count for "FIXED" and "HOURLY"
 };
+
+// The entry a bill's refusal goes back to, by its control's name.
+namespace OPBillFields {
+inline const QString Lines = QStringLiteral("sprDetails");
+}  // namespace OPBillFields
+
+// What a bill's save tells of a line whose service is no longer what the window showed,
+// or is gone from the charges master.
+QString serviceChangedRefusal(const QString& service);
+QString serviceRemovedRefusal(const QString& service);
+// A service of the in-patients only, which the window does not offer, on a bill.
+QString inPatientServiceRefusal(const QString& service);
+// The window's words for an amount of a "RANGE" service outside its range.
+QString outOfRangeMessage(db::Money low, db::Money high);
 
 // An out-patient bill as it is saved and read back.
 struct OPBill {
@@ -46,8 +62,9 @@ struct OPBill {
     std::optional<qint16> discountType;
     std::vector<OPBillLine> lines;
 
-    // The ledger debited with the amount received: cash, or the bank ledger of a card
-    // or cheque payment (asked before the saving transaction). Not stored.
+    // The ledger debited with the amount received, worked out by the save (the caller's
+    // is not used): cash, or the bank ledger of a card or cheque payment (cash when there
+    // is none, which the window tells before saving). Not stored.
     qint32 receiptLedger = 8;
 
     // Read with the bill for its display.
@@ -81,15 +98,21 @@ void settleFigures(OPBill& bill);
 
 // The one save of a new bill (the window's, the tests' and the benchmarks'): in a
 // transaction of its own it takes the next number under the numbering lock of
-// OP_Billing, writes the bill and its lines and, as its last work, its receipt voucher
-// (whose number the bill is given). The figures are worked out from the lines; a bill
-// that billRefusal refuses throws db::SaveRefused and leaves nothing. Returns the number.
+// OP_Billing, reads the lines' services from the charges master under a share lock on
+// their rows, writes the bill and its lines and, as its last work, its receipt voucher
+// (whose number the bill is given). Each line's type, rate and minimum are the master's
+// (a line showing others, or naming a service gone from the master, is refused), its
+// amount the rate times the count for "FIXED" and "HOURLY", the amount typed for the
+// others (within the range for "RANGE"); the figures are worked out from the lines. A
+// bill refused throws db::SaveRefused and leaves nothing. Returns the number.
 qint32 Save_NewOPBill(OPBill& bill);
 
 // Writes a changed bill back inside the caller's transaction: amounts, payment,
 // remarks, lines and the voucher's header and lines. Patient, doctor, date, shift and
-// voucher number stay as saved. False when the bill is no longer there; a bill on
-// which dues were collected throws BillHasDues.
+// voucher number stay as saved. The lines are priced as Save_NewOPBill prices them,
+// except that a line kept exactly as the bill stored it stays though its service was
+// repriced since. False when the bill is no longer there; a bill on which dues were
+// collected throws BillHasDues.
 bool Update_OPBill(OPBill& bill);
 
 // Why a bill with dues collected on it is not removed.

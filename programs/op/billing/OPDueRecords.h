@@ -26,8 +26,9 @@ struct OPDueEntry {
     QString chequeNo, chequeDate, bankName, remarks;
     qint32 vchNo = 0;
 
-    // The ledger debited with the amount: cash, or the bank ledger of a cheque (asked
-    // before the saving transaction). Not stored.
+    // The ledger debited with the amount, worked out by the save (the caller's is not
+    // used): cash, or the bank ledger of a cheque (cash when there is none, which the
+    // window tells before saving). Not stored.
     qint32 receiptLedger = 8;
     // Read with the entry for its display.
     QString patientName;

@@ -495,9 +495,7 @@ bool frmOPBilling::amountEntered(int row) {
             const Money low = amountOfText(sprDetails->text(row, BillColumn::Minimum));
             const Money high = amountOfText(sprDetails->text(row, BillColumn::Rate));
             if (amount > high || amount < low) {
-                Messages::show(QStringLiteral("Amount entered is not within the range. The Range is between ") +
-                                   plainNumberText(low) + QStringLiteral("to") + plainNumberText(high),
-                               QString(), Messages::Icon::Information);
+                Messages::show(outOfRangeMessage(low, high), QString(), Messages::Icon::Information);
                 sprDetails->setText(row, BillColumn::Amount, QString());
                 sprDetails->moveTo(row, BillColumn::Amount);
                 return;
@@ -535,7 +533,6 @@ OPBill frmOPBilling::billOnForm() const {
     bill.chequeCardNo = txtCard_Chqno->text();
     bill.otherDetails = txtOtherinfo->text();
     bill.remarks = txtRemarks->text();
-    bill.receiptLedger = receiptLedger_;
     for (int row = 0; row < sprDetails->rowCount(); ++row) {
         const qint32 code = qint32(sprDetails->number(row, BillColumn::Code));
         if (code <= 0)
@@ -579,7 +576,8 @@ bool frmOPBilling::fnValidation() {
 }
 
 // Before the transaction: the figures as they will be saved must hold, and a card or
-// cheque payment needs its bank ledger (which may tell the user something).
+// cheque payment without a bank ledger is told that it goes to cash (the save works the
+// ledger out itself).
 bool frmOPBilling::confirmSave() {
     txtname->setText(txtname->text().trimmed());
     if (const QString fault = linesFault(); !fault.isEmpty()) {
@@ -595,7 +593,8 @@ bool frmOPBilling::confirmSave() {
         (why.startsWith(QLatin1String("Amount Recvd")) ? txtAmountRec : txtDiscountAmt)->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    receiptLedger_ = bill.payType == PayCard || bill.payType == PayChequeDD ? Get_BankLedger() : Ledger::Cash;
+    if ((bill.payType == PayCard || bill.payType == PayChequeDD) && !Find_BankLedger())
+        tellNoBankLedger();
     return true;
 }
 

@@ -112,7 +112,6 @@ private:
     // Runs the change or removal (false: the bill is gone); Refused when dues refuse it.
     SaveResult unlessDues(const std::function<bool()>& write);
     db::Money openedDueRecvd_;  // the dues collected on the opened bill
-    qint32 receiptLedger_ = 8;
 };
 
 // The bill form, its charges master and the list report's query, for the programs

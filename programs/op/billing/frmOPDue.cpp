@@ -310,8 +310,9 @@ bool frmOPDue::fnValidation() {
 }
 
 bool frmOPDue::confirmSave() {
-    // Asked before the saving transaction takes its locks: it may show a box.
-    receiptLedger_ = cboPaymode->currentIndex() == 1 ? Get_BankLedger() : Ledger::Cash;
+    // Told before the saving transaction takes its locks; the save works the ledger out.
+    if (cboPaymode->currentIndex() == 1 && !Find_BankLedger())
+        tellNoBankLedger();
     return true;
 }
 
@@ -326,7 +327,6 @@ masters::SaveResult frmOPDue::saveDocument() {
     entry.chequeDate = txtChqdate->text();
     entry.bankName = txtBank->text();
     entry.remarks = txtRemarks->text();
-    entry.receiptLedger = receiptLedger_;
     const qint32 number = Save_NewOPDue(entry);
     txtEntryno->setText(QString::number(number));
     return SaveResult::saved(number);

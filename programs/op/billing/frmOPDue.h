@@ -59,7 +59,6 @@ private:
     QLineEdit* txtRemarks = nullptr;
 
     qint16 billYear_ = 0;
-    qint32 receiptLedger_ = 8;
 };
 
 // Registers the due collection form.

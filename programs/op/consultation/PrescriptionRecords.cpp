@@ -194,16 +194,36 @@ int writeProfile(const PrescriptionProfile& profile) {
 
 }  // namespace
 
-int Update_Profile(const PrescriptionProfile& profile) {
+namespace {
+
+// A name another profile carries refuses the profile; read under the profiles' lock, so
+// two counters cannot give two profiles one name at once.
+void refuseTakenName(const PrescriptionProfile& profile) {
+    if (profileNameTaken(profile.profileName, profile.entryNo))
+        throw db::SaveRefused(QStringLiteral("Profile name already exists "), ProfileFields::Name);
+}
+
+}  // namespace
+
+bool Update_Profile(const PrescriptionProfile& profile) {
     db::Transaction unit(dbConn());
-    const int written = writeProfile(profile);
+    unit.lockTable(QStringLiteral("Phma_PrescriptionProfile"));
+    // A profile removed meanwhile is not written again under the caller's number.
+    if (!Record_Exists(QStringLiteral("SELECT Entryno FROM Phma_PrescriptionProfile WHERE Entryno = ?"),
+                       {profile.entryNo})) {
+        unit.commit();  // nothing was written
+        return false;
+    }
+    refuseTakenName(profile);
+    writeProfile(profile);
     unit.commit();
-    return written;
+    return true;
 }
 
 qint32 Save_NewProfile(PrescriptionProfile& profile) {
     db::Transaction unit(dbConn());
     profile.entryNo = nextProfileNo();
+    refuseTakenName(profile);
     writeProfile(profile);
     unit.commit();
     return profile.entryNo;

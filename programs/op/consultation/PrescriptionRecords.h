@@ -65,12 +65,18 @@ qint32 nextProfileNo();
 // True when another profile (not exceptEntry) carries the name, without regard to case.
 bool profileNameTaken(const QString& name, qint32 exceptEntry = 0);
 
+// The entry a profile's refusal goes back to, by its control's name.
+namespace ProfileFields {
+inline const QString Name = QStringLiteral("txtname");
+}  // namespace ProfileFields
+
 // Rewrites a stored profile's name and lines under its number in a transaction of its
-// own. Returns the lines written.
-int Update_Profile(const PrescriptionProfile& profile);
+// own, under the profiles' lock. False, writing nothing, when the profile is no longer
+// there; a name another profile carries is refused (db::SaveRefused at the name).
+bool Update_Profile(const PrescriptionProfile& profile);
 // The one save of a new profile: in a transaction of its own it takes the next number
-// over the whole table under the numbering lock and writes its lines. Returns the number
-// (also set in the profile).
+// over the whole table under the numbering lock and writes its lines; a name another
+// profile carries is refused. Returns the number (also set in the profile).
 qint32 Save_NewProfile(PrescriptionProfile& profile);
 
 // Removes the profile's lines inside the caller's transaction.

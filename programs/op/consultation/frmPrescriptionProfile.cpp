@@ -282,8 +282,7 @@ masters::SaveResult frmPrescriptionProfile::saveDocument() {
 }
 
 masters::SaveResult frmPrescriptionProfile::updateDocument(qint32 number) {
-    Update_Profile(profileOnForm(number));
-    return SaveResult::saved();
+    return SaveResult::savedIf(Update_Profile(profileOnForm(number)));
 }
 
 masters::SaveResult frmPrescriptionProfile::deleteDocument(qint32 number) {

@@ -205,11 +205,13 @@ protected:
         bill.billDate = QDate::currentDate();
         bill.patientCode = 11;
         bill.doctorCode = 3;
+        // A consultation at 100 and two amounts typed for the ECG.
+        db().exec("UPDATE Gen_Charges SET ChargesAmount = 100 WHERE Chargescode = 1");
         for (const auto& [code, amount] : {std::pair{1, "100"}, {3, "30"}, {3, "19.30"}}) {
             OPBillLine line;
             line.chargesCode = code;
             line.chargesType = code == 1 ? "FIXED" : "INPUT";
-            line.chargesAmt = rupees(amount);
+            line.chargesAmt = code == 1 ? rupees(amount) : Money();
             line.noOfTimes = rupees("1");
             line.lineAmount = rupees(amount);
             bill.lines.push_back(line);

@@ -37,7 +37,9 @@ OPBill threeLineBill() {
     bill.billDate = QDate::currentDate();
     bill.patientCode = 11;
     bill.doctorCode = 3;
-    bill.lines = {line(1, "FIXED", "300", "300"), line(3, "INPUT", "0", "150.50"), line(4, "RANGE", "500", "200")};
+    OPBillLine xray = line(4, "RANGE", "500", "200");
+    xray.minAmount = rupees("100");  // the range of 100 to 500 the master holds
+    bill.lines = {line(1, "FIXED", "300", "300"), line(3, "INPUT", "0", "150.50"), xray};
     bill.amountRecvd = rupees("600");
     return bill;
 }
@@ -383,7 +385,7 @@ TEST_F(BillRecordsTest, ANegativeLineOrATotalBeyondTheRangeIsRefusedWithItsOwnMe
     TERVIAN_REQUIRE_ENGINE();
     const Money largest = Money::fromPaise(Money::MaxPaise);
     const auto lines = [&](int n, Money amount) {
-        std::vector<OPBillLine> l(n, line(1, "INPUT", "0", "0"));
+        std::vector<OPBillLine> l(n, line(3, "INPUT", "0", "0"));  // an amount typed at will
         for (OPBillLine& each : l)
             each.lineAmount = amount;
         return l;

@@ -75,11 +75,11 @@ TEST_F(OPDueRecordsTest, CollectionsAddUpToTheDueAndEachPostsABalancedReceipt) {
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Amount FROM Acc_Voucher WHERE VchNo = ?", {saved->vchNo})),
               rupees("150"));
 
-    // A cheque goes to the bank ledger the form asked for.
+    // A cheque goes to the bank ledger of the accounts.
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode, Activeflag) VALUES (21, 'STATE BANK', 1, 1)");
     OPDueEntry cheque = entry(7, today, "250");
     cheque.paymode = "Cheque";
     cheque.bankName = "STATE BANK";
-    cheque.receiptLedger = 21;
     const qint32 second = collect(cheque);
     EXPECT_EQ(second, 2);
     EXPECT_EQ(OPBill_Due(7, today, 11), Money());

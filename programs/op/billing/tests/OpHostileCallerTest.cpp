@@ -18,6 +18,24 @@ namespace {
 
 Money rupees(const char* text) { return Money::fromString(text); }
 
+// Runs a call that must be refused in the words given; the refusal goes on to the table.
+void refusedAs(const QString& words, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), words);
+        EXPECT_EQ(refused.field(), OPBillFields::Lines);
+        throw;
+    }
+}
+
+const QString ConsultationChanged = QStringLiteral("CONSULTATION changed meanwhile: pick it again");
+
+// The bank ledger of the accounts, for card and cheque payments.
+void addBankLedger(db::Database& db) {
+    db.exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'STATE BANK', 2)");
+}
+
 class OpHostileCallerTest : public op::testing::BillingTest {
 protected:
     void run(const std::vector<billing::testing::HostileCall>& calls) {
@@ -46,6 +64,7 @@ protected:
         bill.doctorCode = 3;
         OPBillLine line;
         line.chargesCode = 1;
+        line.chargesDesc = "CONSULTATION";
         line.chargesType = "FIXED";
         line.chargesAmt = rupees("300");
         line.noOfTimes = rupees("2");
@@ -57,6 +76,11 @@ protected:
     }
     QVariant billValue(const char* column, qint32 billNo) {
         return db().scalar(QString("SELECT %1 FROM OP_Billing WHERE Billno = ? AND Yearcode = 1").arg(column), {billNo});
+    }
+    // A column of the bill's first line.
+    QVariant lineValue(const char* column, qint32 billNo) {
+        return db().scalar(
+            QString("SELECT %1 FROM OP_Billingdtl WHERE Billno = ? AND Yearcode = 1 AND Sno = 1").arg(column), {billNo});
     }
     // The ledgers the voucher debits.
     QList<int> debited(qint32 vchNo) {
@@ -117,6 +141,62 @@ TEST_F(OpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
          .stored = [&] {
              EXPECT_EQ(debited(billValue("Vchno", number).toInt()), (QList<int>{runtime::Ledger::Cash, 11}));
          }},
+        {.entryPoint = "Save_NewOPBill", .field = "chargesAmt",
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { bill([](OPBill& b) { b.lines[0].chargesAmt = rupees("250"); }); });
+         },
+         .stored = [&] { ADD_FAILURE() << "saved at a rate the master does not hold"; }},
+        {.entryPoint = "Save_NewOPBill", .field = "chargesType",
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { bill([](OPBill& b) { b.lines[0].chargesType = "INPUT"; }); });
+         },
+         .stored = [&] { ADD_FAILURE() << "saved as a type the master does not hold"; }},
+        {.entryPoint = "Save_NewOPBill", .field = "minAmount",
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { bill([](OPBill& b) { b.lines[0].minAmount = rupees("50"); }); });
+         },
+         .stored = [&] { ADD_FAILURE() << "saved with a minimum the master does not hold"; }},
+        {.entryPoint = "Save_NewOPBill", .field = "lineAmount of a fixed service",
+         .call = [&] { bill([](OPBill& b) { b.lines[0].lineAmount = rupees("6000"); }); },
+         .stored = [&] {
+             figuresStored();
+             EXPECT_EQ(Money::fromVariant(lineValue("LineAmount", number)), rupees("600"));
+         }},
+        {.entryPoint = "Save_NewOPBill", .field = "lineAmount of a range service beyond its range",
+         .call = [&] {
+             refusedAs(outOfRangeMessage(rupees("100"), rupees("500")), [&] {
+                 bill([](OPBill& b) {
+                     b.lines[0] = {4, "X RAY", "RANGE", rupees("100"), rupees("500"), Money(), rupees("600")};
+                 });
+             });
+         },
+         .stored = [&] { ADD_FAILURE() << "saved beyond the service's range"; }},
+        {.entryPoint = "Save_NewOPBill", .field = "chargesCode of a service the master does not hold",
+         .call = [&] {
+             refusedAs("The service CONSULTATION was removed from the charges master meanwhile: take it off the bill",
+                       [&] { bill([](OPBill& b) { b.lines[0].chargesCode = 999; }); });
+         },
+         .stored = [&] { ADD_FAILURE() << "saved a service the master does not hold"; }},
+        {.entryPoint = "Save_NewOPBill", .field = "chargesCode of an in-patient service",
+         .call = [&] {
+             refusedAs(inPatientServiceRefusal("WARD ROUND"), [&] {
+                 bill([](OPBill& b) {
+                     b.lines[0] = {5, "WARD ROUND", "FIXED", Money(), rupees("200"), rupees("3"), rupees("600")};
+                 });
+             });
+         },
+         .stored = [&] { ADD_FAILURE() << "saved a service the window does not offer"; }},
+        {.entryPoint = "Save_NewOPBill", .field = "receiptLedger of a card bill without a bank ledger",
+         .call = [&] { bill([](OPBill& b) { b.payType = PayCard; b.receiptLedger = 9999; }); },
+         .stored = [&] {
+             EXPECT_EQ(debited(billValue("Vchno", number).toInt()), (QList<int>{runtime::Ledger::Cash, 11}));
+         }},
+        {.entryPoint = "Save_NewOPBill", .field = "receiptLedger of a card bill",
+         .call = [&] {
+             addBankLedger(db());
+             bill([](OPBill& b) { b.payType = PayCard; b.receiptLedger = 9999; });
+         },
+         .stored = [&] { EXPECT_EQ(debited(billValue("Vchno", number).toInt()), (QList<int>{60, 11})); }},
         {.entryPoint = "Save_NewOPDue", .field = "entryNo, yearCode, entryDate and vchNo",
          .call = [&] {
              collect([](OPDueEntry& e) {
@@ -134,6 +214,14 @@ TEST_F(OpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
         {.entryPoint = "Save_NewOPDue", .field = "receiptLedger of a cash collection",
          .call = [&] { collect([](OPDueEntry& e) { e.receiptLedger = 9999; }); },
          .stored = [&] { EXPECT_EQ(debited(entryValue("Vchno").toInt()), QList<int>{runtime::Ledger::Cash}); }},
+        {.entryPoint = "Save_NewOPDue", .field = "receiptLedger of a cheque",
+         .call = [&] {
+             collect([](OPDueEntry& e) {
+                 e.paymode = "Cheque";
+                 e.receiptLedger = 9999;
+             });
+         },
+         .stored = [&] { EXPECT_EQ(debited(entryValue("Vchno").toInt()), QList<int>{60}); }},
         {.entryPoint = "Save_NewOPDue", .field = "billDate",
          .call = [&] { collect([&](OPDueEntry& e) { e.billDate = today.addDays(-3); }); },
          .stored = [&] { ADD_FAILURE() << "collected on a bill of another date"; }},
@@ -141,7 +229,7 @@ TEST_F(OpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
          .call = [&] { collect([](OPDueEntry& e) { e.patientCode = 12; }); },
          .stored = [&] { ADD_FAILURE() << "collected on another patient's bill"; }},
     });
-    EXPECT_EQ(Money::fromVariant(billValue("DueRecvd", 1)), rupees("20")) << "the two collections alone";
+    EXPECT_EQ(Money::fromVariant(billValue("DueRecvd", 1)), rupees("30")) << "the three collections alone";
 }
 
 TEST_F(OpHostileCallerTest, AChangedBillKeepsTheDatabasesFactsOrRefuses) {
@@ -198,6 +286,60 @@ TEST_F(OpHostileCallerTest, AChangedBillKeepsTheDatabasesFactsOrRefuses) {
         {.entryPoint = "Update_OPBill", .field = "receiptLedger of a cash bill",
          .call = [&] { change([](OPBill& b) { b.receiptLedger = 9999; }); },
          .stored = [&] { EXPECT_EQ(debited(voucher), (QList<int>{runtime::Ledger::Cash, 11})); }},
+        {.entryPoint = "Update_OPBill", .field = "chargesAmt",
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { change([](OPBill& b) { b.lines[0].chargesAmt = rupees("250"); }); });
+         },
+         .stored = [&] { EXPECT_EQ(Money::fromVariant(lineValue("Chargesamt", number)), rupees("300")); }},
+        {.entryPoint = "Update_OPBill", .field = "chargesType",
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { change([](OPBill& b) { b.lines[0].chargesType = "HOURLY"; }); });
+         },
+         .stored = [&] { EXPECT_EQ(lineValue("Chargestype", number).toString(), "FIXED"); }},
+        {.entryPoint = "Update_OPBill", .field = "minAmount",
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] { change([](OPBill& b) { b.lines[0].minAmount = rupees("50"); }); });
+         },
+         .stored = [&] { EXPECT_EQ(Money::fromVariant(lineValue("MinAmount", number)), Money()); }},
+        {.entryPoint = "Update_OPBill", .field = "lineAmount of a fixed service",
+         .call = [&] { change([](OPBill& b) { b.lines[0].lineAmount = rupees("6000"); }); },
+         .stored = [&] {
+             EXPECT_EQ(Money::fromVariant(lineValue("LineAmount", number)), rupees("600"));
+             EXPECT_EQ(Money::fromVariant(billValue("TotalAmt", number)), rupees("600"));
+         }},
+        {.entryPoint = "Update_OPBill", .field = "chargesCode of a service the master does not hold",
+         .call = [&] {
+             refusedAs("The service CONSULTATION was removed from the charges master meanwhile: take it off the bill",
+                       [&] { change([](OPBill& b) { b.lines[0].chargesCode = 999; }); });
+         },
+         .stored = [&] { EXPECT_EQ(lineValue("Chargescode", number).toInt(), 1); }},
+        {.entryPoint = "Update_OPBill", .field = "receiptLedger of a card bill",
+         .call = [&] {
+             addBankLedger(db());
+             change([](OPBill& b) { b.payType = PayCard; b.receiptLedger = 9999; });
+         },
+         .stored = [&] { EXPECT_EQ(debited(voucher), (QList<int>{60, 11})); }},
+        // The consultation repriced since the bill was saved: its line kept as stored
+        // stays at the old rate, a line changed takes the new one or is refused.
+        {.entryPoint = "Update_OPBill", .field = "a line kept as stored after its service was repriced",
+         .call = [&] {
+             db().exec("UPDATE Gen_Charges SET ChargesAmount = 350 WHERE Chargescode = 1");
+             change([](OPBill&) {});
+         },
+         .stored = [&] {
+             EXPECT_EQ(Money::fromVariant(lineValue("Chargesamt", number)), rupees("300"));
+             EXPECT_EQ(Money::fromVariant(billValue("TotalAmt", number)), rupees("600"));
+         }},
+        {.entryPoint = "Update_OPBill", .field = "noOfTimes of a line whose service was repriced",
+         .call = [&] {
+             refusedAs(ConsultationChanged, [&] {
+                 change([](OPBill& b) {
+                     b.lines[0].noOfTimes = rupees("1");
+                     b.amountRecvd = rupees("270");
+                 });
+             });
+         },
+         .stored = [&] { ADD_FAILURE() << "a changed line saved at the rate it showed, not the master's"; }},
     });
 }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -374,20 +375,62 @@ TEST_F(frmOPBillingTest, AFailureWhileTheLinesAreWrittenLeavesNothingAndKeepsThe
     choosePatient("11");
     addLine(0, "1", "1");
     addLine(1, "3", "100");
-    grid().setText(1, BillColumn::Code, "999");  // a service the master does not hold
     driver->type("txtAmountRec", "400");
+    // The receipt's second line is taken already: the voucher's lines fail after the
+    // bill and its lines were sent.
+    db().exec("INSERT INTO Acc_Voucherdtl (Companycode, Yearcode, Vchno, Sno, Ledgercode, Linetype, Debit, Credit) "
+              "VALUES (1, 1, 1, 2, 13, 'Cr.', 0, 0)");
     messages.clear();
     driver->press(Qt::Key_F10);
     ASSERT_FALSE(messages.shown().empty());
-    EXPECT_TRUE(messages.last().text.startsWith("The service this entry refers to is no longer there"))
+    EXPECT_TRUE(messages.last().text.startsWith("Nothing was saved: this entry is stored already"))
         << messages.last().text.toStdString();
-    EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher") + count("Acc_Voucherdtl"), 0);
+    EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher") + count("Acc_Voucherdtl"), 1)
+        << "only the line put in the way";
     EXPECT_EQ(driver->text("txtname"), "ASHA") << "the entry stays for another try";
 
-    grid().setText(1, BillColumn::Code, "3");
+    db().exec("DELETE FROM Acc_Voucherdtl");
     save();
     EXPECT_EQ(db().scalar("SELECT Billno FROM OP_Billing").toInt(), 1) << "the number is taken again";
     EXPECT_EQ(db().scalar("SELECT VchNo FROM Acc_Voucher").toInt(), 1);
+}
+
+// A service the master no longer holds, or holds at another rate than the bill shows, is
+// refused in words before anything is written, and the entry stays to be put right.
+TEST_F(frmOPBillingTest, AServiceRemovedOrRepricedMeanwhileIsRefusedInWords) {
+    TERVIAN_REQUIRE_ENGINE();
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        QString told;
+        std::function<void()> putRight;
+    } cases[] = {
+        {"removed", [&] { grid().setText(1, BillColumn::Code, "999"); },
+         "The service ECG was removed from the charges master meanwhile: take it off the bill",
+         [&] { grid().setText(1, BillColumn::Code, "3"); }},
+        {"repriced", [&] { db().exec("UPDATE Gen_Charges SET ChargesAmount = 350 WHERE Chargescode = 1"); },
+         "CONSULTATION changed meanwhile: pick it again",
+         [&] { db().exec("UPDATE Gen_Charges SET ChargesAmount = 300 WHERE Chargescode = 1"); }},
+    };
+    qint32 saved = 0;
+    for (const auto& c : cases) {
+        choosePatient("11");
+        addLine(0, "1", "1");  // 300
+        addLine(1, "3", "100");
+        driver->type("txtAmountRec", "400");
+        c.meanwhile();
+        messages.clear();
+        driver->press(Qt::Key_F10);
+        EXPECT_EQ(messages.texts(), QStringList{c.told}) << c.name;
+        EXPECT_EQ(count("OP_Billing"), saved) << c.name;
+        EXPECT_EQ(driver->text("txtname"), "ASHA") << c.name << ": the entry stays for another try";
+        c.putRight();
+        save();
+        EXPECT_EQ(count("OP_Billing"), ++saved) << c.name;
+        EXPECT_EQ(Money::fromVariant(db().scalar("SELECT TotalAmt FROM OP_Billing WHERE Billno = ?", {saved})),
+                  Money::fromString("400"))
+            << c.name;
+    }
 }
 
 TEST_F(frmOPBillingTest, EntryChecksAndRefusedRights) {

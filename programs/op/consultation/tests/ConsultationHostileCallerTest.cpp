@@ -183,6 +183,23 @@ TEST_F(ConsultationHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
              EXPECT_EQ(number, 1);
              EXPECT_EQ(value("SELECT COUNT(*) FROM Phma_PrescriptionProfile WHERE Entryno = 90", {}).toInt(), 0);
          }},
+        {.entryPoint = "Update_Profile", .field = "entryNo of a profile that is not there",
+         .call = [&] { EXPECT_FALSE(Update_Profile({90, "COLD", validPrescription().lines})); },
+         .stored = [&] {
+             EXPECT_EQ(value("SELECT COUNT(*) FROM Phma_PrescriptionProfile WHERE Entryno = 90", {}).toInt(), 0);
+         }},
+        {.entryPoint = "Update_Profile", .field = "profileName another profile carries",
+         .call = [&] {
+             PrescriptionProfile cough{0, "COUGH", validPrescription().lines};
+             number = Save_NewProfile(cough);
+             Update_Profile({number, " fever ", validPrescription().lines});
+         },
+         .stored = [&] {
+             EXPECT_EQ(value("SELECT COUNT(*) FROM Phma_PrescriptionProfile WHERE UPPER(TRIM(Profilename)) = 'FEVER'",
+                             {})
+                           .toInt(),
+                       1);
+         }},
     });
 
     // A name typed without a pick stays as typed.
