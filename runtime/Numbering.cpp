@@ -21,6 +21,7 @@ namespace tervian::runtime {
 namespace {
 
 AppError invalidName(const QString& what, const QString& name) {
+    // A fault of the program: only code names the tables and columns numbered.
     return AppError(AppError::InvalidCall, QStringLiteral("%1 \"%2\" is not in the database.").arg(what, name));
 }
 
@@ -70,6 +71,7 @@ qint64 wholeNumber(const QVariant& value) {
     if (!ok) {
         const double asDouble = value.toDouble(&ok);
         if (!ok || !std::isfinite(asDouble))
+            // A fault of the program: a number column holds no number.
             throw AppError(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
         number = std::llround(asDouble);
     }
@@ -78,6 +80,7 @@ qint64 wholeNumber(const QVariant& value) {
 
 qint32 nextOf(qint64 largest) {
     if (largest >= std::numeric_limits<qint32>::max())
+        // A fault of the program: the series has run out of its type.
         throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
     return qint32(largest + 1);
 }
@@ -190,6 +193,7 @@ std::vector<db::Database::Statement> maxNoTaking(const QString& table, const QSt
     db::Database& db = dbConn();
     // Outside a save the lock would end before the number is used.
     if (db.transactionDepth() == 0)
+        // A fault of the program.
         throw AppError(AppError::InvalidCall, QStringLiteral("A number is taken inside a save."));
     QVariantList values;
     const QString sql = checkedLargestQuery(db, table, column, wholeTableFlag, values);
@@ -205,6 +209,7 @@ namespace {
 
 void checkKeptName(const QString& keptAs) {
     if (!keptAs.startsWith(QLatin1String("tervian.")) || !db::Dialect::isIdentifier(keptAs.mid(8)))
+        // A fault of the program.
         throw AppError(AppError::InvalidCall, QStringLiteral("Not a name to keep a number under: %1").arg(keptAs));
 }
 
@@ -215,6 +220,7 @@ std::vector<db::Database::Statement> maxNoKeeping(const QString& table, const QS
     checkKeptName(keptAs);
     db::Database& db = dbConn();
     if (db.engine() != db::Engine::Postgres || db.transactionDepth() == 0)
+        // A fault of the program.
         throw AppError(AppError::InvalidCall, QStringLiteral("A number is kept by the server inside a save."));
     QVariantList values{keptAs};
     const QString largest = checkedLargestQuery(db, table, column, wholeTableFlag, values);
@@ -268,6 +274,7 @@ namespace tervian::runtime {
 bool Record_Exists(const QString& sql, const QVariantList& values) {
     const QString statement = sql.trimmed();
     if (!statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || !db::Dialect::isSingleClause(statement))
+        // A fault of the program.
         throw AppError(AppError::InvalidCall, QStringLiteral("Record_Exists takes one select statement."));
     QSqlQuery query = dbConn().exec(statement, values);
     return query.next();
@@ -278,9 +285,11 @@ bool CheckEntry_Exist() {
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("CheckEntry_Exist"), OnFailure::LogOnly, [&] {
         SearchSettings& settings = searchSettings();
         if (!db::Dialect::isColumnReference(settings.returnField) || !db::Dialect::isColumnReference(settings.searchField))
+            // A fault of the program.
             throw AppError(AppError::InvalidCall, QStringLiteral("The search columns are not set."));
         if (settings.table.trimmed().isEmpty() || !db::Dialect::isSingleClause(settings.table)
             || settings.table.contains(QLatin1Char('\'')) || !db::Dialect::isSingleClause(settings.extraCondition))
+            // A fault of the program.
             throw AppError(AppError::InvalidCall, QStringLiteral("The search table or condition is not usable."));
         db::Database& db = dbConn();
         const db::Condition match = db.dialect().startsWith(settings.searchField.trimmed(), settings.searchText);

@@ -13,6 +13,7 @@ namespace {
 
 void requireIdentifier(const QString& name) {
     if (!db::Dialect::isIdentifier(name))
+        // A fault of the program.
         throw AppError(AppError::InvalidCall, QStringLiteral("\"%1\" is not a name of the database.").arg(name));
 }
 
@@ -38,6 +39,7 @@ bool lookUp(const QString& procedure, const QString& table, const QString& keyCo
         SearchResult& result = searchResult();
         result.Code = toWholeNumber<qint32>(row.value(0));
         if (row.value(1).isNull())
+            // A fault of the program.
             throw AppError(AppError::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
         result.NameText = row.value(1).toString();
         result.IdText = idFromCode ? QString::number(result.Code)
@@ -76,6 +78,7 @@ void Form_ModeSettings(qint16 mode, QWidget& form, const QString& caption) {
         const auto button = [&](const char* name) {
             auto* found = form.findChild<QAbstractButton*>(QString::fromLatin1(name));
             if (!found)
+                // A fault of the program: every window built has the three buttons.
                 throw AppError(AppError::InvalidCall,
                                QStringLiteral("The window has no button %1.").arg(QString::fromLatin1(name)));
             return found;

@@ -18,6 +18,7 @@ namespace tervian::runtime {
 
 namespace {
 
+// A fault of the program: the records code that posts a voucher builds its lines.
 AppError refused(const QString& why) { return AppError(AppError::InvalidCall, why); }
 
 void checkLine(const QString& lineType, db::Money debit, db::Money credit) {

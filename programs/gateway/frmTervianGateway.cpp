@@ -1,5 +1,6 @@
 #include "programs/gateway/frmTervianGateway.h"
 
+#include "platform/db/SaveOutcome.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -19,7 +20,6 @@
 
 namespace tervian::gateway {
 
-using runtime::AppError;
 using runtime::ErrorInfo;
 using runtime::loginContext;
 using ui::Messages;
@@ -27,7 +27,6 @@ using ui::Messages;
 namespace {
 
 const QString FormName = QStringLiteral("frmTervianGateway");
-constexpr long FileNotFound = 53;
 
 struct ButtonPlace {
     int moduleCode;
@@ -167,8 +166,10 @@ bool frmTervianGateway::startModule(int moduleCode) {
     try {
         const QString path = programPath(module->program);
         const QFileInfo file(path);
+        // A program missing from the folder, or one the system does not start, is told
+        // with what to do; it is no fault of the launcher.
         if (!file.isFile() || !file.isExecutable())
-            throw AppError(FileNotFound, QStringLiteral("File not found: %1").arg(path));
+            throw db::SaveRefused(QStringLiteral("File not found: %1").arg(path));
         QProcess process;
         process.setProgram(path);
         process.setArguments(runtime::handOverArguments(handOver_));
@@ -179,8 +180,13 @@ bool frmTervianGateway::startModule(int moduleCode) {
                            runtime::issueSignInTicket(handOver_, moduleCode));
         process.setProcessEnvironment(environment);
         if (!process.startDetached())
-            throw AppError(AppError::InvalidCall, process.errorString());
+            throw db::SaveRefused(process.errorString());
         return true;
+    } catch (const db::SaveRefused& refused) {
+        Messages::show(QStringLiteral("%1 could not be started.\n%2\nContact software group")
+                           .arg(QLatin1String(module->program), refused.text()),
+                       {}, Messages::Icon::Critical);
+        return false;
     } catch (...) {
         const ErrorInfo error = ErrorInfo::current();
         runtime::Log_Error(FormName, procedure, error);

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "runtime/Errors.h"
 
 #include <QHash>
 #include <QMap>
@@ -185,7 +186,9 @@ QStringList tablesToTake(const db::Database& db, const QSet<QString>& tickedBoxe
         for (const ClearingStatement& statement : step.statements) {
             const qsizetype rank = lockRank(statement.table);
             if (rank < 0)
-                throw ClearingFailed(step.box, QStringLiteral("%1 has no place in the lock order").arg(statement.table));
+                // A fault of the program: every table a step empties is in the lock order.
+                throw runtime::AppError(runtime::AppError::InvalidCall,
+                                        QStringLiteral("%1 has no place in the lock order").arg(statement.table));
             if (!ranked.contains(rank) && db.hasTable(statement.table))
                 ranked.insert(rank, lockOrder().at(rank));
         }

@@ -1,6 +1,7 @@
 #include "shared/admin/frmBackup.h"
 
 #include "platform/backup/Backup.h"
+#include "platform/db/SaveOutcome.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -106,7 +107,8 @@ void frmBackup::btnBackup_Click() {
             != Messages::Answer::Yes)
             return;
         if (!QDir().mkpath(backupFolder()))
-            throw AppError(75, QStringLiteral("The folder %1 cannot be created.").arg(backupFolder()));
+            throw db::SaveRefused(QStringLiteral("The folder %1 cannot be created.\r\nBackup operation terminated")
+                                      .arg(backupFolder()));
         const QString file = path();
         if (!QFileInfo(file).absoluteDir().exists()) {
             Messages::show(QStringLiteral("Folder Does not Exist.\r\nBackup operation terminated"), windowTitle(),
@@ -137,7 +139,8 @@ void frmBackup::btnBackup_Click() {
                 });
             } catch (const backup::BackupError& e) {
                 ProgressBar1->setValue(0);
-                throw AppError(AppError::InvalidCall, e.message());
+                // Why the backup was not taken is the user's to put right, no fault of the program.
+                throw db::SaveRefused(e.message() + QStringLiteral("\r\nBackup operation terminated"));
             }
             ProgressBar1->setValue(0);
             completion_ = QStringLiteral("Backup Created Successfully!");

@@ -1,5 +1,6 @@
 #include "shared/admin/frmClearDatas.h"
 
+#include "platform/db/SaveOutcome.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -283,8 +284,9 @@ void frmClearDatas::btnProcess_Click() {
             const QString where = e.step().isEmpty()
                                       ? QStringLiteral("The clearing")
                                       : QStringLiteral("The step \"%1\"").arg(caption(e.step()).trimmed());
-            throw AppError(AppError::InvalidCall,
-                           QStringLiteral("%1 failed and nothing was deleted: %2").arg(where, e.reason()));
+            throw db::SaveRefused(QStringLiteral("%1 failed and nothing was deleted: %2\n"
+                                                 "Put right what the database names, then process again.")
+                                      .arg(where, e.reason()));
         }
         lblDeletetableDisplay->setVisible(false);
         Messages::show(QStringLiteral("Deleted Successfully"), Caption, Messages::Icon::Information);

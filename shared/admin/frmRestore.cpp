@@ -2,6 +2,7 @@
 
 #include "platform/backup/Backup.h"
 #include "platform/db/Database.h"
+#include "platform/db/SaveOutcome.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
@@ -129,7 +130,9 @@ void frmRestore::btnRestore_Click() {
             restoreBackup(db, file, password,
                           [](double) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         } catch (const backup::BackupError& e) {
-            throw AppError(AppError::InvalidCall, e.message());
+            // A file refused (its password, damaged, of the other engine) or out of reach
+            // is the user's to put right, no fault of the program.
+            throw db::SaveRefused(e.message() + QStringLiteral("\r\nRestore operation terminated"));
         }
         restored_ = true;
         completion_ = QStringLiteral("Restore Database Completed Successfully!");

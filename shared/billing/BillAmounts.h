@@ -13,8 +13,8 @@ namespace tervian::billing {
 QString twoDecimalText(db::Money amount);
 // An amount as plain number text (1250, 12.5).
 QString plainNumberText(db::Money amount);
-// The amount a box or cell text begins with, 0 for none; one beyond the range raises
-// the error of masters::requireAmount.
+// The amount a box or cell text begins with, 0 for none; one beyond the range is
+// refused as masters::requireAmount refuses it.
 db::Money amountOfText(const QString& text);
 
 }  // namespace tervian::billing

@@ -136,6 +136,7 @@ void Add_SqlValue(SqlValues& list, const QString& kind, QString& value, bool fir
     } else if (kind == QLatin1String("O")) {
         // Statement text: only expressions written in code, never a typed value.
         if (!db::Dialect::isSingleClause(value) || value.contains(QLatin1Char('\'')) || value.contains(QLatin1Char('?')))
+            // A fault of the program.
             throw AppError(AppError::InvalidCall, QStringLiteral("An expression of an insert must come from code."));
         piece = value;
     } else {
@@ -155,6 +156,7 @@ namespace {
 void requireSelect(const QString& sql) {
     const QString statement = sql.trimmed();
     if (!statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || !db::Dialect::isSingleClause(statement))
+        // A fault of the program.
         throw AppError(AppError::InvalidCall, QStringLiteral("Only one select statement is read."));
 }
 

@@ -1,7 +1,7 @@
 #include "shared/masters/AmountText.h"
 
+#include "platform/db/SaveOutcome.h"
 #include "platform/ui/TextNumbers.h"
-#include "runtime/Errors.h"
 
 namespace tervian::masters {
 
@@ -22,7 +22,7 @@ std::optional<Money> leadingAmount(const QString& text) {
 Money requireAmount(const QString& text) {
     const std::optional<Money> amount = leadingAmount(text);
     if (!amount)
-        throw runtime::AppError(runtime::AppError::Overflow, Money::tooLargeMessage());
+        throw db::SaveRefused(Money::tooLargeMessage());
     return *amount;
 }
 

@@ -11,6 +11,7 @@
 #include "shared/printing/MailSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,14 +49,18 @@ QString attachmentName(const QString& documentName) {
     return (name.isEmpty() ? QStringLiteral("Document") : name) + QStringLiteral(".pdf");
 }
 
-// Exports the current report and mails it; every failure is thrown.
-void sendReport(const QString& document, const QString& recipient, const QString& subject, const QString& text) {
+// Exports the current report and mails it; answers what the user is told when it did
+// not go (empty when it went). A fault of the program is thrown.
+QString sendReport(const QString& document, const QString& recipient, const QString& subject, const QString& text) {
     const std::shared_ptr<report::Report> report = report::currentReport();
-    if (!report)
+    if (!report)  // a fault of the program: the windows mail the report they have made
         throw AppError(AppError::InvalidCall, QStringLiteral("There is no report to send"));
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw AppError(AppError::InvalidCall, QStringLiteral("No temporary folder for the report"));
+        return mailNotSentText(QStringLiteral("The report cannot be written to the temporary folder %1: %2")
+                                   .arg(QDir::tempPath(), folder.errorString()),
+                               QStringLiteral("Free some space there (or let the program write there), then send it "
+                                              "again."));
     const QString name = attachmentName(document);
     const QString path = folder.filePath(name);
     report->exportToPdf(path);
@@ -71,8 +76,7 @@ void sendReport(const QString& document, const QString& recipient, const QString
     const net::MailResult result = sendMailBeside(
         QApplication::activeWindow(), settings.server, mail,
         QStringLiteral("Sending %1 to %2").arg(name, mail.to.join(QStringLiteral(", "))));
-    if (!result.ok)
-        throw AppError(AppError::InvalidCall, result.error);
+    return result.ok ? QString() : mailNotSentText(result.error);
 }
 
 }  // namespace
@@ -180,16 +184,27 @@ bool Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& 
             return;
 
         try {
-            sendReport(document, recipient, subject, text);
-            mailed = true;
+            failure = sendReport(document, recipient, subject, text);
+            mailed = failure.isEmpty();
         } catch (...) {
-            failure = runtime::withoutSecrets(ErrorInfo::current().description);
+            failure = mailNotSentText(ErrorInfo::current().description, QStringLiteral("The error has been logged."));
             throw;
         }
     });
     if (!failure.isEmpty())
-        Messages::show(QStringLiteral("The e-mail was not sent.\n") + failure, {}, Messages::Icon::Critical);
+        Messages::show(failure, {}, Messages::Icon::Critical);
     return mailed;
+}
+
+QString mailNotSentText(const QString& reason, const QString& whatToDo) {
+    QString text = QStringLiteral("The e-mail was not sent.\n") + runtime::withoutSecrets(reason);
+    // The user's own Cancel, in net::sendMail's words.
+    if (reason == QLatin1String("The sending was cancelled."))
+        return text;
+    return text + QLatin1Char('\n')
+        + (whatToDo.isEmpty() ? QStringLiteral("Check the mail server's details in the mail settings and the "
+                                               "recipient's address, then send it again.")
+                              : whatToDo);
 }
 
 }  // namespace tervian::printing

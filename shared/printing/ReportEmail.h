@@ -34,7 +34,13 @@ private:
 // Gen_Patient, confirmed or changed with the message and subject in frmSendEmail, sent
 // through the installation's mail server. A blank document name becomes "Document",
 // in the caller's variable too; it names the attachment. An empty recipient sends
-// nothing. A mail that could not go is logged and shown. True when the mail went.
+// nothing. A mail that could not go is told with why and what to do (logged only when
+// the program is at fault). True when the mail went.
 bool Send_ReportEmail(qint32 patientCode, QString& documentName, const QString& message);
+
+// What the user is told of a mail that did not go: why (secrets masked) and what to do,
+// by default to look at the mail server's details and send it again; nothing to do
+// after the user's own Cancel.
+QString mailNotSentText(const QString& reason, const QString& whatToDo = {});
 
 }  // namespace tervian::printing

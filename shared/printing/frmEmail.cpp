@@ -8,6 +8,7 @@
 #include "runtime/Rights.h"
 #include "shared/printing/MailSending.h"
 #include "shared/printing/MailSettings.h"
+#include "shared/printing/ReportEmail.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -23,7 +24,6 @@
 
 namespace tervian::printing {
 
-using runtime::AppError;
 using runtime::Handle;
 using runtime::OnFailure;
 using ui::Messages;
@@ -240,14 +240,13 @@ void frmEmail::fnSendEmail() {
             mail.attachments = {{attachment, {}}};
         const net::MailResult result = sendMailBeside(
             this, settings.server, mail, QStringLiteral("Sending the e-mail to %1").arg(mail.to.join(QStringLiteral(", "))));
-        if (!result.ok) {
-            failure = result.error;
-            throw AppError(AppError::InvalidCall, result.error);
-        }
+        // A mail the server or the network did not take is told, not logged: no fault of
+        // the program.
+        if (!result.ok)
+            failure = mailNotSentText(result.error);
     });
     if (!failure.isEmpty())
-        Messages::show(QStringLiteral("The e-mail was not sent.\n") + runtime::withoutSecrets(failure), {},
-                       Messages::Icon::Critical);
+        Messages::show(failure, {}, Messages::Icon::Critical);
 }
 
 }  // namespace tervian::printing

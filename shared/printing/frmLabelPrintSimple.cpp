@@ -3,6 +3,7 @@
 #include "kit/forms/ColumnLimit.h"
 #include "kit/textprint/TextOutput.h"
 #include "kit/textprint/TextPreview.h"
+#include "platform/db/SaveOutcome.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -34,7 +35,6 @@
 
 namespace tervian::printing {
 
-using runtime::AppError;
 using runtime::Handle;
 using runtime::OnFailure;
 using ui::Messages;
@@ -97,7 +97,8 @@ QString Arange(const QString& text, int width) {
 QStringList labelLines(const LabelLayout& layout, int fieldsPerLabel, const QVector<QStringList>& labels) {
     const int across = whole(layout.columnsPerRow);
     if (across < 1)
-        throw AppError(9, QStringLiteral("Subscript out of range"));
+        throw db::SaveRefused(QStringLiteral("Type the columns per row in digits, such as 2"),
+                              QStringLiteral("txtColumnsPerRow"));
     const int width = whole(layout.labelWidth);
     const QString gap(std::max(0, whole(layout.spaceBetweenColumns)), QLatin1Char(' '));
     const int emptyLines = std::max(0, whole(layout.spaceBetweenRows));

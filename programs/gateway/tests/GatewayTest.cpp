@@ -209,8 +209,11 @@ TEST_F(GatewayTest, AFailedStartOfTheOneModuleIsToldAndTheChooserStays) {
     EXPECT_FALSE(chooser.endsAtOnce());
     EXPECT_EQ(enabledButtons(chooser), QStringList{"cmdIP"}) << "the user may try again";
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_TRUE(messages.last().text.startsWith("TervianIP could not be started.")) << messages.last().text.toStdString();
-    EXPECT_EQ(logged("cmdIP_Click"), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("TervianIP could not be started.\nFile not found: "))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.endsWith("\nContact software group"));
+    // A program missing from the folder is no fault of the launcher: it used to be logged as one.
+    EXPECT_EQ(logged("cmdIP_Click"), 0);
 }
 
 TEST_F(GatewayTest, EachStartGetsANewTicketAndTheChooserStays) {

@@ -1,6 +1,7 @@
 #include "programs/insurance/masters/frmInsTestsetupDownload.h"
 
 #include "kit/forms/EntryGrid.h"
+#include "platform/db/SaveOutcome.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Conversions.h"
@@ -177,7 +178,7 @@ QList<DownloadedTest> frmInsTestsetupDownload::pricedRows() {
         const Money rate = sprDetails->money(row, InsuranceRate, &ok);
         if (!ok) {
             sprDetails->moveTo(row, InsuranceRate);
-            throw AppError(AppError::Overflow, Money::tooLargeMessage());
+            throw db::SaveRefused(Money::tooLargeMessage(), sprDetails->objectName());
         }
         priced.append({sprDetails->text(row, TestCode).trimmed().toInt(), sprDetails->text(row, TestName).trimmed(), rate});
     }

@@ -2,6 +2,7 @@
 
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/wards/StayRecords.h"
+#include "platform/db/SaveOutcome.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -13,7 +14,6 @@
 namespace tervian::ip {
 
 using db::Money;
-using runtime::AppError;
 using runtime::dbConn;
 using runtime::textOf;
 
@@ -24,7 +24,7 @@ namespace {
 Money days(Money rate, Money dayCount) {
     const std::optional<Money> amount = chargeByCount(rate, dayCount);
     if (!amount)
-        throw AppError(AppError::InvalidCall, Money::totalTooLargeMessage());
+        throw db::SaveRefused(Money::totalTooLargeMessage());
     return *amount;
 }
 
@@ -209,7 +209,7 @@ int gridRowsFor(int lineCount) { return lineCount < 15 ? 15 : lineCount + 2; }
 namespace {
 Money withinRange(std::optional<Money> amount) {
     if (!amount)
-        throw AppError(AppError::InvalidCall, Money::totalTooLargeMessage());
+        throw db::SaveRefused(Money::totalTooLargeMessage());
     return *amount;
 }
 }  // namespace

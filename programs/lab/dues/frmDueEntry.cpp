@@ -392,6 +392,7 @@ void frmDueEntry::btnSearch_Click() {
     Handle(FormName, QStringLiteral("btnSearch_Click"), OnFailure::LogOnly, [this] {
         fnCleartext();
         if (!ui::FormRegistry::has(QStringLiteral("frmDueSearch")))
+            // A fault of the program: every laboratory program registers the due search.
             throw runtime::AppError(runtime::AppError::InvalidCall, QStringLiteral("The due receipt search is missing"));
         {
             std::unique_ptr<QWidget> search(ui::FormRegistry::create(QStringLiteral("frmDueSearch"), this));

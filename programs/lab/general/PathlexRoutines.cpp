@@ -18,6 +18,7 @@ bool ExportToExcel(const QString& fileName, const QString& heading, const QStrin
         const sheet::Table table = sheet::tableOf(grid);
         QString error;
         if (!sheet::writeWorkbookBeside(grid.window(), fileName, heading, title, table, &error))
+            // Logged as a fault of the program is: the routine's caller is told false.
             throw AppError(1004, error);
         saved = true;
     });
@@ -30,6 +31,7 @@ void Form_ModeSettings(qint16 mode, QWidget& form, const QString& caption) {
         auto* remove = form.findChild<QAbstractButton*>(QStringLiteral("cmdDelete"));
         auto* fresh = form.findChild<QAbstractButton*>(QStringLiteral("cmdNew"));
         if (!save || !remove || !fresh)
+            // A fault of the program.
             throw AppError(AppError::InvalidCall, QStringLiteral("The form has no save, delete or new button."));
         if (mode == 1) {
             form.setProperty("tag", QStringLiteral("1"));

@@ -1762,7 +1762,7 @@ bool frmResultEntry::printEntry(bool fromFile, const QString& templateOrFile, in
     else
         run.builtin = [name = templateOrFile] {
             std::shared_ptr<report::Report> r = resultTemplate(name);
-            if (!r)
+            if (!r)  // a fault of the program: every option of frmLabReport names a built-in template
                 throw runtime::AppError(runtime::AppError::InvalidCall, QStringLiteral("No result template ") + name);
             return r;
         };

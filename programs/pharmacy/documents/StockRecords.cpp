@@ -55,6 +55,7 @@ qint64 secondsOf(QSqlQuery& clockRead) {
     QDateTime read = QDateTime::fromString(now.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     read.setTimeZone(QTimeZone::utc());
     if (!read.isValid())
+        // A fault of the program: the server's clock is read in its own form.
         throw runtime::AppError(runtime::AppError::TypeMismatch, QStringLiteral("Type mismatch"));
     return read.toSecsSinceEpoch();
 }

@@ -108,6 +108,7 @@ qint32 Get_SerialKey(qint32 formId) {
     }
     unit.commit();
     if (last == std::numeric_limits<qint32>::max())
+        // A fault of the program: the serial key has run out of its type.
         throw runtime::AppError(runtime::AppError::Overflow, QStringLiteral("Overflow"));
     return last + 1;
 }

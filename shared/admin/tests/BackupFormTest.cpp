@@ -100,7 +100,8 @@ TEST_F(BackupFormTest, RefusalsAndFailures) {
     EXPECT_EQ(drive.focused()->objectName(), "txtPath");
     EXPECT_EQ(actions(), 0);
 
-    // A backup that fails says so, records nothing and leaves no file.
+    // A backup that fails says why in words (it used to be "UnHandled Error Occured",
+    // logged as a fault of the program), records nothing and leaves no file.
     const QString file = QDir(folder()).filePath("Taken.Bak");
     ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file should go
     admin::frmBackup::setFilePicker([&](const QString&, const QString&) { return file; });
@@ -109,7 +110,9 @@ TEST_F(BackupFormTest, RefusalsAndFailures) {
     messages.clear();
     drive.click("btnBackup");
     ASSERT_EQ(messages.shown().size(), 3u);
-    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith("The backup file")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.endsWith("\r\nBackup operation terminated"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
     EXPECT_EQ(actions(), 0);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 0) << "a partial file was left behind";
     for (int tick = 0; tick < 11; ++tick)

@@ -194,20 +194,23 @@ TEST_F(ClearDatasTest, AFailingStepUndoesTheWholeRunAndIsNamed) {
     tick(drive, {"chkTittleMaster", "chkNewRegistration", "chkCategoryMaster"});
     drive.click("btnProcess");
     ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_TRUE(messages.last().text.contains("The step \"Category Master\" failed and nothing was deleted"))
+    // Used to be told as "UnHandled Error Occured" and logged as a fault of the program.
+    EXPECT_TRUE(messages.last().text.startsWith("The step \"Category Master\" failed and nothing was deleted"))
         << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.endsWith("Put right what the database names, then process again."));
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(drive.find<QCheckBox>("chkTittleMaster").isChecked()) << "the boxes keep their state";
     EXPECT_EQ(drive.find<QLabel>("lblDeletetableDisplay").text(), "Category Master");
-    EXPECT_EQ(count("ERRENTRY", "FormName = 'frmClearDatas'"), 1);
+    EXPECT_EQ(count("ERRENTRY", "FormName = 'frmClearDatas'"), 0);
 
     // A write the database refuses in the middle of the run.
     drive.find<QCheckBox>("chkCategoryMaster").setChecked(false);
     tt::refuseWrites(db(), "DELETE", "Gen_Title");
     messages.clear();
     drive.click("btnProcess");
-    EXPECT_TRUE(messages.last().text.contains("The step \"Tittle Master\" failed")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith("The step \"Tittle Master\" failed")) << messages.last().text.toStdString();
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count("ERRENTRY", "FormName = 'frmClearDatas'"), 0);
     tt::allowWrites(db(), "DELETE", "Gen_Title");
 
     // With the service charges ticked too, they go first and the run goes through.

@@ -145,6 +145,10 @@ TEST_F(RestoreFormTest, ARefusedFileLeavesTheDatabaseAndTheOtherProgramsWorking)
         drive.click("btnRestore");
         EXPECT_TRUE(messages.last().text.contains(c.told, Qt::CaseInsensitive))
             << c.what << ": " << messages.last().text.toStdString();
+        // A refused file is the user's to put right: it used to be told as "UnHandled Error
+        // Occured" and logged as a fault of the program.
+        EXPECT_FALSE(messages.last().text.startsWith("UnHandled")) << c.what;
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0) << c.what;
         EXPECT_EQ(states(db()), expected) << c.what;
         save(*other, ++code);
         save(db(), ++code);

@@ -165,7 +165,9 @@ TEST_F(EmailTest, AnEmptyRecipientKeepsThePromptOpenAndABlankNameBecomesDocument
     EXPECT_TRUE(smtp.sawCommand("RCPT TO:<typed@patient.test>"));
 }
 
-TEST_F(EmailTest, AReportThatCouldNotGoIsShownAndLogged) {
+// A mail the server did not take used to be logged as a fault of the program, and told
+// without what to do.
+TEST_F(EmailTest, AReportThatCouldNotGoIsToldWithWhatToDoAndNotLogged) {
     tt::FakeSmtpServer plain;  // offers no STARTTLS
     patient(7, "asha@patient.test");
     const struct {
@@ -179,7 +181,6 @@ TEST_F(EmailTest, AReportThatCouldNotGoIsShownAndLogged) {
         tt::FormDriver(dialog).click("cmbSendEmail");
         return dialog.result();
     });
-    int expectedLogs = 0;
     for (const auto& c : cases) {
         mailServer(c.port, c.security, "lab");
         messages.clear();
@@ -187,8 +188,11 @@ TEST_F(EmailTest, AReportThatCouldNotGoIsShownAndLogged) {
         printing::Send_ReportEmail(7, name, "text");
         ASSERT_EQ(messages.shown().size(), 1u) << c.name;
         EXPECT_TRUE(messages.last().text.startsWith("The e-mail was not sent.")) << c.name;
+        EXPECT_TRUE(messages.last().text.endsWith("\nCheck the mail server's details in the mail settings and the "
+                                                  "recipient's address, then send it again."))
+            << messages.last().text.toStdString();
         EXPECT_FALSE(messages.last().text.contains("m4il-secret"));
-        EXPECT_EQ(logged("Send_ReportEmail"), ++expectedLogs) << c.name;
+        EXPECT_EQ(logged("Send_ReportEmail"), 0) << c.name;
     }
     EXPECT_FALSE(plain.sawCommand("AUTH")) << "the password stayed home";
     EXPECT_TRUE(plain.messages().empty());
@@ -354,11 +358,13 @@ TEST_F(EmailTest, ComposerSendsWithAndWithoutAnAttachment) {
     EXPECT_EQ(smtp.messages()[1].find("filename="), std::string::npos);
     EXPECT_TRUE(messages.shown().empty());
 
-    // A mail the server never took is shown.
+    // A mail the server never took is told with what to do; it is no fault of the program.
     mailServer(tt::refusedPort());
     driver.click("cmdSendMail");
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.last().text.startsWith("The e-mail was not sent."));
+    EXPECT_TRUE(messages.last().text.endsWith("then send it again.")) << messages.last().text.toStdString();
+    EXPECT_EQ(logged("fnSendEmail"), 0);
 }
 
 TEST_F(EmailTest, ComposerClosesAtOnceOnEscAndF4) {

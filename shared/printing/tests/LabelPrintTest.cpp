@@ -1,6 +1,7 @@
 // Address labels: the layout of a page, and what reaches the text printer.
 #include "shared/printing/frmLabelPrintSimple.h"
 
+#include "platform/db/SaveOutcome.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
@@ -32,7 +33,7 @@ TEST(LabelLayoutTest, LabelsGoAcrossThenDown) {
                            "5               ", "Esha k          ", "Palace          ", ""}));
     EXPECT_TRUE(printing::labelLines(layout, 0, labels).isEmpty()) << "no field, no line";
     EXPECT_TRUE(printing::labelLines(layout, 3, {}).isEmpty()) << "no patient, no line";
-    EXPECT_THROW(printing::labelLines({0, 2, 1, 6}, 3, labels), runtime::AppError);
+    EXPECT_THROW(printing::labelLines({0, 2, 1, 6}, 3, labels), db::SaveRefused);
     EXPECT_EQ(printing::labelLines({2.5, 0.5, 0, 3.5}, 1, {{"abcdef"}, {"x"}, {"y"}}),
               QStringList({"abcdx   ", "y       "}))
         << "sizes round half to even";
@@ -140,9 +141,14 @@ TEST_F(LabelPrintTest, ABrokenLayoutTouchesNoOutputAndPreviewWritesTheFile) {
     printing::frmLabelPrintSimple form;
     tt::FormDriver driver(form);
     labelsOfTheFirstPatientInPortMode(driver);
+    messages.clear();
     driver.press(Qt::Key_F12);  // 0 labels across
     EXPECT_EQ(port(), "<no output>");
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY WHERE ModuleName = 'btnPrint_Click'").toInt(), 1);
+    // Refused at the box in words; it used to be "UnHandled Error Occured / Subscript out of
+    // range", logged as a fault of the program.
+    EXPECT_EQ(messages.texts(), QStringList{"Type the columns per row in digits, such as 2"});
+    EXPECT_EQ(form.focusWidget(), &driver.find<QLineEdit>("txtColumnsPerRow"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
 
     driver.type("txtColumnsPerRow", "1");
     driver.type("txtLabelWidth", "5");

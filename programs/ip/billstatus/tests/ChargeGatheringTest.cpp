@@ -5,7 +5,7 @@
 #include "programs/ip/billstatus/ChargeGathering.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
-#include "runtime/Errors.h"
+#include "platform/db/SaveOutcome.h"
 #include "testing/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@ using namespace tervian;
 using namespace tervian::ip;
 using ip::testing::rupees;
 using db::Money;
-using runtime::AppError;
 
 namespace {
 
@@ -41,7 +40,8 @@ TEST(BedDays, GridRowsAndTotals) {
     EXPECT_EQ(totals.received.toString(), "5000.00");
     EXPECT_EQ(totals.balance.toString(), "-1749.50");
 
-    // Sums beyond the range are refused with the total's message, never wrapped.
+    // Sums beyond the range are refused with the total's message, never wrapped, and told
+    // in words (they used to reach the user as a fault of the program).
     FinalBillLine largest;
     largest.amountDue = Money::fromPaise(Money::MaxPaise);
     largest.amountReceived = Money::fromPaise(Money::MaxPaise);
@@ -50,14 +50,14 @@ TEST(BedDays, GridRowsAndTotals) {
         try {
             billTotals(lines);
             ADD_FAILURE() << "a total beyond the range was accepted";
-        } catch (const AppError& error) {
-            EXPECT_EQ(error.description(), Money::totalTooLargeMessage());
+        } catch (const db::SaveRefused& refused) {
+            EXPECT_EQ(refused.text(), Money::totalTooLargeMessage());
         }
     }
     FinalBillLine owed, refunded;
     owed.amountDue = Money::fromPaise(Money::MaxPaise);
     refunded.amountReceived = Money::fromPaise(-Money::MaxPaise);
-    EXPECT_THROW(billTotals({owed, refunded}), AppError);  // both sums within, the balance beyond
+    EXPECT_THROW(billTotals({owed, refunded}), db::SaveRefused);  // both sums within, the balance beyond
 }
 
 class ChargeGatheringTest : public ip::testing::AccountsTest {

@@ -4,6 +4,7 @@
 #include "programs/ip/charges/tests/AccountsFixture.h"
 
 #include "kit/forms/EntryGrid.h"
+#include "platform/db/Money.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
 #include "testing/FormDriver.h"
@@ -122,6 +123,18 @@ TEST_F(frmIPBillStatusTest, AFailedGatheringShowsNoPartOfTheBill) {
     EXPECT_EQ(grid().text(0, 1), "");
     EXPECT_EQ(totals(), (QStringList{".00", ".00", ".00"}));
     EXPECT_GE(count("SELECT COUNT(*) FROM ERRENTRY"), 1);
+}
+
+// A total beyond what can be stored used to be logged as a fault of the program and
+// never told: the window showed the totals of the admission before.
+TEST_F(frmIPBillStatusTest, ATotalTooLargeIsToldInWordsAndNotLogged) {
+    TERVIAN_REQUIRE_ENGINE();
+    advance("5000");
+    advance("5000");
+    db().exec("UPDATE IP_Receipt SET Amount = 9999999999999.99");
+    choosePatient("21");
+    EXPECT_EQ(messages.texts(), QStringList{db::Money::totalTooLargeMessage()});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
 }
 
 }  // namespace

@@ -257,6 +257,19 @@ TEST_F(DueEntryTest, ChecksStopTheSaveWithTheirMessage) {
               1);
 }
 
+// An amount beyond the range used to be logged as a fault of the program on every change
+// of the box, and never told.
+TEST_F(DueEntryTest, AnAmountBeyondTheRangeIsToldInWordsAndNotLogged) {
+    TERVIAN_REQUIRE_ENGINE();
+    frmDueEntry form;
+    tt::FormDriver f(form);
+    pickInvoice(f, "5", 24);
+    messages.clear();
+    f.find<QLineEdit>("txtconcession").setText("99999999999999");
+    EXPECT_EQ(messages.texts(), QStringList{Money::tooLargeMessage()});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+}
+
 TEST_F(DueEntryTest, AReceiptOfLastYearsInvoiceLoadsAndDeletesThatInvoice) {
     TERVIAN_REQUIRE_ENGINE();
     frmDueEntry form;
