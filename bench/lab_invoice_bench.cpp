@@ -31,6 +31,9 @@ using db::Money;
 
 namespace {
 
+// The catalogue's rate of test t, at which the invoices bill it.
+Money testRate(int t) { return Money::fromPaise(10000 + t * 50); }
+
 Invoice invoice(int i) {
     Invoice inv;
     inv.InvoiceDate = QDate::currentDate();
@@ -46,7 +49,7 @@ Invoice invoice(int i) {
         l.Testcode = t;
         l.DeptNo = 1;
         l.SampleNo = 1;
-        l.TestRate = Money::fromPaise(10000 + t * 50);
+        l.TestRate = testRate(t);
         l.Rate1 = l.TestRate;
         inv.lines.append(l);
     }
@@ -59,8 +62,8 @@ void generate(db::Database& db) {
     db.exec(QStringLiteral("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')"));
     for (int t = 1; t <= 5; ++t)
         db.exec(QStringLiteral("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, "
-                               "Activeflag) VALUES (?, ?, 100, 100, 1, 1, 1)"),
-                {t, QStringLiteral("TEST %1").arg(t)});
+                               "Activeflag) VALUES (?, ?, ?, ?, 1, 1, 1)"),
+                {t, QStringLiteral("TEST %1").arg(t), testRate(t).toVariant(), testRate(t).toVariant()});
 }
 
 double recordsRate(int count) {

@@ -103,7 +103,7 @@ lab::Invoice labInvoice(int counter, int index) {
         l.Testcode = t;
         l.DeptNo = 1;
         l.SampleNo = 1;
-        l.TestRate = Money::fromPaise(10000 + t * 50);
+        l.TestRate = Money::fromPaise(10000);  // the catalogue's rate (Day.cpp)
         l.Rate1 = l.TestRate;
         inv.lines.append(l);
     }

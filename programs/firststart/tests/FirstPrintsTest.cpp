@@ -414,7 +414,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     // A scan and an X-ray of the patient, each reported with its template's heading.
     db().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (2, 'ULTRASOUND', 2), (3, 'RADIOLOGY', 3)");
     db().exec("INSERT INTO LAB_TestMaster (TestCode, DeptNo, SampleNo, TestName, Rate1) "
-              "VALUES (2, 2, 1, 'USG ABDOMEN', 900), (3, 3, 1, 'CHEST PA VIEW', 400)");
+              "VALUES (2, 2, 1, 'USG ABDOMEN', 250), (3, 3, 1, 'CHEST PA VIEW', 250)");
     db().exec("INSERT INTO lab_xrayscansetup (Companycode, Yearcode, Testcode) VALUES (1, ?, 2), (1, ?, 3)",
               {ctx.YearCode, ctx.YearCode});
     db().exec("INSERT INTO lab_xrayscansetupdtl (Companycode, Yearcode, TestCode, Sno, Headername, HeaderDesc) "

@@ -144,6 +144,15 @@ struct StoredInvoice {
     Money duepayment;
     Money dueconcession;
     Money ownReceived;
+    qint32 labCode = 0;
+    qint32 doctorId = 0;
+    QString doctorName;
+    qint32 patientId = 0;
+    QString patientName;
+    QString patientAge;
+    QString patientSex;
+    QString phone;
+    QString mobileNo;
 };
 
 // The stored invoice, its row taken for the change or removal first; nothing when there
@@ -154,13 +163,18 @@ std::optional<StoredInvoice> takeStoredInvoice(db::Transaction& unit, qint32 inv
     const QVariantList values{ctx.CompanyCode, ctx.YearCode, invoiceNo};
     std::vector<QSqlQuery> taken = dbConn().execTogether(
         {unit.rowLock(QStringLiteral("LABInvoice"), key, values, db::Transaction::RowLock::Update),
-         {QStringLiteral("SELECT Patienttype, Ipno, duepayment, dueconcession, Rcvdamount FROM LABInvoice WHERE ") + key,
+         {QStringLiteral("SELECT Patienttype, Ipno, duepayment, dueconcession, Rcvdamount, LabCode, DoctorID, "
+                         "DoctorName, PatientID, PatientName, PatientAGE, PatientSex, Phone, MobileNo FROM LABInvoice "
+                         "WHERE ")
+              + key,
           values}});
     QSqlQuery& row = taken.back();
     if (!row.next())
         return std::nullopt;
     return StoredInvoice{textOf(row.value(0)), textOf(row.value(1)), Money::fromVariant(row.value(2)),
-                         Money::fromVariant(row.value(3)), Money::fromVariant(row.value(4))};
+                         Money::fromVariant(row.value(3)), Money::fromVariant(row.value(4)), row.value(5).toInt(),
+                         row.value(6).toInt(), textOf(row.value(7)), row.value(8).toInt(), textOf(row.value(9)),
+                         textOf(row.value(10)), textOf(row.value(11)), textOf(row.value(12)), textOf(row.value(13))};
 }
 
 // Refused unless the lines the edit shows are the invoice's lines as they stand: a line
@@ -184,23 +198,45 @@ void checkEditedLines(const QList<StoredInvoiceLine>& stored, const Invoice& wor
                              QStringLiteral("fpsInvoiceGrid"));
         if (line.Active && !now->Active)
             throw db::SaveRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
+        // A line kept stays as it was saved, although repriced since; the total counts it so.
+        if (line.Active && (line.Testcode != now->Testcode || line.ProfileNo != now->ProfileNo
+                            || (line.ProfileNo > 0 ? line.Rate1 != now->Rate1
+                                                   : line.TestRate != now->TestRate
+                                                         || Money::fromDouble(line.Quantity) != Money::fromDouble(now->Quantity))))
+            throw db::SaveRefused(InvoiceMessages::storedLineChanged(now->TestName.trimmed().isEmpty() ? line.TestName
+                                                                                                    : now->TestName.trimmed()),
+                                  QStringLiteral("fpsInvoiceGrid"));
     }
     for (const StoredInvoiceLine& line : stored)
         if (line.Active && !shown.contains(line.LineNo))
             throw db::SaveRefused(InvoiceMessages::ChangedMeanwhile, QStringLiteral("fpsInvoiceGrid"));
 }
 
+// What a save asks the database for besides the lines: where the rates of the lines it
+// adds come from, and the referring doctor and the picked patient to take (0: none).
+struct FactsAsked {
+    QString patientType;
+    QString ipNo;
+    qint32 labCode = 0;
+    qint32 doctorId = 0;
+    qint32 patientId = 0;
+};
+
 // The lines' tests and profiles and the invoice's outside laboratory as the catalogue
 // holds them, their rows held (shared) to the commit so that a removal at another counter
 // waits for the save or goes first and is told here, with the name the window showed.
 // A line's department and sample are the test's, and the laboratory's name its row's,
-// whatever the caller gave. Only the lines the save adds are looked at: a stored line
-// keeps what it was saved with. In two halves, so that the statements travel in the
-// round trip the save makes anyway: their locks and reads, then what their results say.
+// whatever the caller gave; a line's rates are its rate source's (RateSource), held the
+// same way, and a shown rate that differs is refused. The doctor's name and the picked
+// patient's particulars are their rows', held shared too. Only the lines the save adds
+// are looked at: a stored line keeps what it was saved with. In two halves, so that the
+// statements travel in the round trip the save makes anyway: their locks and reads, then
+// what their results say.
 class CatalogueFacts {
 public:
-    CatalogueFacts(db::Transaction& unit, const Invoice& work, std::function<bool(const InvoiceLine&)> adding)
-        : adding_(std::move(adding)) {
+    CatalogueFacts(db::Transaction& unit, const Invoice& work, const FactsAsked& asked,
+                   std::function<bool(const InvoiceLine&)> adding)
+        : adding_(std::move(adding)), asked_(asked) {
         QList<qint32> tests;
         QList<qint32> profiles;
         for (const InvoiceLine& line : work.lines) {
@@ -215,42 +251,113 @@ public:
         const QString testList = listOf(tests, testCodes);
         QVariantList profileCodes;
         const QString profileList = listOf(profiles, profileCodes);
+        const bool stay = asked.patientType.trimmed() == QLatin1String("IP") && !asked.ipNo.trimmed().isEmpty();
+        const QString ipNo = asked.ipNo.trimmed();
+        // The category of the stay's insurance company, for the stay's rates.
+        const QString category = QStringLiteral(
+            "(SELECT c.Categorycode FROM IP_Admission a JOIN Ins_Company c ON c.InsCmpcode = a.InscmpCode "
+            "WHERE a.IPNo = ?)");
+        const auto share = db::Transaction::RowLock::Share;
         if (!tests.isEmpty())
             statements_.push_back(unit.rowLock(QStringLiteral("LAB_TestMaster"),
                                                QStringLiteral("TestCode IN (%1) ORDER BY TestCode").arg(testList),
-                                               testCodes, db::Transaction::RowLock::Share));
+                                               testCodes, share));
         if (!profiles.isEmpty())
             statements_.push_back(unit.rowLock(QStringLiteral("LAB_PROFILE"),
                                                QStringLiteral("ProfileNo IN (%1) ORDER BY ProfileNo").arg(profileList),
-                                               profileCodes, db::Transaction::RowLock::Share));
-        if (work.LabCode > 0)
-            statements_.push_back(unit.rowLock(QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode = ?"),
-                                               {work.LabCode}, db::Transaction::RowLock::Share));
+                                               profileCodes, share));
+        if (asked.labCode > 0) {
+            statements_.push_back(
+                unit.rowLock(QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode = ?"), {asked.labCode}, share));
+            if (!tests.isEmpty())
+                statements_.push_back(unit.rowLock(
+                    QStringLiteral("Lab_OLTest"),
+                    QStringLiteral("OLabcode = ? AND Testcode IN (%1) ORDER BY Testcode").arg(testList),
+                    QVariantList{asked.labCode} + testCodes, share));
+        }
+        if (stay && !tests.isEmpty()) {
+            statements_.push_back(unit.rowLock(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo}, share));
+            statements_.push_back(unit.rowLock(QStringLiteral("Ins_Company"),
+                                               QStringLiteral("InsCmpcode = (SELECT a.InscmpCode FROM IP_Admission a "
+                                                              "WHERE a.IPNo = ?)"),
+                                               {ipNo}, share));
+            statements_.push_back(unit.rowLock(
+                QStringLiteral("Ins_TestMaster"),
+                QStringLiteral("Testcode IN (%1) AND Categorycode = %2 ORDER BY Testcode").arg(testList, category),
+                testCodes + QVariantList{ipNo}, share));
+        }
+        if (asked.doctorId > 0)
+            statements_.push_back(
+                unit.rowLock(QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode = ?"), {asked.doctorId}, share));
+        if (asked.patientId > 0)
+            statements_.push_back(
+                unit.rowLock(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"), {asked.patientId}, share));
+        reads_ = statements_.size();
+        statements_.push_back({QStringLiteral("SELECT TestCode, DeptNo, SampleNo, Rate1, Rate2, TestName "
+                                              "FROM LAB_TestMaster WHERE TestCode IN (%1)")
+                                   .arg(testList),
+                               testCodes});
         statements_.push_back(
-            {QStringLiteral("SELECT TestCode, DeptNo, SampleNo FROM LAB_TestMaster WHERE TestCode IN (%1)").arg(testList),
-             testCodes});
+            {QStringLiteral("SELECT ProfileNo, Rate1, Rate2, ProfileName FROM LAB_PROFILE WHERE ProfileNo IN (%1)")
+                 .arg(profileList),
+             profileCodes});
+        statements_.push_back({QStringLiteral("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {asked.labCode}});
         statements_.push_back(
-            {QStringLiteral("SELECT ProfileNo FROM LAB_PROFILE WHERE ProfileNo IN (%1)").arg(profileList), profileCodes});
-        statements_.push_back({QStringLiteral("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {work.LabCode}});
+            {QStringLiteral("SELECT Testcode, TestRate FROM Lab_OLTest WHERE OLabcode = ? AND Testcode IN (%1)")
+                 .arg(testList),
+             QVariantList{asked.labCode} + testCodes});
+        statements_.push_back({QStringLiteral("SELECT a.Iscompany, COALESCE(c.Categorycode, 0) FROM IP_Admission a "
+                                              "LEFT JOIN Ins_Company c ON c.InsCmpcode = a.InscmpCode WHERE a.IPNo = ?"),
+                               {stay ? ipNo : QString()}});
+        statements_.push_back(
+            {QStringLiteral("SELECT Testcode, Testrate FROM Ins_TestMaster WHERE Testcode IN (%1) AND Categorycode = %2")
+                 .arg(testList, category),
+             testCodes + QVariantList{stay ? ipNo : QString()}});
+        statements_.push_back({QStringLiteral("SELECT Doctorname FROM Gen_Doctor WHERE Doctorcode = ?"), {asked.doctorId}});
+        statements_.push_back({QStringLiteral("SELECT Patientname, Age, Gender, Phoneno, Mobileno FROM Gen_Patient "
+                                              "WHERE Patientcode = ?"),
+                               {asked.patientId}});
     }
 
     // The statements, to go in this order; their results go to apply() in the same order.
     const std::vector<db::Database::Statement>& statements() const { return statements_; }
 
     void apply(Invoice& work, std::vector<QSqlQuery>& results) const {
-        const std::size_t reads = results.size() - 3;
-        QHash<qint32, std::pair<qint32, qint32>> catalogue;  // test: department, sample
+        const std::size_t reads = results.size() - (statements_.size() - reads_);
+        struct TestFacts {
+            qint32 dept = 0;
+            qint32 sample = 0;
+            Money rate1;
+            Money rate2;
+            QString name;
+        };
+        QHash<qint32, TestFacts> catalogue;
         for (QSqlQuery& q = results[reads]; q.next();)
-            catalogue.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toInt()});
-        QSet<qint32> profiles;
+            catalogue.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toInt(), Money::fromVariant(q.value(3)),
+                                                  Money::fromVariant(q.value(4)), textOf(q.value(5)).trimmed()});
+        struct ProfileFacts {
+            Money rate1;
+            Money rate2;
+            QString name;
+        };
+        QHash<qint32, ProfileFacts> profiles;
         for (QSqlQuery& q = results[reads + 1]; q.next();)
-            profiles.insert(q.value(0).toInt());
-        if (work.LabCode > 0) {
+            profiles.insert(q.value(0).toInt(),
+                            {Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2)), textOf(q.value(3)).trimmed()});
+        if (asked_.labCode > 0) {
             QSqlQuery& lab = results[reads + 2];
             if (!lab.next())
                 throw db::SaveRefused(InvoiceMessages::OutsideLabRemoved, QStringLiteral("txtLabname"));
             work.LabName = textOf(lab.value(0));
         }
+        QHash<qint32, Money> outside;
+        for (QSqlQuery& q = results[reads + 3]; q.next();)
+            outside.insert(q.value(0).toInt(), Money::fromVariant(q.value(1)));
+        QSqlQuery& stay = results[reads + 4];
+        const bool insured = stay.next() && stay.value(0).toInt() == 1;
+        QHash<qint32, Money> insurance;
+        for (QSqlQuery& q = results[reads + 5]; q.next();)
+            insurance.insert(q.value(0).toInt(), Money::fromVariant(q.value(1)));
         for (InvoiceLine& line : work.lines) {
             if (!adding_(line))
                 continue;
@@ -263,8 +370,63 @@ public:
             const auto found = catalogue.constFind(line.Testcode);
             if (found == catalogue.constEnd())
                 throw db::SaveRefused(InvoiceMessages::testRemovedFromCatalogue(shown), QStringLiteral("fpsInvoiceGrid"));
-            line.DeptNo = found->first;
-            line.SampleNo = found->second;
+            line.DeptNo = found->dept;
+            line.SampleNo = found->sample;
+            if (line.ProfileNo > 0) {
+                // Every line of a profile carries the profile's own rates; the total counts its first.
+                const ProfileFacts& profile = profiles[line.ProfileNo];
+                if (line.Rate1 != profile.rate1)
+                    throw db::SaveRefused(InvoiceMessages::changedMeanwhile(profile.name.isEmpty() ? shown : profile.name),
+                                          QStringLiteral("fpsInvoiceGrid"));
+                line.TestRate = Money();
+                line.Rate1 = profile.rate1;
+                line.rate2 = profile.rate2;
+                continue;
+            }
+            // The test's own two rates; an outside laboratory's one rate for what it does;
+            // an insured stay's category rate, for what the laboratory doing it does.
+            bool priced = true;
+            Money first = found->rate1;
+            Money second = found->rate2;
+            if (asked_.labCode > 0) {
+                const auto done = outside.constFind(line.Testcode);
+                priced = done != outside.constEnd() && *done > Money();
+                if (priced)
+                    first = second = *done;
+            }
+            if (insured && priced) {
+                const auto rate = insurance.constFind(line.Testcode);
+                priced = rate != insurance.constEnd();
+                if (priced)
+                    first = second = *rate;
+            }
+            if (!priced || line.TestRate != first)
+                throw db::SaveRefused(InvoiceMessages::changedMeanwhile(found->name.isEmpty() ? shown : found->name),
+                                      QStringLiteral("fpsInvoiceGrid"));
+            line.TestRate = first;
+            line.Rate1 = first;
+            line.rate2 = second;
+        }
+        if (asked_.doctorId > 0) {
+            QSqlQuery& doctor = results[reads + 6];
+            const QString shown = work.DoctorName.trimmed();
+            if (!doctor.next())
+                throw db::SaveRefused(InvoiceMessages::doctorRemoved(shown), QStringLiteral("txtreferedby"));
+            const QString name = textOf(doctor.value(0));
+            if (name.trimmed() != shown)
+                throw db::SaveRefused(InvoiceMessages::doctorChanged(shown), QStringLiteral("txtreferedby"));
+            work.DoctorName = name;
+        }
+        if (asked_.patientId > 0) {
+            // A picked patient's particulars are the registration's, whatever the boxes held.
+            QSqlQuery& patient = results[reads + 7];
+            if (!patient.next())
+                throw db::SaveRefused(InvoiceMessages::PatientRemoved, QStringLiteral("txtpatientname"));
+            work.PatientName = textOf(patient.value(0));
+            work.PatientAGE = textOf(patient.value(1));
+            work.PatientSex = textOf(patient.value(2));
+            work.Phone = textOf(patient.value(3));
+            work.MobileNo = textOf(patient.value(4));
         }
     }
 
@@ -279,7 +441,9 @@ private:
     }
 
     std::function<bool(const InvoiceLine&)> adding_;
+    FactsAsked asked_;
     std::vector<db::Database::Statement> statements_;
+    std::size_t reads_ = 0;
 };
 
 void refuseUnlessValid(const Invoice& work) {
@@ -296,8 +460,8 @@ QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceY
         {unit.rowLock(QStringLiteral("labInvoiceDtl"),
                       QStringLiteral("CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? ORDER BY Invoice_line_no"),
                       values, db::Transaction::RowLock::Update),
-         {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, l.SampleNo "
-                         "FROM labInvoiceDtl l LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+         {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, l.SampleNo, "
+                         "l.ProfileNo, l.TestRate, l.Quantity, l.Rate1 FROM labInvoiceDtl l LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
                          "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no"),
           values}});
     QSqlQuery& rows = taken.back();
@@ -310,6 +474,10 @@ QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceY
         line.ResultEntered = rows.value(3).toInt() == 1;
         line.TestName = textOf(rows.value(4));
         line.SampleNo = rows.value(5).toInt();
+        line.ProfileNo = rows.value(6).toInt();
+        line.TestRate = Money::fromVariant(rows.value(7));
+        line.Quantity = rows.value(8).toDouble();
+        line.Rate1 = Money::fromVariant(rows.value(9));
         lines.append(line);
     }
     return lines;
@@ -426,7 +594,9 @@ void saveNewInvoice(Invoice& inv) {
     // first, with the series' number after it: no counter holds the series' row, which
     // every laboratory counter needs, while it queues behind the registrations. The
     // catalogue's rows of the lines are taken and read in the same trip, after the number.
-    const CatalogueFacts catalogue(save, work, [](const InvoiceLine& line) { return line.Active && saved(line); });
+    const FactsAsked asked{work.Patienttype, work.Ipno, work.LabCode, work.DoctorID,
+                           work.SavePatient ? 0 : work.PatientID};
+    const CatalogueFacts catalogue(save, work, asked, [](const InvoiceLine& line) { return line.Active && saved(line); });
     std::vector<db::Database::Statement> after{serialKeyTaking(InvoiceSeries)};
     after.insert(after.end(), catalogue.statements().begin(), catalogue.statements().end());
     qint32 patientCode = 0;
@@ -485,7 +655,17 @@ bool updateInvoice(Invoice& inv) {
         return false;
     refuseBilledStay(held->patientType, held->ipNo);
     checkEditedLines(takeInvoiceLines(save, ctx.YearCode, work.InvoiceNo), work);
-    const CatalogueFacts catalogue(save, work,
+    // The lines added are priced as the stored invoice is (its patient type, stay and
+    // outside laboratory, which an edit does not change); a doctor and a patient kept as
+    // stored stay as they are.
+    const auto same = [](const QString& a, const QString& b) { return a.trimmed() == b.trimmed(); };
+    const bool doctorKept = work.DoctorID == held->doctorId && same(work.DoctorName, held->doctorName);
+    const bool patientKept = work.PatientID == held->patientId && same(work.PatientName, held->patientName)
+                             && same(work.PatientAGE, held->patientAge) && same(work.PatientSex, held->patientSex)
+                             && same(work.Phone, held->phone) && same(work.MobileNo, held->mobileNo);
+    const FactsAsked asked{held->patientType, held->ipNo, held->labCode, doctorKept ? 0 : work.DoctorID,
+                           patientKept ? 0 : work.PatientID};
+    const CatalogueFacts catalogue(save, work, asked,
                                    [](const InvoiceLine& line) { return line.LineNo == 0 && line.Active && saved(line); });
     std::vector<QSqlQuery> facts = db.execTogether(catalogue.statements());
     catalogue.apply(work, facts);
@@ -542,11 +722,11 @@ bool updateInvoice(Invoice& inv) {
     for (InvoiceLine& line : work.lines) {
         if (line.LineNo > 0 && !line.Active) {
             line.Rate1 = Money();
-            db.exec(QStringLiteral("UPDATE labInvoiceDtl SET Activeflag = 0, Rate1 = 0, TestRate = ?, Quantity = ?, "
+            // The line keeps the rate it was saved with; the quantity is the grid's.
+            db.exec(QStringLiteral("UPDATE labInvoiceDtl SET Activeflag = 0, Rate1 = 0, Quantity = ?, "
                                    "modifyuser = ?, modifydate = ? WHERE CompanyCode = ? AND YearCode = ? "
                                    "AND InvoiceNo = ? AND Invoice_line_no = ? AND Activeflag = 1"),
-                    {line.TestRate.toVariant(), line.Quantity, by, today, ctx.CompanyCode, ctx.YearCode,
-                     work.InvoiceNo, line.LineNo});
+                    {line.Quantity, by, today, ctx.CompanyCode, ctx.YearCode, work.InvoiceNo, line.LineNo});
         } else if (line.LineNo == 0 && line.Active && saved(line)) {
             line.LineNo = ++next;
             added.push_back(lineRow(work, line, line.LineNo));
@@ -691,6 +871,22 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo) {
             {ctx.CompanyCode, ctx.YearCode, invoiceNo});
     del.commit();
     return {QString(), removed};
+}
+
+RateSource invoiceRateSource(const QString& patientType, const QString& ipNo, qint32 labCode) {
+    RateSource source;
+    source.outsideLab = labCode > 0 ? labCode : 0;
+    if (patientType.trimmed() != QLatin1String("IP") || ipNo.trimmed().isEmpty())
+        return source;
+    QSqlQuery stay = dbConn().read(QStringLiteral("SELECT a.Iscompany, COALESCE(c.Categorycode, 0) FROM IP_Admission a "
+                                                  "LEFT JOIN Ins_Company c ON c.InsCmpcode = a.InscmpCode "
+                                                  "WHERE a.IPNo = ?"),
+                                   {ipNo.trimmed()});
+    if (stay.next() && stay.value(0).toInt() == 1) {
+        source.insured = true;
+        source.category = stay.value(1).toInt();
+    }
+    return source;
 }
 
 QString printedPatientName(const QString& invoice, const QString& patient) {

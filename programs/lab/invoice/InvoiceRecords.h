@@ -131,6 +131,25 @@ inline QString profileRemovedFromCatalogue(const QString& profile) {
     return QStringLiteral("The profile %1 was removed from the catalogue meanwhile: take it off the invoice")
         .arg(profile);
 }
+// A line whose rate no longer is what the catalogue, the outside laboratory or the
+// patient's insurance category asks for it.
+inline QString changedMeanwhile(const QString& what) {
+    return QStringLiteral("%1 changed meanwhile: pick it again").arg(what);
+}
+inline QString doctorRemoved(const QString& doctor) {
+    return QStringLiteral("The doctor %1 was removed meanwhile: pick it again").arg(doctor);
+}
+inline QString doctorChanged(const QString& doctor) {
+    return QStringLiteral("The doctor %1 changed meanwhile: pick it again").arg(doctor);
+}
+inline const QString PatientRemoved = QStringLiteral("The patient was removed meanwhile: pick it again");
+// A stored line shown at another rate or quantity than it was saved with: an edit keeps
+// a stored line as it is, or takes it off.
+inline QString storedLineChanged(const QString& test) {
+    return QStringLiteral("%1 is saved on the invoice at its rate and quantity: take it off and add it again to "
+                          "change them. Nothing was saved.")
+        .arg(test);
+}
 inline const QString OutsideLabRemoved =
     QStringLiteral("The outside laboratory was removed meanwhile: pick it again. Nothing was saved.");
 inline QString resultEntered(const QString& test) {
@@ -156,6 +175,20 @@ inline QString concessionBelowDues(db::Money dues) {
 }
 }  // namespace InvoiceMessages
 
+// Where the rates of an invoice's tests come from: an in-patient's stay billed to an
+// insurance company prices every test at the company's category rate (Ins_TestMaster),
+// an outside laboratory (LabCode) takes only the tests it does at a rate above 0, at
+// that rate unless insured; else the test master's Rate1 and Rate2. A profile is always
+// at its own Rate1 and Rate2.
+struct RateSource {
+    bool insured = false;
+    qint32 category = 0;  // the insurance company's category, when insured
+    qint32 outsideLab = 0;
+};
+// The rate source of an invoice of the patient type, stay and outside laboratory given,
+// as the database holds the stay now (read outside a save, for the test picker).
+RateSource invoiceRateSource(const QString& patientType, const QString& ipNo, qint32 labCode);
+
 // The patient's name as the laboratory's prints show it: the whole name the registration
 // holds for the invoice's patient (the Gen_Patient row aliased `patient`, joined on the
 // invoice's PatientID), else the name the invoice holds (aliased `invoice`).
@@ -167,7 +200,14 @@ QString printedPatientName(const QString& invoice, const QString& patient);
 // (checkInvoice: db::SaveRefused with its message and field) and stores the IP number only
 // for patient type "IP". Its lines' departments and samples and its outside laboratory's
 // name are the catalogue's, read under their rows' shared locks before the number: a test,
-// a profile or an outside laboratory removed meanwhile is refused by name. Any failure
+// a profile or an outside laboratory removed meanwhile is refused by name. A line's rates
+// are those of the invoice's rate source (RateSource) read under the same locks: a shown
+// rate (a test's TestRate, a profile's Rate1) that differs is refused
+// (InvoiceMessages::changedMeanwhile), and the source's rates are stored. The referring
+// doctor's name is the Gen_Doctor row's (a removed or renamed doctor refused), and a
+// picked patient's name, age, sex, phone and mobile are the Gen_Patient row's, read under
+// a share lock (a removed patient refused); a doctor or a patient without a code stays as
+// typed. Any failure
 // leaves nothing and reaches the caller; an in-patient's invoice on a finally billed stay
 // throws db::SaveRefused.
 void saveNewInvoice(Invoice& invoice);
@@ -182,7 +222,11 @@ void saveNewInvoice(Invoice& invoice);
 // the lines in force differ from those the edit shows (changed at another counter), when
 // the entries break checkInvoice, or when the balance with the due collections as stored
 // would fall below 0, or the received amount below what its outside laboratory paid. The
-// lines it adds are checked against the catalogue as a new invoice's are. The stored
+// lines it adds are checked against the catalogue as a new invoice's are, priced by the
+// stored invoice's patient type, stay and outside laboratory. A line kept is kept as
+// stored, although repriced since: one shown at another rate or quantity is refused. A
+// doctor or patient kept as stored stays as stored; a changed one is checked as for a
+// new invoice. The stored
 // invoice of an in-patient whose stay is finally billed
 // is refused (db::SaveRefused).
 bool updateInvoice(Invoice& invoice);
@@ -195,6 +239,10 @@ struct StoredInvoiceLine {
     bool ResultEntered = false;  // a Null mark counts as none
     QString TestName;
     qint32 SampleNo = 0;
+    qint32 ProfileNo = 0;
+    db::Money TestRate;
+    double Quantity = 0;
+    db::Money Rate1;
 };
 // Inside a save: every line of the invoice (the login's company, the invoice's own year)
 // taken for update in line order, as the lines stand now. Every save that removes, marks

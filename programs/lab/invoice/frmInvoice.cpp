@@ -307,6 +307,9 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     connect(btnExit, &QPushButton::clicked, this, &frmInvoice::btnExit_Click);
     connect(PicPatient, &QPushButton::clicked, this, &frmInvoice::PicPatient_Click);
     connect(picReferedBy, &QPushButton::clicked, this, &frmInvoice::picReferedBy_Click);
+    // A name typed over a picked doctor is a doctor of no code: the code of the one picked
+    // before would store another doctor's code beside it.
+    connect(txtreferedby, &QLineEdit::textEdited, this, [this] { setTag(txtreferedby, 0); });
     connect(cmdLab, &QPushButton::clicked, this, &frmInvoice::cmdLab_Click);
     connect(cmdArea, &QPushButton::clicked, this, &frmInvoice::cmdArea_Click);
     connect(btnArea, &QPushButton::clicked, this, [this] { openByName(QStringLiteral("frmArea")); });
@@ -820,6 +823,15 @@ void frmInvoice::FetchTest() {
         pick.SearchText = fpsInvoiceGrid->text(row, TestName).trimmed();
         // The invoice's own laboratory prices the tests, whatever another window chose.
         pick.OutsideLabCode = labContext().StandAloneLab && !txtLabname->text().trimmed().isEmpty() ? tagOf(txtLabname) : 0;
+        // The stay's insurance prices the tests as the save will: the stored invoice's
+        // stay while it is changed, else the stay the entries name now.
+        const bool changing = InvoiceMode == masters::DocumentMode::Change;
+        const QString type = changing ? loaded_.Patienttype : cbopatienttype->currentText();
+        const QString stay = changing ? loaded_.Ipno
+                                      : (invoicePatientOf(type) == InvoicePatient::InPatient ? txtIPno->text() : QString());
+        const RateSource source = invoiceRateSource(type, stay, 0);
+        pick.IsInsured = source.insured ? 1 : 0;
+        pick.CategoryCode = quint8(std::clamp(source.category, 0, 255));
         frmTestList picker(invoiceGridCodes(*fpsInvoiceGrid, Test), invoiceGridCodes(*fpsInvoiceGrid, Profile));
         ui::Modal::exec(picker);
         if (pick.TestCode > 0) {

@@ -27,6 +27,26 @@ protected:
         db().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (2, 'SCAN', 2)");
         db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (2, 'URINE')");
         db().exec("INSERT INTO LAB_OtherLab (OLabcode, OLabname, Areacode) VALUES (6, 'TOWN LAB', 0)");
+        // The referring doctor, a registered patient and her stay, billed to a company whose
+        // category has its own rates.
+        db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (1, 'DR RAO')");
+        db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Phoneno, Mobileno, Areacode) "
+                  "VALUES (7, 'ASHA', '34', 'Female', '2345', '9847000007', 0)");
+        db().exec("INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc) VALUES (2, 'GOLD')");
+        db().exec("INSERT INTO Ins_Company (InsCmpcode, Categorycode) VALUES (3, 2)");
+        db().exec("INSERT INTO Ins_TestMaster (Testcode, Categorycode, Testrate) VALUES (10, 2, 90), (11, 2, 180)");
+        db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, "
+                  "IsCompany, InsCmpCode, AdmissionStatus) VALUES (1, 24, 1, 'IP/1', 7, 1, 1, 3, 1)");
+    }
+    // An invoice of Urea under the outside laboratory for the registered patient, referred
+    // by the doctor, each as the window shows them after their picks.
+    static Invoice picked() {
+        Invoice inv = invoiceOf({single(11, "200")});
+        inv.DoctorID = 1;
+        inv.PatientID = 7;
+        inv.Phone = QStringLiteral("2345");
+        inv.MobileNo = QStringLiteral("9847000007");
+        return inv;
     }
     QVariant one(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values); }
     // A saved report on a paid invoice of TSH (sample 1), written as if for sample 2.
@@ -301,4 +321,181 @@ TEST_F(LabHostileCallerTest, EverySaveStoresTheDatabasesFactOrRefusesIt) {
         c.run(*this);
         EXPECT_EQ(books(), "");
     }
+}
+
+namespace {
+
+// One fact changed by the caller, on the line it adds and the invoice it saves.
+struct FactCase {
+    const char* fact;
+    std::function<void(Invoice&)> base;  // the invoice before the change, when not picked()
+    std::function<void(Invoice&, InvoiceLine&)> change;
+    QString refused;          // the words of the refusal; empty: saved
+    const char* stored = "";  // else one value of the invoice (bound: its number) ...
+    QString expected;         // ... as the database holds it
+};
+
+}  // namespace
+
+// Every fact is changed on a new invoice and on a change of a saved one (the line it adds,
+// the doctor or the patient it names), from a valid call.
+TEST_F(LabHostileCallerTest, AnInvoiceTakesItsRatesDoctorAndPatientFromTheDatabase) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto insured = [](Invoice& inv) {
+        inv.Patienttype = QStringLiteral("IP");
+        inv.Ipno = QStringLiteral("IP/1");
+        inv.LabCode = 0;
+        inv.LabName.clear();
+        inv.lines = {single(11, "180")};
+    };
+    const QString rate1 = "SELECT Rate1 FROM labInvoiceDtl WHERE YearCode = 24 AND InvoiceNo = ? AND Testcode = 10";
+    const QString rate2 = "SELECT rate2 FROM labInvoiceDtl WHERE YearCode = 24 AND InvoiceNo = ? AND Testcode = %1";
+    const auto header = [](const char* column) {
+        return QStringLiteral("SELECT %1 FROM LABInvoice WHERE Yearcode = 24 AND InvoiceNo = ?").arg(column);
+    };
+    const FactCase cases[] = {
+        {"a test's shown rate", {}, [](Invoice&, InvoiceLine& l) { l.TestRate = l.Rate1 = rs("120"); },
+         InvoiceMessages::changedMeanwhile("Glucose")},
+        {"a test's first rate", {}, [](Invoice&, InvoiceLine& l) { l.Rate1 = rs("5"); }, {}, "rate1", "100"},
+        {"a test's second rate (the outside laboratory's)", {}, [](Invoice&, InvoiceLine& l) { l.rate2 = rs("5"); }, {},
+         "rate2 10", "100"},
+        {"a test the outside laboratory does not do", {},
+         [](Invoice&, InvoiceLine& l) {
+             l = single(13, "0");
+             l.TestName = QStringLiteral("HDL");
+         },
+         InvoiceMessages::changedMeanwhile("HDL")},
+        {"a profile's rate", {}, [](Invoice&, InvoiceLine& l) { l = ofProfile(12, 1, "99"); },
+         InvoiceMessages::changedMeanwhile("LIPID")},
+        {"a profile's second rate", {},
+         [](Invoice&, InvoiceLine& l) {
+             l = ofProfile(12, 1, "150.50");
+             l.rate2 = rs("5");
+         },
+         {}, "rate2 12", "160"},
+        {"a test of an insured stay at the laboratory's own rate", insured, [](Invoice&, InvoiceLine&) {},
+         InvoiceMessages::changedMeanwhile("Glucose")},
+        {"the doctor's name", {}, [](Invoice& inv, InvoiceLine&) { inv.DoctorName = QStringLiteral("DR RAJ"); },
+         InvoiceMessages::doctorChanged("DR RAJ")},
+        {"a doctor's code that is gone", {}, [](Invoice& inv, InvoiceLine&) { inv.DoctorID = 9; },
+         InvoiceMessages::doctorRemoved("DR RAO")},
+        {"the patient's name", {}, [](Invoice& inv, InvoiceLine&) { inv.PatientName = QStringLiteral("ASHA K"); }, {},
+         "PatientName", "ASHA"},
+        {"the patient's age", {}, [](Invoice& inv, InvoiceLine&) { inv.PatientAGE = QStringLiteral("35"); }, {},
+         "PatientAGE", "34"},
+        {"the patient's sex", {}, [](Invoice& inv, InvoiceLine&) { inv.PatientSex = QStringLiteral("Male"); }, {},
+         "PatientSex", "Female"},
+        {"the patient's mobile number", {}, [](Invoice& inv, InvoiceLine&) { inv.MobileNo = QStringLiteral("1"); }, {},
+         "MobileNo", "9847000007"},
+        {"a patient's code that is gone", {}, [](Invoice& inv, InvoiceLine&) { inv.PatientID = 99; },
+         InvoiceMessages::PatientRemoved},
+    };
+    const auto storedOf = [&](const FactCase& c, qint32 invoiceNo) {
+        const QString what = QString::fromLatin1(c.stored);
+        const bool amount = what.startsWith(QLatin1String("rate"));
+        const QString sql = what == QLatin1String("rate1") ? rate1
+                            : amount                       ? rate2.arg(what.mid(6))
+                                                           : header(c.stored);
+        const QVariant v = one(sql, {invoiceNo});
+        return amount ? Money::fromVariant(v).toString() : v.toString().trimmed();
+    };
+    // The invoice's header and lines as they stand, to see that a refusal left them.
+    const auto snapshot = [this](qint32 invoiceNo) {
+        QSqlQuery q = db().exec("SELECT DoctorID, DoctorName, PatientID, PatientName, TotalAmount, (SELECT COUNT(*) FROM "
+                                "labInvoiceDtl d WHERE d.YearCode = 24 AND d.InvoiceNo = h.InvoiceNo) FROM LABInvoice h "
+                                "WHERE Yearcode = 24 AND InvoiceNo = ?",
+                                {invoiceNo});
+        QStringList row;
+        while (q.next())
+            for (int i = 0; i < 6; ++i)
+                row << q.value(i).toString();
+        return row.join('|');
+    };
+    const auto lastInvoice = [this] { return one("SELECT COALESCE(MAX(InvoiceNo), 0) FROM LABInvoice WHERE Yearcode = 24").toInt(); };
+    for (const FactCase& c : cases) {
+        for (const bool changing : {false, true}) {
+            SCOPED_TRACE(std::string(changing ? "updateInvoice: " : "saveNewInvoice: ") + c.fact);
+            Invoice inv = picked();
+            if (c.base)
+                c.base(inv);
+            qint32 number = 0;
+            QString before;
+            InvoiceLine added = single(10, "100");
+            added.TestName = QStringLiteral("Glucose");
+            if (changing) {
+                saveNewInvoice(inv);
+                number = inv.InvoiceNo;
+                inv = *loadInvoice(number);
+                before = snapshot(number);
+            }
+            c.change(inv, added);
+            inv.lines.append(added);
+            const int last = lastInvoice();
+            const QString told = refusal([&] {
+                if (changing)
+                    ASSERT_TRUE(updateInvoice(inv));
+                else
+                    saveNewInvoice(inv);
+            });
+            EXPECT_EQ(told, c.refused);
+            if (!c.refused.isEmpty())
+                EXPECT_EQ(changing ? snapshot(number) : QString::number(lastInvoice()),
+                          changing ? before : QString::number(last))
+                    << "nothing was saved";
+            else
+                EXPECT_EQ(storedOf(c, inv.InvoiceNo), QString::fromLatin1(c.stored).startsWith(QLatin1String("rate"))
+                                                          ? Money::fromString(c.expected).toString()
+                                                          : c.expected);
+            EXPECT_EQ(books(), "");
+        }
+    }
+}
+
+// A change keeps the lines, the doctor and the patient it does not change as they were
+// saved, although the masters changed since, and refuses a stored line shown otherwise.
+TEST_F(LabHostileCallerTest, AChangeKeepsWhatItDoesNotChangeAsStored) {
+    TERVIAN_REQUIRE_ENGINE();
+    Invoice inv = picked();
+    saveNewInvoice(inv);
+    db().exec("UPDATE Lab_OLTest SET TestRate = 250 WHERE Testcode = 11");
+    db().exec("UPDATE Gen_Patient SET Patientname = 'ASHA MENON' WHERE Patientcode = 7");
+    db().exec("UPDATE Gen_Doctor SET Doctorname = 'DR RAO K' WHERE Doctorcode = 1");
+    Invoice shown = *loadInvoice(inv.InvoiceNo);
+    shown.OtherCharge = rs("10");
+    ASSERT_TRUE(updateInvoice(shown));
+    QSqlQuery h = db().exec("SELECT h.TotalAmount, h.PatientName, h.DoctorName, d.TestRate FROM LABInvoice h JOIN "
+                            "labInvoiceDtl d ON d.YearCode = h.Yearcode AND d.InvoiceNo = h.InvoiceNo "
+                            "WHERE h.Yearcode = 24 AND h.InvoiceNo = ?",
+                            {inv.InvoiceNo});
+    ASSERT_TRUE(h.next());
+    EXPECT_EQ(Money::fromVariant(h.value(0)), rs("200"));
+    EXPECT_EQ(h.value(1).toString(), "ASHA");
+    EXPECT_EQ(h.value(2).toString(), "DR RAO");
+    EXPECT_EQ(Money::fromVariant(h.value(3)), rs("200"));
+
+    const struct {
+        const char* what;
+        std::function<void(InvoiceLine&)> change;
+    } shownOtherwise[] = {
+        {"at another rate", [](InvoiceLine& l) { l.TestRate = l.Rate1 = rs("250"); }},
+        {"at another quantity", [](InvoiceLine& l) { l.Quantity = 2; }},
+    };
+    for (const auto& c : shownOtherwise) {
+        SCOPED_TRACE(c.what);
+        Invoice other = *loadInvoice(inv.InvoiceNo);
+        c.change(other.lines[0]);
+        EXPECT_EQ(refusal([&] { updateInvoice(other); }), InvoiceMessages::storedLineChanged("Urea"));
+        EXPECT_EQ(stored("TotalAmount", inv.InvoiceNo), rs("200"));
+    }
+    // A line taken off keeps the rate it was saved with.
+    Invoice removing = *loadInvoice(inv.InvoiceNo);
+    removing.lines[0].Active = false;
+    removing.lines[0].TestRate = rs("1");
+    removing.lines.append(single(14, "300"));
+    ASSERT_TRUE(updateInvoice(removing));
+    EXPECT_EQ(Money::fromVariant(one("SELECT TestRate FROM labInvoiceDtl WHERE YearCode = 24 AND InvoiceNo = ? "
+                                     "AND Testcode = 11",
+                                     {inv.InvoiceNo})),
+              rs("200"));
+    EXPECT_EQ(books(), "");
 }

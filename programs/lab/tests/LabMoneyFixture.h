@@ -1,8 +1,8 @@
 #pragma once
 
 // An invoice of the laboratory that has been paid three ways, for the tests of the saves
-// that move its money: made under outside laboratory 5 "CITY LAB" for Glucose 100 and
-// Urea 200 (net 300, nothing received at the invoice), then a due receipt of 50 and the
+// that move its money: made under outside laboratory 5 "CITY LAB" (which does Glucose at
+// 100, Urea at 200 and TSH at 300) for Glucose 100 and Urea 200 (net 300, nothing received at the invoice), then a due receipt of 50 and the
 // laboratory's payment of 50, so it owes 200.
 
 #include "programs/lab/dues/DueRecords.h"
@@ -46,6 +46,8 @@ protected:
         if (IsSkipped())
             return;
         db().exec("INSERT INTO LAB_OtherLab (OLabcode, OLabname, Areacode) VALUES (5, 'CITY LAB', 0)");
+        // What the laboratory does, at the rates its invoices are made at.
+        db().exec("INSERT INTO Lab_OLTest (OLabcode, Testcode, TestRate) VALUES (5, 10, 100), (5, 11, 200), (5, 14, 300)");
     }
 
     static db::Money rs(const char* text) { return db::Money::fromString(QString::fromLatin1(text)); }

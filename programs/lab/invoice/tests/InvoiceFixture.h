@@ -20,6 +20,14 @@ inline InvoiceLine single(qint32 test, const char* rate, double quantity = 1) {
     return l;
 }
 
+// A line of a test of a profile, carrying the profile's first rate.
+inline InvoiceLine ofProfile(qint32 test, qint32 profile, const char* rate) {
+    InvoiceLine l = single(test, "0");
+    l.ProfileNo = profile;
+    l.Rate1 = db::Money::fromString(QString::fromLatin1(rate));
+    return l;
+}
+
 // A fresh database signed in as user 1 of company 1, year 24, with the default masters
 // a patient row names, one department and sample, five tests and two profiles.
 class InvoiceTest : public tervian::testing::DatabaseTest {

@@ -27,14 +27,8 @@ namespace {
 
 Money rs(const char* text) { return Money::fromString(QString::fromLatin1(text)); }
 
+using tervian::lab::testing::ofProfile;
 using tervian::lab::testing::single;
-
-InvoiceLine ofProfile(qint32 test, qint32 profile, const char* rate) {
-    InvoiceLine l = single(test, "0");
-    l.ProfileNo = profile;
-    l.Rate1 = rs(rate);
-    return l;
-}
 
 class InvoiceRecordsTest : public tervian::lab::testing::InvoiceTest {
 protected:
@@ -276,6 +270,8 @@ TEST_F(InvoiceRecordsTest, UnderTheSeriesLockAnInvoiceTakesTwoRoundTripsWithOrWi
 }
 
 TEST_F(InvoiceRecordsTest, AnEditKeepsTheDueCollectionsAndNumbersNewLinesOnwards) {
+    db().exec("UPDATE LAB_TestMaster SET Rate1 = 400 WHERE TestCode = 10");
+    db().exec("UPDATE LAB_TestMaster SET Rate1 = 300 WHERE TestCode = 11");
     Invoice inv = invoice();
     inv.lines = {single(10, "400"), single(11, "300"), single(14, "300")};
     inv.totalConcession = rs("100");
@@ -582,6 +578,7 @@ TEST_F(InvoiceRecordsTest, AnEditChangesTheBalanceOnlyByWhatItChanges) {
         {"all conceded", "507.50", 100, "0", "0", "0", "0", false, "507.50", "0", "0", "0"},
     };
     for (const auto& c : cases) {
+        db().exec("UPDATE LAB_TestMaster SET Rate1 = ? WHERE TestCode = 10", {rs(c.rate).toVariant()});
         Invoice inv = invoice();
         inv.lines = {single(10, c.rate)};
         inv.Concession = Money::fromDouble(c.percent);
@@ -642,10 +639,17 @@ TEST_F(InvoiceRecordsTest, RandomInvoicesDuesAndEditsKeepTheirFigures) {
     std::mt19937 random(4511);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const auto paise = [&](int high) { return Money::fromPaise(pick(0, high)); };
+    qint32 nextTest = 1000;
     const auto randomLine = [&] {
         if (pick(0, 3) == 0)
             return ofProfile(pick(0, 1) == 0 ? 12 : 13, pick(1, 2), "150.50");
-        return single(pick(0, 1) == 0 ? 10 : 14, paise(200000).toString().toLatin1().constData());
+        // A test of its own, which the catalogue holds at the line's rate.
+        const Money rate = paise(200000);
+        const qint32 code = nextTest++;
+        db().exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, Activeflag) "
+                  "VALUES (?, ?, ?, 0, 1, 1, 1)",
+                  {code, QStringLiteral("TEST %1").arg(code), rate.toVariant()});
+        return single(code, rate.toString().toLatin1().constData());
     };
     const auto header = [&](qint32 number, const char* column) {
         return Money::fromVariant(one(QString("SELECT %1 FROM LABInvoice WHERE InvoiceNo = ?").arg(column), {number}));
