@@ -156,7 +156,7 @@ TEST_F(BillRecordsTest, TwoCountersSavingAtOnceGetDistinctBillsAndVouchers) {
 }
 
 // Under the bills' numbering lock a bill costs three round trips, its commit included: the
-// lock with the read of the number, the bill and its lines with the voucher table's lock
+// lock with the read of the number and of the lines' services under their lock, the bill and its lines with the voucher table's lock
 // and the read of the voucher's number, then the voucher with the number in the bill and
 // the commit. A voucher line refused in the middle of the last of them takes the whole
 // bill back.
