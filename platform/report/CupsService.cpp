@@ -199,20 +199,22 @@ PrintAnswer probeCupsQueue(const QString& queue) {
     return answer;
 }
 
-QByteArray printerUri(const QByteArray& name) {
+// A request to a queue, as this user.
+ipp_t* queueRequest(ipp_op_t operation, const QByteArray& name) {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                      name.constData());
-    return uri;
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
 }
 
 // The server tells why it stopped or ended a job only in the event of the change ("Stopping
 // job because the scheduler could not open the output file."), not in the job's attributes:
 // the job's changes are kept for the suite to read (0 when the server keeps none).
 int subscribeToJob(const QByteArray& name, int job) {
-    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB_SUBSCRIPTIONS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* request = queueRequest(IPP_OP_CREATE_JOB_SUBSCRIPTIONS, name);
     ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
     ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "job-state-changed");
     ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-job-id", job);
@@ -227,9 +229,7 @@ int subscribeToJob(const QByteArray& name, int job) {
 
 // The server's words with the job's last change, empty when it gave none.
 QString lastChangeWords(const QByteArray& name, int subscription) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* request = queueRequest(IPP_OP_GET_NOTIFICATIONS, name);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", subscription);
     QString words;
     if (ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")) {
@@ -243,9 +243,7 @@ QString lastChangeWords(const QByteArray& name, int subscription) {
 }
 
 void unsubscribe(const QByteArray& name, int subscription) {
-    ipp_t* request = ippNewRequest(IPP_OP_CANCEL_SUBSCRIPTION);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* request = queueRequest(IPP_OP_CANCEL_SUBSCRIPTION, name);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
     ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
 }
